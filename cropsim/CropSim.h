@@ -1,0 +1,91 @@
+#pragma once
+// The field model. A host creates one object, hands it the event log settings,
+// listens to its events and calls Simulate with the path of a field model input
+// file (".kvf"). The run reads the file in passes, walks the years, months and
+// days it names, and writes its output tables beside the input file.
+//
+// The class is thin: its data is CropSimState (state.h); the input reader lives
+// in input/, the daily processes in process/, the output writers in report/.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/LibraryContext.h"
+#include "cropsim/state.h"
+
+// Events of a run. Handlers run synchronously inside Simulate.
+class CropSimListener {
+ public:
+  virtual ~CropSimListener() = default;
+  // Once per simulated month, before its first day. Cancel is the object's own
+  // CancelSimulation: setting it True stops the run.
+  virtual void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) {
+    (void)Month, (void)Year, (void)Cancel;
+  }
+  // While the title block is read: the run's first and last date (day numbers).
+  virtual void SetSimulationRange(double StartDate, double EndDate) {
+    (void)StartDate, (void)EndDate;
+  }
+};
+
+// How a run ended.
+enum class SimulationResult : int32_t {
+  Completed = 0,  // every yearly block of the input was simulated
+  Cancelled = 1,  // the host set CancelSimulation during the run
+  Failed = 2,     // the input could not be run, or a run-time error ended the run
+};
+
+class CropSim {
+ public:
+  CropSim();
+  ~CropSim();
+  CropSim(const CropSim&) = delete;
+  CropSim& operator=(const CropSim&) = delete;
+
+  // The stop flag. The host sets it directly or through SimulatingDate's Cancel.
+  bool CancelSimulation() const { return state_.CancelSimulation; }
+  void SetCancelSimulation(bool Value) { state_.CancelSimulation = Value; }
+
+  // Runs the whole simulation of the input file FileName and tells how it ended.
+  // A result of Failed leaves the input errors in InputErrors() and, when the
+  // detailed budget file could be created, in that file.
+  SimulationResult Simulate(const std::string& FileName);
+
+  // The input errors of the last run (one message per entry, without line ends).
+  const std::vector<std::string>& InputErrors() const { return inputErrors_; }
+
+  // Stores the event log settings of the field model library (shared by every object).
+  void SetEventLogInformation(const std::string& EventLogFile = {},
+                              const std::string& ReportEMail = {}, const std::string& AppName = {});
+
+  // Listeners receive the events in the order they were added.
+  void AddListener(CropSimListener* Listener);
+  void RemoveListener(CropSimListener* Listener);
+
+  // The model's data, read only (tests and hosts inspect results through it).
+  const CropSimState& State() const { return state_; }
+
+  // The library's context: file name "CropSim", decimal point ".".
+  static LibraryContext& Context();
+
+ private:
+  // ---- Input reader (input/) --------------------------------------------
+  // Reads the header part and the first yearly block (FirstPass) or the next
+  // yearly block, up to its "GO" line.
+  void ReadInput(bool FirstPass);
+
+  // ---- Output heads (report/) ------------------------------------------
+  // Heads of every open output file; once per run after the files are opened.
+  void Headers();
+  // Yearly input echo into ".bdg" and ".bchm"; once per year before its first day.
+  void YearlyHeader();
+  // The common output header block of one output file.
+  void WriteCommonHeader(OutputFile& File);
+
+  friend class CropSimAccess;  // tests and the component parts of the model
+
+  CropSimState state_;
+  std::vector<CropSimListener*> listeners_;
+  std::vector<std::string> inputErrors_;
+};

@@ -1,0 +1,47 @@
+#include "cropsim/OutputFile.h"
+
+#include <cerrno>
+
+#include "common/Errors.h"
+
+namespace {
+// Text in memory is UTF-8; the files are Windows-1252.
+std::string ToFileBytes(std::string_view Text) { return std::string(Text); }
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (file_) std::fclose(file_);
+}
+
+void OutputFile::Create(const std::string& Path) {
+  if (file_) Close();
+  // Binary: the line ends are written as CR LF by WriteLine, never translated.
+  std::FILE* file = std::fopen(Path.c_str(), "wb");
+  if (!file) throw Errors::ErrnoError(errno, Path);
+  file_ = file;
+  path_ = Path;
+}
+
+void OutputFile::WriteBytes(std::string_view Bytes) {
+  if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
+    throw Errors::ErrnoError(errno, path_);
+}
+
+void OutputFile::Write(std::string_view Text) { WriteBytes(ToFileBytes(Text)); }
+
+void OutputFile::WriteLine(std::string_view Text) {
+  std::string bytes = ToFileBytes(Text);
+  bytes += "\r\n";
+  WriteBytes(bytes);
+}
+
+void OutputFile::Close() {
+  if (!file_) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  int flushed = std::fflush(file);
+  int error = errno;
+  int closed = std::fclose(file);
+  if (flushed != 0 || closed != 0) throw Errors::ErrnoError(flushed != 0 ? error : errno, path_);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// One output file of the field model: created empty, written line by line in
+// Windows-1252 with CR LF line ends, closed at the end of the run.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates Path empty (replacing a file of that name). Throws NumberedError
+  // (common/ErrorNumber.h) with the run-time number of the failure.
+  void Create(const std::string& Path);
+  // Writes Text (UTF-8 in memory, Windows-1252 on disk) and CR LF.
+  void WriteLine(std::string_view Text);
+  // Writes Text without a line end.
+  void Write(std::string_view Text);
+  // Flushes and closes; nothing when not open. Throws on a failed flush.
+  void Close();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  void WriteBytes(std::string_view Bytes);
+
+  std::FILE* file_ = nullptr;
+  std::string path_;
+};
