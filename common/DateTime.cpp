@@ -1,26 +1,805 @@
 #include "common/DateTime.h"
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <vector>
+
+#include "common/ErrorNumber.h"
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
+
 namespace DateTime {
 
-void ParseFormat(FormatInfoType& Info) {
-  Info.Normalized = Info.FormatText;
+namespace {
+
+// Day number of January 1, 1970 counted from day 0 (December 30, 1899).
+constexpr int64_t UnixEpochDay = 25569;
+constexpr int32_t SecondsPerDay = 86400;
+
+constexpr std::array<const char*, 12> MonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 7> WeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+constexpr std::array<int32_t, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// Days from 1970-01-01 of a proleptic Gregorian date (month 1-12, any day).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
-std::string DateString(int32_t) { return {}; }
-std::string MonthAbbreviation(int32_t) { return {}; }
-int32_t DaysInMonth(int32_t, int32_t) { return -1; }
-int32_t DayOfYear(int32_t, int32_t, int32_t) { return 0; }
-bool ParseDate(const std::string&, double&, const FormatInfoType&) { return false; }
-bool DateFromNumber(double, double&, const FormatInfoType&) { return false; }
-double DateFromText(const std::string&, const std::string&) { return 0; }
-bool IsLeapYear(int32_t) { return false; }
-double DateSerial(int32_t, int32_t, int32_t) { return 0; }
-double TimeSerial(int32_t, int32_t, int32_t) { return 0; }
-DateParts SplitDate(double) { return {}; }
-double JoinDate(const DateParts&) { return 0; }
-std::string FormatDatePicture(double, const std::string&) { return {}; }
-std::string MonthName(int32_t, bool) { return {}; }
-std::string WeekdayName(int32_t, bool) { return {}; }
-double Now() { return 0; }
-int32_t LocalUtcOffsetMinutes() { return 0; }
+
+// The inverse of DaysFromCivil.
+void CivilFromDays(int64_t z, int32_t& year, int32_t& month, int32_t& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  year = static_cast<int32_t>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+  month = static_cast<int32_t>(m);
+  day = static_cast<int32_t>(d);
+}
+
+// ---- Text helpers (UTF-8) -------------------------------------------------
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int32_t CodePointCount(const std::string& text) {
+  int32_t count = 0;
+  for (char c : text)
+    if (!IsContinuationByte(c)) ++count;
+  return count;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string TwoDigits(int32_t value) {
+  std::string text(2, '0');
+  text[0] = static_cast<char>('0' + (value / 10) % 10);
+  text[1] = static_cast<char>('0' + value % 10);
+  return text;
+}
+
+// ---- Numbers in date texts ------------------------------------------------
+
+// The platform's numeric test as the date readers use it, with "." as the
+// decimal point and "," as the thousands separator: blanks around, an optional
+// sign, digits (commas allowed among the whole digits), an optional fraction and
+// exponent (E or D), at least one digit; or &H / &O followed by digits.
+bool IsNumericText(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  while (n > i && IsBlank(text[n - 1])) --n;
+  if (i == n) return false;
+  if (text[i] == '&' && i + 1 < n) {
+    const char base = AsciiUpper(text[i + 1]);
+    if (base != 'H' && base != 'O') return false;
+    i += 2;
+    if (i == n) return false;
+    for (; i < n; ++i) {
+      const char c = AsciiUpper(text[i]);
+      const bool ok = base == 'H' ? (IsDigit(c) || (c >= 'A' && c <= 'F')) : (c >= '0' && c <= '7');
+      if (!ok) return false;
+    }
+    return true;
+  }
+  if (text[i] == '+' || text[i] == '-') ++i;
+  bool digits = false;
+  while (i < n && (IsDigit(text[i]) || text[i] == ',')) digits |= IsDigit(text[i++]);
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) digits = true, ++i;
+  }
+  if (!digits) return false;
+  if (i < n && (AsciiUpper(text[i]) == 'E' || AsciiUpper(text[i]) == 'D')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == n || !IsDigit(text[i])) return false;
+    while (i < n && IsDigit(text[i])) ++i;
+  }
+  return i == n;
+}
+
+// The leading-number reading of a text (blanks skipped anywhere, "." as the
+// decimal point, exponent E or D, &H and &O whole numbers, 0 when no digit
+// leads). The only place the date readers read a number from text.
+double LeadingNumber(const std::string& text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : text)
+    if (!IsBlank(c)) compact.push_back(c);
+  size_t i = 0;
+  const size_t n = compact.size();
+  if (n >= 2 && compact[0] == '&' && (AsciiUpper(compact[1]) == 'H' || AsciiUpper(compact[1]) == 'O')) {
+    const int base = AsciiUpper(compact[1]) == 'H' ? 16 : 8;
+    double value = 0;
+    for (i = 2; i < n; ++i) {
+      const char c = AsciiUpper(compact[i]);
+      int digit = -1;
+      if (IsDigit(c)) digit = c - '0';
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0 || digit >= base) break;
+      value = value * base + digit;
+    }
+    return value;
+  }
+  bool negative = false;
+  if (i < n && (compact[i] == '+' || compact[i] == '-')) negative = compact[i++] == '-';
+  double mantissa = 0;
+  int32_t scale = 0;
+  bool any = false;
+  while (i < n && IsDigit(compact[i])) {
+    mantissa = mantissa * 10 + (compact[i++] - '0');
+    any = true;
+  }
+  if (i < n && compact[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(compact[i])) {
+      mantissa = mantissa * 10 + (compact[i++] - '0');
+      --scale;
+      any = true;
+    }
+  }
+  if (!any) return 0;
+  if (i < n && (AsciiUpper(compact[i]) == 'E' || AsciiUpper(compact[i]) == 'D')) {
+    size_t j = i + 1;
+    bool expNegative = false;
+    if (j < n && (compact[j] == '+' || compact[j] == '-')) expNegative = compact[j++] == '-';
+    int32_t exponent = 0;
+    bool expDigits = false;
+    while (j < n && IsDigit(compact[j])) {
+      if (exponent < 100000) exponent = exponent * 10 + (compact[j] - '0');
+      ++j;
+      expDigits = true;
+    }
+    if (expDigits) scale += expNegative ? -exponent : exponent;
+  }
+  const double value = scale == 0 ? mantissa : mantissa * std::pow(10.0, scale);
+  return negative ? -value : value;
+}
+
+std::string WithoutCommas(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text)
+    if (c != ',') result.push_back(c);
+  return result;
+}
+
+// A whole number of a date part, nearest with halves to even; a part that does
+// not fit in 16 bits is an overflow.
+int32_t PartToInteger(double value) {
+  if (!std::isfinite(value)) RaiseRuntimeError(ErrorNumbers::Overflow);
+  const double whole = std::nearbyint(value);
+  if (whole < -32768.0 || whole > 32767.0) RaiseRuntimeError(ErrorNumbers::Overflow);
+  return static_cast<int32_t>(whole);
+}
+
+// A day number from a text of the form the platform reads as a date when no
+// format is given: a date of three parts (month/day/year, year-month-day, or with
+// an English month name anywhere, a weekday name allowed in front), a time
+// (H:mm, H:mm:ss, optional AM/PM), or a date followed by a time. The date must
+// exist in the calendar. Plain numbers are not dates.
+bool ReadDateText(const std::string& text, double& result) {
+  struct Token {
+    enum Kind { Number, Word, Time } kind;
+    std::string text;
+    int32_t value = 0;
+    int32_t digits = 0;
+  };
+  std::vector<Token> tokens;
+  size_t i = 0;
+  const size_t n = text.size();
+  bool hasTime = false;
+  int32_t hour = 0, minute = 0, second = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (IsBlank(c) || c == '/' || c == '-' || c == '.' || c == ',') {
+      ++i;
+      continue;
+    }
+    if (IsDigit(c)) {
+      size_t j = i;
+      int64_t value = 0;
+      while (j < n && IsDigit(text[j])) {
+        if (value < 100000) value = value * 10 + (text[j] - '0');
+        ++j;
+      }
+      if (j < n && text[j] == ':') {
+        // A time: H:mm or H:mm:ss.
+        if (hasTime) return false;
+        std::array<int64_t, 3> fields = {value, 0, 0};
+        int count = 1;
+        while (j < n && text[j] == ':' && count < 3) {
+          ++j;
+          if (j >= n || !IsDigit(text[j])) return false;
+          int64_t field = 0;
+          while (j < n && IsDigit(text[j])) {
+            if (field < 100000) field = field * 10 + (text[j] - '0');
+            ++j;
+          }
+          fields[count++] = field;
+        }
+        if (j < n && text[j] == ':') return false;
+        hour = static_cast<int32_t>(fields[0]);
+        minute = static_cast<int32_t>(fields[1]);
+        second = static_cast<int32_t>(fields[2]);
+        if (hour > 23 || minute > 59 || second > 59) return false;
+        size_t k = j;
+        while (k < n && IsBlank(text[k])) ++k;
+        if (k < n && (AsciiUpper(text[k]) == 'A' || AsciiUpper(text[k]) == 'P')) {
+          const bool pm = AsciiUpper(text[k]) == 'P';
+          size_t e = k + 1;
+          if (e < n && AsciiUpper(text[e]) == 'M') ++e;
+          if (e == n || !IsAsciiLetter(text[e])) {
+            if (hour < 1 || hour > 12) return false;
+            hour = hour % 12 + (pm ? 12 : 0);
+            j = e;
+          }
+        }
+        hasTime = true;
+        i = j;
+        continue;
+      }
+      tokens.push_back({Token::Number, text.substr(i, j - i), static_cast<int32_t>(value),
+                        static_cast<int32_t>(j - i)});
+      i = j;
+      continue;
+    }
+    if (IsAsciiLetter(c)) {
+      size_t j = i;
+      while (j < n && IsAsciiLetter(text[j])) ++j;
+      tokens.push_back({Token::Word, text.substr(i, j - i)});
+      i = j;
+      continue;
+    }
+    return false;
+  }
+  // Month and weekday names.
+  auto matches = [](const std::string& word, const char* name) {
+    std::string upper;
+    for (char c : word) upper.push_back(AsciiUpper(c));
+    std::string full;
+    for (const char* p = name; *p; ++p) full.push_back(AsciiUpper(*p));
+    if (upper.size() < 3 || upper.size() > full.size()) return upper == "SEPT" && full == "SEPTEMBER";
+    return full.compare(0, upper.size(), upper) == 0;
+  };
+  int32_t monthName = 0;
+  std::vector<Token> numbers;
+  for (const Token& token : tokens) {
+    if (token.kind == Token::Number) {
+      numbers.push_back(token);
+      continue;
+    }
+    int32_t month = 0;
+    for (int32_t m = 0; m < 12; ++m)
+      if (matches(token.text, MonthNames[m])) month = m + 1;
+    if (month != 0 && monthName == 0) {
+      monthName = month;
+      continue;
+    }
+    bool weekday = false;
+    for (const char* name : WeekdayNames) weekday |= matches(token.text, name);
+    // A weekday name is allowed only before everything else.
+    if (!weekday || !numbers.empty() || monthName != 0) return false;
+  }
+  int64_t year = 0, month = 0, day = 0;
+  int32_t yearDigits = 0;
+  if (numbers.empty() && monthName == 0) {
+    if (!hasTime) return false;
+    result = (hour * 3600 + minute * 60 + second) / static_cast<double>(SecondsPerDay);
+    return true;
+  }
+  if (monthName != 0) {
+    if (numbers.size() != 2) return false;
+    month = monthName;
+    // A year of four digits may stand first (2026 Dec 14) or last; otherwise the
+    // day comes before the year.
+    const bool yearFirst = numbers[0].digits >= 3 && numbers[1].digits <= 2;
+    year = numbers[yearFirst ? 0 : 1].value;
+    yearDigits = numbers[yearFirst ? 0 : 1].digits;
+    day = numbers[yearFirst ? 1 : 0].value;
+  } else {
+    if (numbers.size() != 3) return false;
+    if (numbers[0].digits >= 3) {
+      year = numbers[0].value;
+      yearDigits = numbers[0].digits;
+      month = numbers[1].value;
+      day = numbers[2].value;
+    } else {
+      month = numbers[0].value;
+      day = numbers[1].value;
+      year = numbers[2].value;
+      yearDigits = numbers[2].digits;
+      if (month > 12 && day <= 12) std::swap(month, day);
+    }
+  }
+  if (yearDigits <= 2 && year < 100) year += year < 30 ? 2000 : 1900;
+  if (year < 100 || year > 9999 || month < 1 || month > 12) return false;
+  if (day < 1 || day > DaysInMonth(static_cast<int32_t>(month), static_cast<int32_t>(year))) return false;
+  DateParts parts;
+  parts.Year = static_cast<int32_t>(year);
+  parts.Month = static_cast<int32_t>(month);
+  parts.Day = static_cast<int32_t>(day);
+  parts.Hour = hour;
+  parts.Minute = minute;
+  parts.Second = second;
+  result = JoinDate(parts);
+  return true;
+}
+
+// The month a month name stands for by its first letters (letters compared
+// without regard to case): F 2, D 12, S 9, N 11, O 10; A: 4 when the first "r"
+// is the third character, else 8; M: 3 when the name holds an "r", else 5; any
+// other first letter by the second: U 7 when the name holds an "l", else 6; I 6;
+// else 1.
+int32_t MonthFromName(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper.push_back(AsciiUpper(c));
+  const char first = upper.empty() ? '\0' : upper[0];
+  switch (first) {
+    case 'F': return 2;
+    case 'D': return 12;
+    case 'S': return 9;
+    case 'N': return 11;
+    case 'O': return 10;
+    case 'A': return upper.find('R') == 2 ? 4 : 8;
+    case 'M': return upper.find('R') != std::string::npos ? 3 : 5;
+    default: break;
+  }
+  const char second = upper.size() > 1 ? upper[1] : '\0';
+  if (second == 'U') return upper.find('L') != std::string::npos ? 7 : 6;
+  if (second == 'I') return 6;
+  return 1;
+}
+
+// Day, month and year of a digit date number N read by the format's divisors.
+double DateFromDigits(double n, bool sixDigits, const FormatInfoType& info) {
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) RaiseRuntimeError(ErrorNumbers::Overflow);
+  const int64_t value = static_cast<int64_t>(n);
+  auto part = [&](int32_t divisor, int32_t modulus) {
+    if (divisor == 0) RaiseRuntimeError(ErrorNumbers::DivisionByZero);
+    return static_cast<int32_t>((value / divisor) % modulus);
+  };
+  if (sixDigits)
+    return DateSerial(part(info.YearDivisor, 100), part(info.MonthDivisor, 100), part(info.DayDivisor, 100));
+  return DateSerial(part(info.YearDivisor, 10000), part(info.MonthDivisorLong, 100),
+                    part(info.DayDivisorLong, 100));
+}
+
+// A day number read from text or a number; outside the date range it overflows.
+double CheckedDayNumber(double value) {
+  if (!std::isfinite(value) || value < FirstDay || value >= LastDay + 1.0)
+    RaiseRuntimeError(ErrorNumbers::Overflow);
+  return value;
+}
+
+int32_t Power10(int32_t exponent) {
+  int32_t value = 1;
+  for (int32_t k = 0; k < exponent; ++k) value *= 10;
+  return value;
+}
+
+}  // namespace
+
+// ---- Format record --------------------------------------------------------
+
+void ParseFormat(FormatInfoType& Info) {
+  FormatInfoType parsed;
+  parsed.FormatText = Info.FormatText;
+  parsed.Normalized = Info.FormatText;
+  parsed.Length = CodePointCount(Info.FormatText);
+  if (parsed.Length > 0) {
+    std::string& normalized = parsed.Normalized;
+    // Positions are 1-based character positions; 0 when absent.
+    int32_t dayPos = 0, monthPos = 0, yearPos = 0, pointPos = 0;
+    int32_t position = 0;
+    for (char& c : normalized) {
+      if (IsContinuationByte(c)) continue;
+      ++position;
+      if (c == 'm' || c == 'M') c = 'M';
+      else if (c == 'd' || c == 'D') c = 'd';
+      else if (c == 'y' || c == 'Y') c = 'y';
+      if (c == 'd' && dayPos == 0) dayPos = position;
+      if (c == 'M' && monthPos == 0) monthPos = position;
+      if (c == 'y' && yearPos == 0) yearPos = position;
+      if (c == '.' && pointPos == 0) pointPos = position;
+      if (c == '0' || c == '#') parsed.IsNumber = true;
+      if (c == '0' && pointPos != 0 && position > pointPos) ++parsed.MinDecimals;
+    }
+    if (pointPos > 0) parsed.Decimals = parsed.Length - pointPos;
+
+    auto rank = [&](int32_t pos) {
+      if (pos == 0) return 0;
+      int32_t order = 1;
+      for (int32_t other : {dayPos, monthPos, yearPos})
+        if (other != 0 && other < pos) ++order;
+      return order;
+    };
+    parsed.DayOrder = rank(dayPos);
+    parsed.MonthOrder = rank(monthPos);
+    parsed.YearOrder = rank(yearPos);
+
+    parsed.DayDivisor = Power10(6 - 2 * parsed.DayOrder);
+    parsed.MonthDivisor = Power10(6 - 2 * parsed.MonthOrder);
+    parsed.YearDivisor = Power10(6 - 2 * parsed.YearOrder);
+    parsed.DayDivisorLong = parsed.YearOrder < parsed.DayOrder ? parsed.DayDivisor : parsed.DayDivisor * 100;
+    parsed.MonthDivisorLong =
+        parsed.YearOrder < parsed.MonthOrder ? parsed.MonthDivisor : parsed.MonthDivisor * 100;
+
+    if (parsed.Length == 3 && parsed.DayOrder + parsed.MonthOrder + parsed.YearOrder == 6) {
+      std::string widened;
+      for (char c : normalized) {
+        if (c == 'y') widened += "yyyy";
+        else if (c == 'M') widened += "MM";
+        else if (c == 'd') widened += "dd";
+        else widened.push_back(c);
+      }
+      normalized = widened;
+    }
+  }
+  Info = std::move(parsed);
+}
+
+// ---- Calendar -------------------------------------------------------------
+
+bool IsLeapYear(int32_t Year) { return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0; }
+
+std::string MonthAbbreviation(int32_t Month) {
+  if (Month < 1 || Month > 12) return {};
+  return std::string(MonthNames[Month - 1], 3);
+}
+
+std::string MonthName(int32_t Month, bool Abbreviated) {
+  if (Month < 1 || Month > 12) return {};
+  return Abbreviated ? std::string(MonthNames[Month - 1], 3) : std::string(MonthNames[Month - 1]);
+}
+
+std::string WeekdayName(int32_t Weekday, bool Abbreviated) {
+  if (Weekday < 1 || Weekday > 7) return {};
+  return Abbreviated ? std::string(WeekdayNames[Weekday - 1], 3) : std::string(WeekdayNames[Weekday - 1]);
+}
+
+int32_t DaysInMonth(int32_t Month, int32_t Year) {
+  switch (Month) {
+    case 2: return IsLeapYear(Year) ? 29 : 28;
+    case 4: case 6: case 9: case 11: return 30;
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    default: return -1;
+  }
+}
+
+int32_t DayOfYear(int32_t Day, int32_t Month, int32_t Year) {
+  if (Month < 1 || Month > 12) return 0;
+  const int64_t result =
+      static_cast<int64_t>(Day) + DaysBeforeMonth[Month - 1] + (Month >= 3 && IsLeapYear(Year) ? 1 : 0);
+  if (result > std::numeric_limits<int32_t>::max()) {
+    using Errors::Arg;
+    return Errors::Trap(
+        CurrentLibrary(), "DateTime", "DayOfYear", {Arg(Day), Arg(Month), Arg(Year)},
+        []() -> int32_t { RaiseRuntimeError(ErrorNumbers::Overflow); }, int32_t{0});
+  }
+  return static_cast<int32_t>(result);
+}
+
+double DateSerial(int32_t Year, int32_t Month, int32_t Day) {
+  int64_t year = Year;
+  if (year >= 0 && year <= 29) year += 2000;
+  else if (year >= 30 && year <= 99) year += 1900;
+  // Months outside 1-12 roll into the years around.
+  const int64_t monthIndex = static_cast<int64_t>(Month) - 1;
+  const int64_t yearShift = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
+  year += yearShift;
+  const int64_t month = monthIndex - yearShift * 12 + 1;
+  if (year < 100 || year > 9999) RaiseRuntimeError(ErrorNumbers::InvalidArgument);
+  const int64_t day = DaysFromCivil(year, month, 1) + UnixEpochDay + (static_cast<int64_t>(Day) - 1);
+  if (day < FirstDay || day > LastDay) RaiseRuntimeError(ErrorNumbers::InvalidArgument);
+  return static_cast<double>(day);
+}
+
+double TimeSerial(int32_t Hour, int32_t Minute, int32_t Second) {
+  const int64_t seconds = static_cast<int64_t>(Hour) * 3600 + static_cast<int64_t>(Minute) * 60 + Second;
+  return static_cast<double>(seconds) / SecondsPerDay;
+}
+
+bool IsValidDate(double Date) { return std::isfinite(Date) && Date > FirstDay - 1.0 && Date < LastDay + 1.0; }
+
+DateParts SplitDate(double Date) {
+  if (!IsValidDate(Date)) RaiseRuntimeError(ErrorNumbers::InvalidArgument);
+  const double whole = std::trunc(Date);
+  int64_t day = static_cast<int64_t>(whole);
+  int64_t seconds = static_cast<int64_t>(std::round(std::fabs(Date - whole) * SecondsPerDay));
+  DateParts parts;
+  CivilFromDays(day - UnixEpochDay, parts.Year, parts.Month, parts.Day);
+  if (seconds >= SecondsPerDay) {
+    // The time rounds up to midnight: the next calendar day.
+    seconds -= SecondsPerDay;
+    int64_t calendarDay = DaysFromCivil(parts.Year, parts.Month, parts.Day) + 1;
+    CivilFromDays(calendarDay, parts.Year, parts.Month, parts.Day);
+  }
+  parts.Hour = static_cast<int32_t>(seconds / 3600);
+  parts.Minute = static_cast<int32_t>(seconds / 60 % 60);
+  parts.Second = static_cast<int32_t>(seconds % 60);
+  // 1970-01-01 was a Thursday (5).
+  const int64_t daysFromEpoch = DaysFromCivil(parts.Year, parts.Month, parts.Day);
+  parts.Weekday = static_cast<int32_t>(((daysFromEpoch + 4) % 7 + 7) % 7) + 1;
+  return parts;
+}
+
+double JoinDate(const DateParts& Parts) {
+  const double day = static_cast<double>(DaysFromCivil(Parts.Year, Parts.Month, Parts.Day) + UnixEpochDay);
+  const double time = TimeSerial(Parts.Hour, Parts.Minute, Parts.Second);
+  return day < 0 ? day - time : day + time;
+}
+
+// ---- Formatting -----------------------------------------------------------
+
+std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength) {
+  const DateParts p = SplitDate(Date);
+  std::string out;
+  const size_t n = Picture.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = Picture[i];
+    if (c == '\'' && i + 1 < n && Picture[i + 1] == '\'') {
+      out.push_back('\'');
+      i += 2;
+      continue;
+    }
+    if (c == '\'') {
+      // Quoted literal; '' inside or outside quotes is one apostrophe.
+      ++i;
+      while (i < n) {
+        if (Picture[i] == '\'') {
+          if (i + 1 < n && Picture[i + 1] == '\'') {
+            out.push_back('\'');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        out.push_back(Picture[i++]);
+      }
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < n && Picture[i + run] == c) ++run;
+    switch (c) {
+      case 'd':
+        if (run == 1) out += std::to_string(p.Day);
+        else if (run == 2) out += TwoDigits(p.Day);
+        else out += WeekdayName(p.Weekday, run == 3);
+        break;
+      case 'M':
+        if (run == 1) out += std::to_string(p.Month);
+        else if (run == 2) out += TwoDigits(p.Month);
+        else out += MonthName(p.Month, run == 3);
+        break;
+      case 'y':
+        if (run == 1) out += std::to_string(p.Year % 100);
+        else if (run == 2) out += TwoDigits(p.Year % 100);
+        else out += std::to_string(p.Year);
+        break;
+      case 'H':
+        out += run == 1 ? std::to_string(p.Hour) : TwoDigits(p.Hour);
+        break;
+      case 'h': {
+        const int32_t hour12 = p.Hour % 12 == 0 ? 12 : p.Hour % 12;
+        out += run == 1 ? std::to_string(hour12) : TwoDigits(hour12);
+        break;
+      }
+      case 'm':
+        out += run == 1 ? std::to_string(p.Minute) : TwoDigits(p.Minute);
+        break;
+      case 's':
+        out += run == 1 ? std::to_string(p.Second) : TwoDigits(p.Second);
+        break;
+      case 't':
+        out += p.Hour < 12 ? (run == 1 ? "A" : "AM") : (run == 1 ? "P" : "PM");
+        break;
+      default:
+        out.append(run, c);
+        break;
+    }
+    i += run;
+  }
+  if (MaxLength > 0 && CodePointCount(out) > MaxLength) RaiseRuntimeError(ErrorNumbers::InvalidArgument);
+  return out;
+}
+
+std::string DateStringFor(int32_t Kind, double LocalDate, int32_t OffsetMinutes) {
+  if (Kind >= 1) return FormatDatePicture(LocalDate, "MMM dd, yyyy") + FormatDatePicture(LocalDate, " HH:mm:ss");
+  std::string text = FormatDatePicture(LocalDate, "ddd, dd MMM yyyy") + FormatDatePicture(LocalDate, " HH:mm:ss");
+  const int32_t magnitude = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
+  text += OffsetMinutes < 0 ? " -" : " +";
+  text += TwoDigits(magnitude / 60 % 100) + TwoDigits(magnitude % 60);
+  return text;
+}
+
+namespace {
+// The local broken-down time now, from the POSIX local time zone.
+bool LocalNow(std::tm& local) {
+  const std::time_t now = std::time(nullptr);
+  return now != static_cast<std::time_t>(-1) && localtime_r(&now, &local) != nullptr;
+}
+
+double DateOfTm(const std::tm& local) {
+  DateParts parts;
+  parts.Year = local.tm_year + 1900;
+  parts.Month = local.tm_mon + 1;
+  parts.Day = local.tm_mday;
+  parts.Hour = local.tm_hour;
+  parts.Minute = local.tm_min;
+  parts.Second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second shows as :59
+  return JoinDate(parts);
+}
+}  // namespace
+
+double Now() {
+  std::tm local{};
+  if (!LocalNow(local)) return 0;
+  return DateOfTm(local);
+}
+
+int32_t LocalUtcOffsetMinutes() {
+  std::tm local{};
+  if (!LocalNow(local)) return 0;
+  return static_cast<int32_t>(local.tm_gmtoff / 60);
+}
+
+std::string DateString(int32_t Kind) {
+  // Date, time and offset come from one reading of the clock.
+  return Errors::Trap(
+      CurrentLibrary(), "DateTime", "DateString", {},
+      [&] {
+        std::tm local{};
+        if (!LocalNow(local)) RaiseRuntimeError(ErrorNumbers::InvalidArgument);
+        return DateStringFor(Kind, DateOfTm(local), static_cast<int32_t>(local.tm_gmtoff / 60));
+      },
+      std::string());
+}
+
+// ---- Readers --------------------------------------------------------------
+
+bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType& Info) {
+  double n = 0;
+  const bool numeric = IsNumericText(DateText);
+  double number = 0;
+  if (numeric) {
+    number = LeadingNumber(WithoutCommas(DateText));
+    if (!std::isfinite(number)) RaiseRuntimeError(ErrorNumbers::Overflow);
+    n = std::floor(number);
+  }
+
+  if (n > 10000) {
+    if (Info.Length <= 0) {
+      Result = CheckedDayNumber(n);
+      return true;
+    }
+    Result = DateFromDigits(n, n < 1000000, Info);
+    return true;
+  }
+
+  if (Info.Length <= 0) {
+    double date = 0;
+    if (ReadDateText(DateText, date)) {
+      Result = date;
+      return true;
+    }
+    if (numeric) {
+      Result = CheckedDayNumber(number);
+      return true;
+    }
+    return false;
+  }
+
+  // Cut into parts at "/", "-", ".", "," and space; the first character always
+  // belongs to the first part, so a leading sign stays with its number.
+  std::vector<std::string> parts;
+  {
+    std::string current;
+    for (size_t k = 0; k < DateText.size(); ++k) {
+      const char c = DateText[k];
+      const bool separator = k > 0 && (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ');
+      if (separator) {
+        if (!current.empty()) parts.push_back(current);
+        current.clear();
+      } else {
+        current.push_back(c);
+      }
+    }
+    if (!current.empty()) parts.push_back(current);
+  }
+  int32_t day = 0, month = 0, year = 0;
+  bool nameSeen = false;
+  int32_t namePart = 0;
+  bool anyNumber = false;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const int32_t i = static_cast<int32_t>(k) + 1;
+    const std::string& part = parts[k];
+    if (IsNumericText(part)) {
+      const int32_t value = PartToInteger(LeadingNumber(WithoutCommas(part)));
+      anyNumber = true;
+      if (i == Info.DayOrder) {
+        day = value;
+      } else if (i == Info.MonthOrder) {
+        if (!nameSeen) month = value;
+        else if (namePart == Info.DayOrder) day = value;
+        else if (namePart == Info.YearOrder) year = value;
+      } else if (i == Info.YearOrder) {
+        year = value;
+      } else if (Info.MonthOrder == 0 && !nameSeen) {
+        month = value;
+      } else if (Info.DayOrder == 0) {
+        day = value;
+      } else if (Info.YearOrder == 0) {
+        year = value;
+      }
+    } else if (!nameSeen && IsAsciiLetter(part[0])) {
+      // The first word is the month name. A part that starts with no letter (a
+      // time such as 21:47:07) names no month and is skipped like later words.
+      if (i != Info.MonthOrder) {
+        if (i == Info.DayOrder) day = month;
+        else if (i == Info.YearOrder) year = month;
+      }
+      month = MonthFromName(part);
+      nameSeen = true;
+      namePart = i;
+    }
+  }
+  // A text with neither a number nor a month name (empty, blanks, separators)
+  // holds no date; it would otherwise read as day 0 of month 0 of the year 2000.
+  if (!anyNumber && !nameSeen) return false;
+  if (month > 12) {
+    if (day <= 12) std::swap(month, day);
+    else if (year <= 12) std::swap(month, year);
+  }
+  if (day >= 32 && year < 32) std::swap(day, year);
+  Result = DateSerial(year, month, day);
+  return true;
+}
+
+bool DateFromNumber(double Value, double& Result, const FormatInfoType& Info) {
+  if (std::isnan(Value)) return false;
+  const bool datePicture = Info.DayOrder + Info.MonthOrder + Info.YearOrder > 0;
+  if (Value > 10000 && Info.Length > 0) {
+    const double n = std::nearbyint(Value);
+    Result = DateFromDigits(n, Value <= 999999, Info);
+    return true;
+  }
+  if (Value <= 10000 && Value >= 0 && datePicture) {
+    // A small digit date: a six-digit form whose leading digits are zeros
+    // (yymmdd 000101 is January 1, 2000).
+    Result = DateFromDigits(std::nearbyint(Value), true, Info);
+    return true;
+  }
+  // A day number with its time of day.
+  if (!IsValidDate(Value)) return false;
+  Result = Value;
+  return true;
+}
+
+double DateFromText(const std::string& DateText, const std::string& DateFormat) {
+  FormatInfoType info;
+  info.FormatText = DateFormat;
+  ParseFormat(info);
+  double result = 0;
+  return ParseDate(DateText, result, info) ? result : 0;
+}
 
 }  // namespace DateTime

@@ -57,22 +57,37 @@ struct DateParts {
   int32_t Hour = 0;
   int32_t Minute = 0;
   int32_t Second = 0;
-  int32_t Millisecond = 0;
   int32_t Weekday = 7;  // 1 = Sunday ... 7 = Saturday
 };
 
-// Splits a day number into its parts. Throws an invalid-argument error for a
-// value outside the date range (years 100 to 9999) or not a number.
+// First and last day numbers of the date range: January 1, 100 and December 31, 9999.
+inline constexpr double FirstDay = -657434.0;
+inline constexpr double LastDay = 2958465.0;
+
+// True when Date is a number whose whole part lies in the date range.
+bool IsValidDate(double Date);
+
+// Splits a day number into its parts. A negative day number counts its whole
+// part back from day 0 and its fraction, taken without its sign, as the time of
+// day: -1.25 is December 29, 1899, 06:00. The time is rounded to the nearest
+// second. Throws an invalid-argument error (5) for a value outside the date range.
 DateParts SplitDate(double Date);
 
-// Builds a day number from its parts exactly (no two-digit year widening).
+// Builds a day number from its parts exactly (no two-digit year widening, no
+// rollover; the caller passes a calendar date). Inverse of SplitDate.
 double JoinDate(const DateParts& Parts);
 
-// Formats a day number with a picture (d dd ddd dddd M MM MMM MMMM y yy yyyy
-// H HH h hh m mm s ss t tt; other characters copied, text in '...' or "..."
-// copied literally). English names. Throws an invalid-argument error for an
-// invalid date.
-std::string FormatDatePicture(double Date, const std::string& Picture);
+// Formats a day number with a picture: d dd (day), ddd dddd (weekday name),
+// M MM (month), MMM MMMM (month name), y yy (two-digit year), yyy and more (full
+// year), H HH (hour 0-23), h hh (hour 1-12), m mm (minute), s ss (second),
+// t tt (A/P, AM/PM); text in single quotes is copied ('' is one quote); every
+// other character is copied. English names. Throws an invalid-argument error (5)
+// for an invalid date, or when MaxLength > 0 and the result has more characters.
+std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength = 0);
+
+// DateString for a given local date and offset from universal time (minutes, east
+// positive); DateString takes both from the clock and the POSIX local time zone.
+std::string DateStringFor(int32_t Kind, double LocalDate, int32_t OffsetMinutes);
 
 // English names: 1 = January / Sunday.
 std::string MonthName(int32_t Month, bool Abbreviated);
