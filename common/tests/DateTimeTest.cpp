@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/ErrorNumber.h"
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
 
 namespace {
 
@@ -46,7 +48,13 @@ TEST(DateTimeCalendar, DayOfYear) {
 }
 
 TEST(DateTimeCalendar, DayOfYearOverflowIsTrappedAndGivesZero) {
+  LibraryContext context;
+  context.EventLog.EventLogFile = ::testing::TempDir() + "DateTimeTest.log";
+  Errors::RecordingPrompt prompt;
+  context.Prompt = &prompt;
+  LibraryScope scope(context);
   EXPECT_EQ(DateTime::DayOfYear(2147483647, 12, 2000), 0);
+  EXPECT_EQ(prompt.Calls.size(), 1u);
 }
 
 TEST(DateTimeCalendar, MonthAbbreviations) {
