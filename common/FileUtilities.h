@@ -1,0 +1,104 @@
+#pragma once
+// Path arithmetic, existence and attribute tests, file times, folder creation,
+// copy and delete.
+//
+// Paths are texts in which both "\" and "/" are separators, because project and
+// settings files made on Windows store names such as "Climate\a.cli" or
+// "C:\Study\soil.ini". A path is absolute when it
+//   - begins with "/" (a Linux path),
+//   - begins with one character and ":\" (a drive path made on Windows),
+//   - begins with "\\" (a network path), or with "http://" or "ftp://".
+// Every other path is relative, "\soil.ini" and "D:/x" included: a leading "\"
+// is dropped and the rest joined to the folder, as stored files expect. Only a
+// leading "/" differs from the Windows rules, since on Linux it roots a real path.
+//
+// The path arithmetic works on the texts alone. Routines that touch the disk
+// first turn the text into a Linux path (NativePath: "\" becomes "/") and look it
+// up without regard to letter case when the exact name is absent (ResolvePath),
+// because stored names often differ in case from the files on disk. Drive,
+// network and internet paths name no Linux file: they never exist here.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace FileUtilities {
+
+// Attribute bits as the rest of the system tests them.
+inline constexpr int32_t AttributeReadOnly = 1;
+inline constexpr int32_t AttributeHidden = 2;    // a name beginning with "."
+inline constexpr int32_t AttributeFolder = 16;
+inline constexpr int32_t AttributeNormal = 128;  // a file without other bits
+inline constexpr int32_t AttributesMissing = -1;
+
+// --- Path texts ---
+
+bool IsAbsolutePath(const std::string& Path);
+std::string AbsolutePath(const std::string& Path, const std::string& Folder);
+std::string RelativePath(const std::string& Path, const std::string& Folder);
+std::string ParentFolder(const std::string& Path);
+// A path without any separator gives the whole path.
+std::string FileName(const std::string& Path);
+std::string BaseFileName(const std::string& Path);
+std::string FileExtension(const std::string& Path);
+// The first free "~Tmp<n><file name>" beside Path; joined with "/" when Path holds
+// a "/", else with "\"; a bare file name gives a bare candidate. Not created.
+// Open it through ResolvePath (or NativePath), as every stored path.
+std::string TempFileName(const std::string& Path);
+
+// --- Linux form of a path ---
+
+// "\" as "/"; empty for drive, network and internet paths (no Linux file).
+std::string NativePath(const std::string& Path);
+// The existing file or folder that Path names, matched component by component
+// without regard to ASCII letter case where the exact name is absent (an exact
+// match wins; of several case variants the first in byte order). Components that
+// exist in no case are kept as written, so the result also serves to create a
+// file. Empty for paths that name no Linux file.
+std::string ResolvePath(const std::string& Path);
+
+// --- Existence and attributes ---
+
+bool FileExists(const std::string& Path);
+bool FolderExists(const std::string& Path);
+// True when the owner may not write the file (no owner write permission).
+bool ReadOnly(const std::string& Path);
+// Folder 16; read-only 1 when the owner write permission is missing; hidden 2 for
+// a name beginning with "."; a file without any of these 128; -1 when missing.
+int32_t FileProperties(const std::string& Path);
+// Read-only set removes every write permission; cleared, it gives the owner write
+// permission. The other bits cannot be set on Linux and are ignored. Non-zero on success.
+int32_t SetFileProperties(const std::string& Path, int32_t Attributes);
+
+// --- File times (local day numbers, whole seconds; 0 when nothing is found) ---
+// The last path component may hold the wildcards "*" and "?": the first matching
+// entry in name order is used.
+double LastModifiedDate(const std::string& Path);
+// The birth time where the file system records it, else the last-modified time.
+double CreationDate(const std::string& Path);
+
+// --- Folders, copy and delete ---
+
+// 0 the folder existed, 1 created (with every missing parent), 2 failed.
+int32_t AddFolder(const std::string& Path, bool Replace = false);
+
+// Copies a file or a folder with its content. A destination that is an existing
+// folder receives the source inside it; otherwise the destination is the copy's
+// name, and its missing folders are created. The last component of Source may hold
+// wildcards. Files are written beside their final name and renamed over it.
+// Existing files are replaced when NoConfirm is True, else when ConfirmReplace
+// agrees. False when both texts are empty, equal, or nothing could be copied.
+bool Copy(const std::string& Source, const std::string& Destination, bool NoConfirm = false);
+
+// Deletes a file or a folder with its content (wildcards allowed in the last
+// component). ToRecycleBin moves the items into the user's trash
+// ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash) where that is on the same file
+// system, else deletes them. Without NoConfirm, ConfirmDelete is asked first.
+bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin = false);
+
+// The questions the shell would ask without NoConfirm. The GUI installs dialogs;
+// headless runs answer yes.
+extern std::function<bool(const std::string& path)> ConfirmReplace;
+extern std::function<bool(const std::string& path)> ConfirmDelete;
+
+}  // namespace FileUtilities
