@@ -1,0 +1,278 @@
+#include "soilcalc/SoilHydrologyCalculations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace shc = SoilHydrologyCalculations;
+
+namespace {
+
+// The by-reference set of the two property routines.
+struct Properties {
+  double GravelVolume = 0, GravelWeight = 0, DensityFactor = 0, Density = 0;
+  double WiltingPoint = 0, FieldCapacity = 0, Saturation = 0, AirEntry = 0, A = 0, B = 0, Ks = 0;
+};
+
+enum class Equations { Y2004, Y1986 };
+
+Properties Compute(Equations equations, double sand, double clay, double organicMatter,
+                   Properties p) {
+  auto routine = equations == Equations::Y2004 ? shc::SoilPropertiesSaxton2004FromTexture
+                                               : shc::SoilPropertiesSaxton1986FromTexture;
+  routine(sand, clay, organicMatter, p.GravelVolume, p.GravelWeight, p.DensityFactor, p.Density,
+          p.WiltingPoint, p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B, p.Ks);
+  return p;
+}
+
+// True when value, rounded to three significant figures, reads as expected.
+bool ToThreeFigures(double value, double expected) {
+  if (expected == 0) return value == 0;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 2);
+  return std::fabs(value - expected) <= 0.5 * unit * (1 + 1e-9);
+}
+
+#define EXPECT_3FIG(value, expected) \
+  EXPECT_TRUE(ToThreeFigures(value, expected)) << #value << " = " << (value) << ", expected " << (expected)
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Unset = -99;  // an expected value the case does not state
+
+struct PropertyCase {
+  const char* name;
+  Equations equations;
+  double sand, clay, organicMatter;
+  double gravelVolumeIn, gravelWeightIn, densityFactorIn, densityIn;
+  // Expected, to three figures (Unset: not checked).
+  double densityFactor, wiltingPoint, fieldCapacity, saturation, density, airEntry, b, a, ks;
+  double gravelVolume, gravelWeight;
+};
+
+const std::vector<PropertyCase> kPropertyCases = {
+    {"loam2004", Equations::Y2004, 0.4, 0.2, 2.5, 0, 0, 0, 0,
+     1, 0.137, 0.280, 0.459, 1.43, 3.91, 5.34, 0.0371, 15.5, 0, 0},
+    {"loam2004Gravel", Equations::Y2004, 0.4, 0.2, 2.5, 0.2, 0, 0, 0,
+     1, 0.137, 0.280, 0.459, 1.43, 3.91, 5.34, 0.0371, 11.3, 0.2, 0.316},
+    {"loam1986", Equations::Y1986, 40, 20, 2.5, 0, 0, 0, 0,
+     1, 0.136, 0.298, 0.512, 1.29, 6.65, 4.86, Unset, 18.7, 0, 0},
+    // Negative gravel inputs count as no gravel: both become 0, Ks is not reduced.
+    {"negativeGravelIsNone", Equations::Y2004, 0.4, 0.2, 2.5, -0.1, -0.2, 0, 0,
+     1, 0.137, 0.280, 0.459, 1.43, 3.91, 5.34, 0.0371, 15.5, 0, 0},
+};
+
+class PropertyRoutine : public ::testing::TestWithParam<PropertyCase> {};
+
+TEST_P(PropertyRoutine, MatchesWorkedExample) {
+  const PropertyCase& c = GetParam();
+  Properties in;
+  in.GravelVolume = c.gravelVolumeIn;
+  in.GravelWeight = c.gravelWeightIn;
+  in.DensityFactor = c.densityFactorIn;
+  in.Density = c.densityIn;
+  const Properties p = Compute(c.equations, c.sand, c.clay, c.organicMatter, in);
+  EXPECT_3FIG(p.DensityFactor, c.densityFactor);
+  EXPECT_3FIG(p.WiltingPoint, c.wiltingPoint);
+  EXPECT_3FIG(p.FieldCapacity, c.fieldCapacity);
+  EXPECT_3FIG(p.Saturation, c.saturation);
+  EXPECT_3FIG(p.Density, c.density);
+  EXPECT_3FIG(p.AirEntry, c.airEntry);
+  EXPECT_3FIG(p.B, c.b);
+  if (c.a != Unset) {
+    EXPECT_3FIG(p.A, c.a);
+  }
+  EXPECT_3FIG(p.Ks, c.ks);
+  EXPECT_3FIG(p.GravelVolume, c.gravelVolume);
+  EXPECT_3FIG(p.GravelWeight, c.gravelWeight);
+  // A and B pass through field capacity and the wilting point.
+  EXPECT_NEAR(p.A * std::pow(p.FieldCapacity, -p.B), shc::FieldCapacityTension, 1e-9);
+  EXPECT_NEAR(p.A * std::pow(p.WiltingPoint, -p.B), shc::WiltingPointTension, 1e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, PropertyRoutine, ::testing::ValuesIn(kPropertyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A factor that is not above 0 (or no number) is derived, here without a density: 1.
+TEST(SoilProperties2004, DensityFactorIsHeldBetween09And13) {
+  struct Case { double in, held; };
+  for (const Case c : {Case{1.5, 1.3}, Case{0.5, 0.9}, Case{0, 1}, Case{-2, 1}, Case{NaN, 1}}) {
+    Properties in;
+    in.DensityFactor = c.in;
+    const Properties p = Compute(Equations::Y2004, 0.4, 0.2, 2.5, in);
+    in.DensityFactor = c.held;
+    const Properties q = Compute(Equations::Y2004, 0.4, 0.2, 2.5, in);
+    EXPECT_DOUBLE_EQ(p.DensityFactor, c.held) << c.in;
+    EXPECT_DOUBLE_EQ(p.Density, q.Density) << c.in;
+    EXPECT_DOUBLE_EQ(p.Ks, q.Ks) << c.in;
+  }
+}
+
+TEST(SoilProperties2004, DensityGivenWithoutFactorSetsTheFactor) {
+  Properties in;
+  in.Density = 1.5;
+  const Properties p = Compute(Equations::Y2004, 0.4, 0.2, 2.5, in);
+  EXPECT_NEAR(p.Density, 1.5, 1e-12);
+  EXPECT_NEAR(p.DensityFactor, 1.5 / ((1 - 0.459) * 2.65), 0.005);
+}
+
+TEST(SoilProperties1986, SandAndClayBelowFiveAreTakenAsFive) {
+  const Properties low = Compute(Equations::Y1986, 2, 3, 2.5, {});
+  const Properties five = Compute(Equations::Y1986, 5, 5, 2.5, {});
+  EXPECT_DOUBLE_EQ(low.WiltingPoint, five.WiltingPoint);
+  EXPECT_DOUBLE_EQ(low.FieldCapacity, five.FieldCapacity);
+  EXPECT_DOUBLE_EQ(low.Saturation, five.Saturation);
+  EXPECT_DOUBLE_EQ(low.Ks, five.Ks);
+  EXPECT_DOUBLE_EQ(Compute(Equations::Y1986, 40, NaN, 2.5, {}).Ks,
+                   Compute(Equations::Y1986, 40, 5, 2.5, {}).Ks);
+}
+
+TEST(SoilProperties1986, GravelFillsTheOtherFractionAndReducesConductivity) {
+  Properties in;
+  in.GravelWeight = 0.3;
+  const Properties p = Compute(Equations::Y1986, 40, 20, 2.5, in);
+  const Properties none = Compute(Equations::Y1986, 40, 20, 2.5, {});
+  EXPECT_GT(p.GravelVolume, 0);
+  EXPECT_LT(p.GravelVolume, 0.3);
+  EXPECT_NEAR(p.Ks, none.Ks * (1 - p.GravelVolume), 1e-9);
+}
+
+// A texture whose wilting point comes out below 0 cannot have a tension curve: the
+// routine raises an invalid-argument error with its procedure text; outputs computed
+// before the failing logarithm are written, the later ones keep their values.
+TEST(SoilProperties2004, NonPositiveWiltingPointRaisesInvalidArgument) {
+  Properties p;
+  p.A = p.B = p.Ks = 7;
+  try {
+    shc::SoilPropertiesSaxton2004FromTexture(1, 0, 0, p.GravelVolume, p.GravelWeight,
+                                             p.DensityFactor, p.Density, p.WiltingPoint,
+                                             p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B,
+                                             p.Ks);
+    FAIL() << "no error";
+  } catch (const shc::CalculationError& e) {
+    EXPECT_EQ(e.Number, 5);
+    EXPECT_EQ(e.Procedure,
+              "SoilHydrologyCalculations.SoilPropertiesSaxton2004FromTexture("
+              "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 7)");
+  }
+  EXPECT_LT(p.WiltingPoint, 0);
+  EXPECT_EQ(p.DensityFactor, 1);
+  EXPECT_EQ(p.A, 7);
+  EXPECT_EQ(p.B, 7);
+  EXPECT_EQ(p.Ks, 7);
+}
+
+class Curves : public ::testing::Test {
+ protected:
+  Properties p = Compute(Equations::Y2004, 0.4, 0.2, 2.5, {});
+  double Tension(double theta) const {
+    return shc::Tension(theta, p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B);
+  }
+};
+
+TEST_F(Curves, TensionAtTheLimits) {
+  EXPECT_NEAR(Tension(p.FieldCapacity), 100.0 / 3.0, 1e-9);
+  EXPECT_NEAR(Tension(p.WiltingPoint), 1500, 1e-7);
+  EXPECT_EQ(Tension(p.Saturation), p.AirEntry);
+  EXPECT_EQ(Tension(0.9), p.AirEntry);
+  // Halfway between field capacity and saturation: halfway along the straight line.
+  EXPECT_NEAR(Tension((p.FieldCapacity + p.Saturation) / 2), (100.0 / 3.0 + p.AirEntry) / 2, 1e-9);
+}
+
+TEST_F(Curves, TensionOfDryOrNoWaterContentRaises) {
+  struct Case { double theta; int number; };
+  for (const Case c : {Case{0, 5}, Case{-0.1, 5}, Case{NaN, 5}}) {
+    try {
+      Tension(c.theta);
+      ADD_FAILURE() << "no error for " << c.theta;
+    } catch (const shc::CalculationError& e) {
+      EXPECT_EQ(e.Number, c.number) << c.theta;
+      EXPECT_EQ(e.Procedure.rfind("SoilHydrologyCalculations.Tension(", 0), 0u) << e.Procedure;
+    }
+  }
+  EXPECT_EQ(shc::CalculationError(5, "x", "SoilHydrologyCalculations.Tension(0, 0.28)").Procedure,
+            "SoilHydrologyCalculations.Tension(0, 0.28)");
+}
+
+TEST_F(Curves, ProcedureTextListsTheArguments) {
+  try {
+    shc::Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3);
+    FAIL() << "no error";
+  } catch (const shc::CalculationError& e) {
+    EXPECT_EQ(e.Procedure, "SoilHydrologyCalculations.Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3)");
+  }
+}
+
+TEST_F(Curves, Conductivity2004) {
+  EXPECT_DOUBLE_EQ(*shc::ConductivitySaxton2004FromTexture(p.Saturation, p.Saturation, p.Ks, p.B),
+                   p.Ks);
+  EXPECT_FALSE(shc::ConductivitySaxton2004FromTexture(0.2, 0, p.Ks, p.B).has_value());
+  EXPECT_FALSE(shc::ConductivitySaxton2004FromTexture(0.2, NaN, p.Ks, p.B).has_value());
+  EXPECT_EQ(*shc::ConductivitySaxton2004FromTexture(0, p.Saturation, p.Ks, p.B), 0);
+}
+
+TEST(Conductivity1986, EmptyOutsideItsRange) {
+  struct Case { double theta, saturation; };
+  for (const Case c : {Case{0.3, 0}, Case{0.3, 1}, Case{0.3, 1.2}, Case{0, 0.5}, Case{-0.1, 0.5},
+                       Case{NaN, 0.5}, Case{0.3, NaN}}) {
+    EXPECT_FALSE(shc::ConductivitySaxton1986FromTexture(c.theta, 40, 20, 0, c.saturation, 1.3))
+        << c.theta << " " << c.saturation;
+  }
+  const double k = *shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, 1.3);
+  EXPECT_GT(k, 0);
+  EXPECT_DOUBLE_EQ(*shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0.25, 0.5, 1.3), 0.75 * k);
+  EXPECT_THROW(shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, -1.3),
+               shc::CalculationError);
+}
+
+TEST(OsmoticTension, AtSaturationAndWithoutWater) {
+  EXPECT_DOUBLE_EQ(shc::OsmoticTension(0.45, 0.45, 4), 36 * 4);
+  EXPECT_EQ(shc::OsmoticTension(0, 0.45, 4), 0);
+  EXPECT_EQ(shc::OsmoticTension(-0.1, 0.45, 4), 0);
+  EXPECT_DOUBLE_EQ(shc::OsmoticTension(0.225, 0.45, 4), 2 * 36 * 4);
+}
+
+TEST_F(Curves, SalineWiltingPoint) {
+  auto saline = [&](double salinity) {
+    return shc::SalineWiltingPoint(salinity, p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B);
+  };
+  const double plain = std::pow(1500 / p.A, -1 / p.B);
+  EXPECT_DOUBLE_EQ(saline(0), plain);
+  EXPECT_DOUBLE_EQ(saline(-3), plain);
+  EXPECT_DOUBLE_EQ(saline(NaN), plain);
+  EXPECT_NEAR(saline(0), p.WiltingPoint, 1e-12);
+  EXPECT_EQ(saline((1499.85 - p.AirEntry) / 36), p.Saturation);
+  EXPECT_EQ(saline(100), p.Saturation);
+  double previous = plain;
+  for (double salinity : {0.5, 2.0, 8.0, 20.0, 35.0, 41.5}) {
+    const double theta = saline(salinity);
+    const double total = Tension(theta) + shc::OsmoticTension(theta, p.Saturation, salinity);
+    EXPECT_NEAR(total, 1500, 0.15) << salinity;
+    EXPECT_GT(theta, previous) << salinity;
+    previous = theta;
+  }
+}
+
+// The search ends on every input: no tension curve, a curve that does not pass
+// 1500 kPa inside the interval, or values that are no numbers.
+TEST_F(Curves, SalineWiltingPointEndsOnInconsistentInput) {
+  struct Case { const char* what; double fc, sat, airEntry, a, b; int number; };
+  const std::vector<Case> cases = {
+      {"no A", p.FieldCapacity, p.Saturation, p.AirEntry, 0, p.B, 11},
+      {"no B", p.FieldCapacity, p.Saturation, p.AirEntry, p.A, 0, 11},
+      {"wilting point above saturation", p.FieldCapacity, 0.1, p.AirEntry, p.A, p.B, 5},
+      {"field capacity not a number", NaN, p.Saturation, p.AirEntry, p.A, p.B, 5},
+      {"air entry not a number", p.FieldCapacity, p.Saturation, NaN, p.A, p.B, 5},
+  };
+  for (const Case& c : cases) {
+    try {
+      shc::SalineWiltingPoint(2, c.fc, c.sat, c.airEntry, c.a, c.b);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const shc::CalculationError& e) {
+      EXPECT_EQ(e.Number, c.number) << c.what;
+    }
+  }
+}
+
+}  // namespace
