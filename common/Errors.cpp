@@ -430,9 +430,13 @@ ErrorAnswer Report() {
   const Frame* frame = currentFrame;
   std::string text;
   try {
-    text = frame ? ProcedureText(frame->Object, frame->Procedure,
-                                 frame->Args ? *frame->Args : std::vector<Arg>{})
-                 : std::string("()");
+    if (frame) {
+      std::vector<Arg> made;
+      if (!frame->Args && frame->MakeArgs) made = frame->MakeArgs(frame->MakeArgsState);
+      text = ProcedureText(frame->Object, frame->Procedure, frame->Args ? *frame->Args : made);
+    } else {
+      text = "()";
+    }
   } catch (...) {
   }
   if (frame && frame->Context) {

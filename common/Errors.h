@@ -215,7 +215,9 @@ struct Frame {
   LibraryContext* Context;
   std::string_view Object;
   std::string_view Procedure;
-  const std::vector<Arg>* Args;
+  const std::vector<Arg>* Args;                      // the arguments, or
+  std::vector<Arg> (*MakeArgs)(const void*) = nullptr;  // builds them on an error
+  const void* MakeArgsState = nullptr;
 };
 class FrameScope {
  public:
@@ -231,34 +233,26 @@ class FrameScope {
 const Frame* CurrentFrame();
 // Reports the exception being handled for the innermost frame and returns the answer.
 ErrorAnswer Report();
-}  // namespace detail
 
-// Runs `body` as one trapped public member of `context`'s deliverable and returns
-// its result; on Ignore, Exit or a closed prompt returns `fallback`.
 template <class F, class R>
-R Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
-       std::vector<Arg> args, F&& body, R fallback) {
+R RunTrapped(LibraryContext& context, const Frame& frame, F& body, R& fallback) {
   LibraryScope scope(context);
-  detail::Frame frame{&context, object, procedure, &args};
-  detail::FrameScope frameScope(frame);
+  FrameScope frameScope(frame);
   for (;;) {
     try {
       return static_cast<R>(body());
     } catch (const ExitProcedure&) {
       return fallback;
     } catch (...) {
-      if (detail::Report() != ErrorAnswer::Retry) return fallback;
+      if (Report() != ErrorAnswer::Retry) return fallback;
     }
   }
 }
 
-// The same for a member without a result.
 template <class F>
-void Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
-          std::vector<Arg> args, F&& body) {
+void RunTrappedVoid(LibraryContext& context, const Frame& frame, F& body) {
   LibraryScope scope(context);
-  detail::Frame frame{&context, object, procedure, &args};
-  detail::FrameScope frameScope(frame);
+  FrameScope frameScope(frame);
   for (;;) {
     try {
       body();
@@ -266,9 +260,51 @@ void Trap(LibraryContext& context, std::string_view object, std::string_view pro
     } catch (const ExitProcedure&) {
       return;
     } catch (...) {
-      if (detail::Report() != ErrorAnswer::Retry) return;
+      if (Report() != ErrorAnswer::Retry) return;
     }
   }
+}
+
+template <class M>
+std::vector<Arg> CallMakeArgs(const void* state) {
+  return (*static_cast<const M*>(state))();
+}
+}  // namespace detail
+
+// Runs `body` as one trapped public member of `context`'s deliverable and returns
+// its result; on Ignore, Exit or a closed prompt returns `fallback`.
+template <class F, class R>
+R Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
+       std::vector<Arg> args, F&& body, R fallback) {
+  detail::Frame frame{&context, object, procedure, &args};
+  return detail::RunTrapped(context, frame, body, fallback);
+}
+
+// The same for a member without a result.
+template <class F>
+void Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
+          std::vector<Arg> args, F&& body) {
+  detail::Frame frame{&context, object, procedure, &args};
+  detail::RunTrappedVoid(context, frame, body);
+}
+
+// The same with arguments built only when an error is reported, for routines
+// called so often that copying their arguments on every call would count:
+//   Errors::Trap(ctx, "Text", "PadText", [&] { return std::vector<Arg>{Arg(text)}; }, body, fallback);
+template <class M, class F, class R>
+  requires std::is_invocable_r_v<std::vector<Arg>, const M&>
+R Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
+       const M& makeArgs, F&& body, R fallback) {
+  detail::Frame frame{&context, object, procedure, nullptr, &detail::CallMakeArgs<M>, &makeArgs};
+  return detail::RunTrapped(context, frame, body, fallback);
+}
+
+template <class M, class F>
+  requires std::is_invocable_r_v<std::vector<Arg>, const M&>
+void Trap(LibraryContext& context, std::string_view object, std::string_view procedure,
+          const M& makeArgs, F&& body) {
+  detail::Frame frame{&context, object, procedure, nullptr, &detail::CallMakeArgs<M>, &makeArgs};
+  detail::RunTrappedVoid(context, frame, body);
 }
 
 // One statement of a trapped member. Retry runs it again; Ignore goes on after it

@@ -25,11 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 using Errors::Arg;
 
-template <class F, class R>
-R Trapped(const char* routine, std::vector<Arg> args, F&& body, R fallback) {
-  return Errors::Trap(CurrentLibrary(), "FileUtilities", routine, std::move(args),
-                      std::forward<F>(body), fallback);
+// The trap of every routine; the arguments are copied only when an error is reported.
+template <class M, class F, class R>
+R Trapped(const char* routine, const M& makeArgs, F&& body, R fallback) {
+  return Errors::Trap(CurrentLibrary(), "FileUtilities", routine, makeArgs, std::forward<F>(body),
+                      fallback);
 }
+
+#define KOVA_ARGS(...) [&] { return std::vector<Arg>{__VA_ARGS__}; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -317,7 +320,7 @@ bool IsAbsolutePath(const std::string& Path) {
 }
 
 std::string AbsolutePath(const std::string& Path, const std::string& Folder) {
-  return Trapped("AbsolutePath", {Arg(Path), Arg(Folder)}, [&]() -> std::string {
+  return Trapped("AbsolutePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
     if (Path.empty()) return {};
     if (IsAbsolutePath(Path)) {
       std::string result = Path;
@@ -349,7 +352,7 @@ std::string AbsolutePath(const std::string& Path, const std::string& Folder) {
 }
 
 std::string RelativePath(const std::string& Path, const std::string& Folder) {
-  return Trapped("RelativePath", {Arg(Path), Arg(Folder)}, [&]() -> std::string {
+  return Trapped("RelativePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
     if (Folder.empty() || Path.size() < Folder.size()) return Path;
     if (!EqualNoCase(Path.substr(0, Folder.size()), Folder)) return Path;
     if (Path.size() == Folder.size()) return {};
@@ -364,7 +367,7 @@ std::string RelativePath(const std::string& Path, const std::string& Folder) {
 }
 
 std::string ParentFolder(const std::string& Path) {
-  return Trapped("ParentFolder", {Arg(Path)}, [&]() -> std::string {
+  return Trapped("ParentFolder", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     if (pos == std::string::npos) return {};
     if (pos == 0 && Path[0] == '/') return "/";  // the Linux root keeps its separator
@@ -373,14 +376,14 @@ std::string ParentFolder(const std::string& Path) {
 }
 
 std::string FileName(const std::string& Path) {
-  return Trapped("FileName", {Arg(Path)}, [&]() -> std::string {
+  return Trapped("FileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     return pos == std::string::npos ? Path : Path.substr(pos + 1);
   }, std::string());
 }
 
 std::string BaseFileName(const std::string& Path) {
-  return Trapped("BaseFileName", {Arg(Path)}, [&]() -> std::string {
+  return Trapped("BaseFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t point = Path.rfind('.');
     size_t sep = LastSeparator(Path, point == std::string::npos ? Path.size() : point);
     if (sep != std::string::npos) {
@@ -392,14 +395,14 @@ std::string BaseFileName(const std::string& Path) {
 }
 
 std::string FileExtension(const std::string& Path) {
-  return Trapped("FileExtension", {Arg(Path)}, [&]() -> std::string {
+  return Trapped("FileExtension", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t point = Path.rfind('.');
     return point == std::string::npos ? std::string() : Path.substr(point + 1);
   }, std::string());
 }
 
 std::string TempFileName(const std::string& Path) {
-  return Trapped("TempFileName", {Arg(Path)}, [&]() -> std::string {
+  return Trapped("TempFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     std::string prefix;
     if (pos != std::string::npos) {
@@ -459,14 +462,14 @@ std::string ResolvePath(const std::string& Path) {
 // --- Existence and attributes ---
 
 bool FileExists(const std::string& Path) {
-  return Trapped("FileExists", {Arg(Path)}, [&] {
+  return Trapped("FileExists", KOVA_ARGS(Arg(Path)), [&] {
     int32_t attributes = FileProperties(Path);
     return attributes != AttributesMissing && !(attributes & AttributeFolder);
   }, false);
 }
 
 bool FolderExists(const std::string& Path) {
-  return Trapped("FolderExists", {Arg(Path)}, [&] {
+  return Trapped("FolderExists", KOVA_ARGS(Arg(Path)), [&] {
     if (Path.empty()) return false;
     int32_t attributes = FileProperties(StripOneTrailingSeparator(Path));
     return attributes != AttributesMissing && (attributes & AttributeFolder) != 0;
@@ -474,14 +477,14 @@ bool FolderExists(const std::string& Path) {
 }
 
 bool ReadOnly(const std::string& Path) {
-  return Trapped("ReadOnly", {Arg(Path)}, [&] {
+  return Trapped("ReadOnly", KOVA_ARGS(Arg(Path)), [&] {
     int32_t attributes = FileProperties(Path);
     return attributes != AttributesMissing && (attributes & AttributeReadOnly) != 0;
   }, false);
 }
 
 int32_t FileProperties(const std::string& Path) {
-  return Trapped("FileProperties", {Arg(Path)}, [&]() -> int32_t {
+  return Trapped("FileProperties", KOVA_ARGS(Arg(Path)), [&]() -> int32_t {
     struct stat st {};
     std::string native = ResolvePath(Path);
     if (!StatPath(native, st)) return AttributesMissing;
@@ -496,7 +499,7 @@ int32_t FileProperties(const std::string& Path) {
 }
 
 int32_t SetFileProperties(const std::string& Path, int32_t Attributes) {
-  return Trapped("SetFileProperties", {Arg(Path), Arg(Attributes)}, [&]() -> int32_t {
+  return Trapped("SetFileProperties", KOVA_ARGS(Arg(Path), Arg(Attributes)), [&]() -> int32_t {
     struct stat st {};
     std::string native = ResolvePath(Path);
     if (!StatPath(native, st)) return 0;
@@ -512,7 +515,7 @@ int32_t SetFileProperties(const std::string& Path, int32_t Attributes) {
 // --- File times ---
 
 double LastModifiedDate(const std::string& Path) {
-  return Trapped("LastModifiedDate", {Arg(Path)}, [&]() -> double {
+  return Trapped("LastModifiedDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
     struct stat st {};
     std::string found = FindFirst(Path);
     if (!StatPath(found, st)) return 0;
@@ -521,7 +524,7 @@ double LastModifiedDate(const std::string& Path) {
 }
 
 double CreationDate(const std::string& Path) {
-  return Trapped("CreationDate", {Arg(Path)}, [&]() -> double {
+  return Trapped("CreationDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
     std::string found = FindFirst(Path);
     if (found.empty()) return 0;
     struct statx sx {};
@@ -534,7 +537,7 @@ double CreationDate(const std::string& Path) {
 // --- Folders, copy and delete ---
 
 int32_t AddFolder(const std::string& Path, bool Replace) {
-  return Trapped("AddFolder", {Arg(Path), Arg(Replace)}, [&]() -> int32_t {
+  return Trapped("AddFolder", KOVA_ARGS(Arg(Path), Arg(Replace)), [&]() -> int32_t {
     if (Path.empty()) return 2;
     std::string path = StripOneTrailingSeparator(Path);
     int32_t attributes = FileProperties(path);
@@ -554,7 +557,7 @@ int32_t AddFolder(const std::string& Path, bool Replace) {
 }
 
 bool Copy(const std::string& Source, const std::string& Destination, bool NoConfirm) {
-  return Trapped("Copy", {Arg(Source), Arg(Destination), Arg(NoConfirm)}, [&] {
+  return Trapped("Copy", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)), [&] {
     if (Source.empty() || Destination.empty() || Source == Destination) return false;
     std::vector<std::string> sources = Expand(Source);
     std::string destination = ResolvePath(StripOneTrailingSeparator(Destination));
@@ -588,7 +591,7 @@ bool Copy(const std::string& Source, const std::string& Destination, bool NoConf
 }
 
 bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
-  return Trapped("Delete", {Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)}, [&] {
+  return Trapped("Delete", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)), [&] {
     if (Path.empty()) return false;
     std::vector<std::string> entries = Expand(StripOneTrailingSeparator(Path));
     if (entries.empty()) return false;
@@ -598,5 +601,7 @@ bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
     return ok;
   }, false);
 }
+
+#undef KOVA_ARGS
 
 }  // namespace FileUtilities

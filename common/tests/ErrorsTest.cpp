@@ -182,6 +182,19 @@ TEST_F(ErrorsTest, TrapRetryRerunsAndLogsEachFailure) {
   EXPECT_EQ(Split(lines[2], "\t")[5].substr(0, 21), "File not found: a.dat");
 }
 
+TEST_F(ErrorsTest, LazyArgumentsAreBuiltOnlyForAnError) {
+  int built = 0;
+  auto makeArgs = [&] {
+    ++built;
+    return std::vector<Arg>{Arg("x"), Arg(2)};
+  };
+  EXPECT_EQ(Errors::Trap(lib, "Text", "Pad", makeArgs, [] { return 1; }, 0), 1);
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(Errors::Trap(lib, "Text", "Pad", makeArgs, []() -> int { throw std::overflow_error(""); }, 0), 0);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(Split(LogLines(LogFile())[1], "\t")[8], "Text.Pad(x, 2)");
+}
+
 TEST_F(ErrorsTest, StepIgnoreGoesOnAndExitLeavesMemberClosingOnlyItsWindows) {
   int libraryClosed = 0, programClosed = 0;
   lib.CloseWindows = [&] { ++libraryClosed; };
