@@ -189,11 +189,61 @@ int32_t PartToInteger(double value) {
   return static_cast<int32_t>(whole);
 }
 
-// A day number from a text of the form the platform reads as a date when no
-// format is given: a date of three parts (month/day/year, year-month-day, or with
-// an English month name anywhere, a weekday name allowed in front), a time
-// (H:mm, H:mm:ss, optional AM/PM), or a date followed by a time. The date must
-// exist in the calendar. Plain numbers are not dates.
+// The month a month name stands for by its first letters (letters compared
+// without regard to case): F 2, D 12, S 9, N 11, O 10; A: 4 when the first "r"
+// is the third character, else 8; M: 3 when the name holds an "r", else 5; any
+// other first letter by the second: U 7 when the name holds an "l", else 6; I 6;
+// else 1.
+int32_t MonthFromName(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper.push_back(AsciiUpper(c));
+  const char first = upper.empty() ? '\0' : upper[0];
+  switch (first) {
+    case 'F': return 2;
+    case 'D': return 12;
+    case 'S': return 9;
+    case 'N': return 11;
+    case 'O': return 10;
+    case 'A': return upper.find('R') == 2 ? 4 : 8;
+    case 'M': return upper.find('R') != std::string::npos ? 3 : 5;
+    default: break;
+  }
+  const char second = upper.size() > 1 ? upper[1] : '\0';
+  if (second == 'U') return upper.find('L') != std::string::npos ? 7 : 6;
+  if (second == 'I') return 6;
+  return 1;
+}
+
+// Day, month and year of a digit date number N read by the format's divisors.
+double DateFromDigits(double n, bool sixDigits, const FormatInfoType& info) {
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) RaiseRuntimeError(ErrorNumbers::Overflow);
+  const int64_t value = static_cast<int64_t>(n);
+  auto part = [&](int32_t divisor, int32_t modulus) {
+    if (divisor == 0) RaiseRuntimeError(ErrorNumbers::DivisionByZero);
+    return static_cast<int32_t>((value / divisor) % modulus);
+  };
+  if (sixDigits)
+    return DateSerial(part(info.YearDivisor, 100), part(info.MonthDivisor, 100), part(info.DayDivisor, 100));
+  return DateSerial(part(info.YearDivisor, 10000), part(info.MonthDivisorLong, 100),
+                    part(info.DayDivisorLong, 100));
+}
+
+// A day number read from text or a number; outside the date range it overflows.
+double CheckedDayNumber(double value) {
+  if (!std::isfinite(value) || value < FirstDay || value >= LastDay + 1.0)
+    RaiseRuntimeError(ErrorNumbers::Overflow);
+  return value;
+}
+
+int32_t Power10(int32_t exponent) {
+  int32_t value = 1;
+  for (int32_t k = 0; k < exponent; ++k) value *= 10;
+  return value;
+}
+
+}  // namespace
+
+// Month/day/year in the United States order, independent of the user's locale.
 bool ReadDateText(const std::string& text, double& result) {
   struct Token {
     enum Kind { Number, Word, Time } kind;
@@ -341,60 +391,6 @@ bool ReadDateText(const std::string& text, double& result) {
   result = JoinDate(parts);
   return true;
 }
-
-// The month a month name stands for by its first letters (letters compared
-// without regard to case): F 2, D 12, S 9, N 11, O 10; A: 4 when the first "r"
-// is the third character, else 8; M: 3 when the name holds an "r", else 5; any
-// other first letter by the second: U 7 when the name holds an "l", else 6; I 6;
-// else 1.
-int32_t MonthFromName(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper.push_back(AsciiUpper(c));
-  const char first = upper.empty() ? '\0' : upper[0];
-  switch (first) {
-    case 'F': return 2;
-    case 'D': return 12;
-    case 'S': return 9;
-    case 'N': return 11;
-    case 'O': return 10;
-    case 'A': return upper.find('R') == 2 ? 4 : 8;
-    case 'M': return upper.find('R') != std::string::npos ? 3 : 5;
-    default: break;
-  }
-  const char second = upper.size() > 1 ? upper[1] : '\0';
-  if (second == 'U') return upper.find('L') != std::string::npos ? 7 : 6;
-  if (second == 'I') return 6;
-  return 1;
-}
-
-// Day, month and year of a digit date number N read by the format's divisors.
-double DateFromDigits(double n, bool sixDigits, const FormatInfoType& info) {
-  if (!(n >= -2147483648.0 && n <= 2147483647.0)) RaiseRuntimeError(ErrorNumbers::Overflow);
-  const int64_t value = static_cast<int64_t>(n);
-  auto part = [&](int32_t divisor, int32_t modulus) {
-    if (divisor == 0) RaiseRuntimeError(ErrorNumbers::DivisionByZero);
-    return static_cast<int32_t>((value / divisor) % modulus);
-  };
-  if (sixDigits)
-    return DateSerial(part(info.YearDivisor, 100), part(info.MonthDivisor, 100), part(info.DayDivisor, 100));
-  return DateSerial(part(info.YearDivisor, 10000), part(info.MonthDivisorLong, 100),
-                    part(info.DayDivisorLong, 100));
-}
-
-// A day number read from text or a number; outside the date range it overflows.
-double CheckedDayNumber(double value) {
-  if (!std::isfinite(value) || value < FirstDay || value >= LastDay + 1.0)
-    RaiseRuntimeError(ErrorNumbers::Overflow);
-  return value;
-}
-
-int32_t Power10(int32_t exponent) {
-  int32_t value = 1;
-  for (int32_t k = 0; k < exponent; ++k) value *= 10;
-  return value;
-}
-
-}  // namespace
 
 // ---- Format record --------------------------------------------------------
 

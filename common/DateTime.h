@@ -33,6 +33,13 @@ bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType
 // A date from a number (a digit date such as 20261214 read by Info, or a day number).
 bool DateFromNumber(double Value, double& Result, const FormatInfoType& Info);
 
+// A text that reads as a date without a format: three date parts (month/day/year,
+// year-month-day, or with an English month name anywhere and an English weekday
+// name allowed in front; two-digit years widened), a time (H:mm or H:mm:ss, with
+// AM/PM allowed), or a date and a time. The date must exist in the calendar; plain
+// numbers are no date texts. True when Result was set.
+bool ReadDateText(const std::string& Text, double& Result);
+
 // The date DateText reads as with the format DateFormat; 0 when it is no date.
 double DateFromText(const std::string& DateText, const std::string& DateFormat);
 

@@ -239,6 +239,28 @@ TEST(DateTimeDateFromNumber, Forms) {
   EXPECT_EQ(result, 7);
 }
 
+TEST(DateTimeReadDateText, FormsWithoutAFormat) {
+  struct Case { const char* text; const char* stamp; };
+  const Case cases[] = {
+      {"Mon, 14 Dec 2026", "2026-12-14 00:00:00"},   {"December 14, 2026", "2026-12-14 00:00:00"},
+      {"2026 Dec 14", "2026-12-14 00:00:00"},        {"14-Sept-26", "2026-09-14 00:00:00"},
+      {"12/14/26", "2026-12-14 00:00:00"},           {"14/12/2026", "2026-12-14 00:00:00"},
+      {"2026-12-14T", ""},                           {"21:47", "1899-12-30 21:47:00"},
+      {"12:00 am", "1899-12-30 00:00:00"},           {"2/29/2000 11:59:59 PM", "2000-02-29 23:59:59"},
+      {"2/29/2001", ""},                             {"25:00", ""},
+      {"1 2", ""},                                   {"36526", ""},
+      {"Dec 14, 2026 Mon", ""},
+  };
+  for (const Case& c : cases) {
+    double result = -7;
+    const bool read = DateTime::ReadDateText(c.text, result);
+    EXPECT_EQ(read, c.stamp[0] != '\0') << c.text;
+    if (read) {
+      EXPECT_EQ(Stamp(result), c.stamp) << c.text;
+    }
+  }
+}
+
 TEST(DateTimeDateFromText, ReadsOrGivesZero) {
   EXPECT_EQ(DateTime::DateFromText("Jan 01, 2000", "MMM dd, yyyy"), 36526);
   EXPECT_EQ(DateTime::DateFromText("", "MMM dd, yyyy"), 0);
