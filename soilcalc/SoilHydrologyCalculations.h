@@ -11,17 +11,18 @@
 // conductivities mm/hr (or the unit of the saturated conductivity passed in),
 // densities g/cm^3.
 //
-// Every routine is an error-trap boundary: a logarithm, power or division whose
-// argument the input makes invalid throws CalculationError carrying the run-time
-// number (5 invalid argument, 6 overflow, 11 division by zero) and the procedure
-// text "SoilHydrologyCalculations.<Routine>(<arguments>)" that the central error
-// handler reports. By-reference outputs computed before the failure keep their
-// new values, the others their previous ones.
+// Every routine arms the common error trap: a logarithm, power or division whose
+// argument the input makes invalid raises a numbered run-time error (5 invalid
+// argument, 6 overflow, 11 division by zero), which the trap reports to the
+// central error handler as "SoilHydrologyCalculations.<Routine>(<arguments>)".
+// When the user goes on, the routine is left: a function returns its empty value
+// (0, or no value for the conductivities), and by-reference outputs computed
+// before the failure keep their new values, the others their previous ones.
+// The same routines without the trap, raising the error to the caller, are in
+// SoilHydrologyCalculations::Raising.
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
-#include <string>
 
 namespace SoilHydrologyCalculations {
 
@@ -46,14 +47,6 @@ inline constexpr double SalineWiltingTolerance = 0.15;  // kPa
 // Upper bound on the halvings of the saline wilting point search. Between two
 // water contents of at most 1 the interval reaches adjacent doubles long before.
 inline constexpr int SalineWiltingMaximumHalvings = 200;
-
-// A run-time error raised inside one of the routines.
-class CalculationError : public std::runtime_error {
- public:
-  CalculationError(int32_t number, const std::string& description, std::string procedure);
-  int32_t Number;         // 5 invalid argument, 6 overflow, 11 division by zero
-  std::string Procedure;  // "SoilHydrologyCalculations.Tension(0.1, 0.28, ...)"
-};
 
 // The 2004 texture and organic matter equations. Sand and Clay as fractions 0-1,
 // OrganicMatter in percent by weight.
@@ -106,9 +99,45 @@ double OsmoticTension(double Theta, double Saturation, double Salinity);
 // 0.15 kPa), searched by halving between the salt-free wilting point on the A, B
 // curve and saturation. Salinity not above 0 gives the salt-free wilting point;
 // AirEntry + 36 * Salinity at or above 1499.85 gives Saturation. A and B must be
-// non-zero. Throws CalculationError when no water content in the interval meets
-// the tolerance (inconsistent inputs) instead of searching for ever.
+// non-zero. When no water content in the interval meets the tolerance (inconsistent
+// inputs) the search ends with an invalid-argument error instead of going on for ever.
 double SalineWiltingPoint(double Salinity, double FieldCapacity, double Saturation,
                           double AirEntry, double A, double B);
+
+// The routines above without the error trap: they throw NumberedError
+// (common/ErrorNumber.h) to the caller, for callers that handle failures
+// themselves (the soil-properties program, tests).
+namespace Raising {
+
+void SoilPropertiesSaxton2004FromTexture(double Sand, double Clay, double OrganicMatter,
+                                         double& GravelVolume, double& GravelWeight,
+                                         double& DensityFactor, double& Density,
+                                         double& WiltingPoint, double& FieldCapacity,
+                                         double& Saturation, double& AirEntry, double& A,
+                                         double& B, double& Ks);
+
+void SoilPropertiesSaxton1986FromTexture(double Sand, double Clay, double OrganicMatter,
+                                         double& GravelVolume, double& GravelWeight,
+                                         double& DensityFactor, double& Density,
+                                         double& WiltingPoint, double& FieldCapacity,
+                                         double& Saturation, double& AirEntry, double& A,
+                                         double& B, double& Ks);
+
+double Tension(double Theta, double FieldCapacity, double Saturation, double AirEntry, double A,
+               double B);
+
+std::optional<double> ConductivitySaxton2004FromTexture(double Theta, double Saturation,
+                                                        double Ks, double B);
+
+std::optional<double> ConductivitySaxton1986FromTexture(double Theta, int32_t Sand, int32_t Clay,
+                                                        double GravelVolume, double Saturation,
+                                                        double Density);
+
+double OsmoticTension(double Theta, double Saturation, double Salinity);
+
+double SalineWiltingPoint(double Salinity, double FieldCapacity, double Saturation,
+                          double AirEntry, double A, double B);
+
+}  // namespace Raising
 
 }  // namespace SoilHydrologyCalculations

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/ErrorNumber.h"
 #include "soilcalc/SoilHydrologyCalculations.h"
 
 namespace SoilPropertiesReport {
@@ -255,13 +256,13 @@ SoilResults CalculateSoil(const SoilInputs& inputs) {
   }
   r.DensityFactor = inputs.DensityFactor;
   if (inputs.SoilEquation == shc::Saxton1986Texture) {
-    shc::SoilPropertiesSaxton1986FromTexture(
+    shc::Raising::SoilPropertiesSaxton1986FromTexture(
         inputs.PercentSand, inputs.PercentClay, inputs.PercentOrganicMatter,
         r.GravelVolumeFraction, r.GravelWeightFraction, r.DensityFactor, r.BulkDensity,
         r.WiltingPoint, r.FieldCapacity, r.Saturation, r.AirEntryTension, r.TensionCoefficientA,
         r.TensionExponentB, r.SatHydraulicCond);
   } else {
-    shc::SoilPropertiesSaxton2004FromTexture(
+    shc::Raising::SoilPropertiesSaxton2004FromTexture(
         inputs.PercentSand * 0.01, inputs.PercentClay * 0.01, inputs.PercentOrganicMatter,
         r.GravelVolumeFraction, r.GravelWeightFraction, r.DensityFactor, r.BulkDensity,
         r.WiltingPoint, r.FieldCapacity, r.Saturation, r.AirEntryTension, r.TensionCoefficientA,
@@ -269,7 +270,7 @@ SoilResults CalculateSoil(const SoilInputs& inputs) {
   }
   r.PlainWiltingPoint = r.WiltingPoint;
   if (r.TensionCoefficientA != 0 && r.TensionExponentB != 0) {
-    r.WiltingPoint = shc::SalineWiltingPoint(inputs.SalinityEC, r.FieldCapacity, r.Saturation,
+    r.WiltingPoint = shc::Raising::SalineWiltingPoint(inputs.SalinityEC, r.FieldCapacity, r.Saturation,
                                              r.AirEntryTension, r.TensionCoefficientA,
                                              r.TensionExponentB);
   }
@@ -280,12 +281,12 @@ SoilResults CalculateSoil(const SoilInputs& inputs) {
 double CalculateConductivity(const SoilInputs& inputs, const SoilResults& results,
                              double moisture) {
   if (inputs.SoilEquation == shc::Saxton1986Texture) {
-    return shc::ConductivitySaxton1986FromTexture(moisture, inputs.PercentSand,
+    return shc::Raising::ConductivitySaxton1986FromTexture(moisture, inputs.PercentSand,
                                                   inputs.PercentClay, results.GravelVolumeFraction,
                                                   results.Saturation, results.BulkDensity)
         .value_or(0.0);
   }
-  return shc::ConductivitySaxton2004FromTexture(moisture, results.Saturation,
+  return shc::Raising::ConductivitySaxton2004FromTexture(moisture, results.Saturation,
                                                 results.SatHydraulicCond, results.TensionExponentB)
       .value_or(0.0);
 }
@@ -434,7 +435,7 @@ std::string Report(const SoilInputs& in, const SoilResults& r) {
   }
   for (double tension : tensions) {
     const double moisture = WaterContentAtTension(r, tension);
-    const double total = tension + shc::OsmoticTension(moisture, r.Saturation, in.SalinityEC);
+    const double total = tension + shc::Raising::OsmoticTension(moisture, r.Saturation, in.SalinityEC);
     const double conductivity = CalculateConductivity(in, r, moisture);
     text += PadLeft(FormatFixed(tension * tensionFactor, tensionDecimals), w) +
             PadLeft(FormatFixed(moisture * FractionToPercent, 1), w) +
@@ -475,8 +476,9 @@ int Run(const std::vector<std::string>& arguments, std::string& out, std::string
   }
   try {
     out = Report(inputs, CalculateSoil(inputs));
-  } catch (const shc::CalculationError& e) {
-    err = std::string("soil-properties: ") + e.what() + " in " + e.Procedure + "\n";
+  } catch (const NumberedError& e) {
+    err = "soil-properties: the texture equations failed for this soil (error " +
+          std::to_string(e.Number) + ": " + e.Description + ")\n";
     return 1;
   }
   return 0;

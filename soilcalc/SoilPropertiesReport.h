@@ -53,7 +53,7 @@ struct SoilResults {
 };
 
 // Runs the selected texture equations and the saline wilting point. Throws
-// SoilHydrologyCalculations::CalculationError when an equation fails.
+// NumberedError when an equation fails.
 SoilResults CalculateSoil(const SoilInputs& inputs);
 
 // Unsaturated conductivity (mm/hr) at a water content by the selected equations;

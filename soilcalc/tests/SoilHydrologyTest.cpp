@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/ErrorNumber.h"
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
 
 namespace shc = SoilHydrologyCalculations;
 
@@ -138,29 +147,79 @@ TEST(SoilProperties1986, GravelFillsTheOtherFractionAndReducesConductivity) {
   EXPECT_NEAR(p.Ks, none.Ks * (1 - p.GravelVolume), 1e-9);
 }
 
-// A texture whose wilting point comes out below 0 cannot have a tension curve: the
-// routine raises an invalid-argument error with its procedure text; outputs computed
+// Routes the errors of the trapped routines to a recording prompt and a temporary
+// event log.
+class TrappedErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ProgramContext();
+    log_ = std::filesystem::temp_directory_path() /
+           ("soilcalc-test-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(log_);
+    ProgramContext().Prompt = &prompt_;
+    ProgramContext().EventLog.EventLogFile = log_.string();
+  }
+  void TearDown() override {
+    ProgramContext() = saved_;
+    std::filesystem::remove(log_);
+  }
+  std::string Log() const {
+    std::ifstream in(log_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Errors::RecordingPrompt prompt_;
+
+ private:
+  LibraryContext saved_;
+  std::filesystem::path log_;
+};
+
+// A texture whose wilting point comes out below 0 cannot have a tension curve: an
+// invalid-argument error, reported once with the procedure text; outputs computed
 // before the failing logarithm are written, the later ones keep their values.
-TEST(SoilProperties2004, NonPositiveWiltingPointRaisesInvalidArgument) {
+TEST_F(TrappedErrors, NonPositiveWiltingPointIsReportedAndLeavesLaterOutputs) {
   Properties p;
   p.A = p.B = p.Ks = 7;
-  try {
-    shc::SoilPropertiesSaxton2004FromTexture(1, 0, 0, p.GravelVolume, p.GravelWeight,
-                                             p.DensityFactor, p.Density, p.WiltingPoint,
-                                             p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B,
-                                             p.Ks);
-    FAIL() << "no error";
-  } catch (const shc::CalculationError& e) {
-    EXPECT_EQ(e.Number, 5);
-    EXPECT_EQ(e.Procedure,
-              "SoilHydrologyCalculations.SoilPropertiesSaxton2004FromTexture("
-              "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 7)");
-  }
+  shc::SoilPropertiesSaxton2004FromTexture(1, 0, 0, p.GravelVolume, p.GravelWeight,
+                                           p.DensityFactor, p.Density, p.WiltingPoint,
+                                           p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B,
+                                           p.Ks);
+  ASSERT_EQ(prompt_.Calls.size(), 1u);
   EXPECT_LT(p.WiltingPoint, 0);
   EXPECT_EQ(p.DensityFactor, 1);
   EXPECT_EQ(p.A, 7);
   EXPECT_EQ(p.B, 7);
   EXPECT_EQ(p.Ks, 7);
+  const std::string log = Log();
+  EXPECT_NE(log.find("SoilHydrologyCalculations.SoilPropertiesSaxton2004FromTexture(1, 0, 0, 0, 0, 1,"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Invalid procedure call or argument"), std::string::npos) << log;
+
+  try {
+    shc::Raising::SoilPropertiesSaxton2004FromTexture(1, 0, 0, p.GravelVolume, p.GravelWeight,
+                                                      p.DensityFactor, p.Density, p.WiltingPoint,
+                                                      p.FieldCapacity, p.Saturation, p.AirEntry,
+                                                      p.A, p.B, p.Ks);
+    FAIL() << "no error";
+  } catch (const NumberedError& e) {
+    EXPECT_EQ(e.Number, 5);
+  }
+}
+
+TEST_F(TrappedErrors, FunctionsReturnTheirEmptyValue) {
+  EXPECT_EQ(shc::Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3), 0);
+  EXPECT_EQ(shc::SalineWiltingPoint(2, 0.28, 0.46, 3.9, 0, 5.3), 0);
+  EXPECT_FALSE(shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, -1.3).has_value());
+  EXPECT_EQ(prompt_.Calls.size(), 3u);
+  const std::string log = Log();
+  for (const char* text : {"SoilHydrologyCalculations.Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3)",
+                           "SoilHydrologyCalculations.SalineWiltingPoint(2, 0.28, 0.46, 3.9, 0, 5.3)",
+                           "SoilHydrologyCalculations.ConductivitySaxton1986FromTexture(0.3, 40, "
+                           "20, 0, 0.5, -1.3)",
+                           "Division by zero"}) {
+    EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+  }
 }
 
 class Curves : public ::testing::Test {
@@ -181,26 +240,13 @@ TEST_F(Curves, TensionAtTheLimits) {
 }
 
 TEST_F(Curves, TensionOfDryOrNoWaterContentRaises) {
-  struct Case { double theta; int number; };
-  for (const Case c : {Case{0, 5}, Case{-0.1, 5}, Case{NaN, 5}}) {
+  for (const double theta : {0.0, -0.1, NaN}) {
     try {
-      Tension(c.theta);
-      ADD_FAILURE() << "no error for " << c.theta;
-    } catch (const shc::CalculationError& e) {
-      EXPECT_EQ(e.Number, c.number) << c.theta;
-      EXPECT_EQ(e.Procedure.rfind("SoilHydrologyCalculations.Tension(", 0), 0u) << e.Procedure;
+      shc::Raising::Tension(theta, p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B);
+      ADD_FAILURE() << "no error for " << theta;
+    } catch (const NumberedError& e) {
+      EXPECT_EQ(e.Number, 5) << theta;
     }
-  }
-  EXPECT_EQ(shc::CalculationError(5, "x", "SoilHydrologyCalculations.Tension(0, 0.28)").Procedure,
-            "SoilHydrologyCalculations.Tension(0, 0.28)");
-}
-
-TEST_F(Curves, ProcedureTextListsTheArguments) {
-  try {
-    shc::Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3);
-    FAIL() << "no error";
-  } catch (const shc::CalculationError& e) {
-    EXPECT_EQ(e.Procedure, "SoilHydrologyCalculations.Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3)");
   }
 }
 
@@ -222,8 +268,8 @@ TEST(Conductivity1986, EmptyOutsideItsRange) {
   const double k = *shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, 1.3);
   EXPECT_GT(k, 0);
   EXPECT_DOUBLE_EQ(*shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0.25, 0.5, 1.3), 0.75 * k);
-  EXPECT_THROW(shc::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, -1.3),
-               shc::CalculationError);
+  EXPECT_THROW(shc::Raising::ConductivitySaxton1986FromTexture(0.3, 40, 20, 0, 0.5, -1.3),
+               NumberedError);
 }
 
 TEST(OsmoticTension, AtSaturationAndWithoutWater) {
@@ -267,9 +313,9 @@ TEST_F(Curves, SalineWiltingPointEndsOnInconsistentInput) {
   };
   for (const Case& c : cases) {
     try {
-      shc::SalineWiltingPoint(2, c.fc, c.sat, c.airEntry, c.a, c.b);
+      shc::Raising::SalineWiltingPoint(2, c.fc, c.sat, c.airEntry, c.a, c.b);
       ADD_FAILURE() << c.what << ": no error";
-    } catch (const shc::CalculationError& e) {
+    } catch (const NumberedError& e) {
       EXPECT_EQ(e.Number, c.number) << c.what;
     }
   }
