@@ -1,0 +1,410 @@
+// The EMail class: settings, lists, checks, events and Send.
+
+#include "netpost/EMail.h"
+
+#include <QSslSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+#include "common/Errors.h"
+#include "netpost/CommonServices.h"
+#include "netpost/EMailDialogue.h"
+#include "netpost/Internet.h"
+
+using Errors::Arg;
+
+LibraryContext& NetPostContext() {
+  static LibraryContext context{"NetPost", {}, 1, 0, 0, ".", {}, nullptr, {}};
+  return context;
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string RemoveAll(std::string text, const std::string& what) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+  return text;
+}
+
+// Blanks at both ends removed, then every CR LF pair and every tab.
+std::string TrimWhiteSpace(const std::string& text) { return RemoveAll(RemoveAll(TrimBlanks(text), "\r\n"), "\t"); }
+
+std::vector<std::string> Split(const std::string& text, const std::string& delimiter) {
+  std::vector<std::string> pieces;
+  if (text.empty()) return pieces;
+  if (delimiter.empty()) return {text};
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(delimiter, start);
+    if (at == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, at - start));
+    start = at + delimiter.size();
+  }
+}
+
+bool HasLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+// The first character of a UTF-8 text.
+std::string FirstCharacter(const std::string& text) {
+  if (text.empty()) return {};
+  unsigned char c = static_cast<unsigned char>(text[0]);
+  size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  return text.substr(0, std::min(length, text.size()));
+}
+
+}  // namespace
+
+EMail::EMail() : dialogue_(std::make_unique<Dialogue>()), alive_(std::make_shared<bool>(true)) {
+  socket_ = new QSslSocket();
+  timer_ = new QTimer();
+  timer_->setSingleShot(true);
+  QObject::connect(socket_, &QSslSocket::connected, socket_, [this] { OnConnected(); });
+  QObject::connect(socket_, &QSslSocket::readyRead, socket_, [this] { OnReadyRead(); });
+  QObject::connect(socket_, &QSslSocket::disconnected, socket_, [this] { OnDisconnected(); });
+  QObject::connect(socket_, &QSslSocket::errorOccurred, socket_,
+                   [this](QAbstractSocket::SocketError error) { OnError(static_cast<int>(error)); });
+  QObject::connect(socket_, &QSslSocket::encrypted, socket_, [this] { OnEncrypted(); });
+  QObject::connect(socket_, &QSslSocket::bytesWritten, socket_, [this](qint64 bytes) { OnBytesWritten(bytes); });
+  QObject::connect(timer_, &QTimer::timeout, timer_, [this] { TimerEvent(dialogue_->armedTimer); });
+}
+
+EMail::~EMail() {
+  *alive_ = false;
+  QObject::disconnect(socket_, nullptr, nullptr, nullptr);
+  QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+  timer_->stop();
+  // Releasing the object ends a connection still open; no event follows.
+  if (socket_->state() == QAbstractSocket::ConnectedState && !socket_->isEncrypted() && smtpState_ >= 2 &&
+      smtpState_ != 6 && smtpState_ != 7) {
+    socket_->write("QUIT\r\n");
+    socket_->flush();
+  }
+  socket_->abort();
+  // Inside one of our own event handlers the socket or timer may still be on the
+  // call stack: let the event loop delete them.
+  if (dialogue_->handlerDepth > 0) {
+    socket_->deleteLater();
+    timer_->deleteLater();
+  } else {
+    delete socket_;
+    delete timer_;
+  }
+}
+
+void EMail::AddListener(EMailListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void EMail::RemoveListener(EMailListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+// ---- Events: each returns false when a listener released the object ----
+
+bool EMail::RaiseSendSuccesful() {
+  auto alive = alive_;
+  auto listeners = listeners_;
+  for (EMailListener* listener : listeners) {
+    listener->SendSuccesful();
+    if (!*alive) return false;
+  }
+  return true;
+}
+
+bool EMail::RaiseSendFailed(const std::string& explanation) {
+  auto alive = alive_;
+  auto listeners = listeners_;
+  const std::string text = SafeText(explanation);
+  for (EMailListener* listener : listeners) {
+    std::string argument = text;
+    listener->SendFailed(argument);
+    if (!*alive) return false;
+  }
+  return true;
+}
+
+bool EMail::RaiseStatus(const std::string& status) {
+  auto alive = alive_;
+  auto listeners = listeners_;
+  for (EMailListener* listener : listeners) {
+    std::string argument = status;
+    listener->Status(argument);
+    if (!*alive) return false;
+  }
+  return true;
+}
+
+bool EMail::RaiseProgress(int32_t percent) {
+  auto alive = alive_;
+  auto listeners = listeners_;
+  for (EMailListener* listener : listeners) {
+    listener->Progress(percent);
+    if (!*alive) return false;
+  }
+  return true;
+}
+
+// A text from a server may repeat what it was sent: never pass the password on.
+std::string EMail::SafeText(const std::string& text) const {
+  if (password_.empty()) return text;
+  std::string safe = text;
+  for (size_t at = safe.find(password_); at != std::string::npos; at = safe.find(password_, at + 8))
+    safe.replace(at, password_.size(), "********");
+  return safe;
+}
+
+// ---- Lists ----
+
+void EMail::StoreList(std::vector<std::string>& list, const std::string& value) {
+  list = Split(value, delimiter_);
+  for (std::string& element : list) element = TrimWhiteSpace(element);
+}
+
+std::string EMail::JoinList(const std::vector<std::string>& list) const {
+  std::string joined;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) joined += delimiter_;
+    joined += list[i];
+  }
+  return joined;
+}
+
+void EMail::ValidateAddress(const std::string& addresses, const std::string& errorText) {
+  Errors::Trap(NetPostContext(), "EMail", "ValidateAddress", {Arg(addresses), Arg(errorText)}, [&] {
+    if (emailAddressValidation_ == NoValidation) return;
+    for (const std::string& piece : Split(addresses, delimiter_)) {
+      if (!Internet::IsValidEmailAddress(piece)) {
+        RaiseSendFailed(errorText);
+        return;
+      }
+    }
+  });
+}
+
+std::string EMail::Recipient() const { return JoinList(toList_); }
+std::string EMail::RecipientDisplayName() const { return JoinList(toNames_); }
+std::string EMail::CCRecipient() const { return JoinList(ccList_); }
+std::string EMail::CCDisplayName() const { return JoinList(ccNames_); }
+std::string EMail::BCCRecipient() const { return JoinList(bccList_); }
+std::string EMail::Attachment() const { return JoinList(attachPaths_); }
+
+void EMail::SetRecipient(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "Recipient", {Arg(value)}, [&] {
+    StoreList(toList_, value);
+    ValidateAddress(value, "Missing or Invalid Recipient E-mail Address");
+  });
+}
+
+void EMail::SetCCRecipient(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "CCRecipient", {Arg(value)}, [&] {
+    StoreList(ccList_, value);
+    ValidateAddress(value, "Invalid Cc: Recipient E-mail Address");
+  });
+}
+
+void EMail::SetBCCRecipient(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "BCCRecipient", {Arg(value)}, [&] {
+    StoreList(bccList_, value);
+    ValidateAddress(value, "Invalid Bcc: Recipient E-mail Address");
+  });
+}
+
+void EMail::SetRecipientDisplayName(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "RecipientDisplayName", {Arg(value)}, [&] { StoreList(toNames_, value); });
+}
+
+void EMail::SetCCDisplayName(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "CCDisplayName", {Arg(value)}, [&] { StoreList(ccNames_, value); });
+}
+
+void EMail::SetAttachment(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "Attachment", {Arg(value)}, [&] {
+    attachPaths_ = Split(value, delimiter_);
+    attachBytes_ = 0;
+    attachNameChars_ = 0;
+    attachNames_.assign(attachPaths_.size(), std::string());
+    attachEmbedded_.assign(attachPaths_.size(), false);
+    for (size_t i = 0; i < attachPaths_.size(); ++i) {
+      const std::string& path = attachPaths_[i];
+      if (!NetPostServices::FileExists(path)) {
+        RaiseSendFailed("The file you tried to attach does not exist\r\n" + path);
+        return;
+      }
+      std::string name = NetPostServices::FileName(path);
+      if (name.empty()) name = path;  // a bare file name is its own name
+      attachNames_[i] = name;
+      attachBytes_ += std::max(NetPostServices::FileSize(path), 0LL);
+      attachNameChars_ += static_cast<int64_t>(name.size());
+    }
+  });
+}
+
+// ---- Text settings ----
+
+void EMail::SetFrom(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "From", {Arg(value)}, [&] {
+    from_ = TrimBlanks(value);
+    ValidateAddress(value, "Missing or Invalid Sender E-mail Address");
+  });
+}
+
+void EMail::SetFromDisplayName(const std::string& value) { fromDisplayName_ = TrimBlanks(value); }
+void EMail::SetReplyToAddress(const std::string& value) { replyToAddress_ = TrimBlanks(value); }
+
+void EMail::SetMessage(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "Message", {Arg(value)}, [&] { message_ = Internet::FormatMail(value); });
+}
+
+void EMail::SetDelimiter(const std::string& value) { delimiter_ = FirstCharacter(value); }
+
+void EMail::SetContentBase(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "ContentBase", {Arg(value)}, [&] {
+    if (value.empty()) {
+      contentBase_.clear();
+      return;
+    }
+    std::string base = value;
+    std::replace(base.begin(), base.end(), '\\', '/');
+    std::string lower = base;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("http://") == std::string::npos) base = "http://" + base;
+    if (base.back() != '/') base += '/';
+    contentBase_ = base;
+  });
+}
+
+bool EMail::HostAcceptable(const std::string& host) {
+  if (host.empty()) return true;
+  switch (hostValidation_) {
+    case Syntax:
+      return Internet::IsValidIPHost(host);
+    case HostPing: {
+      std::string roundTrip;
+      bool match = false;
+      Internet::PingResult result = Internet::PingHost(host, roundTrip, match);
+      if (result == Internet::PingResult::Unavailable) {
+        RaiseStatus("Ping is not available on this system, host name not checked");
+        return true;
+      }
+      return result == Internet::PingResult::Answered;
+    }
+    case HostDNS:
+      return Internet::GetIPAddressLong(host) != Internet::AddressNone;
+    default:
+      return true;
+  }
+}
+
+void EMail::SetSMTPHost(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "SMTPHost", {Arg(value)}, [&] {
+    std::string host = RemoveAll(value, " ");
+    if (HostAcceptable(host))
+      smtpHost_ = host;
+    else
+      RaiseSendFailed("Invalid or Missing SMTP Host Name");
+  });
+}
+
+void EMail::SetPOP3Host(const std::string& value) {
+  Errors::Trap(NetPostContext(), "EMail", "POP3Host", {Arg(value)}, [&] {
+    std::string host = RemoveAll(value, " ");
+    if (HostAcceptable(host))
+      pop3Host_ = host;
+    else
+      RaiseSendFailed("Invalid or Missing POP3 Host Name");
+  });
+}
+
+void EMail::SetHostValidation(ValidateMethod value) {
+  Errors::Trap(NetPostContext(), "EMail", "HostValidation", {Arg::Type("ValidateMethod")}, [&] {
+    hostValidation_ = value;
+    if (!smtpHost_.empty()) SetSMTPHost(smtpHost_);
+  });
+}
+
+void EMail::SetSMTPPort(int32_t value) {
+  if (value < 1 || value > 65535) {
+    RaiseSendFailed("Invalid Remote Port");
+    return;
+  }
+  smtpPort_ = value;
+}
+
+void EMail::SetPOP3Port(int32_t value) {
+  if (value < 1 || value > 65535) {
+    RaiseSendFailed("Invalid Remote Port");
+    return;
+  }
+  pop3Port_ = value;
+}
+
+void EMail::SetEventLogInformation(const std::string& EventLogFile, const std::string& ReportEMail,
+                                   const std::string& AppName) {
+  Errors::SetEventLogInformation(NetPostContext(), EventLogFile, ReportEMail, AppName);
+}
+
+// ---- Send ----
+
+void EMail::Send() {
+  Errors::Trap(NetPostContext(), "EMail", "Send", {}, [&] {
+    if (smtpState_ != 0 || popState_ != 0) return;
+    // An address with a line break or NUL would let its text become header lines
+    // or commands of its own.
+    auto unsafe = [](const std::vector<std::string>& list) {
+      return std::any_of(list.begin(), list.end(), HasLineBreakOrNul);
+    };
+    if (from_.empty() || HasLineBreakOrNul(from_) || HasLineBreakOrNul(replyToAddress_) ||
+        (emailAddressValidation_ != NoValidation && !Internet::IsValidEmailAddress(from_))) {
+      RaiseSendFailed("Missing or Invalid Sender E-mail Address");
+      return;
+    }
+    if (htmlText_ && encodeType_ == UU_ENCODE) {
+      RaiseSendFailed("Sending HTML requires MIME encoding");
+      return;
+    }
+    if (toList_.empty() && ccList_.empty() && bccList_.empty()) {
+      RaiseSendFailed("No Recipient E-mail Address Specified");
+      return;
+    }
+    if (unsafe(toList_)) {
+      RaiseSendFailed("Missing or Invalid Recipient E-mail Address");
+      return;
+    }
+    if (unsafe(ccList_)) {
+      RaiseSendFailed("Invalid Cc: Recipient E-mail Address");
+      return;
+    }
+    if (unsafe(bccList_)) {
+      RaiseSendFailed("Invalid Bcc: Recipient E-mail Address");
+      return;
+    }
+    int64_t total = static_cast<int64_t>(toList_.size() + ccList_.size() + bccList_.size());
+    if (total > maxRecipients_) {
+      RaiseSendFailed("Too many recipients");
+      return;
+    }
+    if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
+    KillTimeOut();
+    hostStage_ = smtpHost_.empty() ? 0 : -1;
+    recipientList_ = 0;
+    retryCount_ = -1;
+    popAuthenticated_ = false;
+    dialogue_->ResetForSend();
+    if (!toList_.empty()) toNames_.resize(toList_.size());
+    if (!ccList_.empty()) ccNames_.resize(ccList_.size());
+    estimatedSize_ = EstimateMailSize();
+    ConnectToHost(true);
+  });
+}

@@ -1,0 +1,668 @@
+// The SMTP and POP3 dialogue of EMail, driven by the events of its socket and its
+// time-out timer: server choice, connection, reply framing, login, encryption,
+// recipients, and the end of a send.
+//
+// One send ends with exactly one outcome event. Failures while a connection is
+// still being made (refused, no greeting in time) move on to the next attempt or
+// server first; once a server has answered, any error reply, dropped connection
+// or time-out ends the send with one SendFailed, after which only QUIT is sent.
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "common/Errors.h"
+#include "netpost/EMail.h"
+#include "netpost/EMailDialogue.h"
+#include "netpost/Internet.h"
+
+using Errors::Arg;
+
+namespace {
+
+constexpr const char* kTimeoutText = "Timeout occurred: The SMTP Host did not respond to the request";
+constexpr size_t kMaxLine = 65536;  // a longer reply line ends the dialogue
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool IsPositive(const std::string& code) { return code == "250" || code == "251" || code == "252" || code == "253"; }
+
+// Counts a handler on the call stack, so that releasing the object from inside an
+// event leaves the socket and timer to the event loop.
+class HandlerScope {
+ public:
+  HandlerScope(int& depth, std::shared_ptr<bool> alive) : depth_(depth), alive_(std::move(alive)) { ++depth_; }
+  ~HandlerScope() {
+    if (*alive_) --depth_;
+  }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  int& depth_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace
+
+// ---- Server choice and connection ----
+
+bool EMail::ChooseNextServer() {
+  Dialogue& d = *dialogue_;
+  d.chosenServer.clear();
+  auto domainOf = [](const std::string& address) {
+    size_t at = address.rfind('@');
+    return at == std::string::npos ? std::string() : address.substr(at + 1);
+  };
+  for (;;) {
+    ++hostStage_;
+    std::string server;
+    switch (hostStage_) {
+      case 0:
+        server = smtpHost_;
+        break;
+      case 1:
+        server = Internet::MailServerQuery("");
+        break;
+      case 2:
+        if (from_.find('@') != std::string::npos) server = Internet::MailServerQuery(domainOf(from_));
+        break;
+      case 3:
+        if (!toList_.empty() && toList_[0].find('@') != std::string::npos)
+          server = Internet::MailServerQuery(domainOf(toList_[0]));
+        break;
+      case 4:
+        if (!ccList_.empty() && ccList_[0].find('@') != std::string::npos)
+          server = Internet::MailServerQuery(domainOf(ccList_[0]));
+        break;
+      case 5:
+        if (!Internet::FallbackMailDomain().empty()) server = Internet::MailServerQuery(Internet::FallbackMailDomain());
+        break;
+      default:
+        hostStage_ = 6;
+        return false;
+    }
+    if (!server.empty()) {
+      d.chosenServer = server;
+      return true;
+    }
+  }
+}
+
+void EMail::ConnectToHost(bool nextServer) {
+  Errors::Trap(NetPostContext(), "EMail", "ConnectToHost", {Arg(nextServer)}, [&] {
+    Dialogue& d = *dialogue_;
+    if (usePopAuthentication_ && !popAuthenticated_) {
+      if (pop3Host_.empty()) {
+        Fail("Invalid or Missing POP3 Host Name");
+        return;
+      }
+      if (popState_ == 0) {
+        popState_ = 1;
+        if (!RaiseStatus("Connecting to POP3 Server (" + pop3Host_ + ")...")) return;
+      }
+      ++retryCount_;
+      if (retryCount_ > connectRetry_) {
+        Fail(d.lastConnectError.empty() ? "Invalid or Missing POP3 Host Name" : d.lastConnectError);
+        return;
+      }
+      popState_ = 1;
+      StartConnection(pop3Host_, pop3Port_);
+      return;
+    }
+    // The same server again while attempts are left, else the next one.
+    if (!nextServer && !d.chosenServer.empty()) {
+      ++retryCount_;
+      if (retryCount_ <= connectRetry_) {
+        smtpState_ = 1;
+        if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
+        StartConnection(d.chosenServer, smtpPort_);
+        return;
+      }
+    }
+    while (ChooseNextServer()) {
+      retryCount_ = 0;
+      if (retryCount_ > connectRetry_) continue;  // no attempt allowed at any server
+      smtpState_ = 1;
+      if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
+      StartConnection(d.chosenServer, smtpPort_);
+      return;
+    }
+    Fail(d.lastConnectError.empty() ? "Invalid or Missing SMTP Host Name" : d.lastConnectError);
+  });
+}
+
+void EMail::StartConnection(const std::string& host, int32_t port) {
+  Dialogue& d = *dialogue_;
+  if (socket_->state() != QAbstractSocket::UnconnectedState) {
+    d.aborting = true;
+    socket_->abort();
+    d.aborting = false;
+  }
+  d.ResetForConnection();
+  d.currentHost = host;
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  if (!caCertificateFile_.empty()) configuration.addCaCertificates(QString::fromStdString(caCertificateFile_));
+  configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  socket_->setSslConfiguration(configuration);
+  socket_->setPeerVerifyName(QString::fromStdString(host));
+  socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+  SetTimeOut(connectTimeout_);
+}
+
+void EMail::DisconnectFromHost() {
+  if (socket_->state() == QAbstractSocket::UnconnectedState) return;
+  RaiseStatus("Closing Connection...");
+  if (socket_->state() == QAbstractSocket::ConnectedState) {
+    dialogue_->closing = true;
+    if (smtpState_ != 0) smtpState_ = 8;
+    SendLine("QUIT");
+    SetTimeOut(messageTimeOut_);
+  } else {
+    Finish();
+  }
+}
+
+// A connection that never got as far as a reply: try again, or the next server.
+void EMail::ConnectionAttemptFailed(const std::string& explanation) {
+  Dialogue& d = *dialogue_;
+  d.lastConnectError = explanation;
+  KillTimeOut();
+  d.aborting = true;
+  socket_->abort();
+  d.aborting = false;
+  ConnectToHost(false);
+}
+
+void EMail::Fail(const std::string& explanation) {
+  Dialogue& d = *dialogue_;
+  if (d.outcomeRaised) {
+    Finish();
+    return;
+  }
+  d.outcomeRaised = true;
+  // Within the data phase a QUIT would become part of the message: the connection
+  // is dropped instead, so that the server discards the unfinished message.
+  bool inData = smtpState_ == 6 && d.writer != nullptr;
+  d.writer.reset();
+  KillTimeOut();
+  if (socket_->state() == QAbstractSocket::ConnectedState && !inData && !d.awaitingTls) {
+    d.closing = true;
+    if (smtpState_ != 0) smtpState_ = 8;
+    SendLine("QUIT");
+    SetTimeOut(messageTimeOut_);
+  } else {
+    Finish();
+  }
+  RaiseSendFailed(explanation);
+}
+
+void EMail::Finish() {
+  Dialogue& d = *dialogue_;
+  KillTimeOut();
+  smtpState_ = 0;
+  popState_ = 0;
+  d.closing = false;
+  d.writer.reset();
+  d.aborting = true;
+  socket_->abort();
+  d.aborting = false;
+}
+
+bool EMail::ConnectionIsEncrypted() const { return socket_->isEncrypted(); }
+
+bool EMail::LoginMayProceed(std::string& refusal) const {
+  if (ConnectionIsEncrypted() || socket_->peerAddress().isLoopback() || allowUnencryptedLogin_) return true;
+  refusal = "Login refused: the connection to " + dialogue_->currentHost +
+            " is not encrypted (the server offers no STARTTLS). Set AllowUnencryptedLogin to log in anyway.";
+  return false;
+}
+
+// ---- Time-outs ----
+
+void EMail::SetTimeOut(int64_t tenths) {
+  if (tenths <= 0) return;
+  int64_t milliseconds = tenths * 100;
+  if (tenths > std::numeric_limits<int32_t>::max() / 100) throw NumberedError(6, "Overflow");
+  timer_->stop();
+  timerID_ = ++nextTimerID_;
+  if (nextTimerID_ == std::numeric_limits<int32_t>::max()) nextTimerID_ = 0;
+  dialogue_->armedTimer = timerID_;
+  timer_->start(static_cast<int>(milliseconds));
+}
+
+void EMail::KillTimeOut() {
+  timer_->stop();
+  timerID_ = 0;
+}
+
+void EMail::TimerEvent(int32_t EventID) {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "TimerEvent", {Arg(EventID)}, [&] {
+    if (EventID == 0 || EventID != timerID_) return;
+    KillTimeOut();
+    if (smtpState_ == 0 && popState_ == 0) return;
+    Dialogue& d = *dialogue_;
+    if (d.closing) {
+      Finish();  // a QUIT without answer just closes
+      return;
+    }
+    if (!d.greeted) {
+      ConnectionAttemptFailed(kTimeoutText);
+      return;
+    }
+    Fail(kTimeoutText);
+  });
+}
+
+// ---- Socket events ----
+
+void EMail::OnConnected() {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Connect", {}, [&] {
+    KillTimeOut();
+    // The greeting is awaited no longer than any other reply.
+    SetTimeOut(popState_ != 0 ? connectTimeout_ : messageTimeOut_);
+  });
+}
+
+void EMail::OnDisconnected() {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Close", {}, [&] {
+    Dialogue& d = *dialogue_;
+    if (d.aborting) return;
+    KillTimeOut();
+    if (smtpState_ == 0 && popState_ == 0) return;
+    if (d.closing) {
+      Finish();
+      return;
+    }
+    if (popState_ == 7) {  // the POP3 server closed after QUIT: the login is done
+      popState_ = 0;
+      popAuthenticated_ = true;
+      if (!RaiseStatus("POP3 Authentication Successful...")) return;
+      ConnectToHost(false);
+      return;
+    }
+    if (!d.greeted) {
+      ConnectionAttemptFailed("Connection closed by " + d.currentHost);
+      return;
+    }
+    Fail("Connection closed by " + d.currentHost);
+  });
+}
+
+void EMail::OnError(int error) {
+  if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close event follows
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  std::string description = socket_->errorString().toStdString();
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Error", {Arg(error), Arg(description)}, [&] {
+    Dialogue& d = *dialogue_;
+    if (d.aborting) return;
+    KillTimeOut();
+    if (smtpState_ == 0 && popState_ == 0) return;
+    if (d.closing) {
+      Finish();
+      return;
+    }
+    if (!d.greeted) {
+      ConnectionAttemptFailed(description);
+      return;
+    }
+    Fail(description);
+  });
+}
+
+void EMail::OnEncrypted() {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Encrypted", {}, [&] {
+    Dialogue& d = *dialogue_;
+    if (!d.awaitingTls) return;
+    d.awaitingTls = false;
+    KillTimeOut();
+    if (smtpState_ == 3) {
+      // What the server offered before encryption counts for nothing: ask again.
+      size_t at = from_.find('@');
+      SendLine("EHLO " + (at == std::string::npos ? from_ : from_.substr(at + 1)));
+      SetTimeOut(messageTimeOut_);
+    } else if (popState_ == 1) {
+      popState_ = 2;
+      SendLine("USER " + userName_);
+      SetTimeOut(connectTimeout_);
+    }
+  });
+}
+
+void EMail::OnBytesWritten(int64_t bytes) {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_SendProgress", {Arg(bytes)}, [&] {
+    bytesSent_ += bytes;
+    int32_t percent = 0;
+    if (estimatedSize_ > 0) {
+      float share = static_cast<float>(bytesSent_) / static_cast<float>(estimatedSize_) * 100.0f;
+      percent = share >= 100.0f ? 100 : static_cast<int32_t>(std::nearbyint(share));
+      if (percent > 100) percent = 100;
+    }
+    if (percent != lastPercent_) {
+      lastPercent_ = percent;
+      if (socket_->state() == QAbstractSocket::ConnectedState && !RaiseProgress(percent)) return;
+    }
+    if (dialogue_->writer) PumpData();
+  });
+}
+
+void EMail::OnReadyRead() {
+  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  auto alive = alive_;
+  Errors::Trap(NetPostContext(), "EMail", "EMailSocket_DataArrival", {Arg(socket_->bytesAvailable())}, [&] {
+    Dialogue& d = *dialogue_;
+    if (socket_->state() != QAbstractSocket::ConnectedState) return;
+    QByteArray arrived = socket_->readAll();
+    if (d.awaitingTls) return;  // nothing in clear text counts once encryption was asked for
+    d.inbox.append(arrived.constData(), static_cast<size_t>(arrived.size()));
+    for (;;) {
+      size_t end = d.inbox.find('\n');
+      if (end == std::string::npos) {
+        if (d.inbox.size() > kMaxLine) Fail("SMTP Error: reply line too long");
+        return;
+      }
+      std::string line = d.inbox.substr(0, end);
+      d.inbox.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (d.closing) {  // the reply to QUIT is not examined
+        Finish();
+        return;
+      }
+      if (popState_ != 0) {
+        KillTimeOut();
+        d.greeted = true;
+        HandlePopReply(line);
+      } else {
+        d.replyLines.push_back(line);
+        if (d.replyLines.size() > 1000) {
+          Fail("SMTP Error: reply too long");
+          return;
+        }
+        // "250-..." continues a reply; "250 ..." (or a bare code) is its last line.
+        if (line.size() >= 4 && line[3] == '-') continue;
+        std::vector<std::string> lines = std::move(d.replyLines);
+        d.replyLines.clear();
+        KillTimeOut();
+        d.greeted = true;
+        HandleSmtpReply(line.substr(0, std::min<size_t>(3, line.size())), lines);
+      }
+      if (!*alive) return;
+      if (d.awaitingTls || socket_->state() != QAbstractSocket::ConnectedState) return;
+    }
+  });
+}
+
+// ---- SMTP ----
+
+void EMail::SendLine(const std::string& line) {
+  std::string bytes = Internet::EightBit(line);
+  bytes += "\r\n";
+  socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::string>& lines) {
+  Dialogue& d = *dialogue_;
+  const std::string reply = Join(lines);
+  auto failWithReply = [&] { Fail("SMTP Error: " + reply); };
+  switch (smtpState_) {
+    case 1: {
+      if (code != "220") return failWithReply();
+      if (!RaiseStatus("Initializing Communications...")) return;
+      size_t at = from_.find('@');
+      std::string domain = at == std::string::npos ? from_ : from_.substr(at + 1);
+      bool login = useAuthentication_ && Lower(d.currentHost) == Lower(smtpHost_) && !smtpHost_.empty();
+      smtpState_ = login ? 3 : 2;
+      SendLine((login ? "EHLO " : "HELO ") + domain);
+      SetTimeOut(messageTimeOut_);
+      return;
+    }
+    case 2:
+      if (!IsPositive(code)) return failWithReply();
+      SenderStep();
+      return;
+    case 3:
+      if (d.startTlsSent) {
+        d.startTlsSent = false;
+        if (code != "220") return failWithReply();
+        d.awaitingTls = true;
+        d.inbox.clear();
+        d.replyLines.clear();
+        socket_->startClientEncryption();
+        SetTimeOut(messageTimeOut_);
+        return;
+      }
+      if (d.authLoginSent) {
+        if (code == "334") return HandleLoginPrompt(lines.empty() ? std::string() : lines.back());
+        if (code != "235") return failWithReply();
+        if (!RaiseStatus("Host Login OK!")) return;
+        smtpState_ = 2;
+        SenderStep();
+        return;
+      }
+      if (code != "250") return failWithReply();
+      HandleEhloReply(lines);
+      return;
+    case 4:
+    case 5:
+      if (!IsPositive(code)) return failWithReply();
+      RecipientStep();
+      return;
+    case 6:
+      if (code != "354" || d.writer) return failWithReply();
+      StartDataPhase();
+      return;
+    case 7:
+      if (code != "250") return failWithReply();
+      // The server has taken the message: that is the success, whatever QUIT gets.
+      d.outcomeRaised = true;
+      d.closing = true;
+      smtpState_ = 8;
+      SendLine("QUIT");
+      SetTimeOut(messageTimeOut_);
+      if (!RaiseStatus("Closing Connection...")) return;
+      RaiseSendSuccesful();
+      return;
+    case 8:
+      Finish();
+      return;
+    default:
+      return;
+  }
+}
+
+void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
+  Dialogue& d = *dialogue_;
+  bool startTls = false, authLogin = false;
+  // The first line greets; each further line names one capability.
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::string capability = Upper(lines[i].size() > 4 ? lines[i].substr(4) : std::string());
+    for (char& c : capability) {
+      if (c == '=') c = ' ';
+    }
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < capability.size()) {
+      size_t blank = capability.find(' ', start);
+      if (blank == std::string::npos) blank = capability.size();
+      if (blank > start) words.push_back(capability.substr(start, blank - start));
+      start = blank + 1;
+    }
+    if (words.empty()) continue;
+    if (words[0] == "STARTTLS") startTls = true;
+    if (words[0] == "AUTH" && std::find(words.begin() + 1, words.end(), "LOGIN") != words.end()) authLogin = true;
+  }
+  if (startTls && !ConnectionIsEncrypted()) {
+    if (!RaiseStatus("Starting Encrypted Connection...")) return;
+    d.startTlsSent = true;
+    SendLine("STARTTLS");
+    SetTimeOut(messageTimeOut_);
+    return;
+  }
+  if (!authLogin) {
+    if (!RaiseStatus("Login Not Supported by Host, Continuing...")) return;
+    smtpState_ = 2;
+    SenderStep();
+    return;
+  }
+  std::string refusal;
+  if (!LoginMayProceed(refusal)) return Fail(refusal);
+  if (!RaiseStatus("Sending Login Authentication...")) return;
+  d.authLoginSent = true;
+  SendLine("AUTH Login");
+  SetTimeOut(messageTimeOut_);
+}
+
+std::string EMail::Credential(const std::string& text) const {
+  std::string encoded = Internet::EncodeBase64String(text);
+  return encoded.empty() ? std::string("=\r\n") : encoded;  // "=" is the empty answer
+}
+
+void EMail::HandleLoginPrompt(const std::string& reply) {
+  Dialogue& d = *dialogue_;
+  std::string prompt = TrimBlanks(reply.size() > 4 ? reply.substr(4) : std::string());
+  std::string decoded = Lower(Internet::DecodeBase64String(prompt));
+  std::string answer;
+  if (decoded.find("username") != std::string::npos && !d.userNameSent) {
+    answer = Credential(userName_);
+    d.userNameSent = true;
+  } else if (decoded.find("password") != std::string::npos && d.userNameSent && !d.passwordSent) {
+    answer = Credential(password_);
+    d.passwordSent = true;
+  } else {
+    answer = "*\r\n";  // cancels the login; the server's error reply ends the send
+  }
+  socket_->write(answer.data(), static_cast<qint64>(answer.size()));
+  SetTimeOut(messageTimeOut_);
+}
+
+void EMail::SenderStep() {
+  bytesSent_ = 0;
+  if (!RaiseStatus("Sending Sender Information...")) return;
+  smtpState_ = 4;
+  recipientList_ = 0;
+  retryCount_ = -1;
+  SendLine("MAIL FROM: <" + from_ + ">");
+  SetTimeOut(messageTimeOut_);
+}
+
+void EMail::RecipientStep() {
+  if (!RaiseStatus("Sending Recipient Information...")) return;
+  smtpState_ = 5;
+  ++retryCount_;
+  const std::vector<std::string>* lists[3] = {&toList_, &ccList_, &bccList_};
+  while (recipientList_ <= 2) {
+    const std::vector<std::string>& list = *lists[recipientList_];
+    if (retryCount_ >= 0 && static_cast<size_t>(retryCount_) < list.size()) {
+      std::string address = list[static_cast<size_t>(retryCount_)];
+      if (recipientList_ == 2) address = TrimBlanks(address);
+      SendLine("RCPT TO: <" + address + ">");
+      SetTimeOut(messageTimeOut_);
+      return;
+    }
+    ++recipientList_;
+    retryCount_ = 0;
+  }
+  if (!RaiseStatus("Sending Message...")) return;
+  retryCount_ = -1;
+  smtpState_ = 6;
+  SendLine("DATA");
+  SetTimeOut(messageTimeOut_);
+}
+
+// ---- POP3 ----
+
+void EMail::HandlePopReply(const std::string& line) {
+  Dialogue& d = *dialogue_;
+  std::string code = Upper(line.substr(0, std::min<size_t>(3, line.size())));
+  bool ok = code == "+OK";
+  auto sendUser = [&] {
+    popState_ = 2;
+    SendLine("USER " + userName_);
+    SetTimeOut(connectTimeout_);
+  };
+  switch (popState_) {
+    case 1:
+      if (d.popStlsSent) {
+        d.popStlsSent = false;
+        if (ok) {
+          d.awaitingTls = true;
+          d.inbox.clear();
+          socket_->startClientEncryption();
+          SetTimeOut(connectTimeout_);
+          return;
+        }
+        std::string refusal;  // the server offers no encryption
+        if (!LoginMayProceed(refusal)) return Fail(refusal);
+        sendUser();
+        return;
+      }
+      if (!ok) return Fail("POP3 Error: " + line);
+      if (ConnectionIsEncrypted()) {
+        sendUser();
+        return;
+      }
+      d.popStlsSent = true;
+      SendLine("STLS");
+      SetTimeOut(connectTimeout_);
+      return;
+    case 2:
+      if (!ok) return Fail("POP3 Error: " + line);
+      popState_ = 3;
+      SendLine("PASS " + password_);
+      SetTimeOut(connectTimeout_);
+      return;
+    case 3:
+      if (!ok) return Fail("POP3 Error: " + line);
+      popState_ = 7;
+      SendLine("QUIT");
+      SetTimeOut(connectTimeout_);
+      return;
+    case 7: {
+      KillTimeOut();
+      popState_ = 0;
+      popAuthenticated_ = true;
+      d.aborting = true;
+      socket_->abort();
+      d.aborting = false;
+      if (!RaiseStatus("POP3 Authentication Successful...")) return;
+      ConnectToHost(false);
+      return;
+    }
+    default:
+      return;
+  }
+}

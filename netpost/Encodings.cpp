@@ -1,0 +1,261 @@
+// Mail text encodings: 8-bit text, base64, UU lines, encoded header words and the
+// preparation of a message body for the SMTP data phase.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "netpost/Internet.h"
+
+namespace Internet {
+namespace {
+
+// Windows-1252 characters 0x80 to 0x9F (0 where the code page has none).
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Decodes one code point from UTF-8; a malformed sequence gives U+FFFD for one byte.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((n & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::u32string ToCodePoints(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) out += NextCodePoint(text, i);
+  return out;
+}
+
+std::string FromCodePoints(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) AppendUtf8(out, cp);
+  return out;
+}
+
+}  // namespace
+
+std::string EightBit(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = NextCodePoint(utf8, i);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    char byte = '?';
+    for (size_t k = 0; k < kHighControls.size(); ++k) {
+      if (kHighControls[k] != 0 && kHighControls[k] == cp) byte = static_cast<char>(0x80 + k);
+    }
+    out += byte;
+  }
+  return out;
+}
+
+std::string FromEightBit(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 && c < 0xA0) {
+      char32_t cp = kHighControls[c - 0x80];
+      AppendUtf8(out, cp != 0 ? cp : c);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string EncodeBase64Byte(std::string_view bytes) {
+  std::string out;
+  if (bytes.empty()) return out;
+  size_t groups = (bytes.size() + 2) / 3;
+  out.reserve(groups * 4 + (groups / 19 + 1) * 2);
+  int inLine = 0;
+  for (size_t g = 0; g < groups; ++g) {
+    if (inLine == 19) {
+      out += "\r\n";
+      inLine = 0;
+    }
+    size_t i = g * 3;
+    size_t have = bytes.size() - i;
+    uint32_t b0 = static_cast<unsigned char>(bytes[i]);
+    uint32_t b1 = have > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    uint32_t b2 = have > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+    out += kBase64[b0 >> 2];
+    out += kBase64[((b0 & 3) << 4) | (b1 >> 4)];
+    out += have > 1 ? kBase64[((b1 & 15) << 2) | (b2 >> 6)] : '=';
+    out += have > 2 ? kBase64[b2 & 63] : '=';
+    ++inLine;
+  }
+  out += "\r\n";
+  return out;
+}
+
+std::string EncodeBase64String(const std::string& text) {
+  if (text.empty()) return {};
+  return EncodeBase64Byte(EightBit(text));
+}
+
+std::string DecodeBase64String(const std::string& text) {
+  std::string bytes;
+  for (size_t start = 0; start < text.size(); start += 4) {
+    uint32_t values[4] = {0, 0, 0, 0};
+    int count = 0;  // data characters of this group
+    for (int k = 0; k < 4 && start + k < text.size(); ++k) {
+      char c = text[start + k];
+      if (c == '=') break;
+      size_t place = kBase64.find(c);
+      if (place == std::string_view::npos) return {};
+      values[k] = static_cast<uint32_t>(place);
+      ++count;
+    }
+    // A "=" inside the group is still checked: any other character there is invalid.
+    for (int k = count; k < 4 && start + k < text.size(); ++k) {
+      char c = text[start + k];
+      if (c != '=' && kBase64.find(c) == std::string_view::npos) return {};
+    }
+    uint32_t b[3] = {(values[0] << 2 | values[1] >> 4) & 0xFF, ((values[1] & 15) << 4 | values[2] >> 2) & 0xFF,
+                     ((values[2] & 3) << 6 | values[3]) & 0xFF};
+    for (int k = 0; k < count - 1; ++k) bytes += static_cast<char>(b[k]);
+  }
+  return FromEightBit(bytes);
+}
+
+std::string UUEncodeString(std::string_view bytes) {
+  auto table = [](uint32_t v) { return static_cast<char>(v == 0 ? 96 : 32 + v); };
+  if (bytes.size() > 63) return {};
+  std::string out(1, table(static_cast<uint32_t>(bytes.size())));
+  size_t lastPiece = 0;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    uint32_t b0 = static_cast<unsigned char>(bytes[i]);
+    uint32_t b1 = n > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    uint32_t b2 = n > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+    uint32_t v[4] = {b0 >> 2, ((b0 & 3) << 4) | (b1 >> 4), ((b1 & 15) << 2) | (b2 >> 6), b2 & 63};
+    for (size_t k = 0; k <= n; ++k) out += table(v[k]);
+    lastPiece = n;
+  }
+  if (lastPiece == 1) out += "==";
+  if (lastPiece == 2) out += "=";
+  return out;
+}
+
+std::string BQEncodeASCII(const std::string& text, bool quote) {
+  std::string bytes = EightBit(text);
+  bool plain = true;
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) > 126) plain = false;
+  }
+  if (plain) {
+    if (!quote) return bytes;
+    // A quoted display name may itself hold quotes or backslashes: escape them so
+    // the header keeps its shape.
+    std::string quoted = "\"";
+    for (char c : bytes) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    return quoted + "\"";
+  }
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 42) {
+    std::string encoded = EncodeBase64Byte(std::string_view(bytes).substr(i, 42));
+    encoded.resize(encoded.size() - 2);  // the final CR LF
+    if (!out.empty()) out += "\r\n\t";
+    out += "=?ISO-8859-1?B?" + encoded + "?=";
+  }
+  return out;
+}
+
+std::string FormatMail(const std::string& text) {
+  if (text.empty()) return {};
+  std::u32string in = ToCodePoints(text);
+  // Every line end (CR LF, LF, CR or NUL) becomes one CR.
+  std::u32string marked;
+  marked.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    char32_t c = in[i];
+    if (c == U'\r' && i + 1 < in.size() && in[i + 1] == U'\n') {
+      marked += U'\r';
+      ++i;
+    } else if (c == U'\n' || c == U'\0') {
+      marked += U'\r';
+    } else {
+      marked += c;
+    }
+  }
+  std::u32string out;
+  out.reserve(marked.size() + marked.size() / 64 + 16);
+  size_t pos = 0;
+  bool more = true;
+  while (more) {
+    size_t end = marked.find(U'\r', pos);
+    bool hasEnd = end != std::u32string::npos;
+    std::u32string line = marked.substr(pos, hasEnd ? end - pos : std::u32string::npos);
+    // A long line is broken into pieces, each of which is a line of its own.
+    for (;;) {
+      if (!line.empty() && line[0] == U'.') line.insert(line.begin(), U'.');
+      if (line.size() <= 998) break;
+      size_t blank = line.find_last_of(U' ', 997);
+      size_t cut = blank != std::u32string::npos ? blank + 1 : 998;
+      out += line.substr(0, cut);
+      out += U"\r\n";
+      line.erase(0, cut);
+    }
+    out += line;
+    if (!hasEnd) break;
+    out += U"\r\n";
+    pos = end + 1;
+    more = pos < marked.size();
+  }
+  return FromCodePoints(out);
+}
+
+}  // namespace Internet

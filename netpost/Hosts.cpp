@@ -1,0 +1,217 @@
+// Host and address checks, forward and reverse name lookups, and ping.
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "netpost/Internet.h"
+
+namespace Internet {
+namespace {
+
+constexpr std::string_view kTopLevelDomains =
+    "AERO BIZ COM COOP EDU GOV INFO INT MIL MUSEUM NAME NET ORG PRO AC AD AE AF AG AI AL AM AN AO AQ "
+    "AR AS AT AU AW AZ BA BB BD BE BF BG BH BI BJ BM BN BO BR BS BT BV BW BY BZ CA CC CD CF CG CH CI CK "
+    "CL CM CN CO CR CU CV CX CY CZ DE DJ DK DM DO DZ EC EE EG EH ER ES ET FI FJ FK FM FO FR GA GD GE GF "
+    "GG GH GI GL GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU ID IE IL IM IN IO IQ IR IS IT JE JM JO "
+    "JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA MC MD MG MH MK ML MM MN MO "
+    "MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE PF PG PH PK PL PM PN "
+    "PR PS PT PW PY QA RE RO RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR ST SV SY SZ TC TD TF TG "
+    "TH TJ TK TM TN TO TP TR TT TV TW TZ UA UG UK UM US UY UZ VA VC VE VG VI VN VU WF WS YE YT YU ZA ZM ZW";
+
+std::string TrimBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+uint16_t Checksum(const unsigned char* data, size_t length) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i + 1 < length; i += 2) sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
+  if (length % 2 != 0) sum += static_cast<uint32_t>(data[length - 1] << 8);
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  return static_cast<uint16_t>(~sum & 0xFFFF);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+uint32_t ParseDottedAddress(const std::string& text) {
+  if (text.empty()) return AddressNone;
+  in_addr_t value = ::inet_addr(text.c_str());
+  return static_cast<uint32_t>(value);
+}
+
+uint32_t GetIPAddressLong(const std::string& hostName) {
+  uint32_t dotted = ParseDottedAddress(hostName);
+  if (!hostName.empty() && dotted != AddressNone) return dotted;
+  std::string name;
+  if (hostName.empty()) {
+    std::array<char, 256> buffer{};
+    if (::gethostname(buffer.data(), buffer.size() - 1) == 0) name = buffer.data();
+    if (name.empty()) name = "localhost";
+  } else {
+    name = TrimBlanks(hostName);
+    if (name.empty()) return AddressNone;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found) return AddressNone;
+  uint32_t result = AddressNone;
+  for (addrinfo* entry = found; entry; entry = entry->ai_next) {
+    if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in)) {
+      result = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
+      break;
+    }
+  }
+  ::freeaddrinfo(found);
+  return result;
+}
+
+std::string GetRemoteHostName(const std::string& address) {
+  uint32_t value = ParseDottedAddress(address);
+  if (value == AddressNone) return {};
+  sockaddr_in socketAddress{};
+  socketAddress.sin_family = AF_INET;
+  socketAddress.sin_addr.s_addr = value;
+  std::array<char, NI_MAXHOST> host{};
+  if (::getnameinfo(reinterpret_cast<const sockaddr*>(&socketAddress), sizeof socketAddress, host.data(),
+                    host.size(), nullptr, 0, NI_NAMEREQD) != 0)
+    return {};
+  std::string name = host.data();
+  if (name.size() > 256) name.resize(256);
+  return name;
+}
+
+bool IsValidIPHost(const std::string& hostName) {
+  std::string host = TrimBlanks(hostName);
+  if (host.empty()) return false;
+  if (ParseDottedAddress(host) != AddressNone) return true;
+  size_t point = host.rfind('.');
+  if (point == std::string::npos) return false;
+  // The label is searched for in the list text, not compared with whole entries.
+  return kTopLevelDomains.find(Upper(host.substr(point + 1))) != std::string_view::npos;
+}
+
+bool IsValidEmailAddress(const std::string& address) {
+  size_t at = address.find('@');
+  if (at == std::string::npos) return false;
+  if (address.find('@', at + 1) != std::string::npos) return false;
+  return IsValidIPHost(address.substr(at + 1));
+}
+
+PingResult PingHost(const std::string& host, std::string& roundTrip, bool& dataMatch) {
+  if (host.empty()) return PingResult::NoAnswer;
+  uint32_t address = ParseDottedAddress(host);
+  if (address == AddressNone) address = GetIPAddressLong(host);
+  if (address == AddressNone) return PingResult::NoAnswer;
+
+  // Unprivileged ICMP sockets where the system allows them, raw ones otherwise.
+  bool raw = false;
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+  if (fd < 0) {
+    fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    raw = true;
+  }
+  if (fd < 0) return PingResult::Unavailable;
+  Descriptor socketFd(fd);
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> dataByte(1, 255);
+  std::uniform_int_distribution<int> word(0, 0xFFFF);
+  std::array<unsigned char, 32> data{};
+  for (auto& b : data) b = static_cast<unsigned char>(dataByte(random));
+  uint16_t id = static_cast<uint16_t>(word(random));
+  uint16_t sequence = static_cast<uint16_t>(word(random));
+
+  std::array<unsigned char, 8 + 32> request{};
+  request[0] = ICMP_ECHO;
+  request[4] = static_cast<unsigned char>(id >> 8);
+  request[5] = static_cast<unsigned char>(id & 0xFF);
+  request[6] = static_cast<unsigned char>(sequence >> 8);
+  request[7] = static_cast<unsigned char>(sequence & 0xFF);
+  std::copy(data.begin(), data.end(), request.begin() + 8);
+  uint16_t sum = Checksum(request.data(), request.size());
+  request[2] = static_cast<unsigned char>(sum >> 8);
+  request[3] = static_cast<unsigned char>(sum & 0xFF);
+
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_addr.s_addr = address;
+  auto start = std::chrono::steady_clock::now();
+  if (::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&target),
+               sizeof target) < 0)
+    return (errno == EPERM || errno == EACCES) ? PingResult::Unavailable : PingResult::NoAnswer;
+
+  const auto limit = start + std::chrono::milliseconds(255);
+  std::array<unsigned char, 1500> reply{};
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    if (now >= limit) return PingResult::NoAnswer;
+    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count()) + 1;
+    pollfd waitFor{fd, POLLIN, 0};
+    if (::poll(&waitFor, 1, wait) <= 0) continue;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    ssize_t got = ::recvfrom(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (got <= 0) continue;
+    size_t offset = 0;
+    if (raw) {
+      offset = static_cast<size_t>(reply[0] & 0x0F) * 4;  // the IP header comes with a raw socket
+    }
+    size_t length = static_cast<size_t>(got);
+    if (length < offset + 8 || from.sin_addr.s_addr != address) continue;
+    const unsigned char* icmp = reply.data() + offset;
+    if (icmp[0] != ICMP_ECHOREPLY) continue;
+    if ((icmp[6] << 8 | icmp[7]) != sequence) continue;
+    if (raw && (icmp[4] << 8 | icmp[5]) != id) continue;
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    roundTrip = std::to_string(elapsed.count());
+    size_t echoed = length - offset - 8;
+    if (echoed > 0) {
+      dataMatch = echoed == data.size() && std::equal(data.begin(), data.end(), icmp + 8);
+    }
+    return PingResult::Answered;
+  }
+}
+
+bool Ping(const std::string& host, std::string& roundTrip, bool& dataMatch) {
+  return PingHost(host, roundTrip, dataMatch) == PingResult::Answered;
+}
+
+}  // namespace Internet
