@@ -13,6 +13,9 @@
 #include <new>
 #include <system_error>
 
+#include "common/DateTime.h"
+#include "common/Text.h"
+
 namespace Errors {
 
 namespace {
@@ -184,24 +187,6 @@ void SetEventLogInformation(LibraryContext& context, const std::string& eventLog
 
 namespace {
 
-// Number of code points of UTF-8 text (continuation bytes are not counted).
-size_t CodePoints(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-std::string PadLeft(const std::string& text, size_t width) {  // left-aligned
-  size_t n = CodePoints(text);
-  return n >= width ? text : text + std::string(width - n, ' ');
-}
-
-std::string PadRight(const std::string& text, size_t width) {  // right-aligned
-  size_t n = CodePoints(text);
-  return n >= width ? text : std::string(width - n, ' ') + text;
-}
-
 std::string Decimal(int64_t value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -222,18 +207,6 @@ int32_t ReadNumber(const std::string& text, size_t& pos) {
   if (result.ec != std::errc()) return 0;
   pos = static_cast<size_t>(result.ptr - text.data());
   return value;
-}
-
-std::string LocalTimeStamp() {
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return std::string(21, ' ');
-  std::string text = months[local.tm_mon % 12];
-  text += ' ' + TwoDigits(local.tm_mday) + ", " + Decimal(local.tm_year + 1900) + ' ' +
-          TwoDigits(local.tm_hour) + ':' + TwoDigits(local.tm_min) + ':' + TwoDigits(local.tm_sec);
-  return text;
 }
 
 bool AppendTo(const std::string& path, const std::string& line) {
@@ -280,21 +253,22 @@ OperatingSystemInfo CurrentOperatingSystem() {
 }
 
 std::string EventLogHeader() {
-  return "Date        Time    \tOperating System  \tVersion\tBuild\tError      \t" +
-         PadLeft("Description", 50) + "\tApplication         \tVersion \tProcedure";
+  return "Date        Time    \tOperating System  \tVersion\tBuild\tError      \tDescription" +
+         std::string(39, ' ') + "\tApplication         \tVersion \tProcedure";
 }
 
 std::string EventLogLine(const std::string& timeStamp, const OperatingSystemInfo& system,
                          int32_t number, const std::string& description,
                          const LibraryContext& deliverable, const std::string& procedureText) {
   std::string line = timeStamp;
-  line += '\t' + PadLeft(system.Name, 18);
-  line += '\t' + PadRight(Decimal(system.Major), 3) + '.' + PadLeft(Decimal(system.Minor), 3);
-  line += '\t' + PadRight(Decimal(system.Build), 5);
-  line += '\t' + PadRight(Decimal(number), 11);
-  line += '\t' + PadLeft(description, 50);
-  line += '\t' + PadLeft(deliverable.FileName, 20);
-  line += '\t' + PadRight(Decimal(deliverable.VersionMajor), 2) + '.' +
+  line += Text::PadText(system.Name, 18, AlignLeft, 0, 0, true);
+  line += Text::NumberFormat(system.Major, 0, 3, AlignRight, 0, 0, true) + '.' +
+          Text::NumberFormat(system.Minor, 0, 3, AlignLeft, 0, 0, false);
+  line += Text::NumberFormat(system.Build, 0, 5, AlignRight, 0, 0, true);
+  line += Text::NumberFormat(number, 0, 11, AlignRight, 0, 0, true);
+  line += Text::PadText(description, 50, AlignLeft, 0, 0, true);
+  line += Text::PadText(deliverable.FileName, 20, AlignLeft, 0, 0, true);
+  line += Text::NumberFormat(deliverable.VersionMajor, 0, 2, AlignRight, 0, 0, true) + '.' +
           TwoDigits(deliverable.VersionMinor) + '.' + TwoDigits(deliverable.VersionRevision);
   line += '\t' + procedureText;
   return line;
@@ -336,7 +310,20 @@ std::string AppendToEventLog(const LibraryContext& deliverable, const std::strin
 
 // --- Handler ---
 
+namespace {
+// Set while the handler writes its log line: a trapped routine that fails in
+// there (the date, the number formatting) must not report through the handler
+// again; its trap gets Ignore and yields its default.
+thread_local bool writingLog = false;
+
+struct WritingLog {
+  WritingLog() { writingLog = true; }
+  ~WritingLog() { writingLog = false; }
+};
+}  // namespace
+
 ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& error) {
+  if (writingLog) return ErrorAnswer::Ignore;
   LibraryContext& deliverable = CurrentLibrary();
   const int32_t number = error.Number;
   const bool allowRetry = RetryAllowed(number);
@@ -344,8 +331,11 @@ ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& 
   // never reports its own errors.
   std::string logPath;
   try {
-    std::string line = EventLogLine(LocalTimeStamp(), CurrentOperatingSystem(), number,
-                                    error.Description, deliverable, procedureText);
+    WritingLog guard;
+    std::string stamp = DateTime::DateString(1);
+    if (stamp.empty()) stamp.assign(21, ' ');
+    std::string line = EventLogLine(stamp, CurrentOperatingSystem(), number, error.Description,
+                                    deliverable, procedureText);
     logPath = AppendToEventLog(deliverable, line);
   } catch (...) {
   }
