@@ -1,0 +1,335 @@
+#include "tabula/Database.h"
+
+#include <algorithm>
+
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "common/Text.h"
+#include "tabula/format/Cells.h"
+#include "tabula/format/FileText.h"
+
+using Errors::Arg;
+using TabulaFormat::LineReader;
+
+namespace {
+constexpr const char* kClass = "Database";
+constexpr int32_t kDataFileNotSpecified = static_cast<int32_t>(0x80040001u);
+constexpr int32_t kDataFileReadOnly = static_cast<int32_t>(0x80040002u);
+constexpr int32_t kTableNotSpecified = static_cast<int32_t>(0x80040003u);
+
+[[noreturn]] void Raise(int32_t number, const char* description) {
+  throw NumberedError(number, description, "Tabula");
+}
+
+bool OnlyBlanksAndDelimiters(std::string_view text, const std::string& delimiter) {
+  return TabulaFormat::OnlyBlanksAndDelimiters(text, delimiter);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+}  // namespace
+
+Database::Database() { TabulaContext().DecimalPoint = "."; }
+
+Database::~Database() {
+  genericFields_.reset();
+  tables_.clear();
+}
+
+// ---------------------------------------------------------------- tables
+
+void Database::SetTable(const RecordSetPtr& NewValue) {
+  Errors::Trap(TabulaContext(), kClass, "SetTable", {Arg::Type("Tabula.RecordSet")}, [&] {
+    if (!NewValue) return;
+    for (auto& t : tables_) {
+      if (t->Name() == NewValue->Name()) {
+        t = NewValue;
+        return;
+      }
+    }
+    tables_.push_back(NewValue);
+  });
+}
+
+Database::RecordSetPtr Database::AddTable(const std::string& Name) {
+  return Errors::Trap(
+      TabulaContext(), kClass, "AddTable", {Arg(Name)},
+      [&]() -> RecordSetPtr {
+        if (Name.empty()) return nullptr;
+        for (auto& t : tables_)
+          if (t->Name() == Name) return t;
+        auto table = std::make_shared<RecordSet>();
+        table->SetName(Name);
+        tables_.push_back(table);
+        return table;
+      },
+      RecordSetPtr());
+}
+
+Database::RecordSetPtr Database::GetTable(const std::string& Key, int32_t Index) {
+  if (!Key.empty()) {
+    for (auto& t : tables_)
+      if (t->Name() == Key) return t;
+    return nullptr;
+  }
+  if (Index >= 1 && Index <= TableCount()) return tables_[static_cast<size_t>(Index - 1)];
+  return nullptr;
+}
+
+int32_t Database::TableCount() { return static_cast<int32_t>(tables_.size()); }
+
+void Database::DeleteTable(const std::string& TableName) {
+  if (TableName.empty()) return;
+  for (auto it = tables_.begin(); it != tables_.end(); ++it) {
+    if ((*it)->Name() == TableName) {
+      tables_.erase(it);
+      return;
+    }
+  }
+}
+
+void Database::ClearTables() { tables_.clear(); }
+
+std::string Database::TableDelimiter() { return tableDelimiter_.empty() ? std::string("\r\n") : tableDelimiter_; }
+
+void Database::SetTableDelimiter(const std::string& NewValue) {
+  if (NewValue == "\r" || NewValue == "\n" || NewValue == "\r\n") tableDelimiter_.clear();
+  else tableDelimiter_ = NewValue;
+}
+
+void Database::SetGenericFields(const RecordSetPtr& NewValue) {
+  genericFields_ = NewValue;
+  for (auto& t : tables_) t->SetGenericFieldsRS(NewValue);
+}
+
+void Database::SetEventLogInformation(const std::string& EventLogFile, const std::string& ReportEMail,
+                                      const std::string& AppName) {
+  Errors::SetEventLogInformation(TabulaContext(), EventLogFile, ReportEMail, AppName);
+}
+
+void Database::SetDataFile(const std::string& NewValue) {
+  if (NewValue != dataFile_) dataFile_ = NewValue;
+}
+
+std::string Database::NativeDataFile() const {
+  std::string path = FileUtilities::ResolvePath(dataFile_);
+  return path.empty() ? FileUtilities::NativePath(dataFile_) : path;
+}
+
+// ---------------------------------------------------------------- recognising lines
+
+bool Database::NamesTable(std::string_view line, const std::string& name) const {
+  if (name.empty()) return line.empty();
+  size_t at = line.find(name);
+  if (at == std::string_view::npos) return false;
+  return OnlyBlanksAndDelimiters(line.substr(0, at), dataDelimiter_) &&
+         OnlyBlanksAndDelimiters(line.substr(at + name.size()), dataDelimiter_);
+}
+
+bool Database::SeparatorAllows(std::string_view line, bool previous) const {
+  if (tableDelimiter_.empty() && line.empty()) return true;
+  if (!tableDelimiter_.empty() && line.find(tableDelimiter_) == std::string_view::npos) return previous;
+  if (!StartsWith(line, tableDelimiter_)) return false;
+  return OnlyBlanksAndDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
+}
+
+bool Database::MergeLineNamesTable(std::string_view line, const std::string& name) const {
+  if (name.empty()) return line.empty();
+  return StartsWith(line, name) && TabulaFormat::OnlyDelimiters(line.substr(name.size()), dataDelimiter_);
+}
+
+bool Database::EndsOldTable(std::string_view line) const {
+  return StartsWith(line, tableDelimiter_) &&
+         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
+  return Errors::Trap(
+      TabulaContext(), kClass, "OpenDatabase", {Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)},
+      [&]() -> bool {
+        std::vector<RecordSetPtr> tables = tables_;
+        for (auto& t : tables) t->Initialize();
+        if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
+        std::string path = NativeDataFile();
+        if (path.empty() || !FileUtilities::FileExists(path)) return true;
+        LineReader reader(TabulaFormat::ReadFileText(path));
+        if (includeTableNames_) {
+          bool mayName = true;
+          bool consumeAll = tables_.size() > 1;
+          while (!reader.Exhausted()) {
+            std::string line(reader.Next());
+            if (mayName) {
+              std::vector<RecordSetPtr> candidates = tables_;
+              for (auto& t : candidates) {
+                if ((t->Name().empty() && line.empty()) || (!t->Name().empty() && NamesTable(line, t->Name()))) {
+                  line = t->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, consumeAll);
+                  break;
+                }
+              }
+            }
+            mayName = SeparatorAllows(line, mayName);
+          }
+        } else {
+          RecordSetPtr table = tables_.empty() ? AddTable("1") : tables_.front();
+          if (table) table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+        }
+        return true;
+      },
+      false);
+}
+
+Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString, FileReadEnum FileReadMode,
+                                               bool IncludeExtraFields) {
+  return Errors::Trap(
+      TabulaContext(), kClass, "OpenRecordset",
+      {Arg(CommandString), Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)},
+      [&]() -> RecordSetPtr {
+        if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
+        std::string path = NativeDataFile();
+        if (path.empty() || !FileUtilities::FileExists(path)) return nullptr;
+        std::string command(TabulaFormat::TrimBlanks(CommandString));
+        std::string name = command;
+        std::string upper = Text::UpperCase(command);
+        if (upper.find("SELECT *") != std::string::npos) {
+          size_t from = upper.size() > 7 ? upper.find("FROM ", 7) : std::string::npos;
+          // A SELECT without FROM names no table.
+          name = from == std::string::npos ? std::string()
+                                           : std::string(TabulaFormat::TrimBlanks(std::string_view(command).substr(from + 5)));
+        }
+        if (name.empty()) return nullptr;
+        LineReader reader(TabulaFormat::ReadFileText(path));
+        RecordSetPtr table = AddTable(name);
+        table->Initialize();
+        bool found = false;
+        if (includeTableNames_) {
+          bool mayName = true;
+          while (!reader.Exhausted()) {
+            std::string_view line = reader.Next();
+            if (mayName && NamesTable(line, name)) {
+              found = true;
+              break;
+            }
+            mayName = SeparatorAllows(line, mayName);
+          }
+        } else {
+          found = true;
+        }
+        if (!found) return nullptr;
+        table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+        return table;
+      },
+      RecordSetPtr());
+}
+
+// ---------------------------------------------------------------- writing
+
+std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only) {
+  std::string path = NativeDataFile();
+  for (auto& t : tables_) t->SetWritten(false);
+  std::string out;
+  std::vector<RecordSetPtr> tables = tables_;
+  if (only) {
+    tables.clear();
+    tables.push_back(only);
+  }
+  if (keepExtraInfo && includeTableNames_ && FileUtilities::FileExists(path)) {
+    std::string old = TabulaFormat::ReadFileText(path);
+    // The reader meets one more, empty, line after a final line end; that line
+    // is no content of the file and is not copied, so empty lines do not pile up.
+    bool phantomLast = !old.empty() && (old.back() == '\n' || old.back() == '\r');
+    LineReader reader(std::move(old));
+    bool state = true;
+    bool matchedOnce = false;
+    while (!reader.Exhausted()) {
+      std::string_view line = reader.Next();
+      bool phantom = phantomLast && reader.Exhausted() && line.empty();
+      if (!phantom) {
+        out.append(line);
+        out += "\r\n";
+      }
+      if (state && !(only && matchedOnce)) {
+        for (auto& t : tables) {
+          if (t->Written() || !MergeLineNamesTable(line, t->Name())) continue;
+          t->WriteData(out, tableDelimiter_, outputFields);
+          matchedOnce = true;
+          bool ended = false;
+          while (!reader.Exhausted()) {
+            std::string_view old = reader.Next();
+            if (EndsOldTable(old)) {
+              ended = true;
+              line = old;
+              break;
+            }
+          }
+          if (ended) {
+            bool endPhantom = phantomLast && reader.Exhausted() && line.empty();
+            if (!endPhantom) {
+              out.append(line);
+              out += "\r\n";
+            }
+          }
+          break;
+        }
+      }
+      if (tableDelimiter_.empty() || StartsWith(line, tableDelimiter_)) {
+        state = StartsWith(line, tableDelimiter_) &&
+                TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
+      }
+    }
+  }
+  for (auto& t : tables) {
+    if (t->Written()) continue;
+    if (!out.empty()) {
+      out += tableDelimiter_;
+      out += "\r\n";
+    }
+    if (includeTableNames_) {
+      out += t->Name();
+      out += "\r\n";
+    }
+    t->WriteData(out, tableDelimiter_, outputFields);
+  }
+  return out;
+}
+
+bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
+  return Errors::Trap(
+      TabulaContext(), kClass, "WriteDatabase", {Arg(KeepExtraInfo), Arg::Type("FileWriteEnum")},
+      [&]() -> bool {
+        if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
+        std::string path = NativeDataFile();
+        if (path.empty()) throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
+        if (FileUtilities::FileExists(path) && FileUtilities::ReadOnly(path))
+          Raise(kDataFileReadOnly, "Data File Read Only");
+        std::string folder = FileUtilities::ParentFolder(path);
+        if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
+          throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
+        std::string text = WriteBytes(KeepExtraInfo, OutputFields, nullptr);
+        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(text));
+        return true;
+      },
+      false);
+}
+
+bool Database::WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum OutputFields) {
+  return Errors::Trap(
+      TabulaContext(), kClass, "WriteRecordset", {Arg::Type("Tabula.RecordSet"), Arg::Type("FileWriteEnum")},
+      [&]() -> bool {
+        if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
+        std::string path = NativeDataFile();
+        if (path.empty()) throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
+        if (FileUtilities::FileExists(path) && FileUtilities::ReadOnly(path))
+          Raise(kDataFileReadOnly, "Data File Read Only");
+        if (!DataTable) Raise(kTableNotSpecified, "Table Not Specified");
+        std::string folder = FileUtilities::ParentFolder(path);
+        if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
+          throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
+        std::string text = WriteBytes(true, OutputFields, DataTable);
+        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(text));
+        return true;
+      },
+      false);
+}

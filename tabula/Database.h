@@ -1,0 +1,84 @@
+#pragma once
+// One text-table data file: its tables, the settings that shape the file, the
+// template that defines the tables, and the reading and writing of the file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tabula/RecordSet.h"
+#include "tabula/TabulaTypes.h"
+
+class Database {
+ public:
+  using RecordSetPtr = std::shared_ptr<RecordSet>;
+
+  Database();
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Published variables.
+  bool IncludeTableNames() const { return includeTableNames_; }
+  void SetIncludeTableNames(bool value) { includeTableNames_ = value; }
+  const std::string& DataDelimiter() const { return dataDelimiter_; }
+  void SetDataDelimiter(const std::string& value) { dataDelimiter_ = value; }
+  DataArrangement Arrangement() const { return arrangement_; }
+  void SetArrangement(DataArrangement value) { arrangement_ = value; }
+  bool IncludeUnits() const { return includeUnits_; }
+  void SetIncludeUnits(bool value) { includeUnits_ = value; }
+  bool IncludeDefaults() const { return includeDefaults_; }
+  void SetIncludeDefaults(bool value) { includeDefaults_ = value; }
+
+  // Tables.
+  void SetTable(const RecordSetPtr& NewValue);
+  RecordSetPtr AddTable(const std::string& Name);
+  RecordSetPtr GetTable(const std::string& Key = {}, int32_t Index = 0);
+  int32_t TableCount();
+  void DeleteTable(const std::string& TableName);
+  void ClearTables();
+  // CR LF when the stored delimiter is empty.
+  std::string TableDelimiter();
+  void SetTableDelimiter(const std::string& NewValue);
+  RecordSetPtr GenericFields() const { return genericFields_; }
+  void SetGenericFields(const RecordSetPtr& NewValue);
+
+  // Templates and files.
+  void SetDataFileAsTemplate();
+  const std::string& TemplateFile() const { return templateFile_; }
+  void SetTemplateFile(const std::string& NewValue);
+  const std::string& DataFile() const { return dataFile_; }
+  void SetDataFile(const std::string& NewValue);
+  RecordSetPtr OpenRecordset(const std::string& CommandString, FileReadEnum FileReadMode = Custom,
+                             bool IncludeExtraFields = true);
+  // True when the file was read (also when it does not exist: nothing to read).
+  bool OpenDatabase(FileReadEnum FileReadMode = Custom, bool IncludeExtraFields = true);
+  // True when the file was written; false after an error that the error handler reported.
+  bool WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum OutputFields = AllFields);
+  bool WriteDatabase(bool KeepExtraInfo = true, FileWriteEnum OutputFields = AllFields);
+  void SetEventLogInformation(const std::string& EventLogFile = {}, const std::string& ReportEMail = {},
+                              const std::string& AppName = {});
+
+  // The stored table delimiter (empty: an empty line separates tables).
+  const std::string& StoredTableDelimiter() const { return tableDelimiter_; }
+
+ private:
+  bool NamesTable(std::string_view line, const std::string& name) const;
+  bool SeparatorAllows(std::string_view line, bool previous) const;
+  bool MergeLineNamesTable(std::string_view line, const std::string& name) const;
+  bool EndsOldTable(std::string_view line) const;
+  std::string WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
+  std::string NativeDataFile() const;
+
+  bool includeTableNames_ = true;
+  std::string dataDelimiter_ = "\t";
+  DataArrangement arrangement_ = DataArrangement::Rows;
+  bool includeUnits_ = false;
+  bool includeDefaults_ = false;
+  std::string tableDelimiter_;
+  RecordSetPtr genericFields_;
+  std::string templateFile_;
+  std::string dataFile_;
+  std::vector<RecordSetPtr> tables_;
+};

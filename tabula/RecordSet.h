@@ -1,0 +1,279 @@
+#pragma once
+// One table of the text-table database: its fields, its records in storage
+// order, the sort and filter index over them, the current record with its edit
+// buffer, and the reading and writing of the table's body in a file.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/VariantValue.h"
+#include "tabula/Field.h"
+#include "tabula/TabulaTypes.h"
+
+namespace TabulaFormat {
+class LineReader;
+}
+
+// Handlers of the record set's events. Every method is empty by default. The
+// events are raised synchronously, only while RaiseEvents is True, and a handler
+// may call back into the record set.
+class RecordSetEvents {
+ public:
+  virtual ~RecordSetEvents() = default;
+  virtual void WillChangeRecordset(int32_t /*Reason*/) {}
+  virtual void RecordsetChangeComplete(int32_t /*Reason*/) {}
+  virtual void WillChangeRecord(int32_t /*Reason*/) {}
+  virtual void RecordChangeComplete(int32_t /*Reason*/) {}
+  // NewValue may be changed by the handler before it is stored.
+  virtual void WillChangeValue(std::string& /*FieldName*/, VariantValue& /*NewValue*/) {}
+  virtual void ValueChangeComplete(std::string& /*FieldName*/) {}
+  virtual void WillMove(int32_t /*AbsolutePosition*/) {}
+  virtual void MoveComplete(int32_t /*AbsolutePosition*/) {}
+  virtual void ReadingLine(int32_t /*LineNumber*/, bool& /*Cancel*/) {}
+};
+
+class RecordSet : public std::enable_shared_from_this<RecordSet> {
+ public:
+  using FieldPtr = std::shared_ptr<Field>;
+  using Record = std::vector<VariantValue>;
+
+  RecordSet();
+  ~RecordSet();
+  RecordSet(const RecordSet&) = delete;
+  RecordSet& operator=(const RecordSet&) = delete;
+
+  // ---- Events ----
+  void AddListener(RecordSetEvents* listener);
+  void RemoveListener(RecordSetEvents* listener);
+
+  // ---- Published variables ----
+  bool RaiseEvents() const { return raiseEvents_; }
+  void SetRaiseEvents(bool value) { raiseEvents_ = value; }
+  const std::string& DataDelimiter() const { return dataDelimiter_; }
+  void SetDataDelimiter(const std::string& value) { dataDelimiter_ = value; }
+  DataArrangement Arrangement() const { return arrangement_; }
+  void SetArrangement(DataArrangement value) { arrangement_ = value; }
+  int32_t NameWidth() const { return nameWidth_; }
+  void SetNameWidth(int32_t value) { nameWidth_ = value; }
+  int32_t UnitsWidth() const { return unitsWidth_; }
+  void SetUnitsWidth(int32_t value) { unitsWidth_ = value; }
+  int32_t DataWidth() const { return dataWidth_; }
+  void SetDataWidth(int32_t value) { dataWidth_ = value; }
+  bool IncludeUnits() const { return includeUnits_; }
+  void SetIncludeUnits(bool value) { includeUnits_ = value; }
+  bool IncludeDefaults() const { return includeDefaults_; }
+  void SetIncludeDefaults(bool value) { includeDefaults_ = value; }
+  int32_t EventInterval() const { return eventInterval_; }
+  void SetEventInterval(int32_t value) { eventInterval_ = value; }
+  bool AutoResort() const { return autoResort_; }
+  void SetAutoResort(bool value) { autoResort_ = value; }
+  std::shared_ptr<RecordSet> GenericFieldsRS() const { return genericFieldsRS_; }
+  void SetGenericFieldsRS(std::shared_ptr<RecordSet> value) { genericFieldsRS_ = std::move(value); }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value) { name_ = value; }
+
+  // ---- Fields and values ----
+  FileReadEnum ReadMode() const;
+  void SetReadMode(FileReadEnum NewValue);
+  void ClearValues();
+  int32_t Find(const std::string& FieldName, int32_t CompareMethod, const VariantValue& Value,
+               SearchDirectionEnum Direction = Auto, bool Reset = true);
+  int32_t Find(const std::string& FieldName, CompareEnum CompareMethod, const VariantValue& Value,
+               SearchDirectionEnum Direction = Auto, bool Reset = true) {
+    return Find(FieldName, +CompareMethod, Value, Direction, Reset);
+  }
+  void ClearFields();
+  FieldPtr AddField(const std::string& Name, DataTypeEnum DataType = DTString, const std::string& AliasPattern = {},
+                    const std::string& DataFormat = {}, const std::string& DefaultValue = {}, int32_t Width = 0);
+  FieldPtr GetField(const std::string& Key = {}, int32_t Index = 0, AccessKey Access = AccessKey::ByName);
+  int32_t FieldCount() const;
+  int32_t FieldIndex(const std::string& Key = {}, int32_t Index = 0, AccessKey Access = AccessKey::ByName);
+  void ClearExtremes();
+  void SetToDefaults();
+  int32_t RecordCount();
+  void Resort();
+  void AddSort(const std::string& FieldName, SortEnum Direction = Ascending);
+  int32_t FieldSorted(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  bool Sorted();
+  std::string Sort();
+  void SetSort(const std::string& NewValue);
+  void RemoveSort();
+  void AddFilter(const std::string& FieldName, int32_t Compare, const VariantValue& Value, bool Reset = false);
+  void AddFilter(const std::string& FieldName, CompareEnum Compare, const VariantValue& Value, bool Reset = false) {
+    AddFilter(FieldName, +Compare, Value, Reset);
+  }
+  void RemoveFilter();
+  int32_t AbsolutePosition();
+  void SetAbsolutePosition(int32_t NewValue);
+  void MoveFirst();
+  void MoveNext();
+  void MoveLast();
+  void MovePrevious();
+  VariantValue DeleteRecord();
+  void UpdateRecord();
+  void AddRecord(const VariantValue& FieldKeys = {}, const VariantValue& Values = {});
+  // Arrays of keys and values (the array form of AddRecord).
+  void AddRecord(const std::vector<VariantValue>& FieldKeys, const std::vector<VariantValue>& Values);
+  void AddRecord(const std::vector<VariantValue>& FieldKeys, const VariantValue& Values);
+  void AddRecord(const VariantValue& FieldKeys, const std::vector<VariantValue>& Values);
+  void FieldChange(double AddBefore = 0, double Multiply = 1, double AddAfter = 0, const std::string& FieldName = {},
+                   int32_t FieldIndex = TSEDefault);
+  double FieldSum(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void FieldFormat(const std::string& FormatString, const std::string& FieldName = {},
+                   int32_t FieldIndex = TSEDefault);
+  void SetTable(DataArrangement Arrange = DataArrangement::Rows, const std::string& DataDelim = "\t",
+                bool Units = false);
+  double ValueNumber(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetValueNumber(double NewValue, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  std::string ValueString(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetValueString(const std::string& NewValue, const std::string& FieldName = {},
+                      int32_t FieldIndex = TSEDefault);
+  bool ValueIsNull(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  VariantValue Value(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetValue(const VariantValue& NewValue, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SkipAll();
+  VariantValue MaxVar(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  double MaxDbl(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  VariantValue MinVar(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  double MinDbl(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  double Average(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void GetStatsVar(const std::string& FieldName, int32_t FieldIndex, VariantValue* Max, VariantValue* Min,
+                   double* Average);
+  void GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, double* Max, double* Min, double* Average);
+  bool RecordValueIsNull(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  VariantValue RecordValue(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetRecordValue(int32_t RecordNumber, const VariantValue& NewValue, const std::string& FieldName = {},
+                      int32_t FieldIndex = TSEDefault);
+  std::string RecordValueString(int32_t RecordNumber, const std::string& FieldName = {},
+                                int32_t FieldIndex = TSEDefault);
+  void SetRecordValueString(int32_t RecordNumber, const std::string& NewValue, const std::string& FieldName = {},
+                            int32_t FieldIndex = TSEDefault);
+  double RecordValueNumber(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetRecordValueNumber(int32_t RecordNumber, double NewValue, const std::string& FieldName = {},
+                            int32_t FieldIndex = TSEDefault);
+  std::string FieldUnits(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  void SetFieldUnits(const std::string& NewValue, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  FieldPtr AddExtraField(const std::string& FieldValue);
+  int32_t NewIndex(const std::string& FieldName);
+  void SetEventLogInformation(const std::string& EventLogFile = {}, const std::string& ReportEMail = {},
+                              const std::string& AppName = {});
+
+  // ---- Library-internal ----
+  void Initialize();
+  int32_t SortRecord(int32_t Position, int32_t Limit);
+  int32_t CompareRecords(int32_t A, int32_t B) const;
+  bool ViewRecord(int32_t RecordNumber) const;
+  bool Written() const { return written_; }
+  void SetWritten(bool value) { written_ = value; }
+  // Reads the table body that starts at the reader's next line; returns the last line read.
+  std::string ReadData(TabulaFormat::LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
+                       FileReadEnum FileReadMode, bool ConsumeAll);
+  // Appends the table body (lines ended by CR LF) to `out`.
+  void WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
+  static std::string Encode(const std::string& CellText, const std::string& Characters);
+  static void Decode(std::string& CellText);
+
+  // Number of stored records, hidden ones included.
+  int32_t StoredRecordCount() const { return static_cast<int32_t>(records_.size()); }
+
+ private:
+  friend class Database;
+  struct Filter {
+    int32_t Field;
+    int32_t Compare;
+    VariantValue Value;
+  };
+  struct SortKey {
+    int32_t Field;
+    int32_t Direction;
+  };
+
+  // Field addressing: the index 1..FieldCount of the field, or 0.
+  int32_t Address(const std::string& FieldName, int32_t FieldIndex) const;
+  int32_t FieldByName(const std::string& Name) const;
+  bool OnRecord() const { return position_ >= 1; }
+  bool CurrentValid() const { return current_ >= 1 && current_ <= StoredRecordCount(); }
+  void Arrive(int32_t position);
+  void GoFirstAfterResort();
+  void FullResort(bool recomputeVisibility);
+  void KeyOrFilterChanged(int32_t reason, bool recomputeVisibility);
+  void StoreIfEdited() {
+    if (recordEdited_) UpdateRecordCore();
+  }
+  void UpdateRecordCore();
+  void SetValueCore(VariantValue newValue, const std::string& fieldName, int32_t fieldIndex, int kind);
+  int32_t LastVisiblePosition() const;
+  bool PassesFilters(const Record& record) const;
+  bool TestFilter(const Filter& filter, const VariantValue& v) const;
+  bool IsOrderingField(int32_t field) const;
+  void StoreRecord(Record&& record);  // appends a visible record (reader)
+  void AppendEmptyRecords(int32_t upTo);
+  std::string PaddedValueString(const Field& field, const VariantValue& value) const;
+  void MoveTo(int kind, int32_t newValue);
+  FieldPtr AddExtraFieldCore(const std::string& label);
+
+  // Events (no-ops while RaiseEvents is False).
+  void FireWillChangeRecordset(int32_t reason);
+  void FireRecordsetChangeComplete(int32_t reason);
+  void FireWillChangeRecord(int32_t reason);
+  void FireRecordChangeComplete(int32_t reason);
+  void FireWillChangeValue(std::string& name, VariantValue& value);
+  void FireValueChangeComplete(std::string& name);
+  void FireWillMove(int32_t position);
+  void FireMoveComplete(int32_t position);
+  template <class F>
+  void Fire(F&& call) {
+    if (!raiseEvents_ || listeners_.empty()) return;
+    // Handlers may add or remove listeners and may release their last reference
+    // to this record set: work on a copy and keep the object alive.
+    std::shared_ptr<RecordSet> keepAlive = weak_from_this().lock();
+    std::vector<RecordSetEvents*> copy = listeners_;
+    for (RecordSetEvents* listener : copy) {
+      if (!raiseEvents_) break;
+      if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+      call(*listener);
+    }
+  }
+
+  std::string ReadColumns(TabulaFormat::LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
+                          bool consumeAll, bool raise);
+  std::string ReadRows(TabulaFormat::LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
+                       bool raise);
+  FieldPtr MatchLabel(const std::string& label, bool includeExtra);
+  void WriteColumns(std::string& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
+  void WriteRows(std::string& out, FileWriteEnum outputFields);
+  std::vector<int32_t> FieldsToWrite(FileWriteEnum outputFields, bool assignPositions);
+
+  // Published variables.
+  bool raiseEvents_ = true;
+  std::string dataDelimiter_ = "\t";
+  DataArrangement arrangement_ = DataArrangement::Rows;
+  int32_t nameWidth_ = 0, unitsWidth_ = 0, dataWidth_ = 0;
+  bool includeUnits_ = false, includeDefaults_ = false;
+  int32_t eventInterval_ = 10;
+  bool autoResort_ = true;
+  std::shared_ptr<RecordSet> genericFieldsRS_;
+  std::string name_;
+
+  // Storage (index 0 of the vectors is storage number 1).
+  std::vector<FieldPtr> fields_;
+  std::vector<Record> records_;
+  std::vector<char> visible_;     // by storage number
+  std::vector<int32_t> sortIndex_;  // by position: storage numbers
+  int32_t position_ = RPUnknown;
+  int32_t current_ = RPUnknown;
+  Record editBuffer_;
+  bool recordEdited_ = false;
+  int32_t changeFlags_ = 0;
+  FileReadEnum readMode_ = DataAndExtremes;
+  bool written_ = false;
+  int32_t lastFilePosition_ = 0;
+  std::vector<SortKey> sortKeys_;
+  std::vector<Filter> filters_;
+
+  std::vector<RecordSetEvents*> listeners_;
+};

@@ -1,0 +1,451 @@
+// Record set: reading and writing the table body in a text-table file.
+
+#include <algorithm>
+
+#include "common/Errors.h"
+#include "common/Text.h"
+#include "tabula/RecordSet.h"
+#include "tabula/format/Cells.h"
+#include "tabula/format/FileText.h"
+#include "tabula/format/ValueText.h"
+
+using Errors::Arg;
+using TabulaFormat::LineReader;
+
+namespace {
+constexpr const char* kClass = "RecordSet";
+
+// The table end test; `rowsRule` applies rule (b) to an empty table delimiter too.
+bool EndsTable(std::string_view line, const std::string& tableDelimiter, const std::string& dataDelimiter,
+               bool rowsRule) {
+  if (tableDelimiter.empty()) {
+    if (line.empty()) return true;
+    return rowsRule && TabulaFormat::OnlyDelimiters(line, dataDelimiter);
+  }
+  return line.size() >= tableDelimiter.size() && line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
+         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), dataDelimiter);
+}
+
+// Splits a line at every occurrence of the delimiter; empty parts stay.
+void SplitCells(std::string_view line, const std::string& delimiter, std::vector<std::string_view>& cells) {
+  cells.clear();
+  if (delimiter.empty()) {
+    cells.push_back(line);
+    return;
+  }
+  size_t start = 0;
+  while (true) {
+    size_t hit = line.find(delimiter, start);
+    if (hit == std::string_view::npos) break;
+    cells.push_back(line.substr(start, hit - start));
+    start = hit + delimiter.size();
+  }
+  cells.push_back(line.substr(start));
+}
+}  // namespace
+
+std::string RecordSet::Encode(const std::string& CellText, const std::string& Characters) {
+  return TabulaFormat::Encode(CellText, Characters);
+}
+
+void RecordSet::Decode(std::string& CellText) { TabulaFormat::Decode(CellText); }
+
+RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra) {
+  for (auto& field : fields_) {
+    if (!field->Missing()) continue;
+    bool match;
+    if (!field->Alias().empty() && field->Alias() == label) match = true;
+    else if (!field->AliasPattern().empty()) match = TabulaFormat::MatchesPattern(label, field->AliasPattern(), false);
+    else match = field->Name() == label;
+    if (match) return field;
+  }
+  if (includeExtra && !label.empty()) return AddExtraFieldCore(label);
+  return nullptr;
+}
+
+void RecordSet::StoreRecord(Record&& record) {
+  records_.push_back(std::move(record));
+  visible_.push_back(1);
+  sortIndex_.push_back(StoredRecordCount());
+}
+
+void RecordSet::AppendEmptyRecords(int32_t upTo) {
+  while (StoredRecordCount() < upTo) StoreRecord(Record(fields_.size()));
+}
+
+std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
+                                FileReadEnum FileReadMode, bool ConsumeAll) {
+  std::string last;
+  Errors::Trap(TabulaContext(), kClass, "ReadData",
+               {Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}, [&] {
+                 if (FileReadMode == Custom) {
+                   int32_t mode = 0;
+                   for (auto& f : fields_) mode = std::max<int32_t>(mode, f->FileReadMode());
+                   readMode_ = mode == Custom ? DataAndExtremes : static_cast<FileReadEnum>(mode);
+                 } else {
+                   readMode_ = FileReadMode;
+                   for (auto& f : fields_) f->SetFileReadMode(FileReadMode);
+                 }
+                 if (reader.Exhausted()) {
+                   last.clear();
+                   return;
+                 }
+                 bool raise = raiseEvents_;
+                 raiseEvents_ = false;
+                 try {
+                   last = arrangement_ == DataArrangement::Columns
+                              ? ReadColumns(reader, TableDelimiter, IncludeExtraFields, ConsumeAll, raise)
+                              : ReadRows(reader, TableDelimiter, IncludeExtraFields, raise);
+                 } catch (...) {
+                   raiseEvents_ = raise;
+                   throw;
+                 }
+                 raiseEvents_ = raise;
+                 if (readMode_ == Data || readMode_ == DataAndExtremes) {
+                   if (StoredRecordCount() > 0) {
+                     position_ = 1;
+                     current_ = sortIndex_[0];
+                     if (!visible_[static_cast<size_t>(current_ - 1)]) {
+                       position_ = RPEnd;
+                       current_ = RPUnknown;
+                     } else {
+                       editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+                     }
+                   } else {
+                     position_ = RPEnd;
+                     current_ = RPUnknown;
+                   }
+                   recordEdited_ = false;
+                 }
+               });
+  return last;
+}
+
+std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
+                                   bool consumeAll, bool raise) {
+  std::string_view header = reader.Next();
+  if (tableDelimiter.empty() ? header.empty() : EndsTable(header, tableDelimiter, dataDelimiter_, false)) return {};
+  std::string headerLine(header);
+  std::vector<std::string_view> cells;
+  SplitCells(headerLine, dataDelimiter_, cells);
+  struct Column {
+    int32_t Column;
+    int32_t Field;
+  };
+  std::vector<Column> columns;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    std::string label = TabulaFormat::CellValue(cells[c]);
+    if (label.empty()) continue;
+    FieldPtr field = MatchLabel(label, includeExtra);
+    if (!field) continue;
+    field->SetFileInfo(label, static_cast<int32_t>(c + 1));
+    if (field->Included()) columns.push_back({static_cast<int32_t>(c + 1), field->Index()});
+  }
+  std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.Column < b.Column; });
+  if (!((readMode_ != Fields && !fields_.empty()) || consumeAll)) return headerLine;
+
+  std::string lastLine = headerLine;
+  if (includeUnits_ && !reader.Exhausted()) {
+    std::string_view unitsLine = reader.Next();
+    lastLine = std::string(unitsLine);
+    SplitCells(lastLine, dataDelimiter_, cells);
+    for (auto& field : fields_) {
+      int32_t p = field->FilePosition();
+      if (p >= 1 && p <= static_cast<int32_t>(cells.size()))
+        field->SetUnits(TabulaFormat::CellValue(cells[static_cast<size_t>(p - 1)]));
+    }
+  }
+  bool firstAndLast = false;
+  if (readMode_ == Extremes && !sortKeys_.empty()) {
+    firstAndLast = true;
+    int32_t keyField = sortKeys_[0].Field;
+    for (auto& field : fields_) {
+      if (field->Included() && field->Index() != keyField) firstAndLast = false;
+    }
+  }
+  if (columns.empty()) return headerLine;
+
+  int32_t count = 0;
+  int32_t interval = eventInterval_ > 0 ? eventInterval_ : 1;
+  std::string keptLine;
+  bool haveKept = false;
+  bool firstData = true;
+  const std::string& delim = dataDelimiter_;
+  auto convertLine = [&](std::string_view line) {
+    SplitCells(line, delim, cells);
+    for (auto& field : fields_) {
+      int32_t p = field->FilePosition();
+      if (!field->Included() || p < 1 || p > static_cast<int32_t>(cells.size())) continue;
+      VariantValue v;
+      field->FriendValueString(TabulaFormat::CellValue(cells[static_cast<size_t>(p - 1)]), v);
+    }
+  };
+  std::string scratch;
+  while (!reader.Exhausted()) {
+    ++count;
+    if (raise && count % interval == 0) {
+      bool cancel = false;
+      raiseEvents_ = true;
+      Fire([&](RecordSetEvents& l) { l.ReadingLine(count, cancel); });
+      raiseEvents_ = false;
+      if (cancel) break;
+    }
+    std::string_view line = reader.Next();
+    if (EndsTable(line, tableDelimiter, delim, false)) {
+      lastLine = std::string(line);
+      break;
+    }
+    if (readMode_ == Data || readMode_ == DataAndExtremes) {
+      Record record(fields_.size());
+      bool keep = true;
+      // One scan from left to right; only the cells of the columns read are cut out.
+      size_t pos = 0;
+      int32_t cell = 1;
+      bool ended = false;
+      for (const Column& col : columns) {
+        while (cell < col.Column && !ended) {
+          size_t hit = delim.empty() ? std::string_view::npos : line.find(delim, pos);
+          if (hit == std::string_view::npos) ended = true;
+          else pos = hit + delim.size(), ++cell;
+        }
+        Field& field = *fields_[static_cast<size_t>(col.Field - 1)];
+        VariantValue& value = record[static_cast<size_t>(col.Field - 1)];
+        if (ended) {
+          value = VariantValue::Null();
+        } else {
+          size_t hit = delim.empty() ? std::string_view::npos : line.find(delim, pos);
+          std::string_view raw = line.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
+          std::string_view trimmed = TabulaFormat::TrimBlanks(raw);
+          if (trimmed.empty()) {
+            value = VariantValue::Null();
+          } else if (trimmed.find('&') != std::string_view::npos) {
+            scratch.assign(trimmed);
+            TabulaFormat::Decode(scratch);
+            value = field.ConvertText(scratch);
+            field.TrackExtremes(value);
+          } else {
+            value = field.ConvertText(trimmed);
+            field.TrackExtremes(value);
+          }
+        }
+        for (const Filter& filter : filters_) {
+          if (filter.Field == col.Field && !TestFilter(filter, value)) {
+            keep = false;
+            break;
+          }
+        }
+        if (!keep) break;
+      }
+      if (keep) StoreRecord(std::move(record));
+    } else if (readMode_ == Extremes) {
+      if (!firstAndLast || firstData) {
+        convertLine(line);
+      } else {
+        keptLine.assign(line);
+        haveKept = true;
+      }
+      firstData = false;
+    }
+    lastLine.assign(line);
+  }
+  if (firstAndLast && haveKept) convertLine(keptLine);
+  // Records were appended in file order; put them in the sort order at once.
+  if (!sortKeys_.empty() && StoredRecordCount() > 1) FullResort(false);
+  return lastLine;
+}
+
+std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDelimiter, bool includeExtra, bool raise) {
+  std::string lastLine;
+  int32_t count = 0;
+  int32_t interval = eventInterval_ > 0 ? eventInterval_ : 1;
+  std::vector<std::string_view> cells;
+  while (!reader.Exhausted()) {
+    std::string_view line = reader.Next();
+    lastLine.assign(line);
+    if (EndsTable(line, tableDelimiter, dataDelimiter_, true)) break;
+    ++count;
+    if (raise && count % interval == 0) {
+      bool cancel = false;
+      raiseEvents_ = true;
+      Fire([&](RecordSetEvents& l) { l.ReadingLine(count, cancel); });
+      raiseEvents_ = false;
+      if (cancel) break;
+    }
+    std::string text = lastLine;
+    SplitCells(text, dataDelimiter_, cells);
+    std::string label = TabulaFormat::CellValue(cells[0]);
+    FieldPtr field = MatchLabel(label, includeExtra);
+    if (!field) continue;
+    field->SetFileInfo(label, count);
+    if (field->Skip()) continue;
+    size_t first = 1;
+    if (includeUnits_ && cells.size() > 1) {
+      field->SetUnits(TabulaFormat::CellValue(cells[1]));
+      first = 2;
+    } else if (includeUnits_) {
+      first = 2;
+    }
+    int32_t f = field->Index();
+    for (size_t c = first; c < cells.size(); ++c) {
+      VariantValue value;
+      field->FriendValueString(TabulaFormat::CellValue(cells[c]), value);
+      if ((readMode_ == Data || readMode_ == DataAndExtremes) && !value.IsMissing()) {
+        int32_t k = static_cast<int32_t>(c - first + 1);
+        if (k > StoredRecordCount()) AppendEmptyRecords(k);
+        records_[static_cast<size_t>(k - 1)][static_cast<size_t>(f - 1)] = std::move(value);
+      }
+    }
+  }
+  return lastLine;
+}
+
+// ---------------------------------------------------------------- writing
+
+std::vector<int32_t> RecordSet::FieldsToWrite(FileWriteEnum outputFields, bool assignPositions) {
+  std::vector<int32_t> written;
+  int32_t n = FieldCount();
+  if (outputFields == AllFields) {
+    if (assignPositions) {
+      // Fields keep the columns they were read from; the others get the free
+      // columns, lowest first, so that no two fields share one.
+      std::vector<char> taken(static_cast<size_t>(n) + 1, 0);
+      std::vector<int32_t> without;
+      for (auto& f : fields_) {
+        int32_t p = f->FilePosition();
+        if (p >= 1 && p <= n && !taken[static_cast<size_t>(p)]) taken[static_cast<size_t>(p)] = 1;
+        else without.push_back(f->Index());
+      }
+      int32_t next = 1;
+      for (int32_t i : without) {
+        while (next <= n && taken[static_cast<size_t>(next)]) ++next;
+        fields_[static_cast<size_t>(i - 1)]->SetFilePosition(next);
+        taken[static_cast<size_t>(next)] = 1;
+        lastFilePosition_ = std::max(lastFilePosition_, next);
+      }
+    }
+    for (int32_t i = 1; i <= n; ++i) written.push_back(i);
+    return written;
+  }
+  int32_t column = 0;
+  for (auto& f : fields_) {
+    bool skip = false;
+    if ((outputFields & 3) == 3 && !f->Core()) skip = true;
+    if ((outputFields & 5) == 5 && !f->Included()) skip = true;
+    if (!skip && (outputFields & 9) == 9) {
+      bool used = false;
+      for (const auto& record : records_) {
+        if (!record[static_cast<size_t>(f->Index() - 1)].IsMissing()) {
+          used = true;
+          break;
+        }
+      }
+      skip = !used;
+    }
+    if (skip) {
+      if (assignPositions) f->SetFilePosition(0);
+      continue;
+    }
+    if (assignPositions) f->SetFilePosition(++column);
+    written.push_back(f->Index());
+  }
+  return written;
+}
+
+void RecordSet::WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields) {
+  StoreIfEdited();
+  written_ = true;
+  if (arrangement_ == DataArrangement::Columns) WriteColumns(out, TableDelimiter, OutputFields);
+  else WriteRows(out, OutputFields);
+}
+
+void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter, FileWriteEnum outputFields) {
+  std::vector<int32_t> written = FieldsToWrite(outputFields, true);
+  const std::string& delim = dataDelimiter_;
+  // Column layout: by file position for AllFields, in field order otherwise.
+  int32_t cellCount = FieldCount();
+  std::vector<int32_t> byColumn(static_cast<size_t>(std::max(cellCount, 0)), 0);
+  if (outputFields == AllFields) {
+    for (int32_t i : written) {
+      int32_t p = fields_[static_cast<size_t>(i - 1)]->FilePosition();
+      if (p >= 1 && p <= cellCount) byColumn[static_cast<size_t>(p - 1)] = i;
+    }
+  } else if (!written.empty()) {
+    byColumn.assign(written.begin(), written.end());
+    cellCount = static_cast<int32_t>(written.size());
+  }
+  auto appendLine = [&](auto&& cellText) {
+    for (int32_t c = 0; c < cellCount; ++c) {
+      if (c > 0) out += delim;
+      int32_t i = byColumn[static_cast<size_t>(c)];
+      if (i == 0) continue;
+      cellText(*fields_[static_cast<size_t>(i - 1)], out);
+    }
+    out += "\r\n";
+  };
+  appendLine([&](const Field& f, std::string& o) {
+    TabulaFormat::AppendCell(o, TabulaFormat::Encode(f.Alias(), delim), f.Width(), false);
+  });
+  if (includeUnits_) {
+    appendLine([&](const Field& f, std::string& o) {
+      TabulaFormat::AppendCell(o, TabulaFormat::Encode(f.Units(), delim), f.Width(), false);
+    });
+  }
+  // Every record is written, hidden ones included, in sort order.
+  bool filtered = !filters_.empty();
+  if (filtered) {
+    std::fill(visible_.begin(), visible_.end(), 1);
+    FullResort(false);
+  }
+  std::string line;
+  for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
+    const Record& record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
+    line.clear();
+    for (int32_t c = 0; c < cellCount; ++c) {
+      if (c > 0) line += delim;
+      int32_t i = byColumn[static_cast<size_t>(c)];
+      if (i == 0) continue;
+      const Field& f = *fields_[static_cast<size_t>(i - 1)];
+      std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
+      bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
+      TabulaFormat::AppendCell(line, TabulaFormat::Encode(text, delim), f.Width(), right);
+    }
+    if (tableDelimiter.empty() && line.empty()) continue;
+    if (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
+        TabulaFormat::OnlyDelimiters(std::string_view(line).substr(tableDelimiter.size()), delim))
+      continue;
+    out += line;
+    out += "\r\n";
+  }
+  if (filtered) {
+    FullResort(true);
+    if (CurrentValid()) {
+      for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
+        if (sortIndex_[static_cast<size_t>(p - 1)] == current_) {
+          if (position_ >= 1) position_ = p;
+          break;
+        }
+      }
+    }
+  }
+}
+
+void RecordSet::WriteRows(std::string& out, FileWriteEnum outputFields) {
+  std::vector<int32_t> written = FieldsToWrite(outputFields, false);
+  const std::string& delim = dataDelimiter_;
+  for (int32_t i : written) {
+    const Field& f = *fields_[static_cast<size_t>(i - 1)];
+    TabulaFormat::AppendCell(out, TabulaFormat::Encode(f.Alias(), delim), nameWidth_, false);
+    if (includeUnits_) {
+      out += delim;
+      TabulaFormat::AppendCell(out, TabulaFormat::Encode(f.Units(), delim), unitsWidth_, false);
+    }
+    bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
+    for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
+      const Record& record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
+      out += delim;
+      std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
+      TabulaFormat::AppendCell(out, TabulaFormat::Encode(text, delim), f.Width(), right);
+    }
+    out += "\r\n";
+  }
+}

@@ -1,0 +1,223 @@
+#include "tabula/format/Cells.h"
+
+#include "tabula/format/FileText.h"
+
+namespace TabulaFormat {
+
+int32_t CharacterCount(std::string_view text) {
+  int32_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
+
+void AppendCodePoint(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+namespace {
+
+void AppendNumericEscape(std::string& out, uint32_t code) {
+  out += "&#";
+  out += std::to_string(code);
+  out += ';';
+}
+
+// Decodes the UTF-8 sequence at text[i]; returns its code point and advances i.
+uint32_t NextCodePoint(std::string_view text, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  ++i;
+  for (size_t k = 0; k < extra && i < text.size(); ++k, ++i) {
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+std::string Encode(std::string_view cellText, std::string_view delimiter) {
+  // Fast path: nothing to escape.
+  bool plain = !cellText.empty() ? (cellText.front() != ' ' && cellText.back() != ' ') : true;
+  if (plain) {
+    for (char c : cellText) {
+      if (c == '&' || c == '\r' || c == '\n' || delimiter.find(c) != std::string_view::npos) {
+        plain = false;
+        break;
+      }
+    }
+  }
+  if (plain) return std::string(cellText);
+
+  // Step 1 and 2: "&", then each character of the delimiter (as characters, not bytes).
+  std::string text;
+  text.reserve(cellText.size() + 16);
+  for (char c : cellText) {
+    if (c == '&') text += "&amp;";
+    else text += c;
+  }
+  size_t d = 0;
+  while (d < delimiter.size()) {
+    size_t start = d;
+    uint32_t code = NextCodePoint(delimiter, d);
+    std::string_view ch = delimiter.substr(start, d - start);
+    if (ch == "&") continue;  // already escaped in step 1
+    std::string replaced;
+    replaced.reserve(text.size());
+    size_t pos = 0;
+    while (true) {
+      size_t hit = text.find(ch, pos);
+      if (hit == std::string::npos) break;
+      replaced.append(text, pos, hit - pos);
+      AppendNumericEscape(replaced, code);
+      pos = hit + ch.size();
+    }
+    replaced.append(text, pos);
+    text.swap(replaced);
+  }
+  // Step 3: a blank at the first, then at the last position.
+  if (!text.empty() && text.front() == ' ') text.replace(0, 1, "&#32;");
+  if (!text.empty() && text.back() == ' ') text.replace(text.size() - 1, 1, "&#32;");
+  // Step 4: CR and LF.
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r') out += "&#13;";
+    else if (c == '\n') out += "&#10;";
+    else out += c;
+  }
+  return out;
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement) {
+  size_t pos = text.find(find);
+  if (pos == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t from = 0;
+  while (pos != std::string::npos) {
+    out.append(text, from, pos - from);
+    out.append(replacement);
+    from = pos + find.size();
+    pos = text.find(find, from);
+  }
+  out.append(text, from);
+  text.swap(out);
+}
+
+}  // namespace
+
+void Decode(std::string& cellText) {
+  if (cellText.find('&') == std::string::npos) return;
+  // Step 1: the three escapes the writer makes of line ends and edge blanks.
+  ReplaceAll(cellText, "&#10;", "\n");
+  ReplaceAll(cellText, "&#13;", "\r");
+  ReplaceAll(cellText, "&#32;", " ");
+  // Step 2: every other numeric escape; anything that is not one stays as it is.
+  if (cellText.find("&#") != std::string::npos) {
+    std::string out;
+    out.reserve(cellText.size());
+    size_t i = 0;
+    while (i < cellText.size()) {
+      if (cellText[i] == '&' && i + 1 < cellText.size() && cellText[i + 1] == '#') {
+        size_t j = i + 2;
+        uint32_t n = 0;
+        bool tooBig = false;
+        while (j < cellText.size() && cellText[j] >= '0' && cellText[j] <= '9') {
+          n = n * 10 + static_cast<uint32_t>(cellText[j] - '0');
+          if (n > 0x10FFFF) tooBig = true, n = 0x110000;
+          ++j;
+        }
+        bool digits = j > i + 2;
+        bool valid = digits && !tooBig && j < cellText.size() && cellText[j] == ';' && n >= 1 &&
+                     n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
+        if (valid) {
+          if (n <= 255) AppendCodePoint(out, CodePageToUnicode(static_cast<unsigned char>(n)));
+          else AppendCodePoint(out, n);
+          i = j + 1;
+          continue;
+        }
+      }
+      out += cellText[i];
+      ++i;
+    }
+    cellText.swap(out);
+  }
+  // Step 3: "&" last, so that an escaped escape comes back unchanged.
+  ReplaceAll(cellText, "&amp;", "&");
+}
+
+std::string CellValue(std::string_view raw) {
+  std::string text(TrimBlanks(raw));
+  Decode(text);
+  return text;
+}
+
+void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight) {
+  int32_t length = width > 0 ? CharacterCount(escaped) : 0;
+  if (length >= width) {
+    out.append(escaped);
+    return;
+  }
+  size_t fill = static_cast<size_t>(width - length);
+  if (alignRight) {
+    out.append(fill, ' ');
+    out.append(escaped);
+  } else {
+    out.append(escaped);
+    out.append(fill, ' ');
+  }
+}
+
+bool OnlyDelimiters(std::string_view text, std::string_view delimiter) {
+  if (text.empty()) return true;
+  if (delimiter.empty()) return false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (text.compare(pos, delimiter.size(), delimiter) != 0) return false;
+    pos += delimiter.size();
+  }
+  return true;
+}
+
+bool OnlyBlanksAndDelimiters(std::string_view text, std::string_view delimiter) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (text[pos] == ' ') {
+      ++pos;
+    } else if (!delimiter.empty() && text.compare(pos, delimiter.size(), delimiter) == 0) {
+      pos += delimiter.size();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace TabulaFormat

@@ -1,0 +1,42 @@
+#pragma once
+// Cell texts of the text-table file: blanks trimmed, escapes written and read,
+// widths counted in characters. Text in memory is UTF-8.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace TabulaFormat {
+
+// Number of characters (code points) of a UTF-8 text.
+int32_t CharacterCount(std::string_view text);
+
+// The text without blanks (U+0020 only, never TAB) at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// The escaped form of a cell text: "&" first, then every character of
+// `delimiter`, a blank at the first and at the last position, CR and LF.
+std::string Encode(std::string_view cellText, std::string_view delimiter);
+
+// Undoes Encode in place; a text without "&" is left alone. "&#n;" becomes the
+// character n of the file's code page for n 1..255, the Unicode character n above.
+void Decode(std::string& cellText);
+
+// A cell read from a file: blanks trimmed, unescaped when it holds "&".
+std::string CellValue(std::string_view raw);
+
+// The escaped text filled with blanks to `width` characters, right-aligned when
+// asked; a longer text is never cut.
+void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight);
+
+// True when every character of `text` is covered by whole occurrences of `delimiter`
+// (zero occurrences included). An empty delimiter covers only the empty text.
+bool OnlyDelimiters(std::string_view text, std::string_view delimiter);
+
+// True when `text` holds only blanks and whole occurrences of `delimiter`.
+bool OnlyBlanksAndDelimiters(std::string_view text, std::string_view delimiter);
+
+// Appends the UTF-8 form of a code point.
+void AppendCodePoint(std::string& out, uint32_t codePoint);
+
+}  // namespace TabulaFormat

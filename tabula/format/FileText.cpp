@@ -1,0 +1,129 @@
+#include "tabula/format/FileText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/Codepage.h"
+#include "common/Errors.h"
+#include "tabula/format/Cells.h"
+
+namespace TabulaFormat {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(int err, const std::string& path) {
+  throw Errors::ErrnoError(err, path, "Tabula");
+}
+
+}  // namespace
+
+uint32_t CodePageToUnicode(unsigned char byte) { return static_cast<uint32_t>(Codepage::ByteToCodePoint(byte)); }
+
+std::string ReadFileText(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(errno, path);
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char block[65536];
+  while (true) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ThrowFileError(err, path);
+    }
+    if (n == 0) break;
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Codepage::ToUtf8(bytes);
+}
+
+std::string ToFileBytes(std::string_view text) {
+  std::string out;
+  if (Codepage::FromUtf8(text, out)) return out;
+  // A character the code page lacks is kept as a numeric escape, which every
+  // reader of the format turns back into that character.
+  return Codepage::FromUtf8(text, [](char32_t codePoint) {
+    return "&#" + std::to_string(static_cast<uint32_t>(codePoint)) + ";";
+  });
+}
+
+LineReader::LineReader(std::string text) : text_(std::move(text)), exhausted_(text_.empty()) {}
+
+std::string_view LineReader::Next() {
+  if (exhausted_) return {};
+  ++lines_;
+  const char* data = text_.data();
+  size_t size = text_.size();
+  size_t p = pos_;
+  while (p < size && data[p] != '\n' && data[p] != '\r') ++p;
+  std::string_view line(data + pos_, p - pos_);
+  if (p >= size) {
+    exhausted_ = true;
+    pos_ = size;
+  } else {
+    pos_ = p + ((data[p] == '\r' && p + 1 < size && data[p + 1] == '\n') ? 2 : 1);
+  }
+  return line;
+}
+
+void SaveFileSafely(const std::string& path, std::string_view bytes) {
+  std::string folder = ".";
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  // Keep the permissions of the file being replaced.
+  mode_t mode = 0644;
+  struct stat st {};
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed) mode = st.st_mode & 07777;
+
+  std::string tempPath = folder + "/." + base + ".XXXXXX";
+  std::vector<char> name(tempPath.begin(), tempPath.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) ThrowFileError(errno, path);
+  tempPath.assign(name.data());
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    ThrowFileError(err, path);
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0) fail(errno);
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tempPath.c_str());
+    ThrowFileError(err, path);
+  }
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tempPath.c_str());
+    ThrowFileError(err, path);
+  }
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace TabulaFormat

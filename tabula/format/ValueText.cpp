@@ -1,0 +1,212 @@
+#include "tabula/format/ValueText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "common/DateTime.h"
+#include "common/Text.h"
+
+namespace TabulaFormat {
+
+bool ReadNumber(std::string_view text, double& value) {
+  size_t i = 0;
+  size_t n = text.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (i < n && blank(text[i])) ++i;
+  while (n > i && blank(text[n - 1])) --n;
+  if (i >= n) return false;
+  char clean[128];
+  size_t len = 0;
+  auto put = [&](char c) {
+    if (len >= sizeof clean - 1) return false;
+    clean[len++] = c;
+    return true;
+  };
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  size_t mantissaDigits = 0;
+  // Whole part: digits, with "," group separators after the first digit.
+  while (i < n && ((text[i] >= '0' && text[i] <= '9') || (text[i] == ',' && mantissaDigits > 0))) {
+    if (text[i] != ',') {
+      if (!put(text[i])) return false;
+      ++mantissaDigits;
+    }
+    ++i;
+  }
+  if (i < n && text[i] == '.') {
+    if (!put('.')) return false;
+    ++i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      if (!put(text[i])) return false;
+      ++mantissaDigits;
+      ++i;
+    }
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    if (!put('e')) return false;
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      if (!put(text[i])) return false;
+      ++i;
+    }
+    size_t expDigits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      if (!put(text[i])) return false;
+      ++expDigits;
+      ++i;
+    }
+    if (expDigits == 0) return false;
+  }
+  if (i != n) return false;
+  double result = 0;
+  auto [ptr, ec] = std::from_chars(clean, clean + len, result);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small underflows to zero; too large is no number a field can hold.
+    bool tiny = false;
+    for (size_t k = 0; k < len && clean[k] != 'e'; ++k) {
+      if (clean[k] >= '1' && clean[k] <= '9') tiny = true;
+    }
+    const char* e = std::find(clean, clean + len, 'e');
+    if (tiny && e != clean + len && e + 1 < clean + len && e[1] == '-') {
+      result = 0;
+    } else {
+      return false;
+    }
+  } else if (ec != std::errc() || ptr != clean + len) {
+    return false;
+  }
+  value = negative ? -result : result;
+  return true;
+}
+
+double RoundHalfEven(double value, int decimals) { return Text::RoundHalfEven(value, decimals); }
+
+double RoundLong(double value) {
+  return std::floor(RoundHalfEven(value, 5) + 0.5);
+}
+
+std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
+  if (value.IsMissing()) return {};
+  if (value.IsString() && info.FormatText.empty()) return value.StringValue();
+  return Text::FormatVariant(value, info, 10);
+}
+
+std::string FormatNumberText(double value, const FormatInfoType& info) {
+  return Text::FormatValue(value, info, 10);
+}
+
+namespace {
+
+uint32_t Next(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  ++i;
+  for (size_t k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+uint32_t Fold(uint32_t c) { return static_cast<uint32_t>(Text::LowerChar(static_cast<char32_t>(c))); }
+
+std::vector<uint32_t> CodePoints(std::string_view s) {
+  std::vector<uint32_t> out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) out.push_back(Next(s, i));
+  return out;
+}
+
+}  // namespace
+
+int CompareTextNoCase(std::string_view a, std::string_view b) { return Text::CompareText(a, b, true); }
+
+bool MatchesPattern(std::string_view textIn, std::string_view patternIn, bool ignoreCase) {
+  std::vector<uint32_t> t = CodePoints(textIn);
+  std::vector<uint32_t> p = CodePoints(patternIn);
+  if (ignoreCase) {
+    for (auto& c : t) c = Fold(c);
+    for (auto& c : p) c = Fold(c);
+  }
+  // Matches one character against the element of the pattern at pi; returns the
+  // length of that element in the pattern, 0 when the character does not match.
+  auto element = [&](size_t pi, uint32_t c, bool& ok) -> size_t {
+    uint32_t pc = p[pi];
+    if (pc == '?') {
+      ok = true;
+      return 1;
+    }
+    if (pc == '#') {
+      ok = c >= '0' && c <= '9';
+      return 1;
+    }
+    if (pc == '[') {
+      size_t close = pi + 1;
+      // A "]" right after "[" or "[!" belongs to the list.
+      size_t first = pi + 1;
+      bool negate = first < p.size() && p[first] == '!';
+      if (negate) ++first;
+      close = first;
+      if (close < p.size() && p[close] == ']') ++close;
+      while (close < p.size() && p[close] != ']') ++close;
+      if (close >= p.size()) {
+        // No closing bracket: the "[" stands for itself.
+        ok = c == '[';
+        return 1;
+      }
+      bool in = false;
+      for (size_t k = first; k < close; ++k) {
+        if (k + 2 < close && p[k + 1] == '-') {
+          if (c >= p[k] && c <= p[k + 2]) in = true;
+          k += 2;
+        } else if (p[k] == c) {
+          in = true;
+        }
+      }
+      ok = negate ? !in : in;
+      return close - pi + 1;
+    }
+    ok = pc == c;
+    return 1;
+  };
+  // Iterative matching with backtracking to the last "*".
+  size_t ti = 0, pi = 0;
+  size_t starP = std::string::npos, starT = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      starP = ++pi;
+      starT = ti;
+      continue;
+    }
+    if (pi < p.size()) {
+      bool ok = false;
+      size_t len = element(pi, t[ti], ok);
+      if (ok) {
+        pi += len;
+        ++ti;
+        continue;
+      }
+    }
+    if (starP == std::string::npos) return false;
+    pi = starP;
+    ti = ++starT;
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+bool NumericValue(const VariantValue& value, double& number) {
+  if (value.IsNumber() || value.IsBoolean()) {
+    number = value.ToDouble();
+    return true;
+  }
+  if (value.IsString()) return ReadNumber(value.StringValue(), number);
+  return false;
+}
+
+}  // namespace TabulaFormat
