@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/DateTime.h"
 #include "common/Errors.h"
 
 namespace FileUtilities {
@@ -152,24 +153,19 @@ std::vector<std::string> Expand(const std::string& path) {
   return found;
 }
 
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 // Seconds since 1970 (UTC) as a local day number (day 0 = December 30, 1899).
 double LocalDayNumber(int64_t seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (!localtime_r(&t, &local)) return 0;
-  int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) -
-                 DaysFromCivil(1899, 12, 30);
-  int64_t secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<double>(days) + static_cast<double>(secondOfDay) / 86400.0;
+  DateTime::DateParts parts;
+  parts.Year = local.tm_year + 1900;
+  parts.Month = local.tm_mon + 1;
+  parts.Day = local.tm_mday;
+  parts.Hour = local.tm_hour;
+  parts.Minute = local.tm_min;
+  parts.Second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  return DateTime::JoinDate(parts);
 }
 
 // The first entry a path (wildcards allowed) finds.
