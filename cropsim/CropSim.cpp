@@ -1,8 +1,46 @@
 #include "cropsim/CropSim.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
 
+#include "common/DateTime.h"
 #include "common/Errors.h"
+#include "cropsim/Curves.h"
+#include "cropsim/input/InputLines.h"
+#include "cropsim/input/Reader.h"
+#include "cropsim/process/Processes.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& Path) {
+  struct stat info {};
+  return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The input path without its extension: the outputs are this and their own
+// extension. A bare file name stays relative to the current folder.
+std::string OutputBase(const std::string& Path) {
+  std::size_t slash = Path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : Path.substr(0, slash);
+  std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
+  std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  if (slash == std::string::npos) return name;
+  return (folder.empty() ? std::string() : folder) + "/" + name;
+}
+
+void DeleteQuietly(const std::string& Path) {
+  if (IsRegularFile(Path)) std::remove(Path.c_str());
+}
+
+}  // namespace
+
+// Per-run working parts that the public header need not show.
+struct CropSim::Run {
+  CropSimInput::InputLines Input;
+  bool Failed = false;
+};
 
 LibraryContext& CropSim::Context() {
   static LibraryContext context = [] {
@@ -14,7 +52,10 @@ LibraryContext& CropSim::Context() {
   return context;
 }
 
-CropSim::CropSim() {}
+CropSim::CropSim() {
+  LibraryScope scope(Context());
+  CropSimCurves::SetDefaults(state_);
+}
 
 CropSim::~CropSim() = default;
 
@@ -31,7 +72,245 @@ void CropSim::RemoveListener(CropSimListener* Listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), Listener), listeners_.end());
 }
 
+void CropSim::RaiseSimulatingDate(int32_t Month, int32_t Year) {
+  std::vector<CropSimListener*> listeners = listeners_;
+  for (CropSimListener* listener : listeners) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+    listener->SimulatingDate(Month, Year, state_.CancelSimulation);
+  }
+}
+
+void CropSim::RaiseSetSimulationRange(double StartDate, double EndDate) {
+  std::vector<CropSimListener*> listeners = listeners_;
+  for (CropSimListener* listener : listeners) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+    listener->SetSimulationRange(StartDate, EndDate);
+  }
+}
+
+void CropSim::InputFailure(const std::string& Message) {
+  inputErrors_.push_back(Message);
+  run_->Failed = true;
+  if (state_.DetailFile.IsOpen()) Errors::Step([&] { state_.DetailFile.WriteLine(Message); });
+}
+
+bool CropSim::ReadInput(bool FirstPass) {
+  CropSimInput::InputReader reader(state_, run_->Input, [this](double start, double end) {
+    RaiseSetSimulationRange(start, end);
+  });
+  try {
+    CropSimInput::PassEnd end = reader.ReadPass(FirstPass);
+    if (end != CropSimInput::PassEnd::Go) state_.CancelSimulation = true;
+    return end == CropSimInput::PassEnd::Go;
+  } catch (const CropSimInput::InputError& error) {
+    InputFailure(error.Description);
+  } catch (const Errors::ExitProcedure&) {
+    throw;
+  } catch (...) {
+    // A run-time error inside a block (a texture the soil equations cannot
+    // take, an I/O failure): reported, and the input is not run further.
+    NumberedError error = Errors::ToNumberedError(std::current_exception());
+    Errors::ErrorHandler(Errors::ProcedureText("CropSim", "ReadInput", {Errors::Arg(FirstPass)}), error);
+    InputFailure(" ***ERROR*** " + error.Description);
+  }
+  state_.CancelSimulation = true;
+  return false;
+}
+
 SimulationResult CropSim::Simulate(const std::string& FileName) {
-  (void)FileName;
-  return SimulationResult::Failed;
+  inputErrors_.clear();
+  if (!IsRegularFile(FileName)) {
+    inputErrors_.push_back(FileName.empty() ? "No input file given."
+                                            : "The input file " + FileName + " does not exist.");
+    return SimulationResult::Failed;
+  }
+  Run run;
+  run_ = &run;
+  SimulationResult result = SimulationResult::Failed;
+  bool completed = false;
+  Errors::Trap(Context(), "CropSim", "Simulate", {Errors::Arg(FileName)}, [&] {
+    result = RunSimulation(FileName);
+    completed = true;
+  });
+  CloseFiles();
+  run_ = nullptr;
+  if (!completed) return SimulationResult::Failed;
+  return result;
+}
+
+void CropSim::CloseFiles() {
+  CropSimState& s = state_;
+  for (OutputFile* file : {&s.DailyFile, &s.DailyChemFile, &s.MonthlyFile, &s.MonthlyChemFile,
+                           &s.AnnualFile, &s.AnnualChemFile, &s.DetailFile, &s.DetailChemFile,
+                           &s.IrrigationFile, &s.GraphFile, &s.PondFile}) {
+    if (!file->IsOpen()) continue;
+    if (!Errors::Step([&] { file->Close(); })) run_->Failed = true;
+  }
+}
+
+void CropSim::Step(const std::function<void()>& Statement) {
+  if (!Errors::Step(Statement)) run_->Failed = true;
+}
+
+SimulationResult CropSim::RunSimulation(const std::string& FileName) {
+  using namespace CropSimProcess;
+  using namespace CropSimOutput;
+  CropSimState& s = state_;
+
+  s.MonthlyWeight.fill(0);
+  for (auto& month : s.DailyAverages) month.fill(DailySums{});
+
+  s.InputFileName = FileName;
+  s.BaseName = OutputBase(FileName);
+  const std::string& base = s.BaseName;
+
+  DeleteQuietly(base + ".pin");
+  Step([&] { run_->Input.Load(FileName); });
+  Step([&] { s.DetailFile.Create(base + ".bdg"); });
+  Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
+  Step([&] { s.PondFile.Create(base + ".fpin"); });
+
+  // The header part and the first yearly block. An input that cannot be run
+  // leaves its message in the detailed budget file and nothing is simulated.
+  bool go = ReadInput(true);
+  if (run_->Failed || !go) return SimulationResult::Failed;
+
+  const bool chemistry = s.PrintSalinity || s.PrintNitrogen;
+  struct Optional {
+    OutputFile* File;
+    bool On;
+    const char* Extension;
+  };
+  const Optional optional[] = {
+      {&s.AnnualFile, s.PrintAnnual, ".anl"},
+      {&s.AnnualChemFile, s.PrintAnnual && chemistry, ".achm"},
+      {&s.MonthlyFile, s.PrintMonthly, ".mon"},
+      {&s.MonthlyChemFile, s.PrintMonthly && chemistry, ".mchm"},
+      {&s.DailyFile, s.PrintDaily, ".dly"},
+      {&s.DailyChemFile, s.PrintDaily && chemistry, ".dchm"},
+      {&s.IrrigationFile, s.PrintIrrigation, ".irr"},
+      {&s.GraphFile, s.PrintGraph, ".grf"},
+  };
+  for (const Optional& output : optional) {
+    if (output.On)
+      Step([&] { output.File->Create(base + output.Extension); });
+    else
+      DeleteQuietly(base + output.Extension);
+  }
+
+  Step([&] { Headers(); });
+
+  // Run start.
+  s.CancelSimulation = false;
+  bool cancelledByHost = false;
+  s.YieldReduction = 0;
+  s.SnowWater = 0;
+  StartWeatherRun(s);
+  s.GreennessLoss = 0;
+  s.Canopy = s.DailyCanopy[s.StartDOY - 1];
+  s.LastDailyCanopy = s.Canopy;
+  s.Greenness = s.DailyGreenness[s.StartDOY - 1];
+  s.LastUptakeFraction = s.DailyUptake[s.StartDOY - 1];
+
+  // Profile totals: the profile proper, then the image layer.
+  s.ProfileWater = s.ProfileNO3 = s.ProfileNH4 = s.ProfileTracer = s.ProfileSalt = 0;
+  for (int32_t i = 1; i <= s.LastConductingLayer; ++i) {
+    SoilLayer& layer = s.Layers[i - 1];
+    s.ProfileWater += layer.Moisture;
+    s.ProfileNO3 += layer.NO3;
+    s.ProfileNH4 += layer.NH4;
+    s.ProfileTracer += layer.Tracer;
+    s.ProfileSalt += layer.Salt;
+    layer.MoisturePercent = 100 * layer.Moisture / layer.EffectiveThickness;
+  }
+  SoilLayer& image = s.Layers[s.LayerCount - 1];
+  s.TotalWater = s.ProfileWater + image.Moisture;
+  image.MoisturePercent = 100 * image.Moisture / image.EffectiveThickness;
+
+  while (!s.CancelSimulation) {
+    s.MoistureIndex = s.SalinityIndex = s.NH4Index = s.NO3Index = s.TracerIndex = s.ApplicationIndex = 1;
+    for (SoilLayer& layer : s.Layers) layer.YearTranspiration = layer.YearInflow = layer.YearOutflow = 0;
+    s.YearPET = s.YearAET = s.YearEvap = s.YearTran = s.YearInt = s.YearPrecip = s.YearIrrigation =
+        s.YearRunoff = s.YearInfil = s.YearPerc = s.YearDeepDrn = s.YearStress = s.YearYldRed = 0;
+    s.YearStartWater = s.ProfileWater;
+    s.YearStartNO3 = s.ProfileNO3;
+    s.YearStartNH4 = s.ProfileNH4;
+    s.YearStartTracer = s.ProfileTracer;
+    s.YearStartSalt = s.ProfileSalt;
+    if (s.PrintGraph) StartGraphYear(s);
+    if (s.IrrigationOn && s.PrintIrrigation) Step([&] { s.IrrigationFile.WriteLine(""); });
+    if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
+    Step([&] { YearlyHeader(); });
+    MonthlyReleaseWeights(s);
+    if (s.CurveNumberFallow > 0) s.Layer2FCDepth = s.Layers[1].FieldCapacity * s.Layers[1].EffectiveThickness;
+
+    for (s.Month = s.StartMonth; s.Month <= s.EndMonth; ++s.Month) {
+      RaiseSimulatingDate(s.Month, s.Year);
+      if (s.CancelSimulation) {
+        cancelledByHost = true;
+        break;
+      }
+      s.MonthPET = s.MonthAET = s.MonthEvap = s.MonthTran = s.MonthInt = s.MonthPrecip = s.MonthIrrig =
+          s.MonthRunoff = s.MonthInfil = s.MonthPerc = s.MonthDeepDrn = s.MonthStress = s.MonthYldRed = 0;
+      s.MonthStartWater = s.ProfileWater;
+      s.MonthStartNO3 = s.ProfileNO3;
+      s.MonthStartNH4 = s.ProfileNH4;
+      s.MonthStartTracer = s.ProfileTracer;
+      s.MonthStartSalt = s.ProfileSalt;
+
+      const int32_t days = DateTime::DaysInMonth(s.Month, s.Year);
+      for (s.Day = s.StartDay; s.Day <= days; ++s.Day) {
+        if (s.PrintLevel > 0) Step([&] { s.DetailFile.WriteLine(""); });
+        s.DayStartTotalWater = s.TotalWater;
+        s.DayStartWater = s.ProfileWater;
+        s.DayStartNH4 = s.ProfileNH4;
+        s.DayStartNO3 = s.ProfileNO3;
+        s.DayStartTracer = s.ProfileTracer;
+        s.DayStartSalt = s.ProfileSalt;
+        s.IrrigationDepth = 0;
+
+        // The day's processes in their order.
+        Step([&] { PrepareDay(s); });
+        if (s.DayNumber < 1) continue;  // the date could not be prepared
+        if (s.PrintNitrogen) NitrogenTransformations(s);
+        if (FreezeApplies(s)) SnowAndFrost(s);
+        DailyPotentialET(s);
+        RootsAndSalineWiltingPoint(s);
+        IrrigationInterceptionRunoff(s);
+        EvaporationAndTranspiration(s);
+        if (s.PrintNitrogen) NitrateUptake(s);
+        CropResponse(s);
+        WaterTable(s);
+        Redistribution(s);
+        Solutes(s);
+        ObservedReplacement(s);
+        DayTotals(s);
+        AddDaySums(s);
+        WriteDetailedRows(s);
+        WriteDailyRows(s);
+        WriteGraphRow(s);
+        WritePondRow(s);
+
+        if (s.DayNumber == s.EndDOY) break;
+      }
+      WriteMonthlyRows(s);
+      s.StartDay = 1;
+    }
+    WriteAnnualRows(s);
+
+    if (!s.CancelSimulation) {
+      if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
+      ReadInput(false);
+    }
+  }
+
+  // End of the run.
+  WriteAverages(s);
+  CloseFiles();
+  if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty()) {
+    DeleteQuietly(base + ".bdg");
+    DeleteQuietly(base + ".bchm");
+  }
+  if (run_->Failed) return SimulationResult::Failed;
+  return cancelledByHost ? SimulationResult::Cancelled : SimulationResult::Completed;
 }

@@ -8,6 +8,7 @@
 // in input/, the daily processes in process/, the output writers in report/.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,24 @@ class CropSim {
   static LibraryContext& Context();
 
  private:
+  struct Run;
+
   // ---- Input reader (input/) --------------------------------------------
   // Reads the header part and the first yearly block (FirstPass) or the next
-  // yearly block, up to its "GO" line.
-  void ReadInput(bool FirstPass);
+  // yearly block, up to its "GO" line. True when a block is to be simulated;
+  // False at "STOP", at the end of the input or after an input error (which
+  // sets CancelSimulation and fails the run).
+  bool ReadInput(bool FirstPass);
+  // Records an input error and writes it into the detailed budget file.
+  void InputFailure(const std::string& Message);
+
+  // ---- Run (CropSim.cpp) ------------------------------------------------
+  SimulationResult RunSimulation(const std::string& FileName);
+  // One statement of the run under the error trap; an ignored error fails the run.
+  void Step(const std::function<void()>& Statement);
+  void CloseFiles();
+  void RaiseSimulatingDate(int32_t Month, int32_t Year);
+  void RaiseSetSimulationRange(double StartDate, double EndDate);
 
   // ---- Output heads (report/) ------------------------------------------
   // Heads of every open output file; once per run after the files are opened.
@@ -88,4 +103,5 @@ class CropSim {
   CropSimState state_;
   std::vector<CropSimListener*> listeners_;
   std::vector<std::string> inputErrors_;
+  Run* run_ = nullptr;  // the working parts of the run in progress
 };

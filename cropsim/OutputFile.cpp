@@ -13,6 +13,18 @@ OutputFile::~OutputFile() {
   if (file_) std::fclose(file_);
 }
 
+OutputFile::OutputFile(OutputFile&& Other) noexcept
+    : file_(std::exchange(Other.file_, nullptr)), path_(std::move(Other.path_)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& Other) noexcept {
+  if (this != &Other) {
+    if (file_) std::fclose(file_);
+    file_ = std::exchange(Other.file_, nullptr);
+    path_ = std::move(Other.path_);
+  }
+  return *this;
+}
+
 void OutputFile::Create(const std::string& Path) {
   if (file_) Close();
   // Binary: the line ends are written as CR LF by WriteLine, never translated.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class OutputFile {
  public:
@@ -12,6 +13,8 @@ class OutputFile {
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+  OutputFile(OutputFile&& Other) noexcept;
+  OutputFile& operator=(OutputFile&& Other) noexcept;
 
   // Creates Path empty (replacing a file of that name). Throws NumberedError
   // (common/ErrorNumber.h) with the run-time number of the failure.

@@ -1,0 +1,37 @@
+// Places in the day loop for the processes and output rows that are built
+// separately. Each runs at its documented place in the day and, until its own
+// file replaces the definition here, leaves the state as it is.
+
+#include "cropsim/process/Processes.h"
+
+namespace CropSimProcess {
+
+void NitrogenTransformations(CropSimState&) {}
+void SnowAndFrost(CropSimState&) {}
+void RootsAndSalineWiltingPoint(CropSimState&) {}
+void IrrigationInterceptionRunoff(CropSimState&) {}
+void EvaporationAndTranspiration(CropSimState&) {}
+void NitrateUptake(CropSimState&) {}
+void CropResponse(CropSimState&) {}
+void WaterTable(CropSimState&) {}
+void Redistribution(CropSimState&) {}
+void Solutes(CropSimState&) {}
+void ObservedReplacement(CropSimState&) {}
+void DayTotals(CropSimState&) {}
+void MonthlyReleaseWeights(CropSimState&) {}
+
+}  // namespace CropSimProcess
+
+namespace CropSimOutput {
+
+void AddDaySums(CropSimState&) {}
+void WriteDetailedRows(CropSimState&) {}
+void WriteDailyRows(CropSimState&) {}
+void WriteGraphRow(CropSimState&) {}
+void WritePondRow(CropSimState&) {}
+void WriteMonthlyRows(CropSimState&) {}
+void WriteAnnualRows(CropSimState&) {}
+void WriteAverages(CropSimState&) {}
+void StartGraphYear(CropSimState&) {}
+
+}  // namespace CropSimOutput
