@@ -13,6 +13,7 @@
 #include <new>
 #include <system_error>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/Text.h"
 
@@ -222,7 +223,9 @@ bool AppendTo(const std::string& path, const std::string& line) {
   if (size < 0) ok = false;
   std::string text;
   if (ok && size == 0) text = EventLogHeader() + "\r\n";
-  text += line + "\r\n";
+  // The log is a Windows-1252 file like every file of the system; a character
+  // without a byte is written as "?", so each column keeps its width.
+  text += Codepage::FromUtf8(line, [](char32_t) { return std::string("?"); }) + "\r\n";
   if (ok && std::fwrite(text.data(), 1, text.size(), f) != text.size()) ok = false;
   if (std::fclose(f) != 0) ok = false;
   return ok;

@@ -135,6 +135,14 @@ TEST_F(ErrorsTest, WideValuesAreWrittenWholeAndShiftLaterColumns) {
   EXPECT_EQ(fields[6].substr(0, 7), "CropSim");
 }
 
+TEST_F(ErrorsTest, LogIsWindows1252AndKeepsColumnWidths) {
+  Raise(53, "Fl\u00e4che \u20ac \u03a9", "Field.Open(\u00c4cker.dat)");
+  auto fields = Split(LogLines(LogFile())[1], "\t");
+  ASSERT_EQ(fields.size(), 9u);
+  EXPECT_EQ(fields[5], "Fl\xe4" "che \x80 ?" + std::string(40, ' '));
+  EXPECT_EQ(fields[8], "Field.Open(\xc4" "cker.dat)");
+}
+
 TEST_F(ErrorsTest, AppNameTakesFileNameOnFirstError) {
   EXPECT_EQ(lib.EventLog.AppName, "");
   Raise(5);
