@@ -10,6 +10,7 @@
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "common/Text.h"
 
 namespace DateTime {
 
@@ -76,101 +77,10 @@ std::string TwoDigits(int32_t value) {
 
 // ---- Numbers in date texts ------------------------------------------------
 
-// The platform's numeric test as the date readers use it, with "." as the
-// decimal point and "," as the thousands separator: blanks around, an optional
-// sign, digits (commas allowed among the whole digits), an optional fraction and
-// exponent (E or D), at least one digit; or &H / &O followed by digits.
-bool IsNumericText(const std::string& text) {
-  size_t i = 0, n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
-  while (n > i && IsBlank(text[n - 1])) --n;
-  if (i == n) return false;
-  if (text[i] == '&' && i + 1 < n) {
-    const char base = AsciiUpper(text[i + 1]);
-    if (base != 'H' && base != 'O') return false;
-    i += 2;
-    if (i == n) return false;
-    for (; i < n; ++i) {
-      const char c = AsciiUpper(text[i]);
-      const bool ok = base == 'H' ? (IsDigit(c) || (c >= 'A' && c <= 'F')) : (c >= '0' && c <= '7');
-      if (!ok) return false;
-    }
-    return true;
-  }
-  if (text[i] == '+' || text[i] == '-') ++i;
-  bool digits = false;
-  while (i < n && (IsDigit(text[i]) || text[i] == ',')) digits |= IsDigit(text[i++]);
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(text[i])) digits = true, ++i;
-  }
-  if (!digits) return false;
-  if (i < n && (AsciiUpper(text[i]) == 'E' || AsciiUpper(text[i]) == 'D')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i == n || !IsDigit(text[i])) return false;
-    while (i < n && IsDigit(text[i])) ++i;
-  }
-  return i == n;
-}
-
-// The leading-number reading of a text (blanks skipped anywhere, "." as the
-// decimal point, exponent E or D, &H and &O whole numbers, 0 when no digit
-// leads). The only place the date readers read a number from text.
-double LeadingNumber(const std::string& text) {
-  std::string compact;
-  compact.reserve(text.size());
-  for (char c : text)
-    if (!IsBlank(c)) compact.push_back(c);
-  size_t i = 0;
-  const size_t n = compact.size();
-  if (n >= 2 && compact[0] == '&' && (AsciiUpper(compact[1]) == 'H' || AsciiUpper(compact[1]) == 'O')) {
-    const int base = AsciiUpper(compact[1]) == 'H' ? 16 : 8;
-    double value = 0;
-    for (i = 2; i < n; ++i) {
-      const char c = AsciiUpper(compact[i]);
-      int digit = -1;
-      if (IsDigit(c)) digit = c - '0';
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      if (digit < 0 || digit >= base) break;
-      value = value * base + digit;
-    }
-    return value;
-  }
-  bool negative = false;
-  if (i < n && (compact[i] == '+' || compact[i] == '-')) negative = compact[i++] == '-';
-  double mantissa = 0;
-  int32_t scale = 0;
-  bool any = false;
-  while (i < n && IsDigit(compact[i])) {
-    mantissa = mantissa * 10 + (compact[i++] - '0');
-    any = true;
-  }
-  if (i < n && compact[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(compact[i])) {
-      mantissa = mantissa * 10 + (compact[i++] - '0');
-      --scale;
-      any = true;
-    }
-  }
-  if (!any) return 0;
-  if (i < n && (AsciiUpper(compact[i]) == 'E' || AsciiUpper(compact[i]) == 'D')) {
-    size_t j = i + 1;
-    bool expNegative = false;
-    if (j < n && (compact[j] == '+' || compact[j] == '-')) expNegative = compact[j++] == '-';
-    int32_t exponent = 0;
-    bool expDigits = false;
-    while (j < n && IsDigit(compact[j])) {
-      if (exponent < 100000) exponent = exponent * 10 + (compact[j] - '0');
-      ++j;
-      expDigits = true;
-    }
-    if (expDigits) scale += expNegative ? -exponent : exponent;
-  }
-  const double value = scale == 0 ? mantissa : mantissa * std::pow(10.0, scale);
-  return negative ? -value : value;
-}
+// The numeric test and the leading-number reading shared with the text routines
+// ("." as the decimal point whatever the locale).
+bool IsNumericText(const std::string& text) { return Text::IsNumericText(text); }
+double LeadingNumber(const std::string& text) { return Text::LeadingNumber(text); }
 
 std::string WithoutCommas(const std::string& text) {
   std::string result;
