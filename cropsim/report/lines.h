@@ -1,0 +1,39 @@
+#pragma once
+// Line writing shared by the head writers (internal to the report folder).
+
+#include <concepts>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Errors.h"
+#include "cropsim/OutputFile.h"
+#include "cropsim/state.h"
+
+namespace CropSimReport {
+
+// One line of a head is one statement: it is built and written together, so
+// that Retry builds and writes it again and Ignore leaves the line out.
+template <std::invocable F>
+void Line(OutputFile& file, F&& make) {
+  Errors::Step([&] { file.WriteLine(make()); });
+}
+inline void Line(OutputFile& file, std::string_view text) {
+  Errors::Step([&] { file.WriteLine(text); });
+}
+
+// Element `number` (1-based) of a list whose count comes from the input file;
+// a count beyond the stored list is reported as a subscript error.
+template <class T>
+const T& Item(const std::vector<T>& list, int32_t number) {
+  if (number < 1 || static_cast<std::size_t>(number) > list.size())
+    throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
+  return list[static_cast<std::size_t>(number) - 1];
+}
+
+inline const SoilLayer& LayerAt(const CropSimState& state, int32_t number) {
+  return Item(state.Layers, number);
+}
+
+}  // namespace CropSimReport
