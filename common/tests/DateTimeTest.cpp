@@ -1,4 +1,5 @@
 #include "common/DateTime.h"
+#include "common/DateFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,33 @@ TEST(DateTimeDateString, CurrentTimeForms) {
                                std::regex(R"([A-Z][a-z]{2} \d{2}, \d{4} \d{2}:\d{2}:\d{2})")));
   EXPECT_TRUE(std::regex_match(DateTime::DateString(0),
                                std::regex(R"([A-Z][a-z]{2}, \d{2} [A-Z][a-z]{2} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4})")));
+}
+
+// ---- Editor formatters ----------------------------------------------------
+
+TEST(DateTimeEditorFormatters, FormatDateValueKinds) {
+  struct Case { VariantValue value; const char* format; const char* text; };
+  const Case cases[] = {
+      {VariantValue(), "", ""},
+      {VariantValue::Null(), "", ""},
+      {VariantValue("36526"), "", "Jan 01, 2000"},
+      {VariantValue("36,526.5"), "MMM dd, yyyy HH:mm", "Jan 01, 2000 12:00"},
+      {VariantValue("Mar 5, 2001"), "yyyy-MM-dd", "2001-03-05"},
+      {VariantValue("no date"), "", "Dec 30, 1899"},
+      {VariantValue(true), "", "Dec 29, 1899"},
+      {VariantValue(int16_t{2}), "", "Jan 01, 1900"},
+      {VariantValue::Date(36955), "", "Mar 05, 2001"},
+      {VariantValue::Currency(36526), "dddd", "Saturday"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text::FormatDateValue(c.value, c.format), c.text) << c.text;
+  EXPECT_EQ(ErrorNumberOf([] { Text::FormatDateValue(VariantValue(1e9), ""); }), 5);
+}
+
+TEST(DateTimeEditorFormatters, FormatDateAndTimeDefaults) {
+  EXPECT_EQ(Text::FormatDate(36526.75, ""), "Jan 01, 2000");
+  EXPECT_EQ(Text::FormatTime(36526.75, ""), "18:00");
+  EXPECT_EQ(Text::FormatTime(36526.75, "h:mm tt"), "6:00 PM");
+  EXPECT_EQ(ErrorNumberOf([] { Text::FormatDate(36526, "dddd, MMMM dd, yyyy HH:mm"); }), 5);
 }
 
 }  // namespace
