@@ -366,7 +366,7 @@ void SplitBody(std::string_view text, std::vector<std::string>& parts, std::stri
   if (firstPart > 1) {
     int64_t parts_seen = 1;
     std::size_t previousEnd = 0;
-    start = size + 1;  // behind the end unless the part is found
+    start = size;  // behind the end unless the part is found
     for (std::size_t at = next(0); at < size; at = next(previousEnd)) {
       if (!(skipEmpty && at == previousEnd)) ++parts_seen;
       previousEnd = at + dlen;
@@ -376,7 +376,7 @@ void SplitBody(std::string_view text, std::vector<std::string>& parts, std::stri
       }
     }
   }
-  const std::size_t scanFrom = std::min(start, size);
+  const std::size_t scanFrom = start;
 
   if (count <= 0) {
     int64_t n = 1;
@@ -411,7 +411,7 @@ void SplitBody(std::string_view text, std::vector<std::string>& parts, std::stri
     }
   }
 
-  firstPart = static_cast<int32_t>(Codepage::CodePointCount(text.substr(0, scanFrom))) + (start > size ? 2 : 1);
+  firstPart = static_cast<int32_t>(Codepage::CodePointCount(text.substr(0, scanFrom))) + 1;
   if (reachedEnd || n == count) {
     parts[static_cast<std::size_t>(n)] = std::string(text.substr(std::min(partStart, size)));
     lastPart = static_cast<int32_t>(Codepage::CodePointCount(text));
@@ -807,11 +807,15 @@ std::string FormatVariant(const VariantValue& value, const FormatInfoType& info,
       default: return FormatValue(number, info, base);
     }
   }
-  if (value.IsString()) return FormatTextPlaceholders(value.StringValue(), info.Normalized);
+  // A picture of text placeholders takes a text as it is, anything else its number.
+  if (value.IsString() && info.Normalized.find_first_of("@&") != std::string::npos) {
+    return FormatTextPlaceholders(value.StringValue(), info.Normalized);
+  }
   return GeneralFormat(number, info.Normalized);
 }
 
 std::string FormatTextPlaceholders(std::string_view value, std::string_view picture) {
+  if (picture.find_first_of("@&") == std::string_view::npos) return std::string(value);
   std::u32string pic = Codepage::DecodeUtf8(picture);
   std::u32string text = Codepage::DecodeUtf8(value);
   bool leftToRight = false;
@@ -867,7 +871,6 @@ std::string FormatTextPlaceholders(std::string_view value, std::string_view pict
       out.push_back(c);
     }
   }
-  if (placeholders == 0) out.append(text);
   return Codepage::EncodeUtf8(out);
 }
 

@@ -170,7 +170,8 @@ std::string GeneralFormat(double Value, std::string_view Picture);
 // A text by a placeholder picture: "@" a character or a space, "&" a character or
 // nothing; filled from the right unless the picture starts with "!"; "<" lower
 // case, ">" upper case; "\x" and "..." literal; other characters copied. A text
-// longer than the placeholders is never cut.
+// longer than the placeholders is never cut. Without placeholders the text is
+// returned unchanged.
 std::string FormatTextPlaceholders(std::string_view Value, std::string_view Picture);
 
 // ---- Replacing and comparing ---------------------------------------------------

@@ -125,7 +125,8 @@ class VariantValue {
 
   // The value as text: a text as it is, Empty as "", numbers in shortest
   // round-trip form with "." ("1.5", "-3", "1E+20"), Booleans "True"/"False",
-  // dates by Text::FormatVariant's date form. Null raises NumberedError 94.
+  // dates "MMM dd, yyyy" (followed by " HH:mm:ss" when there is a time of day).
+  // Null raises NumberedError 94.
   std::string ToText() const;
 
   // Identity: same kind and same held value (Null equals Null here). This is

@@ -199,7 +199,7 @@ TEST_F(TextTest, SplitText) {
       {"a,b,c,d", 0, 2, 3, false, {"b", "c"}, 2, 3, 5},
       {",a", 0, 0, 0, true, {"a"}, 1, 1, 2},
       {"a,", 0, 0, 0, false, {"a", ""}, 2, 1, 2},
-      {"a,b", 0, 5, 0, false, {""}, 1, 5, 3},
+      {"a,b", 0, 5, 0, false, {""}, 1, 4, 3},
   };
   for (const SplitCase& c : cases) {
     std::vector<std::string> parts;
@@ -382,6 +382,9 @@ TEST_F(TextTest, FormatVariant) {
   EXPECT_EQ(Text::FormatVariant(VariantValue::Decimal(0.25), none, 10), "0.25");
   EXPECT_EQ(Text::FormatVariant(VariantValue("Mar 05, 2001"), Parsed("yyyy-mm-dd"), 10), "2001-03-05");
   EXPECT_EQ(Text::FormatVariant(VariantValue::Date(date), Parsed("dd.MM.yy"), 10), "05.03.01");
+  EXPECT_EQ(Text::FormatVariant(VariantValue("0.25"), Parsed("Percent"), 10), "25.00%");
+  EXPECT_EQ(Text::FormatVariant(VariantValue("12"), Parsed("(@@@)"), 10), "( 12)");
+  EXPECT_EQ(Text::FormatVariant(VariantValue(7), Parsed("(@@@)"), 10), "(  7)");
 }
 
 TEST_F(TextTest, PlaceholderPictures) {
