@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,11 @@ TEST_F(TextTest, NumberFormatReportsOverflowAndReturnsEmpty) {
   EXPECT_EQ(Text::NumberFormat(3e9, 0, 0, AlignRight, 0, 0, false, 0, 16), "");
   EXPECT_EQ(Text::NumberFormat(std::numeric_limits<double>::quiet_NaN(), 2, 6, AlignRight, 0, 0, false), "");
   ASSERT_EQ(prompt_.Calls.size(), 2u);
+  // The event log names the procedure with its arguments.
+  std::ifstream log(log_);
+  std::string content((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("Text.NumberFormat("), std::string::npos);
+  EXPECT_NE(content.find(", 0, 0, 'HorizontalAlignEnum', 0, 0, False)"), std::string::npos);
 }
 
 TEST_F(TextTest, DecimalPointIsIndependentOfTheLocale) {
