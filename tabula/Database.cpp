@@ -30,7 +30,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 }  // namespace
 
-Database::Database() { TabulaContext().DecimalPoint = "."; }
+Database::Database() { UseLibraryDecimalPoint(); }
 
 Database::~Database() {
   genericFields_.reset();

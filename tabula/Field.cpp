@@ -16,7 +16,12 @@ LibraryContext& TabulaContext() {
   return context;
 }
 
-Field::Field() { TabulaContext().DecimalPoint = "."; }
+void UseLibraryDecimalPoint() {
+  std::string& point = TabulaContext().DecimalPoint;
+  if (point.size() != 1 || point[0] != '.') point.assign(1, '.');
+}
+
+Field::Field() { UseLibraryDecimalPoint(); }
 
 Field::~Field() = default;
 

@@ -99,3 +99,5 @@ class Field {
 
 // The library-wide context (decimal point ".", event log settings, source "Tabula").
 LibraryContext& TabulaContext();
+// Every object of the library sets the library's decimal point to "." when created.
+void UseLibraryDecimalPoint();

@@ -21,7 +21,7 @@ enum MoveKind { kMoveFirst, kMoveNext, kMoveLast, kMovePrevious, kMoveSet };
 enum SetKind { kSetValue, kSetNumber, kSetString };
 }  // namespace
 
-RecordSet::RecordSet() { TabulaContext().DecimalPoint = "."; }
+RecordSet::RecordSet() { UseLibraryDecimalPoint(); }
 
 RecordSet::~RecordSet() = default;
 

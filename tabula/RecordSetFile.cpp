@@ -191,6 +191,7 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       if (cancel) break;
     }
     std::string_view line = reader.Next();
+    if (reader.AtFinalEmptyLine()) break;  // not a record of missing values
     if (EndsTable(line, tableDelimiter, delim, false)) {
       lastLine = std::string(line);
       break;

@@ -67,6 +67,7 @@ std::string_view LineReader::Next() {
   while (p < size && data[p] != '\n' && data[p] != '\r') ++p;
   std::string_view line(data + pos_, p - pos_);
   if (p >= size) {
+    finalEmpty_ = p == pos_ && size > 0;
     exhausted_ = true;
     pos_ = size;
   } else {

@@ -29,6 +29,9 @@ class LineReader {
   bool Exhausted() const { return exhausted_; }
   // The next line without its line end; valid until the reader is changed.
   std::string_view Next();
+  // True when the line just handed out is the empty line that follows a final
+  // line end: no content of the file.
+  bool AtFinalEmptyLine() const { return finalEmpty_; }
   // Number of lines handed out so far.
   int64_t LineNumber() const { return lines_; }
 
@@ -36,6 +39,7 @@ class LineReader {
   std::string text_;
   size_t pos_ = 0;
   bool exhausted_ = true;
+  bool finalEmpty_ = false;
   int64_t lines_ = 0;
 };
 

@@ -1,1 +1,280 @@
-#include <gtest/gtest.h>
+// Database tables, templates, opening and writing whole files and single tables,
+// and saving that never damages the file it replaces.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/Errors.h"
+#include "tabula/tests/TestSupport.h"
+
+using namespace tabula_test;
+
+namespace {
+// Answers every error prompt with Ignore and counts the prompts.
+struct PromptScope {
+  Errors::RecordingPrompt prompt;
+  PromptScope() { Errors::SetDefaultPrompt(&prompt); }
+  ~PromptScope() { Errors::SetDefaultPrompt(nullptr); }
+};
+}  // namespace
+
+TEST(DatabaseTables, AddGetSetDelete) {
+  Database db;
+  EXPECT_EQ(db.AddTable(""), nullptr);
+  auto a = db.AddTable("A");
+  EXPECT_EQ(db.AddTable("A"), a);
+  auto lower = db.AddTable("a");
+  EXPECT_NE(lower, a);
+  db.AddTable("C");
+  EXPECT_EQ(db.TableCount(), 3);
+  EXPECT_EQ(db.GetTable("X", 1), nullptr);
+  EXPECT_EQ(db.GetTable("", 0), nullptr);
+  EXPECT_EQ(db.GetTable("", 2), lower);
+  auto replacement = std::make_shared<RecordSet>();
+  replacement->SetName("a");
+  db.SetTable(replacement);
+  EXPECT_EQ(db.TableCount(), 3);
+  EXPECT_EQ(db.GetTable("", 2), replacement);
+  db.DeleteTable("a");
+  EXPECT_EQ(db.GetTable("", 1), a);
+  EXPECT_EQ(db.GetTable("", 2)->Name(), "C");
+  db.ClearTables();
+  EXPECT_EQ(db.TableCount(), 0);
+}
+
+TEST(DatabaseTables, TableDelimiterAndGenericFields) {
+  Database db;
+  EXPECT_EQ(db.TableDelimiter(), "\r\n");
+  db.SetTableDelimiter("\n");
+  EXPECT_EQ(db.TableDelimiter(), "\r\n");
+  db.SetTableDelimiter("-");
+  EXPECT_EQ(db.TableDelimiter(), "-");
+  auto a = db.AddTable("A"), b = db.AddTable("B");
+  auto rules = std::make_shared<RecordSet>();
+  db.SetGenericFields(rules);
+  EXPECT_EQ(a->GenericFieldsRS(), rules);
+  EXPECT_EQ(b->GenericFieldsRS(), rules);
+  EXPECT_EQ(db.AddTable("C")->GenericFieldsRS(), nullptr);
+}
+
+namespace {
+const char* kTemplate =
+    "Database Properties\r\n"
+    "File Type                \tText\r\n"
+    "Table Delimiter          \t\r\n"
+    "Include Table Names      \t-1\r\n"
+    "Arrangement              \tColumns\r\n"
+    "Data Delimiter           \t&#9;\r\n"
+    "Include Defaults         \t0\r\n"
+    "Include Units            \t-1\r\n"
+    "\r\n"
+    "Table Properties\r\n"
+    "Table                    \tArrangement\tData Delimiter\tInclude Defaults\tInclude Units\tName Width\tUnits Width\tData Width\tSort                \r\n"
+    "General                  \tRows       \t&#9;          \t                \t0            \t        12\t          0\t         0\t                    \r\n"
+    "Layers                   \tColumns    \t&#9;          \t                \t-1           \t         0\t          0\t         0\t                    \r\n"
+    "\r\n"
+    "Field Properties\r\n"
+    "Table                    \tField                    \tAlias Pattern            \tUnits     \tData Type \tData Format \tDefault Value \tWidth\r\n"
+    "General                  \tTitle                    \t                         \t          \t          \t            \t              \t    0\r\n"
+    "General                  \tArea                     \t                         \t          \tFloating  \t            \t              \t    0\r\n"
+    "General                  \tIrrigated                \t                         \t          \tBoolean   \t            \t              \t    0\r\n"
+    "Layers                   \tDepth                    \t                         \tin        \tFloating  \t            \t              \t    6\r\n"
+    "Layers                   \tSand                     \t                         \t%         \tFloating  \t            \t              \t    5\r\n"
+    "Layers                   \tName                     \t                         \t          \t          \t            \t              \t    0\r\n";
+}  // namespace
+
+TEST(Templates, TemplateIsWrittenByteForByte) {
+  ScratchFolder folder;
+  Database t;
+  t.SetDataFileAsTemplate();
+  auto db = t.GetTable("Database Properties");
+  db->AddRecord(std::vector<VariantValue>{"File Type", "Table Delimiter", "Include Table Names", "Arrangement", "Data Delimiter",
+                                          "Include Defaults", "Include Units"},
+                std::vector<VariantValue>{"Text", "", true, "Columns", "\t", false, true});
+  auto tp = t.GetTable("Table Properties");
+  std::vector<VariantValue> keys{"Table", "Arrangement", "Data Delimiter", "Include Units", "Name Width", "Units Width",
+                                 "Data Width", "Sort"};
+  tp->AddRecord(keys, std::vector<VariantValue>{"General", "Rows", "\t", false, 12.0, 0.0, 0.0, ""});
+  tp->AddRecord(keys, std::vector<VariantValue>{"Layers", "Columns", "\t", true, 0.0, 0.0, 0.0, ""});
+  auto fp = t.GetTable("Field Properties");
+  std::vector<VariantValue> fk{"Table", "Field", "Alias Pattern", "Units", "Data Type", "Data Format",
+                               "Default Value", "Width"};
+  auto row = [&](const char* table, const char* field, const char* units, const char* type, double width) {
+    fp->AddRecord(fk, std::vector<VariantValue>{table, field, "", units, type, "", "", width});
+  };
+  row("General", "Title", "", "", 0);
+  row("General", "Area", "", "Floating", 0);
+  row("General", "Irrigated", "", "Boolean", 0);
+  row("Layers", "Depth", "in", "Floating", 6);
+  row("Layers", "Sand", "%", "Floating", 5);
+  row("Layers", "Name", "", "", 0);
+  t.SetDataFile(folder.File("example.ftmp"));
+  ASSERT_TRUE(t.WriteDatabase());
+  std::string bytes = ReadBytes(folder.File("example.ftmp"));
+  EXPECT_EQ(bytes, kTemplate) << Visible(bytes);
+}
+
+TEST(Templates, TemplateDefinesTheTables) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("example.ftmp"), kTemplate);
+  Database db;
+  db.SetTemplateFile(folder.File("example.ftmp"));
+  ASSERT_EQ(db.TableCount(), 2);
+  auto general = db.GetTable("General");
+  EXPECT_EQ(general->Arrangement(), DataArrangement::Rows);
+  EXPECT_EQ(general->NameWidth(), 12);
+  EXPECT_FALSE(general->IncludeUnits());
+  EXPECT_EQ(general->DataDelimiter(), "\t");
+  EXPECT_EQ(general->GetField("Area")->DataType(), DTDouble);
+  EXPECT_EQ(general->GetField("Irrigated")->DataType(), DTBoolean);
+  auto layers = db.GetTable("Layers");
+  EXPECT_EQ(layers->Arrangement(), DataArrangement::Columns);
+  EXPECT_TRUE(layers->IncludeUnits());
+  EXPECT_EQ(layers->GetField("Depth")->Units(), "in");
+  EXPECT_EQ(layers->GetField("Sand")->Width(), 5);
+  EXPECT_FALSE(db.IncludeDefaults());
+  EXPECT_TRUE(db.IncludeUnits());
+  // The worked data file reads through this template and writes back the same bytes.
+  WriteBytes(folder.File("example.dat"), kExampleFile);
+  db.SetDataFile(folder.File("example.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(layers->RecordValue(2, "Name").StringValue(), "A&B");
+  ASSERT_TRUE(db.WriteDatabase());
+  EXPECT_EQ(ReadBytes(folder.File("example.dat")), kExampleFile);
+}
+
+TEST(Templates, EmptyAndMissingTemplates) {
+  ScratchFolder folder;
+  Database db;
+  db.AddTable("Keep");
+  db.SetTemplateFile("");
+  EXPECT_EQ(db.TableCount(), 1);
+  EXPECT_EQ(db.Arrangement(), DataArrangement::Columns);
+  EXPECT_TRUE(db.IncludeUnits());
+  db.SetTemplateFile(folder.File("nothing.ftmp"));
+  EXPECT_EQ(db.TableCount(), 0);
+  EXPECT_EQ(db.TemplateFile(), folder.File("nothing.ftmp"));
+}
+
+TEST(OpenAndWrite, OpenRecordsetCommandForms) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("example.dat"), kExampleFile);
+  for (const char* command : {"SELECT * FROM General", "select * from General", " General "}) {
+    Database db;
+    DefineExample(db);
+    db.SetDataFile(folder.File("example.dat"));
+    auto t = db.OpenRecordset(command);
+    ASSERT_NE(t, nullptr) << command;
+    EXPECT_EQ(t->Name(), "General");
+    EXPECT_EQ(t->Value("Title").StringValue(), "North field");
+  }
+  Database db;
+  db.AddTable("Layers")->SetTable(DataArrangement::Columns, "\t", true);
+  db.SetDataFile(folder.File("example.dat"));
+  auto layers = db.OpenRecordset("Layers");
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(layers->FieldCount(), 3);  // extra fields made from the header
+  EXPECT_FALSE(layers->GetField("Depth")->Core());
+}
+
+TEST(OpenAndWrite, KeepExtraInfoKeepsUnknownTables) {
+  ScratchFolder folder;
+  std::string path = folder.File("keep.dat");
+  WriteBytes(path, std::string("Preamble line\r\n\r\n") + kExampleFile + "\r\nNotes\r\nnote one\r\nnote two\r\n");
+  Database db;
+  DefineExample(db);
+  db.SetDataFile(path);
+  ASSERT_TRUE(db.OpenDatabase());
+  db.GetTable("General")->SetValue("South field", "Title");
+  ASSERT_TRUE(db.WriteDatabase(true));
+  std::string expected = std::string("Preamble line\r\n\r\n") + kExampleFile + "\r\nNotes\r\nnote one\r\nnote two\r\n";
+  expected.replace(expected.find("North"), 5, "South");
+  EXPECT_EQ(ReadBytes(path), expected) << Visible(ReadBytes(path));
+  // Written again and again, the file does not grow.
+  ASSERT_TRUE(db.WriteDatabase(true));
+  EXPECT_EQ(ReadBytes(path), expected);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  std::string fresh = kExampleFile;
+  fresh.replace(fresh.find("North"), 5, "South");
+  EXPECT_EQ(ReadBytes(path), fresh);
+}
+
+TEST(OpenAndWrite, WriteRecordsetReplacesOrAppendsOrCreates) {
+  ScratchFolder folder;
+  std::string path = folder.File("one.dat");
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  db.SetDataFile(path);
+  // A file that does not exist yet is created with the table.
+  ASSERT_TRUE(db.WriteRecordset(db.GetTable("Layers")));
+  std::string layersOnly = std::string(kExampleFile).substr(std::string(kExampleFile).find("Layers"));
+  EXPECT_EQ(ReadBytes(path), layersOnly);
+  // A table absent from the file is appended after an empty line.
+  ASSERT_TRUE(db.WriteRecordset(db.GetTable("General")));
+  std::string general = std::string(kExampleFile).substr(0, std::string(kExampleFile).find("\r\n\r\n") + 2);
+  EXPECT_EQ(ReadBytes(path), layersOnly + "\r\n" + general);
+  // A table present is replaced in place.
+  db.GetTable("Layers")->MoveFirst();
+  db.GetTable("Layers")->SetValue("Top soil", "Name");
+  ASSERT_TRUE(db.WriteRecordset(db.GetTable("Layers")));
+  std::string changed = layersOnly;
+  changed.replace(changed.find("Top"), 3, "Top soil");
+  EXPECT_EQ(ReadBytes(path), changed + "\r\n" + general);
+}
+
+TEST(OpenAndWrite, FailuresAreReportedAndLeaveTheFileAlone) {
+  PromptScope prompts;
+  ScratchFolder folder;
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  EXPECT_FALSE(db.WriteDatabase());  // no data file
+  EXPECT_FALSE(db.WriteRecordset(db.GetTable("General")));
+  std::string path = folder.File("ro.dat");
+  WriteBytes(path, "old content\r\n");
+  ::chmod(path.c_str(), 0444);
+  db.SetDataFile(path);
+  EXPECT_FALSE(db.WriteDatabase());
+  EXPECT_FALSE(db.WriteRecordset(db.GetTable("General")));
+  EXPECT_FALSE(db.WriteRecordset(nullptr));
+  EXPECT_EQ(ReadBytes(path), "old content\r\n");
+  EXPECT_EQ(prompts.prompt.Calls.size(), 5u);
+  // A folder that cannot be written: the original stays whole.
+  if (::geteuid() != 0) {
+    std::string lockedFolder = folder.File("locked");
+    ::mkdir(lockedFolder.c_str(), 0755);
+    std::string inside = lockedFolder + "/data.dat";
+    WriteBytes(inside, "precious\r\n");
+    ::chmod(lockedFolder.c_str(), 0555);
+    db.SetDataFile(inside);
+    EXPECT_FALSE(db.WriteDatabase());
+    EXPECT_EQ(ReadBytes(inside), "precious\r\n");
+    ::chmod(lockedFolder.c_str(), 0755);
+  }
+}
+
+TEST(OpenAndWrite, NewPathCreatesFoldersAndSeparatesTables) {
+  ScratchFolder folder;
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  db.SetDataFile(folder.File("a/b/c.dat"));
+  ASSERT_TRUE(db.WriteDatabase());
+  EXPECT_EQ(ReadBytes(folder.File("a/b/c.dat")), kExampleFile);
+  Database missing;
+  DefineExample(missing);
+  missing.SetDataFile(folder.File("none.dat"));
+  EXPECT_TRUE(missing.OpenDatabase());
+  EXPECT_EQ(missing.GetTable("General")->RecordCount(), 0);
+}
+
+TEST(OpenAndWrite, FirstLineNotATableName) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("skip.dat"), std::string("junk\r\nGeneral\r\nTitle\tno\r\n\r\n") + kExampleFile);
+  Database db;
+  DefineExample(db);
+  db.SetDataFile(folder.File("skip.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(db.GetTable("General")->Value("Title").StringValue(), "North field");
+}

@@ -41,3 +41,260 @@ TEST(FileFormat, WorkedExampleReadsBack) {
   ASSERT_TRUE(db.WriteDatabase());
   EXPECT_EQ(ReadBytes(folder.File("example.dat")), kExampleFile);
 }
+
+TEST(FileFormat, EscapesRoundTrip) {
+  struct Case {
+    std::string text, encoded;
+  } cases[] = {
+      {"a\tb", "a&#9;b"},
+      {" x ", "&#32;x&#32;"},
+      {"x  y", "x  y"},
+      {"A&B", "A&amp;B"},
+      {"&#9;", "&amp;#9;"},
+      {"line\r\nnext", "line&#13;&#10;next"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TabulaFormat::Encode(c.text, "\t"), c.encoded) << c.text;
+    std::string decoded = c.encoded;
+    TabulaFormat::Decode(decoded);
+    EXPECT_EQ(decoded, c.text) << c.encoded;
+  }
+}
+
+TEST(FileFormat, DecodeRules) {
+  struct Case {
+    std::string cell, text;
+  } cases[] = {
+      {"a&#9;b", "a\tb"},
+      {"&#65;&amp;#66;", "A&#66;"},
+      {"&#0;", "&#0;"},
+      {"&#x41;", "&#x41;"},
+      {"&#300;", "\xC4\xAC"},       // U+012C
+      {"&#128;", "\xE2\x82\xAC"},   // byte 128 of the code page: the euro sign
+      {"&#65", "&#65"},
+      {"&#99999999999;", "&#99999999999;"},
+  };
+  for (const auto& c : cases) {
+    std::string decoded = c.cell;
+    TabulaFormat::Decode(decoded);
+    EXPECT_EQ(decoded, c.text) << c.cell;
+  }
+}
+
+TEST(FileFormat, CharactersOutsideTheCodePageAreEscapedNotReplaced) {
+  // "°F" is one byte 0xB0 then F; the euro sign is 0x80; a Greek omega has no byte.
+  EXPECT_EQ(TabulaFormat::ToFileBytes("\xC2\xB0" "F"), "\xB0" "F");
+  EXPECT_EQ(TabulaFormat::ToFileBytes("\xE2\x82\xAC"), "\x80");
+  EXPECT_EQ(TabulaFormat::ToFileBytes("\xCF\x89"), "&#969;");
+  ScratchFolder folder;
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("Name");
+  t->AddRecord("Name", "\xCF\x89 and \xC2\xB0" "F and &#969;");
+  db.SetDataFile(folder.File("t.dat"));
+  ASSERT_TRUE(db.WriteDatabase());
+  Database back;
+  back.AddTable("T")->SetTable(DataArrangement::Columns);
+  back.GetTable("T")->AddField("Name");
+  back.SetDataFile(folder.File("t.dat"));
+  ASSERT_TRUE(back.OpenDatabase());
+  EXPECT_EQ(back.GetTable("T")->RecordValue(1, "Name").StringValue(), "\xCF\x89 and \xC2\xB0" "F and &#969;");
+}
+
+TEST(FileFormat, LineEndsReadAlike) {
+  for (const char* eol : {"\n", "\r", "\r\n"}) {
+    std::string text = std::string("A") + eol + "x" + eol + "1" + eol + "2" + eol;
+    TabulaFormat::LineReader reader(text);
+    std::vector<std::string> lines;
+    while (!reader.Exhausted()) lines.emplace_back(reader.Next());
+    EXPECT_EQ(lines, (std::vector<std::string>{"A", "x", "1", "2", ""})) << Visible(eol);
+  }
+  TabulaFormat::LineReader reader(std::string("a\n\rb"));
+  std::vector<std::string> lines;
+  while (!reader.Exhausted()) lines.emplace_back(reader.Next());
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(TabulaFormat::LineReader(std::string()).Exhausted());
+}
+
+TEST(FileFormat, CrLfAcrossLargeBlocksIsOneLineEnd) {
+  std::string text(4999, 'x');
+  text += "\r\nnext";
+  TabulaFormat::LineReader reader(text);
+  EXPECT_EQ(reader.Next().size(), 4999u);
+  EXPECT_EQ(reader.Next(), "next");
+  EXPECT_TRUE(reader.Exhausted());
+}
+
+namespace {
+std::shared_ptr<RecordSet> ReadColumnsTable(const std::string& content, const std::vector<std::string>& fieldNames,
+                                            const std::string& tableDelimiter = {}) {
+  static int n = 0;
+  ScratchFolder folder;
+  std::string path = folder.File("f" + std::to_string(n++) + ".dat");
+  WriteBytes(path, content);
+  Database db;
+  db.SetIncludeTableNames(false);
+  db.SetTableDelimiter(tableDelimiter);
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  for (const auto& name : fieldNames) t->AddField(name, DTDouble);
+  db.SetDataFile(path);
+  db.OpenDatabase(Custom, false);
+  return t;
+}
+}  // namespace
+
+TEST(FileFormat, ColumnsAreMatchedByLabel) {
+  auto t = ReadColumnsTable("B\tA\tX\r\n2\t1\t9\r\n", {"A", "B"});
+  EXPECT_EQ(t->GetField("A")->FilePosition(), 2);
+  EXPECT_EQ(t->GetField("B")->FilePosition(), 1);
+  EXPECT_EQ(t->RecordValue(1, "A").DoubleValue(), 1);
+  EXPECT_EQ(t->RecordValue(1, "B").DoubleValue(), 2);
+  EXPECT_EQ(t->FieldCount(), 2);
+}
+
+TEST(FileFormat, ShortAndEmptyCellsAreMissing) {
+  auto t = ReadColumnsTable("a\tb\tc\r\n1\t\t3\r\n4\r\n", {"a", "b", "c"});
+  ASSERT_EQ(t->RecordCount(), 2);
+  EXPECT_TRUE(t->RecordValue(1, "b").IsNull());
+  EXPECT_EQ(t->RecordValue(1, "c").DoubleValue(), 3);
+  EXPECT_TRUE(t->RecordValue(2, "b").IsNull());
+  EXPECT_TRUE(t->RecordValue(2, "c").IsNull());
+}
+
+TEST(FileFormat, DashTableDelimiterEndsTables) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("d.dat"), "A\r\nx\r\n1\r\n-\r\nB\r\ny\r\n2\r\n-5\t\r\n");
+  Database db;
+  db.SetTableDelimiter("-");
+  for (const char* name : {"A", "B"}) {
+    auto t = db.AddTable(name);
+    t->SetTable(DataArrangement::Columns);
+  }
+  db.GetTable("A")->AddField("x", DTDouble);
+  db.GetTable("B")->AddField("y", DTDouble);
+  db.SetDataFile(folder.File("d.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(db.GetTable("A")->RecordCount(), 1);
+  EXPECT_EQ(db.GetTable("A")->RecordValue(1, "x").DoubleValue(), 1);
+  // "-5" followed by a TAB is a data line, not a table end.
+  ASSERT_EQ(db.GetTable("B")->RecordCount(), 2);
+  EXPECT_EQ(db.GetTable("B")->RecordValue(2, "y").DoubleValue(), -5);
+}
+
+TEST(FileFormat, RecordOfMissingValuesIsLeftOutOnlyWhenItsLineWouldBeEmpty) {
+  for (int width : {0, 3}) {
+    ScratchFolder folder;
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("a", DTDouble, "", "", "", width);
+    t->AddField("b", DTString, "", "", "", width);
+    t->AddRecord();
+    db.SetDataFile(folder.File("m.dat"));
+    ASSERT_TRUE(db.WriteDatabase());
+    std::string expected = width == 0 ? "T\r\na\tb\r\n" : "T\r\na  \tb  \r\n   \t   \r\n";
+    EXPECT_EQ(ReadBytes(folder.File("m.dat")), expected);
+    t->ClearValues();
+    ASSERT_TRUE(db.OpenDatabase());
+    EXPECT_EQ(t->RecordCount(), width == 0 ? 0 : 1);
+  }
+}
+
+TEST(FileFormat, RowsLineWithAnEmptyCellSkipsThatRecord) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("r.dat"), "Area\t\t12\r\n");
+  Database db;
+  db.SetIncludeTableNames(false);
+  auto t = db.AddTable("T");
+  t->AddField("Area", DTDouble);
+  db.SetDataFile(folder.File("r.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  ASSERT_EQ(t->RecordCount(), 2);
+  EXPECT_TRUE(t->RecordValue(1, "Area").IsEmpty());
+  EXPECT_EQ(t->RecordValue(2, "Area").DoubleValue(), 12);
+}
+
+TEST(FileFormat, ReadingLineEventsAndCancel) {
+  struct Listener : RecordSetEvents {
+    std::vector<int32_t> lines;
+    int32_t cancelAt = 0;
+    void ReadingLine(int32_t line, bool& cancel) override {
+      lines.push_back(line);
+      if (line == cancelAt) cancel = true;
+    }
+  };
+  std::string content = "a\r\n";
+  for (int i = 1; i <= 25; ++i) content += std::to_string(i) + "\r\n";
+  for (int cancelAt : {0, 20}) {
+    ScratchFolder folder;
+    WriteBytes(folder.File("e.dat"), content);
+    Database db;
+    db.SetIncludeTableNames(false);
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("a", DTDouble);
+    Listener listener;
+    listener.cancelAt = cancelAt;
+    t->AddListener(&listener);
+    db.SetDataFile(folder.File("e.dat"));
+    ASSERT_TRUE(db.OpenDatabase());
+    EXPECT_EQ(listener.lines, (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(t->RecordCount(), cancelAt ? 19 : 25);
+  }
+}
+
+TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("f.dat"), "T\r\nA\r\n5\r\n\r\n");
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("A", DTDouble);
+  t->AddFilter("A", CompareEnum::Equal, 5.0);
+  WriteBytes(folder.File("f.dat"), "T\r\nA\r\n5\r\n3\r\n\r\n5\r\n");
+  db.SetDataFile(folder.File("f.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(t->StoredRecordCount(), 1);
+  // Writing with a filter writes hidden records too and keeps them hidden.
+  t->RemoveFilter();
+  t->AddRecord("A", 3.0);
+  t->AddFilter("A", CompareEnum::Equal, 5.0);
+  EXPECT_EQ(t->RecordCount(), 1);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  EXPECT_EQ(ReadBytes(folder.File("f.dat")), "T\r\nA\r\n5\r\n3\r\n");
+  EXPECT_EQ(t->RecordCount(), 1);
+}
+
+TEST(FileFormat, WriteUsedFieldsLeavesEmptyFieldsOut) {
+  ScratchFolder folder;
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("a");
+  t->AddField("unused");
+  t->AddField("c");
+  t->AddRecord(std::vector<VariantValue>{"a", "c"}, std::vector<VariantValue>{"1", "3"});
+  db.SetDataFile(folder.File("u.dat"));
+  ASSERT_TRUE(db.WriteDatabase(false, UsedFields));
+  EXPECT_EQ(ReadBytes(folder.File("u.dat")), "T\r\na\tc\r\n1\t3\r\n");
+  EXPECT_EQ(t->GetField("unused")->FilePosition(), 0);
+  EXPECT_EQ(t->GetField("c")->FilePosition(), 2);
+}
+
+TEST(FileFormat, AllFieldsNeverShareAColumn) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("p.dat"), "T\r\nb\r\n1\r\n");
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("a");
+  t->AddField("b");
+  db.SetDataFile(folder.File("p.dat"));
+  ASSERT_TRUE(db.OpenDatabase(Custom, false));
+  EXPECT_EQ(t->GetField("b")->FilePosition(), 1);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  EXPECT_EQ(t->GetField("a")->FilePosition(), 2);
+  EXPECT_EQ(ReadBytes(folder.File("p.dat")), "T\r\nb\ta\r\n1\t\r\n");
+}
