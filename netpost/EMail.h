@@ -247,6 +247,10 @@ class EMail {
   int32_t lastPercent_ = 0;
   int32_t estimatedSize_ = 0;
 
+  // A login over plain text to loopback stays on this machine; tests switch this
+  // off to see the refusal that any other host gets.
+  static bool loopbackIsLocal_;
+
   std::unique_ptr<Dialogue> dialogue_;
   std::vector<EMailListener*> listeners_;
   std::shared_ptr<bool> alive_;

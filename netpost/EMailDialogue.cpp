@@ -240,8 +240,11 @@ void EMail::Finish() {
 
 bool EMail::ConnectionIsEncrypted() const { return socket_->isEncrypted(); }
 
+bool EMail::loopbackIsLocal_ = true;
+
 bool EMail::LoginMayProceed(std::string& refusal) const {
-  if (ConnectionIsEncrypted() || socket_->peerAddress().isLoopback() || allowUnencryptedLogin_) return true;
+  bool local = loopbackIsLocal_ && socket_->peerAddress().isLoopback();
+  if (ConnectionIsEncrypted() || local || allowUnencryptedLogin_) return true;
   refusal = "Login refused: the connection to " + dialogue_->currentHost +
             " is not encrypted (the server offers no STARTTLS). Set AllowUnencryptedLogin to log in anyway.";
   return false;
@@ -542,7 +545,7 @@ void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
   if (!LoginMayProceed(refusal)) return Fail(refusal);
   if (!RaiseStatus("Sending Login Authentication...")) return;
   d.authLoginSent = true;
-  SendLine("AUTH Login");
+  SendLine("AUTH LOGIN");
   SetTimeOut(messageTimeOut_);
 }
 
@@ -554,7 +557,12 @@ std::string EMail::Credential(const std::string& text) const {
 void EMail::HandleLoginPrompt(const std::string& reply) {
   Dialogue& d = *dialogue_;
   std::string prompt = TrimBlanks(reply.size() > 4 ? reply.substr(4) : std::string());
-  std::string decoded = Lower(Internet::DecodeBase64String(prompt));
+  // Servers word their prompts differently ("Username:", "User Name"): compare
+  // without blanks and NULs.
+  std::string decoded;
+  for (char c : Lower(Internet::DecodeBase64String(prompt))) {
+    if (c != ' ' && c != '\0') decoded += c;
+  }
   std::string answer;
   if (decoded.find("username") != std::string::npos && !d.userNameSent) {
     answer = Credential(userName_);

@@ -1,1 +1,542 @@
+// EMail against real servers on loopback (aiosmtpd with STARTTLS and AUTH LOGIN)
+// and scripted servers for what a real one will not do.
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "TestServers.h"
+#include "netpost/CommonServices.h"
+#include "netpost/EMail.h"
+#include "netpost/Internet.h"
+
+using namespace TestServers;
+
+class EMailTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Every lookup stays on loopback: a name server nobody listens on, short waits.
+    Internet::SetNameServers({"127.0.0.1"}, "");
+    Internet::SetDNSPort(FreePort(true));
+    Internet::SetDNSWait(100);
+    Internet::SetFallbackMailDomain("");
+  }
+  void TearDown() override { EMail::loopbackIsLocal_ = true; }
+  static void TreatLoopbackAsRemote() { EMail::loopbackIsLocal_ = false; }
+
+  // An object set up for a scripted server on loopback.
+  std::unique_ptr<EMail> MakeMail(uint16_t port, Recorder& recorder) {
+    auto mail = std::make_unique<EMail>();
+    mail->AddListener(&recorder);
+    mail->SetSMTPHost("127.0.0.1");
+    mail->SetSMTPPort(port);
+    mail->SetFrom("sender@example.com");
+    mail->SetRecipient("rcpt@example.org");
+    mail->SetSubject("Application Error");
+    mail->SetMessage("Hello");
+    mail->SetMessageTimeOut(20);
+    mail->SetConnectTimeout(20);
+    return mail;
+  }
+
+  // Waits until the send ended (one outcome and the dialogue at rest).
+  static bool WaitForEnd(EMail& mail, Recorder& recorder, int milliseconds = 15000) {
+    return RunUntil([&] { return recorder.Outcomes() > 0 && mail.SmtpState() == 0 && mail.PopState() == 0; },
+                    milliseconds);
+  }
+
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = folder_.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  TempFolder folder_;
+};
+
+namespace {
+
+// A plain SMTP server script: the usual replies, message lines taken silently.
+std::function<std::vector<std::string>(const std::string&)> PlainSmtp(bool& inData) {
+  return [&inData](const std::string& line) -> std::vector<std::string> {
+    if (inData) {
+      if (line == ".") {
+        inData = false;
+        return {"250 OK queued\r\n"};
+      }
+      return {};
+    }
+    if (line.rfind("HELO", 0) == 0 || line.rfind("EHLO", 0) == 0) return {"250 hello\r\n"};
+    if (line.rfind("MAIL FROM", 0) == 0 || line.rfind("RCPT TO", 0) == 0) return {"250 OK\r\n"};
+    if (line == "DATA") {
+      inData = true;
+      return {"354 go ahead\r\n"};
+    }
+    if (line == "QUIT") return {"221 bye\r\n", "<close>"};
+    return {"500 what?\r\n"};
+  };
+}
+
+std::string Base64Of(const std::string& bytes) { return Internet::EncodeBase64Byte(bytes); }
+
+std::string Capture(const std::string& text, const std::string& pattern) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(pattern))) return {};
+  return match[1].str();
+}
+
+}  // namespace
+
+TEST_F(EMailTest, DefaultsAndSetters) {
+  EMail mail;
+  Recorder recorder;
+  mail.AddListener(&recorder);
+  EXPECT_EQ(mail.SMTPPort(), 25);
+  EXPECT_EQ(mail.HostValidation(), HostDNS);
+  EXPECT_EQ(mail.EmailAddressValidation(), Syntax);
+  EXPECT_EQ(mail.ConnectTimeout(), 40);
+  EXPECT_EQ(mail.MessageTimeOut(), 60);
+  EXPECT_EQ(mail.ConnectRetry(), 4);
+  EXPECT_EQ(mail.MaxRecipients(), 100);
+  EXPECT_EQ(mail.Priority(), NORMAL_PRIORITY);
+  EXPECT_EQ(mail.EncodeType(), MIME_ENCODE);
+  EXPECT_EQ(mail.Delimiter(), ";");
+  EXPECT_EQ(mail.Recipient(), "");
+  EXPECT_FALSE(mail.AllowUnencryptedLogin());
+
+  mail.SetRecipient(" a@b.com ;\tc@d.org\r\n");
+  EXPECT_EQ(mail.Recipient(), "a@b.com;c@d.org");
+  recorder.failures.clear();
+  mail.SetRecipient("a@b.com;");
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{"Missing or Invalid Recipient E-mail Address"});
+  EXPECT_EQ(mail.Recipient(), "a@b.com;");
+
+  mail.SetDelimiter(",;");
+  EXPECT_EQ(mail.Delimiter(), ",");
+  mail.SetSMTPPort(0);
+  mail.SetSMTPPort(65536);
+  EXPECT_EQ(mail.SMTPPort(), 25);
+  mail.SetSMTPPort(65535);
+  EXPECT_EQ(mail.SMTPPort(), 65535);
+  mail.SetContentBase("HTTP://host\\path");
+  EXPECT_EQ(mail.ContentBase(), "HTTP://host/path/");
+  mail.SetContentBase("host\\dir");
+  EXPECT_EQ(mail.ContentBase(), "http://host/dir/");
+  mail.SetHostValidation(NoValidation);
+  mail.SetSMTPHost(" mail .example. com ");
+  EXPECT_EQ(mail.SMTPHost(), "mail.example.com");
+
+  std::string present = WriteFile("present.txt", "12345");
+  recorder.failures.clear();
+  mail.SetDelimiter(";");
+  mail.SetAttachment(present + ";" + folder_.Path() + "/missing.txt");
+  EXPECT_EQ(mail.AttachCount(), 2);
+  EXPECT_EQ(mail.AttachBytes(), 5);
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(recorder.failures[0], "The file you tried to attach does not exist\r\n" + folder_.Path() + "/missing.txt");
+  mail.SetAttachment("");
+  EXPECT_EQ(mail.AttachCount(), 0);
+}
+
+TEST_F(EMailTest, SendChecksBeforeConnecting) {
+  struct Case {
+    std::string from, to, cc;
+    int32_t maxRecipients;
+    std::string expected;
+  } cases[] = {
+      {"", "", "", 100, "Missing or Invalid Sender E-mail Address"},
+      {"me@example.com", "", "", 100, "No Recipient E-mail Address Specified"},
+      {"me@example.com", "a@b.com;c@d.com", "e@f.com", 2, "Too many recipients"},
+      // A line break inside an address would start a command or header of its own.
+      {"me@example.com", "a@b.com\rRCPT TO:<x@y.com>", "", 100, "Missing or Invalid Recipient E-mail Address"},
+      {"me@example.com", "a@b.com", "c@d.com\nBcc: x@y.com", 100, "Invalid Cc: Recipient E-mail Address"},
+      {"me@example.com\rX", "a@b.com", "", 100, "Missing or Invalid Sender E-mail Address"},
+  };
+  for (const Case& c : cases) {
+    EMail mail;
+    Recorder recorder;
+    mail.SetEmailAddressValidation(NoValidation);
+    mail.AddListener(&recorder);
+    mail.SetFrom(c.from);
+    mail.SetRecipient(c.to);
+    mail.SetCCRecipient(c.cc);
+    mail.SetMaxRecipients(c.maxRecipients);
+    mail.Send();
+    EXPECT_EQ(recorder.failures, std::vector<std::string>{c.expected}) << c.to;
+    EXPECT_EQ(mail.SmtpState(), 0);
+  }
+}
+
+// The whole road against a real server: STARTTLS with a verified certificate,
+// AUTH LOGIN, a message with two attachments, checked byte for byte.
+TEST_F(EMailTest, RealServerStartTlsLoginAndTwoAttachments) {
+  SmtpServer server;
+  ASSERT_TRUE(server.Start("reporter", "s3cret!")) << server.process.Output();
+  std::string binary;
+  for (int i = 0; i < 20000; ++i) binary += static_cast<char>((i * 7 + i / 256) & 0xFF);
+  std::string log = WriteFile("event.log", "Date        Time    \tError\r\nJan 01, 2026 10:00:00\t53\r\n");
+  std::string data = WriteFile("field data.bin", binary);
+
+  Recorder recorder;
+  EMail mail;
+  mail.AddListener(&recorder);
+  mail.SetSMTPHost("127.0.0.1");
+  mail.SetSMTPPort(server.process.Port());
+  mail.SetUseAuthentication(true);
+  mail.SetUserName("reporter");
+  mail.SetPassword("s3cret!");
+  mail.SetCACertificateFile(server.CACertificate());
+  mail.SetFrom("sender@example.com");
+  mail.SetRecipient("support@example.org");
+  mail.SetSubject("Application Error");
+  mail.SetAttachment(log + ";" + data);
+  mail.SetMessage("Line one\n.dot line");
+  mail.Send();
+  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+  EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Host Login OK!"), recorder.statuses.end());
+  EXPECT_EQ(recorder.progress.empty() ? -1 : recorder.progress.back(), 100);
+
+  ASSERT_EQ(server.Messages().size(), 1u);
+  std::string envelope = server.Envelopes()[0];
+  EXPECT_NE(envelope.find("\"authenticated\": true"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("\"tls\": true"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("support@example.org"), std::string::npos);
+
+  const std::string message = server.Messages()[0];
+  const std::string id = Capture(message, "^Message-ID: <([0-9]{17}\\.[A-Za-z0-8]{20}@[^>]+)>\r\n");
+  const std::string date = Capture(message, "\r\nDate: ([A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} "
+                                            "[0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4})\r\n");
+  const std::string boundary = Capture(message, "boundary=\"(----_=_NextPart_000_[0-9A-F]{8}\\.[0-9A-F]{8})\"");
+  ASSERT_FALSE(id.empty());
+  ASSERT_FALSE(date.empty());
+  ASSERT_FALSE(boundary.empty());
+  auto part = [&](const std::string& name, const std::string& bytes) {
+    return "--" + boundary + "\r\nContent-Type: " + NetPostServices::ContentType(name, "application/octet-stream") +
+           ";\r\n\tname=\"" + name + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+           "\tfilename=\"" + name + "\"\r\n\r\n" + Base64Of(bytes) + "\r\n";
+  };
+  std::string expected = "Message-ID: <" + id + ">\r\n"
+                         "From: \"sender@example.com\" <sender@example.com>\r\n"
+                         "To: \"support@example.org\" <support@example.org>\r\n"
+                         "Subject: Application Error\r\n"
+                         "Date: " + date + "\r\n"
+                         "MIME-Version: 1.0\r\n"
+                         "Content-Type: multipart/mixed;\r\n"
+                         "\tboundary=\"" + boundary + "\"\r\n\r\n"
+                         "This is a multi-part message in MIME format.\r\n\r\n"
+                         "--" + boundary + "\r\n"
+                         "Content-Type: text/plain;\r\n"
+                         "\tcharset=\"iso-8859-1\"\r\n"
+                         "Content-Transfer-Encoding: 7bit\r\n\r\n"
+                         "Line one\r\n.dot line\r\n\r\n" +
+                         part("event.log", "Date        Time    \tError\r\nJan 01, 2026 10:00:00\t53\r\n") +
+                         part("field data.bin", binary) + "--" + boundary + "--\r\n";
+  EXPECT_EQ(message, expected);
+}
+
+TEST_F(EMailTest, RealServerWithUntrustedCertificateFailsOnceWithoutLogin) {
+  SmtpServer server;
+  ASSERT_TRUE(server.Start("reporter", "s3cret!")) << server.process.Output();
+  Recorder recorder;
+  EMail mail;
+  mail.AddListener(&recorder);
+  mail.SetSMTPHost("127.0.0.1");
+  mail.SetSMTPPort(server.process.Port());
+  mail.SetUseAuthentication(true);
+  mail.SetUserName("reporter");
+  mail.SetPassword("s3cret!");
+  mail.SetFrom("sender@example.com");
+  mail.SetRecipient("support@example.org");
+  mail.Send();
+  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
+  EXPECT_EQ(recorder.successes, 0);
+  EXPECT_EQ(recorder.failures.size(), 1u);
+  EXPECT_TRUE(server.Messages().empty());
+}
+
+TEST_F(EMailTest, UuAttachmentLinesAreDotStuffed) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetEncodeType(UU_ENCODE);
+  std::string bytes(59, 'x');  // 45 + 14: the last UU line begins with "."
+  mail->SetAttachment(WriteFile("note.txt", bytes));
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  auto begin = std::find(server.Lines.begin(), server.Lines.end(), "begin 600 note.txt");
+  ASSERT_NE(begin, server.Lines.end());
+  ASSERT_GE(server.Lines.end() - begin, 4);
+  EXPECT_EQ(begin[1], Internet::UUEncodeString(bytes.substr(0, 45)));
+  EXPECT_EQ(begin[2], "." + Internet::UUEncodeString(bytes.substr(45)));
+  EXPECT_EQ(begin[3], "end");
+  // No MIME line in the UU layout; the text, a blank line, then the block.
+  EXPECT_EQ(std::find(server.Lines.begin(), server.Lines.end(), "MIME-Version: 1.0"), server.Lines.end());
+  EXPECT_EQ(begin[-1], "");
+  EXPECT_EQ(begin[-2], "Hello");
+}
+
+TEST_F(EMailTest, RepliesSplitAcrossPacketsAreOneReply) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"22", "0-first line of the banner\r\n220", " last line\r\n"};
+  auto plain = PlainSmtp(inData);
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250-SIZE 1000\r", "\n250 AUTH LOGIN PLAIN\r\n"};
+    if (line.rfind("MAIL FROM", 0) == 0) return {"25", "0 OK\r\n"};
+    if (line == "AUTH LOGIN") return {"334 VXNlcm", "5hbWU6\r\n"};
+    if (line == "dXNlcg==") return {"334 UGFzc3dvcmQ6", "\r\n"};
+    if (line == "cHc=") return {"2", "35 ok\r\n"};
+    return plain(line);
+  };
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("user");
+  mail->SetPassword("pw");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+  ASSERT_GE(server.Lines.size(), 3u);
+  // One EHLO for the one banner, then the login asked for on the EHLO reply.
+  EXPECT_EQ(std::count_if(server.Lines.begin(), server.Lines.end(),
+                          [](const std::string& l) { return l.rfind("EHLO", 0) == 0; }),
+            1);
+  EXPECT_EQ(server.Lines[1], "AUTH LOGIN");
+}
+
+TEST_F(EMailTest, LoginPromptFromAServerNotAskedGetsNoCredentials) {
+  ScriptedServer server;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = [](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("HELO", 0) == 0 || line.rfind("EHLO", 0) == 0) return {"334 VXNlcm5hbWU6\r\n"};
+    if (line == "QUIT") return {"221 bye\r\n", "<close>"};
+    return {"334 UGFzc3dvcmQ6\r\n"};
+  };
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetUserName("user");
+  mail->SetPassword("secret-password");
+  mail->Send();  // no login asked for: HELO
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 0);
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(recorder.failures[0], "SMTP Error: 334 VXNlcm5hbWU6");
+  ASSERT_EQ(server.Lines.size(), 2u);
+  EXPECT_EQ(server.Lines[1], "QUIT");
+  for (const std::string& line : server.Lines) {
+    EXPECT_EQ(line.find(Internet::EncodeBase64String("user").substr(0, 4)), std::string::npos);
+    EXPECT_EQ(line.find(Internet::EncodeBase64String("secret-password").substr(0, 8)), std::string::npos);
+  }
+}
+
+TEST_F(EMailTest, UnencryptedLoginToAnotherHostNeedsTheSetting) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  auto plain = PlainSmtp(inData);
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250 AUTH LOGIN\r\n"};
+    if (line == "AUTH LOGIN") return {"334 VXNlcm5hbWU6\r\n"};
+    if (line == Internet::EncodeBase64String("user").substr(0, 8)) return {"334 UGFzc3dvcmQ6\r\n"};
+    if (line == Internet::EncodeBase64String("pw").substr(0, 4)) return {"235 ok\r\n"};
+    return plain(line);
+  };
+  TreatLoopbackAsRemote();
+  for (bool allowed : {false, true}) {
+    server.Lines.clear();
+    Recorder recorder;
+    auto mail = MakeMail(server.Port(), recorder);
+    mail->SetUseAuthentication(true);
+    mail->SetUserName("user");
+    mail->SetPassword("pw");
+    mail->SetAllowUnencryptedLogin(allowed);
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder));
+    if (allowed) {
+      EXPECT_EQ(recorder.successes, 1);
+      EXPECT_NE(std::find(server.Lines.begin(), server.Lines.end(), "AUTH LOGIN"), server.Lines.end());
+    } else {
+      ASSERT_EQ(recorder.failures.size(), 1u);
+      EXPECT_NE(recorder.failures[0].find("not encrypted"), std::string::npos);
+      EXPECT_EQ(server.Lines.back(), "QUIT");
+      EXPECT_EQ(std::find(server.Lines.begin(), server.Lines.end(), "AUTH LOGIN"), server.Lines.end());
+    }
+  }
+}
+
+// Each way a dialogue can go wrong ends the send with exactly one failure.
+TEST_F(EMailTest, FailuresEndWithOneEvent) {
+  struct Case {
+    std::string name;
+    std::string failOn;               // the command the server answers badly
+    std::vector<std::string> answer;  // its answer
+    std::string expected;             // failure text (prefix)
+  } cases[] = {
+      {"error reply to RCPT", "RCPT TO", {"550 no such user\r\n"}, "SMTP Error: 550 no such user"},
+      {"dropped after MAIL FROM", "MAIL FROM", {"<close>"}, "Connection closed by 127.0.0.1"},
+      {"silent after DATA", "DATA", {}, "Timeout occurred: The SMTP Host did not respond to the request"},
+      {"error reply to the message", ".", {"554 rejected\r\n"}, "SMTP Error: 554 rejected"},
+      {"QUIT left unanswered", "QUIT", {}, ""},
+  };
+  for (const Case& c : cases) {
+    ScriptedServer server;
+    bool inData = false;
+    server.Greeting = {"220 ready\r\n"};
+    auto plain = PlainSmtp(inData);
+    server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+      if (line.rfind(c.failOn, 0) == 0 && (c.failOn != "." || line == ".")) {
+        if (c.failOn == ".") inData = false;
+        return c.answer;
+      }
+      return plain(line);
+    };
+    Recorder recorder;
+    auto mail = MakeMail(server.Port(), recorder);
+    mail->SetMessageTimeOut(5);
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder)) << c.name;
+    EXPECT_TRUE(RunUntil([&] { return false; }, 700) == false);  // later events would show up here
+    if (c.expected.empty()) {
+      EXPECT_EQ(recorder.successes, 1) << c.name;
+      EXPECT_TRUE(recorder.failures.empty()) << c.name;
+    } else {
+      EXPECT_EQ(recorder.successes, 0) << c.name;
+      ASSERT_EQ(recorder.failures.size(), 1u) << c.name;
+      EXPECT_EQ(recorder.failures[0].rfind(c.expected, 0), 0u) << c.name << ": " << recorder.failures[0];
+      // After the failure at most QUIT was sent.
+      auto failed = std::find_if(server.Lines.begin(), server.Lines.end(),
+                                 [&](const std::string& l) { return l.rfind(c.failOn, 0) == 0; });
+      if (failed != server.Lines.end() && c.failOn != "MAIL FROM") {
+        std::vector<std::string> after(failed + 1, server.Lines.end());
+        EXPECT_LE(after.size(), 1u) << c.name;
+        if (!after.empty()) {
+          EXPECT_EQ(after[0], "QUIT") << c.name;
+        }
+      }
+    }
+    EXPECT_EQ(mail->SmtpState(), 0);
+  }
+}
+
+TEST_F(EMailTest, RefusedConnectionIsOneFailureAfterTheRetries) {
+  Recorder recorder;
+  auto mail = MakeMail(FreePort(false), recorder);
+  mail->SetConnectRetry(1);
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(recorder.successes, 0);
+  EXPECT_EQ(std::count(recorder.statuses.begin(), recorder.statuses.end(), "Connecting to SMTP Server (127.0.0.1)..."),
+            2);
+}
+
+TEST_F(EMailTest, HeaderTextsCannotBreakTheirLines) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetSubject("Report\r\nBcc: victim@example.com");
+  mail->SetFromDisplayName("Eve \"the\" Tester\x01");
+  mail->SetRecipientDisplayName("Support\nTeam");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  auto has = [&](const std::string& line) {
+    return std::find(server.Lines.begin(), server.Lines.end(), line) != server.Lines.end();
+  };
+  EXPECT_TRUE(has("Subject: ReportBcc: victim@example.com"));
+  EXPECT_TRUE(has("From: \"Eve \\\"the\\\" Tester\" <sender@example.com>"));
+  EXPECT_TRUE(has("To: \"SupportTeam\" <rcpt@example.org>"));
+  EXPECT_FALSE(has("Bcc: victim@example.com"));
+}
+
+TEST_F(EMailTest, PopLoginThenSmtp) {
+  ScriptedServer pop;
+  pop.Greeting = {"+OK POP3 ready\r\n"};
+  pop.OnLine = [](const std::string& line) -> std::vector<std::string> {
+    if (line == "STLS") return {"-ERR not supported\r\n"};
+    if (line == "USER user") return {"+OK\r\n"};
+    if (line == "PASS pw") return {"+ok logged in\r\n"};
+    if (line == "QUIT") return {"+OK bye\r\n", "<close>"};
+    return {"-ERR\r\n"};
+  };
+  ScriptedServer smtp;
+  bool inData = false;
+  smtp.Greeting = {"220 ready\r\n"};
+  smtp.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(smtp.Port(), recorder);
+  mail->SetUsePopAuthentication(true);
+  mail->SetPOP3Host("127.0.0.1");
+  mail->SetPOP3Port(pop.Port());
+  mail->SetUserName("user");
+  mail->SetPassword("pw");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_EQ(pop.Lines, (std::vector<std::string>{"STLS", "USER user", "PASS pw", "QUIT"}));
+  EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "POP3 Authentication Successful..."),
+            recorder.statuses.end());
+}
+
+TEST_F(EMailTest, PopRejectedPasswordIsOneFailureAndNoSecondLogin) {
+  ScriptedServer pop;
+  pop.Greeting = {"+OK POP3 ready\r\n"};
+  pop.OnLine = [](const std::string& line) -> std::vector<std::string> {
+    if (line == "STLS") return {"-ERR not supported\r\n"};
+    if (line.rfind("USER", 0) == 0) return {"+OK\r\n"};
+    if (line.rfind("PASS", 0) == 0) return {"-ERR wrong password wr0ng\r\n"};
+    if (line == "QUIT") return {"+OK bye\r\n", "<close>"};
+    return {"-ERR\r\n"};
+  };
+  Recorder recorder;
+  auto mail = MakeMail(FreePort(false), recorder);
+  mail->SetUsePopAuthentication(true);
+  mail->SetPOP3Host("127.0.0.1");
+  mail->SetPOP3Port(pop.Port());
+  mail->SetUserName("user");
+  mail->SetPassword("wr0ng");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  RunUntil([] { return false; }, 300);
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  // The password never shows in what the owner is told.
+  EXPECT_EQ(recorder.failures[0], "POP3 Error: -ERR wrong password ********");
+  EXPECT_EQ(pop.Connections, 1);
+  EXPECT_EQ(std::count_if(pop.Lines.begin(), pop.Lines.end(),
+                          [](const std::string& l) { return l.rfind("PASS", 0) == 0; }),
+            1);
+}
+
+TEST_F(EMailTest, ReleasingTheObjectInsideTheOutcomeEventIsSafe) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  struct Releaser : Recorder {
+    std::unique_ptr<EMail>* owner = nullptr;
+    void SendSuccesful() override {
+      Recorder::SendSuccesful();
+      owner->reset();
+    }
+  } releaser;
+  auto mail = MakeMail(server.Port(), releaser);
+  releaser.owner = &mail;
+  mail->Send();
+  ASSERT_TRUE(RunUntil([&] { return mail == nullptr; }, 15000));
+  RunUntil([] { return false; }, 200);
+  EXPECT_EQ(releaser.successes, 1);
+}
