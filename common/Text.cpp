@@ -463,6 +463,13 @@ double ParseBaseBody(std::string_view text, int32_t base) {
 
 // ---- Format texts -------------------------------------------------------------------
 
+// A day number by a date picture; at most 24 characters (error 5 beyond, and for
+// a value that is no valid date).
+std::string DateText(double date, const std::string& picture) {
+  if (!std::isfinite(date)) Raise(Errors::InvalidArgument);
+  return DateTime::FormatDatePicture(date, picture, 24);
+}
+
 bool HasDatePart(const FormatInfoType& info) { return info.DayOrder + info.MonthOrder + info.YearOrder > 0; }
 
 std::string WithSeparator(std::string text) {
@@ -755,13 +762,8 @@ double ParseBase(std::string_view text, int32_t base) {
       [&] { return ParseBaseBody(text, base); }, 0.0);
 }
 
-std::string FormatDateValue(double date, const std::string& picture) {
-  if (!std::isfinite(date)) Raise(Errors::InvalidArgument);
-  return DateTime::FormatDatePicture(date, picture, 24);
-}
-
 std::string FormatValue(double value, const FormatInfoType& info, int32_t base) {
-  if (HasDatePart(info)) return FormatDateValue(value, info.Normalized);
+  if (HasDatePart(info)) return DateText(value, info.Normalized);
   if (info.IsNumber) {
     return NumberFormat(value, info.MinDecimals, info.Length, AlignRight, 0, 0, false, info.Decimals, base);
   }
@@ -800,7 +802,7 @@ std::string FormatVariant(const VariantValue& value, const FormatInfoType& info,
   if (HasDatePart(info) || info.IsNumber) return FormatValue(number, info, base);
   if (emptyFormat) {
     switch (value.Kind()) {
-      case VariantKind::Date: return FormatDateValue(number, "MMM dd, yyyy");
+      case VariantKind::Date: return DateText(number, "MMM dd, yyyy");
       case VariantKind::Currency:
       case VariantKind::Boolean:
       case VariantKind::Decimal: return WithSeparator(ShortestText(number));
@@ -904,7 +906,7 @@ std::string GeneralFormat(double value, std::string_view picture) {
     for (char& c : time) {
       if (c == 'n' || c == 'N') c = 'm';
     }
-    return FormatDateValue(value, time);
+    return DateText(value, time);
   }
   return WithSeparator(ShortestText(value));
 }

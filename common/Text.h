@@ -143,12 +143,8 @@ double ParseBase(std::string_view Text, int32_t Base);
 
 // ---- Format texts -----------------------------------------------------------------
 
-// A date formatted with a picture (d dd ddd dddd M MM MMM MMMM y yy yyyy and the
-// time letters; English names). Error 5 for an invalid date or when the result
-// would exceed 24 characters.
-std::string FormatDateValue(double Date, const std::string& Picture);
-
-// A number formatted by a parsed format record: a date format as a date, a
+// A number formatted by a parsed format record: a date format as a date (English
+// names; error 5 for an invalid date or a result of more than 24 characters), a
 // number format right-aligned in the width of the format text with its decimal
 // counts, an empty format as the shortest text with up to 15 decimals, any other
 // format by GeneralFormat.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "common/DateTime.h"
 #include "common/Text.h"
 
 const char* VariantKindName(VariantKind kind) {
@@ -129,7 +130,7 @@ std::string VariantValue::ToText() const {
     case VariantKind::Date: {
       double day = DateDay();
       bool hasTime = day != std::floor(day);
-      return Text::FormatDateValue(day, hasTime ? "MMM dd, yyyy HH:mm:ss" : "MMM dd, yyyy");
+      return DateTime::FormatDatePicture(day, hasTime ? "MMM dd, yyyy HH:mm:ss" : "MMM dd, yyyy");
     }
     case VariantKind::String: return StringValue();
   }

@@ -367,7 +367,7 @@ TEST_F(TextTest, FormatValue) {
 TEST_F(TextTest, FormatValueDateErrorsReachTheCaller) {
   EXPECT_THROW(Text::FormatValue(1e9, Parsed("MMM dd, yyyy"), 10), NumberedError);
   // A picture whose result exceeds 24 characters.
-  EXPECT_THROW(Text::FormatDateValue(0, "dddd dddd dddd dddd dddd"), NumberedError);
+  EXPECT_THROW(Text::FormatValue(0, Parsed("dddd dddd dddd dddd dddd"), 10), NumberedError);
 }
 
 TEST_F(TextTest, FormatVariant) {
