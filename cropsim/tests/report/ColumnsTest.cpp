@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "cropsim/report/report.h"
@@ -28,6 +29,10 @@ struct CountCase {
   bool Salinity;
   bool Nitrogen;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.Layers << " layers" << (c.Salinity ? ", salinity" : "") << (c.Nitrogen ? ", nitrogen" : "");
+}
 
 class ColumnCounts : public ::testing::TestWithParam<CountCase> {};
 
@@ -72,7 +77,12 @@ TEST_P(ColumnCounts, MatchTheRowsOfEachTable) {
 INSTANTIATE_TEST_SUITE_P(LayersAndSwitches, ColumnCounts,
                          ::testing::Values(CountCase{1, false, false}, CountCase{3, true, false},
                                            CountCase{3, false, true}, CountCase{12, true, true},
-                                           CountCase{100, true, true}));
+                                           CountCase{100, true, true}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                           const CountCase& c = info.param;
+                           return "Layers" + std::to_string(c.Layers) +
+                                  (c.Salinity ? "Salinity" : "") + (c.Nitrogen ? "Nitrogen" : "");
+                         });
 
 TEST(ColumnNames, LayerNumberRightAlignedInTwoCharacters) {
   EXPECT_EQ(LayerColumnName("MstDep", 1), "MstDep 1");
