@@ -4,27 +4,20 @@
 #include <cmath>
 
 #include "common/Errors.h"
+#include "common/Math.h"
 
 namespace CropSimCurves {
 
 double XYInterpolate(double X, std::span<const double> Xs, std::span<const double> Ys,
                      int32_t Count) {
-  std::size_t n = static_cast<std::size_t>(std::max<int32_t>(Count, 0));
-  n = std::min({n, Xs.size(), Ys.size()});
-  if (n < 1) return 0;
-  if (X <= Xs[0]) return Ys[0];
-  if (X >= Xs[n - 1]) return Ys[n - 1];
-  std::size_t low = 0, high = n - 1;
-  while (high - low > 1) {
-    std::size_t middle = (low + high) / 2;
-    if (X < Xs[middle])
-      high = middle;
-    else
-      low = middle;
-  }
-  double span = Xs[high] - Xs[low];
-  if (span == 0) throw Errors::RuntimeError(Errors::DivisionByZero);
-  return (X - Xs[low]) * (Ys[high] - Ys[low]) / span + Ys[low];
+  // The common lookup numbers its points from 1; the model's lists from 0.
+  thread_local std::vector<double> xs, ys;
+  xs.assign(1, 0.0);
+  ys.assign(1, 0.0);
+  xs.insert(xs.end(), Xs.begin(), Xs.end());
+  ys.insert(ys.end(), Ys.begin(), Ys.end());
+  if (Count < 1 || Xs.empty() || Ys.empty()) return 0;
+  return Math::XYInterpolateDouble(X, xs, ys, Count);
 }
 
 namespace {

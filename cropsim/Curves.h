@@ -12,8 +12,9 @@ namespace CropSimCurves {
 // the shorter table): Y(1) at or below X(1), Y(N) at or above X(N), otherwise
 // the straight line between the two points a bisection of the X table ends on.
 // The bisection assumes a rising X table but is applied as it is to any table
-// (the default susceptibility curves rely on that). Count below 1 gives 0. Two
-// points with the same X around X throw a division-by-zero error.
+// (the default susceptibility curves rely on that). Count below 1 gives 0. An
+// error (two points with the same X around X) is reported through the trap and
+// gives 0.
 double XYInterpolate(double X, std::span<const double> Xs, std::span<const double> Ys,
                      int32_t Count);
 

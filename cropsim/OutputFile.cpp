@@ -2,11 +2,15 @@
 
 #include <cerrno>
 
+#include "common/Codepage.h"
 #include "common/Errors.h"
 
 namespace {
-// Text in memory is UTF-8; the files are Windows-1252.
-std::string ToFileBytes(std::string_view Text) { return std::string(Text); }
+// Text in memory is UTF-8; the files are Windows-1252. The tables have no escape
+// form, so a character without a Windows-1252 byte becomes "?".
+std::string ToFileBytes(std::string_view Text) {
+  return Codepage::FromUtf8(Text, [](char32_t) { return std::string("?"); });
+}
 }  // namespace
 
 OutputFile::~OutputFile() {

@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "cropsim/OutputFile.h"
+#include "soilcalc/SoilHydrologyCalculations.h"
 
 // Missing daily input or observation.
 inline constexpr double MissingValue = -999.0;
@@ -80,12 +81,11 @@ using DailySeries = std::array<double, 366>;
 // One value per month; index = month - 1.
 using MonthTable = std::array<double, 12>;
 
-// Soil equations of the texture layers (values as published).
-enum SoilEquationEnum : int32_t {
-  Saxton2005Texture = 1,
-  Saxton1986Texture = 2,
-  RawlsMorphology = 3,
-};
+// Soil equations of the texture layers (the published enumeration).
+using SoilEquationEnum = SoilHydrologyCalculations::SoilEquationEnum;
+using SoilHydrologyCalculations::Saxton1986Texture;
+using SoilHydrologyCalculations::Saxton2005Texture;
+using SoilHydrologyCalculations::RawlsMorphology;
 
 // One point of a crop curve or of an irrigation list.
 struct DayValue {

@@ -2,13 +2,14 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/InputValues.h"
 
 namespace CropSimInput {
 
@@ -17,7 +18,7 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Windows-1252 bytes as UTF-8 text.
-std::string FromFileBytes(const std::string& Bytes) { return Bytes; }
+std::string FromFileBytes(const std::string& Bytes) { return Codepage::ToUtf8(Bytes); }
 
 std::string Where(const char* Block) {
   return std::string("the \"") + Block + "\" block";
@@ -69,14 +70,13 @@ std::vector<std::string> SplitTokens(const std::string& Line) {
 }
 
 std::optional<double> ParseNumberToken(const std::string& Token) {
-  const char* first = Token.data();
-  const char* last = first + Token.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last) return std::nullopt;
-  double value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
-  return value;
+  try {
+    double value = InputValues::ValueNumber(Token);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  } catch (const NumberedError&) {
+    return std::nullopt;
+  }
 }
 
 std::vector<std::string> InputLines::ReadTokens(std::size_t Count, const char* Block) {
@@ -149,41 +149,8 @@ int32_t WholeNumber(double Value, const char* Block) {
 }
 
 double NumberAfterKey(const std::string& Line, const std::string& Key) {
-  if (Key.empty() || Line.size() < Key.size()) return 0;
-  std::size_t found = std::string::npos;
-  for (std::size_t i = 0; i + Key.size() <= Line.size(); ++i) {
-    bool same = true;
-    for (std::size_t k = 0; k < Key.size() && same; ++k)
-      same = std::tolower(static_cast<unsigned char>(Line[i + k])) ==
-             std::tolower(static_cast<unsigned char>(Key[k]));
-    if (same) {
-      found = i;
-      break;
-    }
-  }
-  if (found == std::string::npos) return 0;
-  // Leading-number reading: blanks skipped, sign, digits, ".", digits, exponent.
-  std::size_t i = found + Key.size();
-  while (i < Line.size() && IsBlank(Line[i])) ++i;
-  std::size_t start = i;
-  if (i < Line.size() && (Line[i] == '+' || Line[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < Line.size() && std::isdigit(static_cast<unsigned char>(Line[i]))) ++i, ++digits;
-  if (i < Line.size() && Line[i] == '.') {
-    ++i;
-    while (i < Line.size() && std::isdigit(static_cast<unsigned char>(Line[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  std::size_t end = i;
-  if (i < Line.size() && (Line[i] == 'e' || Line[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < Line.size() && (Line[j] == '+' || Line[j] == '-')) ++j;
-    std::size_t expDigits = 0;
-    while (j < Line.size() && std::isdigit(static_cast<unsigned char>(Line[j]))) ++j, ++expDigits;
-    if (expDigits > 0) end = j;
-  }
-  auto value = ParseNumberToken(Line.substr(start, end - start));
-  return value ? *value : 0;
+  int32_t start = 1;
+  return InputValues::NumParm(Line, Key, start, 1);
 }
 
 }  // namespace CropSimInput

@@ -1,0 +1,163 @@
+// A whole run: files beside the input, events, cancel, and the inputs that fail.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "cropsim/CropSim.h"
+#include "cropsim/tests/TestInput.h"
+
+namespace fs = std::filesystem;
+using namespace CropSimTestInput;
+
+namespace {
+
+struct Recorder : CropSimListener {
+  std::vector<std::pair<int, int>> months;  // (month, year)
+  int ranges = 0;
+  double start = 0, end = 0;
+  std::pair<int, int> cancelAt{0, 0};
+  void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override {
+    months.emplace_back(Month, Year);
+    if (cancelAt == std::pair<int, int>(Month, Year)) Cancel = true;
+  }
+  void SetSimulationRange(double StartDate, double EndDate) override {
+    ++ranges;
+    start = StartDate;
+    end = EndDate;
+  }
+};
+
+struct SimulateFixture : ::testing::Test {
+  fs::path folder;
+  CropSim model;
+  Recorder recorder;
+  void SetUp() override {
+    folder = ScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    model.AddListener(&recorder);
+  }
+  SimulationResult Run(const std::string& text) {
+    WriteFile(folder / "field.kvf", text);
+    return model.Simulate((folder / "field.kvf").string());
+  }
+  bool Exists(const char* extension) { return fs::exists(folder / (std::string("field") + extension)); }
+};
+
+// Every line of an output ends in CR LF.
+bool CrLfOnly(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  return bytes.empty() || bytes.back() == '\n';
+}
+
+TEST_F(SimulateFixture, RunsEveryBlockAndOpensItsOutputs) {
+  WriteFile(folder / "field.achm", "stale");
+  SimulationResult result =
+      Run(Header() + Year(2001, 15, 3, 10, 5) + Year(2002, 1, 11, 31, 12) + "STOP\r\n");
+  EXPECT_EQ(result, SimulationResult::Completed);
+  EXPECT_TRUE(model.InputErrors().empty());
+  EXPECT_EQ(recorder.ranges, 1);
+  EXPECT_LT(recorder.start, recorder.end);
+  std::vector<std::pair<int, int>> expected{{3, 2001}, {4, 2001}, {5, 2001}, {11, 2002}, {12, 2002}};
+  EXPECT_EQ(recorder.months, expected);
+  EXPECT_EQ(model.State().DateText, "Dec 31, 2002");
+  for (const char* extension : {".bdg", ".fpin", ".anl", ".mon", ".dly", ".irr", ".grf"}) {
+    SCOPED_TRACE(extension);
+    ASSERT_TRUE(Exists(extension));
+    std::string bytes = ReadFile(folder / (std::string("field") + extension));
+    EXPECT_TRUE(CrLfOnly(bytes));
+  }
+  EXPECT_FALSE(Exists(".achm"));  // no chemistry: the stale file is gone
+  EXPECT_FALSE(Exists(".mchm"));
+  EXPECT_FALSE(Exists(".dchm"));
+  EXPECT_NE(ReadFile(folder / "field.fpin").find("OUTPUT FROM FIELD FOR POND SIMULATION\r\n"), std::string::npos);
+}
+
+TEST_F(SimulateFixture, TheEndDayEndsTheYear) {
+  ASSERT_EQ(Run(Header() + Year(2001, 15, 3, 10, 5) + "STOP\r\n"), SimulationResult::Completed);
+  EXPECT_EQ(model.State().DateText, "May 10, 2001");
+  EXPECT_EQ(model.State().DayNumber, 130);
+}
+
+TEST_F(SimulateFixture, ABlockWhoseGoIsTheLastLineIsSimulated) {
+  ASSERT_EQ(Run(Header() + Year(2001, 1, 12, 31, 12) + Year(2002, 1, 1, 31, 1)), SimulationResult::Completed);
+  std::vector<std::pair<int, int>> expected{{12, 2001}, {1, 2002}};
+  EXPECT_EQ(recorder.months, expected);
+}
+
+TEST_F(SimulateFixture, CancelAtAMonthStartStopsTheRun) {
+  recorder.cancelAt = {4, 2001};
+  EXPECT_EQ(Run(Header() + Year(2001, 15, 3, 10, 5) + Year(2002, 1, 1, 31, 1) + "STOP\r\n"),
+            SimulationResult::Cancelled);
+  std::vector<std::pair<int, int>> expected{{3, 2001}, {4, 2001}};
+  EXPECT_EQ(recorder.months, expected);
+  EXPECT_TRUE(model.CancelSimulation());
+  EXPECT_TRUE(Exists(".dly"));
+}
+
+TEST_F(SimulateFixture, NoDetailedOutputLeavesNoBudgetFile) {
+  std::string options = "PRINT OPTIONS  Daily = 1  Detailed = 0";
+  ASSERT_EQ(Run(Header(options) + Year(2001, 1, 1, 31, 1) + "STOP\r\n"), SimulationResult::Completed);
+  EXPECT_FALSE(Exists(".bdg"));
+  EXPECT_FALSE(Exists(".bchm"));
+  EXPECT_FALSE(Exists(".grf"));
+  EXPECT_TRUE(Exists(".dly"));
+}
+
+// An input that cannot be run: nothing is simulated, the run fails and the
+// message stays in the detailed budget file even without detailed output.
+TEST_F(SimulateFixture, InputsThatCannotRunFail) {
+  std::string options = "PRINT OPTIONS  Daily = 1  Detailed = 0";
+  std::string dates = "DATES\r\n2001 1 1 31 1\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"empty", "", "empty"},
+      {"no dates", Header(options) + "GO\r\nSTOP\r\n", "BEGINNING &/OR ENDING DATE NOT SET"},
+      {"stop first", Header(options) + dates + "STOP\r\n", "stops before"},
+      {"truncated", Header(options) + dates + "PRECIPITATION\r\n2001\r\n0.1\r\n", "ends inside"},
+      {"one layer",
+       "PRINT OPTIONS  Detailed = 0\r\nLAYERS\r\n1 1 100 0.05\r\n0 2 40 20 2 0 1.4\r\n" + dates + "GO\r\n",
+       "two layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.months.clear();
+    EXPECT_EQ(Run(c.text), SimulationResult::Failed);
+    EXPECT_TRUE(recorder.months.empty());
+    ASSERT_FALSE(model.InputErrors().empty());
+    EXPECT_NE(model.InputErrors().front().find(c.message), std::string::npos);
+    ASSERT_TRUE(Exists(".bdg"));
+    EXPECT_NE(ReadFile(folder / "field.bdg").find(c.message), std::string::npos);
+  }
+}
+
+TEST_F(SimulateFixture, AMissingInputTouchesNothing) {
+  EXPECT_EQ(model.Simulate(""), SimulationResult::Failed);
+  EXPECT_EQ(model.Simulate((folder / "absent.kvf").string()), SimulationResult::Failed);
+  EXPECT_EQ(recorder.ranges, 0);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(SimulateFixture, ABareFileNameWritesInTheCurrentFolder) {
+  WriteFile(folder / "bare.kvf", Header() + Year(2001, 1, 1, 31, 1) + "STOP\r\n");
+  fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  SimulationResult result = model.Simulate("bare.kvf");
+  fs::current_path(previous);
+  EXPECT_EQ(result, SimulationResult::Completed);
+  EXPECT_TRUE(fs::exists(folder / "bare.dly"));
+  EXPECT_TRUE(fs::exists(folder / "bare.fpin"));
+}
+
+TEST_F(SimulateFixture, ALaterBlockThatCannotBeReadFailsTheRun) {
+  EXPECT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + "DATES\r\n2002 1 1 31 1\r\nPRECIPITATION\r\n2002\r\n0.1\r\n"),
+            SimulationResult::Failed);
+  std::vector<std::pair<int, int>> expected{{1, 2001}};
+  EXPECT_EQ(recorder.months, expected);
+  EXPECT_NE(ReadFile(folder / "field.bdg").find("ends inside"), std::string::npos);
+}
+
+}  // namespace
