@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "common/ErrorNumber.h"
@@ -17,6 +16,17 @@ FormatInfoType Parsed(const std::string& format) {
   info.FormatText = format;
   DateTime::ParseFormat(info);
   return info;
+}
+
+// A text with every digit written 9, capital A, small letter a and sign +.
+std::string Shape(std::string text) {
+  for (char& c : text) {
+    if (c >= '0' && c <= '9') c = '9';
+    else if (c >= 'A' && c <= 'Z') c = 'A';
+    else if (c >= 'a' && c <= 'z') c = 'a';
+    else if (c == '-') c = '+';
+  }
+  return text;
 }
 
 std::string Stamp(double date) { return DateTime::FormatDatePicture(date, "yyyy-MM-dd HH:mm:ss"); }
@@ -299,10 +309,8 @@ TEST(DateTimeDateString, FixedForms) {
 }
 
 TEST(DateTimeDateString, CurrentTimeForms) {
-  EXPECT_TRUE(std::regex_match(DateTime::DateString(1),
-                               std::regex(R"([A-Z][a-z]{2} \d{2}, \d{4} \d{2}:\d{2}:\d{2})")));
-  EXPECT_TRUE(std::regex_match(DateTime::DateString(0),
-                               std::regex(R"([A-Z][a-z]{2}, \d{2} [A-Z][a-z]{2} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4})")));
+  EXPECT_EQ(Shape(DateTime::DateString(1)), "Aaa 99, 9999 99:99:99");
+  EXPECT_EQ(Shape(DateTime::DateString(0)), "Aaa, 99 Aaa 9999 99:99:99 +9999");
 }
 
 // ---- Editor formatters ----------------------------------------------------
