@@ -27,10 +27,24 @@ int32_t DaysInMonth(int32_t Month, int32_t Year);
 // Day of the year (1-366), or 0 for a month outside 1 to 12.
 int32_t DayOfYear(int32_t Day, int32_t Month, int32_t Year);
 
-// Reads DateText by Info; true when it stored a date in Result.
+// Reads DateText by Info; true when it stored a date in Result. A number above
+// 10000 is a digit date read by the format's divisors (20261214 with yyyymmdd),
+// or a day number without a format. Otherwise, without a format, a date text
+// (ReadDateText) or a day number; with a format the text is cut at "/", "-", ".",
+// "," and blanks and its parts placed by the format's orders, an English month
+// name anywhere (Dec 14, 2026 and 14 Dec 2026 and 12/14/2026 all read with
+// "MMM dd, yyyy"), with the swaps that repair a day and month given the wrong
+// way round. A part that starts with no letter and is no number (a time) is
+// skipped; a text without any number or month name is no date. Throws error 6
+// when a part does not fit in 16 bits or a day number leaves the date range, 5
+// when the date built lies outside the years 100 to 9999.
 bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType& Info);
 
-// A date from a number (a digit date such as 20261214 read by Info, or a day number).
+// A date from a number: above 10000 with a format a digit date such as 20261214
+// read by Info (up to 999999 as six digits); up to 10000 with a format that has
+// date parts a six-digit date with leading zeros (yymmdd 101 is January 1, 2000);
+// otherwise a day number with its time of day, false when outside the date range.
+// Throws as ParseDate does for a digit date that builds no date.
 bool DateFromNumber(double Value, double& Result, const FormatInfoType& Info);
 
 // A text that reads as a date without a format: three date parts (month/day/year,
@@ -50,7 +64,8 @@ bool IsLeapYear(int32_t Year);
 // Builds a day number from year, month and day the way stored dates expect:
 // a year 0-29 means 2000-2029, 30-99 means 1930-1999; a month or day outside its
 // range rolls over (month 13 = January of the next year, day 0 = last day of the
-// month before). Throws an overflow error when the result leaves the date range.
+// month before). Throws an invalid-argument error (5) when the result leaves the
+// date range (years 100 to 9999).
 double DateSerial(int32_t Year, int32_t Month, int32_t Day);
 
 // Day number of a time of day (fraction only).
@@ -81,7 +96,8 @@ bool IsValidDate(double Date);
 DateParts SplitDate(double Date);
 
 // Builds a day number from its parts exactly (no two-digit year widening, no
-// rollover; the caller passes a calendar date). Inverse of SplitDate.
+// rollover; the caller passes a calendar date). Inverse of SplitDate: a time on a
+// day before day 0 is subtracted (December 29, 1899, 06:00 is -1.25).
 double JoinDate(const DateParts& Parts);
 
 // Formats a day number with a picture: d dd (day), ddd dddd (weekday name),
