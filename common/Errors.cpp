@@ -15,6 +15,7 @@
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
+#include "common/FileUtilities.h"
 #include "common/Text.h"
 
 namespace Errors {
@@ -278,10 +279,13 @@ std::string EventLogLine(const std::string& timeStamp, const OperatingSystemInfo
 }
 
 std::string EventLogPath(const LibraryContext& deliverable) {
-  if (!deliverable.EventLog.EventLogFile.empty()) return deliverable.EventLog.EventLogFile;
-  std::string folder = deliverable.Folder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + deliverable.FileName + ".log";
+  // Stored settings may name the log the Windows way ("Logs\Kova.log"); a drive
+  // path names no Linux file and gives empty, like an unknown deliverable folder.
+  if (!deliverable.EventLog.EventLogFile.empty())
+    return FileUtilities::ResolvePath(deliverable.EventLog.EventLogFile);
+  if (deliverable.Folder.empty()) return {};
+  return FileUtilities::ResolvePath(
+      FileUtilities::AbsolutePath(deliverable.FileName + ".log", deliverable.Folder));
 }
 
 std::string FallbackEventLogPath(const LibraryContext& deliverable) {
@@ -303,7 +307,7 @@ std::string AppendToEventLog(const LibraryContext& deliverable, const std::strin
   try {
     std::lock_guard<std::mutex> lock(LogMutex());
     std::string path = EventLogPath(deliverable);
-    if (AppendTo(path, line)) return path;
+    if (!path.empty() && AppendTo(path, line)) return path;
     std::string fallback = FallbackEventLogPath(deliverable);
     if (!fallback.empty() && fallback != path && AppendTo(fallback, line)) return fallback;
   } catch (...) {

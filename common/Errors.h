@@ -137,7 +137,10 @@ void SetEventLogInformation(LibraryContext& context, const std::string& eventLog
                             const std::string& reportEMail = {}, const std::string& appName = {});
 
 // Logs the error to the current deliverable's event log, asks its prompt and
-// returns the answer. On Exit the deliverable's CloseWindows hook runs. Never throws.
+// returns the answer. On Exit the deliverable's CloseWindows hook runs; the GUI
+// sets it to close the deliverable's windows and release its exception filter
+// registration. Never throws. Errors of trapped routines that the handler itself
+// calls while writing its log line are not reported (their traps get Ignore).
 ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& error);
 // The same for the exception being handled (call inside a catch block).
 ErrorAnswer ErrorHandler(const std::string& procedureText);
@@ -163,7 +166,9 @@ std::string EventLogLine(const std::string& timeStamp, const OperatingSystemInfo
                          int32_t number, const std::string& description,
                          const LibraryContext& deliverable, const std::string& procedureText);
 
-// Where the event log goes: EventLogFile, else Folder/FileName.log.
+// Where the event log goes, as a Linux path: EventLogFile ("\" read as "/",
+// letter case matched to an existing file), else Folder/FileName.log; empty when
+// that names no Linux file (a drive path, or no folder is known).
 std::string EventLogPath(const LibraryContext& deliverable);
 // The per-user fallback: $XDG_STATE_HOME (else ~/.local/state) /kova/FileName.log.
 std::string FallbackEventLogPath(const LibraryContext& deliverable);

@@ -162,6 +162,20 @@ TEST_F(ErrorsTest, DefaultLogLiesBesideDeliverable) {
   EXPECT_EQ(LogLines(folder / "bin" / "CropSim.log").size(), 2u);
 }
 
+TEST_F(ErrorsTest, StoredLogNamesAreReadTheLinuxWay) {
+  fs::create_directories(folder / "Logs");
+  Errors::SetEventLogInformation(lib, folder.string() + "\\logs\\Kova.log");
+  Raise(5);
+  EXPECT_EQ(prompt.Calls.at(0).LogFileName, (folder / "Logs" / "Kova.log").string());
+  Errors::SetEventLogInformation(lib, "C:\\Kova\\Kova.log");  // no Linux file: the state folder
+  Raise(5);
+  EXPECT_EQ(prompt.Calls.at(1).LogFileName, (folder / "state" / "kova" / "CropSim.log").string());
+  Errors::SetEventLogInformation(lib);
+  lib.Folder.clear();  // deliverable folder unknown: never the current folder
+  Raise(5);
+  EXPECT_EQ(prompt.Calls.at(2).LogFileName, (folder / "state" / "kova" / "CropSim.log").string());
+}
+
 TEST_F(ErrorsTest, UnwritableLogFallsBackToStateFolderOrToNoLog) {
   std::ofstream(folder / "plain") << "a file, not a folder";
   Errors::SetEventLogInformation(lib, (folder / "plain" / "events.log").string());
