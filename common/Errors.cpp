@@ -150,11 +150,31 @@ bool RetryAllowed(int32_t number) {
 
 // --- Prompts ---
 
+namespace {
+struct PromptedError {
+  const NumberedError* Error = nullptr;
+  const std::string* ProcedureText = nullptr;
+};
+thread_local PromptedError prompted;
+}  // namespace
+
+const NumberedError* CurrentError() { return prompted.Error; }
+std::string CurrentProcedureText() {
+  return prompted.ProcedureText ? *prompted.ProcedureText : std::string();
+}
+
 ErrorAnswer IgnorePrompt::Prompt(const std::string& logFileName, const std::string&,
                                  const std::string& appName, bool, bool) {
-  std::string line = (appName.empty() ? std::string("Kova") : appName) + ": an error occurred";
+  std::string line = appName.empty() ? std::string("Kova") : appName;
+  if (const NumberedError* error = CurrentError()) {
+    line += ": error " + std::to_string(error->Number) + " " + error->Description;
+    std::string procedure = CurrentProcedureText();
+    if (!procedure.empty()) line += " in " + procedure;
+  } else {
+    line += ": an error occurred";
+  }
   line += logFileName.empty() ? std::string("; no event log could be written")
-                              : "; see the event log " + logFileName;
+                              : "; event log " + logFileName;
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   return ErrorAnswer::Ignore;
@@ -353,6 +373,11 @@ ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& 
   ErrorAnswer answer = ErrorAnswer::Closed;
   try {
     ErrorPrompt& prompt = deliverable.Prompt ? *deliverable.Prompt : DefaultPrompt();
+    struct Restore {
+      PromptedError saved = prompted;
+      ~Restore() { prompted = saved; }
+    } restore;
+    prompted = {&error, &procedureText};
     answer = prompt.Prompt(logPath, deliverable.EventLog.ReportEMail, deliverable.EventLog.AppName,
                            true, allowRetry);
   } catch (...) {

@@ -103,7 +103,13 @@ class ErrorPrompt {
                              const std::string& appName, bool currentError, bool allowRetry) = 0;
 };
 
-// The process-wide default: answers Ignore and writes one line to standard error.
+// While a prompt is asked: the error being reported and the procedure text (for
+// headless prompts that print them); null and empty otherwise.
+const NumberedError* CurrentError();
+std::string CurrentProcedureText();
+
+// The process-wide default: answers Ignore and writes one line to standard error
+// ("CropSim: error 53 File not found in Database.OpenDatabase(a.dat); event log <path>").
 class IgnorePrompt : public ErrorPrompt {
  public:
   ErrorAnswer Prompt(const std::string& logFileName, const std::string& eMailAddress,

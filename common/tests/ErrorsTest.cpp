@@ -113,6 +113,16 @@ TEST_F(ErrorsTest, FirstErrorCreatesFolderAndWritesHeaderThenOnlyLines) {
   EXPECT_TRUE(prompt.Calls[0].CurrentError);
 }
 
+TEST_F(ErrorsTest, DefaultPromptIgnoresAndNamesTheError) {
+  lib.Prompt = nullptr;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Raise(53, "File not found", "Database.OpenDatabase(a.dat)"), ErrorAnswer::Ignore);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "CropSim: error 53 File not found in Database.OpenDatabase(a.dat); event log " +
+                      LogFile().string() + "\n");
+  EXPECT_EQ(Errors::CurrentError(), nullptr);
+}
+
 TEST_F(ErrorsTest, RetryOfferedOnlyForFileAndDeviceErrors) {
   for (int32_t number : {53, 55, 57, 58, 61, 67, 68, 70, 71, 75, 76, 284, 286, 288})
     EXPECT_TRUE(Errors::RetryAllowed(number)) << number;
