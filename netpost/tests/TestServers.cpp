@@ -115,11 +115,11 @@ std::string ServerProcess::Output() {
   return output_;
 }
 
-void ServerProcess::Stop() {
+void ServerProcess::Stop(bool closeInput) {
   if (!process_) return;
   if (process_->state() != QProcess::NotRunning) {
     process_->closeWriteChannel();
-    if (!process_->waitForFinished(3000)) {
+    if (!closeInput || !process_->waitForFinished(3000)) {
       process_->terminate();
       if (!process_->waitForFinished(3000)) {
         process_->kill();
@@ -195,7 +195,7 @@ bool DnsServer::Start(const std::vector<std::string>& mxHosts) {
       if (answered) return true;
       ::usleep(50000);
     }
-    process.Stop();
+    process.Stop(false);
   }
   return false;
 }

@@ -49,7 +49,9 @@ class ServerProcess {
   // Starts the program and waits for a line "READY <port>" on its output when
   // `waitForReady`.
   bool Start(const std::string& program, const std::vector<std::string>& arguments, bool waitForReady);
-  void Stop();
+  // Closes the program's input and waits for it to end (when `closeInput`), then
+  // terminates it, then kills it.
+  void Stop(bool closeInput = true);
   uint16_t Port() const { return port_; }
   std::string Output();
 
@@ -73,6 +75,7 @@ struct SmtpServer {
 
 // dnsmasq answering MX queries on a free UDP port of 127.0.0.1.
 struct DnsServer {
+  ~DnsServer() { process.Stop(false); }
   ServerProcess process;
   uint16_t port = 0;
   bool Start(const std::vector<std::string>& mxHosts);  // "domain,host,preference"
