@@ -24,7 +24,11 @@
 //   });
 //   return total;                                 // the value held when the trap ended
 //
-// A step's answer Exit leaves the whole trapped member.
+// A step's answer Exit leaves the whole trapped member. Retry of a whole body
+// starts it from the beginning, so a body with side effects before its failing
+// statement should put that statement in a Step. Passwords go in as
+// Arg::Secret(...) and are logged as "********"; enumeration, object, record,
+// array and Variant arguments as Arg::Type("TypeName").
 
 #include <cstdint>
 #include <exception>
