@@ -1,0 +1,160 @@
+#include "units/UnitConversion.h"
+
+#include <cstdlib>
+
+#include "common/Errors.h"
+#include "common/Text.h"
+#include "tabula/Database.h"
+
+using Errors::Arg;
+
+LibraryContext& UnitsContext() {
+  static LibraryContext context = [] {
+    LibraryContext c;
+    c.FileName = "Units";
+    c.DecimalPoint = ".";
+    return c;
+  }();
+  return context;
+}
+
+std::string UnitConversion::DefaultFolder() {
+  if (const char* folder = std::getenv("KOVA_UNITS_FOLDER"); folder && *folder) return folder;
+#ifdef KOVA_UNITS_SYSTEM_DIR
+  return KOVA_UNITS_SYSTEM_DIR;
+#else
+  return "System";
+#endif
+}
+
+UnitConversion::UnitConversion(const std::string& Folder) {
+  Errors::Trap(UnitsContext(), "UnitConversion", "Class_Initialize", {}, [&] {
+    std::string folder = Folder.empty() ? DefaultFolder() : Folder;
+    Database db;
+    db.SetTemplateFile(folder + "/Units.ftmp");
+    db.SetDataFile(folder + "/Units.ini");
+    db.OpenDatabase(Data, false);
+    conversions_ = db.AddTable("Conversions");
+    prefixes_ = db.AddTable("Prefixes");
+    prefixesAbr_ = db.AddTable("PrefixesAbr");
+    offsets_ = db.AddTable("Unit Offset");
+    for (auto* table : {&conversions_, &prefixes_, &prefixesAbr_, &offsets_}) {
+      if (*table) (*table)->SetRaiseEvents(false);
+    }
+  });
+}
+
+UnitConversion::~UnitConversion() {
+  conversions_.reset();
+  offsets_.reset();
+  prefixes_.reset();
+  prefixesAbr_.reset();
+}
+
+void UnitConversion::SetEventLogInformation(const std::string& EventLogFile, const std::string& ReportEMail,
+                                            const std::string& AppName) {
+  Errors::SetEventLogInformation(UnitsContext(), EventLogFile, ReportEMail, AppName);
+  if (conversions_) conversions_->SetEventLogInformation(EventLogFile, ReportEMail, AppName);
+}
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  size_t a = 0, b = text.size();
+  while (a < b && text[a] == ' ') ++a;
+  while (b > a && text[b - 1] == ' ') --b;
+  return std::string(text.substr(a, b - a));
+}
+
+// True when the "(" at the start closes with the ")" at the end.
+bool Enclosed(const std::string& text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    else if (text[i] == ')' && --depth == 0) return i == text.size() - 1;
+  }
+  return false;
+}
+
+std::string Brackets(std::string text) {
+  for (char& c : text) {
+    if (c == '{' || c == '[') c = '(';
+    else if (c == '}' || c == ']') c = ')';
+  }
+  return text;
+}
+
+std::string ReplaceAnyCase(const std::string& text, const char* find, const char* replacement) {
+  return Text::ReplaceText(text, find, replacement, 1);
+}
+
+std::string Normalise(std::string text) {
+  for (char& c : text)
+    if (c == '*') c = ' ';
+  text = ReplaceAnyCase(text, "per", "/");
+  text = Brackets(std::move(text));
+  text = ReplaceAnyCase(text, "Cubic", "cu");
+  text = ReplaceAnyCase(text, "cu.", "cu");
+  text = ReplaceAnyCase(text, "Square", "sq");
+  text = ReplaceAnyCase(text, "sq.", "sq");
+  text = ReplaceAnyCase(text, "Cubed", "^3");
+  text = ReplaceAnyCase(text, "Squared", "^2");
+  // No blanks beside "^".
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t caret = text.find('^', start);
+    if (caret == std::string::npos) {
+      out += text.substr(start);
+      break;
+    }
+    std::string before = out + text.substr(start, caret - start);
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    out = before + "^";
+    start = caret + 1;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  text = Trimmed(out);
+  if (Enclosed(text)) text = Trimmed(text.substr(1, text.size() - 2));
+  return text;
+}
+
+}  // namespace
+
+double UnitConversion::Conversion(const std::string& FromUnits, const std::string& ToUnits) {
+  // A failed evaluation converts nothing rather than scaling values by zero.
+  return Errors::Trap(
+      UnitsContext(), "UnitConversion", "Conversion", {Arg(FromUnits), Arg(ToUnits)},
+      [&]() -> double {
+        std::string from = Trimmed(FromUnits), to = Trimmed(ToUnits);
+        if (from == to) return 1.0;
+        exponents_.fill(0);
+        from = Normalise(from);
+        to = Normalise(to);
+        if (from == to) return 1.0;
+        double fromFactor = ConvertToMKS(from, 1);
+        std::array<int32_t, 7> fromExponents = exponents_;
+        exponents_.fill(0);
+        double toFactor = ConvertToMKS(to, 1);
+        if (toFactor == 0) throw Errors::RuntimeError(Errors::DivisionByZero, "Units");
+        double result = fromFactor / toFactor;
+        if (exponents_ != fromExponents) return 1.0;
+        return result;
+      },
+      1.0);
+}
+
+double UnitConversion::OffsetFactor(const std::string& Units) {
+  return Errors::Trap(
+      UnitsContext(), "UnitConversion", "OffsetFactor", {Arg(Units)},
+      [&]() -> double {
+        if (!offsets_) return 0.0;
+        std::string text = Brackets(Trimmed(Units));
+        while (Enclosed(text)) text = Trimmed(text.substr(1, text.size() - 2));
+        if (offsets_->Find("From Unit(s)", CompareEnum::Equal, VariantValue(text), Auto, true) > 0)
+          return offsets_->ValueNumber("Offset");
+        return 0.0;
+      },
+      0.0);
+}

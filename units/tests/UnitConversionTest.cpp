@@ -1,0 +1,170 @@
+// Unit conversion by the shipped unit table.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/Errors.h"
+#include "tabula/Database.h"
+#include "units/UnitConversion.h"
+
+namespace {
+
+class Units : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { units_ = new UnitConversion(std::string(KOVA_SOURCE_DIR) + "/units/System"); }
+  static void TearDownTestSuite() {
+    delete units_;
+    units_ = nullptr;
+  }
+  static UnitConversion* units_;
+};
+UnitConversion* Units::units_ = nullptr;
+
+constexpr double kFoot = 0.3048;
+
+}  // namespace
+
+TEST_F(Units, TheTableIsRead) {
+  ASSERT_NE(units_->UnitConversionRS(), nullptr);
+  EXPECT_GT(units_->UnitConversionRS()->RecordCount(), 100);
+  EXPECT_GT(units_->UnitPrefixAbrRS()->RecordCount(), 5);
+}
+
+TEST_F(Units, Conversions) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double factor;
+  } cases[] = {
+      {"in", "in", 1},
+      {"ft^3/s", "m^3/s", kFoot * kFoot * kFoot},
+      {"cubic ft per sec", "m^3/s", kFoot * kFoot * kFoot},
+      {"cu ft/sec", "m^3/s", kFoot * kFoot * kFoot},
+      {"cfs", "m^3/s", kFoot * kFoot * kFoot},
+      {"in", "kg", 1},  // exponents differ
+      {"m ^ 2", "m^2", 1},
+      {"in/hr", "mm/hr", 25.4},
+      {"mm/day", "in/day", 1 / 25.4},
+      {"cm/hr", "in/hr", 1 / 2.54},
+      {"[in/hr]", "mm/hr", 25.4},
+      {"ft", "m", kFoot},
+      {"mi", "km", 1.609344},
+      {"acre", "ha", 0.40468564224},
+      {"sq mi", "km^2", 1.609344 * 1.609344},
+      {"ac-ft", "m^3", 1233.48183754752},
+      {"ac-in", "m^3", 102.79015312896},
+      {"gal", "L", 3.785411784},
+      {"gpm", "L/s", 3.785411784 / 60},
+      {"lb/acre", "kg/ha", 1.1208511561},
+      {"t/ha", "kg/ha", 1000},
+      {"ppm", "mg/L", 1},
+      {"mg/L", "g/m^3", 1},
+      {"g/cm^3", "kg/m^3", 1000},
+      {"% Vol", "fraction", 0.01},
+      {"%", "frac", 0.01},
+      {"in/in", "cm/cm", 1},
+      {"bar", "kPa", 100},
+      {"kPa", "cm H2O", 10.197162129779},
+      {"psi", "kPa", 6.894757293168},
+      {"atm", "bar", 1.01325},
+      {"dS/m", "mmho/cm", 1},
+      {"dS/m", "uS/cm", 1000},
+      {"°F", "°C", 5.0 / 9.0},
+      {"deg F", "K", 5.0 / 9.0},
+      {"mph", "m/s", 0.44704},
+      {"ly/day", "MJ/(m^2 day)", 0.04184},
+      {"(ft)(s)", "m s", 0.3048},
+      {"kg m/s^2", "N", 1},
+      {"10^3 m", "km", 1},
+      {"2.5^2 m", "m", 6.25},
+      {"(mm/hr)^2", "(in/hr)^2", 1 / (25.4 * 25.4)},
+      {"ft-lb", "ft", 1},
+      {"m2", "sq m", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(units_->Conversion(c.from, c.to), c.factor, std::fabs(c.factor) * 1e-9) << c.from << " -> " << c.to;
+  }
+}
+
+TEST_F(Units, ExponentsOfExpressions) {
+  struct Case {
+    const char* text;
+    std::array<int32_t, 7> exponents;
+  } cases[] = {
+      {"m", {1, 0, 0, 0, 0, 0, 0}},
+      {"m^2", {2, 0, 0, 0, 0, 0, 0}},
+      {"m2", {2, 0, 0, 0, 0, 0, 0}},
+      {"sq m", {2, 0, 0, 0, 0, 0, 0}},
+      {"cu ft", {3, 0, 0, 0, 0, 0, 0}},
+      {"kg m/s^2", {1, 1, -2, 0, 0, 0, 0}},
+      {"a/b/c", {0, 0, 0, 0, 0, 0, 0}},
+      {"m/s/s", {1, 0, 0, 0, 0, 0, 0}},  // everything after the first "/" is the denominator
+      {"(ft)(s)", {1, 0, 1, 0, 0, 0, 0}},
+      {"dS/m", {-3, -1, 3, 2, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    units_->ClearBaseExponents();
+    units_->ConvertToMKS(c.text, 1);
+    EXPECT_EQ(units_->BaseExponents(), c.exponents) << c.text;
+  }
+  units_->ClearBaseExponents();
+  EXPECT_NEAR(units_->ConvertToMKS("mm", 1), 0.001, 1e-15);
+  EXPECT_NEAR(units_->ConvertToMKS("cu ft", 1), kFoot * kFoot * kFoot, 1e-12);
+  EXPECT_EQ(units_->ConvertToMKS("xyz", 1), 1);
+}
+
+TEST_F(Units, Offsets) {
+  EXPECT_EQ(units_->OffsetFactor("°F"), 459.67);
+  EXPECT_EQ(units_->OffsetFactor("[°C]"), 273.15);
+  EXPECT_EQ(units_->OffsetFactor("((deg C))"), 273.15);
+  EXPECT_EQ(units_->OffsetFactor("in"), 0);
+  // 212 °F is 100 °C.
+  double c = (212 + units_->OffsetFactor("°F")) * units_->Conversion("°F", "°C") - units_->OffsetFactor("°C");
+  EXPECT_NEAR(c, 100, 1e-9);
+}
+
+TEST_F(Units, MalformedTextsEnd) {
+  Errors::RecordingPrompt prompt;
+  UnitsContext().Prompt = &prompt;
+  for (const char* text : {"(", "((((m", "m(", "(m/s", ")(", "^^^", "1e99999^99999 m", "m^99999999999",
+                           "cu", "sq sq sq", "-", "per per", "(((((((((((((((((((((((((((((((((((((((((((("}) {
+    double f = units_->Conversion(text, "m");
+    EXPECT_FALSE(std::isnan(f)) << text;
+  }
+  std::string deep(100000, '(');
+  units_->Conversion(deep + "m", "m");
+  UnitsContext().Prompt = nullptr;
+}
+
+TEST(UnitsTable, MissingFileGivesEmptyTables) {
+  UnitConversion units("/nonexistent-folder");
+  ASSERT_NE(units.UnitConversionRS(), nullptr);
+  EXPECT_EQ(units.UnitConversionRS()->RecordCount(), 0);
+  EXPECT_EQ(units.Conversion("in", "mm"), 1);
+  EXPECT_EQ(units.OffsetFactor("°F"), 0);
+}
+
+TEST(UnitsTable, ShippedFileRewritesUnchanged) {
+  // The shipped table is in the exact form the database writes.
+  std::string folder = std::string(KOVA_SOURCE_DIR) + "/units/System";
+  Database db;
+  db.SetTemplateFile(folder + "/Units.ftmp");
+  db.SetDataFile(folder + "/Units.ini");
+  ASSERT_TRUE(db.OpenDatabase(Data, false));
+  ASSERT_EQ(db.TableCount(), 4);
+  std::string copy = ::testing::TempDir() + "/Units-copy.ini";
+  db.SetDataFile(copy);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  auto bytes = [](const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::string out;
+    if (!f) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    std::fclose(f);
+    return out;
+  };
+  EXPECT_EQ(bytes(copy), bytes(folder + "/Units.ini"));
+}
