@@ -96,6 +96,10 @@ bool Copy(const std::string& Source, const std::string& Destination, bool NoConf
 // system, else deletes them. Without NoConfirm, ConfirmDelete is asked first.
 bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin = false);
 
+// How the shell's flags map here: folders are always created as needed; "allow
+// undo" is the trash for Delete and means nothing for Copy; "silent, no
+// confirmation" skips the two questions below. There are no progress dialogs.
+//
 // The questions the shell would ask without NoConfirm. The GUI installs dialogs;
 // headless runs answer yes.
 extern std::function<bool(const std::string& path)> ConfirmReplace;
