@@ -460,6 +460,10 @@ ErrorAnswer Report() {
       text = "()";
     }
   } catch (...) {
+    try {  // the arguments could not be built: name the procedure alone
+      text = ProcedureText(frame->Object, frame->Procedure);
+    } catch (...) {
+    }
   }
   if (frame && frame->Context) {
     LibraryScope scope(*frame->Context);
