@@ -461,7 +461,7 @@ ErrorAnswer Report() {
     }
   } catch (...) {
     try {  // the arguments could not be built: name the procedure alone
-      text = ProcedureText(frame->Object, frame->Procedure);
+      if (frame) text = ProcedureText(frame->Object, frame->Procedure);
     } catch (...) {
     }
   }
