@@ -4,23 +4,14 @@
 #include <system_error>
 
 #include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/Registry.h"
 
 namespace NetPostServices {
 
-// TODO: route FileExists, FileName and ContentType through FileUtilities and
-// Registry once those are in the tree.
-bool FileExists(const std::string& path) {
-  if (path.empty()) return false;
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
+bool FileExists(const std::string& path) { return FileUtilities::FileExists(path); }
 
-std::string FileName(const std::string& path) {
-  size_t slash = path.find_last_of('\\');
-  if (slash == std::string::npos) slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(slash + 1);
-}
+std::string FileName(const std::string& path) { return FileUtilities::FileName(path); }
 
 long long FileSize(const std::string& path) {
   std::error_code error;
@@ -30,8 +21,7 @@ long long FileSize(const std::string& path) {
 }
 
 std::string ContentType(const std::string& name, const std::string& fallback) {
-  (void)name;
-  return fallback;
+  return Registry::GetContentType(name, fallback);
 }
 
 std::string MailDate() { return DateTime::DateString(0); }

@@ -170,7 +170,6 @@ class EMail {
   void ConnectToHost(bool nextServer);
   bool ChooseNextServer();
   void StartConnection(const std::string& host, int32_t port);
-  void DisconnectFromHost();
   void SetTimeOut(int64_t tenths);
   void KillTimeOut();
   void OnConnected();

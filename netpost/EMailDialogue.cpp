@@ -179,19 +179,6 @@ void EMail::StartConnection(const std::string& host, int32_t port) {
   SetTimeOut(connectTimeout_);
 }
 
-void EMail::DisconnectFromHost() {
-  if (socket_->state() == QAbstractSocket::UnconnectedState) return;
-  RaiseStatus("Closing Connection...");
-  if (socket_->state() == QAbstractSocket::ConnectedState) {
-    dialogue_->closing = true;
-    if (smtpState_ != 0) smtpState_ = 8;
-    SendLine("QUIT");
-    SetTimeOut(messageTimeOut_);
-  } else {
-    Finish();
-  }
-}
-
 // A connection that never got as far as a reply: try again, or the next server.
 void EMail::ConnectionAttemptFailed(const std::string& explanation) {
   Dialogue& d = *dialogue_;
@@ -379,7 +366,11 @@ void EMail::OnBytesWritten(int64_t bytes) {
       lastPercent_ = percent;
       if (socket_->state() == QAbstractSocket::ConnectedState && !RaiseProgress(percent)) return;
     }
-    if (dialogue_->writer) PumpData();
+    if (dialogue_->writer) {
+      // The queue moved: the stall time-out of the data phase starts again.
+      SetTimeOut(static_cast<int64_t>(messageTimeOut_) * 10);
+      PumpData();
+    }
   });
 }
 
@@ -432,7 +423,11 @@ void EMail::OnReadyRead() {
 // ---- SMTP ----
 
 void EMail::SendLine(const std::string& line) {
-  std::string bytes = Internet::EightBit(line);
+  // One command is one line, whatever a setting changed during the send holds.
+  std::string bytes;
+  for (char c : Internet::EightBit(line)) {
+    if (c != '\r' && c != '\n' && c != '\0') bytes += c;
+  }
   bytes += "\r\n";
   socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }

@@ -6,16 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/Codepage.h"
 #include "netpost/Internet.h"
 
 namespace Internet {
 namespace {
-
-// Windows-1252 characters 0x80 to 0x9F (0 where the code page has none).
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -80,37 +75,10 @@ std::string FromCodePoints(std::u32string_view text) {
 }  // namespace
 
 std::string EightBit(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = NextCodePoint(utf8, i);
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    char byte = '?';
-    for (size_t k = 0; k < kHighControls.size(); ++k) {
-      if (kHighControls[k] != 0 && kHighControls[k] == cp) byte = static_cast<char>(0x80 + k);
-    }
-    out += byte;
-  }
-  return out;
+  return Codepage::FromUtf8(utf8, [](char32_t) { return std::string("?"); });
 }
 
-std::string FromEightBit(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 && c < 0xA0) {
-      char32_t cp = kHighControls[c - 0x80];
-      AppendUtf8(out, cp != 0 ? cp : c);
-    } else {
-      AppendUtf8(out, c);
-    }
-  }
-  return out;
-}
+std::string FromEightBit(std::string_view bytes) { return Codepage::ToUtf8(bytes); }
 
 std::string EncodeBase64Byte(std::string_view bytes) {
   std::string out;
