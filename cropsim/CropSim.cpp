@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "common/DateTime.h"
@@ -47,6 +48,11 @@ LibraryContext& CropSim::Context() {
     LibraryContext c;
     c.FileName = "CropSim";
     c.DecimalPoint = ".";
+    // The library is linked into its program: its default event log lives
+    // beside that program.
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) c.Folder = program.parent_path().string();
     return c;
   }();
   return context;

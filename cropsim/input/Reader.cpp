@@ -374,12 +374,12 @@ void InputReader::LayersBlock() {
       double gravelVolume = 0, gravelWeight = layer.Gravel / 100.0, densityFactor = 0;
       double ks = 0;
       if (s_.SoilEquation == Saxton1986Texture)
-        Soil::SoilPropertiesSaxton1986FromTexture(
+        Soil::Raising::SoilPropertiesSaxton1986FromTexture(
             layer.Sand, layer.Clay, layer.OrganicMatter, gravelVolume, gravelWeight, densityFactor,
             layer.Density, layer.WiltingPoint, layer.FieldCapacity, layer.Saturation,
             layer.AirEntryTension, layer.TensionA, layer.TensionB, ks);
       else
-        Soil::SoilPropertiesSaxton2004FromTexture(
+        Soil::Raising::SoilPropertiesSaxton2004FromTexture(
             layer.Sand / 100.0, layer.Clay / 100.0, layer.OrganicMatter, gravelVolume, gravelWeight,
             densityFactor, layer.Density, layer.WiltingPoint, layer.FieldCapacity, layer.Saturation,
             layer.AirEntryTension, layer.TensionA, layer.TensionB, ks);
@@ -409,16 +409,16 @@ void InputReader::LayersBlock() {
       layer.Conductivity = CropSimCurves::XYInterpolate(c, soil.ConductivityMoisture,
                                                         soil.ConductivityValue, soil.ConductivityCount);
     } else {
-      layer.Tension = 10 * Soil::Tension(c, layer.FieldCapacity, layer.Saturation,
+      layer.Tension = 10 * Soil::Raising::Tension(c, layer.FieldCapacity, layer.Saturation,
                                          layer.AirEntryTension, layer.TensionA, layer.TensionB);
       std::optional<double> k;
       if (s_.SoilEquation == Saxton1986Texture) {
         // The 1986 equation scales by the gravel's share of the soil volume.
         double gravelVolume = (layer.Gravel / 100.0) * (layer.Density / 2.65);
-        k = Soil::ConductivitySaxton1986FromTexture(c, layer.Sand, layer.Clay, gravelVolume,
+        k = Soil::Raising::ConductivitySaxton1986FromTexture(c, layer.Sand, layer.Clay, gravelVolume,
                                                     layer.Saturation, layer.Density);
       } else {
-        k = Soil::ConductivitySaxton2004FromTexture(c, layer.Saturation, layer.SaturatedConductivity,
+        k = Soil::Raising::ConductivitySaxton2004FromTexture(c, layer.Saturation, layer.SaturatedConductivity,
                                                     layer.TensionB);
       }
       layer.Conductivity = k.value_or(0);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "common/Errors.h"
 #include "cropsim/CropSim.h"
 #include "cropsim/tests/TestInput.h"
 
@@ -158,6 +159,28 @@ TEST_F(SimulateFixture, ALaterBlockThatCannotBeReadFailsTheRun) {
   std::vector<std::pair<int, int>> expected{{1, 2001}};
   EXPECT_EQ(recorder.months, expected);
   EXPECT_NE(ReadFile(folder / "field.bdg").find("ends inside"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A run-time error inside the reader (pure sand: the soil equations cannot take it)
+// goes to the error handler under the reader's name and fails the run.
+TEST_F(SimulateFixture, ARunTimeErrorInTheReaderIsReportedAndFailsTheRun) {
+  Errors::RecordingPrompt prompt;
+  Errors::SetDefaultPrompt(&prompt);
+  CropSim::Context().EventLog.EventLogFile = (folder / "events.log").string();
+  std::string text = "LAYERS\r\n2 1 100 0.05\r\n0 2 100 0 0 0 1.4\r\n0 10 40 20 2 0 1.4\r\n"
+                     "DATES\r\n2001 1 1 31 1\r\nGO\r\n";
+  SimulationResult result = Run(text);
+  Errors::SetDefaultPrompt(nullptr);
+  CropSim::Context().EventLog.EventLogFile.clear();
+  EXPECT_EQ(prompt.Calls.size(), 1u);
+  EXPECT_EQ(result, SimulationResult::Failed);
+  EXPECT_TRUE(recorder.months.empty());
+  EXPECT_NE(ReadFile(folder / "events.log").find("CropSim.ReadInput(True)"), std::string::npos);
+  EXPECT_NE(ReadFile(folder / "field.bdg").find("***ERROR***"), std::string::npos);
 }
 
 }  // namespace
