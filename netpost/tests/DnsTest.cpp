@@ -50,7 +50,7 @@ std::string Reply(const std::string& query, const std::vector<std::string>& reco
 
 }  // namespace
 
-TEST(DnsQuery, LayoutAndNameLimits) {
+TEST(InternetDnsQuery, LayoutAndNameLimits) {
   std::string query = BuildMailServerQuery("abcd.org", 0x1234);
   ASSERT_EQ(query.size(), 26u);
   EXPECT_EQ(query.substr(0, 12), std::string("\x12\x34\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00", 12));
@@ -63,7 +63,7 @@ TEST(DnsQuery, LayoutAndNameLimits) {
     EXPECT_TRUE(BuildMailServerQuery(bad, 1).empty()) << bad.size();
 }
 
-TEST(DnsReply, ReadsRecordsByTheirLength) {
+TEST(InternetDnsReply, ReadsRecordsByTheirLength) {
   const std::string query = BuildMailServerQuery("example.org", 0xBEEF);
   std::vector<MailServerInfo> servers;
   int32_t count = 0;
@@ -101,7 +101,7 @@ TEST(DnsReply, ReadsRecordsByTheirLength) {
   EXPECT_EQ(servers[2].HostName, std::string(60, 'b') + "." + std::string(60, 'c') + "." + std::string(60, 'd') + ".org");
 }
 
-TEST(DnsReply, RejectsForeignAndMalformedReplies) {
+TEST(InternetDnsReply, RejectsForeignAndMalformedReplies) {
   const std::string query = BuildMailServerQuery("example.org", 0xBEEF);
   const std::string good = Reply(query, {Mx(10, EncodedName("mx.example.org"))});
   std::string otherId = good;
@@ -142,7 +142,7 @@ TEST(DnsReply, RejectsForeignAndMalformedReplies) {
   }
 }
 
-class MailServerQueryTest : public testing::Test {
+class InternetMailServerQueryTest : public testing::Test {
  protected:
   void SetUp() override {
     SetDNSWait(1000);
@@ -153,7 +153,7 @@ class MailServerQueryTest : public testing::Test {
   }
 };
 
-TEST_F(MailServerQueryTest, ForgedAnswersAreDropped) {
+TEST_F(InternetMailServerQueryTest, ForgedAnswersAreDropped) {
   UdpServer server([](const std::string& query) -> std::vector<std::string> {
     std::string wrongId = Reply(query, {Mx(1, EncodedName("forged-id.example.org"))});
     wrongId[0] = static_cast<char>(wrongId[0] ^ 0x55);
@@ -172,7 +172,7 @@ TEST_F(MailServerQueryTest, ForgedAnswersAreDropped) {
   EXPECT_EQ(BestMailServer(), "mx1.example.org");
 }
 
-TEST_F(MailServerQueryTest, WalksDomainsAndServers) {
+TEST_F(InternetMailServerQueryTest, WalksDomainsAndServers) {
   std::vector<std::string> asked;
   std::mutex lock;
   UdpServer server([&](const std::string& query) -> std::vector<std::string> {
@@ -206,7 +206,7 @@ TEST_F(MailServerQueryTest, WalksDomainsAndServers) {
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(MailServerQueryTest, RealServerGivesTheExchangersInPreferenceOrder) {
+TEST_F(InternetMailServerQueryTest, RealServerGivesTheExchangersInPreferenceOrder) {
   DnsServer dns;
   ASSERT_TRUE(dns.Start({"example.org,mx2.example.org,20", "example.org,mx1.example.org,10",
                          "example.org,mx3.example.org,30"}))
@@ -222,7 +222,7 @@ TEST_F(MailServerQueryTest, RealServerGivesTheExchangersInPreferenceOrder) {
   EXPECT_EQ(MailServerQuery("www.sub.example.org"), "mx1.example.org");
 }
 
-TEST(NameServerList, ReadsTheResolverConfiguration) {
+TEST(InternetNameServerList, ReadsTheResolverConfiguration) {
   TempFolder folder;
   struct Case {
     std::string text;

@@ -6,7 +6,7 @@
 
 using namespace Internet;
 
-TEST(Base64, EncodesInLinesOf76) {
+TEST(InternetBase64, EncodesInLinesOf76) {
   EXPECT_EQ(EncodeBase64String("abc"), "YWJj\r\n");
   EXPECT_EQ(EncodeBase64String("a"), "YQ==\r\n");
   EXPECT_EQ(EncodeBase64String(""), "");
@@ -20,7 +20,7 @@ TEST(Base64, EncodesInLinesOf76) {
   EXPECT_EQ(two.substr(82), "\r\n");
 }
 
-TEST(Base64, DecodesAndRejectsForeignCharacters) {
+TEST(InternetBase64, DecodesAndRejectsForeignCharacters) {
   EXPECT_EQ(DecodeBase64String("YWJj"), "abc");
   EXPECT_EQ(DecodeBase64String("YQ=="), "a");
   EXPECT_EQ(DecodeBase64String("YQ==\r\n"), "");
@@ -29,7 +29,7 @@ TEST(Base64, DecodesAndRejectsForeignCharacters) {
   EXPECT_EQ(DecodeBase64String(EncodeBase64String("caf\xC3\xA9").substr(0, 8)), "caf\xC3\xA9");
 }
 
-TEST(UUEncode, Lines) {
+TEST(InternetUUEncode, Lines) {
   EXPECT_EQ(UUEncodeString("abc"), "#86)C");
   EXPECT_EQ(UUEncodeString(std::string(64, 'a')), "");
   EXPECT_EQ(UUEncodeString(""), "`");
@@ -41,7 +41,7 @@ TEST(UUEncode, Lines) {
   EXPECT_EQ(UUEncodeString(std::string(14, 'x'))[0], '.');
 }
 
-TEST(BQEncode, QuotesPlainAndEncodesEightBit) {
+TEST(InternetBQEncode, QuotesPlainAndEncodesEightBit) {
   EXPECT_EQ(BQEncodeASCII("John Smith", true), "\"John Smith\"");
   EXPECT_EQ(BQEncodeASCII("John Smith", false), "John Smith");
   EXPECT_EQ(BQEncodeASCII("Say \"hi\" \\o/", true), "\"Say \\\"hi\\\" \\\\o/\"");
@@ -53,7 +53,7 @@ TEST(BQEncode, QuotesPlainAndEncodesEightBit) {
   EXPECT_EQ(fold, 15u + 56u);  // a first word of 42 bytes
 }
 
-TEST(FormatMail, LineEndsDotsAndLength) {
+TEST(InternetFormatMail, LineEndsDotsAndLength) {
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -75,7 +75,7 @@ TEST(FormatMail, LineEndsDotsAndLength) {
   EXPECT_EQ(FormatMail(dotted), std::string(998, 'a') + "\r\n..b");
 }
 
-TEST(EightBit, RoundTripsWindows1252) {
+TEST(InternetEightBit, RoundTripsWindows1252) {
   EXPECT_EQ(EightBit("\xE2\x82\xAC"), "\x80");
   EXPECT_EQ(EightBit("\xC3\xA9"), "\xE9");
   EXPECT_EQ(EightBit("\xE4\xB8\x80"), "?");

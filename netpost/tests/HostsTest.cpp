@@ -9,7 +9,7 @@
 
 using namespace Internet;
 
-TEST(IsValidIPHost, ListAndDottedAddresses) {
+TEST(InternetIsValidIPHost, ListAndDottedAddresses) {
   struct Case {
     const char* host;
     bool valid;
@@ -22,7 +22,7 @@ TEST(IsValidIPHost, ListAndDottedAddresses) {
   for (const Case& c : cases) EXPECT_EQ(IsValidIPHost(c.host), c.valid) << c.host;
 }
 
-TEST(IsValidEmailAddress, OneAtAndAValidHost) {
+TEST(InternetIsValidEmailAddress, OneAtAndAValidHost) {
   struct Case {
     const char* address;
     bool valid;
@@ -34,7 +34,7 @@ TEST(IsValidEmailAddress, OneAtAndAValidHost) {
   for (const Case& c : cases) EXPECT_EQ(IsValidEmailAddress(c.address), c.valid) << c.address;
 }
 
-TEST(Lookups, DottedAddressesNeedNoLookup) {
+TEST(InternetLookups, DottedAddressesNeedNoLookup) {
   EXPECT_EQ(GetIPAddressLong("127.0.0.1"), htonl(0x7F000001));
   EXPECT_EQ(ParseDottedAddress("255.255.255.255"), AddressNone);
   EXPECT_EQ(ParseDottedAddress(""), AddressNone);
@@ -42,7 +42,7 @@ TEST(Lookups, DottedAddressesNeedNoLookup) {
   EXPECT_EQ(GetRemoteHostName("localhost"), "");                // no dotted address: no lookup
 }
 
-TEST(Ping, LoopbackAnswersOrPingIsUnavailable) {
+TEST(InternetPing, LoopbackAnswersOrPingIsUnavailable) {
   std::string roundTrip = "unchanged";
   bool match = false;
   EXPECT_FALSE(Ping("", roundTrip, match));
