@@ -308,7 +308,7 @@ bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
         if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
           throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
         std::string text = WriteBytes(KeepExtraInfo, OutputFields, nullptr);
-        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(text));
+        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(std::move(text)));
         return true;
       },
       false);
@@ -328,7 +328,7 @@ bool Database::WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum Outpu
         if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
           throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
         std::string text = WriteBytes(true, OutputFields, DataTable);
-        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(text));
+        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(std::move(text)));
         return true;
       },
       false);

@@ -408,14 +408,14 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
       bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
-      TabulaFormat::AppendCell(line, TabulaFormat::Encode(text, delim), f.Width(), right);
+      TabulaFormat::AppendEncodedCell(line, text, delim, f.Width(), right);
     }
     if (tableDelimiter.empty() && line.empty()) continue;
     if (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
         TabulaFormat::OnlyDelimiters(std::string_view(line).substr(tableDelimiter.size()), delim))
       continue;
-    out += line;
-    out += "\r\n";
+    out.append(line);
+    out.append("\r\n", 2);
   }
   if (filtered) {
     FullResort(true);
@@ -445,7 +445,7 @@ void RecordSet::WriteRows(std::string& out, FileWriteEnum outputFields) {
       const Record& record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
       out += delim;
       std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
-      TabulaFormat::AppendCell(out, TabulaFormat::Encode(text, delim), f.Width(), right);
+      TabulaFormat::AppendEncodedCell(out, text, delim, f.Width(), right);
     }
     out += "\r\n";
   }

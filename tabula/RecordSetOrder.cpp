@@ -43,7 +43,14 @@ int32_t RecordSet::CompareRecords(int32_t A, int32_t B) const {
     if (ma && mb) continue;  // tied on this key: later keys, then storage order decide
     if (ma) return d == Ascending ? -1 : 1;
     if (mb) return d == Descending ? -1 : 1;
-    VariantOrder o = CompareValues(a, b);
+    VariantOrder o;
+    if (a.Kind() == VariantKind::Double && b.Kind() == VariantKind::Double) {
+      // The common case of number fields, without the general variant rules.
+      double x = a.DoubleValue(), y = b.DoubleValue();
+      o = x < y ? VariantOrder::Less : x > y ? VariantOrder::Greater : x == y ? VariantOrder::Equal : VariantOrder::Unordered;
+    } else {
+      o = CompareValues(a, b);
+    }
     if (o == VariantOrder::Greater) return d == Descending ? -1 : 1;
     if (o == VariantOrder::Less) return d == Ascending ? -1 : 1;
   }

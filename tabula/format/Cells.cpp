@@ -60,18 +60,28 @@ uint32_t NextCodePoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
-std::string Encode(std::string_view cellText, std::string_view delimiter) {
-  // Fast path: nothing to escape.
-  bool plain = !cellText.empty() ? (cellText.front() != ' ' && cellText.back() != ' ') : true;
-  if (plain) {
-    for (char c : cellText) {
-      if (c == '&' || c == '\r' || c == '\n' || delimiter.find(c) != std::string_view::npos) {
-        plain = false;
-        break;
-      }
-    }
+namespace {
+bool NeedsEscape(std::string_view cellText, std::string_view delimiter) {
+  if (cellText.empty()) return false;
+  if (cellText.front() == ' ' || cellText.back() == ' ') return true;
+  for (char c : cellText) {
+    if (c == '&' || c == '\r' || c == '\n') return true;
   }
-  if (plain) return std::string(cellText);
+  for (char d : delimiter) {
+    if (cellText.find(d) != std::string_view::npos) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
+                       bool alignRight) {
+  if (NeedsEscape(text, delimiter)) AppendCell(out, Encode(text, delimiter), width, alignRight);
+  else AppendCell(out, text, width, alignRight);
+}
+
+std::string Encode(std::string_view cellText, std::string_view delimiter) {
+  if (!NeedsEscape(cellText, delimiter)) return std::string(cellText);
 
   // Step 1 and 2: "&", then each character of the delimiter (as characters, not bytes).
   std::string text;

@@ -29,6 +29,10 @@ std::string CellValue(std::string_view raw);
 // asked; a longer text is never cut.
 void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight);
 
+// Escapes `text` with Encode and appends it filled to `width` like AppendCell.
+void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
+                       bool alignRight);
+
 // True when every character of `text` is covered by whole occurrences of `delimiter`
 // (zero occurrences included). An empty delimiter covers only the empty text.
 bool OnlyDelimiters(std::string_view text, std::string_view delimiter);

@@ -43,10 +43,21 @@ std::string ReadFileText(const std::string& path) {
     bytes.append(block, static_cast<size_t>(n));
   }
   ::close(fd);
-  return Codepage::ToUtf8(bytes);
+  for (unsigned char c : bytes) {
+    if (c >= 0x80) return Codepage::ToUtf8(bytes);
+  }
+  return bytes;  // plain ASCII is already UTF-8
 }
 
-std::string ToFileBytes(std::string_view text) {
+std::string ToFileBytes(std::string&& text) {
+  bool ascii = true;
+  for (unsigned char c : text) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return std::move(text);
   std::string out;
   if (Codepage::FromUtf8(text, out)) return out;
   // A character the code page lacks is kept as a numeric escape, which every

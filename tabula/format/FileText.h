@@ -16,7 +16,7 @@ std::string ReadFileText(const std::string& path);
 
 // The file's bytes for a UTF-8 text; a character the code page lacks is written
 // as a numeric escape "&#n;", never replaced.
-std::string ToFileBytes(std::string_view text);
+std::string ToFileBytes(std::string&& text);
 
 // Splits text into lines the way every reader of the format does: LF, CR and
 // CR LF end a line; a final line end is followed by one more, empty, line.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cmath>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -91,9 +92,33 @@ double RoundLong(double value) {
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
+namespace {
+// The shortest text of a number with up to 15 decimals, when the shortest text
+// that reads back as the same double already has that form; the common formatter
+// gives the same text then, at a fraction of the cost.
+bool ShortNumberText(double value, std::string& text) {
+  if (!(std::fabs(value) < 1e15)) return false;
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) return false;
+  std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+  size_t point = digits.find('.');
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return false;
+  if (digits == "-0") digits = "0";
+  text.assign(digits);
+  return true;
+}
+}  // namespace
+
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
   if (value.IsMissing()) return {};
-  if (value.IsString() && info.FormatText.empty()) return value.StringValue();
+  if (info.FormatText.empty()) {
+    if (value.IsString()) return value.StringValue();
+    if (value.Kind() == VariantKind::Double) {
+      std::string text;
+      if (ShortNumberText(value.DoubleValue(), text)) return text;
+    }
+  }
   return Text::FormatVariant(value, info, 10);
 }
 

@@ -83,9 +83,9 @@ TEST(FileFormat, DecodeRules) {
 
 TEST(FileFormat, CharactersOutsideTheCodePageAreEscapedNotReplaced) {
   // "°F" is one byte 0xB0 then F; the euro sign is 0x80; a Greek omega has no byte.
-  EXPECT_EQ(TabulaFormat::ToFileBytes("\xC2\xB0" "F"), "\xB0" "F");
-  EXPECT_EQ(TabulaFormat::ToFileBytes("\xE2\x82\xAC"), "\x80");
-  EXPECT_EQ(TabulaFormat::ToFileBytes("\xCF\x89"), "&#969;");
+  EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xC2\xB0" "F")), "\xB0" "F");
+  EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xE2\x82\xAC")), "\x80");
+  EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xCF\x89")), "&#969;");
   ScratchFolder folder;
   Database db;
   auto t = db.AddTable("T");
