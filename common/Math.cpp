@@ -4,13 +4,13 @@
 
 #include "common/Errors.h"
 #include "common/Text.h"
-#include "common/TrappedCall.h"
+#include "common/Errors.h"
 
 namespace Math {
 
 double XYInterpolateDouble(double X, std::span<const double> XValues, std::span<const double> YValues,
                            int32_t Count) {
-  return TrappedCall::Run(
+  return Errors::Trap(CurrentLibrary(),
       "Math", "XYInterpolateDouble",
       [&] {
         return std::vector<Errors::Arg>{Errors::Arg(X), Errors::Arg::Type("Double()"), Errors::Arg::Type("Double()"),
@@ -41,7 +41,7 @@ double XYInterpolateDouble(double X, std::span<const double> XValues, std::span<
 }
 
 int32_t RoundInt(double Value) {
-  return TrappedCall::Run(
+  return Errors::Trap(CurrentLibrary(),
       "Math", "RoundInt", [&] { return std::vector<Errors::Arg>{Errors::Arg(Value)}; },
       [&]() -> int32_t {
         if (!std::isfinite(Value)) throw Errors::RuntimeError(Errors::Overflow);

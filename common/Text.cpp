@@ -9,7 +9,7 @@
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
-#include "common/TrappedCall.h"
+#include "common/Errors.h"
 
 namespace Text {
 namespace {
@@ -20,7 +20,7 @@ constexpr int32_t kInvalidPattern = 93;  // "Invalid pattern string"
 
 template <class Body, class MakeArgs, class R>
 R Trapped(std::string_view procedure, MakeArgs makeArgs, Body body, R fallback) {
-  return TrappedCall::Run("Text", procedure, makeArgs, body, fallback);
+  return Errors::Trap(CurrentLibrary(), "Text", procedure, makeArgs, body, fallback);
 }
 
 // ---- Decimal digits of a double ---------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
-#include "common/TrappedCall.h"
+#include "common/Errors.h"
 
 namespace Unit {
 namespace {
@@ -34,7 +34,7 @@ int32_t ParseUnits(std::string_view UnitText, std::vector<std::string>& UnitPart
                    std::vector<std::string>& Exponents) {
   UnitParts.clear();
   Exponents.clear();
-  return TrappedCall::Run(
+  return Errors::Trap(CurrentLibrary(),
       "Unit", "ParseUnits",
       [&] {
         return std::vector<Errors::Arg>{Errors::Arg(UnitText), Errors::Arg::Type("String()"),
