@@ -126,6 +126,13 @@ TEST_F(EMailTest, DefaultsAndSetters) {
   EXPECT_EQ(mail.ContentBase(), "HTTP://host/path/");
   mail.SetContentBase("host\\dir");
   EXPECT_EQ(mail.ContentBase(), "http://host/dir/");
+  mail.SetHostValidation(HostPing);
+  mail.SetSMTPHost("127.0.0.1");  // answers, or ping is unavailable and the name is kept
+  EXPECT_EQ(mail.SMTPHost(), "127.0.0.1");
+  mail.SetHostValidation(Syntax);
+  mail.SetSMTPHost("mailhost");
+  EXPECT_EQ(mail.SMTPHost(), "127.0.0.1");
+  EXPECT_EQ(recorder.failures.back(), "Invalid or Missing SMTP Host Name");
   mail.SetHostValidation(NoValidation);
   mail.SetSMTPHost(" mail .example. com ");
   EXPECT_EQ(mail.SMTPHost(), "mail.example.com");
@@ -539,4 +546,112 @@ TEST_F(EMailTest, ReleasingTheObjectInsideTheOutcomeEventIsSafe) {
   ASSERT_TRUE(RunUntil([&] { return mail == nullptr; }, 15000));
   RunUntil([] { return false; }, 200);
   EXPECT_EQ(releaser.successes, 1);
+}
+
+TEST_F(EMailTest, HeaderLinesFollowTheSettings) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetRecipient("a@example.org;b@example.org");
+  mail->SetRecipientDisplayName("Ann");
+  mail->SetCCRecipient("c@example.org");
+  mail->SetBCCRecipient(" d@example.org");
+  mail->SetFromDisplayName("J\xC3\xB6rg");
+  mail->SetReplyToAddress("reply@example.com");
+  mail->SetPriority(HIGH_PRIORITY);
+  mail->SetReceipt(true);
+  mail->SetMessage("Gr\xC3\xBC\xC3\x9F" "e");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  auto at = [&](const std::string& line) { return std::find(server.Lines.begin(), server.Lines.end(), line); };
+  EXPECT_NE(at("RCPT TO: <d@example.org>"), server.Lines.end());
+  EXPECT_LT(at("RCPT TO: <b@example.org>"), at("RCPT TO: <c@example.org>"));
+  auto to = at("To: \"Ann\" <a@example.org>, ");
+  ASSERT_NE(to, server.Lines.end());
+  EXPECT_EQ(to[1], "\t\"b@example.org\" <b@example.org>");
+  const std::string from = "=?ISO-8859-1?B?SvZyZw==?= <sender@example.com>";
+  for (const std::string& line :
+       {"From: " + from, std::string("Cc: \"c@example.org\" <c@example.org>"),
+        std::string("Reply-to: <reply@example.com>"), std::string("X-Priority: 1"),
+        std::string("X-MSMail-Priority: High"), "Disposition-Notification-To: " + from,
+        std::string("Content-Transfer-Encoding: 8bit"), std::string("Content-Type: text/plain;")})
+    EXPECT_NE(at(line), server.Lines.end()) << line;
+  EXPECT_EQ(at("Bcc: d@example.org"), server.Lines.end());
+  EXPECT_EQ(at("Gr\xFC\xDF" "e") - at("Content-Transfer-Encoding: 8bit"), 2);  // 8-bit text on the wire
+}
+
+TEST_F(EMailTest, HtmlReferencesBecomeEmbeddedParts) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  std::string chart = WriteFile("chart.png", "PNG");
+  mail->SetAttachment(chart + ";" + WriteFile("notes.txt", "n"));
+  mail->SetHtmlText(true);
+  mail->SetMessage("<p>See notes.txt</p><img src=\"C:\\pics\\chart.png\">");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  auto has = [&](const std::string& line) {
+    return std::find(server.Lines.begin(), server.Lines.end(), line) != server.Lines.end();
+  };
+  EXPECT_TRUE(has("Content-Type: multipart/related;"));
+  EXPECT_TRUE(has("<p>See notes.txt</p><img src=\"cid:chart.png\">"));
+  EXPECT_TRUE(has("Content-ID: <chart.png>"));
+  EXPECT_FALSE(has("Content-ID: <notes.txt>"));
+  EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Sending Embedded File, chart.png..."),
+            recorder.statuses.end());
+}
+
+TEST_F(EMailTest, ConnectionDroppedInTheDataPhaseIsOneFailure) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  auto plain = PlainSmtp(inData);
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (inData && line.rfind("Message-ID:", 0) == 0) return {"<close>"};
+    return plain(line);
+  };
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  std::string big(3 * 1024 * 1024, 'z');
+  mail->SetAttachment(WriteFile("big.bin", big));
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  RunUntil([] { return false; }, 300);
+  EXPECT_EQ(recorder.successes, 0);
+  EXPECT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(std::find(server.Lines.begin(), server.Lines.end(), "."), server.Lines.end());
+}
+
+// Without a server set, the sender's domain's mail exchanger is used; it was not
+// configured by the user, so no login is offered to it.
+TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
+  DnsServer dns;
+  ASSERT_TRUE(dns.Start({"example.com,localhost,10"})) << dns.process.Output();
+  Internet::SetDNSPort(dns.port);
+  Internet::SetDNSWait(1000);
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = PlainSmtp(inData);
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetSMTPHost("");
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("user");
+  mail->SetPassword("pw");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Connecting to SMTP Server (localhost)..."),
+            recorder.statuses.end());
+  ASSERT_FALSE(server.Lines.empty());
+  EXPECT_EQ(server.Lines[0], "HELO example.com");
 }
