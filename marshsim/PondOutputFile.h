@@ -1,0 +1,30 @@
+#pragma once
+// One output file of the pond model: created empty, written line by line in
+// Windows-1252 with CR LF line ends, closed at the end of the run.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class PondOutputFile {
+ public:
+  PondOutputFile() = default;
+  ~PondOutputFile();
+  PondOutputFile(const PondOutputFile&) = delete;
+  PondOutputFile& operator=(const PondOutputFile&) = delete;
+
+  // Creates Path empty (replacing a file of that name). Throws NumberedError
+  // with the run-time number of the failure.
+  void Create(const std::string& Path);
+  // Writes Text (UTF-8 in memory, Windows-1252 on disk) and CR LF.
+  void WriteLine(std::string_view Text);
+  // Flushes and closes; nothing when not open. Throws on a failed flush.
+  void Close();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The pond model's output writers. They read the state and write rows; the only
+// state they change is the bookkeeping of what they wrote (sums, row flags).
+
+#include <string>
+#include <vector>
+
+#include "marshsim/state.h"
+
+namespace MarshSimOutput {
+
+// "MMM dd, yyyy" of a day number (English month abbreviations).
+std::string DateText(double Date);
+// A number with Decimals decimals right-aligned in Width characters, after a TAB.
+std::string Cell(double Value, int32_t Decimals, int32_t Width);
+
+// Heads of every open output file, and the input checks with their list of
+// errors in the detailed budget file. Returns the list (empty when the input
+// can be run); State.InputErrors holds its length.
+std::vector<std::string> Headers(MarshSimState& State);
+// The common output header block of one output file.
+void WriteCommonHeader(const MarshSimState& State, PondOutputFile& File);
+
+// The day's sums and rows, the month's and year's rows.
+void AddDaySums(MarshSimState& State);
+void WriteDayRows(MarshSimState& State);
+void WriteMonthlyRow(MarshSimState& State);
+void WriteAnnualRow(MarshSimState& State);
+
+// Depth-duration and inundation rows, and the wetland summary.
+void WritePeriodRow(MarshSimState& State);
+void WriteDurationRow(MarshSimState& State);
+void WriteWetlandSummary(MarshSimState& State);
+
+// The average tables at the end of the ".dly", ".mon" and ".anl" files. Sums is
+// the run's calendar-day sums; the writer turns them into averages in place.
+void WriteAverages(MarshSimState& State, std::array<std::array<PondDaySums, 31>, 12>& Sums);
+
+}  // namespace MarshSimOutput

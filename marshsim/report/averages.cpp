@@ -1,0 +1,121 @@
+// Long-term average tables appended to the daily, monthly and annual files:
+// the mean of every calendar day over the years that held it, the month's sum
+// of its daily means, and the year's sum of all calendar days' means.
+
+#include "common/DateTime.h"
+#include "common/Text.h"
+#include "marshsim/report/Report.h"
+
+namespace MarshSimOutput {
+namespace {
+
+struct Column {
+  const char* Name;
+  const char* Unit;
+  int Sum;  // 1-based number of the sum in PondDaySums
+  int DailyDecimals, DailyWidth, MonthlyDecimals, MonthlyWidth, AnnualDecimals, AnnualWidth;
+};
+
+const Column Columns[24] = {
+    {" Inflow", "  ac\u00b7ft", 3, 2, 7, 2, 7, 2, 7},
+    {"Outflow", "  ac\u00b7ft", 4, 2, 7, 2, 7, 2, 7},
+    {" Change", "  ac\u00b7ft", 5, 2, 7, 2, 7, 2, 7},
+    {" Precip", "     in", 1, 2, 7, 2, 7, 2, 7},
+    {"Precip Vol", "     ac\u00b7ft", 6, 3, 10, 2, 10, 2, 10},
+    {"WS Runoff", "    ac\u00b7ft", 7, 2, 9, 2, 9, 2, 9},
+    {"Bank Runoff", "      ac\u00b7ft", 20, 2, 11, 2, 11, 2, 11},
+    {"Interflow", "    ac\u00b7ft", 8, 2, 9, 2, 9, 2, 9},
+    {"Ext Input", "    ac\u00b7ft", 9, 3, 9, 2, 9, 2, 9},
+    {"  Seep In", "    ac\u00b7ft", 21, 2, 9, 2, 9, 2, 9},
+    {"Supply In", "    ac\u00b7ft", 22, 2, 9, 2, 9, 2, 9},
+    {"Drwdwn In", "    ac\u00b7ft", 23, 2, 9, 2, 9, 2, 9},
+    {"  Pipe In", "    ac\u00b7ft", 24, 2, 9, 2, 9, 2, 9},
+    {" Spill In", "    ac\u00b7ft", 25, 2, 9, 2, 9, 2, 9},
+    {"Vol Evap", "   ac\u00b7ft", 10, 3, 8, 2, 8, 2, 8},
+    {"Vol Infil", "    ac\u00b7ft", 11, 2, 9, 2, 9, 2, 9},
+    {"Vol Seep", "   ac\u00b7ft", 12, 4, 8, 3, 8, 2, 8},
+    {"  Irrig", "  ac\u00b7ft", 13, 2, 7, 2, 7, 2, 7},
+    {"Irrig Def", "    ac\u00b7ft", 14, 2, 9, 2, 9, 2, 9},
+    {"Sup Pump", "   ac\u00b7ft", 15, 3, 8, 2, 8, 2, 8},
+    {"Sup Pump Def", "       ac\u00b7ft", 16, 3, 12, 2, 12, 2, 12},
+    {"Drdn Pump", "    ac\u00b7ft", 17, 3, 9, 2, 9, 2, 9},
+    {"Pipe Out", "   ac\u00b7ft", 18, 2, 8, 2, 8, 2, 8},
+    {"Spillway", "   ac\u00b7ft", 19, 2, 8, 2, 8, 2, 8},
+};
+
+enum class Table { Daily, Monthly, Annual };
+
+std::string Values(const PondDaySums& r, Table Kind) {
+  std::string cells;
+  for (const Column& c : Columns) {
+    double value = r.Sum[c.Sum - 1];
+    if (c.Sum > 2) value /= SquareFeetPerAcre;  // ft^3 to acre-ft; precipitation stays in inches
+    switch (Kind) {
+      case Table::Daily: cells += Cell(value, c.DailyDecimals, c.DailyWidth); break;
+      case Table::Monthly: cells += Cell(value, c.MonthlyDecimals, c.MonthlyWidth); break;
+      case Table::Annual: cells += Cell(value, c.AnnualDecimals, c.AnnualWidth); break;
+    }
+  }
+  return cells;
+}
+
+void Head(PondOutputFile& f, const char* Title, std::vector<std::string> Names, std::vector<std::string> Units) {
+  for (const Column& c : Columns) {
+    Names.emplace_back(c.Name);
+    Units.emplace_back(c.Unit);
+  }
+  const auto join = [](const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + cells[i];
+    return line;
+  };
+  f.WriteLine("");
+  f.WriteLine(Title);
+  f.WriteLine(join(Names));
+  f.WriteLine(join(Units));
+}
+
+void AddRecord(PondDaySums& To, const PondDaySums& From) {
+  To.Count += From.Count;
+  for (int i = 0; i < 25; ++i) To.Sum[i] += From.Sum[i];
+}
+
+}  // namespace
+
+void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>& Sums) {
+  PondOutputFile* daily = s.DailyFile.IsOpen() ? &s.DailyFile : nullptr;
+  PondOutputFile* monthly = s.MonthlyFile.IsOpen() ? &s.MonthlyFile : nullptr;
+  PondOutputFile* annual = s.AnnualFile.IsOpen() ? &s.AnnualFile : nullptr;
+  if (daily)
+    Head(*daily, "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", {"            ", "DOY"}, {"            ", "   "});
+  if (monthly)
+    Head(*monthly, "AVERAGE MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", {"Mon", "    "}, {"   ", "    "});
+  if (annual) Head(*annual, "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", {"    "}, {"    "});
+
+  for (int32_t m = 1; m <= 12; ++m) {
+    PondDaySums month = Sums[m - 1][0];
+    const int32_t days = DateTime::DaysInMonth(m, 2000);
+    for (int32_t d = 1; d <= days; ++d) {
+      PondDaySums& r = Sums[m - 1][d - 1];
+      if (r.Count <= 0) continue;
+      for (double& sum : r.Sum) sum /= r.Count;
+      if (daily)
+        daily->WriteLine(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) +
+                         "      " + Cell(DateTime::DayOfYear(d, m, 2000), 0, 3) + Values(r, Table::Daily));
+      if (d == 1) {
+        month = r;
+      } else {
+        AddRecord(month, r);
+      }
+    }
+    if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly)
+      monthly->WriteLine(DateTime::MonthAbbreviation(m) + "\t    " + Values(month, Table::Monthly));
+    if (m == 1)
+      Sums[0][0] = month;
+    else
+      AddRecord(Sums[0][0], month);
+  }
+  if (Sums[0][0].Count > 364 && annual) annual->WriteLine("    " + Values(Sums[0][0], Table::Annual));
+}
+
+}  // namespace MarshSimOutput

@@ -1,0 +1,366 @@
+// Heads of the pond output files and the common output header block.
+
+#include <algorithm>
+
+#include "common/DateTime.h"
+#include "common/ErrorNumber.h"
+#include "common/FileUtilities.h"
+#include "common/Text.h"
+#include "marshsim/MarshSim.h"
+#include "marshsim/input/Reader.h"
+#include "marshsim/report/Report.h"
+
+namespace MarshSimOutput {
+namespace {
+
+std::string Join(const std::vector<std::string>& Cells) {
+  std::string line;
+  for (std::size_t i = 0; i < Cells.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += Cells[i];
+  }
+  return line;
+}
+
+// A number right-aligned in Width characters after LeadingBlanks blanks.
+std::string Number(double Value, int32_t Decimals, int32_t Width, int32_t LeadingBlanks = 0) {
+  return Text::NumberFormat(Value, Decimals, Width, AlignRight, LeadingBlanks, 0, false);
+}
+
+std::string Blanks(int32_t Count) { return std::string(static_cast<std::size_t>(std::max(Count, 0)), ' '); }
+
+// Blanks that bring a text of up to 80 characters to column 86 (one when longer).
+std::string PadTo80(const std::string& Text) {
+  const int32_t length = Text::Length(Text);
+  return length > 80 ? " " : Blanks(80 - length);
+}
+
+// Date and time texts of a day number; empty for a value outside the calendar.
+std::string DateTimeText(double Date, const char* TimePicture) {
+  try {
+    std::string text = DateTime::FormatDatePicture(Date, "MMM dd, yyyy");
+    if (TimePicture) text += DateTime::FormatDatePicture(Date, TimePicture);
+    return text;
+  } catch (const NumberedError&) {
+    return {};
+  }
+}
+
+std::string SerialDateText(int32_t Year, int32_t Month, int32_t Day) {
+  try {
+    return DateTimeText(DateTime::DateSerial(Year, Month, Day), nullptr);
+  } catch (const NumberedError&) {
+    return {};
+  }
+}
+
+std::string SeasonDay(int32_t Month, int32_t Day) {
+  return DateTime::MonthAbbreviation(Month) + Number(Day, 0, 2, 1);
+}
+
+const char* const VolumeNames[24] = {" Inflow",   "Outflow",   " Change",   " Precip",   "Precip Vol",
+                                     "WS Runoff", "Bank Runoff", "Interflow", "Ext Input", "  Seep In",
+                                     "Supply In", "Drwdwn In", "  Pipe In", " Spill In", "Vol Evap",
+                                     "Vol Infil", "Vol Seep",  "  Irrig",   "Irrig Def", "Sup Pump",
+                                     "Sup Pump Def", "Drdn Pump", "Pipe Out", "Spillway"};
+const char* const VolumeUnits[24] = {
+    "  ac\u00b7ft",      "  ac\u00b7ft",    "  ac\u00b7ft",    "     in",        "     ac\u00b7ft",
+    "    ac\u00b7ft",    "      ac\u00b7ft", "    ac\u00b7ft",  "    ac\u00b7ft", "    ac\u00b7ft",
+    "    ac\u00b7ft",    "    ac\u00b7ft",  "    ac\u00b7ft",  "    ac\u00b7ft", "   ac\u00b7ft",
+    "    ac\u00b7ft",    "   ac\u00b7ft",   "  ac\u00b7ft",    "    ac\u00b7ft", "   ac\u00b7ft",
+    "       ac\u00b7ft", "    ac\u00b7ft",  "   ac\u00b7ft",   "   ac\u00b7ft"};
+
+std::vector<std::string> WithVolumeColumns(std::vector<std::string> Leading, const char* const (&Columns)[24]) {
+  for (const char* column : Columns) Leading.emplace_back(column);
+  return Leading;
+}
+
+std::vector<std::string> DepthColumns(const MarshSimState& s) {
+  std::vector<std::string> cells;
+  for (int k = 1; k <= 10; ++k) cells.push_back(Number(k * s.SpillwayCrest / 10, 2, 6));
+  return cells;
+}
+
+std::string SourceName(const std::string& Prefix, int32_t Number, int32_t Width) {
+  return Text::PadText(Prefix + std::to_string(Number), Width, AlignRight, 0, 0, false);
+}
+
+void DetailedColumns(const MarshSimState& s, PondOutputFile& f) {
+  std::vector<std::string> names = {"        DATE", "DOY",    "   Depth", "    Volume", "WT Depth", "Pipe Crest",
+                                    "    Inflow",   "   Outflow", "    Change", " Budget", "Case",  "Precip",
+                                    "Acc Precip",   "  Evap",  "Acc Evap", "Pot Infil"};
+  std::vector<std::string> second = {"            ", "   ",        "        ", "          ", "        ",
+                                     "          ",   "          ", "          ", "          ", "       ",
+                                     "    ",         "      ",     "          ", "      ",     "        ",
+                                     "         "};
+  std::vector<std::string> units = {"            ", "   ",        "    (FT)",   "    (FT^3)", "    (FT)",
+                                    "      (FT)",   "    (FT^3)", "    (FT^3)", "    (FT^3)", "       ",
+                                    "    ",         "  (IN)",     "      (IN)", "  (IN)",     "    (IN)",
+                                    "     (IN)"};
+  const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
+  for (int32_t k = 1; k <= watersheds; ++k) {
+    names.push_back(SourceName("WF ", k, 6));
+    names.push_back(SourceName("WF", k, 7));
+    second.insert(second.end(), {"RUNOFF", "DEEP DRN"});
+    units.insert(units.end(), {"  (IN)", "  (IN)"});
+  }
+  const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
+  for (int32_t k = 1; k <= irrigated; ++k) {
+    names.push_back(SourceName("IF ", k, 6));
+    second.push_back(" IRRIG");
+    units.push_back("  (IN)");
+  }
+  const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
+  for (int32_t k = 1; k <= ponds; ++k) {
+    names.push_back(SourceName("POND ", k, 10));
+    for (int i = 0; i < 4; ++i) names.push_back(SourceName("PI", k, 6));
+    second.insert(second.end(), {"   SEEPAGE", "SUPPLY PMP", "DRWDWN PMP", "OUTLT PIPE", "  SPILLWAY"});
+    for (int i = 0; i < 5; ++i) units.push_back("    (FT^3)");
+  }
+  f.WriteLine(Join(names));
+  f.WriteLine(Join(second));
+  f.WriteLine(Join(units));
+}
+
+void GraphColumns(PondOutputFile& f) {
+  static const char* const names[52] = {
+      "        Date",  "  Depth",       "   Area",         "     Volume",   "WT Depth",      "   Inflow",
+      "   Acc Inflow", "  Outflow",     "  Acc Outflow",   "   Precip",     "Acc Precip",    "Precip Vol",
+      "Acc Precip Vol", "     Evap",    "     Acc Evap",   "WS Runoff",     "Acc WS Runoff", "Bank Runoff",
+      "Acc Bank Runoff", "Interflow",   "Acc Interflow",   "Ext Input",     "Acc Ext Input", "  Seep In",
+      "  Acc Seep In", "Supply In",     "Acc Supply In",   "Drwdwn In",     "Acc Drwdwn In", "  Pipe In",
+      "  Acc Pipe In", " Spill In",     " Acc Spill In",   "    Infil",     "    Acc Infil", "Pot Infil",
+      "  Seepage",     "  Acc Seepage", "    Irrig",       "    Acc Irrig", "Irrig Def",     "Acc Irrig Def",
+      " Sup Pump",     " Acc Sup Pump", "  Sup Def",       "  Acc Sup Def", "Drdn Pump",     "Acc Drdn Pump",
+      " Pipe Out",     " Acc Pipe Out", " Spillway",       " Acc Spillway"};
+  const std::string af = "(acre\u00b7ft)";
+  const std::string acc = "    " + af;
+  std::vector<std::string> units = {"            ", "   (ft)", " (acre)", "  " + af, "    (ft)", af, acc, af, acc,
+                                    "       in", "        in", " " + af, "     " + af, af, acc, af, acc,
+                                    "  " + af, "      " + af};
+  for (int i = 0; i < 7; ++i) {  // interflow to spill in, each with its year's sum
+    units.push_back(af);
+    units.push_back(acc);
+  }
+  units.insert(units.end(), {af, acc, "     (in)"});
+  for (int i = 0; i < 8; ++i) {  // seepage to spillway
+    units.push_back(af);
+    units.push_back(acc);
+  }
+  f.WriteLine(Join(std::vector<std::string>(std::begin(names), std::end(names))));
+  f.WriteLine(Join(units));
+}
+
+}  // namespace
+
+std::string DateText(double Date) { return DateTimeText(Date, nullptr); }
+
+std::string Cell(double Value, int32_t Decimals, int32_t Width) {
+  return Text::NumberFormat(Value, Decimals, Width, AlignRight, 0, 0, true);
+}
+
+std::vector<std::string> Headers(MarshSimState& s) {
+  if (s.PondFile.IsOpen()) {
+    PondOutputFile& f = s.PondFile;
+    f.WriteLine("OUTPUT FROM POND FOR POND SIMULATION");
+    WriteCommonHeader(s, f);
+    f.WriteLine("Pond Output");
+    f.WriteLine(Join({"        DATE", "DAY", "MONTH", "YEAR", "    Seep", "Sup Pump", "Drd Pump", "Pipe Out",
+                      "Spillway"}));
+    f.WriteLine(Join({"            ", "   ", "     ", "    ", "    ft^3", "    ft^3", "    ft^3", "    ft^3",
+                      "    ft^3"}));
+  }
+  if (s.AnnualFile.IsOpen()) {
+    PondOutputFile& f = s.AnnualFile;
+    f.WriteLine("A SUMMARY OF ACCUMULATIVE ANNUAL POND VOLUMES");
+    WriteCommonHeader(s, f);
+    f.WriteLine("ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
+    f.WriteLine(Join(WithVolumeColumns({"Year"}, VolumeNames)));
+    f.WriteLine(Join(WithVolumeColumns({"    "}, VolumeUnits)));
+  }
+  if (s.DurationFile.IsOpen()) {
+    PondOutputFile& f = s.DurationFile;
+    f.WriteLine("A DEPTH-DURATION ANNUAL SUMMARY");
+    WriteCommonHeader(s, f);
+    f.WriteLine("NUMBER OF DAYS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)");
+    std::vector<std::string> cells = {"YEAR", "DEPTH (FT):", "   DRY"};
+    for (const std::string& cell : DepthColumns(s)) cells.push_back(cell);
+    f.WriteLine(Join(cells));
+  }
+  if (s.InundationFile.IsOpen()) {
+    PondOutputFile& f = s.InundationFile;
+    f.WriteLine("SUMMARY OF EACH SEPARABLE INUNDATION PERIOD");
+    WriteCommonHeader(s, f);
+    const bool season = s.SeasonEndMonth >= 1 && s.SeasonEndMonth <= 12 && s.SeasonEndDay >= 1;
+    f.WriteLine(Join({"INUNDATION PERIODS", "", "", "DAYS INUNDATED",
+                      season ? "WETLAND GROWING SEASON DEPTH-DURATION SUMMARY (" +
+                                   SeasonDay(s.SeasonStartMonth, s.SeasonStartDay) + " TO " +
+                                   SeasonDay(s.SeasonEndMonth, s.SeasonEndDay) + ")"
+                             : "WETLAND GROWING SEASON DEPTH-DURATION SUMMARY (       TO       )"}));
+    f.WriteLine(Join({"YEAR", "  BEGIN", "    END", "  TOTAL", "GROWING",
+                      "DAYS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INCREMENTS)"}));
+    std::vector<std::string> cells = {"    ", "       ", "       ", "       ", " SEASON", "   DRY"};
+    for (const std::string& cell : DepthColumns(s)) cells.push_back(cell);
+    f.WriteLine(Join(cells));
+  }
+  if (s.MonthlyFile.IsOpen()) {
+    PondOutputFile& f = s.MonthlyFile;
+    f.WriteLine("A SUMMARY OF ACCUMULATIVE MONTHLY POND VOLUMES");
+    WriteCommonHeader(s, f);
+    f.WriteLine("MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
+    f.WriteLine(Join(WithVolumeColumns({"Mon", "Year"}, VolumeNames)));
+    f.WriteLine(Join(WithVolumeColumns({"   ", "    "}, VolumeUnits)));
+  }
+  if (s.DailyFile.IsOpen()) {
+    PondOutputFile& f = s.DailyFile;
+    f.WriteLine("A SUMMARY OF DAILY PROCESSES FOR POND VOLUMES");
+    WriteCommonHeader(s, f);
+    f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
+    f.WriteLine(Join(WithVolumeColumns({"        Date", "DOY"}, VolumeNames)));
+    f.WriteLine(Join(WithVolumeColumns({"            ", "   "}, VolumeUnits)));
+  }
+
+  // The detailed budget file: title, the list of input errors, then its head.
+  std::vector<std::string> errors = MarshSimInput::InputChecks(s);
+  s.InputErrors = 0;
+  if (s.DetailedFile.IsOpen()) {
+    PondOutputFile& f = s.DetailedFile;
+    if (s.PrintDetailed) f.WriteLine("A DAILY WATER BUDGET FOR POND SIMULATION");
+    for (const std::string& message : errors) {
+      if (s.InputErrors < 1) {
+        f.WriteLine("");
+        f.WriteLine("DATA INPUT ERROR(S):");
+      }
+      ++s.InputErrors;
+      f.WriteLine("\t" + message);
+    }
+    if (s.PrintDetailed) {
+      WriteCommonHeader(s, f);
+      f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
+      DetailedColumns(s, f);
+    }
+  }
+  s.InputErrors = static_cast<int32_t>(errors.size());
+
+  if (s.GraphFile.IsOpen()) {
+    PondOutputFile& f = s.GraphFile;
+    f.WriteLine("DETAILED VALUES FROM POND SIMULATION FOR GRAPHING");
+    WriteCommonHeader(s, f);
+    f.WriteLine("Pond Output");
+    GraphColumns(f);
+  }
+  return errors;
+}
+
+void WriteCommonHeader(const MarshSimState& s, PondOutputFile& f) {
+  const LibraryContext& library = MarshSim::Context();
+  f.WriteLine("");
+  f.WriteLine("SIMULATION BY:");
+  for (const std::string& line : s.UserInfo) f.WriteLine("     " + line);
+  f.WriteLine("");
+  f.WriteLine("SIMULATION FOR:");
+  f.WriteLine("     File                    : " + s.InputFileName);
+  f.WriteLine("     File Creation Date      : " +
+              DateTimeText(FileUtilities::CreationDate(s.InputFileName), " HH:mm:ss"));
+  f.WriteLine("     File Last Modified Date : " +
+              DateTimeText(FileUtilities::LastModifiedDate(s.InputFileName), " HH:mm:ss"));
+  f.WriteLine("     Description             : " + s.Title[1]);
+  f.WriteLine("     Simulation Start Date   : " + SerialDateText(s.StartYear, s.StartMonth, s.StartDay));
+  f.WriteLine("     Simulation End Date     : " + SerialDateText(s.EndYear, s.EndMonth, s.EndDay));
+  f.WriteLine("     Simulation Run Date     : " + DateTimeText(DateTime::Now(), " HH:mm"));
+  f.WriteLine("     KOVA Interface Version  : " + s.Title[3]);
+  const auto twoDigits = [](int32_t v) { return v >= 0 && v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+  f.WriteLine("     Pond Model Version      : " + std::to_string(library.VersionMajor) + "." +
+              twoDigits(library.VersionMinor) + "." + twoDigits(library.VersionRevision));
+
+  const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
+  if (watersheds > 0) {
+    f.WriteLine("");
+    f.WriteLine("WATERSHED FIELDS:");
+    f.WriteLine("     DESCRIPTION/FILE (DATE)" + Blanks(55) + "AREA (AC)");
+    for (int32_t k = 0; k < watersheds; ++k) {
+      const WatershedSource& w = s.Watersheds[k];
+      f.WriteLine("     " + w.Description + PadTo80(w.Description) + Number(w.Area, 2, 6));
+      f.WriteLine("     " + w.File + PadTo80(w.File) + w.FileDate);
+    }
+  }
+  const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
+  if (irrigated > 0) {
+    f.WriteLine("");
+    f.WriteLine("IRRIGATED FIELDS:");
+    f.WriteLine("     DESCRIPTION/FILE (DATE)" + Blanks(55) + "AREA (AC)");
+    for (int32_t k = 0; k < irrigated; ++k) {
+      const IrrigatedSource& w = s.Irrigated[k];
+      f.WriteLine("     " + w.Description + PadTo80(w.Description) + Number(w.Area, 2, 6));
+      f.WriteLine("     " + w.File + PadTo80(w.File) + w.FileDate);
+    }
+  }
+  const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
+  if (ponds > 0) {
+    f.WriteLine("");
+    f.WriteLine("INPUT PONDS:");
+    f.WriteLine("     DESCRIPTION/FILE (DATE)");
+    for (int32_t k = 0; k < ponds; ++k) {
+      const InputPondSource& p = s.InputPonds[k];
+      f.WriteLine("     " + p.Description);
+      f.WriteLine("     " + p.File + PadTo80(p.File) + p.FileDate);
+    }
+  }
+
+  f.WriteLine("");
+  f.WriteLine("POND PROFILE:");
+  f.WriteLine("     DEPTH (FT)    AREA (AC)    VOLUME (AC-FT)");
+  const int32_t rows = std::min<int32_t>(s.DepthAreaCount, static_cast<int32_t>(s.PondDepth.size()) - 1);
+  for (int32_t k = 1; k <= rows; ++k)
+    f.WriteLine(Number(s.PondDepth[k], 2, 12, 1) + Number(s.PondArea[k], 2, 12, 1) +
+                Number(s.PondVolume[k] / SquareFeetPerAcre, 2, 17, 1));
+
+  f.WriteLine("");
+  f.WriteLine("POND PROFILE");
+  const std::pair<const char*, double> values[] = {
+      {"MAX AREA (AC)                  = ", s.CrestAreaAcres},
+      {"MAX DEPTH (FT)                 = ", s.SpillwayCrest},
+      {"MAX VOLUME (AC-FT)             = ", s.CrestVolumeAcreFeet},
+      {"IRRIGATION LIMIT (FT)          = ", s.IrrigationLimit},
+      {"EXTERNAL INPUT UPPER LIMIT (FT)= ", s.ExternalUpperLimit},
+      {"EXTERNAL INPUT LOWER LIMIT (FT)= ", s.ExternalLowerLimit},
+      {"SUPPLY PUMP LOWER LIMIT (FT)   = ", s.SupplyLowerLimit},
+      {"DRAWDOWN PUMP UPPER LIMIT (FT) = ", s.DrawdownUpperLimit},
+      {"DRAWDOWN PUMP LOWER LIMIT (FT) = ", s.DrawdownLowerLimit},
+      {"SPILLWAY CREST (FT)            = ", s.SpillwayCrest},
+      {"INITIAL DEPTH (FT)             = ", s.InitialDepth},
+      {"INFIL. INTO DRY SOIL (IN)      = ", s.DryInfiltration},
+  };
+  for (const auto& [label, value] : values) f.WriteLine(label + Number(value, 2, 10));
+
+  const int32_t seepage = std::min<int32_t>(s.SeepageCount, static_cast<int32_t>(s.Seepage.size()));
+  if (seepage > 0) {
+    f.WriteLine("");
+    f.WriteLine("SEEPAGE RATE (IN/DAY)");
+    f.WriteLine("  DATE   RATE");
+    for (int32_t k = 0; k < seepage; ++k) {
+      const DatedValue& row = s.Seepage[k];
+      f.WriteLine(DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) + Number(row.Value, 2, 6, 1));
+    }
+  }
+  const int32_t crests = std::min<int32_t>(s.CrestCount, static_cast<int32_t>(s.Crests.size()));
+  if (crests > 0) {
+    f.WriteLine("");
+    f.WriteLine("OUTLET PIPE: DATE-CREST");
+    f.WriteLine("   DATE         CREST (FT)");
+    for (int32_t k = 0; k < crests; ++k) {
+      const DatedValue& row = s.Crests[k];
+      f.WriteLine("     " + DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) +
+                  Number(row.Value, 2, 10, 1));
+    }
+    f.WriteLine("");
+    f.WriteLine("OUTLET PIPE: STAGE-DISCHARGE");
+    f.WriteLine("  STAGE (FT)    RATE (CFS)");
+    const int32_t stages = std::min<int32_t>(s.DischargeCount, static_cast<int32_t>(s.DischargeStage.size()) - 1);
+    for (int32_t k = 1; k <= stages; ++k)
+      f.WriteLine(Number(s.DischargeStage[k], 1, 11) + Number(s.DischargeRate[k], 2, 10, 1));
+  }
+  f.WriteLine("");
+}
+
+}  // namespace MarshSimOutput

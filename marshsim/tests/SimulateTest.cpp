@@ -1,0 +1,260 @@
+// Whole pond runs over small field-to-pond and pond-to-pond fixtures.
+
+#include <cmath>
+
+#include "marshsim/tests/TestPond.h"
+
+using namespace TestPond;
+
+namespace {
+
+// A rainy spell every tenth day, evaporation every day, drainage in spring.
+FieldDay Weather(double Date) {
+  DateTime::DateParts p = DateTime::SplitDate(Date);
+  FieldDay d;
+  d.PET = p.Month >= 5 && p.Month <= 9 ? 0.25 : 0.05;
+  if (static_cast<int64_t>(Date) % 10 == 0) {
+    d.Precip = 1.5;
+    d.Runoff = 0.6;
+  }
+  if (p.Month >= 3 && p.Month <= 5) d.Drainage = 0.1;
+  if (p.Month == 7) d.Drainage = -0.05;
+  return d;
+}
+
+struct PondRun {
+  MarshSimResult Result;
+  std::vector<std::string> Errors;
+  std::vector<std::string> Warnings;
+};
+
+PondRun RunPond(const Study& study, const std::string& Input, Recorder* Listener = nullptr) {
+  study.Write("pond.pnd", Input);
+  MarshSim model;
+  if (Listener) model.AddListener(Listener);
+  MarshSimResult result = model.Simulate(study.Path("pond.pnd"));
+  return {result, model.Errors(), model.Warnings()};
+}
+
+const char* const FullDepths = "0.5 4 1 1";
+
+}  // namespace
+
+TEST(Simulate, MissingInputCreatesNothingAndFails) {
+  Study study;
+  MarshSim model;
+  Recorder recorder;
+  model.AddListener(&recorder);
+  EXPECT_EQ(model.Simulate(""), MarshSimResult::Failed);
+  EXPECT_EQ(model.Simulate(study.Path("none.pnd")), MarshSimResult::Failed);
+  EXPECT_FALSE(model.Errors().empty());
+  EXPECT_FALSE(study.Exists("none.bdg"));
+  EXPECT_TRUE(recorder.Ranges.empty());
+}
+
+// Over three years with rain, evaporation, seepage to a water table, an outlet
+// pipe, pumps and an input pond, inflows less outflows equal the change in
+// storage every day (detailed rows) and every year (annual rows).
+TEST(Simulate, BudgetClosesEveryDayAndEveryYear) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1992, 12, 31), Weather));
+  study.Write("upper.ppin", PondToPond(Date(1990, 1, 1), Date(1992, 12, 31), [](double d) {
+                PondDay p;
+                p.Spillway = static_cast<int64_t>(d) % 7 == 0 ? 4800 : 0;
+                p.Seepage = -20;  // the upper pond draws from its water table
+                return p;
+              }));
+  study.Write("irrigated.fpin", FieldToPond(Date(1990, 1, 1), Date(1992, 12, 31), [](double d) {
+                FieldDay f;
+                DateTime::DateParts p = DateTime::SplitDate(d);
+                if (p.Month >= 6 && p.Month <= 8 && p.Day % 7 == 0) f.Irrigation = 1.0;
+                return f;
+              }));
+  const std::string extra =
+      "Irrigated Fields\r\n1\r\nCorn\r\nirrigated.fpin\r\n5 75\r\n"
+      "Input Ponds\r\n1\r\nUpper pond\r\nupper.ppin\r\n100 0 0 0 25\r\n"
+      "Seepage Rate\r\n2\r\n1 1 0.2\r\n1 7 0.4\r\n"
+      "Water Table\r\n2\r\n1 1 0.5\r\n1 7 2.5\r\n"
+      "Outlet Pipe: Date-Crest\r\n2\r\n1 4 2\r\n1 10 3\r\n"
+      "Outlet Pipe: Stage-Discharge\r\n2\r\n0.5 0.1\r\n2 1\r\n"
+      "External Input\r\n3 1 1\r\n1 11 28 2 20\r\n"
+      "Supply Pump\r\n1 1\r\n1 5 30 9 10\r\n"
+      "Drawdown Pump\r\n3.5 2 1\r\n1 3 30 4 50\r\n";
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin"), extra));
+  ASSERT_EQ(run.Result, MarshSimResult::Completed) << (run.Errors.empty() ? "" : run.Errors.front());
+  EXPECT_TRUE(run.Warnings.empty());
+
+  std::vector<std::string> detailed = TableAfter(study.Lines("pond.bdg"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 3);
+  ASSERT_EQ(detailed.size(), 365u + 366u + 365u);
+  for (const std::string& row : detailed) {
+    std::vector<std::string> c = Cells(row);
+    ASSERT_EQ(c.size(), 16u + 2 + 1 + 5);
+    EXPECT_LE(std::fabs(Value(c[9])), 0.005) << row;                            // budget error, ft^3
+    EXPECT_LE(std::fabs(Value(c[6]) - Value(c[7]) - Value(c[8])), 1.5) << row;  // printed whole ft^3
+    EXPECT_GE(Value(c[3]), 0) << row;                                           // volume
+  }
+  std::vector<std::string> annual = TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(annual.size(), 3u);
+  for (const std::string& row : annual) {
+    std::vector<std::string> c = Cells(row);
+    ASSERT_EQ(c.size(), 25u);
+    EXPECT_LE(std::fabs(Value(c[1]) - Value(c[2]) - Value(c[3])), 0.015) << row;
+  }
+  // The monthly rows add up to the annual rows.
+  std::vector<std::string> monthly = TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(monthly.size(), 36u);
+  double inflow = 0;
+  for (int m = 0; m < 12; ++m) inflow += Value(Cells(monthly[m])[2]);
+  EXPECT_NEAR(inflow, Value(Cells(annual[0])[1]), 0.07);
+}
+
+TEST(Simulate, OutputsAreWindows1252WithCrLf) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1995, 1, 1), Date(1995, 12, 31), Weather));
+  PondRun run = RunPond(study, PondInput("1 1 1995\r\n31 12 1995", FullDepths, WatershedBlock("field.fpin")));
+  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  const std::string daily = Slurp(study.Path("pond.dly"));
+  EXPECT_NE(daily.find("  ac\xb7" "ft"), std::string::npos);
+  EXPECT_EQ(daily.find("\xc2\xb7"), std::string::npos);
+  for (std::size_t i = 0; i < daily.size(); ++i) {
+    if (daily[i] == '\n') {
+      ASSERT_EQ(daily[i - 1], '\r');
+    }
+  }
+
+  const std::vector<std::string> ppin = study.Lines("pond.ppin");
+  ASSERT_GE(ppin.size(), 5u);
+  EXPECT_EQ(ppin[0], "OUTPUT FROM POND FOR POND SIMULATION");
+  std::vector<std::string> rows = TableAfter(ppin, "Pond Output", 2);
+  ASSERT_EQ(rows.size(), 365u);
+  EXPECT_EQ(rows[0].substr(0, 12 + 4 + 6 + 5), "Jan 01, 1995\t  1\t    1\t1995");
+  // The average tables: every day of a common year, every month, the year.
+  const std::vector<std::string> dly = study.Lines("pond.dly");
+  EXPECT_EQ(TableAfter(dly, "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 365u);
+  const std::vector<std::string> averageMonths =
+      TableAfter(study.Lines("pond.mon"), "AVERAGE MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(averageMonths.size(), 12u);
+  EXPECT_EQ(averageMonths[0].substr(0, 8), "Jan\t    ");
+  EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
+}
+
+// A watershed file that ends on 9 June: the run fails, the days to 9 June are
+// written, June's row covers its nine days and no later month or year is written.
+TEST(Simulate, WatershedFileEndingEarlyEndsTheRunWithItsDays) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1991, 6, 9), Weather));
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")));
+  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  ASSERT_FALSE(run.Errors.empty());
+  EXPECT_NE(run.Errors[0].find("Jun 10, 1991"), std::string::npos);
+  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(daily.size(), 365u + 160u);
+  EXPECT_EQ(daily.back().substr(0, 12), "Jun 09, 1991");
+  std::vector<std::string> monthly = TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(monthly.size(), 18u);
+  EXPECT_EQ(monthly.back().substr(0, 8), "Jun\t1991");
+  std::vector<std::string> durations =
+      TableAfter(study.Lines("pond.dur"), "NUMBER OF DAYS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)", 1);
+  ASSERT_EQ(durations.size(), 2u);
+  EXPECT_EQ(Value(Cells(durations[1])[2]), 160);  // the pond never dries: 160 days in class 0
+}
+
+// A file ending on 31 December: the run stops there without an empty January
+// row or an empty year, and the wetland summary counts the years simulated.
+TEST(Simulate, RunEndingAtAYearsEndWritesNoEmptyYear) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1991", "0.5 4 2 1", WatershedBlock("field.fpin")));
+  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  EXPECT_EQ(TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 12u);
+  EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
+  std::vector<std::string> ind = study.Lines("pond.ind");
+  std::vector<std::string> years = TableAfter(ind, "PERCENTAGE OF YEARS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)", 3);
+  ASSERT_EQ(years.size(), 1u);
+  EXPECT_EQ(Cells(years[0])[2], "  100%");  // wet all season in the one year simulated
+}
+
+// An irrigated field whose file starts on 1 April withdraws nothing before it,
+// with one warning line; an input pond whose file ends on 31 May brings nothing
+// after it.
+TEST(Simulate, LateOrEndedSourceContributesNothingWithAWarning) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), [](double) { return FieldDay{}; }));
+  study.Write("irrigated.fpin", FieldToPond(Date(1990, 4, 1), Date(1990, 12, 31), [](double) {
+                FieldDay f;
+                f.Irrigation = 1;
+                return f;
+              }));
+  study.Write("upper.ppin", PondToPond(Date(1990, 1, 1), Date(1990, 5, 31), [](double) {
+                PondDay p;
+                p.Spillway = 4800;
+                return p;
+              }));
+  const std::string extra =
+      "Irrigated Fields\r\n1\r\nCorn\r\nirrigated.fpin\r\n1 100\r\n"
+      "Input Ponds\r\n1\r\nUpper\r\nupper.ppin\r\n0 0 0 0 25\r\n";
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1990", "0 4 2 0", WatershedBlock("field.fpin"), extra));
+  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_EQ(run.Warnings.size(), 2u);
+  EXPECT_NE(run.Warnings[0].find("IRRIGATED FIELD 1 HAS NO ROW FOR Jan 01, 1990"), std::string::npos);
+  EXPECT_NE(run.Warnings[1].find("INPUT POND 1 HAS NO ROW FOR Jun 01, 1990"), std::string::npos);
+  const std::vector<std::string> bdg = study.Lines("pond.bdg");
+  EXPECT_NE(std::find(bdg.begin(), bdg.end(), run.Warnings[0]), bdg.end());
+
+  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(daily.size(), 365u);
+  const auto column = [&](int day, int cell) { return Value(Cells(daily[day - 1])[cell]); };
+  EXPECT_EQ(column(1, 19) + column(1, 20), 0);  // no irrigation demand on 1 January
+  EXPECT_NEAR(column(91, 19) + column(91, 20), 1.0 / 12, 0.005);  // 1 April: 1 in on 1 acre
+  EXPECT_NEAR(column(151, 15), 1200 / SquareFeetPerAcre, 0.005);  // 31 May: a quarter of 4800 ft^3
+  EXPECT_EQ(column(152, 15), 0);                                  // 1 June: the file has ended
+}
+
+TEST(Simulate, InputErrorsFailTheRunAndStayInTheDetailedFile) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
+  const std::string extra = "Seepage Rate\r\n2\r\n1 5 0.2\r\n1 5 0.4\r\n";
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1990", "0.5 0 1 1", WatershedBlock("field.fpin"), extra,
+                                     "Print Options: Annual = 0"));
+  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  std::vector<std::string> bdg = study.Lines("pond.bdg");
+  std::vector<std::string> list = TableAfter(bdg, "DATA INPUT ERROR(S):", 0);
+  // A crest of 0 is reported once; the checks that divide by it are not run.
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], "\tSPILLWAY CREST (0.00) FEET MUST BE ABOVE THE POND BASE");
+  EXPECT_EQ(list[1], "\tSEEPAGE RATE ROW 2: DATES MUST RUN THROUGH THE YEAR, ONE ROW A DAY");
+  EXPECT_EQ(run.Errors.size(), 2u);
+}
+
+TEST(Simulate, CancelInJuneKeepsTheYearsRowsAndAverages) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1998, 1, 1), Date(1999, 12, 31), Weather));
+  Recorder recorder;
+  recorder.CancelMonth = 6;
+  recorder.CancelYear = 1999;
+  PondRun run = RunPond(study, PondInput("15 3 1998\r\n31 12 1999", FullDepths, WatershedBlock("field.fpin")), &recorder);
+  EXPECT_EQ(run.Result, MarshSimResult::Cancelled);
+  ASSERT_FALSE(recorder.Months.empty());
+  EXPECT_EQ(recorder.Months.front(), std::make_pair(3, 1998));
+  ASSERT_EQ(recorder.Ranges.size(), 1u);
+  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  EXPECT_EQ(daily.front().substr(0, 12), "Mar 15, 1998");
+  EXPECT_EQ(daily.back().substr(0, 12), "May 31, 1999");
+  std::vector<std::string> annual = TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(annual.size(), 2u);
+  EXPECT_EQ(annual[1].substr(0, 4), "1999");
+  EXPECT_FALSE(TableAfter(study.Lines("pond.dly"), "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).empty());
+}
+
+TEST(Simulate, WithoutDetailedAndEchoTheDetailedFileIsRemoved) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
+  study.Write("pond.mon", "stale");
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 1 1990", FullDepths, WatershedBlock("field.fpin"), {},
+                                     "Print Options: Annual = 1"));
+  EXPECT_EQ(run.Result, MarshSimResult::Completed);
+  EXPECT_FALSE(study.Exists("pond.bdg"));
+  EXPECT_FALSE(study.Exists("pond.mon"));
+  EXPECT_TRUE(study.Exists("pond.ppin"));
+  EXPECT_TRUE(study.Exists("pond.anl"));
+}
