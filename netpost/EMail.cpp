@@ -85,8 +85,8 @@ EMail::~EMail() {
   QObject::disconnect(timer_, nullptr, nullptr, nullptr);
   timer_->stop();
   // Releasing the object ends a connection still open; no event follows.
-  if (socket_->state() == QAbstractSocket::ConnectedState && !socket_->isEncrypted() && smtpState_ >= 2 &&
-      smtpState_ != 6 && smtpState_ != 7) {
+  bool talking = (smtpState_ >= 2 && smtpState_ <= 5) || (popState_ >= 1 && popState_ <= 3);
+  if (socket_->state() == QAbstractSocket::ConnectedState && talking) {
     socket_->write("QUIT\r\n");
     socket_->flush();
   }
