@@ -185,7 +185,9 @@ void CropSim::Headers() {
       Line(f, "       DATE  DEPTH");
       for (int32_t row = 1; row <= s.WaterTableCount; ++row)
         Line(f, [&] {
-          return "     " + DateTime::MonthAbbreviation(Item(s.WaterTableMonth, row)) + ' ' +
+          const int32_t month = Item(s.WaterTableMonth, row);
+          if (month < 1 || month > 12) throw Errors::RuntimeError(Errors::InvalidArgument);
+          return "     " + DateTime::MonthAbbreviation(month) + ' ' +
                  Num(Item(s.WaterTableDay, row), 0, 2) + ' ' +
                  Num(Item(s.WaterTableDepths, row), 1, 7);
         });

@@ -268,17 +268,22 @@ TEST_F(HeadsTest, PrintLevelZeroLeavesTheDetailedFilesEmpty) {
       << all;
 }
 
-// A layer count beyond the stored layers is reported and the rest of the head
-// is still written (the default prompt answers Ignore).
-TEST_F(HeadsTest, MissingLayerRecordsSkipTheirLinesOnly) {
+// Counts beyond the stored lists and a month outside the year are reported; only
+// their own lines are left out (the default prompt answers Ignore).
+TEST_F(HeadsTest, BadInputSkipsOnlyItsOwnLines) {
   CropSim model;
   CropSimState& s = CropSimAccess::State(model);
   FillCommon(s);
   s.PrintDaily = s.PrintGraph = false;
   s.LayerCount = 6;
   s.LastConductingLayer = 5;
+  s.WaterTableCount = 3;
+  s.WaterTableMonth = {13, 4};
+  s.WaterTableDay = {1, 2};
+  s.WaterTableDepths = {10, 20};
   model.SetEventLogInformation((folder_ / "events.log").string());
   const std::string all = Run(model);
+  EXPECT_NE(all.find("       DATE  DEPTH\r\n     Apr  2    20.0\r\n\r\n"), std::string::npos);
   EXPECT_NE(all.find("WATER TABLE:"), std::string::npos);
   EXPECT_EQ(all.find("Image"), std::string::npos);
   EXPECT_NE(all.find("    3    3   22   25     10 30.0"), std::string::npos) << all;
