@@ -73,7 +73,9 @@ class EMail {
   void SetMaxRecipients(int32_t value) { maxRecipients_ = value; }
   int32_t ConnectTimeout() const { return connectTimeout_; }  // tenths of a second
   void SetConnectTimeout(int32_t value) { connectTimeout_ = value; }
-  int32_t MessageTimeOut() const { return messageTimeOut_; }  // tenths of a second
+  // Tenths of a second for a reply; read as seconds for a data phase whose queue
+  // does not move.
+  int32_t MessageTimeOut() const { return messageTimeOut_; }
   void SetMessageTimeOut(int32_t value) { messageTimeOut_ = value; }
   ENCODE_METHOD EncodeType() const { return encodeType_; }
   void SetEncodeType(ENCODE_METHOD value) { encodeType_ = value; }
@@ -135,7 +137,8 @@ class EMail {
   int32_t AttachCount() const { return static_cast<int32_t>(attachPaths_.size()); }
   int64_t AttachBytes() const { return attachBytes_; }
 
-  // Starts sending; ignored while a send is under way.
+  // Starts sending; ignored while a send is under way (also while the QUIT after
+  // the outcome is still unanswered).
   void Send();
   // Entry of the time-out timer; a stale id does nothing.
   void TimerEvent(int32_t EventID);

@@ -174,12 +174,13 @@ std::vector<std::string> SmtpServer::Envelopes() const { return FilesEnding(mail
 bool DnsServer::Start(const std::vector<std::string>& mxHosts) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     port = FreePort(true);
-    std::vector<std::string> arguments = {"-k",           "-C",         "/dev/null",
+    // Bounded in time even when the test dies before it can stop the server.
+    std::vector<std::string> arguments = {"120", "dnsmasq", "-k", "-C", "/dev/null",
                                           "--no-resolv",  "--no-hosts", "--no-poll",
                                           "--listen-address=127.0.0.1", "--bind-interfaces",
                                           "--port=" + std::to_string(port), "--pid-file="};
     for (const std::string& mx : mxHosts) arguments.push_back("--mx-host=" + mx);
-    if (!process.Start("dnsmasq", arguments, false)) return false;
+    if (!process.Start("timeout", arguments, false)) return false;
     // Ready once it answers: ask it for the first domain until it does.
     for (int wait = 0; wait < 50; ++wait) {
       int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
