@@ -234,10 +234,9 @@ void InputReader::Title() {
 }
 
 void InputReader::TextLines(std::vector<std::string>& List, int32_t& Count, bool Store) {
-  if (Store) {
-    List.clear();
-    Count = 0;
-  }
+  // Only the first pass keeps the lines; every pass sets the count afresh.
+  Count = 0;
+  if (Store) List.clear();
   while (auto line = in_.ReadLine()) {
     if (line->empty()) break;
     if (Store) {
