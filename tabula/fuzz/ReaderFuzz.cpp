@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->MoveLast();
     t->MovePrevious();
     if (t->FieldCount() > 0) {
-      std::string first = t->GetField("", 1)->Name();
+      std::string first = t->GetField("", 1, AccessKey::ByIndex)->Name();
       t->AddSort(first, Descending);
       t->Find(first, CompareEnum::LessOrEqual, VariantValue(5.0), Auto, false);
       t->AddFilter(first, CompareEnum::LikePattern | CompareEnum::Text, "*a*");
