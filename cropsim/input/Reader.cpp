@@ -412,8 +412,9 @@ void InputReader::LayersBlock() {
                                          layer.AirEntryTension, layer.TensionA, layer.TensionB);
       std::optional<double> k;
       if (s_.SoilEquation == Saxton1986Texture) {
-        // The 1986 equation scales by the gravel's share of the soil volume.
-        double gravelVolume = (layer.Gravel / 100.0) * (layer.Density / 2.65);
+        // The 1986 equation scales by the gravel's share of the layer's volume:
+        // the share the effective thickness leaves out.
+        double gravelVolume = 1 - layer.EffectiveThickness / layer.Thickness;
         k = Soil::Raising::ConductivitySaxton1986FromTexture(c, layer.Sand, layer.Clay, gravelVolume,
                                                     layer.Saturation, layer.Density);
       } else {

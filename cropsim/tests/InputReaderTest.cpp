@@ -6,6 +6,7 @@
 #include "cropsim/Curves.h"
 #include "cropsim/input/Reader.h"
 #include "cropsim/tests/TestInput.h"
+#include "soilcalc/SoilHydrologyCalculations.h"
 
 using namespace CropSimInput;
 using CropSimTestInput::Repeat;
@@ -101,6 +102,23 @@ TEST_F(ReaderFixture, LayersDeriveTheirLimitsAndKeepOrganicMatterDecimals) {
   EXPECT_NE(detail.find("Input Error: Soil index 99 for soil layer 2 is invalid.  Soil texture values "
                         "used to set layer properties.\r\n"),
             std::string::npos);
+}
+
+// The 1986 conductivity scales by the gravel's share of the soil volume, so the
+// reader hands it that share, not the percent by weight.
+TEST_F(ReaderFixture, The1986ConductivityGetsTheGravelVolumeFraction) {
+  Read("SOIL EQUATIONS = 2\r\nLAYERS\r\n2 1 100 0.05\r\n0 4 30 25 2 20 1.325\r\n0 10 30 25 2 0 1.4\r\n"
+       "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  ASSERT_EQ(state.SoilEquation, 2);
+  const SoilLayer& layer = state.Layers[0];
+  double c = layer.LowerLimit / layer.EffectiveThickness;
+  double gravelVolume = 0.2 * 1.325 / 2.65;  // weight share x density of the input / particle density
+  double expected = SoilHydrologyCalculations::Raising::ConductivitySaxton1986FromTexture(
+                        c, layer.Sand, layer.Clay, gravelVolume, layer.Saturation, layer.Density)
+                        .value_or(0);
+  EXPECT_NEAR(layer.Conductivity, std::max(expected, 0.00001), 1e-12);
+  EXPECT_DOUBLE_EQ(layer.EffectiveThickness, 4 * (1 - gravelVolume));
+  EXPECT_NEAR(gravelVolume, 0.1, 1e-15);
 }
 
 TEST_F(ReaderFixture, IndexedLayersTakeTheirRecord) {

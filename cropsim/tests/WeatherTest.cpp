@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ErrorNumber.h"
 #include "cropsim/process/Processes.h"
 
 using namespace CropSimProcess;
@@ -46,6 +47,20 @@ TEST_F(WeatherFixture, TemperatureGapsAreFilledAlongTheLine) {
   EXPECT_DOUBLE_EQ(s.DailyMaximumTemperature[4], 80);
   EXPECT_DOUBLE_EQ(s.DailyMinimumTemperature[4], 40);  // after the last reading: the last one
   EXPECT_DOUBLE_EQ(s.TMaxLast, 60);                   // filled values never move the anchor
+}
+
+// The anchors run on from the year before: a last reading on the same day
+// number as the next one cannot make a line, and says so.
+TEST_F(WeatherFixture, AnchorsOnTheSameDayNumberAreAnError) {
+  s.TMaxLast = 60;
+  s.TMaxLastDay = 3;
+  s.DailyMaximumTemperature[2] = 70;  // day 3 of the new year
+  try {
+    Day(1, 1);
+    ADD_FAILURE() << "no error";
+  } catch (const NumberedError& error) {
+    EXPECT_EQ(error.Number, 11);
+  }
 }
 
 TEST_F(WeatherFixture, NoReadingAtAllStaysMissingAndSkipsFreeze) {
