@@ -1,0 +1,67 @@
+// Exact lines of the output heads and rows.
+
+#include "marshsim/tests/TestPond.h"
+
+using namespace TestPond;
+
+namespace {
+
+std::vector<std::string> RunHeads(const Study& study, const std::string& Depths, const std::string& Sources,
+                                  const std::string& Extra, const std::string& File) {
+  study.Write("pond.pnd", PondInput("1 1 1990\r\n31 1 1990", Depths, Sources, Extra));
+  MarshSim model;
+  model.Simulate(study.Path("pond.pnd"));
+  return study.Lines(File);
+}
+
+std::size_t IndexOf(const std::vector<std::string>& Lines, const std::string& Line) {
+  return static_cast<std::size_t>(std::find(Lines.begin(), Lines.end(), Line) - Lines.begin());
+}
+
+}  // namespace
+
+TEST(Headers, DepthColumnsSeasonAndPondToPondHead) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 1, 31), [](double) { return FieldDay{}; }));
+  const std::string extra = "Growing Season\r\n15 5\r\n30 9\r\n";
+  std::vector<std::string> dur = RunHeads(study, "0 3 1 0", WatershedBlock("field.fpin"), extra, "pond.dur");
+  ASSERT_GE(dur.size(), 3u);
+  EXPECT_EQ(dur[dur.size() - 2],
+            "YEAR\tDEPTH (FT):\t   DRY\t  0.30\t  0.60\t  0.90\t  1.20\t  1.50\t  1.80\t  2.10\t  2.40\t  2.70\t  3.00");
+  EXPECT_EQ(dur.back(), "1990\tDays      \t    31\t    31\t    31\t    31\t     0\t     0\t     0\t     0\t     0\t     0\t     0");
+
+  std::vector<std::string> ind = study.Lines("pond.ind");
+  EXPECT_LT(IndexOf(ind, "INUNDATION PERIODS\t\t\tDAYS INUNDATED\tWETLAND GROWING SEASON DEPTH-DURATION SUMMARY (May 15 "
+                         "TO Sep 30)"),
+            ind.size());
+  EXPECT_LT(IndexOf(ind, "1990\t Jan  1\t Jan 31\t     31\t      0\t     0\t     0\t     0\t     0\t     0\t     0\t     "
+                         "0\t     0\t     0\t     0\t     0"),
+            ind.size());
+
+  std::vector<std::string> ppin = study.Lines("pond.ppin");
+  const std::size_t marker = IndexOf(ppin, "Pond Output");
+  ASSERT_LT(marker + 3, ppin.size());
+  EXPECT_EQ(ppin[marker + 1], "        DATE\tDAY\tMONTH\tYEAR\t    Seep\tSup Pump\tDrd Pump\tPipe Out\tSpillway");
+  EXPECT_EQ(ppin[marker + 2], "            \t   \t     \t    \t    ft^3\t    ft^3\t    ft^3\t    ft^3\t    ft^3");
+  EXPECT_EQ(ppin[marker + 3], "Jan 01, 1990\t  1\t    1\t1990\t    0.00\t    0.00\t    0.00\t    0.00\t    0.00");
+}
+
+TEST(Headers, SourcesInTheCommonHeaderAndDetailedColumns) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 1, 31), [](double) { return FieldDay{}; }));
+  study.Write("upper.ppin", PondToPond(Date(1990, 1, 1), Date(1990, 1, 31), [](double) { return PondDay{}; }));
+  const std::string d80(80, 'd'), d81(81, 'e');
+  const std::string sources = "Watershed Fields\r\n2\r\n" + d80 + "\r\nfield.fpin\r\n10 0\r\n" + d81 +
+                              "\r\nfield.fpin\r\n2.5 0\r\nInput Ponds\r\n1\r\nUpper\r\nupper.ppin\r\n0 0 0 0 0\r\n";
+  std::vector<std::string> bdg = RunHeads(study, "0 4 1 0", sources, {}, "pond.bdg");
+  EXPECT_LT(IndexOf(bdg, "     " + d80 + " 10.00"), bdg.size());
+  EXPECT_LT(IndexOf(bdg, "     " + d81 + "   2.50"), bdg.size());
+  const std::size_t head = IndexOf(bdg, "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
+  ASSERT_LT(head + 4, bdg.size());
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(Cells(bdg[head + i]).size(), 16u + 4 + 5) << i;
+  EXPECT_EQ(Cells(bdg[head + 1])[16], "  WF 1");
+  EXPECT_EQ(Cells(bdg[head + 1])[19], "    WF2");
+  EXPECT_EQ(Cells(bdg[head + 1])[20], "    POND 1");
+  EXPECT_EQ(Cells(bdg[head + 1])[21], "   PI1");
+  EXPECT_LT(IndexOf(bdg, "MAX VOLUME (AC-FT)             =       8.00"), bdg.size());
+}
