@@ -166,6 +166,12 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   s.MonthlyWeight.fill(0);
   for (auto& month : s.DailyAverages) month.fill(DailySums{});
 
+  // The dates and the soil profile belong to the input being run: an input
+  // without them fails even on an object that ran another input before.
+  s.Year = 0;
+  s.LayerCount = s.LastConductingLayer = 0;
+  s.Layers.clear();
+
   s.InputFileName = FileName;
   s.BaseName = OutputBase(FileName);
   const std::string& base = s.BaseName;

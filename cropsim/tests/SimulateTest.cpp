@@ -135,6 +135,13 @@ TEST_F(SimulateFixture, InputsThatCannotRunFail) {
   }
 }
 
+TEST_F(SimulateFixture, ASecondRunNeedsItsOwnDatesAndLayers) {
+  ASSERT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + "STOP\r\n"), SimulationResult::Completed);
+  EXPECT_EQ(Run("GO\r\n"), SimulationResult::Failed);
+  EXPECT_EQ(Run("DATES\r\n2001 1 1 31 1\r\nGO\r\n"), SimulationResult::Failed);
+  EXPECT_EQ(recorder.months.size(), 1u);
+}
+
 TEST_F(SimulateFixture, AMissingInputTouchesNothing) {
   EXPECT_EQ(model.Simulate(""), SimulationResult::Failed);
   EXPECT_EQ(model.Simulate((folder / "absent.kvf").string()), SimulationResult::Failed);
