@@ -258,3 +258,26 @@ TEST(Simulate, WithoutDetailedAndEchoTheDetailedFileIsRemoved) {
   EXPECT_TRUE(study.Exists("pond.ppin"));
   EXPECT_TRUE(study.Exists("pond.anl"));
 }
+
+// A run from 15 March to 30 June: no average rows before 15 March, no month row
+// for January to March (counts 0, 0 and 17) and no year row; the open
+// inundation period ends on the last day simulated.
+TEST(Simulate, PartYearAveragesAndOpenPeriod) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1998, 1, 1), Date(1998, 12, 31), Weather));
+  PondRun run = RunPond(study, PondInput("15 3 1998\r\n30 6 1998", FullDepths, WatershedBlock("field.fpin")));
+  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  std::vector<std::string> days =
+      TableAfter(study.Lines("pond.dly"), "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(days.size(), 17u + 30 + 31 + 30);
+  EXPECT_EQ(days.front().substr(0, 16), "Mar 15      \t 75");
+  std::vector<std::string> months =
+      TableAfter(study.Lines("pond.mon"), "AVERAGE MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(months.size(), 3u);
+  EXPECT_EQ(months.front().substr(0, 3), "Apr");
+  EXPECT_TRUE(TableAfter(study.Lines("pond.anl"), "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).empty());
+  std::vector<std::string> periods = TableAfter(study.Lines("pond.ind"), "INUNDATION PERIODS\t\t\tDAYS INUNDATED\t"
+                                                "WETLAND GROWING SEASON DEPTH-DURATION SUMMARY (Apr  1 TO Sep 30)", 2);
+  ASSERT_EQ(periods.size(), 1u);
+  EXPECT_EQ(periods[0].substr(0, 20), "1998\t Mar 15\t Jun 30");
+}
