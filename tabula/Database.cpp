@@ -134,16 +134,6 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
   return OnlyBlanksAndDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
 }
 
-bool Database::MergeLineNamesTable(std::string_view line, const std::string& name) const {
-  if (name.empty()) return line.empty();
-  return StartsWith(line, name) && TabulaFormat::OnlyDelimiters(line.substr(name.size()), dataDelimiter_);
-}
-
-bool Database::EndsOldTable(std::string_view line) const {
-  return StartsWith(line, tableDelimiter_) &&
-         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
-}
-
 // ---------------------------------------------------------------- reading
 
 bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
@@ -241,43 +231,35 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
     // is no content of the file and is not copied, so empty lines do not pile up.
     bool phantomLast = !old.empty() && (old.back() == '\n' || old.back() == '\r');
     LineReader reader(std::move(old));
-    bool state = true;
+    // Table names, table ends and the places where a name may stand are
+    // recognised exactly as the reader recognises them.
+    bool mayName = true;
     bool matchedOnce = false;
     while (!reader.Exhausted()) {
-      std::string_view line = reader.Next();
-      bool phantom = phantomLast && reader.Exhausted() && line.empty();
-      if (!phantom) {
+      std::string line(reader.Next());
+      if (!(phantomLast && reader.AtFinalEmptyLine())) {
         out.append(line);
         out += "\r\n";
       }
-      if (state && !(only && matchedOnce)) {
+      if (mayName && !(only && matchedOnce)) {
         for (auto& t : tables) {
-          if (t->Written() || !MergeLineNamesTable(line, t->Name())) continue;
+          if (t->Written()) continue;
+          bool names = t->Name().empty() ? line.empty() : NamesTable(line, t->Name());
+          if (!names) continue;
           t->WriteData(out, tableDelimiter_, outputFields);
           matchedOnce = true;
           bool ended = false;
-          while (!reader.Exhausted()) {
-            std::string_view old = reader.Next();
-            if (EndsOldTable(old)) {
-              ended = true;
-              line = old;
-              break;
-            }
-          }
+          std::string endLine;
+          t->SkipBody(reader, tableDelimiter_, ended, endLine);
           if (ended) {
-            bool endPhantom = phantomLast && reader.Exhausted() && line.empty();
-            if (!endPhantom) {
-              out.append(line);
-              out += "\r\n";
-            }
+            out.append(endLine);
+            out += "\r\n";
           }
+          line = endLine;
           break;
         }
       }
-      if (tableDelimiter_.empty() || StartsWith(line, tableDelimiter_)) {
-        state = StartsWith(line, tableDelimiter_) &&
-                TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
-      }
+      mayName = SeparatorAllows(line, mayName);
     }
   }
   for (auto& t : tables) {

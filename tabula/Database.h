@@ -66,8 +66,6 @@ class Database {
  private:
   bool NamesTable(std::string_view line, const std::string& name) const;
   bool SeparatorAllows(std::string_view line, bool previous) const;
-  bool MergeLineNamesTable(std::string_view line, const std::string& name) const;
-  bool EndsOldTable(std::string_view line) const;
   std::string WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
   std::string NativeDataFile() const;
 

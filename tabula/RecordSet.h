@@ -174,6 +174,11 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
                        FileReadEnum FileReadMode, bool ConsumeAll);
   // Appends the table body (lines ended by CR LF) to `out`.
   void WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
+  // Passes over an old body of this table the way ReadData reads one (same header,
+  // units and table end rules), without storing anything. `ended` tells whether a
+  // table end line was met (then in `endLine`) before the end of the file.
+  void SkipBody(TabulaFormat::LineReader& reader, const std::string& TableDelimiter, bool& ended,
+                std::string& endLine) const;
   static std::string Encode(const std::string& CellText, const std::string& Characters);
   static void Decode(std::string& CellText);
 

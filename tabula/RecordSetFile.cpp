@@ -50,6 +50,37 @@ std::string RecordSet::Encode(const std::string& CellText, const std::string& Ch
 
 void RecordSet::Decode(std::string& CellText) { TabulaFormat::Decode(CellText); }
 
+void RecordSet::SkipBody(LineReader& reader, const std::string& TableDelimiter, bool& ended,
+                         std::string& endLine) const {
+  ended = false;
+  endLine.clear();
+  auto end = [&](std::string_view line) {
+    ended = true;
+    endLine.assign(line);
+  };
+  if (arrangement_ == DataArrangement::Columns) {
+    if (reader.Exhausted()) return;
+    std::string_view header = reader.Next();
+    if (reader.AtFinalEmptyLine()) return;
+    if (TableDelimiter.empty() ? header.empty() : EndsTable(header, TableDelimiter, dataDelimiter_, false)) {
+      end(header);
+      return;
+    }
+    if (includeUnits_ && !reader.Exhausted()) reader.Next();
+    while (!reader.Exhausted()) {
+      std::string_view line = reader.Next();
+      if (reader.AtFinalEmptyLine()) return;
+      if (EndsTable(line, TableDelimiter, dataDelimiter_, false)) return end(line);
+    }
+    return;
+  }
+  while (!reader.Exhausted()) {
+    std::string_view line = reader.Next();
+    if (reader.AtFinalEmptyLine()) return;
+    if (EndsTable(line, TableDelimiter, dataDelimiter_, true)) return end(line);
+  }
+}
+
 RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra) {
   for (auto& field : fields_) {
     if (!field->Missing()) continue;

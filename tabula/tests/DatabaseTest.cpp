@@ -278,3 +278,24 @@ TEST(OpenAndWrite, FirstLineNotATableName) {
   ASSERT_TRUE(db.OpenDatabase());
   EXPECT_EQ(db.GetTable("General")->Value("Title").StringValue(), "North field");
 }
+
+TEST(OpenAndWrite, MergeRecognisesTablesAsTheReaderDoes) {
+  ScratchFolder folder;
+  std::string path = folder.File("merge.dat");
+  // A blank-padded name line, and a line of delimiters only inside a column
+  // table: the reader takes it as a record, not as the table's end.
+  WriteBytes(path, "Intro\r\n\r\n  Layers\t\r\nDepth\tName\r\n1\ta\r\n\t\r\n2\tb\r\n\r\nNotes\r\nx\r\n");
+  Database db;
+  auto layers = db.AddTable("Layers");
+  layers->SetTable(DataArrangement::Columns);
+  layers->AddField("Depth", DTDouble);
+  layers->AddField("Name");
+  db.SetDataFile(path);
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(layers->RecordCount(), 3);
+  layers->MoveFirst();
+  layers->DeleteRecord();
+  ASSERT_TRUE(db.WriteDatabase(true));
+  EXPECT_EQ(ReadBytes(path), "Intro\r\n\r\n  Layers\t\r\nDepth\tName\r\n2\tb\r\n\r\nNotes\r\nx\r\n")
+      << Visible(ReadBytes(path));
+}
