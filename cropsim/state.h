@@ -430,4 +430,29 @@ struct CropSimState {
   std::array<std::array<DailySums, 31>, 12> DailyAverages{};
 
   // Members used by the output writers
+
+  // Members used by the daily processes
+  double InterceptionCapacity = 0;       // in, canopy and soil surface storage today
+  double Intercepted = 0;                // in, taken into interception storage today
+  double Runoff = 0;                     // in, surface runoff today (routing excess included)
+  double Infiltration = 0;               // in, water entering the soil today
+  double EvapInt = 0;                    // in, evaporation from interception storage today
+  double RemainingPET = 0;               // in, potential evaporation left for the soil
+  double SoilEvap = 0;                   // in, soil evaporation today (both stages)
+  double PotentialTran = 0;              // in, transpiration demand today
+  double ActualTran = 0;                 // in, transpiration today
+  double TranspirationRatio = 0;         // stress index today: 1 - actual / potential transpiration
+  double WaterTableDepth = 0;            // in below the surface
+  int32_t SubSteps = 0;                  // sub-daily steps today
+  int32_t LastWetLayer = 0;              // last layer the step's infiltration reached
+  int32_t DarcyRestarts = 0;             // restarts of the flow routine today
+  double Percolation = 0;                // in, net flow out of the last profile layer today
+  double UreaAdded = 0, NH4Added = 0, NO3Added = 0, TracerAdded = 0;  // lb/acre, applied today
+  double Hydrolysed = 0, Mineralized = 0, NitrifiedDay = 0, NO3UptakeDay = 0;  // lb/acre, today
+  double SaltLoad = 0, TracerLoad = 0, NO3Load = 0;  // lb/acre per in of water entering the soil
+  double PrecipNO3Load = 0;              // lb/acre per in, rain nitrate
+  double IrrSalt = 0, IrrTracer = 0, IrrNO3 = 0, PrecipNO3 = 0;  // lb/acre, brought today
+  double PercSalt = 0, PercTracer = 0, PercNO3 = 0;     // lb/acre, out of the profile today
+  double DrainSalt = 0, DrainTracer = 0, DrainNO3 = 0;  // lb/acre, out of the image layer today
+  double YearIrrNO3 = 0;                 // lb/acre, irrigation nitrate so far this year
 };

@@ -4,24 +4,6 @@
 
 #include "cropsim/process/Processes.h"
 
-namespace CropSimProcess {
-
-void NitrogenTransformations(CropSimState&) {}
-void SnowAndFrost(CropSimState&) {}
-void RootsAndSalineWiltingPoint(CropSimState&) {}
-void IrrigationInterceptionRunoff(CropSimState&) {}
-void EvaporationAndTranspiration(CropSimState&) {}
-void NitrateUptake(CropSimState&) {}
-void CropResponse(CropSimState&) {}
-void WaterTable(CropSimState&) {}
-void Redistribution(CropSimState&) {}
-void Solutes(CropSimState&) {}
-void ObservedReplacement(CropSimState&) {}
-void DayTotals(CropSimState&) {}
-void MonthlyReleaseWeights(CropSimState&) {}
-
-}  // namespace CropSimProcess
-
 namespace CropSimOutput {
 
 void AddDaySums(CropSimState&) {}
