@@ -63,6 +63,9 @@ void SoluteLoads(CropSimState& State) {
         share = (s.Infiltration + s.Intercepted) / s.Infiltration;
       else
         share = s.IrrigationDepth / s.Infiltration;
+      // When runoff took part of the irrigation, all the water that enters is
+      // irrigation water: it cannot bring more than the water's own content.
+      if (share > 1) share = 1;
       if (s.IrrigationWaterCount > 0) {
         const IrrigationWaterRecord& water = WaterOfToday(s);
         s.NO3Load = share * water.Nitrate * kPpmInchToLbAcre;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "cropsim/tests/ProcessHarness.h"
+#include "cropsim/tests/TestInput.h"
 
 using namespace CropSimProcess;
 using ProcessHarness::Model;
@@ -461,4 +462,223 @@ TEST(Conservation, ThreeYearsWithSnowFrostWaterTableIrrigationAndChemistry) {
   EXPECT_LT(m.worstSalt, 1e-7);  // of salt masses of thousands of lb/acre
   EXPECT_LT(m.worstTracer, 1e-9);
   EXPECT_LT(m.worstNitrogen, 1e-9);
+}
+
+// ---- Nitrogen ----------------------------------------------------------------------
+
+struct NitrogenFixture : ::testing::Test {
+  Model m{Header(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+          "NUTRIENT\r\n0.8\r\n0.5\r\n60\r\n100\r\n3\r\n100 40 20 30 10\r\n100 99 99 99 99\r\n50 5 5 5 5\r\nGO\r\n"};
+  CropSimState& s = m.s;
+  void SetUp() override {
+    s.Month = 4;
+    s.DayNumber = 100;
+    MonthlyReleaseWeights(s);
+  }
+};
+
+TEST_F(NitrogenFixture, OnlyTheFirstApplicationOfTheDayAndNoneBeforeTheStart) {
+  s.SoilTemperature = 0;  // no hydrolysis, no nitrification
+  const double no3 = s.Layers[1].NO3;
+  NitrogenTransformations(s);
+  EXPECT_EQ(s.NO3Added, 40);
+  EXPECT_EQ(s.UreaPool, 30);
+  EXPECT_NEAR(s.Layers[1].NO3, no3 + 40 + 0.6 * s.Mineralized, 1e-12);
+  EXPECT_EQ(s.Layers[1].Tracer, 10);
+  EXPECT_EQ(s.Hydrolysed, 0);
+  for (const SoilLayer& layer : s.Layers) EXPECT_EQ(layer.Nitrified, 0);
+}
+
+TEST_F(NitrogenFixture, HydrolysisAndNitrificationByTemperature) {
+  s.UreaPool = 30;
+  s.DayNumber = 101;
+  s.SoilTemperature = 5;  // log10(5) ppm; nothing nitrifies at 5 deg C
+  NitrogenTransformations(s);
+  EXPECT_NEAR(s.Hydrolysed, std::log10(5.0) * 0.22661349689140498 * s.Layers[1].Moisture, 1e-12);
+  EXPECT_EQ(s.NitrifiedDay, 0);
+  // Warm: the formula gives 5 ppm or less, so the whole pool goes.
+  s.UreaPool = 0.001;
+  s.SoilTemperature = 12;
+  for (SoilLayer& layer : s.Layers) layer.NH4 = 10;
+  NitrogenTransformations(s);
+  EXPECT_EQ(s.UreaPool, 0);
+  EXPECT_NEAR(s.Hydrolysed, 0.001, 1e-15);
+  const double k = (0.032 * 12 - 0.12) * 0.8;
+  const SoilLayer& layer = s.Layers[2];
+  const double sat = layer.Moisture / layer.EffectiveThickness / layer.Saturation;
+  EXPECT_NEAR(layer.Nitrified, 1.111 * sat * 10 * (1 - std::exp(-k)), 1e-12);
+}
+
+TEST_F(NitrogenFixture, UptakeWaitsForSupplyAndScalesDownToDemand) {
+  s.LastUptakeFraction = 0.2;
+  s.DailyUptake[99] = 0.3;  // 10 lb/acre of demand today
+  s.UptakeCount = 3;
+  for (SoilLayer& layer : s.Layers) {
+    layer.NO3 = 50;
+    layer.Transpiration = 0;
+  }
+  s.Layers[2].Transpiration = 0.1;
+  s.Layers[3].Transpiration = 0.1;
+  s.NO3UptakeDay = 0;
+  NitrateUptake(s);
+  EXPECT_NEAR(s.NO3UptakeDay, 10, 1e-12);
+  EXPECT_EQ(s.UptakeDemand, 0);
+  EXPECT_EQ(s.Layers[1].NO3Uptake, 0);
+  const double ratio = s.Layers[2].NO3Uptake / s.Layers[3].NO3Uptake;
+  const SoilLayer& a = s.Layers[2];
+  const SoilLayer& b = s.Layers[3];
+  auto mobile = [](const SoilLayer& l) {
+    return l.Moisture / l.EffectiveThickness - l.WiltingPoint > 0.03 ? l.Moisture - l.WiltingPoint * l.EffectiveThickness
+                                                                      : std::min(l.Moisture, 0.03 * l.EffectiveThickness);
+  };
+  EXPECT_NEAR(ratio, (0.1 / (mobile(a) + 0.1)) / (0.1 / (mobile(b) + 0.1)), 1e-12);
+  // A dry day: the new demand waits.
+  s.DayNumber = 101;
+  s.DailyUptake[100] = 0.4;
+  for (SoilLayer& layer : s.Layers) layer.Transpiration = 0;
+  s.NO3UptakeDay = 0;
+  NitrateUptake(s);
+  EXPECT_NEAR(s.UptakeDemand, 10, 1e-12);
+}
+
+// ---- Solutes ---------------------------------------------------------------------
+
+TEST(Solutes, LoadsOfRainAndIrrigationAndTheNitrateLimit) {
+  Model m(Header(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+          "IRRIGATION\r\nFlood 1 1 1 1 2001 31 12 2001 1 0 0\r\n1\r\n365 10\r\n1\r\n1 1\r\n1\r\n1 5 2 10 5\r\nGO\r\n");
+  CropSimState& s = m.s;
+  s.DayNumber = 100;
+  // Rain only: 0.75 ppm of nitrate.
+  s.Infiltration = 1;
+  s.IrrigationDepth = 0;
+  SoluteLoads(s);
+  EXPECT_NEAR(s.PrecipNO3Load, 0.75 * 0.22661349689140498, 1e-15);
+  EXPECT_EQ(s.SaltLoad, 0);
+  // Irrigation equal to the infiltration: the full water, no rain nitrate.
+  s.IrrigationDepth = 1;
+  SoluteLoads(s);
+  EXPECT_NEAR(s.SaltLoad, 2 * 640 * 0.22661349689140498, 1e-12);
+  EXPECT_NEAR(s.NO3Load, 10 * 0.22661349689140498, 1e-12);
+  EXPECT_EQ(s.PrecipNO3Load, 0);
+  // Runoff took part of the irrigation: the water entering is irrigation water,
+  // and brings no more than its own content.
+  s.IrrigationDepth = 2;
+  s.Infiltration = 0.5;
+  s.Intercepted = 0.1;
+  SoluteLoads(s);
+  EXPECT_NEAR(s.SaltLoad, 2 * 640 * 0.22661349689140498, 1e-12);
+  // A yearly limit of 0 lets no irrigation nitrate in; salt still enters.
+  s.IrrigationDepth = 1;
+  s.Infiltration = 1;
+  SoluteLoads(s);
+  s.SubSteps = 1;
+  s.LastWetLayer = 1;
+  s.Layers[0].InflowBefore = 0;
+  s.Layers[0].Inflow = 1;
+  s.IrrNO3 = s.IrrSalt = 0;
+  SoluteEntry(s);
+  EXPECT_EQ(s.IrrNO3, 0);
+  EXPECT_GT(s.IrrSalt, 0);
+}
+
+TEST(Solutes, BypassFactorAndMobileWater) {
+  CropSimState s;
+  s.BypassFieldCapacity = 0.5;
+  SoilLayer layer;
+  layer.EffectiveThickness = 10;
+  layer.FieldCapacity = 0.3;
+  layer.Saturation = 0.45;
+  layer.WiltingPoint = 0.1;
+  layer.Moisture = 1.5;  // at the threshold
+  EXPECT_EQ(BypassFactor(s, layer), 1);
+  layer.Moisture = 4.5;  // saturated
+  EXPECT_NEAR(BypassFactor(s, layer), 0.40, 0.01);
+  layer.Saturation = 0.15;  // saturation at the threshold: the saturated limit, no division
+  layer.Moisture = 2;
+  EXPECT_NEAR(BypassFactor(s, layer), 0.40, 1e-12);
+  layer.StartMoisture = 2;
+  EXPECT_NEAR(MobileWater(layer), 1, 1e-12);
+  layer.StartMoisture = 1.2;
+  EXPECT_NEAR(MobileWater(layer), 0.3, 1e-12);
+  layer.StartMoisture = 0.2;
+  EXPECT_NEAR(MobileWater(layer), 0.2, 1e-12);
+}
+
+// ---- The flow routine --------------------------------------------------------------
+
+TEST(Darcy, OverdrawnLayerRestartsWithHalfSteps) {
+  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  CropSimState& s = m.s;
+  const auto folder = CropSimTestInput::ScratchFolder("DarcyRestart");
+  s.DetailFile.Create((folder / "field.bdg").string());
+  s.PrintLevel = 2;
+  s.DateText = "Apr 10, 2001";
+  s.DayNumber = 100;
+  s.WaterTableLayer = s.LayerCount + 1;
+  // A wet layer 2 above a dry sand layer 3 drains far more than it holds in 2 hours.
+  s.Layers[1].Moisture = s.Layers[1].SaturationLimit;
+  s.Layers[2].Moisture = s.Layers[2].LowerLimit * 1.01;
+  s.DarcyInterval = 2;
+  double before = 0;
+  for (const SoilLayer& layer : s.Layers) before += layer.Moisture;
+  DARCY(s);
+  double after = 0;
+  for (const SoilLayer& layer : s.Layers) after += layer.Moisture;
+  EXPECT_GT(s.DarcyRestarts, 0);
+  EXPECT_NEAR(after, before - s.Layers.back().ConductionTotal, 1e-12);
+  for (const SoilLayer& layer : s.Layers) EXPECT_GE(layer.Moisture, layer.LowerLimit - 1e-12);
+  s.DetailFile.Close();
+  const std::string text = CropSimTestInput::ReadFile(folder / "field.bdg");
+  EXPECT_NE(text.find("*** Apr 10, 2001 (100) DARCY RESTARTED AFTER 1 ITERATIONS"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ITERATION = "), std::string::npos);
+}
+
+TEST(Darcy, IterationRowsAtPrintLevelThree) {
+  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  CropSimState& s = m.s;
+  const auto folder = CropSimTestInput::ScratchFolder("DarcyRows");
+  s.DetailFile.Create((folder / "field.bdg").string());
+  s.PrintLevel = 3;
+  s.DateText = "Apr 10, 2001";
+  s.DayNumber = 100;
+  s.WaterTableLayer = s.LayerCount + 1;
+  s.DarcyInterval = 0.125;
+  s.MinimumInterval = 0.125;  // no restart at the shortest step
+  DARCY(s);
+  s.DetailFile.Close();
+  const std::string text = CropSimTestInput::ReadFile(folder / "field.bdg");
+  EXPECT_NE(text.find("ITERATION = 1 DELTA TIME = 0.125"), std::string::npos) << text;
+  EXPECT_NE(text.find("Soil Moisture   in \t"), std::string::npos);
+  EXPECT_EQ(text.find("RESTARTED"), std::string::npos);
+}
+
+TEST(Conservation, OlderTextureEquationsAndAnIndexedSoil) {
+  ProcessHarness::Weather w;
+  std::string header = Header(kPrintAll,
+                              "5 1.0 100 0.05\r\n0 2 40 20 2.5 0 1.4\r\n0 10 40 20 2.5 15 1.4\r\n"
+                              "3 24 0 0 0 0 1.5\r\n0 40 20 40 1 0 1.35\r\n0 52 20 40 1 0 1.35\r\n");
+  header.replace(header.find("LAYERS"), 0, "SOIL EQUATIONS = 2\r\n");
+  Model m(header + RichYear(2001, w, 3, -15, 5) + RichYear(2002, w, 3, 5, 8) + "STOP\r\n");
+  ASSERT_EQ(m.s.SoilEquation, 2);
+  ASSERT_EQ(m.s.Layers[2].SoilIndex, 3);
+  ASSERT_NO_FATAL_FAILURE(m.Run());
+  EXPECT_EQ(m.days, 365 * 2);
+  EXPECT_LT(m.worstWater, 1e-9);
+  EXPECT_LT(m.worstSalt, 1e-7);
+  EXPECT_LT(m.worstTracer, 1e-9);
+  EXPECT_LT(m.worstNitrogen, 1e-9);
+}
+
+TEST(Darcy, SurfaceLayerGainsNothingByUpwardFlow) {
+  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  CropSimState& s = m.s;
+  s.PrintLevel = 0;
+  s.WaterTableLayer = s.LayerCount + 1;
+  s.Layers[0].Moisture = s.Layers[0].LowerLimit * 1.5;
+  s.Layers[1].Moisture = s.Layers[1].SaturationLimit * 0.95;
+  const double top = s.Layers[0].Moisture;
+  s.DarcyInterval = 8;
+  DARCY(s);
+  EXPECT_EQ(s.Layers[0].Moisture, top);
+  EXPECT_EQ(s.Layers[0].ConductionTotal, 0);
 }
