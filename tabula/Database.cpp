@@ -222,6 +222,7 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
   std::string out;
   std::vector<RecordSetPtr> tables = tables_;
   if (only) {
+    only->SetWritten(false);
     tables.clear();
     tables.push_back(only);
   }

@@ -700,9 +700,11 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
             break;
           }
         }
-        editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
       }
     }
+    // The pending edit was stored above, so the current record may show the
+    // reformatted value at once.
+    if (CurrentValid()) editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
     FireRecordsetChangeComplete(RecordUpdate);
   });
 }
