@@ -142,6 +142,17 @@ TEST_F(SimulateFixture, ASecondRunNeedsItsOwnDatesAndLayers) {
   EXPECT_EQ(recorder.months.size(), 1u);
 }
 
+TEST_F(SimulateFixture, NumbersUseAPointWhateverTheLocale) {
+  auto previous = LocaleDecimalSeparator;
+  LocaleDecimalSeparator = [] { return std::string(","); };
+  SimulationResult result = Run(Header() + Year(2001, 1, 1, 31, 1) + "STOP\r\n");
+  LocaleDecimalSeparator = previous;
+  ASSERT_EQ(result, SimulationResult::Completed);
+  std::string head = ReadFile(folder / "field.fpin");
+  EXPECT_NE(head.find("2.00  18.00"), std::string::npos);
+  EXPECT_EQ(head.find("2,00"), std::string::npos);
+}
+
 TEST_F(SimulateFixture, AMissingInputTouchesNothing) {
   EXPECT_EQ(model.Simulate(""), SimulationResult::Failed);
   EXPECT_EQ(model.Simulate((folder / "absent.kvf").string()), SimulationResult::Failed);
