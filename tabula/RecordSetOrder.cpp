@@ -364,13 +364,13 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
         if (Direction == Backward) {
           dir = -1;
           end = 1;
-          start = (Reset || position_ < 1) ? last : position_;
+          start = (Reset || position_ < 1) ? last : std::min(position_, n);
         } else if (Direction == Forward || primary == 0 || position_ <= 1) {
           dir = 1;
           end = last;
           start = (Reset || position_ < 1) ? 1 : position_;
         } else {
-          start = position_;
+          start = std::min(position_, n);
           int32_t s = sortIndex_[static_cast<size_t>(start - 1)];
           int32_t side;
           if (visible_[static_cast<size_t>(s - 1)]) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -87,7 +88,22 @@ std::string_view LineReader::Next() {
   return line;
 }
 
-void SaveFileSafely(const std::string& path, std::string_view bytes) {
+namespace {
+bool flushToDisk = true;
+}
+
+void SetFlushToDisk(bool flush) { flushToDisk = flush; }
+
+void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
+  // A link is followed, so that the file it names is replaced, not the link.
+  std::string path = pathIn;
+  struct stat linkInfo {};
+  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (char* target = ::realpath(path.c_str(), nullptr)) {
+      path = target;
+      std::free(target);
+    }
+  }
   std::string folder = ".";
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
@@ -120,7 +136,7 @@ void SaveFileSafely(const std::string& path, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   if (::fchmod(fd, mode) != 0) fail(errno);
-  if (::fsync(fd) != 0) fail(errno);
+  if (flushToDisk && ::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tempPath.c_str());
@@ -131,7 +147,7 @@ void SaveFileSafely(const std::string& path, std::string_view bytes) {
     ::unlink(tempPath.c_str());
     ThrowFileError(err, path);
   }
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = flushToDisk ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

@@ -48,4 +48,8 @@ class LineReader {
 // truncated first. Throws a numbered file error (the temporary file removed).
 void SaveFileSafely(const std::string& path, std::string_view bytes);
 
+// Whether SaveFileSafely waits until the data is on the disk (the default).
+// Fuzzing turns it off: it rewrites a scratch file thousands of times.
+void SetFlushToDisk(bool flush);
+
 }  // namespace TabulaFormat

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = [] {
     TabulaContext().EventLog.EventLogFile = "/dev/null";
     TabulaContext().Prompt = &prompt;
+    TabulaFormat::SetFlushToDisk(false);
     return true;
   }();
   (void)once;
@@ -60,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Define(db, settings);
   db.SetDataFile(path);
   db.OpenDatabase(Custom, (settings & 128) != 0);
+  // The merge writer keeps what it does not know and replaces the known tables.
+  db.WriteDatabase(true);
+  db.OpenDatabase(Custom, false);
   for (int32_t i = 1; i <= db.TableCount(); ++i) {
     auto t = db.GetTable("", i);
     t->MoveLast();

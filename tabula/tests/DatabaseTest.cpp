@@ -299,3 +299,20 @@ TEST(OpenAndWrite, MergeRecognisesTablesAsTheReaderDoes) {
   EXPECT_EQ(ReadBytes(path), "Intro\r\n\r\n  Layers\t\r\nDepth\tName\r\n2\tb\r\n\r\nNotes\r\nx\r\n")
       << Visible(ReadBytes(path));
 }
+
+TEST(OpenAndWrite, SavingThroughALinkReplacesTheLinkedFile) {
+  ScratchFolder folder;
+  std::string real = folder.File("real.dat");
+  std::string link = folder.File("link.dat");
+  WriteBytes(real, "old\r\n");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  db.SetDataFile(link);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  struct stat info {};
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadBytes(real), kExampleFile);
+}
