@@ -298,3 +298,20 @@ TEST(FileFormat, AllFieldsNeverShareAColumn) {
   EXPECT_EQ(t->GetField("a")->FilePosition(), 2);
   EXPECT_EQ(ReadBytes(folder.File("p.dat")), "T\r\nb\ta\r\n1\t\r\n");
 }
+
+TEST(FileFormat, DatesAndBooleansRoundTrip) {
+  ScratchFolder folder;
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("Date", DTDate);
+  t->AddField("Flag", DTBoolean);
+  t->AddRecord(std::vector<VariantValue>{"Date", "Flag"}, std::vector<VariantValue>{VariantValue::Date(36530), false});
+  db.SetDataFile(folder.File("d.dat"));
+  ASSERT_TRUE(db.WriteDatabase());
+  EXPECT_EQ(ReadBytes(folder.File("d.dat")), "T\r\nDate\tFlag\r\nJan 05, 2000\t0\r\n");
+  WriteBytes(folder.File("d.dat"), "T\r\nDate\tFlag\r\nJan 05, 2000\tTrue\r\n");
+  ASSERT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(t->Value("Date").DateDay(), 36530);
+  EXPECT_TRUE(t->Value("Flag").BooleanValue());
+}
