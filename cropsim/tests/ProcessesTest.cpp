@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cropsim/CropSim.h"
 #include "cropsim/tests/ProcessHarness.h"
 #include "cropsim/tests/TestInput.h"
 
@@ -681,4 +682,27 @@ TEST(Darcy, SurfaceLayerGainsNothingByUpwardFlow) {
   DARCY(s);
   EXPECT_EQ(s.Layers[0].Moisture, top);
   EXPECT_EQ(s.Layers[0].ConductionTotal, 0);
+}
+
+// ---- Through the model's own run ------------------------------------------------
+
+TEST(Run, DetailedNoticesOfIrrigationAndTheFlowRoutine) {
+  ProcessHarness::Weather w;
+  std::string print = kPrintAll;
+  print.replace(print.find("Detailed = 0"), 12, "Detailed = 3");
+  print.replace(print.find("Irrigation = 0"), 14, "Irrigation = 1");
+  std::string year = RichYear(2001, w, 3, 0, 3);
+  year.replace(year.find("2001 1 1 31 12"), 14, "2001 1 5 3 5");  // May 1 to 3
+  const auto folder = CropSimTestInput::ScratchFolder("ProcessRun");
+  CropSimTestInput::WriteFile(folder / "field.kvf", Header(print, kLayers) + year + "STOP\r\n");
+  CropSim model;
+  EXPECT_EQ(model.Simulate((folder / "field.kvf").string()), SimulationResult::Completed);
+  const std::string bdg = CropSimTestInput::ReadFile(folder / "field.bdg");
+  EXPECT_NE(bdg.find("IRRIGATION OCCURRED ON May 01, 2001 BASED ON TIME OF IRRIGATION OPTION NUMBER 3"),
+            std::string::npos);
+  EXPECT_NE(bdg.find("DEPTH OF IRRIGATION OF 0.80 INCHES WAS PRE-DETERMINED"), std::string::npos);
+  EXPECT_NE(bdg.find("ITERATION = 1 DELTA TIME = "), std::string::npos);
+  const std::string irr = CropSimTestInput::ReadFile(folder / "field.irr");
+  EXPECT_NE(irr.find("May 01, 2001\t  0.80"), std::string::npos) << irr;
+  EXPECT_NEAR(model.State().YearIrrigation, 0.8, 1e-12);
 }
