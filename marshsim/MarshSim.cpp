@@ -264,12 +264,10 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
     }
     // The year's end, also after a cancel; a year without a simulated day has none.
     if (s.YearDays > 0) {
-      const int32_t year = s.Year;
       if (CloseYearPeriod(s)) Step([&] { WritePeriodRow(s); });
       Step([&] { WriteDurationRow(s); });
       Step([&] { WriteAnnualRow(s); });
       CountWetYear(s);
-      s.Year = year;
     }
     startMonth = 1;
     if (ended || cancelledByHost) break;
@@ -278,7 +276,8 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
   Step([&] { WriteAverages(s, s.CalendarDaySums); });
   CloseFiles();
-  if (!s.PrintDetailed && !s.Echo && !failed_) DeleteQuietly(base + ".bdg");
+  // The detailed budget file stays when it holds why the run failed or a warning.
+  if (!s.PrintDetailed && !s.Echo && !failed_ && s.Warnings.empty()) DeleteQuietly(base + ".bdg");
   if (failed_) return MarshSimResult::Failed;
   return cancelledByHost ? MarshSimResult::Cancelled : MarshSimResult::Completed;
 }

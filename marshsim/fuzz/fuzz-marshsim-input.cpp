@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
       state, input, "/nonexistent", [&](const std::string& line) { echoed += line.size(); },
       [](double, double) {});
   std::vector<std::string> errors = MarshSimInput::InputChecks(state);
+  // A run never starts with input errors; a source file that is missing here is
+  // no fault of the reader.
+  for (const std::string& error : errors)
+    if (error.find("FILE NOT FOUND") == std::string::npos) return 0;
   MarshSimProcess::CrestGeometry(state);
   MarshSimProcess::InitialState(state);
   // The budget of a few days in spring and around the year's end.
@@ -29,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     state.Day = day[0];
     MarshSimProcess::SimulateDay(state);
     (void)MarshSimProcess::UpdateStatistics(state);
-    if (errors.empty() && state.WaterVolume < 0) __builtin_trap();
+    if (state.WaterVolume < 0) __builtin_trap();
   }
   return 0;
 }
