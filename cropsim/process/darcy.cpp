@@ -22,6 +22,8 @@ constexpr double kKPaToMbar = 10;
 // Shortest sub-daily step accepted from the input, hours (about a second): a
 // shorter one would cost millions of flow iterations a day.
 constexpr double kShortestInterval = 1.0 / 4096;
+// Longest sub-daily step accepted from the input, hours: a day.
+constexpr double kLongestInterval = 24;
 
 // Plain number text, as short as it can be written exactly (0.125, 8).
 std::string PlainNumber(double Value) {
@@ -231,8 +233,9 @@ void Redistribution(CropSimState& State) {
   const int32_t n = s.LayerCount;
   const int32_t profile = s.LastConductingLayer;
   if (n < 2 || s.Layers.size() < static_cast<std::size_t>(n)) Fail(9);
-  if (!(s.MinimumInterval >= kShortestInterval) || !(s.MaximumInterval >= s.MinimumInterval) ||
-      !std::isfinite(s.MaximumInterval))
+  // Steps outside a second to a day would let a day's work grow without bound.
+  if (!(s.MinimumInterval >= kShortestInterval) || !(s.MinimumInterval <= kLongestInterval) ||
+      !(s.MaximumInterval > 0) || !(s.MaximumInterval <= kLongestInterval))
     Fail(5);
 
   SoluteLoads(s);
@@ -248,8 +251,7 @@ void Redistribution(CropSimState& State) {
   const double e = std::floor(Finite(6 * s.Infiltration + 0.25 * (wettest - driest)));
   s.DarcyInterval = e > 60 ? 0 : s.MaximumInterval / std::ldexp(1.0, static_cast<int>(e));
   if (s.DarcyInterval < s.MinimumInterval) s.DarcyInterval = s.MinimumInterval;
-  // Halves to the even neighbour; a day always gets at least one step, so that
-  // its infiltration enters the soil even with a step of more than 48 hours.
+  // Halves to the even neighbour; a day always gets at least one step.
   s.SubSteps = static_cast<int32_t>(std::nearbyint(24 / s.DarcyInterval));
   if (s.SubSteps < 1) s.SubSteps = 1;
 

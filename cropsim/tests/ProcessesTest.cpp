@@ -385,7 +385,10 @@ TEST(Redistribution, StepLengthFollowsWaterAndSpread) {
   s.MaximumInterval = 7;
   Redistribution(s);
   EXPECT_EQ(s.SubSteps, 3);
-  // A step too short for the model to finish its days is refused.
+  // Steps too short or too long for the model to finish its days are refused.
+  s.MaximumInterval = 30;
+  EXPECT_THROW(Redistribution(s), NumberedError);
+  s.MaximumInterval = 8;
   s.MinimumInterval = 0;
   EXPECT_THROW(Redistribution(s), NumberedError);
 }
