@@ -230,6 +230,7 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void FireValueChangeComplete(std::string& name);
   void FireWillMove(int32_t position);
   void FireMoveComplete(int32_t position);
+  void FireReadingLine(int32_t line, bool& cancel);
   template <class F>
   void Fire(F&& call) {
     if (!raiseEvents_ || listeners_.empty()) return;

@@ -81,6 +81,16 @@ void RecordSet::SkipBody(LineReader& reader, const std::string& TableDelimiter, 
   }
 }
 
+// Raised while every other event is held back (RaiseEvents is False during a read).
+void RecordSet::FireReadingLine(int32_t line, bool& cancel) {
+  std::shared_ptr<RecordSet> keepAlive = weak_from_this().lock();
+  std::vector<RecordSetEvents*> copy = listeners_;
+  for (RecordSetEvents* listener : copy) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+    listener->ReadingLine(line, cancel);
+  }
+}
+
 RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra) {
   for (auto& field : fields_) {
     if (!field->Missing()) continue;
@@ -216,9 +226,7 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     ++count;
     if (raise && count % interval == 0) {
       bool cancel = false;
-      raiseEvents_ = true;
-      Fire([&](RecordSetEvents& l) { l.ReadingLine(count, cancel); });
-      raiseEvents_ = false;
+      FireReadingLine(count, cancel);
       if (cancel) break;
     }
     std::string_view line = reader.Next();
@@ -298,9 +306,7 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
     ++count;
     if (raise && count % interval == 0) {
       bool cancel = false;
-      raiseEvents_ = true;
-      Fire([&](RecordSetEvents& l) { l.ReadingLine(count, cancel); });
-      raiseEvents_ = false;
+      FireReadingLine(count, cancel);
       if (cancel) break;
     }
     std::string text = lastLine;
