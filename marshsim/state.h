@@ -162,7 +162,6 @@ struct MarshSimState {
   double CrestVolumeAcreFeet = 0, CrestAreaAcres = 0;
   double RunStart = 0;       // day number
   bool InflowsInStep = true;
-  int32_t LastRowDay = 0, LastRowMonth = 0, LastRowYear = 0;  // of the row read last from any source
 
   double CurrentDate = 0;
   std::string DateText;

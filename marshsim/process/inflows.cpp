@@ -52,8 +52,9 @@ bool ReadRow(InputFile& File, std::initializer_list<Target> Targets) {
   return true;
 }
 
-double RowDate(MarshSimState& s, int32_t Day, int32_t Month, int32_t Year) {
-  s.LastRowDay = Day, s.LastRowMonth = Month, s.LastRowYear = Year;
+// A row's date comes from its day, month and year; at the end of a file the
+// source keeps the date of its last row, so it has no row for any later day.
+double RowDate(MarshSimState&, int32_t Day, int32_t Month, int32_t Year) {
   return DateTime::DateSerial(Year, Month, Day);
 }
 

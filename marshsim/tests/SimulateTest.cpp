@@ -281,3 +281,32 @@ TEST(Simulate, PartYearAveragesAndOpenPeriod) {
   ASSERT_EQ(periods.size(), 1u);
   EXPECT_EQ(periods[0].substr(0, 20), "1998\t Mar 15\t Jun 30");
 }
+
+// Two watershed fields whose files start on 1 January and 1 March: the run
+// starts on 1 March, and only the first field's weather acts on the pond.
+TEST(Simulate, RunStartsWithTheLatestWatershedFile) {
+  Study study;
+  study.Write("one.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), [](double) {
+                FieldDay f;
+                f.Precip = 0.12;
+                return f;
+              }));
+  study.Write("two.fpin", FieldToPond(Date(1990, 3, 1), Date(1990, 12, 31), [](double) {
+                FieldDay f;
+                f.Precip = 3;
+                f.PET = 1;
+                return f;
+              }));
+  const std::string sources =
+      "Watershed Fields\r\n2\r\nOne\r\none.fpin\r\n10 0\r\nTwo\r\ntwo.fpin\r\n10 0\r\n";
+  Recorder recorder;
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 3 1990", FullDepths, sources), &recorder);
+  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_FALSE(recorder.Months.empty());
+  EXPECT_EQ(recorder.Months.front(), std::make_pair(3, 1990));
+  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_EQ(daily.size(), 31u);
+  EXPECT_EQ(daily[0].substr(0, 12), "Mar 01, 1990");
+  EXPECT_EQ(Cells(daily[0])[5], "   0.12");
+  EXPECT_EQ(Cells(daily[0])[16], "   0.000");  // no evaporation: field one's PET is 0
+}
