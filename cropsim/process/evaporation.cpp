@@ -1,5 +1,7 @@
 // Interception evaporation, soil evaporation and transpiration by layer.
 
+#include <algorithm>
+
 #include "cropsim/process/ProcessParts.h"
 #include "cropsim/process/Processes.h"
 

@@ -1,6 +1,7 @@
 // The irrigation decision of the day, canopy interception and the day's runoff
 // and infiltration.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 

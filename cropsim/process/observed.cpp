@@ -1,5 +1,7 @@
 // Replacement of the simulated soil state by observed values.
 
+#include <algorithm>
+
 #include "cropsim/process/ProcessParts.h"
 #include "cropsim/process/Processes.h"
 

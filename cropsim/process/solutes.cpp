@@ -1,6 +1,7 @@
 // Salt, nitrate and tracer brought by the day's water and carried with the
 // soil water flows of every sub-daily step.
 
+#include <algorithm>
 #include <cmath>
 
 #include "cropsim/process/ProcessParts.h"
