@@ -40,7 +40,7 @@ Database::~Database() {
 // ---------------------------------------------------------------- tables
 
 void Database::SetTable(const RecordSetPtr& NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "SetTable", {Arg::Type("Tabula.RecordSet")}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "SetTable", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet")}; }, [&] {
     if (!NewValue) return;
     for (auto& t : tables_) {
       if (t->Name() == NewValue->Name()) {
@@ -54,7 +54,7 @@ void Database::SetTable(const RecordSetPtr& NewValue) {
 
 Database::RecordSetPtr Database::AddTable(const std::string& Name) {
   return Errors::Trap(
-      TabulaContext(), kClass, "AddTable", {Arg(Name)},
+      TabulaContext(), kClass, "AddTable", [&] { return std::vector<Arg>{Arg(Name)}; },
       [&]() -> RecordSetPtr {
         if (Name.empty()) return nullptr;
         for (auto& t : tables_)
@@ -138,7 +138,7 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
 
 bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "OpenDatabase", {Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)},
+      TabulaContext(), kClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> bool {
         std::vector<RecordSetPtr> tables = tables_;
         for (auto& t : tables) t->Initialize();
@@ -175,7 +175,7 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
                                                bool IncludeExtraFields) {
   return Errors::Trap(
       TabulaContext(), kClass, "OpenRecordset",
-      {Arg(CommandString), Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)},
+      [&] { return std::vector<Arg>{Arg(CommandString), Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> RecordSetPtr {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
@@ -280,7 +280,7 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
 
 bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "WriteDatabase", {Arg(KeepExtraInfo), Arg::Type("FileWriteEnum")},
+      TabulaContext(), kClass, "WriteDatabase", [&] { return std::vector<Arg>{Arg(KeepExtraInfo), Arg::Type("FileWriteEnum")}; },
       [&]() -> bool {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
@@ -299,7 +299,7 @@ bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
 
 bool Database::WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum OutputFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "WriteRecordset", {Arg::Type("Tabula.RecordSet"), Arg::Type("FileWriteEnum")},
+      TabulaContext(), kClass, "WriteRecordset", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet"), Arg::Type("FileWriteEnum")}; },
       [&]() -> bool {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();

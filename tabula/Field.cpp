@@ -26,7 +26,7 @@ Field::Field() { UseLibraryDecimalPoint(); }
 Field::~Field() = default;
 
 void Field::SetDataFormat(const std::string& value) {
-  Errors::Trap(TabulaContext(), "Field", "DataFormat", {Arg(value)}, [&] {
+  Errors::Trap(TabulaContext(), "Field", "DataFormat", [&] { return std::vector<Arg>{Arg(value)}; }, [&] {
     FormatInfoType info;
     info.FormatText = value;
     DateTime::ParseFormat(info);

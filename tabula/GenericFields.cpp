@@ -47,7 +47,7 @@ std::string ReducedPattern(const std::string& pattern) {
 
 RecordSet::FieldPtr RecordSet::AddExtraField(const std::string& FieldValue) {
   return Errors::Trap(
-      TabulaContext(), "RecordSet", "AddExtraField", {Arg(FieldValue)},
+      TabulaContext(), "RecordSet", "AddExtraField", [&] { return std::vector<Arg>{Arg(FieldValue)}; },
       [&]() -> FieldPtr { return AddExtraFieldCore(FieldValue); }, FieldPtr());
 }
 

@@ -92,7 +92,7 @@ std::string RecordSet::PaddedValueString(const Field& field, const VariantValue&
 FileReadEnum RecordSet::ReadMode() const { return readMode_; }
 
 void RecordSet::SetReadMode(FileReadEnum NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "ReadMode", {Arg::Type("FileReadEnum")}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "ReadMode", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum")}; }, [&] {
     readMode_ = NewValue;
     if (NewValue != Custom) {
       for (auto& f : fields_) f->SetFileReadMode(NewValue);
@@ -143,8 +143,8 @@ RecordSet::FieldPtr RecordSet::AddField(const std::string& Name, DataTypeEnum Da
                                         const std::string& DefaultValue, int32_t Width) {
   return Errors::Trap(
       TabulaContext(), kClass, "AddField",
-      {Arg(Name), Arg::Type("Tabula.DataTypeEnum"), Arg(AliasPattern), Arg(DataFormat), Arg(DefaultValue),
-       Arg(Width)},
+      [&] { return std::vector<Arg>{Arg(Name), Arg::Type("Tabula.DataTypeEnum"), Arg(AliasPattern), Arg(DataFormat), Arg(DefaultValue),
+       Arg(Width)}; },
       [&]() -> FieldPtr {
         if (Name.empty()) return nullptr;
         if (int32_t existing = FieldByName(Name)) return fields_[static_cast<size_t>(existing - 1)];
@@ -175,7 +175,7 @@ int32_t RecordSet::FieldCount() const { return static_cast<int32_t>(fields_.size
 
 int32_t RecordSet::FieldIndex(const std::string& Key, int32_t Index, AccessKey Access) {
   return Errors::Trap(
-      TabulaContext(), kClass, "GetField", {Arg(Key), Arg(Index), Arg::Type("AccessKey")},
+      TabulaContext(), kClass, "GetField", [&] { return std::vector<Arg>{Arg(Key), Arg(Index), Arg::Type("AccessKey")}; },
       [&]() -> int32_t {
         switch (Access) {
           case AccessKey::ByIndex:
@@ -263,7 +263,7 @@ double RecordSet::ValueNumber(const std::string& FieldName, int32_t FieldIndex) 
 
 std::string RecordSet::ValueString(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "ValueString", {Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> std::string {
         int32_t f = Address(FieldName, FieldIndex);
         if (!f || !OnRecord() || static_cast<size_t>(f) > editBuffer_.size()) return {};
@@ -305,17 +305,17 @@ void RecordSet::SetValueCore(VariantValue newValue, const std::string& fieldName
 }
 
 void RecordSet::SetValue(const VariantValue& NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "Value", {Arg(FieldName), TriState(), VariantArg()},
+  Errors::Trap(TabulaContext(), kClass, "Value", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), VariantArg()}; },
                [&] { SetValueCore(NewValue, FieldName, FieldIndex, kSetValue); });
 }
 
 void RecordSet::SetValueNumber(double NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "ValueNumber", {Arg(FieldName), TriState(), Arg(NewValue)},
+  Errors::Trap(TabulaContext(), kClass, "ValueNumber", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
                [&] { SetValueCore(VariantValue(NewValue), FieldName, FieldIndex, kSetNumber); });
 }
 
 void RecordSet::SetValueString(const std::string& NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "ValueString", {Arg(FieldName), TriState(), Arg(NewValue)},
+  Errors::Trap(TabulaContext(), kClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
                [&] { SetValueCore(VariantValue(NewValue), FieldName, FieldIndex, kSetString); });
 }
 
@@ -333,7 +333,7 @@ void RecordSet::SetToDefaults() {
 
 VariantValue RecordSet::RecordValue(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "RecordValue", {Arg(RecordNumber), Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
       [&]() -> VariantValue {
         StoreIfEdited();
         int32_t f = Address(FieldName, FieldIndex);
@@ -355,7 +355,7 @@ double RecordSet::RecordValueNumber(int32_t RecordNumber, const std::string& Fie
 
 std::string RecordSet::RecordValueString(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "RecordValueString", {Arg(RecordNumber), Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "RecordValueString", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
       [&]() -> std::string {
         StoreIfEdited();
         int32_t f = Address(FieldName, FieldIndex);
@@ -380,7 +380,7 @@ enum RecordSetKind { kRecValue, kRecNumber, kRecString };
 
 void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValue, const std::string& FieldName,
                                int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "RecordValue", {Arg(RecordNumber), Arg(FieldName), TriState(), VariantArg()},
+  Errors::Trap(TabulaContext(), kClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), VariantArg()}; },
                [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
@@ -396,7 +396,7 @@ void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValu
 void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, const std::string& FieldName,
                                      int32_t FieldIndex) {
   Errors::Trap(TabulaContext(), kClass, "RecordValueNumber",
-               {Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}, [&] {
+               [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}; }, [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
                  if (!f || RecordNumber < 1 || RecordNumber > StoredRecordCount()) return;
@@ -411,7 +411,7 @@ void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, cons
 void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& NewValue, const std::string& FieldName,
                                      int32_t FieldIndex) {
   Errors::Trap(TabulaContext(), kClass, "RecordValueString",
-               {Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}, [&] {
+               [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}; }, [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
                  if (!f || RecordNumber < 1 || RecordNumber > StoredRecordCount()) return;
@@ -428,7 +428,7 @@ void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& Ne
 int32_t RecordSet::AbsolutePosition() { return position_; }
 
 void RecordSet::SetAbsolutePosition(int32_t NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "AbsolutePosition", {Arg(NewValue)}, [&] { MoveTo(kMoveSet, NewValue); });
+  Errors::Trap(TabulaContext(), kClass, "AbsolutePosition", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] { MoveTo(kMoveSet, NewValue); });
 }
 void RecordSet::MoveFirst() {
   Errors::Trap(TabulaContext(), kClass, "MoveFirst", {}, [&] { MoveTo(kMoveFirst, 0); });
@@ -546,7 +546,7 @@ void RecordSet::AddRecord(const VariantValue&, const std::vector<VariantValue>&)
 }
 
 void RecordSet::AddRecord(const std::vector<VariantValue>& FieldKeys, const std::vector<VariantValue>& Values) {
-  Errors::Trap(TabulaContext(), kClass, "AddRecord", {VariantArg(), VariantArg()}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "AddRecord", [&] { return std::vector<Arg>{VariantArg(), VariantArg()}; }, [&] {
     changeFlags_ |= Switching;
     FireWillChangeRecordset(RecordAdd);
     StoreIfEdited();
@@ -624,7 +624,7 @@ bool RecordSet::IsOrderingField(int32_t field) const {
 void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, const std::string& FieldName,
                             int32_t FieldIndex) {
   Errors::Trap(
-      TabulaContext(), kClass, "FieldChange", {Arg(AddBefore), Arg(Multiply), Arg(AddAfter), Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "FieldChange", [&] { return std::vector<Arg>{Arg(AddBefore), Arg(Multiply), Arg(AddAfter), Arg(FieldName), TriState()}; },
       [&] {
         if (Multiply == 1 && AddAfter == -AddBefore) return;
         int32_t f = Address(FieldName, FieldIndex);
@@ -657,7 +657,7 @@ void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, 
 
 double RecordSet::FieldSum(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "FieldSum", {Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "FieldSum", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> double {
         int32_t f = Address(FieldName, FieldIndex);
         if (!f) return 0.0;
@@ -674,7 +674,7 @@ double RecordSet::FieldSum(const std::string& FieldName, int32_t FieldIndex) {
 }
 
 void RecordSet::FieldFormat(const std::string& FormatString, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "FieldFormat", {Arg(FormatString), Arg(FieldName), TriState()}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "FieldFormat", [&] { return std::vector<Arg>{Arg(FormatString), Arg(FieldName), TriState()}; }, [&] {
     if (FormatString.empty()) return;
     int32_t f = Address(FieldName, FieldIndex);
     if (!f) return;
@@ -711,7 +711,7 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
 
 int32_t RecordSet::NewIndex(const std::string& FieldName) {
   return Errors::Trap(
-      TabulaContext(), kClass, "NewIndex", {Arg(FieldName)},
+      TabulaContext(), kClass, "NewIndex", [&] { return std::vector<Arg>{Arg(FieldName)}; },
       [&]() -> int32_t {
         if (FieldName.empty()) return 0;
         int32_t f = FieldByName(FieldName);

@@ -118,7 +118,7 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                                 FileReadEnum FileReadMode, bool ConsumeAll) {
   std::string last;
   Errors::Trap(TabulaContext(), kClass, "ReadData",
-               {Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}, [&] {
+               [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
                  if (FileReadMode == Custom) {
                    int32_t mode = 0;
                    for (auto& f : fields_) mode = std::max<int32_t>(mode, f->FileReadMode());

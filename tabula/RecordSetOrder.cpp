@@ -146,7 +146,7 @@ void RecordSet::KeyOrFilterChanged(int32_t reason, bool recomputeVisibility) {
 }
 
 void RecordSet::AddSort(const std::string& FieldName, SortEnum Direction) {
-  Errors::Trap(TabulaContext(), kClass, "AddSort", {Arg(FieldName), Arg::Type("SortEnum")}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "AddSort", [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("SortEnum")}; }, [&] {
     int32_t f = FieldByName(FieldName);
     if (!f) return;
     sortKeys_.push_back({f, Direction});
@@ -166,7 +166,7 @@ std::string RecordSet::Sort() {
 }
 
 void RecordSet::SetSort(const std::string& NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "Sort", {Arg(NewValue)}, [&] {
+  Errors::Trap(TabulaContext(), kClass, "Sort", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] {
     sortKeys_.clear();
     if (!NewValue.empty()) {
       for (const std::string& part : Text::SplitText(NewValue, ",")) {
@@ -296,7 +296,7 @@ bool RecordSet::ViewRecord(int32_t RecordNumber) const {
 
 void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const VariantValue& Value, bool Reset) {
   Errors::Trap(TabulaContext(), kClass, "AddFilter",
-               {Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg(Reset)}, [&] {
+               [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg(Reset)}; }, [&] {
                  int32_t f = FieldByName(FieldName);
                  if (filters_.size() == 1 && f && filters_[0].Field == f && filters_[0].Compare == Compare) {
                    const VariantValue& w = filters_[0].Value;
@@ -345,7 +345,7 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
                         SearchDirectionEnum Direction, bool Reset) {
   return Errors::Trap(
       TabulaContext(), kClass, "Find",
-      {Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg::Type("SearchDirectionEnum"), Arg(Reset)},
+      [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg::Type("SearchDirectionEnum"), Arg(Reset)}; },
       [&]() -> int32_t {
         if (FieldName.empty()) return 0;
         int32_t f = FieldByName(FieldName);
@@ -493,7 +493,7 @@ VariantValue RecordSet::MaxVar(const std::string& FieldName, int32_t FieldIndex)
 
 VariantValue RecordSet::MinVar(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "MinVar", {Arg(FieldName), TriState()},
+      TabulaContext(), kClass, "MinVar", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> VariantValue {
         VariantValue result = VariantValue::Null();
         int32_t f = Address(FieldName, FieldIndex);
@@ -532,7 +532,7 @@ void RecordSet::GetStatsVar(const std::string& FieldName, int32_t FieldIndex, Va
   VariantValue max = VariantValue::Null(), min = VariantValue::Null();
   double sum = 0;
   Errors::Trap(TabulaContext(), kClass, "GetStatsVar",
-               {Arg(FieldName), TriState(), Arg::Type("Variant"), Arg::Type("Variant"), Arg(Average ? *Average : 0.0)},
+               [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg::Type("Variant"), Arg::Type("Variant"), Arg(Average ? *Average : 0.0)}; },
                [&] {
                  int32_t f = Address(FieldName, FieldIndex);
                  if (!f) return;
@@ -567,7 +567,7 @@ void RecordSet::GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, do
                             double* Average) {
   double max = 0, min = 0, sum = 0;
   Errors::Trap(TabulaContext(), kClass, "GetStatsDbl",
-               {Arg(FieldName), TriState(), Arg(Max ? *Max : 0.0), Arg(Min ? *Min : 0.0), Arg(Average ? *Average : 0.0)},
+               [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(Max ? *Max : 0.0), Arg(Min ? *Min : 0.0), Arg(Average ? *Average : 0.0)}; },
                [&] {
                  int32_t f = Address(FieldName, FieldIndex);
                  if (!f) return;

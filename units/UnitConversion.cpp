@@ -125,7 +125,7 @@ std::string Normalise(std::string text) {
 double UnitConversion::Conversion(const std::string& FromUnits, const std::string& ToUnits) {
   // A failed evaluation converts nothing rather than scaling values by zero.
   return Errors::Trap(
-      UnitsContext(), "UnitConversion", "Conversion", {Arg(FromUnits), Arg(ToUnits)},
+      UnitsContext(), "UnitConversion", "Conversion", [&] { return std::vector<Arg>{Arg(FromUnits), Arg(ToUnits)}; },
       [&]() -> double {
         std::string from = Trimmed(FromUnits), to = Trimmed(ToUnits);
         if (from == to) return 1.0;
@@ -147,7 +147,7 @@ double UnitConversion::Conversion(const std::string& FromUnits, const std::strin
 
 double UnitConversion::OffsetFactor(const std::string& Units) {
   return Errors::Trap(
-      UnitsContext(), "UnitConversion", "OffsetFactor", {Arg(Units)},
+      UnitsContext(), "UnitConversion", "OffsetFactor", [&] { return std::vector<Arg>{Arg(Units)}; },
       [&]() -> double {
         if (!offsets_) return 0.0;
         std::string text = Brackets(Trimmed(Units));

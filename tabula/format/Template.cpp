@@ -90,7 +90,7 @@ void Database::SetDataFileAsTemplate() {
 }
 
 void Database::SetTemplateFile(const std::string& NewValue) {
-  Errors::Trap(TabulaContext(), "Database", "TemplateFile", {Arg(NewValue)}, [&] {
+  Errors::Trap(TabulaContext(), "Database", "TemplateFile", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] {
     templateFile_ = NewValue;
     if (NewValue.empty()) {
       tableDelimiter_.clear();
