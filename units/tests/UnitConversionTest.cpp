@@ -81,6 +81,13 @@ TEST_F(Units, Conversions) {
       {"(mm/hr)^2", "(in/hr)^2", 1 / (25.4 * 25.4)},
       {"ft-lb", "ft", 1},
       {"m2", "sq m", 1},
+      {"%Vol", "fraction", 0.01},
+      {"mBar", "kPa", 0.1},
+      {"AC-FT", "acre-feet", 1},
+      {"(FT^3)", "ft^3", 1},
+      {"lb/ft^3", "g/cm^3", 0.01601846337396},
+      {"hr/day", "%", 100.0 / 24.0},
+      {"in/ft", "cm/cm", 1.0 / 12.0},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(units_->Conversion(c.from, c.to), c.factor, std::fabs(c.factor) * 1e-9) << c.from << " -> " << c.to;
