@@ -316,3 +316,22 @@ TEST(OpenAndWrite, SavingThroughALinkReplacesTheLinkedFile) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ReadBytes(real), kExampleFile);
 }
+
+TEST(OpenAndWrite, ErrorsAreLoggedWithTheMemberAndTheLibraryNumber) {
+  PromptScope prompts;
+  ScratchFolder folder;
+  std::string log = folder.File("tabula.log");
+  LibraryContext& context = TabulaContext();
+  std::string previous = context.EventLog.EventLogFile;
+  context.EventLog.EventLogFile = log;
+  Database db;
+  EXPECT_FALSE(db.WriteDatabase(true, AllFields));
+  db.SetDataFile(folder.File("x.dat"));
+  EXPECT_FALSE(db.WriteRecordset(nullptr));
+  context.EventLog.EventLogFile = previous;
+  std::string text = ReadBytes(log);
+  EXPECT_NE(text.find("Database.WriteDatabase(True, 'FileWriteEnum')"), std::string::npos) << text;
+  EXPECT_NE(text.find("Data File Not Specified"), std::string::npos);
+  EXPECT_NE(text.find("Database.WriteRecordset('Tabula.RecordSet', 'FileWriteEnum')"), std::string::npos);
+  EXPECT_NE(text.find("Table Not Specified"), std::string::npos);
+}

@@ -183,7 +183,7 @@ TEST(Values, RecordValueMembers) {
   t->AddSort("N");
   EXPECT_EQ(t->RecordValue(1, "N").DoubleValue(), 1);  // by position
   EXPECT_TRUE(t->RecordValueIsNull(4, "N"));
-  EXPECT_FALSE(t->RecordValueIsNull(1, "S") == false);  // storage number 1 holds Empty in S
+  EXPECT_TRUE(t->RecordValueIsNull(1, "S"));  // storage number 1 holds Empty in S
   EXPECT_TRUE(t->RecordValue(4, "N").IsEmpty());
   t->AddFilter("N", CompareEnum::LessThen, 3.0);
   EXPECT_EQ(t->RecordCount(), 2);
