@@ -709,3 +709,16 @@ TEST(Run, DetailedNoticesOfIrrigationAndTheFlowRoutine) {
   EXPECT_NE(irr.find("May 01, 2001\t  0.80"), std::string::npos) << irr;
   EXPECT_NEAR(model.State().YearIrrigation, 0.8, 1e-12);
 }
+
+TEST(Solutes, YearlyIrrigationNitrateLimitActsWithEveryOutputOff) {
+  // 1 in every 5 days at 20 ppm (4.5 lb/acre each time), at most 10 lb/acre a year.
+  Model m(Header(kPrintAll, kLayers) + "DATES\r\n2001 1 4 30 6\r\n"
+          "IRRIGATION\r\nFlood 1 1 1 4 2001 30 6 2001 1 0 10\r\n1\r\n181 5\r\n1\r\n1 1\r\n1\r\n1 1 1 20 0\r\nGO\r\n");
+  ASSERT_FALSE(m.s.PrintAnnual || m.s.PrintGraph || m.s.PrintLevel > 0);
+  double brought = 0;
+  m.afterDay = [&](CropSimState& s) { brought += s.IrrNO3; };
+  m.Run();
+  EXPECT_NEAR(brought, 10, 1e-9);
+  EXPECT_NEAR(m.s.YearIrrNO3, 10, 1e-9);
+  EXPECT_LT(m.worstNitrogen, 1e-9);
+}
