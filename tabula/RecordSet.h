@@ -81,9 +81,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void SetReadMode(FileReadEnum NewValue);
   void ClearValues();
   int32_t Find(const std::string& FieldName, int32_t CompareMethod, const VariantValue& Value,
-               SearchDirectionEnum Direction = Auto, bool Reset = true);
+               SearchDirectionEnum Direction = SearchDirectionEnum::Auto, bool Reset = true);
   int32_t Find(const std::string& FieldName, CompareEnum CompareMethod, const VariantValue& Value,
-               SearchDirectionEnum Direction = Auto, bool Reset = true) {
+               SearchDirectionEnum Direction = SearchDirectionEnum::Auto, bool Reset = true) {
     return Find(FieldName, +CompareMethod, Value, Direction, Reset);
   }
   void ClearFields();

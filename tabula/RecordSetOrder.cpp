@@ -361,11 +361,11 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
         int32_t n = StoredRecordCount();
         int32_t last = LastVisiblePosition();
         int32_t start, end, dir;
-        if (Direction == Backward) {
+        if (Direction == SearchDirectionEnum::Backward) {
           dir = -1;
           end = 1;
           start = (Reset || position_ < 1) ? last : std::min(position_, n);
-        } else if (Direction == Forward || primary == 0 || position_ <= 1) {
+        } else if (Direction == SearchDirectionEnum::Forward || primary == 0 || position_ <= 1) {
           dir = 1;
           end = last;
           start = (Reset || position_ < 1) ? 1 : position_;

@@ -75,7 +75,7 @@ enum SortEnum : int32_t {
   Descending = -1,
 };
 
-enum SearchDirectionEnum : int32_t {
+enum class SearchDirectionEnum : int32_t {
   Forward = 1,
   Auto = 0,
   Backward = -1,

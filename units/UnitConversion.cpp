@@ -152,7 +152,7 @@ double UnitConversion::OffsetFactor(const std::string& Units) {
         if (!offsets_) return 0.0;
         std::string text = Brackets(Trimmed(Units));
         while (Enclosed(text)) text = Trimmed(text.substr(1, text.size() - 2));
-        if (offsets_->Find("From Unit(s)", CompareEnum::Equal, VariantValue(text), Auto, true) > 0)
+        if (offsets_->Find("From Unit(s)", CompareEnum::Equal, VariantValue(text), SearchDirectionEnum::Auto, true) > 0)
           return offsets_->ValueNumber("Offset");
         return 0.0;
       },

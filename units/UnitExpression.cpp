@@ -82,7 +82,7 @@ void UnitConversion::AddExponent(int index, int64_t power) {
 
 bool UnitConversion::FindUnit(const std::string& name) {
   if (!conversions_) return false;
-  return conversions_->Find("From Unit(s)", CompareEnum::Equal, VariantValue(name), Auto, true) > 0 &&
+  return conversions_->Find("From Unit(s)", CompareEnum::Equal, VariantValue(name), SearchDirectionEnum::Auto, true) > 0 &&
          conversions_->AbsolutePosition() > 0;
 }
 

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t->FieldCount() > 0) {
       std::string first = t->GetField("", 1, AccessKey::ByIndex)->Name();
       t->AddSort(first, Descending);
-      t->Find(first, CompareEnum::LessOrEqual, VariantValue(5.0), Auto, false);
+      t->Find(first, CompareEnum::LessOrEqual, VariantValue(5.0), SearchDirectionEnum::Auto, false);
       t->AddFilter(first, CompareEnum::LikePattern | CompareEnum::Text, "*a*");
       double max = 0, min = 0, average = 0;
       t->GetStatsDbl(first, TSEDefault, &max, &min, &average);

@@ -471,17 +471,17 @@ TEST(Finding, FindRules) {
   EXPECT_EQ(t.Find("Nothing", CompareEnum::Equal, 1.0), 0);
   EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(20)), 2);
   // Unsorted: a value that is not there runs to the end.
-  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), Forward), 0);
+  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), SearchDirectionEnum::Forward), 0);
   EXPECT_EQ(t.AbsolutePosition(), RPEnd);
-  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), Backward, true), 0);
+  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), SearchDirectionEnum::Backward, true), 0);
   EXPECT_EQ(t.AbsolutePosition(), RPStart);
   // Sorted on the searched field: the search stops at the first later date.
   t.AddSort("Date");
-  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), Forward), 0);
+  EXPECT_EQ(t.Find("Date", CompareEnum::Equal, VariantValue::Date(25), SearchDirectionEnum::Forward), 0);
   EXPECT_EQ(t.AbsolutePosition(), 3);
   // A repeated search without Reset finds the same record again.
-  EXPECT_EQ(t.Find("Date", CompareEnum::GreaterOrEqual, VariantValue::Date(20), Forward), 2);
-  EXPECT_EQ(t.Find("Date", CompareEnum::GreaterOrEqual, VariantValue::Date(20), Forward, false), 2);
+  EXPECT_EQ(t.Find("Date", CompareEnum::GreaterOrEqual, VariantValue::Date(20), SearchDirectionEnum::Forward), 2);
+  EXPECT_EQ(t.Find("Date", CompareEnum::GreaterOrEqual, VariantValue::Date(20), SearchDirectionEnum::Forward, false), 2);
 }
 
 TEST(Statistics, Rules) {
