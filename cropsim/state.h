@@ -430,6 +430,20 @@ struct CropSimState {
   std::array<std::array<DailySums, 31>, 12> DailyAverages{};
 
   // Members used by the output writers
+  // Year and month sums of the chemistry terms (lb/acre); YearIrrNO3 is kept
+  // by the solute process. The annual and monthly row writers, called at the
+  // end of every yearly block and month, start the next period's sums at 0.
+  double YearUreaAdded = 0, YearTracerAdded = 0, YearNH4Added = 0, YearNO3Added = 0,
+         YearHydrolysed = 0, YearMineralized = 0, YearNitrified = 0, YearNO3Uptake = 0,
+         YearPrecipNO3 = 0, YearIrrSalt = 0, YearIrrTracer = 0, YearPercSalt = 0,
+         YearPercTracer = 0, YearPercNO3 = 0, YearDrainSalt = 0, YearDrainTracer = 0,
+         YearDrainNO3 = 0;
+  double MonthUreaAdded = 0, MonthTracerAdded = 0, MonthNH4Added = 0, MonthNO3Added = 0,
+         MonthHydrolysed = 0, MonthMineralized = 0, MonthNitrified = 0, MonthNO3Uptake = 0,
+         MonthPrecipNO3 = 0, MonthIrrSalt = 0, MonthIrrTracer = 0, MonthIrrNO3 = 0,
+         MonthPercSalt = 0, MonthPercTracer = 0, MonthPercNO3 = 0, MonthDrainSalt = 0,
+         MonthDrainTracer = 0, MonthDrainNO3 = 0;
+  std::vector<std::string> GraphValues;  // cells of the day's graph row, date first
 
   // Members used by the daily processes
   double InterceptionCapacity = 0;       // in, canopy and soil surface storage today

@@ -6,13 +6,10 @@
 
 namespace CropSimOutput {
 
-void AddDaySums(CropSimState&) {}
 void WriteDetailedRows(CropSimState&) {}
 void WriteDailyRows(CropSimState&) {}
 void WriteGraphRow(CropSimState&) {}
 void WritePondRow(CropSimState&) {}
-void WriteMonthlyRows(CropSimState&) {}
-void WriteAnnualRows(CropSimState&) {}
 void WriteAverages(CropSimState&) {}
 void StartGraphYear(CropSimState&) {}
 

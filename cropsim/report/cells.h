@@ -1,0 +1,84 @@
+#pragma once
+// Cells of the field model's output rows (internal to the report folder): the
+// number, day and observed cells, the concentration columns and one row of
+// cells as it is written to a file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cropsim/state.h"
+
+namespace CropSimRows {
+
+// lb/acre of a solute in one inch of water over an acre, in ppm.
+inline constexpr double kLbAcreInchToPpm = 4.412799827537228;
+// ppm of salt to dS/m (1 dS/m is 640 ppm).
+inline constexpr double kPpmToDsm = 0.0015625;
+
+// One row: a first text cell and the cells after it, written joined by TABs.
+// Every number cell is right-aligned in its width with a fixed count of
+// decimals and "." as the decimal point; a missing value is a cell of blanks.
+class Row {
+ public:
+  explicit Row(std::string first) : first_(std::move(first)) {}
+  void Number(double value, int32_t decimals, int32_t width);
+  void Blank(int32_t width);
+  // A number when present, else blanks of the same width.
+  void Optional(std::optional<double> value, int32_t decimals, int32_t width);
+  void Text(std::string text) { cells_.push_back(std::move(text)); }
+
+  // The first cell, then each cell after a TAB.
+  std::string Line() const;
+  // All cells, the first one included.
+  std::vector<std::string> Cells() const;
+
+ private:
+  std::string first_;
+  std::vector<std::string> cells_;
+};
+
+// Plain cell: the number right-aligned without a TAB.
+std::string Plain(double value, int32_t decimals, int32_t width);
+
+// "       (  1)": the day of the year in parentheses, twelve characters.
+std::string DayCell(int32_t dayNumber);
+
+// Texts joined by TABs.
+std::string JoinTabs(const std::vector<std::string>& texts);
+
+// Today's entry of a day-of-year series; a day outside 1-366 is a subscript error.
+double Today(const DailySeries& series, int32_t dayNumber);
+
+// Layer `number` (1-based); a number outside the layers is a subscript error.
+const SoilLayer& LayerOf(const CropSimState& state, int32_t number);
+SoilLayer& LayerOf(CropSimState& state, int32_t number);
+
+enum class ObservedKind { Moisture, Salinity, Tracer, Ammonium, Nitrate };
+
+// The observation set of the kind dated today, or none. The cursor is not moved.
+const ObservedLayerValues* ObservedSetToday(const CropSimState& state, ObservedKind kind);
+// Value of layer `layer` of a set; 0 where the set has no value for the layer.
+double ObservedValue(const ObservedLayerValues& set, int32_t layer);
+// The kind's cells for the profile layers: values with 2 decimals today, blanks otherwise.
+void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t width);
+
+// Water of a layer that moves solutes (in), from its water at the start of the
+// last sub-daily step: the water above the wilting point, at least 3 % of the
+// layer, never more than the water itself.
+double MobileWater(const SoilLayer& layer);
+
+// Concentrations of a layer; none when the water they refer to is not positive.
+std::optional<double> SalinityOnWater(const SoilLayer& layer);       // ppm
+std::optional<double> SalinityOnSaturation(const SoilLayer& layer);  // dS/m
+std::optional<double> TracerConcentration(const SoilLayer& layer);   // ppm, mobile water
+std::optional<double> AmmoniumConcentration(const SoilLayer& layer); // ppm, layer water
+std::optional<double> NitrateConcentration(const SoilLayer& layer);  // ppm, mobile water
+
+// Per-layer groups of the chemistry (salinity and nitrogen blocks under their
+// switches), all (2, 8), for the profile layers.
+void AddChemistryLayers(Row& row, const CropSimState& state);
+
+}  // namespace CropSimRows
