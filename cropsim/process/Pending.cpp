@@ -6,7 +6,6 @@
 
 namespace CropSimOutput {
 
-void WriteDetailedRows(CropSimState&) {}
 void WriteDailyRows(CropSimState&) {}
 void WriteGraphRow(CropSimState&) {}
 void WritePondRow(CropSimState&) {}

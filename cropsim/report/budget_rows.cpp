@@ -1,0 +1,184 @@
+// The day's lines of the detailed water and chemical budget files: two budget
+// rows, the soil moisture by layer, observed moisture on observation days, the
+// check lines of the higher budget levels and the two chemical rows.
+
+#include <string>
+
+#include "common/Errors.h"
+#include "common/Text.h"
+#include "cropsim/process/Processes.h"
+#include "cropsim/report/cells.h"
+#include "cropsim/report/lines.h"
+
+using namespace CropSimRows;
+
+namespace {
+
+// A water depth as a percentage of the profile depth, e.g. "25.00%". The
+// decimal point is "." like every number of the file.
+std::string ProfilePercent(const CropSimState& s, double water, int32_t decimals, int32_t width) {
+  const double depth = LayerOf(s, s.LastConductingLayer).Depth;
+  if (depth == 0) throw Errors::RuntimeError(Errors::DivisionByZero);
+  const std::string text = Text::FixedText(water / depth * 100, decimals) + "%";
+  return Text::PadText(text, width, AlignRight, 0, 0, false);
+}
+
+// One line of per-layer values: each layer's cell, with `image` as the image
+// layer's cell when given, else the image layer's value.
+template <class F>
+void FillLayerText(CropSimState& s, F value, const char* image = nullptr) {
+  s.LayerValueText.resize(static_cast<std::size_t>(s.LayerCount));
+  for (int32_t i = 1; i <= s.LayerCount; ++i) {
+    const bool isImage = i == s.LayerCount;
+    s.LayerValueText[i - 1] = isImage && image ? std::string(image) : value(LayerOf(s, i));
+  }
+}
+
+void LayerLine(CropSimState& s, const char* label) {
+  CropSimReport::Line(s.DetailFile, [&] { return std::string(label) + '\t' + JoinTabs(s.LayerValueText); });
+}
+
+constexpr const char* kEightBlanks = "        ";
+
+}  // namespace
+
+namespace CropSimOutput {
+
+void WriteDetailedRows(CropSimState& State) {
+  CropSimState& s = State;
+  if (s.PrintLevel < 1) return;
+  const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
+  const SoilLayer& image = LayerOf(s, s.LayerCount);
+  const double deepDrainage = image.Outflow;
+  const double losses = s.Intercepted + s.Runoff + s.EvaporationStage1 + s.EvaporationStage2 + s.ActualTran;
+
+  if (s.DetailFile.IsOpen()) {
+    OutputFile& f = s.DetailFile;
+    CropSimReport::Line(f, [&] {
+      const double checkA =
+          s.ProfileWater - s.DayStartWater - precipitation - s.IrrigationDepth + losses + s.Percolation;
+      Row row(s.DateText);
+      row.Number(s.TodayPET, 2, 6);
+      row.Number(s.ActualET, 2, 6);
+      row.Number(s.SoilEvap, 2, 6);
+      row.Number(s.ActualTran, 3, 6);
+      row.Number(s.EvapInt, 2, 6);
+      row.Number(s.InterceptionCapacity, 3, 6);
+      row.Number(precipitation, 2, 6);
+      row.Number(s.IrrigationDepth, 2, 6);
+      row.Number(s.Runoff, 2, 6);
+      row.Number(LayerOf(s, 1).Inflow, 2, 6);
+      row.Number(s.Percolation, 2, 6);
+      row.Number(deepDrainage, 2, 7);
+      row.Number(s.Canopy, 2, 6);
+      row.Number(s.TranspirationRatio, 3, 6);
+      row.Number(s.YieldReduction, 3, 6);
+      row.Number(s.SnowDepth, 2, 6);
+      row.Number(s.WaterTableDepth, 1, 7);
+      row.Number(checkA, 3, 7);
+      return row.Line();
+    });
+    CropSimReport::Line(f, [&] {
+      const double checkB =
+          s.TotalWater - s.DayStartTotalWater - precipitation - s.IrrigationDepth + losses + deepDrainage;
+      Row row(DayCell(s.DayNumber));
+      row.Number(s.YearPET, 2, 6);
+      row.Number(s.YearAET, 2, 6);
+      row.Number(s.YearEvap, 2, 6);
+      row.Number(s.YearTran, 2, 6);
+      row.Number(s.YearInt, 2, 6);
+      row.Number(s.Intercepted, 3, 6);
+      row.Number(s.YearPrecip, 2, 6);
+      row.Number(s.YearIrrigation, 2, 6);
+      row.Number(s.YearRunoff, 2, 6);
+      row.Number(s.YearInfil, 2, 6);
+      row.Number(s.YearPerc, 2, 6);
+      row.Number(s.YearDeepDrn, 2, 7);
+      row.Number(s.Greenness, 2, 6);
+      row.Number(s.YearStress, 2, 6);
+      row.Number(s.YearYldRed, 2, 6);
+      row.Number(s.FrostDepth, 2, 6);
+      row.Number(s.WaterTableLayer, 0, 7);
+      row.Number(checkB, 3, 7);
+      return row.Line();
+    });
+
+    FillLayerText(s, [](const SoilLayer& layer) { return Plain(layer.MoisturePercent, 1, 5); });
+    CropSimReport::Line(f, [&] {
+      return "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = " + JoinTabs(s.LayerValueText);
+    });
+
+    if (const ObservedLayerValues* set = ObservedSetToday(s, ObservedKind::Moisture)) {
+      double observedWater = 0;
+      for (int32_t i = 1; i <= s.LastConductingLayer; ++i)
+        observedWater += ObservedValue(*set, i) * 0.01 * LayerOf(s, i).EffectiveThickness;
+      s.LayerValueText.resize(static_cast<std::size_t>(s.LayerCount));
+      for (int32_t i = 1; i <= s.LayerCount; ++i) s.LayerValueText[i - 1] = Plain(ObservedValue(*set, i), 1, 5);
+      CropSimReport::Line(f, [&] { return std::string(27, ' ') + "OBSERVED = " + JoinTabs(s.LayerValueText); });
+      CropSimReport::Line(f, "");
+      CropSimReport::Line(f, [&] {
+        return "          PROFILE TOTAL: Simulated = " + Plain(s.ProfileWater, 4, 8) + " in    " +
+               ProfilePercent(s, s.ProfileWater, 2, 6);
+      });
+      CropSimReport::Line(f, [&] {
+        return "                         Observed  = " + Plain(observedWater, 4, 8) + " in    " +
+               ProfilePercent(s, observedWater, 2, 6);
+      });
+    }
+
+    if (s.PrintLevel >= 2) {
+      CropSimReport::Line(f, [&] {
+        return " SM = " + Plain(s.ProfileWater, 4, 8) + "   SMPCT = " + ProfilePercent(s, s.ProfileWater, 3, 8) +
+               "  EV1 = " + Plain(s.EvaporationStage1, 4, 8) + "  EV2 = " + Plain(s.EvaporationStage2, 4, 8);
+      });
+      auto cell = [](double SoilLayer::*field) {
+        return [field](const SoilLayer& layer) { return Plain(layer.*field, 4, 8); };
+      };
+      FillLayerText(s, cell(&SoilLayer::Moisture));
+      LayerLine(s, "MOIST   ");
+      FillLayerText(s, cell(&SoilLayer::Transpiration), kEightBlanks);
+      LayerLine(s, "EVAPTRAN");
+      FillLayerText(s, cell(&SoilLayer::Inflow));
+      LayerLine(s, "INFIL   ");
+      FillLayerText(s, cell(&SoilLayer::Outflow));
+      LayerLine(s, "OUTFLW  ");
+      // The layers' yearly sums grow here, once a day, before their lines are
+      // built, so that a repeated line does not add twice.
+      for (int32_t i = 1; i <= s.LayerCount; ++i) {
+        SoilLayer& layer = LayerOf(s, i);
+        if (i < s.LayerCount) layer.YearTranspiration += layer.Transpiration;
+        layer.YearInflow += layer.Inflow;
+        layer.YearOutflow += layer.Outflow;
+      }
+      FillLayerText(s, cell(&SoilLayer::YearTranspiration), kEightBlanks);
+      LayerLine(s, "ATRAN   ");
+      FillLayerText(s, cell(&SoilLayer::YearInflow));
+      LayerLine(s, "AINF    ");
+      FillLayerText(s, cell(&SoilLayer::YearOutflow));
+      LayerLine(s, "AOUTF   ");
+      FillLayerText(s, cell(&SoilLayer::TranspirationFactor), kEightBlanks);
+      LayerLine(s, "REDTRAN ");
+    }
+  }
+
+  if ((s.PrintSalinity || s.PrintNitrogen) && s.DetailChemFile.IsOpen()) {
+    OutputFile& f = s.DetailChemFile;
+    CropSimReport::Line(f, "");
+    CropSimReport::Line(f, [&] {
+      Row row(s.DateText);
+      row.Number(s.TodayPET, 2, 6);
+      row.Number(precipitation, 2, 6);
+      row.Number(s.IrrigationDepth, 2, 6);
+      return row.Line();
+    });
+    CropSimReport::Line(f, [&] {
+      Row row(DayCell(s.DayNumber));
+      row.Number(s.YearPET, 2, 6);
+      row.Number(s.YearPrecip, 2, 6);
+      row.Number(s.YearIrrigation, 2, 6);
+      return row.Line();
+    });
+  }
+}
+
+}  // namespace CropSimOutput
