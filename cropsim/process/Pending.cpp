@@ -6,9 +6,7 @@
 
 namespace CropSimOutput {
 
-void WriteDailyRows(CropSimState&) {}
 void WriteGraphRow(CropSimState&) {}
-void WritePondRow(CropSimState&) {}
 void WriteAverages(CropSimState&) {}
 void StartGraphYear(CropSimState&) {}
 
