@@ -6,8 +6,6 @@
 
 namespace CropSimOutput {
 
-void WriteGraphRow(CropSimState&) {}
 void WriteAverages(CropSimState&) {}
-void StartGraphYear(CropSimState&) {}
 
 }  // namespace CropSimOutput
