@@ -6,6 +6,5 @@
 
 namespace CropSimOutput {
 
-void WriteAverages(CropSimState&) {}
 
 }  // namespace CropSimOutput
