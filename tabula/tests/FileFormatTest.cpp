@@ -315,3 +315,26 @@ TEST(FileFormat, DatesAndBooleansRoundTrip) {
   EXPECT_EQ(t->Value("Date").DateDay(), 36530);
   EXPECT_TRUE(t->Value("Flag").BooleanValue());
 }
+
+TEST(FileFormat, ExtremesModeStoresNothing) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("x.dat"), "T\r\nA\tB\r\n5\tx\r\n-2\ty\r\n9\tz\r\n3\tw\r\n");
+  for (bool sortedOnly : {false, true}) {
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("A", DTDouble);
+    if (sortedOnly) t->AddSort("A");
+    else t->AddField("B");
+    db.SetDataFile(folder.File("x.dat"));
+    ASSERT_TRUE(db.OpenDatabase(Extremes, false));
+    EXPECT_EQ(t->StoredRecordCount(), 0);
+    auto a = t->GetField("A");
+    // Sorted by its only included field, only the first and the last line count.
+    EXPECT_EQ(a->FileMin().DoubleValue(), sortedOnly ? 3 : -2);
+    EXPECT_EQ(a->FileMax().DoubleValue(), sortedOnly ? 5 : 9);
+    if (!sortedOnly) {
+      EXPECT_EQ(t->GetField("B")->FileMax(), VariantValue("z"));
+    }
+  }
+}
