@@ -175,3 +175,22 @@ TEST(UnitsTable, ShippedFileRewritesUnchanged) {
   };
   EXPECT_EQ(bytes(copy), bytes(folder + "/Units.ini"));
 }
+
+TEST(UnitsTable, RowsThatReferToEachOtherEnd) {
+  Errors::RecordingPrompt prompt;
+  UnitsContext().Prompt = &prompt;
+  UnitConversion units("/nonexistent-folder");
+  auto table = std::make_shared<RecordSet>();
+  table->AddField("From Unit(s)");
+  table->AddField("To Unit(s)");
+  table->AddField("Factor", DTDouble);
+  table->AddField("Power", DTDouble);
+  std::vector<VariantValue> keys{"From Unit(s)", "To Unit(s)", "Factor", "Power"};
+  table->AddRecord(keys, std::vector<VariantValue>{"a", "b b", 2.0, 1.0});
+  table->AddRecord(keys, std::vector<VariantValue>{"b", "a a", 3.0, 1.0});
+  table->AddRecord(keys, std::vector<VariantValue>{"m", "m", 1.0, 1.0});
+  units.SetUnitConversionRS(table);
+  EXPECT_EQ(units.Conversion("a", "m"), 1);
+  EXPECT_FALSE(prompt.Calls.empty());  // reported, not hung
+  UnitsContext().Prompt = nullptr;
+}
