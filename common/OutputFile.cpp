@@ -1,4 +1,4 @@
-#include "cropsim/OutputFile.h"
+#include "common/OutputFile.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 #pragma once
-// One output file of the field model: created empty, written line by line in
+// One output table of a model: created empty, written line by line in
 // Windows-1252 with CR LF line ends, closed at the end of the run.
 
 #include <cstdio>

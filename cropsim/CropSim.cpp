@@ -70,28 +70,16 @@ void CropSim::SetEventLogInformation(const std::string& EventLogFile, const std:
   Errors::SetEventLogInformation(Context(), EventLogFile, ReportEMail, AppName);
 }
 
-void CropSim::AddListener(CropSimListener* Listener) {
-  if (Listener) listeners_.push_back(Listener);
-}
+void CropSim::AddListener(CropSimListener* Listener) { listeners_.Add(Listener); }
 
-void CropSim::RemoveListener(CropSimListener* Listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), Listener), listeners_.end());
-}
+void CropSim::RemoveListener(CropSimListener* Listener) { listeners_.Remove(Listener); }
 
 void CropSim::RaiseSimulatingDate(int32_t Month, int32_t Year) {
-  std::vector<CropSimListener*> listeners = listeners_;
-  for (CropSimListener* listener : listeners) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
-    listener->SimulatingDate(Month, Year, state_.CancelSimulation);
-  }
+  listeners_.Raise([&](CropSimListener& l) { l.SimulatingDate(Month, Year, state_.CancelSimulation); });
 }
 
 void CropSim::RaiseSetSimulationRange(double StartDate, double EndDate) {
-  std::vector<CropSimListener*> listeners = listeners_;
-  for (CropSimListener* listener : listeners) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
-    listener->SetSimulationRange(StartDate, EndDate);
-  }
+  listeners_.Raise([&](CropSimListener& l) { l.SetSimulationRange(StartDate, EndDate); });
 }
 
 void CropSim::InputFailure(const std::string& Message) {

@@ -13,29 +13,11 @@
 #include <vector>
 
 #include "common/LibraryContext.h"
+#include "common/Simulation.h"
 #include "cropsim/state.h"
 
-// Events of a run. Handlers run synchronously inside Simulate.
-class CropSimListener {
- public:
-  virtual ~CropSimListener() = default;
-  // Once per simulated month, before its first day. Cancel is the object's own
-  // CancelSimulation: setting it True stops the run.
-  virtual void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) {
-    (void)Month, (void)Year, (void)Cancel;
-  }
-  // While the title block is read: the run's first and last date (day numbers).
-  virtual void SetSimulationRange(double StartDate, double EndDate) {
-    (void)StartDate, (void)EndDate;
-  }
-};
-
-// How a run ended.
-enum class SimulationResult : int32_t {
-  Completed = 0,  // every yearly block of the input was simulated
-  Cancelled = 1,  // the host set CancelSimulation during the run
-  Failed = 2,     // the input could not be run, or a run-time error ended the run
-};
+// The events of a field run (SimulatingDate, SetSimulationRange).
+using CropSimListener = SimulationListener;
 
 class CropSim {
  public:
@@ -101,7 +83,7 @@ class CropSim {
   friend class CropSimAccess;  // tests and the component parts of the model
 
   CropSimState state_;
-  std::vector<CropSimListener*> listeners_;
+  ListenerList<CropSimListener> listeners_;
   std::vector<std::string> inputErrors_;
   Run* run_ = nullptr;  // the working parts of the run in progress
 };

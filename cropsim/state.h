@@ -70,7 +70,7 @@
 #include <string>
 #include <vector>
 
-#include "cropsim/OutputFile.h"
+#include "common/OutputFile.h"
 #include "soilcalc/SoilHydrologyCalculations.h"
 
 // Missing daily input or observation.

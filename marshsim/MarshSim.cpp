@@ -59,28 +59,16 @@ void MarshSim::SetEventLogInformation(const std::string& EventLogFile, const std
   Errors::SetEventLogInformation(Context(), EventLogFile, ReportEMail, AppName);
 }
 
-void MarshSim::AddListener(MarshSimListener* Listener) {
-  if (Listener) listeners_.push_back(Listener);
-}
+void MarshSim::AddListener(MarshSimListener* Listener) { listeners_.Add(Listener); }
 
-void MarshSim::RemoveListener(MarshSimListener* Listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), Listener), listeners_.end());
-}
+void MarshSim::RemoveListener(MarshSimListener* Listener) { listeners_.Remove(Listener); }
 
 void MarshSim::RaiseSimulatingDate(int32_t Month, int32_t Year) {
-  std::vector<MarshSimListener*> listeners = listeners_;
-  for (MarshSimListener* listener : listeners) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
-    listener->SimulatingDate(Month, Year, state_.CancelSimulation);
-  }
+  listeners_.Raise([&](MarshSimListener& l) { l.SimulatingDate(Month, Year, state_.CancelSimulation); });
 }
 
 void MarshSim::RaiseSetSimulationRange(double StartDate, double EndDate) {
-  std::vector<MarshSimListener*> listeners = listeners_;
-  for (MarshSimListener* listener : listeners) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
-    listener->SetSimulationRange(StartDate, EndDate);
-  }
+  listeners_.Raise([&](MarshSimListener& l) { l.SetSimulationRange(StartDate, EndDate); });
 }
 
 void MarshSim::Step(const std::function<void()>& Statement) {
@@ -95,7 +83,7 @@ void MarshSim::Fail(const std::string& Message) {
 
 void MarshSim::CloseFiles() {
   MarshSimState& s = state_;
-  for (PondOutputFile* file : {&s.AnnualFile, &s.MonthlyFile, &s.DailyFile, &s.DetailedFile, &s.DurationFile,
+  for (OutputFile* file : {&s.AnnualFile, &s.MonthlyFile, &s.DailyFile, &s.DetailedFile, &s.DurationFile,
                                &s.InundationFile, &s.GraphFile, &s.PondFile}) {
     if (!file->IsOpen()) continue;
     if (!Errors::Step([&] { file->Close(); })) failed_ = true;
@@ -105,14 +93,14 @@ void MarshSim::CloseFiles() {
   for (InputPondSource& source : s.InputPonds) source.Reader.Close();
 }
 
-MarshSimResult MarshSim::Simulate(const std::string& FileName) {
+SimulationResult MarshSim::Simulate(const std::string& FileName) {
   errors_.clear();
   failed_ = false;
   if (FileName.empty() || !FileUtilities::FileExists(FileName)) {
     errors_.push_back(FileName.empty() ? "No input file given." : "The input file " + FileName + " does not exist.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
-  MarshSimResult result = MarshSimResult::Failed;
+  SimulationResult result = SimulationResult::Failed;
   bool completed = false;
   Errors::Trap(Context(), "MarshSim", "Simulate", {Errors::Arg(FileName)}, [&] {
     result = RunSimulation(FileName);
@@ -121,16 +109,16 @@ MarshSimResult MarshSim::Simulate(const std::string& FileName) {
   CloseFiles();
   if (!completed) {
     if (errors_.empty()) errors_.push_back("The run of " + FileName + " stopped on a run-time error.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
-  if (failed_ && result != MarshSimResult::Failed) {
+  if (failed_ && result != SimulationResult::Failed) {
     if (errors_.empty()) errors_.push_back("A step of the run of " + FileName + " failed.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
   return result;
 }
 
-MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
+SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   using namespace MarshSimProcess;
   using namespace MarshSimOutput;
   MarshSimState& s = state_;
@@ -144,7 +132,7 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   Step([&] { s.DetailedFile.Create(base + ".bdg"); });
   if (!input.IsOpen()) {
     Fail("The input file " + FileName + " cannot be read.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
 
   bool read = false;
@@ -160,12 +148,12 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   input.Close();
   if (!read) {
     Fail("The input file " + FileName + " could not be read to its end.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
 
   Step([&] { s.PondFile.Create(base + ".ppin"); });
   struct Optional {
-    PondOutputFile* File;
+    OutputFile* File;
     bool On;
     const char* Extension;
   };
@@ -192,7 +180,7 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   if (!inputErrors.empty()) {
     errors_.insert(errors_.end(), inputErrors.begin(), inputErrors.end());
     failed_ = true;
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
   if (!headed) failed_ = true;
 
@@ -200,7 +188,7 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   if (!AlignInflows(s)) {
     Fail("Not all files simulated or compatible for the simulation period.");
     errors_.push_back("Rerun all watershed field simulations and retry simulation.");
-    return MarshSimResult::Failed;
+    return SimulationResult::Failed;
   }
 
   InitialState(s);
@@ -278,6 +266,6 @@ MarshSimResult MarshSim::RunSimulation(const std::string& FileName) {
   CloseFiles();
   // The detailed budget file stays when it holds why the run failed or a warning.
   if (!s.PrintDetailed && !s.Echo && !failed_ && s.Warnings.empty()) DeleteQuietly(base + ".bdg");
-  if (failed_) return MarshSimResult::Failed;
-  return cancelledByHost ? MarshSimResult::Cancelled : MarshSimResult::Completed;
+  if (failed_) return SimulationResult::Failed;
+  return cancelledByHost ? SimulationResult::Cancelled : SimulationResult::Completed;
 }

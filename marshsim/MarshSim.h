@@ -16,29 +16,11 @@
 #include <vector>
 
 #include "common/LibraryContext.h"
+#include "common/Simulation.h"
 #include "marshsim/state.h"
 
-// Events of a run. Handlers run synchronously inside Simulate.
-class MarshSimListener {
- public:
-  virtual ~MarshSimListener() = default;
-  // Once per simulated month, before its first day. Cancel is the object's own
-  // CancelSimulation: setting it True stops the run.
-  virtual void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) {
-    (void)Month, (void)Year, (void)Cancel;
-  }
-  // For every dates block of the input: the run's first and last date (day numbers).
-  virtual void SetSimulationRange(double StartDate, double EndDate) {
-    (void)StartDate, (void)EndDate;
-  }
-};
-
-// How a pond run ended.
-enum class MarshSimResult : int32_t {
-  Completed = 0,  // every day of the period was simulated
-  Cancelled = 1,  // the host set CancelSimulation during the run
-  Failed = 2,     // the input could not be run, a source ran out, or a run-time error ended the run
-};
+// The events of a pond run (SimulatingDate, SetSimulationRange).
+using MarshSimListener = SimulationListener;
 
 class MarshSim {
  public:
@@ -54,7 +36,7 @@ class MarshSim {
   // Runs the whole simulation of the input file FileName and tells how it ended.
   // A result of Failed leaves the reasons in Errors() (the input errors also in
   // the detailed budget file when it could be created).
-  MarshSimResult Simulate(const std::string& FileName);
+  SimulationResult Simulate(const std::string& FileName);
 
   // Why the last run failed (one message per entry, without line ends).
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -76,7 +58,7 @@ class MarshSim {
   static LibraryContext& Context();
 
  private:
-  MarshSimResult RunSimulation(const std::string& FileName);
+  SimulationResult RunSimulation(const std::string& FileName);
   // One statement of the run under the error trap; an ignored error fails the run.
   void Step(const std::function<void()>& Statement);
   void CloseFiles();
@@ -85,7 +67,7 @@ class MarshSim {
   void RaiseSetSimulationRange(double StartDate, double EndDate);
 
   MarshSimState state_;
-  std::vector<MarshSimListener*> listeners_;
+  ListenerList<MarshSimListener> listeners_;
   std::vector<std::string> errors_;
   bool failed_ = false;
 };

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/InputFile.h"
-#include "marshsim/PondOutputFile.h"
+#include "common/OutputFile.h"
 
 // Square feet in an acre (acres to ft^2, acre-ft to ft^3).
 inline constexpr double SquareFeetPerAcre = 43560.0;
@@ -154,7 +154,7 @@ struct MarshSimState {
   std::string InputFileName;
   std::string BaseName;  // the input path without its extension
   bool CancelSimulation = false;
-  PondOutputFile DetailedFile, PondFile, AnnualFile, MonthlyFile, DailyFile, DurationFile,
+  OutputFile DetailedFile, PondFile, AnnualFile, MonthlyFile, DailyFile, DurationFile,
       InundationFile, GraphFile;
   double BottomArea = 0;     // ft^2
   double CrestVolume = 0;    // ft^3

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "cropsim/OutputFile.h"
+#include "common/OutputFile.h"
 #include "cropsim/state.h"
 
 namespace CropSimReport {

@@ -5,82 +5,14 @@
 //
 // Exit status: 0 completed, 1 failed, 2 wrong arguments, 130 cancelled.
 
-#include <csignal>
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <unistd.h>
-
-#include "common/DateTime.h"
+#include "common/Simulation.h"
 #include "cropsim/CropSim.h"
 
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
-
-class Progress : public CropSimListener {
- public:
-  explicit Progress(bool terminal) : terminal_(terminal) {}
-
-  void SetSimulationRange(double StartDate, double EndDate) override {
-    (void)StartDate, (void)EndDate;
-  }
-
-  void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override {
-    if (interrupted) {
-      Cancel = true;
-      return;
-    }
-    std::string text = "Simulating " + DateTime::MonthAbbreviation(Month) + " " + std::to_string(Year);
-    if (terminal_) {
-      std::cout << '\r' << text << "   " << std::flush;
-      shown_ = true;
-    } else {
-      std::cout << text << '\n';
-    }
-  }
-
-  void Finish() {
-    if (shown_) std::cout << '\n';
-  }
-
- private:
-  bool terminal_;
-  bool shown_ = false;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-    std::cerr << "usage: cropsim-run FILE.kvf\n";
-    return 2;
-  }
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-
   CropSim model;
   model.SetEventLogInformation();
-  Progress progress(::isatty(STDOUT_FILENO) != 0);
-  model.AddListener(&progress);
-  SimulationResult result = model.Simulate(argv[1]);
-  progress.Finish();
-
-  switch (result) {
-    case SimulationResult::Completed:
-      return 0;
-    case SimulationResult::Cancelled:
-      std::cerr << "cropsim-run: run cancelled\n";
-      return 130;
-    case SimulationResult::Failed:
-      break;
-  }
-  for (const std::string& error : model.InputErrors()) std::cerr << error << '\n';
-  std::cerr << "cropsim-run: the run of " << argv[1] << " failed\n";
-  return 1;
+  return RunModelCommand(argc, argv,
+                         {"cropsim-run", "FILE.kvf", [&](SimulationListener* l) { model.AddListener(l); },
+                          [&](const std::string& path) { return model.Simulate(path); },
+                          [&] { return model.InputErrors(); }, nullptr});
 }

@@ -19,7 +19,7 @@ std::string Cell(double Value, int32_t Decimals, int32_t Width);
 // can be run); State.InputErrors holds its length.
 std::vector<std::string> Headers(MarshSimState& State);
 // The common output header block of one output file.
-void WriteCommonHeader(const MarshSimState& State, PondOutputFile& File);
+void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 
 // The day's sums and rows, the month's and year's rows.
 void AddDaySums(MarshSimState& State);

@@ -59,7 +59,7 @@ std::string Values(const PondDaySums& r, Table Kind) {
   return cells;
 }
 
-void Head(PondOutputFile& f, const char* Title, std::vector<std::string> Names, std::vector<std::string> Units) {
+void Head(OutputFile& f, const char* Title, std::vector<std::string> Names, std::vector<std::string> Units) {
   for (const Column& c : Columns) {
     Names.emplace_back(c.Name);
     Units.emplace_back(c.Unit);
@@ -83,9 +83,9 @@ void AddRecord(PondDaySums& To, const PondDaySums& From) {
 }  // namespace
 
 void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>& Sums) {
-  PondOutputFile* daily = s.DailyFile.IsOpen() ? &s.DailyFile : nullptr;
-  PondOutputFile* monthly = s.MonthlyFile.IsOpen() ? &s.MonthlyFile : nullptr;
-  PondOutputFile* annual = s.AnnualFile.IsOpen() ? &s.AnnualFile : nullptr;
+  OutputFile* daily = s.DailyFile.IsOpen() ? &s.DailyFile : nullptr;
+  OutputFile* monthly = s.MonthlyFile.IsOpen() ? &s.MonthlyFile : nullptr;
+  OutputFile* annual = s.AnnualFile.IsOpen() ? &s.AnnualFile : nullptr;
   if (daily)
     Head(*daily, "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", {"            ", "DOY"}, {"            ", "   "});
   if (monthly)

@@ -85,7 +85,7 @@ std::string SourceName(const std::string& Prefix, int32_t Number, int32_t Width)
   return Text::PadText(Prefix + std::to_string(Number), Width, AlignRight, 0, 0, false);
 }
 
-void DetailedColumns(const MarshSimState& s, PondOutputFile& f) {
+void DetailedColumns(const MarshSimState& s, OutputFile& f) {
   std::vector<std::string> names = {"        DATE", "DOY",    "   Depth", "    Volume", "WT Depth", "Pipe Crest",
                                     "    Inflow",   "   Outflow", "    Change", " Budget", "Case",  "Precip",
                                     "Acc Precip",   "  Evap",  "Acc Evap", "Pot Infil"};
@@ -122,7 +122,7 @@ void DetailedColumns(const MarshSimState& s, PondOutputFile& f) {
   f.WriteLine(Join(units));
 }
 
-void GraphColumns(PondOutputFile& f) {
+void GraphColumns(OutputFile& f) {
   static const char* const names[52] = {
       "        Date",  "  Depth",       "   Area",         "     Volume",   "WT Depth",      "   Inflow",
       "   Acc Inflow", "  Outflow",     "  Acc Outflow",   "   Precip",     "Acc Precip",    "Precip Vol",
@@ -161,7 +161,7 @@ std::string Cell(double Value, int32_t Decimals, int32_t Width) {
 
 std::vector<std::string> Headers(MarshSimState& s) {
   if (s.PondFile.IsOpen()) {
-    PondOutputFile& f = s.PondFile;
+    OutputFile& f = s.PondFile;
     f.WriteLine("OUTPUT FROM POND FOR POND SIMULATION");
     WriteCommonHeader(s, f);
     f.WriteLine("Pond Output");
@@ -171,7 +171,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
                       "    ft^3"}));
   }
   if (s.AnnualFile.IsOpen()) {
-    PondOutputFile& f = s.AnnualFile;
+    OutputFile& f = s.AnnualFile;
     f.WriteLine("A SUMMARY OF ACCUMULATIVE ANNUAL POND VOLUMES");
     WriteCommonHeader(s, f);
     f.WriteLine("ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
@@ -179,7 +179,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
     f.WriteLine(Join(WithVolumeColumns({"    "}, VolumeUnits)));
   }
   if (s.DurationFile.IsOpen()) {
-    PondOutputFile& f = s.DurationFile;
+    OutputFile& f = s.DurationFile;
     f.WriteLine("A DEPTH-DURATION ANNUAL SUMMARY");
     WriteCommonHeader(s, f);
     f.WriteLine("NUMBER OF DAYS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)");
@@ -188,7 +188,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
     f.WriteLine(Join(cells));
   }
   if (s.InundationFile.IsOpen()) {
-    PondOutputFile& f = s.InundationFile;
+    OutputFile& f = s.InundationFile;
     f.WriteLine("SUMMARY OF EACH SEPARABLE INUNDATION PERIOD");
     WriteCommonHeader(s, f);
     const bool season = s.SeasonEndMonth >= 1 && s.SeasonEndMonth <= 12 && s.SeasonEndDay >= 1;
@@ -204,7 +204,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
     f.WriteLine(Join(cells));
   }
   if (s.MonthlyFile.IsOpen()) {
-    PondOutputFile& f = s.MonthlyFile;
+    OutputFile& f = s.MonthlyFile;
     f.WriteLine("A SUMMARY OF ACCUMULATIVE MONTHLY POND VOLUMES");
     WriteCommonHeader(s, f);
     f.WriteLine("MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
@@ -212,7 +212,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
     f.WriteLine(Join(WithVolumeColumns({"   ", "    "}, VolumeUnits)));
   }
   if (s.DailyFile.IsOpen()) {
-    PondOutputFile& f = s.DailyFile;
+    OutputFile& f = s.DailyFile;
     f.WriteLine("A SUMMARY OF DAILY PROCESSES FOR POND VOLUMES");
     WriteCommonHeader(s, f);
     f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
@@ -224,7 +224,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
   std::vector<std::string> errors = MarshSimInput::InputChecks(s);
   s.InputErrors = 0;
   if (s.DetailedFile.IsOpen()) {
-    PondOutputFile& f = s.DetailedFile;
+    OutputFile& f = s.DetailedFile;
     if (s.PrintDetailed) f.WriteLine("A DAILY WATER BUDGET FOR POND SIMULATION");
     for (const std::string& message : errors) {
       if (s.InputErrors < 1) {
@@ -243,7 +243,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
   s.InputErrors = static_cast<int32_t>(errors.size());
 
   if (s.GraphFile.IsOpen()) {
-    PondOutputFile& f = s.GraphFile;
+    OutputFile& f = s.GraphFile;
     f.WriteLine("DETAILED VALUES FROM POND SIMULATION FOR GRAPHING");
     WriteCommonHeader(s, f);
     f.WriteLine("Pond Output");
@@ -252,7 +252,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
   return errors;
 }
 
-void WriteCommonHeader(const MarshSimState& s, PondOutputFile& f) {
+void WriteCommonHeader(const MarshSimState& s, OutputFile& f) {
   const LibraryContext& library = MarshSim::Context();
   f.WriteLine("");
   f.WriteLine("SIMULATION BY:");

@@ -64,7 +64,7 @@ void WriteDayRows(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   if (s.PondFile.IsOpen()) {
-    PondOutputFile& f = s.PondFile;
+    OutputFile& f = s.PondFile;
     f.WriteLine(s.DateText + Cell(s.Day, 0, 3) + Cell(s.Month, 0, 5) + Cell(s.Year, 0, 4) + Cell(t.Seepage, 2, 8) +
                 Cell(t.Supply, 2, 8) + Cell(t.Drawdown, 2, 8) + Cell(t.Pipe, 2, 8) + Cell(t.Spillway, 2, 8));
   }
@@ -151,7 +151,7 @@ void WriteDurationRow(MarshSimState& s) {
 
 void WriteWetlandSummary(MarshSimState& s) {
   if (!s.PrintInundation || !s.InundationFile.IsOpen()) return;
-  PondOutputFile& f = s.InundationFile;
+  OutputFile& f = s.InundationFile;
   f.WriteLine("");
   f.WriteLine("PERCENTAGE OF YEARS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)");
   const std::string limit = std::to_string(s.InundationLimit);

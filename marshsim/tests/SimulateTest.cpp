@@ -23,7 +23,7 @@ FieldDay Weather(double Date) {
 }
 
 struct PondRun {
-  MarshSimResult Result;
+  SimulationResult Result;
   std::vector<std::string> Errors;
   std::vector<std::string> Warnings;
 };
@@ -32,7 +32,7 @@ PondRun RunPond(const Study& study, const std::string& Input, Recorder* Listener
   study.Write("pond.pnd", Input);
   MarshSim model;
   if (Listener) model.AddListener(Listener);
-  MarshSimResult result = model.Simulate(study.Path("pond.pnd"));
+  SimulationResult result = model.Simulate(study.Path("pond.pnd"));
   return {result, model.Errors(), model.Warnings()};
 }
 
@@ -45,8 +45,8 @@ TEST(Simulate, MissingInputCreatesNothingAndFails) {
   MarshSim model;
   Recorder recorder;
   model.AddListener(&recorder);
-  EXPECT_EQ(model.Simulate(""), MarshSimResult::Failed);
-  EXPECT_EQ(model.Simulate(study.Path("none.pnd")), MarshSimResult::Failed);
+  EXPECT_EQ(model.Simulate(""), SimulationResult::Failed);
+  EXPECT_EQ(model.Simulate(study.Path("none.pnd")), SimulationResult::Failed);
   EXPECT_FALSE(model.Errors().empty());
   EXPECT_FALSE(study.Exists("none.bdg"));
   EXPECT_TRUE(recorder.Ranges.empty());
@@ -81,7 +81,7 @@ TEST(Simulate, BudgetClosesEveryDayAndEveryYear) {
       "Supply Pump\r\n1 1\r\n1 5 30 9 10\r\n"
       "Drawdown Pump\r\n3.5 2 1\r\n1 3 30 4 50\r\n";
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin"), extra));
-  ASSERT_EQ(run.Result, MarshSimResult::Completed) << (run.Errors.empty() ? "" : run.Errors.front());
+  ASSERT_EQ(run.Result, SimulationResult::Completed) << (run.Errors.empty() ? "" : run.Errors.front());
   EXPECT_TRUE(run.Warnings.empty());
 
   std::vector<std::string> detailed = TableAfter(study.Lines("pond.bdg"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 3);
@@ -112,7 +112,7 @@ TEST(Simulate, OutputsAreWindows1252WithCrLf) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1995, 1, 1), Date(1995, 12, 31), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1995\r\n31 12 1995", FullDepths, WatershedBlock("field.fpin")));
-  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_EQ(run.Result, SimulationResult::Completed);
   const std::string daily = Slurp(study.Path("pond.dly"));
   EXPECT_NE(daily.find("  ac\xb7" "ft"), std::string::npos);
   EXPECT_EQ(daily.find("\xc2\xb7"), std::string::npos);
@@ -144,7 +144,7 @@ TEST(Simulate, WatershedFileEndingEarlyEndsTheRunWithItsDays) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1991, 6, 9), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
   ASSERT_FALSE(run.Errors.empty());
   EXPECT_NE(run.Errors[0].find("Jun 10, 1991"), std::string::npos);
   std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
@@ -165,7 +165,7 @@ TEST(Simulate, RunEndingAtAYearsEndWritesNoEmptyYear) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1991", "0.5 4 2 1", WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
   EXPECT_EQ(TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 12u);
   EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
   std::vector<std::string> ind = study.Lines("pond.ind");
@@ -194,7 +194,7 @@ TEST(Simulate, LateOrEndedSourceContributesNothingWithAWarning) {
       "Irrigated Fields\r\n1\r\nCorn\r\nirrigated.fpin\r\n1 100\r\n"
       "Input Ponds\r\n1\r\nUpper\r\nupper.ppin\r\n0 0 0 0 25\r\n";
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1990", "0 4 2 0", WatershedBlock("field.fpin"), extra));
-  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_EQ(run.Result, SimulationResult::Completed);
   ASSERT_EQ(run.Warnings.size(), 2u);
   EXPECT_NE(run.Warnings[0].find("IRRIGATED FIELD 1 HAS NO ROW FOR Jan 01, 1990"), std::string::npos);
   EXPECT_NE(run.Warnings[1].find("INPUT POND 1 HAS NO ROW FOR Jun 01, 1990"), std::string::npos);
@@ -216,7 +216,7 @@ TEST(Simulate, InputErrorsFailTheRunAndStayInTheDetailedFile) {
   const std::string extra = "Seepage Rate\r\n2\r\n1 5 0.2\r\n1 5 0.4\r\n";
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1990", "0.5 0 1 1", WatershedBlock("field.fpin"), extra,
                                      "Print Options: Annual = 0"));
-  EXPECT_EQ(run.Result, MarshSimResult::Failed);
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
   std::vector<std::string> bdg = study.Lines("pond.bdg");
   std::vector<std::string> list = TableAfter(bdg, "DATA INPUT ERROR(S):", 0);
   // A crest of 0 is reported once; the checks that divide by it are not run.
@@ -233,7 +233,7 @@ TEST(Simulate, CancelInJuneKeepsTheYearsRowsAndAverages) {
   recorder.CancelMonth = 6;
   recorder.CancelYear = 1999;
   PondRun run = RunPond(study, PondInput("15 3 1998\r\n31 12 1999", FullDepths, WatershedBlock("field.fpin")), &recorder);
-  EXPECT_EQ(run.Result, MarshSimResult::Cancelled);
+  EXPECT_EQ(run.Result, SimulationResult::Cancelled);
   ASSERT_FALSE(recorder.Months.empty());
   EXPECT_EQ(recorder.Months.front(), std::make_pair(3, 1998));
   ASSERT_EQ(recorder.Ranges.size(), 1u);
@@ -252,7 +252,7 @@ TEST(Simulate, WithoutDetailedAndEchoTheDetailedFileIsRemoved) {
   study.Write("pond.mon", "stale");
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 1 1990", FullDepths, WatershedBlock("field.fpin"), {},
                                      "Print Options: Annual = 1"));
-  EXPECT_EQ(run.Result, MarshSimResult::Completed);
+  EXPECT_EQ(run.Result, SimulationResult::Completed);
   EXPECT_FALSE(study.Exists("pond.bdg"));
   EXPECT_FALSE(study.Exists("pond.mon"));
   EXPECT_TRUE(study.Exists("pond.ppin"));
@@ -266,7 +266,7 @@ TEST(Simulate, PartYearAveragesAndOpenPeriod) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1998, 1, 1), Date(1998, 12, 31), Weather));
   PondRun run = RunPond(study, PondInput("15 3 1998\r\n30 6 1998", FullDepths, WatershedBlock("field.fpin")));
-  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_EQ(run.Result, SimulationResult::Completed);
   std::vector<std::string> days =
       TableAfter(study.Lines("pond.dly"), "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
   ASSERT_EQ(days.size(), 17u + 30 + 31 + 30);
@@ -301,7 +301,7 @@ TEST(Simulate, RunStartsWithTheLatestWatershedFile) {
       "Watershed Fields\r\n2\r\nOne\r\none.fpin\r\n10 0\r\nTwo\r\ntwo.fpin\r\n10 0\r\n";
   Recorder recorder;
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 3 1990", FullDepths, sources), &recorder);
-  ASSERT_EQ(run.Result, MarshSimResult::Completed);
+  ASSERT_EQ(run.Result, SimulationResult::Completed);
   ASSERT_FALSE(recorder.Months.empty());
   EXPECT_EQ(recorder.Months.front(), std::make_pair(3, 1990));
   std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);

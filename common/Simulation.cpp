@@ -1,0 +1,74 @@
+#include "common/Simulation.h"
+
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+#include "common/DateTime.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+class TerminalProgress : public SimulationListener {
+ public:
+  explicit TerminalProgress(bool terminal) : terminal_(terminal) {}
+
+  void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override {
+    if (interrupted) {
+      Cancel = true;
+      return;
+    }
+    std::string text = "Simulating " + DateTime::MonthAbbreviation(Month) + " " + std::to_string(Year);
+    if (terminal_) {
+      std::cout << '\r' << text << "   " << std::flush;
+      shown_ = true;
+    } else {
+      std::cout << text << '\n';
+    }
+  }
+
+  void Finish() {
+    if (shown_) std::cout << '\n';
+  }
+
+ private:
+  bool terminal_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
+  if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
+    std::cerr << "usage: " << command.Program << ' ' << command.InputKind << '\n';
+    return 2;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  TerminalProgress progress(::isatty(STDOUT_FILENO) != 0);
+  command.AddListener(&progress);
+  SimulationResult result = command.Simulate(argv[1]);
+  progress.Finish();
+  if (command.Warnings)
+    for (const std::string& warning : command.Warnings()) std::cerr << warning << '\n';
+
+  switch (result) {
+    case SimulationResult::Completed:
+      return 0;
+    case SimulationResult::Cancelled:
+      std::cerr << command.Program << ": run cancelled\n";
+      return 130;
+    case SimulationResult::Failed:
+      break;
+  }
+  for (const std::string& error : command.Errors()) std::cerr << error << '\n';
+  std::cerr << command.Program << ": the run of " << argv[1] << " failed\n";
+  return 1;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the field and pond models share with their hosts: the events of a run,
+// how a run ended, and the headless command-line runner built on them.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Events of a model run. Handlers run synchronously inside Simulate.
+class SimulationListener {
+ public:
+  virtual ~SimulationListener() = default;
+  // Once per simulated month, before its first day. Cancel is the model's own
+  // CancelSimulation: setting it True stops the run.
+  virtual void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) {
+    (void)Month, (void)Year, (void)Cancel;
+  }
+  // While the dates of the input are read: the run's first and last date (day numbers).
+  virtual void SetSimulationRange(double StartDate, double EndDate) {
+    (void)StartDate, (void)EndDate;
+  }
+};
+
+// How a run ended.
+enum class SimulationResult : int32_t {
+  Completed = 0,  // the whole period of the input was simulated
+  Cancelled = 1,  // the host set CancelSimulation during the run
+  Failed = 2,     // the input could not be run, a source ran out, or a run-time error ended the run
+};
+
+// The listeners of one object. Raising an event walks a copy of the list, so a
+// handler may add or remove listeners; one removed during the walk is skipped.
+template <class Listener>
+class ListenerList {
+ public:
+  void Add(Listener* listener) {
+    if (listener) listeners_.push_back(listener);
+  }
+  void Remove(Listener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+  }
+  template <class Call>
+  void Raise(Call&& call) const {
+    std::vector<Listener*> snapshot = listeners_;
+    for (Listener* listener : snapshot) {
+      if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+      call(*listener);
+    }
+  }
+
+ private:
+  std::vector<Listener*> listeners_;
+};
+
+// The headless run of a model input file, for the command-line runners: shows
+// the month being simulated, turns Ctrl+C into the cancel flag, and prints the
+// errors of a failed run on standard error.
+// Exit status: 0 completed, 1 failed, 2 wrong arguments, 130 cancelled.
+struct ModelCommand {
+  std::string Program;    // e.g. "cropsim-run"
+  std::string InputKind;  // e.g. "FILE.kvf"
+  std::function<void(SimulationListener*)> AddListener;
+  std::function<SimulationResult(const std::string& path)> Simulate;
+  std::function<std::vector<std::string>()> Errors;    // why a failed run failed
+  std::function<std::vector<std::string>()> Warnings;  // optional: shown after every run
+};
+
+int RunModelCommand(int argc, char** argv, const ModelCommand& command);
