@@ -10,6 +10,7 @@
 #include "cropsim/Curves.h"
 #include "cropsim/input/InputLines.h"
 #include "cropsim/input/Reader.h"
+#include "cropsim/process/ProcessParts.h"
 #include "cropsim/process/Processes.h"
 
 namespace {
@@ -132,6 +133,11 @@ SimulationResult CropSim::Simulate(const std::string& FileName) {
   return result;
 }
 
+double CropSim::SCSRunoff(double P, double CanopyValue) {
+  return Errors::Trap(Context(), "CropSim", "SCSRunoff", {Errors::Arg(P), Errors::Arg(CanopyValue)},
+                      [&] { return CropSimProcess::SCSRunoff(state_, P, CanopyValue); }, 0.0);
+}
+
 void CropSim::CloseFiles() {
   CropSimState& s = state_;
   for (OutputFile* file : {&s.DailyFile, &s.DailyChemFile, &s.MonthlyFile, &s.MonthlyChemFile,
@@ -159,6 +165,10 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   s.Year = 0;
   s.LayerCount = s.LastConductingLayer = 0;
   s.Layers.clear();
+  // Stores that belong to one run and that the input does not set.
+  s.InterceptionStorage = 0;
+  s.UreaPool = 0;
+  s.UptakeDemand = 0;
 
   s.InputFileName = FileName;
   s.BaseName = OutputBase(FileName);

@@ -35,6 +35,11 @@ class CropSim {
   // detailed budget file could be created, in that file.
   SimulationResult Simulate(const std::string& FileName);
 
+  // The runoff (in) of a day with precipitation P (in) and canopy cover
+  // CanopyValue (0 to 1) by the curve number method; leaves the number used in
+  // the state's CurveNumber.
+  double SCSRunoff(double P, double CanopyValue);
+
   // The input errors of the last run (one message per entry, without line ends).
   const std::vector<std::string>& InputErrors() const { return inputErrors_; }
 

@@ -202,3 +202,22 @@ TEST_F(SimulateFixture, ARunTimeErrorInTheReaderIsReportedAndFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The public runoff member works on the object's own state and traps its errors:
+// on an object without a soil profile it reports under its own name and gives 0.
+TEST_F(SimulateFixture, PublicRunoffTrapsItsErrors) {
+  Errors::RecordingPrompt prompt;
+  Errors::SetDefaultPrompt(&prompt);
+  CropSim::Context().EventLog.EventLogFile = (folder / "events.log").string();
+  CropSim model;
+  double runoff = model.SCSRunoff(2.0, 0.5);
+  Errors::SetDefaultPrompt(nullptr);
+  CropSim::Context().EventLog.EventLogFile.clear();
+  EXPECT_EQ(runoff, 0.0);
+  ASSERT_EQ(prompt.Calls.size(), 1u);
+  EXPECT_NE(ReadFile(folder / "events.log").find("CropSim.SCSRunoff(2, 0.5)"), std::string::npos);
+}
+
+}  // namespace
