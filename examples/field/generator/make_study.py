@@ -345,12 +345,13 @@ def sprinkler_schedule(w, year, crop):
 
 
 def furrow_on_depletion(w, year, crop):
-    """Irrigate when half the root zone's available water is used; refill to field capacity."""
+    """Irrigate when 30 % of the root zone's available water is used; refill to field capacity.
+    Over the shallow water table of this soil that happens only in dry summers."""
     start_day, start_month, end_day, end_month = crop["sprinkler"]
     w("IRRIGATION  TIME  DEPTH       START         END  MIN INTERVAL   MAX DEPTH  MAX NITRATE")
     w("Furrow", 3, 3, start_day, start_month, year, end_day, end_month, year, 10, 10, 0)
     w(1, "     timing: depletion limit from the day on")
-    w(1, "0.50")
+    w(1, "0.30")
     w(1, "     depth: field capacity multiplier from the day on")
     w(1, "1.00")
     w(0, "     irrigation water analyses")
