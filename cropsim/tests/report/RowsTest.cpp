@@ -222,6 +222,16 @@ TEST_F(RowsTest, DailyAndPondRows) {
   EXPECT_EQ(Write(".dly", [&] { WriteDailyRows(s); }), std::vector<std::string>{});
 }
 
+// A set is shown only while the cursor points at it: past the last set every
+// observed cell is blank, even for a set dated today.
+TEST_F(RowsTest, ObservedCellsFollowTheCursor) {
+  AddMoistureObservation(s);
+  s.MoistureIndex = 2;
+  const auto lines = Write(".dly", [&] { WriteDailyRows(s); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 18), "\t        \t        ");
+}
+
 TEST_F(RowsTest, ChemicalLayerCellsAndConcentrations) {
   s.PrintSalinity = true;
   const auto lines = Write(".dchm", [&] { WriteDailyRows(s); });
