@@ -242,6 +242,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     for (SoilLayer& layer : s.Layers) layer.YearTranspiration = layer.YearInflow = layer.YearOutflow = 0;
     s.YearPET = s.YearAET = s.YearEvap = s.YearTran = s.YearInt = s.YearPrecip = s.YearIrrigation =
         s.YearRunoff = s.YearInfil = s.YearPerc = s.YearDeepDrn = s.YearStress = s.YearYldRed = 0;
+    ClearYearChemistry(s);
     s.YearStartWater = s.ProfileWater;
     s.YearStartNO3 = s.ProfileNO3;
     s.YearStartNH4 = s.ProfileNH4;
@@ -262,6 +263,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
       }
       s.MonthPET = s.MonthAET = s.MonthEvap = s.MonthTran = s.MonthInt = s.MonthPrecip = s.MonthIrrig =
           s.MonthRunoff = s.MonthInfil = s.MonthPerc = s.MonthDeepDrn = s.MonthStress = s.MonthYldRed = 0;
+      ClearMonthChemistry(s);
       s.MonthStartWater = s.ProfileWater;
       s.MonthStartNO3 = s.ProfileNO3;
       s.MonthStartNH4 = s.ProfileNH4;

@@ -77,6 +77,9 @@ void WriteMonthlyRows(CropSimState& State);
 void WriteAnnualRows(CropSimState& State);
 // The average tables, once at the end of a run.
 void WriteAverages(CropSimState& State);
+// At each month and each year start: the chemistry sums of the period start at 0.
+void ClearMonthChemistry(CropSimState& State);
+void ClearYearChemistry(CropSimState& State);
 // At each year start: size the graph row's cells.
 void StartGraphYear(CropSimState& State);
 

@@ -76,8 +76,10 @@ void AddChemistry(Row& row, const CropSimState& s, double pet, double precip, do
   }
 }
 
-// The chemistry sums of the next month and of the next yearly block start at 0
-// (the run loop zeroes the water sums).
+}  // namespace
+
+namespace CropSimOutput {
+
 void ClearMonthChemistry(CropSimState& s) {
   s.MonthUreaAdded = s.MonthTracerAdded = s.MonthNH4Added = s.MonthNO3Added = 0;
   s.MonthHydrolysed = s.MonthMineralized = s.MonthNitrified = s.MonthNO3Uptake = 0;
@@ -94,9 +96,6 @@ void ClearYearChemistry(CropSimState& s) {
   s.YearDrainSalt = s.YearDrainTracer = s.YearDrainNO3 = 0;
 }
 
-}  // namespace
-
-namespace CropSimOutput {
 
 void WriteMonthlyRows(CropSimState& State) {
   CropSimState& s = State;
@@ -128,7 +127,6 @@ void WriteMonthlyRows(CropSimState& State) {
       return row.Line();
     });
   }
-  ClearMonthChemistry(s);
 }
 
 void WriteAnnualRows(CropSimState& State) {
@@ -155,7 +153,6 @@ void WriteAnnualRows(CropSimState& State) {
       return row.Line();
     });
   }
-  ClearYearChemistry(s);
 }
 
 }  // namespace CropSimOutput

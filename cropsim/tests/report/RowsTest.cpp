@@ -336,8 +336,8 @@ struct Period {
 };
 
 // AddDaySums over a block from 15 March to 10 May, as the run loop calls it
-// (zeroing the water month sums at each month start): the month sums read
-// when each month ends add up to the year sums.
+// (zeroing the month sums at each month start): the month sums read when each
+// month ends add up to the year sums.
 TEST_F(RowsTest, MonthSumsAddUpToTheYear) {
   s.PrintMonthly = s.PrintGraph = true;
   s.PrintAnnual = false;
@@ -347,6 +347,7 @@ TEST_F(RowsTest, MonthSumsAddUpToTheYear) {
   int days = 0;
   for (s.Month = 3; s.Month <= 5; ++s.Month) {
     s.MonthPET = s.MonthPrecip = 0;
+    ClearMonthChemistry(s);
     for (s.Day = s.StartDay; s.Day <= DateTime::DaysInMonth(s.Month, 2001); ++s.Day) {
       s.DayNumber = DateTime::DayOfYear(s.Day, s.Month, 2001);
       s.TodayPET = 0.01 * (s.DayNumber % 7);
@@ -370,8 +371,9 @@ TEST_F(RowsTest, MonthSumsAddUpToTheYear) {
   EXPECT_NEAR(months[0].Salt, 17 * 1.25, 1e-9) << "March holds its 17 simulated days";
   EXPECT_NEAR(sum.Salt, s.YearIrrSalt, 1e-9);
 
-  // The annual row ends the block: the next block's chemistry sums start at 0.
-  WriteAnnualRows(s);
+  // The next block's chemistry sums start at 0.
+  ClearYearChemistry(s);
+  ClearMonthChemistry(s);
   EXPECT_EQ(s.YearNO3Uptake, 0);
   EXPECT_EQ(s.MonthIrrSalt, 0);
 }
