@@ -172,8 +172,10 @@ std::string PadBody(std::string_view text, int32_t width, int32_t align, int32_t
     } else if (align == AlignRight) {
       before = lead + width - length;
     } else {
-      // Centred: half the free room before the text, the odd space after it.
-      before = lead + (width - length) / 2;
+      // Centred: the text starts at the 1-based position lead + (free room + 1) \ 2,
+      // so an odd space goes after the text and with an even free room the text
+      // sits one place left of the middle (centred cells keep their established places).
+      before = lead + (width - length + 1) / 2 - 1;
     }
     out.reserve(static_cast<std::size_t>(total) + text.size());
     out += Spaces(before);

@@ -57,8 +57,8 @@ TEST_F(TextTest, PadTextPlacesWithoutCutting) {
       {"", 4, AlignLeft, 0, 0, true, "\t    "},
       {"ab", 5, AlignCenter, 0, 0, false, " ab  "},
       {"ab", 5, Justify, 0, 0, false, " ab  "},
-      {"ab", 4, 99, 0, 0, false, " ab "},
-      {"ab", 6, AlignCenter, 0, 0, false, "  ab  "},
+      {"ab", 4, 99, 0, 0, false, "ab  "},  // even free room: one place left of the middle
+      {"ab", 6, AlignCenter, 0, 0, false, " ab   "},
       {"ab", 5, AlignCenter, 1, 0, true, "\t  ab  "},
       {"ab", 5, AlignRight, 0, 0, false, "   ab"},
       {"ab", 5, AlignLeft, 1, 2, false, " ab     "},
