@@ -174,10 +174,15 @@ void DaySettings(MarshSimState& s) {
 
   s.HourlySupply = EventsRate(s.Supply, s.SupplyCount, y, m, d);
   s.HourlyDrawdown = EventsRate(s.Drawdown, s.DrawdownCount, y, m, d);
+  // Without an upper limit the pump starts on an event's start date, built like
+  // the event's active days (29 February is 1 March in a common year).
   const int32_t drawdowns = std::min<int32_t>(s.DrawdownCount, static_cast<int32_t>(s.Drawdown.size()));
-  for (int32_t k = 0; k < drawdowns; ++k) {
-    const PondEvent& e = s.Drawdown[k];
-    if (s.DrawdownUpperLimit <= 0 && e.StartMonth == m && e.StartDay == d) s.DrawdownOn = true;
+  double today = 0, start = 0;
+  if (s.DrawdownUpperLimit <= 0 && DateOf(y, m, d, today)) {
+    for (int32_t k = 0; k < drawdowns; ++k) {
+      const PondEvent& e = s.Drawdown[k];
+      if (DateOf(y, e.StartMonth, e.StartDay, start) && start == today) s.DrawdownOn = true;
+    }
   }
 
   s.Today = PondVolumes{};

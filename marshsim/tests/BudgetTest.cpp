@@ -140,6 +140,24 @@ TEST(Budget, PipeCrestIsAStepFunctionOfTheDate) {
   }
 }
 
+// Without an upper limit the drawdown pump starts on an event's start date in
+// the simulated year; 29 February is 1 March in a common year.
+TEST(Budget, DrawdownStartsOnTheEventsStartDate) {
+  struct Case {
+    int Year, Month, Day;
+    bool On;
+  } cases[] = {{1995, 5, 1, true},  {1995, 5, 2, false}, {1996, 2, 29, true},
+               {1996, 3, 1, false}, {1995, 3, 1, true},  {1995, 2, 28, false}};
+  for (const Case& c : cases) {
+    Pond p;
+    p.s.DrawdownCount = 2;
+    p.s.Drawdown = {{1, 5, 30, 9, 10}, {29, 2, 31, 3, 10}};
+    p.s.Year = c.Year, p.s.Month = c.Month, p.s.Day = c.Day;
+    DaySettings(p.s);
+    EXPECT_EQ(p.s.DrawdownOn, c.On) << c.Year << "-" << c.Month << "-" << c.Day;
+  }
+}
+
 // Class i: deeper than i tenths of the crest. A depth at or above the crest
 // counts in the top class; class 10 is the spillway's.
 TEST(Budget, DepthClasses) {
