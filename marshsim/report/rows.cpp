@@ -171,8 +171,9 @@ void WriteWetlandSummary(MarshSimState& s) {
   f.WriteLine(areas);
   std::string years = "YEARS  \t(%)   :";
   for (int i = 0; i <= 10; ++i) {
-    const double share = s.YearCount > 0 ? static_cast<double>(s.WetYears[i]) / s.YearCount : 0;
-    years += Text::PadText(Text::NumberFormat(share * 100, 0, 0, AlignRight, 0, 0, false) + "%", 6, AlignRight, 0, 0,
+    // Years times 100 first: a half percent (23 of 40 years) stays an exact half and rounds up.
+    const double percent = s.YearCount > 0 ? s.WetYears[i] * 100.0 / s.YearCount : 0;
+    years += Text::PadText(Text::NumberFormat(percent, 0, 0, AlignRight, 0, 0, false) + "%", 6, AlignRight, 0, 0,
                            true);
   }
   f.WriteLine(years);

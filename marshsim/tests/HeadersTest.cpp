@@ -1,5 +1,6 @@
 // Exact lines of the output heads and rows.
 
+#include "marshsim/report/Report.h"
 #include "marshsim/tests/TestPond.h"
 
 using namespace TestPond;
@@ -64,4 +65,22 @@ TEST(Headers, SourcesInTheCommonHeaderAndDetailedColumns) {
   EXPECT_EQ(Cells(bdg[head + 1])[20], "    POND 1");
   EXPECT_EQ(Cells(bdg[head + 1])[21], "   PI1");
   EXPECT_LT(IndexOf(bdg, "MAX VOLUME (AC-FT)             =       8.00"), bdg.size());
+}
+
+// The wetland summary's percentages round half a percent up: 23 of 40 years is 57.5 %.
+TEST(Headers, WetlandSummaryPercentages) {
+  Study study;
+  LibraryScope scope{MarshSim::Context()};
+  MarshSimState s;
+  s.PrintInundation = true;
+  s.InundationLimit = 14;
+  s.SpillwayCrest = 4;
+  s.YearCount = 40;
+  s.WetYears = {40, 23, 11, 1, 0, 0, 0, 0, 0, 0, 0};
+  s.InundationFile.Create(study.Path("pond.ind"));
+  MarshSimOutput::WriteWetlandSummary(s);
+  s.InundationFile.Close();
+  std::vector<std::string> lines = study.Lines("pond.ind");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "YEARS  \t(%)   :\t  100%\t   58%\t   28%\t    3%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%");
 }
