@@ -17,9 +17,11 @@ double XYInterpolateDouble(double X, std::span<const double> XValues, std::span<
                                         Errors::Arg(Count)};
       },
       [&]() -> double {
-        if (XValues.empty() || YValues.empty()) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
         int64_t count = Count;
         if (count > 0) {
+          // Only a count to lower asks for the arrays' bounds: an array without
+          // elements has none.
+          if (XValues.empty() || YValues.empty()) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
           count = std::min<int64_t>(count, static_cast<int64_t>(XValues.size()) - 1);
           count = std::min<int64_t>(count, static_cast<int64_t>(YValues.size()) - 1);
         }

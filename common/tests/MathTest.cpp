@@ -61,6 +61,9 @@ TEST_F(MathTest, InterpolationErrorsAreReported) {
   EXPECT_DOUBLE_EQ(Math::XYInterpolateDouble(1, empty, y, 1), 0);
   EXPECT_DOUBLE_EQ(Math::XYInterpolateDouble(1, y, empty, 1), 0);
   EXPECT_EQ(prompt_.Calls.size(), 2u);
+  // Without a count the arrays are never looked at: no error.
+  EXPECT_DOUBLE_EQ(Math::XYInterpolateDouble(1, empty, empty, 0), 0);
+  EXPECT_EQ(prompt_.Calls.size(), 2u);
 }
 
 TEST_F(MathTest, RoundInt) {
