@@ -428,9 +428,10 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
       TabulaFormat::AppendCell(o, TabulaFormat::Encode(f.Units(), delim), f.Width(), false);
     });
   }
-  // Every record is written, hidden ones included, in sort order.
-  bool filtered = !filters_.empty();
-  if (filtered) {
+  // Every record is written, hidden ones included, in sort order; the order is
+  // rebuilt first, since values written one by one may have left it stale.
+  bool rebuild = !filters_.empty() || !sortKeys_.empty();
+  if (rebuild) {
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
@@ -454,7 +455,7 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     out.append(line);
     out.append("\r\n", 2);
   }
-  if (filtered) {
+  if (rebuild) {
     FullResort(true);
     if (CurrentValid()) {
       for (int32_t p = 1; p <= StoredRecordCount(); ++p) {

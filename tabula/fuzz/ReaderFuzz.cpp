@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto t = db.GetTable("", i);
     t->MoveLast();
     t->MovePrevious();
-    if (t->FieldCount() > 0) {
-      std::string first = t->GetField("", 1, AccessKey::ByIndex)->Name();
+    // A handler or a failed lookup may leave no field behind the index: never dereference blindly.
+    auto firstField = t->FieldCount() > 0 ? t->GetField("", 1, AccessKey::ByIndex) : nullptr;
+    if (firstField) {
+      std::string first = firstField->Name();
       t->AddSort(first, Descending);
       t->Find(first, CompareEnum::LessOrEqual, VariantValue(5.0), SearchDirectionEnum::Auto, false);
       t->AddFilter(first, CompareEnum::LikePattern | CompareEnum::Text, "*a*");

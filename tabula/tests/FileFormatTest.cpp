@@ -267,6 +267,22 @@ TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
   EXPECT_EQ(t->RecordCount(), 1);
 }
 
+TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
+  ScratchFolder folder;
+  Database db;
+  db.SetIncludeTableNames(false);
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("A", DTDouble);
+  for (double v : {1.0, 2.0, 3.0}) t->AddRecord("A", v);
+  t->AddSort("A");
+  // A value written by RecordValue leaves the order as it was; the writer rebuilds it.
+  t->SetRecordValue(1, 9.0, "A");
+  db.SetDataFile(folder.File("s.dat"));
+  ASSERT_TRUE(db.WriteDatabase(false));
+  EXPECT_EQ(ReadBytes(folder.File("s.dat")), "A\r\n2\r\n3\r\n9\r\n");
+}
+
 TEST(FileFormat, WriteUsedFieldsLeavesEmptyFieldsOut) {
   ScratchFolder folder;
   Database db;
