@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/DateTime.h"
+#include "common/Math.h"
 #include "common/Text.h"
 #include "marshsim/process/Processes.h"
 #include "marshsim/report/Report.h"
@@ -165,8 +166,10 @@ void WriteWetlandSummary(MarshSimState& s) {
   for (int i = 1; i <= 10; ++i) depths += Cell(i * s.SpillwayCrest / 10, 2, 6);
   f.WriteLine(depths);
   std::string areas = "AREA   \t(AC)  :" + Cell(s.BottomArea / SquareFeetPerAcre, 2, 6);
+  // The table's own acres at each tenth of the crest (not converted to ft^2 and back).
+  const int32_t rows = std::min<int32_t>(s.DepthAreaCount, static_cast<int32_t>(s.PondDepth.size()) - 1);
   for (int i = 1; i <= 9; ++i)
-    areas += Cell(MarshSimProcess::AreaAtDepth(s, i * s.SpillwayCrest / 10) / SquareFeetPerAcre, 2, 6);
+    areas += Cell(rows < 1 ? 0 : Math::XYInterpolateDouble(i * s.SpillwayCrest / 10, s.PondDepth, s.PondArea, rows), 2, 6);
   areas += Cell(s.CrestArea / SquareFeetPerAcre, 2, 6);
   f.WriteLine(areas);
   std::string years = "YEARS  \t(%)   :";

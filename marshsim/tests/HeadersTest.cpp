@@ -77,10 +77,15 @@ TEST(Headers, WetlandSummaryPercentages) {
   s.SpillwayCrest = 4;
   s.YearCount = 40;
   s.WetYears = {40, 23, 11, 1, 0, 0, 0, 0, 0, 0, 0};
+  // The area at a tenth of the crest is the table's acres: 0.235 is written 0.24.
+  s.DepthAreaCount = 3;
+  s.PondDepth = {0, 0, 0.4, 4};
+  s.PondArea = {0, 0.1, 0.235, 1};
   s.InundationFile.Create(study.Path("pond.ind"));
   MarshSimOutput::WriteWetlandSummary(s);
   s.InundationFile.Close();
   std::vector<std::string> lines = study.Lines("pond.ind");
-  ASSERT_FALSE(lines.empty());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Cells(lines[lines.size() - 2])[3], "  0.24");
   EXPECT_EQ(lines.back(), "YEARS  \t(%)   :\t  100%\t   58%\t   28%\t    3%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%");
 }
