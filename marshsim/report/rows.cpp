@@ -13,10 +13,11 @@
 namespace MarshSimOutput {
 namespace {
 
-constexpr double AcreFeet = 1 / SquareFeetPerAcre;  // ft^3 to acre-ft
-
-// A cell of a volume in acre-feet.
-std::string Af(double CubicFeet, int32_t Decimals, int32_t Width) { return Cell(CubicFeet * AcreFeet, Decimals, Width); }
+// A cell of a volume in acre-feet: divided, not multiplied by the reciprocal, so
+// that 1089 ft^3 is exactly 0.025 acre-ft and its half rounds up.
+std::string Af(double CubicFeet, int32_t Decimals, int32_t Width) {
+  return Cell(CubicFeet / SquareFeetPerAcre, Decimals, Width);
+}
 
 std::string Whole(double Value, int32_t Width) {
   return Text::NumberFormat(Value, 0, Width, AlignRight, 0, 0, false);

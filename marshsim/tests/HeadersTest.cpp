@@ -89,3 +89,24 @@ TEST(Headers, WetlandSummaryPercentages) {
   EXPECT_EQ(Cells(lines[lines.size() - 2])[3], "  0.24");
   EXPECT_EQ(lines.back(), "YEARS  \t(%)   :\t  100%\t   58%\t   28%\t    3%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%\t    0%");
 }
+
+// Volumes are written as ft^3 divided by 43560: 1089 ft^3 is 0.025 acre-ft, 0.03 with two decimals.
+TEST(Headers, DailyRowVolumesInAcreFeet) {
+  Study study;
+  LibraryScope scope{MarshSim::Context()};
+  MarshSimState s;
+  s.PrintDaily = true;
+  s.DateText = "Jan 01, 1990";
+  s.DayNumber = 1;
+  s.Today.WatershedRunoff = 1089;
+  s.Today.Inflow = 43560;
+  s.DailyFile.Create(study.Path("pond.dly"));
+  MarshSimOutput::WriteDayRows(s);
+  s.DailyFile.Close();
+  std::vector<std::string> lines = study.Lines("pond.dly");
+  ASSERT_EQ(lines.size(), 1u);
+  std::vector<std::string> cells = Cells(lines[0]);
+  ASSERT_EQ(cells.size(), 26u);
+  EXPECT_EQ(cells[2], "   1.00");
+  EXPECT_EQ(cells[7], "     0.03");
+}
