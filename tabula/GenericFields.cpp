@@ -59,6 +59,9 @@ RecordSet::FieldPtr RecordSet::AddExtraFieldCore(const std::string& label) {
   } else {
     auto pass = [&](bool caseSensitive) {
       rules->AddFilter("Case Sensitive", CompareEnum::Equal, VariantValue(caseSensitive), true);
+      // Without that field the filter changes nothing and leaves the rules where the last
+      // walk ended; each pass must still try every rule from the first.
+      if (!rules->GetField("Case Sensitive")) rules->MoveFirst();
       while (rules->AbsolutePosition() > 0) {
         std::string pattern = rules->ValueString("Alias Pattern");
         if (TabulaFormat::MatchesPattern(label, pattern, !caseSensitive)) return true;

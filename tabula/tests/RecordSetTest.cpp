@@ -563,6 +563,19 @@ TEST(GenericFields, RulesMakeFields) {
   }
   EXPECT_EQ(t.GetField("Max Temperature")->Width(), 6);
   EXPECT_EQ(t.GetField("Max Temperature")->DataFormat(), "0.0");
+  // A rule table without "Case Sensitive": the first pass tries every rule with letter
+  // case counting, the second every rule without, on every call.
+  auto loose = std::make_shared<RecordSet>();
+  loose->AddField("Alias Pattern");
+  loose->AddField("Name");
+  loose->AddField("Retain Alias", DTBoolean);
+  loose->AddRecord(std::vector<VariantValue>{"Alias Pattern", "Name", "Retain Alias"},
+                   std::vector<VariantValue>{"temp*", "Temperature", true});
+  RecordSet l;
+  l.SetGenericFieldsRS(loose);
+  for (const char* label : {"temp 1", "Temp 2", "TEMP 3"}) EXPECT_EQ(l.AddExtraField(label)->Name(), "Temperature") << label;
+  EXPECT_EQ(l.AddExtraField("Rain")->Name(), "Rain");
+  EXPECT_EQ(l.AddExtraField("tEmp 4")->Name(), "Temperature");
   RecordSet plain;
   auto f = plain.AddExtraField("Rain (mm)");
   EXPECT_EQ(f->AliasPattern(), "Rain (mm)");
