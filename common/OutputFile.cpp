@@ -11,6 +11,13 @@ namespace {
 std::string ToFileBytes(std::string_view Text) {
   return Codepage::FromUtf8(Text, [](char32_t) { return std::string("?"); });
 }
+
+// ASCII is the same in UTF-8 and Windows-1252, and nearly every line is ASCII.
+bool IsAscii(std::string_view Text) {
+  unsigned char any = 0;
+  for (char c : Text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -44,9 +51,22 @@ void OutputFile::WriteBytes(std::string_view Bytes) {
     throw Errors::ErrnoError(errno, path_);
 }
 
-void OutputFile::Write(std::string_view Text) { WriteBytes(ToFileBytes(Text)); }
+void OutputFile::Write(std::string_view Text) {
+  if (IsAscii(Text))
+    WriteBytes(Text);
+  else
+    WriteBytes(ToFileBytes(Text));
+}
 
 void OutputFile::WriteLine(std::string_view Text) {
+  if (IsAscii(Text)) {
+    // Written as it is, without a converted copy.
+    if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+    if ((!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), file_) != Text.size()) ||
+        std::fwrite("\r\n", 1, 2, file_) != 2)
+      throw Errors::ErrnoError(errno, path_);
+    return;
+  }
   std::string bytes = ToFileBytes(Text);
   bytes += "\r\n";
   WriteBytes(bytes);

@@ -564,6 +564,106 @@ std::string NumberCell(double value, int32_t decimals, int32_t width, bool leadi
   return NumberFormat(value, decimals, width, AlignRight, 0, 0, leadingTab);
 }
 
+namespace {
+// The shortest round-trip digits of a finite double's magnitude in a fixed
+// buffer: value = 0.D1D2...Dn x 10^Exponent, no trailing zero, n = 0 for zero.
+// The same digits as ShortestDecimal, without its heap string.
+struct ShortDigits {
+  char Digits[32];
+  int Count = 0;
+  int Exponent = 0;
+};
+
+void ShortestDigits(double value, ShortDigits& d) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  const char* p = buffer;
+  const char* end = result.ptr;
+  d.Count = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.') d.Digits[d.Count++] = *p;
+  }
+  int exponent = 0;
+  if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  d.Exponent = exponent + 1;
+  while (d.Count > 0 && d.Digits[d.Count - 1] == '0') --d.Count;
+  if (d.Count == 0) d.Exponent = 0;
+}
+
+// RoundDigits with halves away from zero, on the fixed buffer.
+void RoundShortAway(ShortDigits& d, int decimals) {
+  if (d.Count == 0) return;
+  const long long keepLong = static_cast<long long>(d.Exponent) + decimals;
+  if (keepLong >= d.Count) return;
+  if (keepLong < 0) {
+    d.Count = 0;
+    d.Exponent = 0;
+    return;
+  }
+  const int keep = static_cast<int>(keepLong);
+  const bool roundUp = d.Digits[keep] >= '5';
+  d.Count = keep;
+  if (roundUp) {
+    int i = keep;
+    while (i > 0 && d.Digits[i - 1] == '9') d.Digits[--i] = '0';
+    if (i > 0) {
+      ++d.Digits[i - 1];
+    } else {  // all nines, or nothing kept: a carry into a new first digit
+      d.Digits[0] = '1';
+      d.Count = 1;
+      ++d.Exponent;
+    }
+  }
+  while (d.Count > 0 && d.Digits[d.Count - 1] == '0') --d.Count;
+  if (d.Count == 0) d.Exponent = 0;
+}
+}  // namespace
+
+void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t width, bool leadingTab) {
+  // Only a value that is not finite can fail; it takes the trapped route.
+  // Decimals beyond what a double can show (more than 340) take it as well.
+  if (!std::isfinite(value) || decimals > 340) {
+    out += NumberCell(value, decimals, width, leadingTab);
+    return;
+  }
+  if (decimals < 0) decimals = 0;
+  ShortDigits d;
+  ShortestDigits(value, d);
+  RoundShortAway(d, decimals);
+  // The fixed text: "-"? whole digits (at least "0"), separator, decimals.
+  char text[704];  // "-", up to 309 whole digits, up to 340 decimals
+  int n = 0;
+  if (value < 0) text[n++] = '-';
+  const auto digitAt = [&](long long index) -> char {
+    return index < 0 || index >= d.Count ? '0' : d.Digits[static_cast<std::size_t>(index)];
+  };
+  if (d.Exponent <= 0 || d.Count == 0) {
+    text[n++] = '0';
+  } else {
+    if (d.Exponent > 340) {  // cannot happen for a finite double; kept safe
+      out += NumberCell(value, decimals, width, leadingTab);
+      return;
+    }
+    for (int i = 0; i < d.Exponent; ++i) text[n++] = digitAt(i);
+  }
+  std::string separator;
+  long long length = n;
+  const int wholeEnd = n;
+  if (decimals > 0) {
+    separator = DecimalSeparator();
+    const long long first = d.Count == 0 ? 0 : d.Exponent;
+    for (int i = 0; i < decimals; ++i) text[n++] = d.Count == 0 ? '0' : digitAt(first + i);
+    length = n + static_cast<long long>(Codepage::CodePointCount(separator));
+  }
+  if (leadingTab) out += '\t';
+  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(text, static_cast<std::size_t>(wholeEnd));
+  if (decimals > 0) {
+    out += separator;
+    out.append(text + wholeEnd, static_cast<std::size_t>(n - wholeEnd));
+  }
+}
+
 std::string BlankCell(int32_t width, bool leadingTab) {
   std::string cell = leadingTab ? "\t" : "";
   return cell + Spaces(width);

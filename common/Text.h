@@ -92,6 +92,10 @@ std::string NumberFormat(double Value, int32_t Decimals, int32_t Width, int32_t 
 // in `Width` characters, preceded by a TAB when LeadingTab.
 std::string NumberCell(double Value, int32_t Decimals, int32_t Width, bool LeadingTab = true);
 
+// The same cell appended to `Out`, without building strings on the way (the
+// hot path of the model output rows); the same text as NumberCell, errors too.
+void AppendNumberCell(std::string& Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab = true);
+
 // The blank cell of a missing value: `Width` spaces, preceded by a TAB when LeadingTab.
 std::string BlankCell(int32_t Width, bool LeadingTab = true);
 

@@ -10,10 +10,16 @@
 namespace CropSimRows {
 
 void Row::Number(double value, int32_t decimals, int32_t width) {
-  cells_.push_back(Text::NumberCell(value, decimals, width, false));
+  starts_.push_back(line_.size());
+  line_ += '\t';
+  Text::AppendNumberCell(line_, value, decimals, width, false);
 }
 
-void Row::Blank(int32_t width) { cells_.push_back(Text::BlankCell(width, false)); }
+void Row::Blank(int32_t width) {
+  starts_.push_back(line_.size());
+  line_ += '\t';
+  if (width > 0) line_.append(static_cast<std::size_t>(width), ' ');
+}
 
 void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width) {
   if (value)
@@ -22,20 +28,21 @@ void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width)
     Blank(width);
 }
 
-std::string Row::Line() const {
-  std::string line = first_;
-  for (const std::string& cell : cells_) {
-    line += '\t';
-    line += cell;
-  }
-  return line;
+void Row::Text(std::string_view text) {
+  starts_.push_back(line_.size());
+  line_ += '\t';
+  line_ += text;
 }
 
 std::vector<std::string> Row::Cells() const {
   std::vector<std::string> cells;
-  cells.reserve(cells_.size() + 1);
-  cells.push_back(first_);
-  cells.insert(cells.end(), cells_.begin(), cells_.end());
+  cells.reserve(starts_.size() + 1);
+  std::size_t from = 0;
+  for (std::size_t start : starts_) {
+    cells.emplace_back(line_, from, start - from);
+    from = start + 1;
+  }
+  cells.emplace_back(line_, from, std::string::npos);
   return cells;
 }
 

@@ -23,21 +23,22 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
 class Row {
  public:
-  explicit Row(std::string first) : first_(std::move(first)) {}
+  explicit Row(std::string first) : line_(std::move(first)) { line_.reserve(1024); }
   void Number(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width);
-  void Text(std::string text) { cells_.push_back(std::move(text)); }
+  void Text(std::string_view text);
 
   // The first cell, then each cell after a TAB.
-  std::string Line() const;
+  const std::string& Line() const { return line_; }
   // All cells, the first one included.
   std::vector<std::string> Cells() const;
 
  private:
-  std::string first_;
-  std::vector<std::string> cells_;
+  // The row is built as its line; starts_ holds the place of each cell's TAB.
+  std::string line_;
+  std::vector<std::size_t> starts_;
 };
 
 // Plain cell: the number right-aligned without a TAB.

@@ -135,7 +135,8 @@ void WriteGraphRow(CropSimState& State) {
   std::vector<std::string> cells = row.Cells();
   if (cells.size() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
   s.GraphValues = std::move(cells);
-  if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, [&] { return JoinTabs(s.GraphValues); });
+  // The row's line is the cells joined by TABs.
+  if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
 }
 
 }  // namespace CropSimOutput

@@ -1,0 +1,60 @@
+// AppendNumberCell must give exactly the text of NumberCell: the model output
+// files are compared byte for byte, so the fast path is checked against the
+// general one on edge values and on many values of every magnitude.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "common/LibraryContext.h"
+#include "common/Text.h"
+
+namespace {
+
+void ExpectSame(double value, int32_t decimals, int32_t width, bool tab) {
+  std::string fast = "x";
+  Text::AppendNumberCell(fast, value, decimals, width, tab);
+  EXPECT_EQ(fast, "x" + Text::NumberCell(value, decimals, width, tab))
+      << "value " << Text::ShortestText(value) << " decimals " << decimals << " width " << width;
+}
+
+TEST(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
+  const double values[] = {0.0, -0.0, 0.5, -0.5, 0.005, -0.005, 0.004999, 0.0049999999999999,
+                           0.015, 1.005, 2.675, 9.995, 99.995, 999.9995, -9.995, 0.95, 9.5,
+                           123456789.125, 1e15, 1e21, 1e300, -1e300, 5e-324, 1e-7,
+                           std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                           0.1 + 0.2, 1.0 / 3, -2.0 / 3, 4.412799827537228, 0.0015625};
+  for (double value : values)
+    for (int32_t decimals : {-1, 0, 1, 2, 3, 6, 17, 30})
+      for (int32_t width : {-3, 0, 3, 7, 9, 40})
+        for (bool tab : {false, true}) ExpectSame(value, decimals, width, tab);
+}
+
+TEST(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-8, 12);
+  std::uniform_int_distribution<int> decimals(0, 4);
+  std::uniform_int_distribution<int> width(3, 12);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    // Values on a half of the last decimal, where the rounding decides.
+    if (i % 4 == 0) value = std::round(value * 1000) / 1000 + 0.005;
+    ExpectSame(value, decimals(random), width(random), i % 2 == 0);
+  }
+}
+
+TEST(NumberCellFastTest, FollowsTheDecimalPointInForce) {
+  for (const char* point : {",", "\xC2\xB7", ""}) {
+    LibraryContext context;
+    context.DecimalPoint = point;
+    LibraryScope scope(context);
+    for (double value : {1.25, -0.004, 12345.678}) ExpectSame(value, 2, 9, true);
+  }
+}
+
+}  // namespace
