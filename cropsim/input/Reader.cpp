@@ -7,6 +7,7 @@
 
 #include "common/DateTime.h"
 #include "cropsim/Curves.h"
+#include "cropsim/process/ProcessParts.h"
 #include "soilcalc/SoilHydrologyCalculations.h"
 
 namespace CropSimInput {
@@ -410,18 +411,7 @@ void InputReader::LayersBlock() {
     } else {
       layer.Tension = 10 * Soil::Raising::Tension(c, layer.FieldCapacity, layer.Saturation,
                                          layer.AirEntryTension, layer.TensionA, layer.TensionB);
-      std::optional<double> k;
-      if (s_.SoilEquation == Saxton1986Texture) {
-        // The 1986 equation scales by the gravel's share of the layer's volume:
-        // the share the effective thickness leaves out.
-        double gravelVolume = 1 - layer.EffectiveThickness / layer.Thickness;
-        k = Soil::Raising::ConductivitySaxton1986FromTexture(c, layer.Sand, layer.Clay, gravelVolume,
-                                                    layer.Saturation, layer.Density);
-      } else {
-        k = Soil::Raising::ConductivitySaxton2004FromTexture(c, layer.Saturation, layer.SaturatedConductivity,
-                                                    layer.TensionB);
-      }
-      layer.Conductivity = k.value_or(0);
+      layer.Conductivity = CropSimProcess::TextureConductivity(s_, layer, c).value_or(0);
       if (layer.Conductivity < 0.00001) layer.Conductivity = 0.00001;
     }
   }

@@ -4,6 +4,7 @@
 // the flow routine and the solute steps), and the guards of the arithmetic.
 
 #include <cmath>
+#include <optional>
 
 #include "common/ErrorNumber.h"
 #include "cropsim/state.h"
@@ -74,6 +75,10 @@ void RootDistribution(CropSimState& State);
 
 // One call of the flow routine over State.DarcyInterval hours.
 void DARCY(CropSimState& State);
+
+// Conductivity (cm/hr) of a texture layer at water content Theta by the run's
+// soil equations; empty where the equation gives no value.
+std::optional<double> TextureConductivity(const CropSimState& State, const SoilLayer& Layer, double Theta);
 
 // Tension (mbar) and conductivity (cm/hr, frost factor included) of a layer at
 // its present water.

@@ -19,6 +19,7 @@ namespace {
 constexpr double kLeastConductivity = 0.00001;
 // Tension of the texture equations is in kPa; the layers hold mbar.
 constexpr double kKPaToMbar = 10;
+constexpr double kMmToCm = 0.1;  // mm/hr to cm/hr
 // Shortest sub-daily step accepted from the input, hours (about a second): a
 // shorter one would cost millions of flow iterations a day.
 constexpr double kShortestInterval = 1.0 / 4096;
@@ -50,6 +51,22 @@ double Flux(const SoilLayer& U, const SoilLayer& L, double Dt) {
 
 }  // namespace
 
+std::optional<double> TextureConductivity(const CropSimState& State, const SoilLayer& Layer, double Theta) {
+  namespace shc = SoilHydrologyCalculations;
+  if (State.SoilEquation == shc::Saxton1986Texture) {
+    // The gravel share of the volume: what the effective thickness leaves out.
+    const double gravelVolume = 1 - Divide(Layer.EffectiveThickness, Layer.Thickness);
+    std::optional<double> k = shc::Raising::ConductivitySaxton1986FromTexture(
+        Theta, Layer.Sand, Layer.Clay, gravelVolume, Layer.Saturation, Layer.Density);
+    // The equation gives mm/hr, as the saturated conductivity does before the
+    // reader stores it in cm/hr; the flow works in cm/hr.
+    if (k) *k *= kMmToCm;
+    return k;
+  }
+  return shc::Raising::ConductivitySaxton2004FromTexture(Theta, Layer.Saturation, Layer.SaturatedConductivity,
+                                                         Layer.TensionB);
+}
+
 void LayerProperties(const CropSimState& State, SoilLayer& Layer) {
   const double theta = Divide(Layer.Moisture, Layer.EffectiveThickness);
   if (Layer.SoilIndex >= 1) {
@@ -62,16 +79,7 @@ void LayerProperties(const CropSimState& State, SoilLayer& Layer) {
     namespace shc = SoilHydrologyCalculations;
     Layer.Tension = shc::Raising::Tension(theta, Layer.FieldCapacity, Layer.Saturation, Layer.AirEntryTension,
                                           Layer.TensionA, Layer.TensionB) * kKPaToMbar;
-    std::optional<double> k;
-    if (State.SoilEquation == shc::Saxton1986Texture) {
-      // The gravel share of the volume: what the effective thickness leaves out.
-      const double gravelVolume = 1 - Divide(Layer.EffectiveThickness, Layer.Thickness);
-      k = shc::Raising::ConductivitySaxton1986FromTexture(theta, Layer.Sand, Layer.Clay, gravelVolume,
-                                                         Layer.Saturation, Layer.Density);
-    } else {
-      k = shc::Raising::ConductivitySaxton2004FromTexture(theta, Layer.Saturation, Layer.SaturatedConductivity,
-                                                         Layer.TensionB);
-    }
+    const std::optional<double> k = TextureConductivity(State, Layer, theta);
     Layer.Conductivity = k && *k >= kLeastConductivity ? *k : kLeastConductivity;
   }
   Finite(Layer.Tension);

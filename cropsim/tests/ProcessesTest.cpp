@@ -722,3 +722,19 @@ TEST(Solutes, YearlyIrrigationNitrateLimitActsWithEveryOutputOff) {
   EXPECT_NEAR(m.s.YearIrrNO3, 10, 1e-9);
   EXPECT_LT(m.worstNitrogen, 1e-9);
 }
+
+// The older texture equations give conductivity in mm/hr; the flow works in
+// cm/hr like the saturated conductivity the reader stores, so a saturated layer
+// without gravel conducts exactly its saturated conductivity.
+TEST(Darcy, OlderTextureConductivityInTheFlowsUnits) {
+  std::string header = Header(kPrintNone, kLayers);
+  header.replace(header.find("LAYERS"), 0, "SOIL EQUATIONS = 2\r\n");
+  Model m(header + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  ASSERT_EQ(m.s.SoilEquation, 2);
+  SoilLayer& layer = m.s.Layers[2];
+  ASSERT_EQ(layer.Thickness, layer.EffectiveThickness) << "the fixture's layer has no gravel";
+  layer.Moisture = layer.Saturation * layer.EffectiveThickness;
+  layer.FrostFactor = 1;
+  LayerProperties(m.s, layer);
+  EXPECT_NEAR(layer.Conductivity, layer.SaturatedConductivity, 1e-12 * layer.SaturatedConductivity);
+}
