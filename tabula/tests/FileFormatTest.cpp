@@ -283,6 +283,32 @@ TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
   EXPECT_EQ(ReadBytes(folder.File("s.dat")), "A\r\n2\r\n3\r\n9\r\n");
 }
 
+TEST(FileFormat, RowsTableWithoutTableNamesAndMixedLineEnds) {
+  // The reader fuzz input that once reached a null field in its harness.
+  ScratchFolder folder;
+  WriteBytes(folder.File("g.dat"), "Title\ta\tb\nArea\t1,5\t\t3\rIrrigated\tyes\tOff\n");
+  Database db;
+  db.SetIncludeTableNames(false);
+  auto t = db.AddTable("General");
+  t->SetTable(DataArrangement::Rows, "\t", false);
+  t->AddField("Title");
+  t->AddField("Area", DTDouble);
+  t->AddField("Irrigated", DTBoolean);
+  db.SetDataFile(folder.File("g.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  ASSERT_EQ(t->StoredRecordCount(), 3);
+  EXPECT_EQ(t->RecordValue(1, "Area").DoubleValue(), 15);
+  EXPECT_TRUE(t->RecordValue(2, "Area").IsMissing());
+  EXPECT_EQ(t->RecordValue(3, "Area").DoubleValue(), 3);
+  EXPECT_TRUE(t->RecordValue(1, "Irrigated").BooleanValue());
+  EXPECT_FALSE(t->RecordValue(2, "Irrigated").BooleanValue());
+  EXPECT_TRUE(t->RecordValue(3, "Title").IsMissing());
+  ASSERT_NE(t->GetField("", 1, AccessKey::ByIndex), nullptr);
+  EXPECT_EQ(t->GetField("", 1), nullptr);  // by name, an empty key names no field
+  ASSERT_TRUE(db.WriteDatabase(true));
+  EXPECT_EQ(ReadBytes(folder.File("g.dat")), "Title\ta\tb\t\r\nArea\t15\t\t3\r\nIrrigated\t-1\t0\t\r\n");
+}
+
 TEST(FileFormat, WriteUsedFieldsLeavesEmptyFieldsOut) {
   ScratchFolder folder;
   Database db;
