@@ -181,6 +181,17 @@ struct SoilLayer {
   double NO3Uptake = 0;             // lb/acre nitrate taken up today
 
   // Members used by the output writers
+
+  // The flow routine's last texture-equation inputs and results for this
+  // layer (tension mbar, conductivity cm/hr before the frost factor): many
+  // sub-daily steps leave a layer's water as it was, and the equations then
+  // give the same values again.
+  struct TextureMemory {
+    bool Valid = false;
+    double Inputs[13] = {};
+    double Tension = 0;
+    double Conductivity = 0;
+  } LastTexture;
 };
 
 struct CropSimState {

@@ -1,9 +1,12 @@
 // Sub-daily time step, infiltration routing and redistribution of the soil
 // water by Darcy flow between the layers.
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/Errors.h"
 #include "common/Text.h"
@@ -76,11 +79,42 @@ void LayerProperties(const CropSimState& State, SoilLayer& Layer) {
     Layer.Conductivity =
         CropSimCurves::XYInterpolate(theta, soil.ConductivityMoisture, soil.ConductivityValue, soil.ConductivityCount);
   } else {
-    namespace shc = SoilHydrologyCalculations;
-    Layer.Tension = shc::Raising::Tension(theta, Layer.FieldCapacity, Layer.Saturation, Layer.AirEntryTension,
-                                          Layer.TensionA, Layer.TensionB) * kKPaToMbar;
-    const std::optional<double> k = TextureConductivity(State, Layer, theta);
-    Layer.Conductivity = k && *k >= kLeastConductivity ? *k : kLeastConductivity;
+    // Every input of the two equations; the same bits give the same results,
+    // so a layer whose water has not changed skips its pow and exp calls.
+    const double inputs[13] = {theta,
+                               Layer.FieldCapacity,
+                               Layer.Saturation,
+                               Layer.AirEntryTension,
+                               Layer.TensionA,
+                               Layer.TensionB,
+                               Layer.SaturatedConductivity,
+                               Layer.EffectiveThickness,
+                               Layer.Thickness,
+                               static_cast<double>(Layer.Sand),
+                               static_cast<double>(Layer.Clay),
+                               Layer.Density,
+                               static_cast<double>(State.SoilEquation)};
+    SoilLayer::TextureMemory& last = Layer.LastTexture;
+    static_assert(sizeof inputs == sizeof last.Inputs);
+    // Compared bit for bit, the water first: it is what changes.
+    bool same = last.Valid;
+    for (std::size_t i = 0; same && i < std::size(inputs); ++i)
+      same = std::bit_cast<std::uint64_t>(inputs[i]) == std::bit_cast<std::uint64_t>(last.Inputs[i]);
+    if (same) {
+      Layer.Tension = last.Tension;
+      Layer.Conductivity = last.Conductivity;
+    } else {
+      namespace shc = SoilHydrologyCalculations;
+      last.Valid = false;
+      Layer.Tension = shc::Raising::Tension(theta, Layer.FieldCapacity, Layer.Saturation, Layer.AirEntryTension,
+                                            Layer.TensionA, Layer.TensionB) * kKPaToMbar;
+      const std::optional<double> k = TextureConductivity(State, Layer, theta);
+      Layer.Conductivity = k && *k >= kLeastConductivity ? *k : kLeastConductivity;
+      std::memcpy(last.Inputs, inputs, sizeof inputs);
+      last.Tension = Layer.Tension;
+      last.Conductivity = Layer.Conductivity;
+      last.Valid = true;
+    }
   }
   Finite(Layer.Tension);
   Layer.Conductivity = Finite(Layer.Conductivity * Layer.FrostFactor);

@@ -150,7 +150,8 @@ void SoluteTransport(CropSimState& State) {
       saltCarry = tracerCarry = nitrateCarry = 0;
       continue;
     }
-    const SoilLayer source = f > 0 ? layer : Layer(s, i + 1);
+    // Read only, and read before this layer changes below.
+    const SoilLayer& source = f > 0 ? layer : Layer(s, i + 1);
     const double mobile = MobileWater(source);
     const double bypass = BypassFactor(s, layer);
     const double q = std::abs(f) <= 0.9 * mobile ? bypass * f : std::copysign(bypass * 0.9 * mobile, f);
