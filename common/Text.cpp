@@ -1,7 +1,9 @@
 #include "common/Text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -617,6 +619,37 @@ void RoundShortAway(ShortDigits& d, int decimals) {
   while (d.Count > 0 && d.Digits[d.Count - 1] == '0') --d.Count;
   if (d.Count == 0) d.Exponent = 0;
 }
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The magnitude in units of its last decimal, rounded to the nearest unit,
+// without writing its digits; false where that could differ from rounding the
+// shortest round-trip decimal text. That text lies within half a unit in the
+// last place of the value, and the product carries at most half a unit in its
+// own last place, so the two scaled values differ by less than 2^-51 of the
+// product: only a fraction that close to one half could round another way.
+bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen))) return false;
+  const double x = magnitude * kPowersOfTen[decimals];
+  if (!(x < 0x1p50)) return false;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;  // exact below 2^52
+  const double margin = x * 0x1p-48 + 0x1p-30;
+  if (std::fabs(fraction - 0.5) <= margin) return false;
+  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The first character of the decimal separator in force, without copying the
+// context's text where it is an ASCII character.
+void AppendSeparator(std::string& out) {
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80)
+    out += point[0];
+  else
+    out += DecimalSeparator();
+}
+
 }  // namespace
 
 void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t width, bool leadingTab) {
@@ -627,40 +660,50 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
     return;
   }
   if (decimals < 0) decimals = 0;
-  ShortDigits d;
-  ShortestDigits(value, d);
-  RoundShortAway(d, decimals);
-  // The fixed text: "-"? whole digits (at least "0"), separator, decimals.
+  // The fixed text: "-"? whole digits (at least "0"), then the decimals.
   char text[704];  // "-", up to 309 whole digits, up to 340 decimals
   int n = 0;
   if (value < 0) text[n++] = '-';
-  const auto digitAt = [&](long long index) -> char {
-    return index < 0 || index >= d.Count ? '0' : d.Digits[static_cast<std::size_t>(index)];
-  };
-  if (d.Exponent <= 0 || d.Count == 0) {
-    text[n++] = '0';
+  std::uint64_t units = 0;
+  if (NearestUnits(std::fabs(value), decimals, units)) {
+    char digits[24];
+    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    for (int i = count; i < decimals + 1; ++i) text[n++] = '0';
+    for (int i = 0; i < count; ++i) text[n++] = digits[i];
   } else {
-    if (d.Exponent > 340) {  // cannot happen for a finite double; kept safe
-      out += NumberCell(value, decimals, width, leadingTab);
-      return;
+    ShortDigits d;
+    ShortestDigits(value, d);
+    RoundShortAway(d, decimals);
+    const auto digitAt = [&](long long index) -> char {
+      return index < 0 || index >= d.Count ? '0' : d.Digits[static_cast<std::size_t>(index)];
+    };
+    if (d.Exponent <= 0 || d.Count == 0) {
+      text[n++] = '0';
+    } else {
+      if (d.Exponent > 340) {  // cannot happen for a finite double; kept safe
+        out += NumberCell(value, decimals, width, leadingTab);
+        return;
+      }
+      for (int i = 0; i < d.Exponent; ++i) text[n++] = digitAt(i);
     }
-    for (int i = 0; i < d.Exponent; ++i) text[n++] = digitAt(i);
-  }
-  std::string separator;
-  long long length = n;
-  const int wholeEnd = n;
-  if (decimals > 0) {
-    separator = DecimalSeparator();
     const long long first = d.Count == 0 ? 0 : d.Exponent;
     for (int i = 0; i < decimals; ++i) text[n++] = d.Count == 0 ? '0' : digitAt(first + i);
-    length = n + static_cast<long long>(Codepage::CodePointCount(separator));
+  }
+  const int wholeEnd = n - decimals;
+  long long length = n;
+  if (decimals > 0) {
+    // The separator counts as one character when it is ASCII.
+    const std::string& point = CurrentLibrary().DecimalPoint;
+    length = n + (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80
+                      ? 1
+                      : static_cast<long long>(Codepage::CodePointCount(DecimalSeparator())));
   }
   if (leadingTab) out += '\t';
   if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
   out.append(text, static_cast<std::size_t>(wholeEnd));
   if (decimals > 0) {
-    out += separator;
-    out.append(text + wholeEnd, static_cast<std::size_t>(n - wholeEnd));
+    AppendSeparator(out);
+    out.append(text + wholeEnd, static_cast<std::size_t>(decimals));
   }
 }
 

@@ -37,14 +37,19 @@ TEST(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
 TEST(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
   std::mt19937_64 random(20261216);
   std::uniform_real_distribution<double> mantissa(-10, 10);
-  std::uniform_int_distribution<int> exponent(-8, 12);
-  std::uniform_int_distribution<int> decimals(0, 4);
+  std::uniform_int_distribution<int> exponent(-8, 16);
+  std::uniform_int_distribution<int> decimalCount(0, 17);
   std::uniform_int_distribution<int> width(3, 12);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 300000; ++i) {
     double value = mantissa(random) * std::pow(10.0, exponent(random));
-    // Values on a half of the last decimal, where the rounding decides.
-    if (i % 4 == 0) value = std::round(value * 1000) / 1000 + 0.005;
-    ExpectSame(value, decimals(random), width(random), i % 2 == 0);
+    const int decimals = i % 3 == 0 ? decimalCount(random) : decimalCount(random) % 5;
+    // Values on or next to a half of the last decimal, where the rounding decides.
+    if (i % 4 == 0) {
+      const double unit = std::pow(10.0, -decimals);
+      value = (std::round(value / unit) + 0.5) * unit;
+      if (i % 8 == 0) value = std::nextafter(value, i % 16 == 0 ? 0.0 : 1e300);
+    }
+    ExpectSame(value, decimals, width(random), i % 2 == 0);
   }
 }
 
