@@ -47,11 +47,16 @@ std::vector<std::string> Row::Cells() const {
 }
 
 std::string Plain(double value, int32_t decimals, int32_t width) {
-  return Text::NumberCell(value, decimals, width, false);
+  std::string cell;
+  Text::AppendNumberCell(cell, value, decimals, width, false);
+  return cell;
 }
 
 std::string DayCell(int32_t dayNumber) {
-  return "       (" + Text::NumberCell(dayNumber, 0, 3, false) + ")";
+  std::string cell = "       (";
+  Text::AppendNumberCell(cell, dayNumber, 0, 3, false);
+  cell += ')';
+  return cell;
 }
 
 std::string JoinTabs(const std::vector<std::string>& texts) {

@@ -6,7 +6,9 @@
 namespace CropSimReport {
 
 std::string Num(double value, int32_t decimals, int32_t width) {
-  return Text::NumberFormat(value, decimals, width, AlignRight, 0, 0, false);
+  std::string cell;
+  Text::AppendNumberCell(cell, value, decimals, width, false);
+  return cell;
 }
 
 std::string Digits(int64_t value) { return std::to_string(value); }
