@@ -660,6 +660,39 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
     return;
   }
   if (decimals < 0) decimals = 0;
+  // The common cell: an ASCII decimal point, a value whose rounding the scaled
+  // value settles, and a short padding; built whole and appended at once.
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  std::uint64_t scaled = 0;
+  if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80 &&
+      NearestUnits(std::fabs(value), decimals, scaled)) {
+    char digits[24];  // right-aligned, at least decimals + 1 of them
+    int count = 0;
+    do {
+      digits[sizeof digits - 1 - count++] = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    } while (scaled > 0);
+    while (count < decimals + 1) digits[sizeof digits - 1 - count++] = '0';
+    const bool negative = value < 0;
+    const int length = count + (negative ? 1 : 0) + (decimals > 0 ? 1 : 0);
+    const long long pad = width > length ? static_cast<long long>(width) - length : 0;
+    if (pad <= 64) {
+      char cell[128];  // TAB, padding, "-", 17 digits, point
+      int c = 0;
+      if (leadingTab) cell[c++] = '\t';
+      for (long long i = 0; i < pad; ++i) cell[c++] = ' ';
+      if (negative) cell[c++] = '-';
+      const char* first = digits + sizeof digits - count;
+      const int whole = count - decimals;
+      for (int i = 0; i < whole; ++i) cell[c++] = first[i];
+      if (decimals > 0) {
+        cell[c++] = point[0];
+        for (int i = whole; i < count; ++i) cell[c++] = first[i];
+      }
+      out.append(cell, static_cast<std::size_t>(c));
+      return;
+    }
+  }
   // The fixed text: "-"? whole digits (at least "0"), then the decimals.
   char text[704];  // "-", up to 309 whole digits, up to 340 decimals
   int n = 0;

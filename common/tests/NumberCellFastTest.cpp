@@ -22,7 +22,15 @@ void ExpectSame(double value, int32_t decimals, int32_t width, bool tab) {
       << "value " << Text::ShortestText(value) << " decimals " << decimals << " width " << width;
 }
 
-TEST(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
+// A library whose decimal point is set, as every model's is.
+class NumberCellFastTest : public ::testing::Test {
+ protected:
+  NumberCellFastTest() { context_.DecimalPoint = "."; }
+  LibraryContext context_;
+  LibraryScope scope_{context_};
+};
+
+TEST_F(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
   const double values[] = {0.0, -0.0, 0.5, -0.5, 0.005, -0.005, 0.004999, 0.0049999999999999,
                            0.015, 1.005, 2.675, 9.995, 99.995, 999.9995, -9.995, 0.95, 9.5,
                            123456789.125, 1e15, 1e21, 1e300, -1e300, 5e-324, 1e-7,
@@ -34,7 +42,7 @@ TEST(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
         for (bool tab : {false, true}) ExpectSame(value, decimals, width, tab);
 }
 
-TEST(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
+TEST_F(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
   std::mt19937_64 random(20261216);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-8, 16);
@@ -53,8 +61,8 @@ TEST(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
   }
 }
 
-TEST(NumberCellFastTest, FollowsTheDecimalPointInForce) {
-  for (const char* point : {",", "\xC2\xB7", ""}) {
+TEST_F(NumberCellFastTest, FollowsTheDecimalPointInForce) {
+  for (const char* point : {".", ",", "\xC2\xB7", ""}) {
     LibraryContext context;
     context.DecimalPoint = point;
     LibraryScope scope(context);
