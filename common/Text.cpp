@@ -628,7 +628,7 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // last place of the value, and the product carries at most half a unit in its
 // own last place, so the two scaled values differ by less than 2^-51 of the
 // product: only a fraction that close to one half could round another way.
-bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
+inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   if (decimals >= static_cast<int>(std::size(kPowersOfTen))) return false;
   const double x = magnitude * kPowersOfTen[decimals];
   if (!(x < 0x1p50)) return false;
@@ -666,12 +666,25 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
   std::uint64_t scaled = 0;
   if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80 &&
       NearestUnits(std::fabs(value), decimals, scaled)) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];  // right-aligned, at least decimals + 1 of them
     int count = 0;
-    do {
-      digits[sizeof digits - 1 - count++] = static_cast<char>('0' + scaled % 10);
-      scaled /= 10;
-    } while (scaled > 0);
+    while (scaled >= 100) {  // two digits a step
+      const std::size_t pair = static_cast<std::size_t>(scaled % 100) * 2;
+      scaled /= 100;
+      digits[sizeof digits - 1 - count++] = kPairs[pair + 1];
+      digits[sizeof digits - 1 - count++] = kPairs[pair];
+    }
+    if (scaled >= 10) {
+      const std::size_t pair = static_cast<std::size_t>(scaled) * 2;
+      digits[sizeof digits - 1 - count++] = kPairs[pair + 1];
+      digits[sizeof digits - 1 - count++] = kPairs[pair];
+    } else {
+      digits[sizeof digits - 1 - count++] = static_cast<char>('0' + scaled);
+    }
     while (count < decimals + 1) digits[sizeof digits - 1 - count++] = '0';
     const bool negative = value < 0;
     const int length = count + (negative ? 1 : 0) + (decimals > 0 ? 1 : 0);
