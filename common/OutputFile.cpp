@@ -1,6 +1,8 @@
 #include "common/OutputFile.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
@@ -14,9 +16,16 @@ std::string ToFileBytes(std::string_view Text) {
 
 // ASCII is the same in UTF-8 and Windows-1252, and nearly every line is ASCII.
 bool IsAscii(std::string_view Text) {
-  unsigned char any = 0;
-  for (char c : Text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
+  // Eight bytes a step: any byte with its high bit set leaves a bit in the mask.
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= Text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < Text.size(); ++i) any |= static_cast<unsigned char>(Text[i]);
+  return (any & 0x8080808080808080ULL) == 0;
 }
 }  // namespace
 
