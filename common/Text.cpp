@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -666,43 +667,50 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
   std::uint64_t scaled = 0;
   if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80 &&
       NearestUnits(std::fabs(value), decimals, scaled)) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[24];  // right-aligned, at least decimals + 1 of them
-    int count = 0;
-    while (scaled >= 100) {  // two digits a step
-      const std::size_t pair = static_cast<std::size_t>(scaled % 100) * 2;
-      scaled /= 100;
-      digits[sizeof digits - 1 - count++] = kPairs[pair + 1];
-      digits[sizeof digits - 1 - count++] = kPairs[pair];
+    // Written from its right end: the decimals, the point, the whole digits
+    // (at least "0"), the sign, the padding, the TAB.
+    static constexpr std::uint64_t kUnits[] = {1ULL,
+                                               10ULL,
+                                               100ULL,
+                                               1000ULL,
+                                               10000ULL,
+                                               100000ULL,
+                                               1000000ULL,
+                                               10000000ULL,
+                                               100000000ULL,
+                                               1000000000ULL,
+                                               10000000000ULL,
+                                               100000000000ULL,
+                                               1000000000000ULL,
+                                               10000000000000ULL,
+                                               100000000000000ULL,
+                                               1000000000000000ULL};
+    static_assert(std::size(kUnits) == std::size(kPowersOfTen));
+    char cell[160];  // up to 17 digits, point, sign, 64 blanks, TAB
+    char* const end = cell + sizeof cell;
+    char* p = end;
+    std::uint64_t whole = scaled;
+    if (decimals > 0) {
+      std::uint64_t fraction = scaled % kUnits[decimals];
+      whole = scaled / kUnits[decimals];
+      for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      *--p = point[0];
     }
-    if (scaled >= 10) {
-      const std::size_t pair = static_cast<std::size_t>(scaled) * 2;
-      digits[sizeof digits - 1 - count++] = kPairs[pair + 1];
-      digits[sizeof digits - 1 - count++] = kPairs[pair];
-    } else {
-      digits[sizeof digits - 1 - count++] = static_cast<char>('0' + scaled);
-    }
-    while (count < decimals + 1) digits[sizeof digits - 1 - count++] = '0';
-    const bool negative = value < 0;
-    const int length = count + (negative ? 1 : 0) + (decimals > 0 ? 1 : 0);
+    do {
+      *--p = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole > 0);
+    if (value < 0) *--p = '-';
+    const long long length = end - p;
     const long long pad = width > length ? static_cast<long long>(width) - length : 0;
     if (pad <= 64) {
-      char cell[128];  // TAB, padding, "-", 17 digits, point
-      int c = 0;
-      if (leadingTab) cell[c++] = '\t';
-      for (long long i = 0; i < pad; ++i) cell[c++] = ' ';
-      if (negative) cell[c++] = '-';
-      const char* first = digits + sizeof digits - count;
-      const int whole = count - decimals;
-      for (int i = 0; i < whole; ++i) cell[c++] = first[i];
-      if (decimals > 0) {
-        cell[c++] = point[0];
-        for (int i = whole; i < count; ++i) cell[c++] = first[i];
-      }
-      out.append(cell, static_cast<std::size_t>(c));
+      std::memset(p - 64, ' ', 64);
+      p -= pad;
+      if (leadingTab) *--p = '\t';
+      out.append(p, static_cast<std::size_t>(end - p));
       return;
     }
   }
