@@ -3,6 +3,7 @@
 #include "cropsim/report/cells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Errors.h"
 #include "common/Text.h"
@@ -11,8 +12,13 @@ namespace CropSimRows {
 
 void Row::Number(double value, int32_t decimals, int32_t width) {
   starts_.push_back(line_.size());
-  line_ += '\t';
-  Text::AppendNumberCell(line_, value, decimals, width, false);
+  if (std::isfinite(value)) {
+    Text::AppendNumberCell(line_, value, decimals, width, true);
+  } else {
+    // The failed cell is empty, but its TAB still separates it.
+    line_ += '\t';
+    Text::AppendNumberCell(line_, value, decimals, width, false);
+  }
 }
 
 void Row::Blank(int32_t width) {

@@ -23,7 +23,10 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
 class Row {
  public:
-  explicit Row(std::string first) : line_(std::move(first)) { line_.reserve(1024); }
+  explicit Row(std::string first) : line_(std::move(first)) {
+    line_.reserve(1024);
+    starts_.reserve(256);
+  }
   void Number(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
