@@ -15,63 +15,6 @@ namespace {
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Decodes one code point from UTF-8; a malformed sequence gives U+FFFD for one byte.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-    if ((n & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (n & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::u32string ToCodePoints(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) out += NextCodePoint(text, i);
-  return out;
-}
-
-std::string FromCodePoints(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t cp : text) AppendUtf8(out, cp);
-  return out;
-}
-
 }  // namespace
 
 std::string EightBit(std::string_view utf8) {
@@ -184,7 +127,7 @@ std::string BQEncodeASCII(const std::string& text, bool quote) {
 
 std::string FormatMail(const std::string& text) {
   if (text.empty()) return {};
-  std::u32string in = ToCodePoints(text);
+  std::u32string in = Codepage::DecodeUtf8(text);
   // Every line end (CR LF, LF, CR or NUL) becomes one CR.
   std::u32string marked;
   marked.reserve(in.size());
@@ -223,7 +166,7 @@ std::string FormatMail(const std::string& text) {
     pos = end + 1;
     more = pos < marked.size();
   }
-  return FromCodePoints(out);
+  return Codepage::EncodeUtf8(out);
 }
 
 }  // namespace Internet

@@ -1,5 +1,6 @@
 #include "tabula/format/Cells.h"
 
+#include "common/Codepage.h"
 #include "tabula/format/FileText.h"
 
 namespace TabulaFormat {
@@ -20,23 +21,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-void AppendCodePoint(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 namespace {
 
@@ -168,8 +152,8 @@ void Decode(std::string& cellText) {
         bool valid = digits && !tooBig && j < cellText.size() && cellText[j] == ';' && n >= 1 &&
                      n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
         if (valid) {
-          if (n <= 255) AppendCodePoint(out, CodePageToUnicode(static_cast<unsigned char>(n)));
-          else AppendCodePoint(out, n);
+          if (n <= 255) Codepage::AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(n)));
+          else Codepage::AppendUtf8(out, n);
           i = j + 1;
           continue;
         }

@@ -40,7 +40,4 @@ bool OnlyDelimiters(std::string_view text, std::string_view delimiter);
 // True when `text` holds only blanks and whole occurrences of `delimiter`.
 bool OnlyBlanksAndDelimiters(std::string_view text, std::string_view delimiter);
 
-// Appends the UTF-8 form of a code point.
-void AppendCodePoint(std::string& out, uint32_t codePoint);
-
 }  // namespace TabulaFormat
