@@ -284,19 +284,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         // The day's processes in their order.
         Step([&] { PrepareDay(s); });
         if (s.DayNumber < 1) continue;  // the date could not be prepared
-        if (s.PrintNitrogen) NitrogenTransformations(s);
-        if (FreezeApplies(s)) SnowAndFrost(s);
-        DailyPotentialET(s);
-        RootsAndSalineWiltingPoint(s);
-        IrrigationInterceptionRunoff(s);
-        EvaporationAndTranspiration(s);
-        if (s.PrintNitrogen) NitrateUptake(s);
-        CropResponse(s);
-        WaterTable(s);
-        Redistribution(s);
-        Solutes(s);
-        ObservedReplacement(s);
-        DayTotals(s);
+        DayProcesses(s);
         AddDaySums(s);
         WriteDetailedRows(s);
         WriteDailyRows(s);

@@ -21,8 +21,10 @@ bool FreezeApplies(const CropSimState& State);
 // Today's potential evapotranspiration into TodayPET.
 void DailyPotentialET(CropSimState& State);
 
-// ---- Processes of the day that are still to come -------------------------
-// Each is called at its place in the day; until it is built it changes nothing.
+// ---- The processes of the day ---------------------------------------------
+
+// Every process below, in the day's order (after PrepareDay).
+void DayProcesses(CropSimState& State);
 
 // Nutrient applications, urea hydrolysis, residue mineralization, nitrification
 // (only when nitrogen is simulated).
@@ -58,8 +60,8 @@ void MonthlyReleaseWeights(CropSimState& State);
 
 namespace CropSimOutput {
 
-// ---- Output rows that are still to come ----------------------------------
-// Each is called at its place in the run; until it is built it writes nothing.
+// ---- Output rows ----------------------------------------------------------
+// Each is called at its place in the run.
 
 // Year and month sums of the day.
 void AddDaySums(CropSimState& State);

@@ -102,19 +102,7 @@ struct Model {
     s.IrrigationDepth = 0;
     const double nitrogenStart = SystemNitrogen(), saltStart = SystemSalt();
     PrepareDay(s);
-    if (s.PrintNitrogen) NitrogenTransformations(s);
-    if (FreezeApplies(s)) SnowAndFrost(s);
-    DailyPotentialET(s);
-    RootsAndSalineWiltingPoint(s);
-    IrrigationInterceptionRunoff(s);
-    EvaporationAndTranspiration(s);
-    if (s.PrintNitrogen) NitrateUptake(s);
-    CropResponse(s);
-    WaterTable(s);
-    Redistribution(s);
-    Solutes(s);
-    ObservedReplacement(s);
-    DayTotals(s);
+    DayProcesses(s);
     ++days;
 
     for (const SoilLayer& layer : s.Layers) {
