@@ -94,12 +94,14 @@ std::string Normalise(std::string text) {
     if (c == '*') c = ' ';
   text = ReplaceAnyCase(text, "per", "/");
   text = Brackets(std::move(text));
+  // "Squared" before "Square": the other way round "ft Squared" would become
+  // "ft sqd", which names no unit.
+  text = ReplaceAnyCase(text, "Cubed", "^3");
+  text = ReplaceAnyCase(text, "Squared", "^2");
   text = ReplaceAnyCase(text, "Cubic", "cu");
   text = ReplaceAnyCase(text, "cu.", "cu");
   text = ReplaceAnyCase(text, "Square", "sq");
   text = ReplaceAnyCase(text, "sq.", "sq");
-  text = ReplaceAnyCase(text, "Cubed", "^3");
-  text = ReplaceAnyCase(text, "Squared", "^2");
   // No blanks beside "^".
   std::string out;
   size_t start = 0;
