@@ -53,6 +53,15 @@ std::vector<std::string> Split(const std::string& text, const std::string& delim
   }
 }
 
+// The length of a UTF-8 text in characters, not bytes.
+int64_t Characters(const std::string& text) {
+  int64_t count = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
 bool HasLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
 // The first character of a UTF-8 text.
@@ -246,7 +255,7 @@ void EMail::SetAttachment(const std::string& value) {
       if (name.empty()) name = path;  // a bare file name is its own name
       attachNames_[i] = name;
       attachBytes_ += std::max(NetPostServices::FileSize(path), 0LL);
-      attachNameChars_ += static_cast<int64_t>(name.size());
+      attachNameChars_ += Characters(name);
     }
   });
 }

@@ -149,6 +149,19 @@ TEST_F(EMailTest, DefaultsAndSetters) {
   EXPECT_EQ(mail.AttachCount(), 0);
 }
 
+// The size estimate counts an attachment's name in characters: a name with an
+// accented letter weighs as much as a plain one of the same length.
+TEST_F(EMailTest, AttachmentNamesCountInCharactersForTheEstimate) {
+  EMail plain, accented;
+  plain.SetAttachment(WriteFile("ab.txt", "12345"));
+  accented.SetAttachment(WriteFile("\xC3\xA9" "b.txt", "12345"));
+  for (ENCODE_METHOD method : {MIME_ENCODE, UU_ENCODE}) {
+    plain.SetEncodeType(method);
+    accented.SetEncodeType(method);
+    EXPECT_EQ(accented.EstimateMailSize(), plain.EstimateMailSize()) << method;
+  }
+}
+
 TEST_F(EMailTest, SendChecksBeforeConnecting) {
   struct Case {
     std::string from, to, cc;
