@@ -293,6 +293,28 @@ double SalineWiltingPoint(double Salinity, double FieldCapacity, double Saturati
 namespace {
 constexpr const char* ModuleName = "SoilHydrologyCalculations";
 using Errors::Arg;
+
+// Both property routines take the same arguments; Raising names the untrapped one.
+using PropertiesRoutine = void (*)(double, double, double, double&, double&, double&, double&, double&,
+                                   double&, double&, double&, double&, double&, double&);
+
+void TrappedProperties(const char* Name, PropertiesRoutine Raising, double Sand, double Clay,
+                       double OrganicMatter, double& GravelVolume, double& GravelWeight,
+                       double& DensityFactor, double& Density, double& WiltingPoint,
+                       double& FieldCapacity, double& Saturation, double& AirEntry, double& A,
+                       double& B, double& Ks) {
+  Errors::Trap(
+      CurrentLibrary(), ModuleName, Name,
+      [&] {
+        return std::vector<Arg>{Sand,     Clay,         OrganicMatter, GravelVolume, GravelWeight,
+                                DensityFactor, Density, WiltingPoint,  FieldCapacity, Saturation,
+                                AirEntry, A,            B,             Ks};
+      },
+      [&] {
+        Raising(Sand, Clay, OrganicMatter, GravelVolume, GravelWeight, DensityFactor, Density,
+                WiltingPoint, FieldCapacity, Saturation, AirEntry, A, B, Ks);
+      });
+}
 }  // namespace
 
 void SoilPropertiesSaxton2004FromTexture(double Sand, double Clay, double OrganicMatter,
@@ -301,18 +323,9 @@ void SoilPropertiesSaxton2004FromTexture(double Sand, double Clay, double Organi
                                          double& WiltingPoint, double& FieldCapacity,
                                          double& Saturation, double& AirEntry, double& A,
                                          double& B, double& Ks) {
-  Errors::Trap(
-      CurrentLibrary(), ModuleName, "SoilPropertiesSaxton2004FromTexture",
-      [&] {
-        return std::vector<Arg>{Sand,     Clay,         OrganicMatter, GravelVolume, GravelWeight,
-                                DensityFactor, Density, WiltingPoint,  FieldCapacity, Saturation,
-                                AirEntry, A,            B,             Ks};
-      },
-      [&] {
-        Raising::SoilPropertiesSaxton2004FromTexture(
-            Sand, Clay, OrganicMatter, GravelVolume, GravelWeight, DensityFactor, Density,
-            WiltingPoint, FieldCapacity, Saturation, AirEntry, A, B, Ks);
-      });
+  TrappedProperties("SoilPropertiesSaxton2004FromTexture", &Raising::SoilPropertiesSaxton2004FromTexture, Sand, Clay, OrganicMatter, GravelVolume,
+                    GravelWeight, DensityFactor, Density, WiltingPoint, FieldCapacity, Saturation,
+                    AirEntry, A, B, Ks);
 }
 
 void SoilPropertiesSaxton1986FromTexture(double Sand, double Clay, double OrganicMatter,
@@ -321,18 +334,9 @@ void SoilPropertiesSaxton1986FromTexture(double Sand, double Clay, double Organi
                                          double& WiltingPoint, double& FieldCapacity,
                                          double& Saturation, double& AirEntry, double& A,
                                          double& B, double& Ks) {
-  Errors::Trap(
-      CurrentLibrary(), ModuleName, "SoilPropertiesSaxton1986FromTexture",
-      [&] {
-        return std::vector<Arg>{Sand,     Clay,         OrganicMatter, GravelVolume, GravelWeight,
-                                DensityFactor, Density, WiltingPoint,  FieldCapacity, Saturation,
-                                AirEntry, A,            B,             Ks};
-      },
-      [&] {
-        Raising::SoilPropertiesSaxton1986FromTexture(
-            Sand, Clay, OrganicMatter, GravelVolume, GravelWeight, DensityFactor, Density,
-            WiltingPoint, FieldCapacity, Saturation, AirEntry, A, B, Ks);
-      });
+  TrappedProperties("SoilPropertiesSaxton1986FromTexture", &Raising::SoilPropertiesSaxton1986FromTexture, Sand, Clay, OrganicMatter, GravelVolume,
+                    GravelWeight, DensityFactor, Density, WiltingPoint, FieldCapacity, Saturation,
+                    AirEntry, A, B, Ks);
 }
 
 double Tension(double Theta, double FieldCapacity, double Saturation, double AirEntry, double A,

@@ -100,10 +100,12 @@ void RecordSet::SetReadMode(FileReadEnum NewValue) {
   });
 }
 
-void RecordSet::ClearValues() {
-  Errors::Trap(TabulaContext(), kClass, "ClearValues", {}, [&] {
+// Removes every record; ResetField readies each field for the values to come.
+template <class ResetField>
+void RecordSet::RemoveAllRecords(const char* Procedure, ResetField Reset) {
+  Errors::Trap(TabulaContext(), kClass, Procedure, {}, [&] {
     FireWillChangeRecordset(RecordDelete);
-    for (auto& f : fields_) f->ClearExtremes();
+    for (auto& f : fields_) Reset(*f);
     records_.clear();
     visible_.clear();
     sortIndex_.clear();
@@ -112,16 +114,12 @@ void RecordSet::ClearValues() {
   });
 }
 
+void RecordSet::ClearValues() {
+  RemoveAllRecords("ClearValues", [](Field& f) { f.ClearExtremes(); });
+}
+
 void RecordSet::Initialize() {
-  Errors::Trap(TabulaContext(), kClass, "Initialize", {}, [&] {
-    FireWillChangeRecordset(RecordDelete);
-    for (auto& f : fields_) f->Initilize();
-    records_.clear();
-    visible_.clear();
-    sortIndex_.clear();
-    position_ = RPDeleted;
-    FireRecordsetChangeComplete(RecordUpdate);
-  });
+  RemoveAllRecords("Initialize", [](Field& f) { f.Initilize(); });
 }
 
 void RecordSet::ClearFields() {

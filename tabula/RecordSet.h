@@ -186,6 +186,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t StoredRecordCount() const { return static_cast<int32_t>(records_.size()); }
 
  private:
+  template <class ResetField>
+  void RemoveAllRecords(const char* Procedure, ResetField Reset);
+
   friend class Database;
   struct Filter {
     int32_t Field;
