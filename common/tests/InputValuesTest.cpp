@@ -1,6 +1,7 @@
 #include "common/InputValues.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -36,7 +37,10 @@ std::string ReadWhole(const std::string& path) {
 class InputValuesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    logPath_ = ::testing::TempDir() + "InputValuesTest.log";
+    // One log per test and process: CTest runs these tests side by side.
+    logPath_ = ::testing::TempDir() + "InputValuesTest-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+               std::to_string(::getpid()) + ".log";
     std::remove(logPath_.c_str());
     context_.EventLog.EventLogFile = logPath_;
     context_.Prompt = &prompt_;
