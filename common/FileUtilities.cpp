@@ -20,6 +20,13 @@ namespace FileUtilities {
 
 std::function<bool(const std::string&)> ConfirmReplace = [](const std::string&) { return true; };
 std::function<bool(const std::string&)> ConfirmDelete = [](const std::string&) { return true; };
+std::function<bool(const std::string&, const std::string&)> ConfirmPermanentDelete =
+    [](const std::string&, const std::string&) { return false; };
+
+std::string PermanentDeleteQuestion(const std::string& path) {
+  return "\"" + path + "\" cannot be moved to the trash. It will be deleted for good.\n"
+         "Delete it?";
+}
 
 namespace {
 
@@ -249,11 +256,18 @@ bool MoveToTrash(const std::string& native) {
   return false;
 }
 
-bool DeleteEntry(const std::string& native, bool toRecycleBin) {
+bool DeleteEntry(const std::string& native, bool toRecycleBin, bool noConfirm) {
   std::error_code ec;
   fs::path canonical = fs::weakly_canonical(native, ec);
   if (ec || canonical == canonical.root_path()) return false;  // never the whole file system
-  if (toRecycleBin && MoveToTrash(native)) return true;
+  if (toRecycleBin) {
+    if (MoveToTrash(native)) return true;
+    // The user meant the item to be recoverable; deleting it instead cannot be
+    // undone, so that takes a second yes (unless the caller silenced questions).
+    if (!noConfirm &&
+        !(ConfirmPermanentDelete && ConfirmPermanentDelete(native, PermanentDeleteQuestion(native))))
+      return false;
+  }
   fs::remove_all(native, ec);
   return !ec && !Exists(native);
 }
@@ -378,22 +392,23 @@ std::string FileName(const std::string& Path) {
   }, std::string());
 }
 
+// The extension point belongs to the file name: a point in a folder name
+// ("/home/u/.local/share/kova/field", "C:\\tools.old\\readme") marks no extension.
 std::string BaseFileName(const std::string& Path) {
   return Trapped("BaseFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
-    size_t point = Path.rfind('.');
-    size_t sep = LastSeparator(Path, point == std::string::npos ? Path.size() : point);
-    if (sep != std::string::npos) {
-      size_t begin = sep + 1;
-      return point == std::string::npos ? Path.substr(begin) : Path.substr(begin, point - begin);
-    }
-    return point == std::string::npos ? Path : Path.substr(0, point);
+    size_t sep = LastSeparator(Path, Path.size());
+    std::string name = sep == std::string::npos ? Path : Path.substr(sep + 1);
+    size_t point = name.rfind('.');
+    return point == std::string::npos ? name : name.substr(0, point);
   }, std::string());
 }
 
 std::string FileExtension(const std::string& Path) {
   return Trapped("FileExtension", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+    size_t sep = LastSeparator(Path, Path.size());
     size_t point = Path.rfind('.');
-    return point == std::string::npos ? std::string() : Path.substr(point + 1);
+    if (point == std::string::npos || (sep != std::string::npos && point < sep)) return {};
+    return Path.substr(point + 1);
   }, std::string());
 }
 
@@ -593,7 +608,7 @@ bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
     if (entries.empty()) return false;
     if (!NoConfirm && ConfirmDelete && !ConfirmDelete(Path)) return false;
     bool ok = true;
-    for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin) && ok;
+    for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin, NoConfirm) && ok;
     return ok;
   }, false);
 }

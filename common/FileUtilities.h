@@ -39,6 +39,10 @@ std::string RelativePath(const std::string& Path, const std::string& Folder);
 std::string ParentFolder(const std::string& Path);
 // A path without any separator gives the whole path.
 std::string FileName(const std::string& Path);
+// The file name without its extension, and the extension without its point: the
+// text after the last "." of the file name, empty when the name holds none. A
+// point in a folder name never counts ("/home/u/.local/share/kova/abc" has the
+// base name "abc" and no extension).
 std::string BaseFileName(const std::string& Path);
 std::string FileExtension(const std::string& Path);
 // The first free "~Tmp<n><file name>" beside Path; joined with "/" when Path holds
@@ -92,8 +96,11 @@ bool Copy(const std::string& Source, const std::string& Destination, bool NoConf
 
 // Deletes a file or a folder with its content (wildcards allowed in the last
 // component). ToRecycleBin moves the items into the user's trash
-// ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash) where that is on the same file
-// system, else deletes them. Without NoConfirm, ConfirmDelete is asked first.
+// ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash). Without NoConfirm,
+// ConfirmDelete is asked first, and an item the trash cannot take (it lies on
+// another file system, or there is no trash folder) is deleted for good only
+// when ConfirmPermanentDelete agrees; otherwise it stays in place and the result
+// is False. With NoConfirm such an item is deleted without a question.
 bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin = false);
 
 // How the shell's flags map here: folders are always created as needed; "allow
@@ -101,8 +108,16 @@ bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin =
 // confirmation" skips the two questions below. There are no progress dialogs.
 //
 // The questions the shell would ask without NoConfirm. The GUI installs dialogs;
-// headless runs answer yes.
+// headless runs answer yes to the first two and no to ConfirmPermanentDelete, so
+// that nothing sent to the trash is lost for good without a person's yes. An
+// empty function counts as that answer.
 extern std::function<bool(const std::string& path)> ConfirmReplace;
 extern std::function<bool(const std::string& path)> ConfirmDelete;
+// Asked for an item the trash cannot take; `question` is the text to show
+// (PermanentDeleteQuestion). True deletes the item for good.
+extern std::function<bool(const std::string& path, const std::string& question)>
+    ConfirmPermanentDelete;
+// "<path> cannot be moved to the trash. It will be deleted for good. Delete it?"
+std::string PermanentDeleteQuestion(const std::string& path);
 
 }  // namespace FileUtilities

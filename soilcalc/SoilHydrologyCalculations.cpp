@@ -9,6 +9,7 @@
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "common/Text.h"
 
 namespace SoilHydrologyCalculations {
 
@@ -75,6 +76,25 @@ bool CompleteGravel(double saturation, double& gravelVolume, double& gravelWeigh
   gravelVolume = 0;
   gravelWeight = 0;
   return false;
+}
+
+// The compacted 1986 soil keeps two thirds of its field capacity whatever its pores
+// lose, so a dense soil with little clay can hold more at field capacity than at
+// saturation. Refused with the values and the equations' limits.
+void RequireFieldCapacityBelowSaturation1986(double sand, double clay, double organicMatter,
+                                             double densityFactor, double fieldCapacity,
+                                             double saturation) {
+  if (fieldCapacity < saturation) return;
+  constexpr double percent = 100;
+  throw FieldCapacityNotBelowSaturation(
+      "The Saxton (1986) texture equations give sand " + Text::ShortestText(sand) + " %, clay " +
+          Text::ShortestText(clay) + " %, organic matter " + Text::ShortestText(organicMatter) +
+          " % at compaction " + Text::FixedText(densityFactor, 2) + " a field capacity of " +
+          Text::FixedText(fieldCapacity * percent, 1) + " %, not below its saturation of " +
+          Text::FixedText(saturation * percent, 1) +
+          " %. These equations hold only while field capacity stays below saturation; they "
+          "take sand and clay below 5 % as 5 % and a compaction between 0.9 and 1.3.",
+      fieldCapacity, saturation);
 }
 
 // Nearest whole number, halves to the even one, as a 32-bit integer.
@@ -192,6 +212,8 @@ void SoilPropertiesSaxton1986FromTexture(double Sand, double Clay, double Organi
         Divide(1 - normalDensity * DensityFactor / ParticleDensity,
                     1 - normalDensity / ParticleDensity);
     FieldCapacity = Checked(FieldCapacity * (1 - (1 - porosityRatio) / 3));
+    RequireFieldCapacityBelowSaturation1986(Sand, Clay, OM, DensityFactor, FieldCapacity,
+                                            Saturation);
     B = Divide(LogTensionSpan(), Log(FieldCapacity) - Log(WiltingPoint));
     A = Divide(WiltingPointTension, Power(WiltingPoint, -B));
     AirEntry = 100 * (0.341 * Saturation - 0.108);

@@ -23,6 +23,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+
+#include "common/ErrorNumber.h"
 
 namespace SoilHydrologyCalculations {
 
@@ -63,9 +67,27 @@ void SoilPropertiesSaxton2004FromTexture(double Sand, double Clay, double Organi
                                          double& Saturation, double& AirEntry, double& A,
                                          double& B, double& Ks);
 
+// Raised (number 5, invalid argument) for a soil to which the chosen equations
+// give a field capacity at or above saturation: such a soil has no tension curve
+// between the two, and a water balance on it would hold more water at field
+// capacity than its pores. The description names the soil, the two values and the
+// limits of the equations.
+struct FieldCapacityNotBelowSaturation : NumberedError {
+  FieldCapacityNotBelowSaturation(std::string description, double fieldCapacity,
+                                  double saturation)
+      : NumberedError(ErrorNumbers::InvalidArgument, std::move(description)),
+        FieldCapacity(fieldCapacity), Saturation(saturation) {}
+  double FieldCapacity;  // volume fraction
+  double Saturation;     // volume fraction
+};
+
 // The 1986 texture equations: the same arguments, Sand and Clay in percent (values
 // below 5 are taken as 5). Ks is ConductivitySaxton1986FromTexture at saturation
-// (0 when that gives no value).
+// (0 when that gives no value). A dense soil with little clay can come out with a
+// field capacity at or above saturation (sand 2 %, clay 2 %, no organic matter,
+// compaction 1.3: 25.2 % and 21.5 %); that soil is refused with
+// FieldCapacityNotBelowSaturation once WiltingPoint, FieldCapacity, Saturation,
+// Density and DensityFactor are written, before the other outputs.
 void SoilPropertiesSaxton1986FromTexture(double Sand, double Clay, double OrganicMatter,
                                          double& GravelVolume, double& GravelWeight,
                                          double& DensityFactor, double& Density,

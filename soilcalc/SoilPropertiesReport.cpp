@@ -185,6 +185,42 @@ const char* EquationTitle(int32_t equation) {
                                             : "the Saxton and Rawls (2004) texture equations";
 }
 
+// What would make the soil computable: the largest compaction (in hundredths, not
+// above the one asked for) at which the same equations give field capacity below
+// saturation, and the other equation set when it takes the soil as it is.
+std::string RemedyText(const SoilInputs& inputs) {
+  auto computes = [](const SoilInputs& soil) {
+    try {
+      CalculateSoil(soil);
+      return true;
+    } catch (const NumberedError&) {
+      return false;
+    }
+  };
+  std::vector<std::string> remedies;
+  SoilInputs lighter = inputs;
+  const long hundredths = std::lround(std::floor(inputs.DensityFactor * 100));
+  for (long k = hundredths; k >= std::lround(MinimumDensityFactor * 100); --k) {
+    lighter.DensityFactor = k / 100.0;
+    if (lighter.DensityFactor >= inputs.DensityFactor) continue;
+    if (computes(lighter)) {
+      remedies.push_back("a compaction of " + FormatFixed(lighter.DensityFactor, 2) + " or less");
+      break;
+    }
+  }
+  SoilInputs other = inputs;
+  other.SoilEquation = inputs.SoilEquation == shc::Saxton1986Texture ? shc::Saxton2005Texture
+                                                                      : shc::Saxton1986Texture;
+  if (computes(other)) {
+    remedies.push_back("Equation=" + std::to_string(other.SoilEquation) + " (" +
+                       EquationTitle(other.SoilEquation) + ")");
+  }
+  if (remedies.empty()) return {};
+  std::string text = " This soil can be computed with " + remedies[0];
+  if (remedies.size() > 1) text += ", or with " + remedies[1];
+  return text + ".";
+}
+
 }  // namespace
 
 SoilInputs ParseArguments(const std::vector<std::string>& arguments) {
@@ -476,6 +512,11 @@ int Run(const std::vector<std::string>& arguments, std::string& out, std::string
   }
   try {
     out = Report(inputs, CalculateSoil(inputs));
+  } catch (const shc::FieldCapacityNotBelowSaturation& e) {
+    // A soil the equations cannot give: refused like any soil outside the tool.
+    err = "soil-properties: " + e.Description + RemedyText(inputs) +
+          "\nTry 'soil-properties --help'.\n";
+    return 2;
   } catch (const NumberedError& e) {
     err = "soil-properties: the texture equations failed for this soil (error " +
           std::to_string(e.Number) + ": " + e.Description + ")\n";

@@ -53,7 +53,9 @@ struct SoilResults {
 };
 
 // Runs the selected texture equations and the saline wilting point. Throws
-// NumberedError when an equation fails.
+// NumberedError when an equation fails, FieldCapacityNotBelowSaturation
+// (soilcalc/SoilHydrologyCalculations.h) when the soil has no water between field
+// capacity and saturation.
 SoilResults CalculateSoil(const SoilInputs& inputs);
 
 // Unsaturated conductivity (mm/hr) at a water content by the selected equations;
@@ -83,7 +85,9 @@ std::string Usage();
 
 // The program: parses the arguments, calculates and writes the report into `out`,
 // or a message into `err`. Returns the exit status (0 done, 1 an equation failed,
-// 2 bad arguments).
+// 2 bad arguments or a soil the chosen equations cannot give: one whose field
+// capacity comes out at or above saturation; its message names the limits of the
+// equations and what would make the soil computable).
 int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err);
 
 }  // namespace SoilPropertiesReport

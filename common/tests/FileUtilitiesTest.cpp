@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/Errors.h"
 
@@ -81,7 +84,12 @@ TEST(FilePaths, NamePieces) {
       {"C:\\data\\field", "C:\\data", "field", "field", ""},
       {"a.txt", "", "a.txt", "a", "txt"},
       {"C:\\a\\", "C:\\a", "", "", ""},
-      {"C:\\tools.old\\readme", "C:\\tools.old", "readme", "tools", "old\\readme"},
+      // A point in a folder name is no extension point.
+      {"C:\\tools.old\\readme", "C:\\tools.old", "readme", "readme", ""},
+      {"/home/u/.local/share/kova/abc", "/home/u/.local/share/kova", "abc", "abc", ""},
+      {"/home/u/.local/share/kova/abc.kvf", "/home/u/.local/share/kova", "abc.kvf", "abc", "kvf"},
+      {"/data/v1.2\\field", "/data/v1.2", "field", "field", ""},
+      {"runs.old/", "runs.old", "", "", ""},
       {"/home/kim/soil.a.ini", "/home/kim", "soil.a.ini", "soil.a", "ini"},
       {"/a.txt", "/", "a.txt", "a", "txt"},
       {"/home/kim/Study/Climate\\a.cli", "/home/kim/Study/Climate", "a.cli", "a", "cli"},
@@ -279,6 +287,92 @@ TEST_F(FileUtilitiesDisk, DeleteAndRecycleBin) {
   EXPECT_TRUE(FU::Delete(base + "/d/sub/", false, false));
   EXPECT_FALSE(fs::exists(root / "d" / "sub"));
   EXPECT_TRUE(prompt.Calls.empty());  // failures are results, never reported errors
+}
+
+// Sending to a trash that cannot take the item: the trash folder cannot be made
+// (its parent is a file), and where this machine has a second file system, a trash
+// on it. Only a second yes deletes for good; No leaves the item where it was.
+TEST_F(FileUtilitiesDisk, DeleteToATrashThatCannotTakeTheItemAsksAgain) {
+  struct Question {
+    std::string path, text;
+  };
+  std::vector<Question> asked;
+  std::vector<bool> answers;
+  auto savedDelete = FU::ConfirmDelete;
+  auto savedPermanent = FU::ConfirmPermanentDelete;
+  struct Restore {
+    std::function<void()> undo;
+    ~Restore() { undo(); }
+  } restore{[&] {
+    FU::ConfirmDelete = savedDelete;
+    FU::ConfirmPermanentDelete = savedPermanent;
+  }};
+  FU::ConfirmDelete = [](const std::string&) { return true; };
+
+  auto cannotTake = [&](const fs::path& trashParent, const std::string& label) {
+    SCOPED_TRACE(label);
+    FU::ConfirmPermanentDelete = [&](const std::string& path, const std::string& text) {
+      asked.push_back({path, text});
+      bool answer = !answers.empty() && answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return answer;
+    };
+    setenv("XDG_DATA_HOME", trashParent.c_str(), 1);
+    Write(root / "p" / "field" / "field.kvf", "k");
+    Write(root / "p" / "notes.txt", "n");
+    const std::string field = (root / "p" / "field").string();
+    asked.clear();
+
+    answers = {false};  // No: the folder stays, whole
+    EXPECT_FALSE(FU::Delete(base + "/p/field", false, true));
+    EXPECT_EQ(Read(root / "p" / "field" / "field.kvf"), "k");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].path, field);
+    EXPECT_EQ(asked[0].text, FU::PermanentDeleteQuestion(field));
+    EXPECT_NE(asked[0].text.find(field), std::string::npos);
+    EXPECT_NE(asked[0].text.find("deleted for good"), std::string::npos);
+
+    answers = {true};  // Yes: gone for good
+    EXPECT_TRUE(FU::Delete(base + "/p/field", false, true));
+    EXPECT_FALSE(fs::exists(root / "p" / "field"));
+    EXPECT_EQ(asked.size(), 2u);
+
+    // No to the first question asks nothing more.
+    FU::ConfirmDelete = [](const std::string&) { return false; };
+    EXPECT_FALSE(FU::Delete(base + "/p/notes.txt", false, true));
+    FU::ConfirmDelete = [](const std::string&) { return true; };
+    EXPECT_EQ(asked.size(), 2u);
+    // The shipped answer for headless runs is No.
+    FU::ConfirmPermanentDelete = savedPermanent;
+    EXPECT_FALSE(FU::Delete(base + "/p/notes.txt", false, true));
+    EXPECT_TRUE(fs::exists(root / "p" / "notes.txt"));
+    FU::ConfirmPermanentDelete = nullptr;
+    EXPECT_FALSE(FU::Delete(base + "/p/notes.txt", false, true));
+    EXPECT_TRUE(fs::exists(root / "p" / "notes.txt"));
+    // A silenced delete asks nothing and deletes.
+    FU::ConfirmPermanentDelete = [&](const std::string& path, const std::string& text) {
+      asked.push_back({path, text});
+      return false;
+    };
+    EXPECT_TRUE(FU::Delete(base + "/p/notes.txt", true, true));
+    EXPECT_FALSE(fs::exists(root / "p" / "notes.txt"));
+    EXPECT_EQ(asked.size(), 2u);
+  };
+
+  Write(root / "blocker", "a file where the trash folder's parent would be");
+  cannotTake(root / "blocker" / "share", "no trash folder");
+
+  // The trash on another file system, where the machine has one to offer.
+  struct stat here {}, there {};
+  const fs::path shm = "/dev/shm";
+  if (::stat(base.c_str(), &here) == 0 && ::stat(shm.c_str(), &there) == 0 &&
+      here.st_dev != there.st_dev && ::access(shm.c_str(), W_OK) == 0) {
+    const fs::path share = shm / ("kova-trash-" + std::to_string(::getpid()));
+    cannotTake(share, "trash on another file system");
+    std::error_code ec;
+    fs::remove_all(share, ec);
+  }
+  EXPECT_TRUE(prompt.Calls.empty());  // a refused delete is a result, not an error
 }
 
 }  // namespace

@@ -207,6 +207,80 @@ TEST_F(TrappedErrors, NonPositiveWiltingPointIsReportedAndLeavesLaterOutputs) {
   }
 }
 
+// A dense soil with little clay gets, by the 1986 equations, a field capacity above
+// its saturation (sand 2 %, clay 2 %, no organic matter, compaction 1.3: 25.2 % and
+// 21.5 %). It is refused with the values and the limits; the trapped routine
+// reports it once and leaves the outputs after saturation as they were.
+TEST_F(TrappedErrors, FieldCapacityAtOrAboveSaturationIsRefused) {
+  Properties p;
+  p.DensityFactor = 1.3;
+  try {
+    shc::Raising::SoilPropertiesSaxton1986FromTexture(2, 2, 0, p.GravelVolume, p.GravelWeight,
+                                                      p.DensityFactor, p.Density, p.WiltingPoint,
+                                                      p.FieldCapacity, p.Saturation, p.AirEntry,
+                                                      p.A, p.B, p.Ks);
+    FAIL() << "no error";
+  } catch (const shc::FieldCapacityNotBelowSaturation& e) {
+    EXPECT_EQ(e.Number, 5);
+    EXPECT_TRUE(ToThreeFigures(e.FieldCapacity, 0.252)) << e.FieldCapacity;
+    EXPECT_TRUE(ToThreeFigures(e.Saturation, 0.215)) << e.Saturation;
+    for (const char* text : {"sand 2 %, clay 2 %, organic matter 0 % at compaction 1.30",
+                             "field capacity of 25.2 %, not below its saturation of 21.5 %",
+                             "below 5 % as 5 %", "between 0.9 and 1.3"}) {
+      EXPECT_NE(e.Description.find(text), std::string::npos) << text << "\n" << e.Description;
+    }
+  }
+
+  Properties q;
+  q.DensityFactor = 1.3;
+  q.AirEntry = q.A = q.B = q.Ks = 7;
+  q = Compute(Equations::Y1986, 2, 2, 0, q);
+  ASSERT_EQ(prompt_.Calls.size(), 1u);
+  EXPECT_TRUE(ToThreeFigures(q.FieldCapacity, 0.252));
+  EXPECT_EQ(q.AirEntry, 7);
+  EXPECT_EQ(q.Ks, 7);
+  const std::string log = Log();
+  EXPECT_NE(log.find("SoilHydrologyCalculations.SoilPropertiesSaxton1986FromTexture(2, 2, 0,"),
+            std::string::npos)
+      << log;
+}
+
+// Over the textures the soil tools accept, neither set of equations ever gives a
+// soil whose field capacity is not below its saturation: it either computes one
+// with water between the two or refuses the soil.
+TEST(SoilProperties, FieldCapacityStaysBelowSaturationOrTheSoilIsRefused) {
+  int refused = 0, computed = 0;
+  for (Equations equations : {Equations::Y2004, Equations::Y1986}) {
+    const double scale = equations == Equations::Y2004 ? 0.01 : 1;
+    for (double organicMatter : {0.0, 2.5, 8.0}) {
+      for (double densityFactor : {0.9, 1.1, 1.2, 1.3}) {
+        for (int sand = 2; sand <= 96; sand += 3) {
+          for (int clay = 2; clay <= 60 && sand + clay <= 98; clay += 3) {
+            Properties p;
+            p.DensityFactor = densityFactor;
+            try {
+              auto routine = equations == Equations::Y2004
+                                 ? shc::Raising::SoilPropertiesSaxton2004FromTexture
+                                 : shc::Raising::SoilPropertiesSaxton1986FromTexture;
+              routine(sand * scale, clay * scale, organicMatter, p.GravelVolume, p.GravelWeight,
+                      p.DensityFactor, p.Density, p.WiltingPoint, p.FieldCapacity, p.Saturation,
+                      p.AirEntry, p.A, p.B, p.Ks);
+              ++computed;
+              EXPECT_LT(p.FieldCapacity, p.Saturation)
+                  << sand << " " << clay << " " << organicMatter << " " << densityFactor;
+            } catch (const shc::FieldCapacityNotBelowSaturation&) {
+              ++refused;
+              EXPECT_EQ(equations, Equations::Y1986);
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(computed, refused);
+}
+
 TEST_F(TrappedErrors, FunctionsReturnTheirEmptyValue) {
   EXPECT_EQ(shc::Tension(0, 0.28, 0.46, 3.9, 0.037, 5.3), 0);
   EXPECT_EQ(shc::SalineWiltingPoint(2, 0.28, 0.46, 3.9, 0, 5.3), 0);

@@ -172,6 +172,32 @@ TEST(Run, PrintsTheReportOrAMessage) {
   EXPECT_EQ(out, "");
   EXPECT_EQ(err.rfind("soil-properties: Sand + Clay must not exceed 100 %", 0), 0u) << err;
 
+  // A soil the 1986 equations give more water at field capacity than at
+  // saturation is refused; the message gives both, the limits and what would work.
+  err.clear();
+  EXPECT_EQ(spr::Run({"Sand=2", "Clay=2", "OrganicMatter=0", "Compaction=1.3", "Equation=2"}, out,
+                     err),
+            2);
+  EXPECT_EQ(out, "");
+  for (const char* expected :
+       {"soil-properties: The Saxton (1986) texture equations give sand 2 %, clay 2 %",
+        "a field capacity of 25.2 %, not below its saturation of 21.5 %",
+        "take sand and clay below 5 % as 5 % and a compaction between 0.9 and 1.3",
+        "This soil can be computed with a compaction of 1.21 or less, or with Equation=1"}) {
+    EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
+  }
+  // The same texture by the 2004 equations, and at a compaction of 1.21.
+  err.clear();
+  EXPECT_EQ(spr::Run({"Sand=2", "Clay=2", "OrganicMatter=0", "Compaction=1.3"}, out, err), 0) << err;
+  out.clear();
+  EXPECT_EQ(spr::Run({"Sand=2", "Clay=2", "OrganicMatter=0", "Compaction=1.21", "Equation=2"}, out,
+                     err),
+            0)
+      << err;
+  EXPECT_NE(out.find("Field capacity                26.5  % Vol\nSaturation                    27.0"),
+            std::string::npos)
+      << out;
+
   err.clear();
   EXPECT_EQ(spr::Run({"--help"}, out, err), 0);
   EXPECT_NE(out.find("Usage: soil-properties"), std::string::npos);

@@ -130,6 +130,46 @@ TEST_F(Units, ExponentsOfExpressions) {
   EXPECT_EQ(units_->ConvertToMKS("xyz", 1), 1);
 }
 
+// The amount of substance and the luminous intensity are base units of their own:
+// "mol" is never milli-"ol", "mmol" is a thousandth of it, and neither converts to
+// a dimensionless unit or to mass.
+TEST_F(Units, MoleAndCandelaAreBaseUnits) {
+  struct Case {
+    const char* text;
+    double factor;
+    std::array<int32_t, 7> exponents;
+  } bases[] = {
+      {"mol", 1, {0, 0, 0, 0, 0, 1, 0}},
+      {"mole", 1, {0, 0, 0, 0, 0, 1, 0}},
+      {"mmol", 0.001, {0, 0, 0, 0, 0, 1, 0}},
+      {"kmol", 1000, {0, 0, 0, 0, 0, 1, 0}},
+      {"umol/(m^2 s)", 1e-6, {-2, 0, -1, 0, 0, 1, 0}},
+      {"mol/L", 1000, {-3, 0, 0, 0, 0, 1, 0}},
+      {"Candela", 1, {0, 0, 0, 0, 0, 0, 1}},
+  };
+  for (const auto& c : bases) {
+    units_->ClearBaseExponents();
+    EXPECT_NEAR(units_->ConvertToMKS(c.text, 1), c.factor, c.factor * 1e-12) << c.text;
+    EXPECT_EQ(units_->BaseExponents(), c.exponents) << c.text;
+  }
+  struct Conversion {
+    const char* from;
+    const char* to;
+    double factor;
+  } conversions[] = {
+      {"mol", "mmol", 1000},
+      {"mmol/L", "mol/m^3", 1},
+      {"mole", "mol", 1},
+      {"mol", "%", 1},       // no common dimension: no conversion, not 0.1
+      {"mol", "g", 1},
+      {"Candela", "%", 1},
+      {"Candela", "mol", 1},
+  };
+  for (const auto& c : conversions) {
+    EXPECT_NEAR(units_->Conversion(c.from, c.to), c.factor, c.factor * 1e-12) << c.from << " -> " << c.to;
+  }
+}
+
 TEST_F(Units, Offsets) {
   EXPECT_EQ(units_->OffsetFactor("°F"), 459.67);
   EXPECT_EQ(units_->OffsetFactor("[°C]"), 273.15);
