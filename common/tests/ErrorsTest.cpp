@@ -170,6 +170,12 @@ TEST_F(ErrorsTest, DefaultLogLiesBesideDeliverable) {
   Raise(5);
   EXPECT_EQ(prompt.Calls.at(0).LogFileName, (folder / "bin" / "CropSim.log").string());
   EXPECT_EQ(LogLines(folder / "bin" / "CropSim.log").size(), 2u);
+
+  // A point in the folder's name takes nothing from the log's name.
+  lib.Folder = (folder / ".local" / "share" / "kova.d").string();
+  fs::create_directories(lib.Folder);
+  Raise(5);
+  EXPECT_EQ(prompt.Calls.at(1).LogFileName, (folder / ".local" / "share" / "kova.d" / "CropSim.log").string());
 }
 
 TEST_F(ErrorsTest, StoredLogNamesAreReadTheLinuxWay) {

@@ -171,6 +171,21 @@ TEST_F(SimulateFixture, ABareFileNameWritesInTheCurrentFolder) {
   EXPECT_TRUE(fs::exists(folder / "bare.fpin"));
 }
 
+// Output names come from the input's file name only: a point in a folder name
+// (common on Linux: ~/.local/share/...) is no extension point, and an input
+// without an extension gives its whole name to the outputs.
+TEST_F(SimulateFixture, OutputsSitBesideAnInputInAFolderWithAPoint) {
+  const fs::path runs = folder / ".local" / "runs.v2";
+  fs::create_directories(runs);
+  WriteFile(runs / "field", Header() + Year(2001, 1, 1, 31, 1) + "STOP\r\n");
+  ASSERT_EQ(model.Simulate((runs / "field").string()), SimulationResult::Completed);
+  for (const char* extension : {".bdg", ".fpin", ".dly", ".grf"}) {
+    EXPECT_TRUE(fs::exists(runs / (std::string("field") + extension))) << extension;
+    EXPECT_FALSE(fs::exists(folder / ".local" / (std::string("runs") + extension))) << extension;
+  }
+  EXPECT_NE(ReadFile(runs / "field.fpin").find("OUTPUT FROM FIELD FOR POND SIMULATION\r\n"), std::string::npos);
+}
+
 TEST_F(SimulateFixture, ALaterBlockThatCannotBeReadFailsTheRun) {
   EXPECT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + "DATES\r\n2002 1 1 31 1\r\nPRECIPITATION\r\n2002\r\n0.1\r\n"),
             SimulationResult::Failed);

@@ -138,6 +138,25 @@ TEST(Simulate, OutputsAreWindows1252WithCrLf) {
   EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
 }
 
+// Output names come from the input's file name only: a point in a folder name
+// (common on Linux: ~/.local/share/...) is no extension point, and an input
+// without an extension gives its whole name to the outputs.
+TEST(Simulate, OutputsSitBesideAnInputInAFolderWithAPoint) {
+  Study study;
+  std::filesystem::create_directories(study.Path(".local/runs.v2"));
+  study.Write(".local/runs.v2/field.fpin", FieldToPond(Date(1995, 1, 1), Date(1995, 1, 31), Weather));
+  study.Write(".local/runs.v2/pond",
+              PondInput("1 1 1995\r\n31 1 1995", FullDepths, WatershedBlock("field.fpin")));
+  MarshSim model;
+  ASSERT_EQ(model.Simulate(study.Path(".local/runs.v2/pond")), SimulationResult::Completed);
+  for (const char* extension : {".ppin", ".dly", ".mon", ".anl", ".bdg"}) {
+    EXPECT_TRUE(study.Exists(std::string(".local/runs.v2/pond") + extension)) << extension;
+    EXPECT_FALSE(study.Exists(std::string(".local/runs") + extension)) << extension;
+    EXPECT_FALSE(study.Exists(std::string(".local/runs.v2/pond") + extension + extension));
+  }
+  EXPECT_EQ(Slurp(study.Path(".local/runs.v2/pond.ppin")).rfind("OUTPUT FROM POND FOR POND SIMULATION", 0), 0u);
+}
+
 // A watershed file that ends on 9 June: the run fails, the days to 9 June are
 // written, June's row covers its nine days and no later month or year is written.
 TEST(Simulate, WatershedFileEndingEarlyEndsTheRunWithItsDays) {

@@ -1,8 +1,10 @@
 // Unit conversion by the shipped unit table.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/Errors.h"
 #include "tabula/Database.h"
@@ -199,6 +201,21 @@ TEST(UnitsTable, MissingFileGivesEmptyTables) {
   EXPECT_EQ(units.UnitConversionRS()->RecordCount(), 0);
   EXPECT_EQ(units.Conversion("in", "mm"), 1);
   EXPECT_EQ(units.OffsetFactor("°F"), 0);
+}
+
+TEST(UnitsTable, IsReadFromAFolderWithAPoint) {
+  namespace fs = std::filesystem;
+  const fs::path top = fs::path(::testing::TempDir()) / ("kova-units-" + std::to_string(::getpid()));
+  const fs::path folder = top / ".local" / "share" / "kova.d" / "System";
+  fs::create_directories(folder);
+  for (const char* name : {"Units.ini", "Units.ftmp"}) {
+    fs::copy_file(fs::path(KOVA_SOURCE_DIR) / "units" / "System" / name, folder / name,
+                  fs::copy_options::overwrite_existing);
+  }
+  UnitConversion units(folder.string());
+  EXPECT_NEAR(units.Conversion("in", "mm"), 25.4, 1e-12);
+  EXPECT_NEAR(units.Conversion("mol", "mmol"), 1000, 1e-9);
+  fs::remove_all(top);
 }
 
 TEST(UnitsTable, ShippedFileRewritesUnchanged) {
