@@ -28,13 +28,30 @@ struct Properties {
 
 enum class Equations { Y2004, Y1986 };
 
-Properties Compute(Equations equations, double sand, double clay, double organicMatter,
-                   Properties p) {
-  auto routine = equations == Equations::Y2004 ? shc::SoilPropertiesSaxton2004FromTexture
-                                               : shc::SoilPropertiesSaxton1986FromTexture;
+using PropertiesRoutine = void (*)(double, double, double, double&, double&, double&, double&,
+                                   double&, double&, double&, double&, double&, double&, double&);
+
+Properties Apply(PropertiesRoutine routine, double sand, double clay, double organicMatter,
+                 Properties p) {
   routine(sand, clay, organicMatter, p.GravelVolume, p.GravelWeight, p.DensityFactor, p.Density,
           p.WiltingPoint, p.FieldCapacity, p.Saturation, p.AirEntry, p.A, p.B, p.Ks);
   return p;
+}
+
+// The trapped routines.
+Properties Compute(Equations equations, double sand, double clay, double organicMatter,
+                   Properties p) {
+  return Apply(equations == Equations::Y2004 ? shc::SoilPropertiesSaxton2004FromTexture
+                                             : shc::SoilPropertiesSaxton1986FromTexture,
+               sand, clay, organicMatter, p);
+}
+
+// The routines that raise their errors to the caller.
+Properties ComputeRaising(Equations equations, double sand, double clay, double organicMatter,
+                          Properties p) {
+  return Apply(equations == Equations::Y2004 ? shc::Raising::SoilPropertiesSaxton2004FromTexture
+                                             : shc::Raising::SoilPropertiesSaxton1986FromTexture,
+               sand, clay, organicMatter, p);
 }
 
 // True when value, rounded to three significant figures, reads as expected.
@@ -215,10 +232,7 @@ TEST_F(TrappedErrors, FieldCapacityAtOrAboveSaturationIsRefused) {
   Properties p;
   p.DensityFactor = 1.3;
   try {
-    shc::Raising::SoilPropertiesSaxton1986FromTexture(2, 2, 0, p.GravelVolume, p.GravelWeight,
-                                                      p.DensityFactor, p.Density, p.WiltingPoint,
-                                                      p.FieldCapacity, p.Saturation, p.AirEntry,
-                                                      p.A, p.B, p.Ks);
+    ComputeRaising(Equations::Y1986, 2, 2, 0, p);
     FAIL() << "no error";
   } catch (const shc::FieldCapacityNotBelowSaturation& e) {
     EXPECT_EQ(e.Number, 5);
@@ -259,12 +273,7 @@ TEST(SoilProperties, FieldCapacityStaysBelowSaturationOrTheSoilIsRefused) {
             Properties p;
             p.DensityFactor = densityFactor;
             try {
-              auto routine = equations == Equations::Y2004
-                                 ? shc::Raising::SoilPropertiesSaxton2004FromTexture
-                                 : shc::Raising::SoilPropertiesSaxton1986FromTexture;
-              routine(sand * scale, clay * scale, organicMatter, p.GravelVolume, p.GravelWeight,
-                      p.DensityFactor, p.Density, p.WiltingPoint, p.FieldCapacity, p.Saturation,
-                      p.AirEntry, p.A, p.B, p.Ks);
+              p = ComputeRaising(equations, sand * scale, clay * scale, organicMatter, p);
               ++computed;
               EXPECT_LT(p.FieldCapacity, p.Saturation)
                   << sand << " " << clay << " " << organicMatter << " " << densityFactor;
