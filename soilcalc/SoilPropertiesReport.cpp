@@ -493,7 +493,10 @@ std::string Usage() {
          "  GravelUnits=Volume  Volume or Weight\n"
          "  Compaction=1      density factor (0.9 to 1.3)\n"
          "  Equation=1        1 Saxton and Rawls (2004), 2 Saxton (1986)\n"
-         "  Units=SI          SI or English\n";
+         "  Units=SI          SI or English\n"
+         "A soil to which the chosen equations give a field capacity at or above\n"
+         "saturation is refused, with the compaction or equations that would take it.\n"
+         "Exit status: 0 done, 1 the equations failed, 2 bad arguments or a refused soil.\n";
 }
 
 int Run(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
