@@ -28,7 +28,7 @@ class CropSimAccess {
 
 namespace {
 
-const fs::path kGoldenFolder = fs::path(__FILE__).parent_path() / "data";
+const fs::path kGoldenFolder = fs::path(KOVA_SOURCE_DIR) / "cropsim" / "tests" / "report" / "data";
 
 // Output files in the order they are created.
 struct Output {
