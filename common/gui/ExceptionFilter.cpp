@@ -398,6 +398,13 @@ int32_t HandlerUseCount(const LibraryContext& deliverable) {
   return found == registry.Counts.end() ? 0 : found->second;
 }
 
+void SetExitAction(LibraryContext& deliverable, std::function<void()> closeWindows) {
+  deliverable.CloseWindows = [&deliverable, closeWindows = std::move(closeWindows)] {
+    if (closeWindows) closeWindows();
+    UninstallExceptionHandler(deliverable);
+  };
+}
+
 std::string CrashMarkerPath(const LibraryContext& deliverable) {
   std::string log = FallbackEventLogPath(deliverable);
   if (log.size() < 4) return {};

@@ -19,6 +19,7 @@
 // still registered.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct LibraryContext;
@@ -59,6 +60,10 @@ void InstallExceptionHandler(LibraryContext& deliverable);
 void UninstallExceptionHandler();
 void UninstallExceptionHandler(LibraryContext& deliverable);
 int32_t HandlerUseCount(const LibraryContext& deliverable);
+
+// Sets what the answer Exit does in the deliverable: `closeWindows` closes its
+// windows, then its registration is released once (the count drops by 1).
+void SetExitAction(LibraryContext& deliverable, std::function<void()> closeWindows);
 
 // The marker a crash leaves for the deliverable: $XDG_STATE_HOME/kova/<FileName>.crashed
 // (beside the fallback event log); it holds the path of the log written.

@@ -260,29 +260,43 @@ TEST_F(ErrorReportTest, SubmitSendsTheReportToARealServer) {
 // A send that fails keeps the dialog open with the reason in view, also after
 // the connection's closing texts; it never reads "Submission Complete".
 TEST_F(ErrorReportTest, FailedSendStaysOpenWithTheReason) {
+  // A server that refuses the recipient, or the message once it has all of it
+  // (after the e-mail object has already said "Transmission Complete...").
   ScriptedServer refusing;
+  bool refuseMessage = false, inData = false;
   refusing.Greeting = {"220 test ESMTP\r\n"};
-  refusing.OnLine = [](const std::string& line) -> std::vector<std::string> {
+  refusing.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (inData) {
+      if (line != ".") return {};
+      inData = false;
+      return {"554 Message refused as spam\r\n"};
+    }
     if (line.rfind("EHLO", 0) == 0 || line.rfind("HELO", 0) == 0) return {"250 hello\r\n"};
     if (line.rfind("MAIL FROM", 0) == 0) return {"250 OK\r\n"};
-    if (line.rfind("RCPT TO", 0) == 0) return {"550 No such user here\r\n"};
+    if (line.rfind("RCPT TO", 0) == 0) return {refuseMessage ? "250 OK\r\n" : "550 No such user here\r\n"};
+    if (line == "DATA") {
+      inData = true;
+      return {"354 go ahead\r\n"};
+    }
     if (line == "QUIT") return {"221 bye\r\n", "<close>"};
     return {"500 what?\r\n"};
   };
   struct Case {
     const char* name;
     const char* sender;
-    uint16_t port;
+    bool refuseMessage;
     std::string reason;
   };
   const Case cases[] = {
-      {"ErrorReport_NoSender", "", refusing.Port(), "Missing or Invalid Sender E-mail Address"},
-      {"ErrorReport_Refused", "farmer@example.com", refusing.Port(), "550 No such user here"},
+      {"ErrorReport_NoSender", "", false, "Missing or Invalid Sender E-mail Address"},
+      {"ErrorReport_Refused", "farmer@example.com", false, "550 No such user here"},
+      {"ErrorReport_MessageRefused", "farmer@example.com", true, "554 Message refused as spam"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    refuseMessage = c.refuseMessage;
     ErrorReportPrompt prompt;
-    prompt.SetMailServer({"127.0.0.1", c.port});
+    prompt.SetMailServer({"127.0.0.1", refusing.Port()});
     bool failedShown = false, openAfterFailure = false;
     std::string progressAfterClosing;
     GuiTest::WhenModalShows([&](QWidget* d) {

@@ -136,6 +136,22 @@ TEST_F(ExceptionFilterTest, UseCountsPerDeliverable) {
   EXPECT_EQ(SegvHandler(), before);
 }
 
+// Exit closes the deliverable's windows and releases its registration once.
+TEST_F(ExceptionFilterTest, ExitReleasesTheRegistrationOnce) {
+  Errors::RecordingPrompt prompt;
+  prompt.Otherwise = Errors::ErrorAnswer::Exit;
+  context_.Prompt = &prompt;
+  int closed = 0;
+  Errors::SetExitAction(context_, [&] { ++closed; });
+  Errors::InstallExceptionHandler(context_);
+  Errors::InstallExceptionHandler(context_);
+  Errors::Trap(context_, "Field", "Load", {}, [] { throw Errors::RuntimeError(Errors::TypeMismatch); });
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Errors::HandlerUseCount(context_), 1);
+  Errors::UninstallExceptionHandler(context_);
+  EXPECT_EQ(Errors::HandlerUseCount(context_), 0);
+}
+
 // A real crash writes its line and leaves the marker; the next start offers the
 // report with that log.
 TEST_F(ExceptionFilterTest, CrashWritesTheLogAndTheNextStartOffersTheReport) {
