@@ -35,7 +35,7 @@ void Write(const std::string& path, const std::string& bytes) { std::ofstream(pa
 struct BoxAnswer {
   std::string title, text;
   bool shown = false;
-  void Answer(QMessageBox::StandardButton button, const std::string& screenshot, int milliseconds = 10000) {
+  void Answer(QMessageBox::StandardButton button, const std::string& screenshot) {
     GuiTest::WhenModalShows([this, button, screenshot](QWidget* w) {
       auto* box = static_cast<QMessageBox*>(w);
       shown = true;
@@ -43,7 +43,7 @@ struct BoxAnswer {
       text = box->text().toStdString();
       if (!screenshot.empty()) GuiTest::SaveScreenshot(box, screenshot);
       box->button(button)->click();
-    }, "QMessageBox", milliseconds);
+    }, "QMessageBox");
   }
 };
 
@@ -94,13 +94,14 @@ TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
     EXPECT_EQ(ReadAll(target), c.answer == QMessageBox::Yes ? "new" : "old");
   }
   // No question when the caller says so, and none when nothing is replaced.
-  BoxAnswer none;
-  none.Answer(QMessageBox::No, "", 300);
+  auto installed = FileUtilities::ConfirmReplace;
+  int asked = 0;
+  FileUtilities::ConfirmReplace = [&](const std::string& path) { return ++asked, installed(path); };
   Write(source, "newer");
   EXPECT_TRUE(FileUtilities::Copy(source, target, true));
   EXPECT_TRUE(FileUtilities::Copy(source, folder_.Path() + "/fresh.ini", false));
-  TestServers::RunUntil([] { return false; }, 400);  // the watcher gives up
-  EXPECT_FALSE(none.shown);
+  FileUtilities::ConfirmReplace = installed;
+  EXPECT_EQ(asked, 0);
   EXPECT_EQ(ReadAll(target), "newer");
 
   std::filesystem::create_directories(folder_.Path() + "/Climate");
