@@ -33,13 +33,6 @@ QPushButton* Button(QWidget* dialog, int index) {
 }
 std::string Text(QLabel* label) { return label->text().toStdString(); }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::string kUnpredictable =
     "It may be possible to continue running this application without further problems, but the results "
     "may be unpredictable.  ";
@@ -203,7 +196,7 @@ TEST_F(ErrorReportTest, AnswersTheErrorHandlerWithTheLogItWrote) {
   EXPECT_EQ(attempts, 2);
   EXPECT_TRUE(retryShown);
   EXPECT_EQ(shownLog, folder_.Path() + "/logs/KovaTest.log");
-  EXPECT_NE(ReadAll(shownLog).find("Database.OpenDatabase(a.dat)"), std::string::npos);
+  EXPECT_NE(GuiTest::ReadAll(shownLog).find("Database.OpenDatabase(a.dat)"), std::string::npos);
 }
 
 // Submit sends the report to a real SMTP server while the dialog stays open; the
@@ -214,7 +207,7 @@ TEST_F(ErrorReportTest, SubmitSendsTheReportToARealServer) {
     TempFolder mail;
     ServerProcess server;
     ASSERT_TRUE(server.Start("/usr/bin/python3",
-                             {std::string(COMMONGUI_TEST_SERVERS) + "/plain_smtp_server.py", "--out", mail.Path()},
+                             {NETPOST_SMTP_SERVER, "--plain", "--out", mail.Path()},
                              true))
         << server.Output();
     ErrorReportPrompt prompt;
@@ -244,14 +237,14 @@ TEST_F(ErrorReportTest, SubmitSendsTheReportToARealServer) {
     server.Stop();
     std::string message, envelope;
     for (const auto& entry : std::filesystem::directory_iterator(mail.Path())) {
-      if (entry.path().extension() == ".eml") message = ReadAll(entry.path().string());
-      if (entry.path().extension() == ".json") envelope = ReadAll(entry.path().string());
+      if (entry.path().extension() == ".eml") message = GuiTest::ReadAll(entry.path().string());
+      if (entry.path().extension() == ".json") envelope = GuiTest::ReadAll(entry.path().string());
     }
     EXPECT_NE(envelope.find("\"from\": \"farmer@example.com\""), std::string::npos) << envelope;
     EXPECT_NE(envelope.find("support@example.org"), std::string::npos) << envelope;
     EXPECT_NE(message.find("Subject: Application Error"), std::string::npos);
     EXPECT_NE(message.find("It stopped\r\nwhile saving the field."), std::string::npos) << message;
-    const std::string logBase64 = Internet::EncodeBase64Byte(ReadAll(log_)).substr(0, 40);
+    const std::string logBase64 = Internet::EncodeBase64Byte(GuiTest::ReadAll(log_)).substr(0, 40);
     EXPECT_EQ(message.find("Kova.log") != std::string::npos, withLog) << message;
     EXPECT_EQ(message.find(logBase64) != std::string::npos, withLog);
   }

@@ -25,13 +25,6 @@ extern char** environ;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The handler now in force for SIGSEGV.
 void* SegvHandler() {
   struct sigaction current {};
@@ -183,7 +176,7 @@ TEST_F(ExceptionFilterTest, CrashWritesTheLogAndTheNextStartOffersTheReport) {
     EXPECT_EQ(WTERMSIG(status), c.signal);
 
     // The header and one line: today's stamp, the fault, the procedure.
-    std::string text = ReadAll(log);
+    std::string text = GuiTest::ReadAll(log);
     std::string header = Errors::EventLogHeader() + "\r\n";
     ASSERT_EQ(text.substr(0, header.size()), header);
     std::string line = text.substr(header.size());
@@ -193,7 +186,7 @@ TEST_F(ExceptionFilterTest, CrashWritesTheLogAndTheNextStartOffersTheReport) {
     EXPECT_NE(line.find(std::string(c.number) + "\t" + c.description + " "), std::string::npos) << line;
     EXPECT_NE(line.find("\tErrors.ExceptionHandler('Exception_Pointers')\r\n"), std::string::npos);
     ASSERT_TRUE(std::filesystem::exists(marker));
-    EXPECT_EQ(ReadAll(marker), log + "\n");
+    EXPECT_EQ(GuiTest::ReadAll(marker), log + "\n");
 
     // The next start: the install finds the marker and offers the report.
     Errors::RecordingPrompt prompt;

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace GuiTest {
 
@@ -17,6 +19,13 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name) {

@@ -12,6 +12,9 @@ namespace GuiTest {
 // The one QApplication of the test program (made on first use).
 void EnsureApplication();
 
+// The bytes of a file (empty when it cannot be read).
+std::string ReadAll(const std::string& path);
+
 // Saves `widget` as KOVA_SCREENSHOT_DIR/<name>.png; returns the path (empty on failure).
 std::string SaveScreenshot(QWidget* widget, const std::string& name);
 

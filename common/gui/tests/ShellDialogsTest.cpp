@@ -22,13 +22,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Answers the next message box with `button`, noting its caption and text.
@@ -91,7 +84,7 @@ TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
     EXPECT_TRUE(box.shown);
     EXPECT_EQ(box.title, "Confirm File Replace");
     EXPECT_NE(box.text.find("'copy.ini'"), std::string::npos) << box.text;
-    EXPECT_EQ(ReadAll(target), c.answer == QMessageBox::Yes ? "new" : "old");
+    EXPECT_EQ(GuiTest::ReadAll(target), c.answer == QMessageBox::Yes ? "new" : "old");
   }
   // No question when the caller says so, and none when nothing is replaced.
   auto installed = FileUtilities::ConfirmReplace;
@@ -102,7 +95,7 @@ TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
   EXPECT_TRUE(FileUtilities::Copy(source, folder_.Path() + "/fresh.ini", false));
   FileUtilities::ConfirmReplace = installed;
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(ReadAll(target), "newer");
+  EXPECT_EQ(GuiTest::ReadAll(target), "newer");
 
   std::filesystem::create_directories(folder_.Path() + "/Climate");
   struct DeleteCase {
