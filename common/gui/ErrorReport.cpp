@@ -19,8 +19,8 @@ using Errors::Arg;
 
 namespace {
 
-// The dialog's geometry is given in twips (1/1440 inch); a pixel is
-// logical DPI / 1440 twips, 15 at 96 DPI.
+// The dialog's geometry is given in twips (1/1440 inch); at 96 DPI a pixel is
+// 15 twips.
 constexpr int kClientWidth = 9360;
 constexpr int kClientHeight = 5370;
 constexpr int kButtonTop = 5040, kButtonWidth = 1035, kButtonHeight = 315;
@@ -93,13 +93,11 @@ ErrorReport::ErrorReport(QWidget* owner)
   setObjectName("ErrorReport");
   setWindowTitle("Application Error Report");
   setModal(true);
-  auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
-  auto py = [this](int twips) { return qRound(twips * logicalDpiY() / 1440.0); };
   auto place = [&](QWidget* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(name);
-    w->setGeometry(px(left), py(top), px(width), py(height));
+    w->setGeometry(PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height));
   };
-  setFixedSize(px(kClientWidth), py(kClientHeight));
+  setFixedSize(PixelsX(kClientWidth), PixelsY(kClientHeight));
   // The geometry is made for the classic 8-point dialog font: the desktop's sans
   // face at that size keeps every text inside its control.
   QFont dialogFont = font();
@@ -108,7 +106,7 @@ ErrorReport::ErrorReport(QWidget* owner)
 
   picture_ = new QLabel(this);
   place(picture_, "Picture", 0, 0, kPictureSize, kPictureSize);
-  picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(px(kPictureSize)));
+  picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(PixelsX(kPictureSize)));
 
   lError_ = new QLabel(this);
   place(lError_, "LError", 540, 0, 8775, 555);
@@ -133,7 +131,7 @@ ErrorReport::ErrorReport(QWidget* owner)
   place(tbEMailAddress_, "TBEMailAddress", 1500, 1560, 7815, 315);
   // A face wider than the classic one would make the label run under the box:
   // the box then starts after the label and keeps its right edge.
-  const int labelEnd = lEmailAddress_->geometry().right() + 1 + px(60);
+  const int labelEnd = lEmailAddress_->geometry().right() + 1 + PixelsX(60);
   if (labelEnd > tbEMailAddress_->x()) {
     const int right = tbEMailAddress_->geometry().right();
     tbEMailAddress_->setGeometry(labelEnd, tbEMailAddress_->y(), right + 1 - labelEnd, tbEMailAddress_->height());
@@ -164,6 +162,9 @@ ErrorReport::ErrorReport(QWidget* owner)
   cb_[SubmitButton]->setDefault(true);
 }
 
+int ErrorReport::PixelsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
+int ErrorReport::PixelsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
+
 ErrorReport::~ErrorReport() {
   // Form_Unload: the e-mail object goes first, so that no event reaches a dialog
   // that is half destroyed.
@@ -174,7 +175,6 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
                           const std::string& AppName, bool CurrentError, bool AllowRetry) {
   Errors::Trap(*context_, "ErrorReport", "ErrorPrompt",
                {Arg(LogFileName), Arg(EMailAddress), Arg(AppName), Arg(CurrentError), Arg(AllowRetry)}, [&] {
-    auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
     // A log that was never written is neither named nor attached.
     logFile_ = IsFile(LogFileName) ? LogFileName : std::string();
     const bool hasLog = !logFile_.empty();
@@ -206,7 +206,7 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
       cb_[ExitButton]->setText("&Cancel");
       submitLeft = kButtonLeft[ExitButton] - retryWidth;
     }
-    cb_[SubmitButton]->move(px(submitLeft), cb_[SubmitButton]->y());
+    cb_[SubmitButton]->move(PixelsX(submitLeft), cb_[SubmitButton]->y());
     cb_[SubmitButton]->setDefault(canSubmit);
     cb_[IgnoreButton]->setDefault(!canSubmit);
     lProgress_->resize(cb_[SubmitButton]->x() - lProgress_->x(), lProgress_->height());
