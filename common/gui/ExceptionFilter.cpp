@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -63,7 +64,7 @@ std::atomic<bool> crashWritten{false};
 // still be written down.
 alignas(16) char alternateStack[64 * 1024];
 
-struct Registry {
+struct Registrations {
   std::mutex Mutex;
   std::map<const LibraryContext*, int32_t> Counts;
   std::vector<std::unique_ptr<CrashState>> Registered;  // in order of registration
@@ -72,9 +73,9 @@ struct Registry {
   std::vector<std::pair<LibraryContext*, std::string>> Pending;  // crashes to offer
 };
 
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // outlives every static destructor
-  return *registry;
+Registrations& TheRegistrations() {
+  static Registrations* registrations = new Registrations;  // outlives every static destructor
+  return *registrations;
 }
 
 // --- Async-signal-safe pieces ---
@@ -253,7 +254,7 @@ void CloseState(CrashState& state) {
 }
 
 // Takes the marker of an earlier crash of the deliverable, if any.
-void TakeMarker(Registry& registry, LibraryContext& deliverable) {
+void TakeMarker(Registrations& registry, LibraryContext& deliverable) {
   std::string marker = CrashMarkerPath(deliverable);
   if (marker.empty()) return;
   std::ifstream in(marker, std::ios::binary);
@@ -267,7 +268,7 @@ void TakeMarker(Registry& registry, LibraryContext& deliverable) {
     QTimer::singleShot(0, app, [] { OfferCrashReport(); });
 }
 
-void InstallSignals(Registry& registry) {
+void InstallSignals(Registrations& registry) {
   if (registry.Installed) return;
   stack_t current {};
   if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
@@ -285,14 +286,14 @@ void InstallSignals(Registry& registry) {
   registry.Installed = true;
 }
 
-void RestoreSignals(Registry& registry) {
+void RestoreSignals(Registrations& registry) {
   if (!registry.Installed) return;
   registry.Installed = false;
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
     if (::sigaction(kSignals[i], &registry.Previous[i], nullptr) != 0) throw ErrnoError(errno, {}, "Errors");
 }
 
-void Register(Registry& registry, LibraryContext& deliverable) {
+void Register(Registrations& registry, LibraryContext& deliverable) {
   TakeMarker(registry, deliverable);
   auto state = MakeState(deliverable);
   InstallSignals(registry);
@@ -300,7 +301,7 @@ void Register(Registry& registry, LibraryContext& deliverable) {
   registry.Registered.push_back(std::move(state));
 }
 
-void Unregister(Registry& registry, LibraryContext& deliverable) {
+void Unregister(Registrations& registry, LibraryContext& deliverable) {
   auto found = std::find_if(registry.Registered.begin(), registry.Registered.end(),
                             [&](const auto& s) { return s->Deliverable == &deliverable; });
   if (found == registry.Registered.end()) return;
@@ -375,7 +376,7 @@ void InstallExceptionHandler() { InstallExceptionHandler(CurrentLibrary()); }
 
 void InstallExceptionHandler(LibraryContext& deliverable) {
   Trap(deliverable, "Errors", "InstallExceptionHandler", {}, [&] {
-    Registry& registry = TheRegistry();
+    Registrations& registry = TheRegistrations();
     std::lock_guard<std::mutex> lock(registry.Mutex);
     if (++registry.Counts[&deliverable] == 1) Register(registry, deliverable);
   });
@@ -385,14 +386,14 @@ void UninstallExceptionHandler() { UninstallExceptionHandler(CurrentLibrary()); 
 
 void UninstallExceptionHandler(LibraryContext& deliverable) {
   Trap(deliverable, "Errors", "UninstallExceptionHandler", {}, [&] {
-    Registry& registry = TheRegistry();
+    Registrations& registry = TheRegistrations();
     std::lock_guard<std::mutex> lock(registry.Mutex);
     if (--registry.Counts[&deliverable] == 0) Unregister(registry, deliverable);
   });
 }
 
 int32_t HandlerUseCount(const LibraryContext& deliverable) {
-  Registry& registry = TheRegistry();
+  Registrations& registry = TheRegistrations();
   std::lock_guard<std::mutex> lock(registry.Mutex);
   auto found = registry.Counts.find(&deliverable);
   return found == registry.Counts.end() ? 0 : found->second;
@@ -414,7 +415,7 @@ std::string CrashMarkerPath(const LibraryContext& deliverable) {
 int OfferCrashReport() {
   std::vector<std::pair<LibraryContext*, std::string>> pending;
   {
-    Registry& registry = TheRegistry();
+    Registrations& registry = TheRegistrations();
     std::lock_guard<std::mutex> lock(registry.Mutex);
     pending.swap(registry.Pending);
   }

@@ -12,6 +12,11 @@
 // The next start of the deliverable finds the marker when it installs the handler
 // and offers the error report with that log through the deliverable's prompt.
 //
+// A stack overflow is told from other access violations by the fault's address
+// on the thread that made the first registration (the GUI thread), which also
+// gets the spare stack the handler needs then; on another thread an overflow
+// ends the program without a line.
+//
 // Registration follows a use count per deliverable: programs install at start-up
 // and uninstall at shut-down; classes and controls install when an object is
 // created and uninstall when it is destroyed. The signal handler is one per
