@@ -29,7 +29,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class EMail;
-struct LibraryContext;
 
 // Where report e-mails are sent from: an empty host lets the e-mail object find
 // the mail exchanger itself; a port of 0 keeps its default port.
