@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """SMTP server for the NetPost tests: aiosmtpd on a free loopback port, with
-STARTTLS and AUTH LOGIN, both required before a message is taken. Each message is
+STARTTLS and AUTH LOGIN, both required before a message is taken (with --plain:
+neither, as a local relay takes a program's error reports). Each message is
 stored as msgN.eml (the data as received, dot-stuffing undone) and msgN.json
 (envelope, login and encryption). Prints "READY <port>" when it listens, and stops
 when its standard input closes or after three minutes."""
@@ -19,12 +20,13 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("--cert", "--key", "--user", "--password", "--out"):
-        parser.add_argument(name, required=True)
+    parser.add_argument("--plain", action="store_true")
+    parser.add_argument("--out", required=True)
+    for name in ("--cert", "--key", "--user", "--password"):
+        parser.add_argument(name)
     args = parser.parse_args()
-
-    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-    context.load_cert_chain(args.cert, args.key)
+    if not args.plain and None in (args.cert, args.key, args.user, args.password):
+        parser.error("--cert, --key, --user and --password are required without --plain")
 
     class Handler:
         async def handle_DATA(self, server, session, envelope):
@@ -44,6 +46,13 @@ def main():
               and auth_data.password == args.password.encode())
         return AuthResult(success=ok)
 
+    secured = {}
+    if not args.plain:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.cert, args.key)
+        secured = dict(tls_context=context, require_starttls=True, authenticator=authenticator,
+                       auth_required=True, auth_require_tls=True)
+
     controller = None
     for _ in range(10):
         probe = socket.socket()
@@ -51,10 +60,7 @@ def main():
         port = probe.getsockname()[1]
         probe.close()
         try:
-            controller = Controller(Handler(), hostname="127.0.0.1", port=port,
-                                    tls_context=context, require_starttls=True,
-                                    authenticator=authenticator, auth_required=True,
-                                    auth_require_tls=True)
+            controller = Controller(Handler(), hostname="127.0.0.1", port=port, **secured)
             controller.start()
             break
         except Exception:

@@ -1,0 +1,330 @@
+#include "common/gui/ErrorReport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/LibraryContext.h"
+#include "common/gui/GuiThread.h"
+#include "netpost/EMail.h"
+
+using Errors::Arg;
+
+namespace {
+
+// The dialog's geometry is given in twips (1/1440 inch); at 96 DPI a pixel is
+// 15 twips.
+constexpr int kClientWidth = 9360;
+constexpr int kClientHeight = 5370;
+constexpr int kButtonTop = 5040, kButtonWidth = 1035, kButtonHeight = 315;
+constexpr int kButtonLeft[4] = {5220, 6255, 7290, 8325};
+constexpr int kPictureSize = 480;  // the picture left of the error sentence
+constexpr int kFontPoints = 8;
+
+const char* const kButtonText[4] = {"&Submit", "&Retry", "&Ignore", "E&xit"};
+const char* const kButtonTip[4] = {"Submit Error Information with File", "Continue Using the Program",
+                                   "Continue Using the Program", "End Program"};
+
+const char* const kUnpredictable =
+    "It may be possible to continue running this application without further problems, but the "
+    "results may be unpredictable.  ";
+const char* const kLogWritten = "An event log for this program has been written to the following file:";
+// When no log could be written, the dialog says so instead of naming a file.
+const char* const kNoLog = "No event log could be written for this program.";
+
+const char* const kActionSubmit =
+    "Click 'Submit' below to send this file, along with any additional bug information, to the "
+    "program developer or send it as an attachment in an E-Mail (This requires an internet connection).";
+const char* const kActionNoSubmit =
+    "This file, along with any additional bug information, can be sent to the program developer as an "
+    "attachment in an E-Mail.";
+const char* const kActionSubmitNoLog =
+    "Click 'Submit' below to send any additional bug information to the program developer "
+    "(This requires an internet connection).";
+const char* const kActionNoSubmitNoLog =
+    "Any additional bug information can be sent to the program developer in an E-Mail.";
+const char* const kResumeRetry =
+    "  Click 'Retry' or 'Ignore' to resume using the programr or 'Exit' to terminate the application "
+    "immediately.";
+const char* const kResumeIgnore =
+    "  Click 'Ignore' to resume using the programr or 'Exit' to terminate the application immediately.";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A single-line label shows a multi-line text as one line.
+QString OneLine(const std::string& text) {
+  QString line = Q(text);
+  line.replace(QLatin1String("\r\n"), QLatin1String("  "));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return line;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+class ErrorReport::MailEvents : public EMailListener {
+ public:
+  explicit MailEvents(ErrorReport& dialog) : dialog_(dialog) {}
+  void SendSuccesful() override { dialog_.EM_SendSuccesful(); }
+  void SendFailed(std::string& Explanation) override { dialog_.EM_SendFailed(Explanation); }
+  void Status(std::string& Status) override { dialog_.EM_Status(Status); }
+
+ private:
+  ErrorReport& dialog_;
+};
+
+ErrorReport::ErrorReport(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(&CurrentLibrary()),
+      events_(std::make_unique<MailEvents>(*this)) {
+  setObjectName("ErrorReport");
+  setWindowTitle("Application Error Report");
+  setModal(true);
+  auto place = [&](QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(name);
+    w->setGeometry(PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height));
+  };
+  setFixedSize(PixelsX(kClientWidth), PixelsY(kClientHeight));
+  // The geometry is made for the classic 8-point dialog font: the desktop's sans
+  // face at that size keeps every text inside its control.
+  QFont dialogFont = font();
+  dialogFont.setPointSize(kFontPoints);
+  setFont(dialogFont);
+
+  picture_ = new QLabel(this);
+  place(picture_, "Picture", 0, 0, kPictureSize, kPictureSize);
+  picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(PixelsX(kPictureSize)));
+
+  lError_ = new QLabel(this);
+  place(lError_, "LError", 540, 0, 8775, 555);
+  lError_->setWordWrap(true);
+  lError_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  lFileName_ = new QLabel(this);
+  place(lFileName_, "LFileName", 0, 600, 9315, 255);
+  lFileName_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lFileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  lAction_ = new QLabel(this);
+  place(lAction_, "LAction", 0, 900, 9315, 615);
+  lAction_->setWordWrap(true);
+  lAction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  lEmailAddress_ = new QLabel("Your E-Mail Address:", this);
+  place(lEmailAddress_, "LEmailAddress", 0, 1620, 0, 0);
+  lEmailAddress_->adjustSize();
+
+  tbEMailAddress_ = new QLineEdit(this);
+  place(tbEMailAddress_, "TBEMailAddress", 1500, 1560, 7815, 315);
+  // A face wider than the classic one would make the label run under the box:
+  // the box then starts after the label and keeps its right edge.
+  const int labelEnd = lEmailAddress_->geometry().right() + 1 + PixelsX(60);
+  if (labelEnd > tbEMailAddress_->x()) {
+    const int right = tbEMailAddress_->geometry().right();
+    tbEMailAddress_->setGeometry(labelEnd, tbEMailAddress_->y(), right + 1 - labelEnd, tbEMailAddress_->height());
+  }
+
+  lErrorInformation_ = new QLabel(
+      "Please enter any additional information about the current problem below: ", this);
+  place(lErrorInformation_, "LErrorInformation", 0, 1920, 0, 0);
+  lErrorInformation_->adjustSize();
+
+  tbErrorInformation_ = new QPlainTextEdit(this);
+  place(tbErrorInformation_, "TBErrorInformation", 0, 2160, 9315, 2835);
+  tbErrorInformation_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  tbErrorInformation_->setTabChangesFocus(true);
+
+  lProgress_ = new QLabel(this);
+  place(lProgress_, "LProgress", 0, 5040, 5205, 255);
+  lProgress_->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+  const char* const names[4] = {"CB0", "CB1", "CB2", "CB3"};
+  for (int32_t i = 0; i < 4; ++i) {
+    cb_[i] = new QPushButton(kButtonText[i], this);
+    place(cb_[i], names[i], kButtonLeft[i], kButtonTop, kButtonWidth, kButtonHeight);
+    cb_[i]->setToolTip(kButtonTip[i]);
+    cb_[i]->setAutoDefault(false);
+    connect(cb_[i], &QPushButton::clicked, this, [this, i] { CB_Click(i); });
+  }
+  cb_[SubmitButton]->setDefault(true);
+}
+
+int ErrorReport::PixelsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
+int ErrorReport::PixelsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
+
+ErrorReport::~ErrorReport() {
+  // Form_Unload: the e-mail object goes first, so that no event reaches a dialog
+  // that is half destroyed.
+  Errors::Trap(*context_, "ErrorReport", "Form_Unload", {}, [&] { em_.reset(); });
+}
+
+void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMailAddress,
+                          const std::string& AppName, bool CurrentError, bool AllowRetry) {
+  Errors::Trap(*context_, "ErrorReport", "ErrorPrompt",
+               {Arg(LogFileName), Arg(EMailAddress), Arg(AppName), Arg(CurrentError), Arg(AllowRetry)}, [&] {
+    // A log that was never written is neither named nor attached.
+    logFile_ = IsFile(LogFileName) ? LogFileName : std::string();
+    const bool hasLog = !logFile_.empty();
+    lFileName_->setText(Q(logFile_));
+    lFileName_->setVisible(hasLog);
+    reportAddress_ = EMailAddress;
+    appName_ = AppName;
+
+    const bool canSubmit = !EMailAddress.empty();
+    for (QWidget* w : std::vector<QWidget*>{cb_[SubmitButton], lProgress_, lEmailAddress_, tbEMailAddress_,
+                                            lErrorInformation_, tbErrorInformation_})
+      w->setVisible(canSubmit);
+    std::string action = canSubmit ? (hasLog ? kActionSubmit : kActionSubmitNoLog)
+                                   : (hasLog ? kActionNoSubmit : kActionNoSubmitNoLog);
+
+    std::string sentence;
+    int submitLeft;  // in twips
+    const int retryWidth = kButtonWidth;
+    if (CurrentError) {
+      sentence = "An error has occured in the application";
+      action += AllowRetry ? kResumeRetry : kResumeIgnore;
+      cb_[RetryButton]->setVisible(AllowRetry);
+      submitLeft = AllowRetry ? kButtonLeft[RetryButton] - kButtonWidth : kButtonLeft[IgnoreButton] - retryWidth;
+      cb_[IgnoreButton]->setVisible(true);
+      cb_[ExitButton]->setText("E&xit");
+    } else {
+      cb_[RetryButton]->setVisible(false);
+      cb_[IgnoreButton]->setVisible(false);
+      cb_[ExitButton]->setText("&Cancel");
+      submitLeft = kButtonLeft[ExitButton] - retryWidth;
+    }
+    cb_[SubmitButton]->move(PixelsX(submitLeft), cb_[SubmitButton]->y());
+    cb_[SubmitButton]->setDefault(canSubmit);
+    cb_[IgnoreButton]->setDefault(!canSubmit);
+    lProgress_->resize(cb_[SubmitButton]->x() - lProgress_->x(), lProgress_->height());
+
+    if (!sentence.empty()) {
+      if (!AppName.empty()) sentence += " " + AppName;
+      sentence += ".  ";
+    }
+    lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
+    lAction_->setText(Q(action));
+    lProgress_->clear();
+  });
+}
+
+int32_t ErrorReport::ErrorPrompt(const std::string& LogFileName, const std::string& EMailAddress,
+                                 const std::string& AppName, bool CurrentError, bool AllowRetry) {
+  Prepare(LogFileName, EMailAddress, AppName, CurrentError, AllowRetry);
+  exec();
+  return chosenButton_;
+}
+
+void ErrorReport::CB_Click(int32_t Index) {
+  Errors::Trap(*context_, "ErrorReport", "CB_Click", {Arg(Index)}, [&] {
+    if (Index != SubmitButton) {
+      chosenButton_ = Index;
+      done(Index);
+      return;
+    }
+    chosenButton_ = IgnoreButton;
+    em_.reset();  // a second Submit replaces the first e-mail, with its send
+    sendFailed_ = false;
+    lProgress_->clear();
+    em_ = std::make_unique<EMail>();
+    em_->AddListener(events_.get());
+    em_->SetEventLogInformation(context_->EventLog.EventLogFile, std::string(), appName_);
+    if (!mailServer_.Host.empty()) em_->SetSMTPHost(mailServer_.Host);
+    if (mailServer_.Port > 0) em_->SetSMTPPort(mailServer_.Port);
+    em_->SetRecipient(reportAddress_);
+    em_->SetFrom(tbEMailAddress_->text().toStdString());
+    em_->SetSubject("Application Error");
+    // The log may have gone since the dialog opened: a missing file is not attached.
+    if (IsFile(logFile_)) em_->SetAttachment(logFile_);
+    QString remarks = tbErrorInformation_->toPlainText();
+    remarks.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    em_->SetMessage(remarks.toStdString());
+    // A setting the e-mail object refused has been shown already; sending would
+    // only repeat it, or send a message other than the one the user sees.
+    if (!sendFailed_) em_->Send();
+  });
+}
+
+void ErrorReport::EM_Status(const std::string& Status) {
+  Errors::Trap(*context_, "ErrorReport", "EM_Status", {Arg(Status)}, [&] {
+    // After a failure the reason stays in view: closing texts must not hide it.
+    if (!sendFailed_) lProgress_->setText(OneLine(Status));
+  });
+}
+
+void ErrorReport::EM_SendFailed(const std::string& Explanation) {
+  Errors::Trap(*context_, "ErrorReport", "EM_SendFailed", {Arg(Explanation)}, [&] {
+    sendFailed_ = true;
+    lProgress_->setText(OneLine(Explanation));
+    lProgress_->setToolTip(Q(Explanation));
+  });
+}
+
+void ErrorReport::EM_SendSuccesful() {
+  Errors::Trap(*context_, "ErrorReport", "EM_SendSuccesful", {}, [&] {
+    if (sendFailed_) return;  // never "complete" after this send was reported failed
+    lProgress_->setText("Submission Complete");
+    chosenButton_ = IgnoreButton;
+    done(IgnoreButton);
+  });
+}
+
+void ErrorReport::keyPressEvent(QKeyEvent* event) {
+  // Esc is the cancel button: button 3, whatever its caption.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CB_Click(ExitButton);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+// The title bar's close button ends the dialog with the answer chosen so far:
+// 0, or 2 after a Submit.
+void ErrorReport::reject() { done(chosenButton_); }
+
+Errors::ErrorAnswer ErrorReportPrompt::Prompt(const std::string& logFileName, const std::string& eMailAddress,
+                                              const std::string& appName, bool currentError, bool allowRetry) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return Errors::IgnorePrompt().Prompt(logFileName, eMailAddress, appName, currentError, allowRetry);
+  LibraryContext* context = &CurrentLibrary();
+  return CommonGui::OnGuiThread([&]() -> Errors::ErrorAnswer {
+    if (preparing_)
+      return Errors::IgnorePrompt().Prompt(logFileName, eMailAddress, appName, currentError, allowRetry);
+    LibraryScope scope(*context);
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    std::unique_ptr<ErrorReport> dialog;
+    {
+      struct Preparing {
+        bool& flag;
+        ~Preparing() { flag = false; }
+      } preparing{preparing_};
+      preparing_ = true;
+      dialog = std::make_unique<ErrorReport>(owner);
+      dialog->SetMailServer(mailServer_);
+      dialog->Prepare(logFileName, eMailAddress, appName, currentError, allowRetry);
+    }
+    dialog->exec();
+    const int32_t chosen = dialog->ChosenButton();
+    dialog.reset();
+    switch (chosen) {
+      case 1: return Errors::ErrorAnswer::Retry;
+      case 2: return Errors::ErrorAnswer::Ignore;
+      case 3: return Errors::ErrorAnswer::Exit;
+      default: return Errors::ErrorAnswer::Closed;
+    }
+  });
+}

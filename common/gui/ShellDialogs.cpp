@@ -1,0 +1,111 @@
+#include "common/gui/ShellDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <vector>
+
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "common/LibraryContext.h"
+#include "common/Registry.h"
+#include "common/gui/GuiThread.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Message boxes are captioned with the program's name, as the system's own are.
+QString Caption() {
+  QString name = QGuiApplication::applicationDisplayName();
+  return name.isEmpty() ? QStringLiteral("Kova") : name;
+}
+
+QWidget* ActiveOwner() {
+  QWidget* owner = QApplication::activeModalWidget();
+  return owner ? owner : QApplication::activeWindow();
+}
+
+bool AskYesNo(const QString& title, const QString& text) {
+  return CommonGui::OnGuiThread([&] {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, ActiveOwner());
+    box.setObjectName("ShellQuestion");
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+  });
+}
+
+}  // namespace
+
+namespace FileUtilities {
+
+std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t Flags) {
+  using Errors::Arg;
+  // The owner is shown as its window handle, 0 while it has none.
+  const long long handle = OwnerWindow ? static_cast<long long>(OwnerWindow->internalWinId()) : 0;
+  return Errors::Trap(CurrentLibrary(), "FileUtilities", "SelectFolder", {Arg(handle), Arg(Title), Arg(Flags)},
+                      [&]() -> std::string {
+    return CommonGui::OnGuiThread([&]() -> std::string {
+      QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+      if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
+      QFileDialog dialog(OwnerWindow, Q(Title), start);
+      dialog.setObjectName("SelectFolder");
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly, true);
+      dialog.setOption(QFileDialog::ReadOnly, (Flags & BrowseNoNewFolderButton) != 0);
+      if (dialog.exec() != QDialog::Accepted) return {};
+      QStringList chosen = dialog.selectedFiles();
+      if (chosen.isEmpty()) return {};
+      // The whole path, however long: a cut path would name another folder.
+      return QDir::cleanPath(chosen.first()).toStdString();
+    });
+  }, std::string());
+}
+
+}  // namespace FileUtilities
+
+namespace CommonGui {
+
+void ShowMessage(const std::string& text) {
+  OnGuiThread([&] {
+    QMessageBox box(QMessageBox::NoIcon, Caption(), Q(text), QMessageBox::Ok, ActiveOwner());
+    box.setObjectName("ShowMessage");
+    box.exec();
+  });
+}
+
+bool ConfirmReplace(const std::string& path) {
+  QFileInfo file(Q(path));
+  return AskYesNo("Confirm File Replace",
+                  QString("The folder '%1' already contains a file named '%2'.\n\n"
+                          "Do you want to replace the existing file?")
+                      .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
+}
+
+bool ConfirmDelete(const std::string& path) {
+  std::string resolved = FileUtilities::ResolvePath(path);
+  QString native = Q(resolved.empty() ? path : resolved);
+  QFileInfo item(native);
+  const bool wildcards = item.fileName().contains(QLatin1Char('*')) || item.fileName().contains(QLatin1Char('?'));
+  if (wildcards)
+    return AskYesNo("Confirm File Delete",
+                    QString("Are you sure you want to delete the items matching '%1' in '%2'?")
+                        .arg(item.fileName(), item.absolutePath()));
+  if (item.isDir())
+    return AskYesNo("Confirm Folder Delete",
+                    QString("Are you sure you want to delete the folder '%1' and all of its contents?")
+                        .arg(native));
+  return AskYesNo("Confirm File Delete", QString("Are you sure you want to delete '%1'?").arg(native));
+}
+
+void InstallShellDialogs() {
+  FileUtilities::ConfirmReplace = [](const std::string& path) { return ConfirmReplace(path); };
+  FileUtilities::ConfirmDelete = [](const std::string& path) { return ConfirmDelete(path); };
+  Registry::ShowMessage = [](const std::string& text) { ShowMessage(text); };
+}
+
+}  // namespace CommonGui

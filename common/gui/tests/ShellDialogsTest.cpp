@@ -1,0 +1,143 @@
+// The window forms of the core's questions: the system information message, the
+// copy and delete questions, and the folder browser.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GuiTestSupport.h"
+#include "TestServers.h"
+#include "common/FileUtilities.h"
+#include "common/Registry.h"
+#include "common/gui/ShellDialogs.h"
+
+namespace {
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Answers the next message box with `button`, noting its caption and text.
+struct BoxAnswer {
+  std::string title, text;
+  bool shown = false;
+  void Answer(QMessageBox::StandardButton button, const std::string& screenshot) {
+    GuiTest::WhenModalShows([this, button, screenshot](QWidget* w) {
+      auto* box = static_cast<QMessageBox*>(w);
+      shown = true;
+      title = box->windowTitle().toStdString();
+      text = box->text().toStdString();
+      if (!screenshot.empty()) GuiTest::SaveScreenshot(box, screenshot);
+      box->button(button)->click();
+    }, "QMessageBox");
+  }
+};
+
+}  // namespace
+
+class ShellDialogsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    GuiTest::EnsureApplication();
+    QApplication::setApplicationDisplayName("Kova");
+    CommonGui::InstallShellDialogs();
+  }
+  TestServers::TempFolder folder_;
+};
+
+TEST_F(ShellDialogsTest, SystemInformationUnavailableIsShown) {
+  // No tool in the store and none on the path.
+  Registry::SetStoreFile(folder_.Path() + "/registry.ini");
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", folder_.Path().c_str(), 1);
+  BoxAnswer box;
+  box.Answer(QMessageBox::Ok, "SystemInformation");
+  Registry::StartSysInfo();
+  setenv("PATH", path.c_str(), 1);
+  Registry::SetStoreFile("");
+  EXPECT_TRUE(box.shown);
+  EXPECT_EQ(box.title, "Kova");
+  EXPECT_EQ(box.text, "System Information Is Unavailable At This Time");
+}
+
+// Without NoConfirm, copy asks before it replaces a file and delete before it
+// deletes; No leaves everything as it was.
+TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
+  const std::string source = folder_.Path() + "/soil.ini", target = folder_.Path() + "/copy.ini";
+  Write(source, "new");
+  Write(target, "old");
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+  };
+  for (const Case& c : {Case{"ConfirmReplace", QMessageBox::No}, Case{"", QMessageBox::Yes}}) {
+    BoxAnswer box;
+    box.Answer(c.answer, c.name);
+    FileUtilities::Copy(source, target, false);
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(box.title, "Confirm File Replace");
+    EXPECT_NE(box.text.find("'copy.ini'"), std::string::npos) << box.text;
+    EXPECT_EQ(GuiTest::ReadAll(target), c.answer == QMessageBox::Yes ? "new" : "old");
+  }
+  // No question when the caller says so, and none when nothing is replaced.
+  auto installed = FileUtilities::ConfirmReplace;
+  int asked = 0;
+  FileUtilities::ConfirmReplace = [&](const std::string& path) { return ++asked, installed(path); };
+  Write(source, "newer");
+  EXPECT_TRUE(FileUtilities::Copy(source, target, true));
+  EXPECT_TRUE(FileUtilities::Copy(source, folder_.Path() + "/fresh.ini", false));
+  FileUtilities::ConfirmReplace = installed;
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(GuiTest::ReadAll(target), "newer");
+
+  std::filesystem::create_directories(folder_.Path() + "/Climate");
+  struct DeleteCase {
+    std::string path, title, screenshot;
+    QMessageBox::StandardButton answer;
+  };
+  const DeleteCase deletes[] = {
+      {target, "Confirm File Delete", "ConfirmDelete", QMessageBox::No},
+      {target, "Confirm File Delete", "", QMessageBox::Yes},
+      {folder_.Path() + "/Climate", "Confirm Folder Delete", "ConfirmFolderDelete", QMessageBox::Yes},
+  };
+  for (const DeleteCase& c : deletes) {
+    SCOPED_TRACE(c.path);
+    BoxAnswer box;
+    box.Answer(c.answer, c.screenshot);
+    EXPECT_EQ(FileUtilities::Delete(c.path, false, false), c.answer == QMessageBox::Yes);
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(box.title, c.title);
+    EXPECT_NE(box.text.find(c.path), std::string::npos) << box.text;
+    EXPECT_EQ(std::filesystem::exists(c.path), c.answer == QMessageBox::No);
+  }
+}
+
+// The browser returns the folder chosen, whole, or empty when cancelled.
+TEST_F(ShellDialogsTest, SelectFolderReturnsTheChoice) {
+  const std::string chosen = folder_.Path() + "/" + std::string(120, 'f') + "/" + std::string(150, 'g');
+  std::filesystem::create_directories(chosen);
+  for (bool accept : {true, false}) {
+    std::string title;
+    GuiTest::WhenModalShows([&](QWidget* w) {
+      auto* dialog = static_cast<QFileDialog*>(w);
+      title = dialog->windowTitle().toStdString();
+      dialog->setDirectory(QString::fromStdString(chosen));
+      if (accept) {
+        GuiTest::SaveScreenshot(dialog, "SelectFolder");
+        static_cast<QDialog*>(dialog)->accept();
+      } else {
+        dialog->reject();
+      }
+    }, "QFileDialog");
+    std::string result = FileUtilities::SelectFolder(nullptr, "Browse For Folder", 0);
+    EXPECT_EQ(title, "Browse For Folder");
+    EXPECT_EQ(result, accept ? chosen : std::string());
+  }
+}
