@@ -29,8 +29,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name) {
-  QDir().mkpath(KOVA_SCREENSHOT_DIR);
-  QString path = QString(KOVA_SCREENSHOT_DIR) + "/" + QString::fromStdString(name) + ".png";
+  QDir().mkpath(KOVA_SCREENSHOT_DIR "/commongui");
+  QString path = QString(KOVA_SCREENSHOT_DIR "/commongui/") + QString::fromStdString(name) + ".png";
   return widget->grab().save(path) ? path.toStdString() : std::string();
 }
 

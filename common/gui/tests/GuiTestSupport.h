@@ -15,7 +15,7 @@ void EnsureApplication();
 // The bytes of a file (empty when it cannot be read).
 std::string ReadAll(const std::string& path);
 
-// Saves `widget` as KOVA_SCREENSHOT_DIR/<name>.png; returns the path (empty on failure).
+// Saves `widget` as KOVA_SCREENSHOT_DIR/commongui/<name>.png; returns the path (empty on failure).
 std::string SaveScreenshot(QWidget* widget, const std::string& name);
 
 // Runs `act` with the active modal widget as soon as one of class `className`
