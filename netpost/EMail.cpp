@@ -78,6 +78,7 @@ EMail::EMail() : dialogue_(std::make_unique<Dialogue>()), alive_(std::make_share
   socket_ = new QSslSocket();
   timer_ = new QTimer();
   timer_->setSingleShot(true);
+  socket_->setReadBufferSize(16384);  // a flooding peer is read in bounded pieces
   QObject::connect(socket_, &QSslSocket::connected, socket_, [this] { OnConnected(); });
   QObject::connect(socket_, &QSslSocket::readyRead, socket_, [this] { OnReadyRead(); });
   QObject::connect(socket_, &QSslSocket::disconnected, socket_, [this] { OnDisconnected(); });
@@ -147,8 +148,9 @@ bool EMail::RaiseSendFailed(const std::string& explanation) {
 bool EMail::RaiseStatus(const std::string& status) {
   auto alive = alive_;
   auto listeners = listeners_;
+  const std::string text = SafeText(status);
   for (EMailListener* listener : listeners) {
-    std::string argument = status;
+    std::string argument = text;
     listener->Status(argument);
     if (!*alive) return false;
   }
@@ -165,12 +167,38 @@ bool EMail::RaiseProgress(int32_t percent) {
   return true;
 }
 
-// A text from a server may repeat what it was sent: never pass the password on.
+// A text from a server may repeat what it was sent: the password never passes on,
+// in any form it went out in (as typed, as sent, in base64), nor the base64 form of
+// the user name that the login sent.
 std::string EMail::SafeText(const std::string& text) const {
-  if (password_.empty()) return text;
+  std::vector<std::string> secrets;
+  auto addBase64 = [&](const std::string& value) {
+    std::string encoded = Internet::EncodeBase64String(value);
+    std::string joined;
+    for (size_t start = 0; start < encoded.size();) {
+      size_t end = encoded.find("\r\n", start);
+      if (end == std::string::npos) end = encoded.size();
+      secrets.push_back(encoded.substr(start, end - start));
+      joined += encoded.substr(start, end - start);
+      start = end + 2;
+    }
+    secrets.push_back(joined);
+  };
+  if (!password_.empty()) {
+    secrets.push_back(password_);
+    secrets.push_back(Internet::EightBit(password_));
+    addBase64(password_);
+  }
+  if (!userName_.empty()) addBase64(userName_);
+  // The longest first, so that a shorter form inside a longer one does not split it.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   std::string safe = text;
-  for (size_t at = safe.find(password_); at != std::string::npos; at = safe.find(password_, at + 8))
-    safe.replace(at, password_.size(), "********");
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (size_t at = safe.find(secret); at != std::string::npos; at = safe.find(secret, at + 8))
+      safe.replace(at, secret.size(), "********");
+  }
   return safe;
 }
 

@@ -188,10 +188,14 @@ class EMail {
   void SenderStep();
   void RecipientStep();
   void SendLine(const std::string& line);
-  void Fail(const std::string& explanation);
+  // Ends the send with one SendFailed; `polite` sends QUIT first where it can.
+  void Fail(const std::string& explanation, bool polite = true);
   void ConnectionAttemptFailed(const std::string& explanation);
   void Finish();
   bool LoginMayProceed(std::string& refusal) const;
+  // The login is asked for and this connection goes to the configured server.
+  bool LoginWanted() const;
+  std::string HeloDomain() const;
   bool ConnectionIsEncrypted() const;
   std::string Credential(const std::string& text) const;
 
@@ -203,7 +207,10 @@ class EMail {
   // The next piece of the data phase: 0 a piece, 1 the message is complete,
   // 2 an attachment could not be read (`failure` says why).
   int NextPiece(std::string& piece, std::string& failure);
-  std::string HeaderLines(bool multipart, bool embedded, const std::string& boundary) const;
+  std::string HeaderLines(const DataWriter& writer) const;
+  std::string TextPiece(const DataWriter& writer) const;
+  // The text (or, in the UU layout, a name) has bytes that need an 8-bit channel.
+  bool TextNeedsEightBit() const;
 
   // Settings.
   std::string subject_;

@@ -26,7 +26,11 @@ using Errors::Arg;
 namespace {
 
 constexpr const char* kTimeoutText = "Timeout occurred: The SMTP Host did not respond to the request";
-constexpr size_t kMaxLine = 65536;  // a longer reply line ends the dialogue
+// A reply beyond these bounds ends the send at once: no server needs them (RFC 5321
+// allows 512 characters a line), and a peer that sends more is not a mail server.
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxReplyLines = 300;
+
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -190,7 +194,7 @@ void EMail::ConnectionAttemptFailed(const std::string& explanation) {
   ConnectToHost(false);
 }
 
-void EMail::Fail(const std::string& explanation) {
+void EMail::Fail(const std::string& explanation, bool polite) {
   Dialogue& d = *dialogue_;
   if (d.outcomeRaised) {
     Finish();
@@ -202,7 +206,7 @@ void EMail::Fail(const std::string& explanation) {
   bool inData = smtpState_ == 6 && d.writer != nullptr;
   d.writer.reset();
   KillTimeOut();
-  if (socket_->state() == QAbstractSocket::ConnectedState && !inData && !d.awaitingTls) {
+  if (polite && socket_->state() == QAbstractSocket::ConnectedState && !inData && !d.awaitingTls) {
     d.closing = true;
     if (smtpState_ != 0) smtpState_ = 8;
     SendLine("QUIT");
@@ -341,8 +345,7 @@ void EMail::OnEncrypted() {
     KillTimeOut();
     if (smtpState_ == 3) {
       // What the server offered before encryption counts for nothing: ask again.
-      size_t at = from_.find('@');
-      SendLine("EHLO " + (at == std::string::npos ? from_ : from_.substr(at + 1)));
+      SendLine("EHLO " + HeloDomain());
       SetTimeOut(messageTimeOut_);
     } else if (popState_ == 1) {
       popState_ = 2;
@@ -385,10 +388,11 @@ void EMail::OnReadyRead() {
     d.inbox.append(arrived.constData(), static_cast<size_t>(arrived.size()));
     for (;;) {
       size_t end = d.inbox.find('\n');
-      if (end == std::string::npos) {
-        if (d.inbox.size() > kMaxLine) Fail("SMTP Error: reply line too long");
+      if (end == std::string::npos ? d.inbox.size() > kMaxLine : end > kMaxLine) {
+        Fail("SMTP Error: reply line too long", false);
         return;
       }
+      if (end == std::string::npos) return;
       std::string line = d.inbox.substr(0, end);
       d.inbox.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -396,14 +400,15 @@ void EMail::OnReadyRead() {
         Finish();
         return;
       }
+      const int64_t sentBefore = d.commandsSent;
       if (popState_ != 0) {
         KillTimeOut();
         d.greeted = true;
         HandlePopReply(line);
       } else {
         d.replyLines.push_back(line);
-        if (d.replyLines.size() > 1000) {
-          Fail("SMTP Error: reply too long");
+        if (d.replyLines.size() > kMaxReplyLines) {
+          Fail("SMTP Error: reply too long", false);
           return;
         }
         // "250-..." continues a reply; "250 ..." (or a bare code) is its last line.
@@ -416,6 +421,14 @@ void EMail::OnReadyRead() {
       }
       if (!*alive) return;
       if (d.awaitingTls || socket_->state() != QAbstractSocket::ConnectedState) return;
+      // Whatever arrived together with the reply was sent before the command that
+      // the reply led to: it is not that command's answer (this client does not
+      // pipeline), so it is dropped.
+      if (d.commandsSent != sentBefore) {
+        d.inbox.clear();
+        d.replyLines.clear();
+        return;
+      }
     }
   });
 }
@@ -429,7 +442,17 @@ void EMail::SendLine(const std::string& line) {
     if (c != '\r' && c != '\n' && c != '\0') bytes += c;
   }
   bytes += "\r\n";
+  ++dialogue_->commandsSent;
   socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string EMail::HeloDomain() const {
+  size_t at = from_.find('@');
+  return at == std::string::npos ? from_ : from_.substr(at + 1);
+}
+
+bool EMail::LoginWanted() const {
+  return useAuthentication_ && !smtpHost_.empty() && Lower(dialogue_->currentHost) == Lower(smtpHost_);
 }
 
 void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::string>& lines) {
@@ -440,16 +463,16 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
     case 1: {
       if (code != "220") return failWithReply();
       if (!RaiseStatus("Initializing Communications...")) return;
-      size_t at = from_.find('@');
-      std::string domain = at == std::string::npos ? from_ : from_.substr(at + 1);
-      bool login = useAuthentication_ && Lower(d.currentHost) == Lower(smtpHost_) && !smtpHost_.empty();
-      smtpState_ = login ? 3 : 2;
-      SendLine((login ? "EHLO " : "HELO ") + domain);
+      // EHLO always: it is how the server offers STARTTLS and 8BITMIME, which are
+      // used with or without a login.
+      smtpState_ = 3;
+      SendLine("EHLO " + HeloDomain());
       SetTimeOut(messageTimeOut_);
       return;
     }
-    case 2:
+    case 2:  // HELO after a refused EHLO: no extension is known
       if (!IsPositive(code)) return failWithReply();
+      if (LoginWanted() && !RaiseStatus("Login Not Supported by Host, Continuing...")) return;
       SenderStep();
       return;
     case 3:
@@ -471,7 +494,18 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
         SenderStep();
         return;
       }
-      if (code != "250") return failWithReply();
+      if (code != "250") {
+        // A server that does not know EHLO may still take HELO (RFC 5321 3.2);
+        // once encrypted there is no going back to a plain greeting.
+        if (!code.empty() && code[0] == '5' && !d.heloSent && !ConnectionIsEncrypted()) {
+          d.heloSent = true;
+          smtpState_ = 2;
+          SendLine("HELO " + HeloDomain());
+          SetTimeOut(messageTimeOut_);
+          return;
+        }
+        return failWithReply();
+      }
       HandleEhloReply(lines);
       return;
     case 4:
@@ -504,7 +538,7 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
 
 void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
   Dialogue& d = *dialogue_;
-  bool startTls = false, authLogin = false;
+  bool startTls = false, authLogin = false, eightBitMime = false;
   // The first line greets; each further line names one capability.
   for (size_t i = 1; i < lines.size(); ++i) {
     std::string capability = Upper(lines[i].size() > 4 ? lines[i].substr(4) : std::string());
@@ -521,6 +555,7 @@ void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
     }
     if (words.empty()) continue;
     if (words[0] == "STARTTLS") startTls = true;
+    if (words[0] == "8BITMIME") eightBitMime = true;
     if (words[0] == "AUTH" && std::find(words.begin() + 1, words.end(), "LOGIN") != words.end()) authLogin = true;
   }
   if (startTls && !ConnectionIsEncrypted()) {
@@ -528,6 +563,11 @@ void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
     d.startTlsSent = true;
     SendLine("STARTTLS");
     SetTimeOut(messageTimeOut_);
+    return;
+  }
+  d.eightBitMime = eightBitMime;
+  if (!LoginWanted()) {
+    SenderStep();
     return;
   }
   if (!authLogin) {
@@ -568,6 +608,7 @@ void EMail::HandleLoginPrompt(const std::string& reply) {
   } else {
     answer = "*\r\n";  // cancels the login; the server's error reply ends the send
   }
+  ++d.commandsSent;
   socket_->write(answer.data(), static_cast<qint64>(answer.size()));
   SetTimeOut(messageTimeOut_);
 }
@@ -578,7 +619,10 @@ void EMail::SenderStep() {
   smtpState_ = 4;
   recipientList_ = 0;
   retryCount_ = -1;
-  SendLine("MAIL FROM: <" + from_ + ">");
+  // A text with 8-bit bytes goes as such only where the server offered 8BITMIME,
+  // and is then declared (RFC 6152).
+  bool eightBit = dialogue_->eightBitMime && TextNeedsEightBit();
+  SendLine("MAIL FROM: <" + from_ + ">" + (eightBit ? " BODY=8BITMIME" : ""));
   SetTimeOut(messageTimeOut_);
 }
 

@@ -591,10 +591,11 @@ TEST_F(EMailTest, HeaderLinesFollowTheSettings) {
        {"From: " + from, std::string("Cc: \"c@example.org\" <c@example.org>"),
         std::string("Reply-to: <reply@example.com>"), std::string("X-Priority: 1"),
         std::string("X-MSMail-Priority: High"), "Disposition-Notification-To: " + from,
-        std::string("Content-Transfer-Encoding: 8bit"), std::string("Content-Type: text/plain;")})
+        std::string("Content-Transfer-Encoding: quoted-printable"), std::string("Content-Type: text/plain;")})
     EXPECT_NE(at(line), server.Lines.end()) << line;
   EXPECT_EQ(at("Bcc: d@example.org"), server.Lines.end());
-  EXPECT_EQ(at("Gr\xFC\xDF" "e") - at("Content-Transfer-Encoding: 8bit"), 2);  // 8-bit text on the wire
+  // The server offered no 8BITMIME: the text goes quoted-printable.
+  EXPECT_EQ(at("Gr=FC=DFe") - at("Content-Transfer-Encoding: quoted-printable"), 2);
 }
 
 TEST_F(EMailTest, HtmlReferencesBecomeEmbeddedParts) {
@@ -653,7 +654,11 @@ TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
   ScriptedServer server;
   bool inData = false;
   server.Greeting = {"220 ready\r\n"};
-  server.OnLine = PlainSmtp(inData);
+  auto plain = PlainSmtp(inData);
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250 AUTH LOGIN\r\n"};
+    return plain(line);
+  };
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetSMTPHost("");
@@ -666,5 +671,6 @@ TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
   EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Connecting to SMTP Server (localhost)..."),
             recorder.statuses.end());
   ASSERT_FALSE(server.Lines.empty());
-  EXPECT_EQ(server.Lines[0], "HELO example.com");
+  EXPECT_EQ(server.Lines[0], "EHLO example.com");
+  EXPECT_EQ(std::find(server.Lines.begin(), server.Lines.end(), "AUTH LOGIN"), server.Lines.end());
 }
