@@ -5,10 +5,16 @@
 // domains.
 //
 // `Send` returns at once; the dialogue runs in socket and timer events on the
-// thread that owns the object (a Qt event loop must run there). The owner learns
-// the outcome through exactly one `SendSuccesful` or `SendFailed` per `Send`
+// thread that owns the object (a Qt event loop must run there): the mail exchanger
+// lookups, the host checks of SMTPHost and POP3Host by lookup or ping, the
+// connection and the dialogue never block that thread. The owner learns the
+// outcome through exactly one `SendSuccesful` or `SendFailed` per `Send`
 // (`SendFailed` may also follow a rejected setting). Events go to listeners,
 // synchronously; a listener may release the object from inside an event.
+//
+// A host setting checked by lookup or ping (HostDNS with a name, HostPing) takes
+// the value at once; when the check fails later, SendFailed says so and the value
+// last accepted comes back. A Send made while a check runs waits for it.
 //
 // Security rules of the dialogue:
 //   - credentials go only to the configured server, after this connection itself
@@ -26,8 +32,15 @@
 
 #include "common/LibraryContext.h"
 
+class QObject;
 class QSslSocket;
 class QTimer;
+
+namespace Internet {
+class HostCheck;
+class MailExchangerLookup;
+struct MailServerInfo;
+}  // namespace Internet
 
 enum ENCODE_METHOD : int32_t { MIME_ENCODE = 0, UU_ENCODE = 1 };
 enum MAIL_PRIORITY : int32_t { HIGH_PRIORITY = 1, NORMAL_PRIORITY = 3, LOW_PRIORITY = 5 };
@@ -166,12 +179,16 @@ class EMail {
   void StoreList(std::vector<std::string>& list, const std::string& value);
   std::string JoinList(const std::vector<std::string>& list) const;
   void ValidateAddress(const std::string& addresses, const std::string& errorText);
-  bool HostAcceptable(const std::string& host);
+  void SetHost(bool smtp, const std::string& value);
+  void HostChecked(bool smtp, const std::string& host, int result);
   std::string SafeText(const std::string& text) const;
 
   // Connection and dialogue (EMailDialogue.cpp).
+  void StartSend();
   void ConnectToHost(bool nextServer);
-  bool ChooseNextServer();
+  void ConnectToNextServer();
+  void ExchangersFound(const std::vector<Internet::MailServerInfo>& exchangers);
+  void ReleaseLater(QObject* object) const;
   void StartConnection(const std::string& host, int32_t port);
   void SetTimeOut(int64_t tenths);
   void KillTimeOut();
@@ -230,6 +247,7 @@ class EMail {
   std::string from_, fromDisplayName_, replyToAddress_, message_;
   std::string delimiter_ = ";";
   std::string smtpHost_, pop3Host_;
+  std::string smtpHostAccepted_, pop3HostAccepted_;  // the values their checks accepted
   int32_t smtpPort_ = 25;
   int32_t pop3Port_ = 110;
   ValidateMethod hostValidation_ = HostDNS;
@@ -265,4 +283,7 @@ class EMail {
   std::shared_ptr<bool> alive_;
   QSslSocket* socket_ = nullptr;
   QTimer* timer_ = nullptr;
+  Internet::MailExchangerLookup* exchangerLookup_ = nullptr;
+  Internet::HostCheck* smtpHostCheck_ = nullptr;
+  Internet::HostCheck* popHostCheck_ = nullptr;
 };

@@ -7,6 +7,7 @@
 // server first; once a server has answered, any error reply, dropped connection
 // or time-out ends the send with one SendFailed, after which only QUIT is sent.
 
+#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "netpost/EMail.h"
 #include "netpost/EMailDialogue.h"
 #include "netpost/Internet.h"
+#include "netpost/Lookups.h"
 
 using Errors::Arg;
 
@@ -60,67 +62,9 @@ std::string TrimBlanks(const std::string& text) {
 
 bool IsPositive(const std::string& code) { return code == "250" || code == "251" || code == "252" || code == "253"; }
 
-// Counts a handler on the call stack, so that releasing the object from inside an
-// event leaves the socket and timer to the event loop.
-class HandlerScope {
- public:
-  HandlerScope(int& depth, std::shared_ptr<bool> alive) : depth_(depth), alive_(std::move(alive)) { ++depth_; }
-  ~HandlerScope() {
-    if (*alive_) --depth_;
-  }
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
-
- private:
-  int& depth_;
-  std::shared_ptr<bool> alive_;
-};
-
 }  // namespace
 
 // ---- Server choice and connection ----
-
-bool EMail::ChooseNextServer() {
-  Dialogue& d = *dialogue_;
-  d.chosenServer.clear();
-  auto domainOf = [](const std::string& address) {
-    size_t at = address.rfind('@');
-    return at == std::string::npos ? std::string() : address.substr(at + 1);
-  };
-  for (;;) {
-    ++hostStage_;
-    std::string server;
-    switch (hostStage_) {
-      case 0:
-        server = smtpHost_;
-        break;
-      case 1:
-        server = Internet::MailServerQuery("");
-        break;
-      case 2:
-        if (from_.find('@') != std::string::npos) server = Internet::MailServerQuery(domainOf(from_));
-        break;
-      case 3:
-        if (!toList_.empty() && toList_[0].find('@') != std::string::npos)
-          server = Internet::MailServerQuery(domainOf(toList_[0]));
-        break;
-      case 4:
-        if (!ccList_.empty() && ccList_[0].find('@') != std::string::npos)
-          server = Internet::MailServerQuery(domainOf(ccList_[0]));
-        break;
-      case 5:
-        if (!Internet::FallbackMailDomain().empty()) server = Internet::MailServerQuery(Internet::FallbackMailDomain());
-        break;
-      default:
-        hostStage_ = 6;
-        return false;
-    }
-    if (!server.empty()) {
-      d.chosenServer = server;
-      return true;
-    }
-  }
-}
 
 void EMail::ConnectToHost(bool nextServer) {
   Errors::Trap(NetPostContext(), "EMail", "ConnectToHost", {Arg(nextServer)}, [&] {
@@ -153,15 +97,83 @@ void EMail::ConnectToHost(bool nextServer) {
         return;
       }
     }
-    while (ChooseNextServer()) {
-      retryCount_ = 0;
-      if (retryCount_ > connectRetry_) continue;  // no attempt allowed at any server
-      smtpState_ = 1;
-      if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
-      StartConnection(d.chosenServer, smtpPort_);
-      return;
+    ConnectToNextServer();
+  });
+}
+
+// The next server of the current stage (the exchangers of a domain in preference
+// order), else the next stage's: SMTPHost, then the mail exchangers of the local,
+// the sender's, the first recipient's and the first copy recipient's domain and of
+// the fallback domain, each looked up on the event loop.
+void EMail::ConnectToNextServer() {
+  Dialogue& d = *dialogue_;
+  smtpState_ = 1;
+  while (d.nextCandidate < d.candidates.size()) {
+    d.chosenServer = d.candidates[d.nextCandidate++];
+    retryCount_ = 0;
+    if (retryCount_ > connectRetry_) continue;  // no attempt allowed at any server
+    if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
+    StartConnection(d.chosenServer, smtpPort_);
+    return;
+  }
+  d.chosenServer.clear();
+  d.candidates.clear();
+  d.nextCandidate = 0;
+  auto domainOf = [](const std::string& address) {
+    size_t at = address.rfind('@');
+    return at == std::string::npos ? std::string() : address.substr(at + 1);
+  };
+  auto hasDomain = [](const std::vector<std::string>& list) {
+    return !list.empty() && list[0].find('@') != std::string::npos;
+  };
+  for (;;) {
+    ++hostStage_;
+    std::string domain;
+    switch (hostStage_) {
+      case 0:
+        if (smtpHost_.empty()) continue;
+        d.candidates = {smtpHost_};
+        ConnectToNextServer();
+        return;
+      case 1:
+        break;  // the local domain
+      case 2:
+        if (from_.find('@') == std::string::npos) continue;
+        domain = domainOf(from_);
+        break;
+      case 3:
+        if (!hasDomain(toList_)) continue;
+        domain = domainOf(toList_[0]);
+        break;
+      case 4:
+        if (!hasDomain(ccList_)) continue;
+        domain = domainOf(ccList_[0]);
+        break;
+      case 5:
+        if (Internet::FallbackMailDomain().empty()) continue;
+        domain = Internet::FallbackMailDomain();
+        break;
+      default:
+        hostStage_ = 6;
+        Fail(d.lastConnectError.empty() ? "Invalid or Missing SMTP Host Name" : d.lastConnectError);
+        return;
     }
-    Fail(d.lastConnectError.empty() ? "Invalid or Missing SMTP Host Name" : d.lastConnectError);
+    exchangerLookup_->Start(domain, [this](const std::vector<Internet::MailServerInfo>& found) {
+      ExchangersFound(found);
+    });
+    return;
+  }
+}
+
+void EMail::ExchangersFound(const std::vector<Internet::MailServerInfo>& exchangers) {
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "ConnectToHost", {Arg(true)}, [&] {
+    Dialogue& d = *dialogue_;
+    if (smtpState_ != 1 || d.outcomeRaised) return;
+    d.candidates.clear();
+    for (const Internet::MailServerInfo& exchanger : exchangers) d.candidates.push_back(exchanger.HostName);
+    d.nextCandidate = 0;
+    ConnectToNextServer();
   });
 }
 
@@ -220,6 +232,7 @@ void EMail::Fail(const std::string& explanation, bool polite) {
 void EMail::Finish() {
   Dialogue& d = *dialogue_;
   KillTimeOut();
+  exchangerLookup_->Cancel();
   smtpState_ = 0;
   popState_ = 0;
   d.closing = false;
@@ -260,7 +273,7 @@ void EMail::KillTimeOut() {
 }
 
 void EMail::TimerEvent(int32_t EventID) {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "TimerEvent", {Arg(EventID)}, [&] {
     if (EventID == 0 || EventID != timerID_) return;
     KillTimeOut();
@@ -281,16 +294,23 @@ void EMail::TimerEvent(int32_t EventID) {
 // ---- Socket events ----
 
 void EMail::OnConnected() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Connect", {}, [&] {
     KillTimeOut();
     // The greeting is awaited no longer than any other reply.
     SetTimeOut(popState_ != 0 ? connectTimeout_ : messageTimeOut_);
+    // The name of the local address names this machine in the message identifier;
+    // looked up now, on the event loop, so that the data phase never waits for it.
+    const QString local = socket_->localAddress().toString();
+    QHostInfo::lookupHost(local, socket_, [this, alive = alive_, local](const QHostInfo& info) {
+      if (*alive && info.error() == QHostInfo::NoError && info.hostName() != local)
+        dialogue_->localName = info.hostName().toStdString();
+    });
   });
 }
 
 void EMail::OnDisconnected() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Close", {}, [&] {
     Dialogue& d = *dialogue_;
     if (d.aborting) return;
@@ -317,7 +337,7 @@ void EMail::OnDisconnected() {
 
 void EMail::OnError(int error) {
   if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close event follows
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   std::string description = socket_->errorString().toStdString();
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Error", {Arg(error), Arg(description)}, [&] {
     Dialogue& d = *dialogue_;
@@ -337,7 +357,7 @@ void EMail::OnError(int error) {
 }
 
 void EMail::OnEncrypted() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Encrypted", {}, [&] {
     Dialogue& d = *dialogue_;
     if (!d.awaitingTls) return;
@@ -356,7 +376,7 @@ void EMail::OnEncrypted() {
 }
 
 void EMail::OnBytesWritten(int64_t bytes) {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_SendProgress", {Arg(bytes)}, [&] {
     bytesSent_ += bytes;
     int32_t percent = 0;
@@ -378,7 +398,7 @@ void EMail::OnBytesWritten(int64_t bytes) {
 }
 
 void EMail::OnReadyRead() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   auto alive = alive_;
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_DataArrival", {Arg(socket_->bytesAvailable())}, [&] {
     Dialogue& d = *dialogue_;

@@ -39,8 +39,14 @@ struct EMail::Dialogue {
   std::string inbox;
   std::vector<std::string> replyLines;
 
+  // The servers of the current stage of the server choice, in preference order.
+  std::vector<std::string> candidates;
+  size_t nextCandidate = 0;
+  bool waitingForHostCheck = false;  // Send waits for a host check still running
+
   // The current connection.
   std::string currentHost;
+  std::string localName;  // the local address's name, looked up when connected
   std::string chosenServer;  // the SMTP server of the current stage
   bool greeted = false;      // a complete reply arrived on this connection
   bool startTlsSent = false;
@@ -69,14 +75,34 @@ struct EMail::Dialogue {
     greeted = startTlsSent = awaitingTls = false;
     authLoginSent = userNameSent = passwordSent = popStlsSent = false;
     eightBitMime = heloSent = false;
+    localName.clear();
   }
 
   void ResetForSend() {
     ResetForConnection();
     currentHost.clear();
     chosenServer.clear();
+    candidates.clear();
+    nextCandidate = 0;
+    waitingForHostCheck = false;
     outcomeRaised = closing = false;
     lastConnectError.clear();
     writer.reset();
   }
+};
+
+// Counts a handler on the call stack, so that releasing the object from inside an
+// event leaves the socket, timer and lookups to the event loop.
+class EMailHandlerScope {
+ public:
+  EMailHandlerScope(int& depth, std::shared_ptr<bool> alive) : depth_(depth), alive_(std::move(alive)) { ++depth_; }
+  ~EMailHandlerScope() {
+    if (*alive_) --depth_;
+  }
+  EMailHandlerScope(const EMailHandlerScope&) = delete;
+  EMailHandlerScope& operator=(const EMailHandlerScope&) = delete;
+
+ private:
+  int& depth_;
+  std::shared_ptr<bool> alive_;
 };

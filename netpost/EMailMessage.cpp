@@ -164,7 +164,7 @@ std::string EMail::MessageID() const {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() - 1);
   for (int i = 0; i < 20; ++i) id += kAlphabet[pick(random)];
-  std::string host = Internet::GetRemoteHostName(socket_->localAddress().toString().toStdString());
+  std::string host = dialogue_->localName;
   if (host.empty()) host = QHostInfo::localHostName().toStdString();
   return id + "@" + HeaderText(host);
 }
