@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """SMTP server for the NetPost tests: aiosmtpd on a free loopback port, with
-STARTTLS and AUTH LOGIN, both required before a message is taken. Each message is
-stored as msgN.eml (the data as received, dot-stuffing undone) and msgN.json
-(envelope, login and encryption). Prints "READY <port>" when it listens, and stops
-when its standard input closes or after three minutes."""
+STARTTLS and AUTH LOGIN, both required before a message is taken (without --user
+only STARTTLS is, and no login is offered before it; with --no-8bitmime the server
+does not offer 8BITMIME). Each message is stored as msgN.eml (the data as
+received, dot-stuffing undone) and msgN.json (envelope, MAIL options, login and
+encryption). Prints "READY <port>" when it listens, and stops when its standard
+input closes or after three minutes."""
 
 import argparse
 import json
@@ -19,8 +21,11 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("--cert", "--key", "--user", "--password", "--out"):
+    for name in ("--cert", "--key", "--out"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--user")
+    parser.add_argument("--password")
+    parser.add_argument("--no-8bitmime", action="store_true")
     args = parser.parse_args()
 
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -32,6 +37,7 @@ def main():
             base = os.path.join(args.out, "msg%03d" % number)
             with open(base + ".json", "w") as f:
                 json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos,
+                           "mail_options": envelope.mail_options,
                            "authenticated": bool(session.authenticated),
                            "tls": session.ssl is not None}, f)
             with open(base + ".eml", "wb") as f:
@@ -39,7 +45,7 @@ def main():
             return "250 Message accepted for delivery"
 
     def authenticator(server, session, envelope, mechanism, auth_data):
-        ok = (isinstance(auth_data, LoginPassword)
+        ok = (isinstance(auth_data, LoginPassword) and args.user is not None
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
         return AuthResult(success=ok)
@@ -53,8 +59,10 @@ def main():
         try:
             controller = Controller(Handler(), hostname="127.0.0.1", port=port,
                                     tls_context=context, require_starttls=True,
-                                    authenticator=authenticator, auth_required=True,
-                                    auth_require_tls=True)
+                                    authenticator=authenticator,
+                                    auth_required=args.user is not None,
+                                    auth_require_tls=True,
+                                    decode_data=args.no_8bitmime)
             controller.start()
             break
         except Exception:
