@@ -61,12 +61,13 @@ void MailExchangerLookup::Start(const std::string& domain, Done done) {
 void MailExchangerLookup::Begin(const std::string& domainText) {
   std::string reverseOf;
   if (!MailQueryDomain(domainText, domain_, false, &reverseOf)) {
-    if (reverseOf.empty()) return End({});
+    if (reverseOf.empty() || !domainText.empty()) return End({});
     // The local domain comes from the name server's own name: looked up without
     // blocking, then the query starts again (the domain is then known, or never).
     reverseLookup_ = QHostInfo::lookupHost(QString::fromStdString(reverseOf), this, [this](const QHostInfo& info) {
       reverseLookup_ = -1;
-      if (info.error() == QHostInfo::NoError) SetLocalDomainFromServerName(info.hostName().toStdString());
+      if (info.error() == QHostInfo::NoError && info.hostName().toStdString() != NameServers().front())
+        SetLocalDomainFromServerName(info.hostName().toStdString());
       if (!MailQueryDomain({}, domain_, false, nullptr)) return End({});
       servers_ = NameServers();
       nextServer_ = 0;

@@ -803,6 +803,30 @@ TEST_F(EMailTest, UuLayoutWithEightBitTextGoesQuotedPrintable) {
   EXPECT_EQ(server.Lines[1], "MAIL FROM: <sender@example.com>");  // no BODY=8BITMIME
 }
 
+// A server that does not know EHLO gets HELO, and the send goes on without
+// extensions: the text then goes quoted-printable.
+TEST_F(EMailTest, ServerWithoutEhloGetsHelo) {
+  ScriptedServer server;
+  bool inData = false;
+  server.Greeting = {"220 ready\r\n"};
+  auto plain = PlainSmtp(inData);
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"502 command not implemented\r\n"};
+    return plain(line);
+  };
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetMessage("caf\xC3\xA9");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  ASSERT_GE(server.Lines.size(), 3u);
+  EXPECT_EQ(server.Lines[0], "EHLO example.com");
+  EXPECT_EQ(server.Lines[1], "HELO example.com");
+  EXPECT_EQ(server.Lines[2], "MAIL FROM: <sender@example.com>");
+  EXPECT_TRUE(Has(server.Lines, "caf=E9"));
+}
+
 // ---- Hostile replies ----
 
 // A reply far beyond what a server needs ends the send at once with one failure,
