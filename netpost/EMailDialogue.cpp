@@ -33,7 +33,6 @@ constexpr const char* kTimeoutText = "Timeout occurred: The SMTP Host did not re
 constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxReplyLines = 300;
 
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;

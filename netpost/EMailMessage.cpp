@@ -101,44 +101,14 @@ std::string Stuffed(std::string line) {
   return line;
 }
 
-// The identifier of an embedded part and its "cid:" reference: the name, with
-// every byte that is not an ASCII letter, digit or one of "!#$&+-.^_`{|}~"
-// written as "%" and two hex digits, so that the header stays 7-bit and the
-// reference in the HTML text is the same text.
-std::string ContentIdOf(const std::string& name) {
-  static constexpr std::string_view kHex = "0123456789ABCDEF";
-  static constexpr std::string_view kKept = "!#$&+-.^_`{|}~";
-  std::string id;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) && u < 128) {
-      id += c;
-    } else if (kKept.find(c) != std::string_view::npos) {
-      id += c;
-    } else {
-      id += '%';
-      id += kHex[u >> 4];
-      id += kHex[u & 15];
-    }
-  }
-  return id;
-}
+// The identifier of an embedded part and its "cid:" reference: the name with the
+// bytes a message identifier cannot hold percent-encoded, so that the header stays
+// 7-bit and the reference in the HTML text is the same text.
+std::string ContentIdOf(const std::string& name) { return Internet::PercentEncoded(name, Internet::kAttributeCharacters); }
 
-// A URL for a header: bytes beyond ASCII as "%" and two hex digits.
+// A URL for a header: bytes beyond ASCII percent-encoded.
 std::string SevenBitUrl(const std::string& url) {
-  static constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string out;
-  for (char c : url) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u > 126) {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return Internet::PercentEncoded(url, " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
 }
 
 // Header lines are 7-bit by construction (encoded words, checked addresses); a

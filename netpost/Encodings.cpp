@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -150,14 +151,13 @@ std::string QuotedString(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string ExtendedParameterValue(const std::string& utf8) {
-  static constexpr std::string_view kSpecials = "()<>@,;:\\\"/[]?=*'%";
+std::string PercentEncoded(std::string_view bytes, std::string_view kept) {
   static constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string bytes = Codepage::EncodeUtf8(Codepage::DecodeUtf8(utf8));
-  std::string out = "UTF-8''";
+  std::string out;
+  out.reserve(bytes.size());
   for (char c : bytes) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u > 32 && u < 127 && kSpecials.find(c) == std::string_view::npos) {
+    if ((u < 128 && std::isalnum(u)) || (u < 128 && kept.find(c) != std::string_view::npos)) {
       out += c;
     } else {
       out += '%';
@@ -166,6 +166,10 @@ std::string ExtendedParameterValue(const std::string& utf8) {
     }
   }
   return out;
+}
+
+std::string ExtendedParameterValue(const std::string& utf8) {
+  return "UTF-8''" + PercentEncoded(Codepage::EncodeUtf8(Codepage::DecodeUtf8(utf8)), kAttributeCharacters);
 }
 
 std::string EncodeQuotedPrintable(std::string_view bytes) {

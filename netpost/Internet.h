@@ -51,6 +51,11 @@ bool HasEightBit(std::string_view bytes);
 std::string EncodedWords(const std::string& utf8, const std::string& separator);
 // The text in double quotes, with quotes and backslashes escaped.
 std::string QuotedString(const std::string& text);
+// The bytes with every one that is neither an ASCII letter or digit nor in `kept`
+// written as "%" and two upper-case hex digits.
+std::string PercentEncoded(std::string_view bytes, std::string_view kept);
+// The characters an RFC 2231 parameter value and a Content-ID keep as they are.
+inline constexpr std::string_view kAttributeCharacters = "!#$&+-.^_`{|}~";
 // An RFC 2231 extended parameter value: "UTF-8''" and the UTF-8 bytes, those
 // outside the attribute characters written as "%" and two hex digits.
 std::string ExtendedParameterValue(const std::string& utf8);
