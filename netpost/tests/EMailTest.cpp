@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ class EMailTest : public testing::Test {
     return mail;
   }
 
+  // An object set up for the real server on loopback (its CA not trusted unless set).
+  static std::unique_ptr<EMail> MakeRealMail(const SmtpServer& server, Recorder& recorder) {
+    auto mail = std::make_unique<EMail>();
+    mail->AddListener(&recorder);
+    mail->SetSMTPHost("127.0.0.1");
+    mail->SetSMTPPort(server.process.Port());
+    mail->SetFrom("sender@example.com");
+    mail->SetRecipient("support@example.org");
+    return mail;
+  }
+
   // Waits until the send ended (one outcome and the dialogue at rest).
   static bool WaitForEnd(EMail& mail, Recorder& recorder, int milliseconds = 15000) {
     return RunUntil([&] { return recorder.Outcomes() > 0 && mail.SmtpState() == 0 && mail.PopState() == 0; },
@@ -83,6 +95,37 @@ std::function<std::vector<std::string>(const std::string&)> PlainSmtp(bool& inDa
     }
     if (line == "QUIT") return {"221 bye\r\n", "<close>"};
     return {"500 what?\r\n"};
+  };
+}
+
+using Answer = std::optional<std::vector<std::string>>;
+
+// A scripted server that greets and answers as a plain SMTP server; `first`, when
+// given, answers a line before (no answer passes the line on).
+class PlainServer : public ScriptedServer {
+ public:
+  explicit PlainServer(std::function<Answer(const std::string& line)> first = {}, const char* address = "127.0.0.1",
+                       uint16_t port = 0)
+      : ScriptedServer(address, port) {
+    Greeting = {"220 ready\r\n"};
+    OnLine = [this, first = std::move(first)](const std::string& line) {
+      if (first) {
+        if (Answer answer = first(line)) return *answer;
+      }
+      return plain_(line);
+    };
+  }
+  bool inData = false;
+
+ private:
+  std::function<std::vector<std::string>(const std::string&)> plain_ = PlainSmtp(inData);
+};
+
+// The first answers of a PlainServer that replies `reply` to EHLO.
+std::function<Answer(const std::string&)> EhloReply(std::string reply) {
+  return [reply = std::move(reply)](const std::string& line) -> Answer {
+    if (line.rfind("EHLO", 0) == 0) return {{reply}};
+    return std::nullopt;
   };
 }
 
@@ -210,21 +253,16 @@ TEST_F(EMailTest, RealServerStartTlsLoginAndTwoAttachments) {
   std::string data = WriteFile("field data.bin", binary);
 
   Recorder recorder;
-  EMail mail;
-  mail.AddListener(&recorder);
-  mail.SetSMTPHost("127.0.0.1");
-  mail.SetSMTPPort(server.process.Port());
-  mail.SetUseAuthentication(true);
-  mail.SetUserName("reporter");
-  mail.SetPassword("s3cret!");
-  mail.SetCACertificateFile(server.CACertificate());
-  mail.SetFrom("sender@example.com");
-  mail.SetRecipient("support@example.org");
-  mail.SetSubject("Application Error");
-  mail.SetAttachment(log + ";" + data);
-  mail.SetMessage("Line one\n.dot line");
-  mail.Send();
-  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
+  auto mail = MakeRealMail(server, recorder);
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("reporter");
+  mail->SetPassword("s3cret!");
+  mail->SetCACertificateFile(server.CACertificate());
+  mail->SetSubject("Application Error");
+  mail->SetAttachment(log + ";" + data);
+  mail->SetMessage("Line one\n.dot line");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
   EXPECT_EQ(recorder.successes, 1);
   EXPECT_EQ(recorder.failures, std::vector<std::string>{});
   EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Host Login OK!"), recorder.statuses.end());
@@ -268,24 +306,27 @@ TEST_F(EMailTest, RealServerStartTlsLoginAndTwoAttachments) {
   EXPECT_EQ(message, expected);
 }
 
+// STARTTLS is used whenever offered, with or without a login: a certificate that
+// cannot be verified ends the send with one failure, before any login and message.
 TEST_F(EMailTest, RealServerWithUntrustedCertificateFailsOnceWithoutLogin) {
-  SmtpServer server;
-  ASSERT_TRUE(server.Start("reporter", "s3cret!")) << server.process.Output();
-  Recorder recorder;
-  EMail mail;
-  mail.AddListener(&recorder);
-  mail.SetSMTPHost("127.0.0.1");
-  mail.SetSMTPPort(server.process.Port());
-  mail.SetUseAuthentication(true);
-  mail.SetUserName("reporter");
-  mail.SetPassword("s3cret!");
-  mail.SetFrom("sender@example.com");
-  mail.SetRecipient("support@example.org");
-  mail.Send();
-  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
-  EXPECT_EQ(recorder.successes, 0);
-  EXPECT_EQ(recorder.failures.size(), 1u);
-  EXPECT_TRUE(server.Messages().empty());
+  for (bool login : {true, false}) {
+    SCOPED_TRACE(login ? "with login" : "without login");
+    SmtpServer server;
+    ASSERT_TRUE(server.Start(login ? "reporter" : "", "s3cret!")) << server.process.Output();
+    Recorder recorder;
+    auto mail = MakeRealMail(server, recorder);
+    mail->SetUseAuthentication(login);
+    mail->SetUserName("reporter");
+    mail->SetPassword("s3cret!");
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(recorder.successes, 0);
+    EXPECT_EQ(recorder.failures.size(), 1u);
+    EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Starting Encrypted Connection..."),
+              recorder.statuses.end());
+    EXPECT_TRUE(server.Messages().empty());
+  }
 }
 
 TEST_F(EMailTest, UuAttachmentLinesAreDotStuffed) {
@@ -659,14 +700,7 @@ TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
   ASSERT_TRUE(dns.Start({"example.com,localhost,10"})) << dns.process.Output();
   Internet::SetDNSPort(dns.port);
   Internet::SetDNSWait(1000);
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  auto plain = PlainSmtp(inData);
-  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
-    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250 AUTH LOGIN\r\n"};
-    return plain(line);
-  };
+  PlainServer server(EhloReply("250-hello\r\n250 AUTH LOGIN\r\n"));
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetSMTPHost("");
@@ -714,18 +748,13 @@ TEST_F(EMailTest, RealServerGetsNamesAndTextIntactOverStartTlsWithoutLogin) {
     SmtpServer server;
     ASSERT_TRUE(server.Start("", "", eightBitMime)) << server.process.Output();
     Recorder recorder;
-    EMail mail;
-    mail.AddListener(&recorder);
-    mail.SetSMTPHost("127.0.0.1");
-    mail.SetSMTPPort(server.process.Port());
-    mail.SetCACertificateFile(server.CACertificate());
-    mail.SetFrom("sender@example.com");
-    mail.SetRecipient("support@example.org");
-    mail.SetSubject(subject);
-    mail.SetAttachment(paths);
-    mail.SetMessage(text);
-    mail.Send();
-    ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
+    auto mail = MakeRealMail(server, recorder);
+    mail->SetCACertificateFile(server.CACertificate());
+    mail->SetSubject(subject);
+    mail->SetAttachment(paths);
+    mail->SetMessage(text);
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
     EXPECT_EQ(recorder.failures, std::vector<std::string>{});
     ASSERT_EQ(recorder.successes, 1);
     ASSERT_EQ(server.Messages().size(), 1u);
@@ -751,34 +780,10 @@ TEST_F(EMailTest, RealServerGetsNamesAndTextIntactOverStartTlsWithoutLogin) {
   }
 }
 
-// STARTTLS is used whenever offered, with or without a login: a certificate that
-// cannot be verified ends the send with one failure and sends no message.
-TEST_F(EMailTest, RealServerWithUntrustedCertificateFailsOnceAlsoWithoutLogin) {
-  SmtpServer server;
-  ASSERT_TRUE(server.Start("", "")) << server.process.Output();
-  Recorder recorder;
-  EMail mail;
-  mail.AddListener(&recorder);
-  mail.SetSMTPHost("127.0.0.1");
-  mail.SetSMTPPort(server.process.Port());
-  mail.SetFrom("sender@example.com");
-  mail.SetRecipient("support@example.org");
-  mail.Send();
-  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
-  RunUntil([] { return false; }, 300);
-  EXPECT_EQ(recorder.successes, 0);
-  EXPECT_EQ(recorder.failures.size(), 1u);
-  EXPECT_TRUE(Has(recorder.statuses, "Starting Encrypted Connection..."));
-  EXPECT_TRUE(server.Messages().empty());
-}
-
 // Without 8BITMIME the UU layout too sends 7-bit only: text, names and the UU
 // lines go quoted-printable under MIME headers that say so.
 TEST_F(EMailTest, UuLayoutWithEightBitTextGoesQuotedPrintable) {
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  server.OnLine = PlainSmtp(inData);
+  PlainServer server;
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetEncodeType(UU_ENCODE);
@@ -806,14 +811,7 @@ TEST_F(EMailTest, UuLayoutWithEightBitTextGoesQuotedPrintable) {
 // A server that does not know EHLO gets HELO, and the send goes on without
 // extensions: the text then goes quoted-printable.
 TEST_F(EMailTest, ServerWithoutEhloGetsHelo) {
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  auto plain = PlainSmtp(inData);
-  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
-    if (line.rfind("EHLO", 0) == 0) return {"502 command not implemented\r\n"};
-    return plain(line);
-  };
+  PlainServer server(EhloReply("502 command not implemented\r\n"));
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetMessage("caf\xC3\xA9");
@@ -846,14 +844,7 @@ TEST_F(EMailTest, OversizedRepliesEndTheSendAtOnce) {
       {"lines of 64 KB", longLines, "SMTP Error: reply line too long"},
   };
   for (const Case& c : cases) {
-    ScriptedServer server;
-    bool inData = false;
-    server.Greeting = {"220 ready\r\n"};
-    auto plain = PlainSmtp(inData);
-    server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
-      if (line.rfind("EHLO", 0) == 0) return {c.ehloReply};
-      return plain(line);
-    };
+    PlainServer server(EhloReply(c.ehloReply));
     Recorder recorder;
     auto mail = MakeMail(server.Port(), recorder);
     mail->SetMessageTimeOut(600);  // a minute: the end must come long before
@@ -960,10 +951,7 @@ TEST_F(EMailTest, SendReturnsAtOnceWhileTheNameServerIsSilent) {
 // A server name checked by lookup is taken at once; a Send made meanwhile waits for
 // the check and then connects. A check that fails withdraws the value.
 TEST_F(EMailTest, HostChecksRunOnTheEventLoop) {
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  server.OnLine = PlainSmtp(inData);
+  PlainServer server;
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   ASSERT_EQ(mail->HostValidation(), HostDNS);
@@ -1001,10 +989,8 @@ TEST_F(EMailTest, HostChecksRunOnTheEventLoop) {
 // preference order: one that keeps silent and one that refuses are passed over.
 // A reached exchanger that refuses the mail ends the send: the others are not tried.
 TEST_F(EMailTest, MailExchangersAreTriedInPreferenceOrder) {
-  ScriptedServer good;
-  bool inData = false;
-  good.OnLine = PlainSmtp(inData);
-  ScriptedServer silent("127.0.0.2", good.Port());
+  PlainServer good;
+  PlainServer silent({}, "127.0.0.2", good.Port());
   ASSERT_EQ(silent.Port(), good.Port());
   DnsServer dns;
   ASSERT_TRUE(dns.Start({"example.com,127.0.0.1,30", "example.com,127.0.0.2,10", "example.com,127.0.0.3,20"}))
@@ -1014,8 +1000,6 @@ TEST_F(EMailTest, MailExchangersAreTriedInPreferenceOrder) {
   for (bool refusing : {false, true}) {
     SCOPED_TRACE(refusing ? "best exchanger refuses" : "best exchangers unreachable");
     silent.Greeting = refusing ? std::vector<std::string>{"554 go away\r\n"} : std::vector<std::string>{};
-    silent.OnLine = PlainSmtp(inData);
-    good.Greeting = {"220 ready\r\n"};
     good.Lines.clear();
     Recorder recorder;
     auto mail = MakeMail(good.Port(), recorder);
@@ -1046,17 +1030,11 @@ TEST_F(EMailTest, MailExchangersAreTriedInPreferenceOrder) {
 // The reply to the end of the message is awaited ten minutes, whatever shorter
 // reply time-out is set: a server that takes its time to accept is a success.
 TEST_F(EMailTest, TheEndOfTheMessageIsAwaitedTenMinutes) {
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  auto plain = PlainSmtp(inData);
-  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
-    if (inData && line == ".") {
-      inData = false;
-      return {"<wait 800>", "250 OK queued at last\r\n"};
-    }
-    return plain(line);
-  };
+  PlainServer server([&server](const std::string& line) -> Answer {
+    if (!server.inData || line != ".") return std::nullopt;
+    server.inData = false;
+    return {{"<wait 800>", "250 OK queued at last\r\n"}};
+  });
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetMessageTimeOut(3);  // 0.3 s for every other reply
