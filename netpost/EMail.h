@@ -20,10 +20,20 @@
 //   - credentials go only to the configured server, after this connection itself
 //     asked for the login (AUTH Login, or POP3 USER/PASS);
 //   - a server that offers STARTTLS (POP3: STLS) is used encrypted, with its
-//     certificate verified, before any login;
+//     certificate verified, with or without a login; a certificate that fails
+//     verification ends the send;
 //   - a login over an unencrypted connection to a host other than loopback needs
 //     AllowUnencryptedLogin;
-//   - the password is never logged, reported or written to a file.
+//   - the password is never logged or reported, in any form it was sent in (nor
+//     the base64 form of the user name), and never written to a file;
+//   - a reply that arrived before the command it would answer is dropped, and a
+//     reply beyond a few kilobytes a line or a few hundred lines ends the send.
+//
+// What goes on the wire is 7-bit unless the server offered 8BITMIME: names and
+// header texts beyond ASCII as encoded words (attachment names also as RFC 2231
+// "filename*"), a text with 8-bit characters quoted-printable. A text or name
+// whose characters all have a Latin-1 byte goes as "iso-8859-1", any other as
+// "utf-8", so no character is lost.
 
 #include <cstdint>
 #include <memory>
@@ -87,7 +97,8 @@ class EMail {
   int32_t ConnectTimeout() const { return connectTimeout_; }  // tenths of a second
   void SetConnectTimeout(int32_t value) { connectTimeout_ = value; }
   // Tenths of a second for a reply; read as seconds for a data phase whose queue
-  // does not move.
+  // does not move. The reply to the end of the message is awaited at least ten
+  // minutes (RFC 5321), since the server may check the whole message first.
   int32_t MessageTimeOut() const { return messageTimeOut_; }
   void SetMessageTimeOut(int32_t value) { messageTimeOut_ = value; }
   ENCODE_METHOD EncodeType() const { return encodeType_; }
