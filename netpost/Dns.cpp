@@ -121,7 +121,9 @@ ReplyCheck AskServer(uint32_t address, const std::string& query, std::string& re
 
 // ---- Name server list ----
 
-void GetDNSList() {
+void GetDNSList() { ReadNameServers(true, nullptr); }
+
+void ReadNameServers(bool reverseLookup, std::string* reverseOf) {
   DnsState& state = State();
   state.servers.clear();
   state.localDomain.clear();
@@ -163,11 +165,17 @@ void GetDNSList() {
   if (state.localDomain.empty() && !state.servers.empty()) {
     uint32_t address = ParseDottedAddress(state.servers.front());
     if (address != AddressNone && !IsLoopback(address)) {
-      std::string name = GetRemoteHostName(state.servers.front());
-      size_t point = name.find('.');
-      state.localDomain = point != std::string::npos ? name.substr(point + 1) : name;
+      if (reverseLookup)
+        SetLocalDomainFromServerName(GetRemoteHostName(state.servers.front()));
+      else if (reverseOf)
+        *reverseOf = state.servers.front();
     }
   }
+}
+
+void SetLocalDomainFromServerName(const std::string& name) {
+  size_t point = name.find('.');
+  State().localDomain = point != std::string::npos ? name.substr(point + 1) : name;
 }
 
 const std::vector<std::string>& NameServers() { return State().servers; }
@@ -297,55 +305,82 @@ void SortMailServers(std::vector<MailServerInfo>& servers) {
 const std::vector<MailServerInfo>& MailServers() { return State().mailServers; }
 const std::string& BestMailServer() { return State().bestMailServer; }
 
+bool MailQueryDomain(const std::string& domainText, std::string& domain, bool reverseLookup,
+                     std::string* reverseOf) {
+  DnsState& state = State();
+  if (state.servers.empty()) ReadNameServers(reverseLookup, reverseOf);
+  if (state.servers.empty()) return false;
+  domain = domainText;
+  if (domain.empty()) {
+    if (state.localDomain.empty() && !state.setByCaller) ReadNameServers(reverseLookup, reverseOf);
+    domain = state.localDomain;
+  }
+  return domain.size() >= 5;
+}
+
+ReplyStep JudgeMailServerReply(std::string_view reply, std::string_view query, const std::string& domain,
+                               std::vector<MailServerInfo>& found, std::string& shorter) {
+  int32_t answers = 0;
+  switch (ReadMailServerReply(reply, query, found, answers)) {
+    case ReplyCheck::NotTheReply:
+      return ReplyStep::Wait;
+    case ReplyCheck::Malformed:
+      return ReplyStep::Stop;
+    case ReplyCheck::Answer:
+      break;
+  }
+  if (answers != 0) {
+    SortMailServers(found);
+    return ReplyStep::Found;
+  }
+  if (std::count(domain.begin(), domain.end(), '.') >= 2) {
+    size_t last = domain.rfind('.');
+    size_t before = domain.rfind('.', last - 1);
+    shorter = domain.substr(before + 1);
+    return ReplyStep::AskShorter;
+  }
+  return ReplyStep::NextServer;
+}
+
+uint16_t RandomQueryId() {
+  static std::mt19937 random(std::random_device{}());
+  return static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFF)(random));
+}
+
 std::string MailServerQuery(const std::string& domainText) {
   DnsState& state = State();
   state.mailServers.clear();
   state.bestMailServer.clear();
-  if (state.servers.empty()) GetDNSList();
-  if (state.servers.empty()) return {};
-  std::string domain = domainText;
-  if (domain.empty()) {
-    if (state.localDomain.empty() && !state.setByCaller) GetDNSList();
-    domain = state.localDomain;
-  }
-  if (domain.size() < 5) return {};
-
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> word(0, 0xFFFF);
+  std::string domain;
+  if (!MailQueryDomain(domainText, domain, true, nullptr)) return {};
   const std::vector<std::string> servers = state.servers;
   for (const std::string& server : servers) {
     uint32_t address = GetIPAddressLong(server);
     if (address == AddressNone) continue;
-    std::string query = BuildMailServerQuery(domain, static_cast<uint16_t>(word(random)));
+    std::string query = BuildMailServerQuery(domain, RandomQueryId());
     if (query.empty()) return {};
     std::string reply;
-    ReplyCheck check = AskServer(address, query, reply);
-    if (check == ReplyCheck::NotTheReply) continue;  // no answer within the bound
+    if (AskServer(address, query, reply) == ReplyCheck::NotTheReply) continue;  // no answer within the bound
     std::vector<MailServerInfo> found;
-    int32_t answers = 0;
-    if (check == ReplyCheck::Malformed || ReadMailServerReply(reply, query, found, answers) != ReplyCheck::Answer)
-      return {};
-    if (answers != 0) {
-      std::string best;
-      int32_t bestPreference = 0;
-      for (const MailServerInfo& info : found) {
-        if (best.empty() || info.Preference < bestPreference) {
-          best = info.HostName;
-          bestPreference = info.Preference;
-        }
-      }
-      SortMailServers(found);
-      state.mailServers = found;
-      state.bestMailServer = best;
-      return best;
-    }
-    if (std::count(domain.begin(), domain.end(), '.') >= 2) {
-      size_t last = domain.rfind('.');
-      size_t before = domain.rfind('.', last - 1);
-      return MailServerQuery(domain.substr(before + 1));
+    std::string shorter;
+    switch (JudgeMailServerReply(reply, query, domain, found, shorter)) {
+      case ReplyStep::Found:
+        // Sorted stably: the first is the lowest preference, first in reply order.
+        state.mailServers = found;
+        state.bestMailServer = found.empty() ? std::string() : found.front().HostName;
+        return state.bestMailServer;
+      case ReplyStep::AskShorter:
+        return MailServerQuery(shorter);
+      case ReplyStep::NextServer:
+        continue;
+      case ReplyStep::Wait:
+      case ReplyStep::Stop:
+        return {};
     }
   }
   return {};
 }
+
+int32_t DNSWait() { return std::max(State().waitMilliseconds, 1); }
 
 }  // namespace Internet

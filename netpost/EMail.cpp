@@ -12,6 +12,7 @@
 #include "netpost/CommonServices.h"
 #include "netpost/EMailDialogue.h"
 #include "netpost/Internet.h"
+#include "netpost/Lookups.h"
 
 using Errors::Arg;
 
@@ -62,7 +63,12 @@ int64_t Characters(const std::string& text) {
   return count;
 }
 
-bool HasLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+// An address that cannot go into a command or header line: a line break or NUL
+// would start a line of its own, and a character beyond ASCII needs SMTPUTF8,
+// which this client does not speak.
+bool Unsendable(const std::string& address) {
+  return address.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || Internet::HasEightBit(address);
+}
 
 // The first character of a UTF-8 text.
 std::string FirstCharacter(const std::string& text) {
@@ -78,6 +84,7 @@ EMail::EMail() : dialogue_(std::make_unique<Dialogue>()), alive_(std::make_share
   socket_ = new QSslSocket();
   timer_ = new QTimer();
   timer_->setSingleShot(true);
+  socket_->setReadBufferSize(16384);  // a flooding peer is read in bounded pieces
   QObject::connect(socket_, &QSslSocket::connected, socket_, [this] { OnConnected(); });
   QObject::connect(socket_, &QSslSocket::readyRead, socket_, [this] { OnReadyRead(); });
   QObject::connect(socket_, &QSslSocket::disconnected, socket_, [this] { OnDisconnected(); });
@@ -86,6 +93,18 @@ EMail::EMail() : dialogue_(std::make_unique<Dialogue>()), alive_(std::make_share
   QObject::connect(socket_, &QSslSocket::encrypted, socket_, [this] { OnEncrypted(); });
   QObject::connect(socket_, &QSslSocket::bytesWritten, socket_, [this](qint64 bytes) { OnBytesWritten(bytes); });
   QObject::connect(timer_, &QTimer::timeout, timer_, [this] { TimerEvent(dialogue_->armedTimer); });
+  exchangerLookup_ = new Internet::MailExchangerLookup();
+  smtpHostCheck_ = new Internet::HostCheck();
+  popHostCheck_ = new Internet::HostCheck();
+}
+
+// Inside one of our own event handlers the object may still be on the call stack:
+// the event loop deletes it then.
+void EMail::ReleaseLater(QObject* object) const {
+  if (dialogue_->handlerDepth > 0)
+    object->deleteLater();
+  else
+    delete object;
 }
 
 EMail::~EMail() {
@@ -100,15 +119,11 @@ EMail::~EMail() {
     socket_->flush();
   }
   socket_->abort();
-  // Inside one of our own event handlers the socket or timer may still be on the
-  // call stack: let the event loop delete them.
-  if (dialogue_->handlerDepth > 0) {
-    socket_->deleteLater();
-    timer_->deleteLater();
-  } else {
-    delete socket_;
-    delete timer_;
-  }
+  exchangerLookup_->Cancel();
+  smtpHostCheck_->Cancel();
+  popHostCheck_->Cancel();
+  for (QObject* object : std::initializer_list<QObject*>{socket_, timer_, exchangerLookup_, smtpHostCheck_, popHostCheck_})
+    ReleaseLater(object);
 }
 
 void EMail::AddListener(EMailListener* listener) {
@@ -147,8 +162,9 @@ bool EMail::RaiseSendFailed(const std::string& explanation) {
 bool EMail::RaiseStatus(const std::string& status) {
   auto alive = alive_;
   auto listeners = listeners_;
+  const std::string text = SafeText(status);
   for (EMailListener* listener : listeners) {
-    std::string argument = status;
+    std::string argument = text;
     listener->Status(argument);
     if (!*alive) return false;
   }
@@ -165,12 +181,38 @@ bool EMail::RaiseProgress(int32_t percent) {
   return true;
 }
 
-// A text from a server may repeat what it was sent: never pass the password on.
+// A text from a server may repeat what it was sent: the password never passes on,
+// in any form it went out in (as typed, as sent, in base64), nor the base64 form of
+// the user name that the login sent.
 std::string EMail::SafeText(const std::string& text) const {
-  if (password_.empty()) return text;
+  std::vector<std::string> secrets;
+  auto addBase64 = [&](const std::string& value) {
+    std::string encoded = Internet::EncodeBase64String(value);
+    std::string joined;
+    for (size_t start = 0; start < encoded.size();) {
+      size_t end = encoded.find("\r\n", start);
+      if (end == std::string::npos) end = encoded.size();
+      secrets.push_back(encoded.substr(start, end - start));
+      joined += encoded.substr(start, end - start);
+      start = end + 2;
+    }
+    secrets.push_back(joined);
+  };
+  if (!password_.empty()) {
+    secrets.push_back(password_);
+    secrets.push_back(Internet::EightBit(password_));
+    addBase64(password_);
+  }
+  if (!userName_.empty()) addBase64(userName_);
+  // The longest first, so that a shorter form inside a longer one does not split it.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   std::string safe = text;
-  for (size_t at = safe.find(password_); at != std::string::npos; at = safe.find(password_, at + 8))
-    safe.replace(at, password_.size(), "********");
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (size_t at = safe.find(secret); at != std::string::npos; at = safe.find(secret, at + 8))
+      safe.replace(at, secret.size(), "********");
+  }
   return safe;
 }
 
@@ -294,46 +336,61 @@ void EMail::SetContentBase(const std::string& value) {
   });
 }
 
-bool EMail::HostAcceptable(const std::string& host) {
-  if (host.empty()) return true;
-  switch (hostValidation_) {
-    case Syntax:
-      return Internet::IsValidIPHost(host);
-    case HostPing: {
-      std::string roundTrip;
-      bool match = false;
-      Internet::PingResult result = Internet::PingHost(host, roundTrip, match);
-      if (result == Internet::PingResult::Unavailable) {
-        RaiseStatus("Ping is not available on this system, host name not checked");
-        return true;
-      }
-      return result == Internet::PingResult::Answered;
+// A host setting: checked at once by its syntax (or as a dotted address), or on
+// the event loop by a lookup and, with HostPing, an echo; a failed check raises
+// SendFailed and brings back the value last accepted.
+void EMail::SetHost(bool smtp, const std::string& value) {
+  const std::string host = RemoveAll(value, " ");
+  std::string& stored = smtp ? smtpHost_ : pop3Host_;
+  std::string& accepted = smtp ? smtpHostAccepted_ : pop3HostAccepted_;
+  Internet::HostCheck* check = smtp ? smtpHostCheck_ : popHostCheck_;
+  const bool dotted = Internet::ParseDottedAddress(host) != Internet::AddressNone;
+  const bool lookUp = !host.empty() && (hostValidation_ == HostPing || (hostValidation_ == HostDNS && !dotted));
+  if (!lookUp) {
+    if (!host.empty() && hostValidation_ == Syntax && !Internet::IsValidIPHost(host)) {
+      RaiseSendFailed(smtp ? "Invalid or Missing SMTP Host Name" : "Invalid or Missing POP3 Host Name");
+      return;
     }
-    case HostDNS:
-      return Internet::GetIPAddressLong(host) != Internet::AddressNone;
-    default:
-      return true;
+    check->Cancel();
+    stored = accepted = host;
+    return;
   }
+  stored = host;
+  check->Start(host, hostValidation_ == HostPing, [this, smtp, host](Internet::HostCheck::Result result) {
+    HostChecked(smtp, host, static_cast<int>(result));
+  });
+}
+
+void EMail::HostChecked(bool smtp, const std::string& host, int result) {
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", smtp ? "SMTPHost" : "POP3Host", {Arg(host)}, [&] {
+    Dialogue& d = *dialogue_;
+    std::string& stored = smtp ? smtpHost_ : pop3Host_;
+    std::string& accepted = smtp ? smtpHostAccepted_ : pop3HostAccepted_;
+    using Result = Internet::HostCheck::Result;
+    if (static_cast<Result>(result) == Result::Rejected) {
+      if (stored == host) stored = accepted;
+      if (d.waitingForHostCheck) {  // this failure is the outcome of the waiting send
+        d.outcomeRaised = true;
+        Finish();
+      }
+      RaiseSendFailed(smtp ? "Invalid or Missing SMTP Host Name" : "Invalid or Missing POP3 Host Name");
+      return;
+    }
+    accepted = host;
+    if (static_cast<Result>(result) == Result::PingUnavailable &&
+        !RaiseStatus("Ping is not available on this system, host name not checked"))
+      return;
+    if (d.waitingForHostCheck && !smtpHostCheck_->Running() && !popHostCheck_->Running()) StartSend();
+  });
 }
 
 void EMail::SetSMTPHost(const std::string& value) {
-  Errors::Trap(NetPostContext(), "EMail", "SMTPHost", {Arg(value)}, [&] {
-    std::string host = RemoveAll(value, " ");
-    if (HostAcceptable(host))
-      smtpHost_ = host;
-    else
-      RaiseSendFailed("Invalid or Missing SMTP Host Name");
-  });
+  Errors::Trap(NetPostContext(), "EMail", "SMTPHost", {Arg(value)}, [&] { SetHost(true, value); });
 }
 
 void EMail::SetPOP3Host(const std::string& value) {
-  Errors::Trap(NetPostContext(), "EMail", "POP3Host", {Arg(value)}, [&] {
-    std::string host = RemoveAll(value, " ");
-    if (HostAcceptable(host))
-      pop3Host_ = host;
-    else
-      RaiseSendFailed("Invalid or Missing POP3 Host Name");
-  });
+  Errors::Trap(NetPostContext(), "EMail", "POP3Host", {Arg(value)}, [&] { SetHost(false, value); });
 }
 
 void EMail::SetHostValidation(ValidateMethod value) {
@@ -369,12 +426,10 @@ void EMail::SetEventLogInformation(const std::string& EventLogFile, const std::s
 void EMail::Send() {
   Errors::Trap(NetPostContext(), "EMail", "Send", {}, [&] {
     if (smtpState_ != 0 || popState_ != 0) return;
-    // An address with a line break or NUL would let its text become header lines
-    // or commands of its own.
     auto unsafe = [](const std::vector<std::string>& list) {
-      return std::any_of(list.begin(), list.end(), HasLineBreakOrNul);
+      return std::any_of(list.begin(), list.end(), Unsendable);
     };
-    if (from_.empty() || HasLineBreakOrNul(from_) || HasLineBreakOrNul(replyToAddress_) ||
+    if (from_.empty() || Unsendable(from_) || Unsendable(replyToAddress_) ||
         (emailAddressValidation_ != NoValidation && !Internet::IsValidEmailAddress(from_))) {
       RaiseSendFailed("Missing or Invalid Sender E-mail Address");
       return;
@@ -406,7 +461,6 @@ void EMail::Send() {
     }
     if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
     KillTimeOut();
-    hostStage_ = smtpHost_.empty() ? 0 : -1;
     recipientList_ = 0;
     retryCount_ = -1;
     popAuthenticated_ = false;
@@ -414,6 +468,19 @@ void EMail::Send() {
     if (!toList_.empty()) toNames_.resize(toList_.size());
     if (!ccList_.empty()) ccNames_.resize(ccList_.size());
     estimatedSize_ = EstimateMailSize();
-    ConnectToHost(true);
+    if (smtpHostCheck_->Running() || popHostCheck_->Running()) {
+      // A server setting is still being checked: the send starts once it passed.
+      dialogue_->waitingForHostCheck = true;
+      smtpState_ = 1;
+      return;
+    }
+    StartSend();
   });
+}
+
+void EMail::StartSend() {
+  dialogue_->waitingForHostCheck = false;
+  smtpState_ = 0;
+  hostStage_ = smtpHost_.empty() ? 0 : -1;
+  ConnectToHost(true);
 }

@@ -5,19 +5,35 @@
 // domains.
 //
 // `Send` returns at once; the dialogue runs in socket and timer events on the
-// thread that owns the object (a Qt event loop must run there). The owner learns
-// the outcome through exactly one `SendSuccesful` or `SendFailed` per `Send`
+// thread that owns the object (a Qt event loop must run there): the mail exchanger
+// lookups, the host checks of SMTPHost and POP3Host by lookup or ping, the
+// connection and the dialogue never block that thread. The owner learns the
+// outcome through exactly one `SendSuccesful` or `SendFailed` per `Send`
 // (`SendFailed` may also follow a rejected setting). Events go to listeners,
 // synchronously; a listener may release the object from inside an event.
+//
+// A host setting checked by lookup or ping (HostDNS with a name, HostPing) takes
+// the value at once; when the check fails later, SendFailed says so and the value
+// last accepted comes back. A Send made while a check runs waits for it.
 //
 // Security rules of the dialogue:
 //   - credentials go only to the configured server, after this connection itself
 //     asked for the login (AUTH Login, or POP3 USER/PASS);
 //   - a server that offers STARTTLS (POP3: STLS) is used encrypted, with its
-//     certificate verified, before any login;
+//     certificate verified, with or without a login; a certificate that fails
+//     verification ends the send;
 //   - a login over an unencrypted connection to a host other than loopback needs
 //     AllowUnencryptedLogin;
-//   - the password is never logged, reported or written to a file.
+//   - the password is never logged or reported, in any form it was sent in (nor
+//     the base64 form of the user name), and never written to a file;
+//   - a reply that arrived before the command it would answer is dropped, and a
+//     reply beyond a few kilobytes a line or a few hundred lines ends the send.
+//
+// What goes on the wire is 7-bit unless the server offered 8BITMIME: names and
+// header texts beyond ASCII as encoded words (attachment names also as RFC 2231
+// "filename*"), a text with 8-bit characters quoted-printable. A text or name
+// whose characters all have a Latin-1 byte goes as "iso-8859-1", any other as
+// "utf-8", so no character is lost.
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +42,15 @@
 
 #include "common/LibraryContext.h"
 
+class QObject;
 class QSslSocket;
 class QTimer;
+
+namespace Internet {
+class HostCheck;
+class MailExchangerLookup;
+struct MailServerInfo;
+}  // namespace Internet
 
 enum ENCODE_METHOD : int32_t { MIME_ENCODE = 0, UU_ENCODE = 1 };
 enum MAIL_PRIORITY : int32_t { HIGH_PRIORITY = 1, NORMAL_PRIORITY = 3, LOW_PRIORITY = 5 };
@@ -74,7 +97,8 @@ class EMail {
   int32_t ConnectTimeout() const { return connectTimeout_; }  // tenths of a second
   void SetConnectTimeout(int32_t value) { connectTimeout_ = value; }
   // Tenths of a second for a reply; read as seconds for a data phase whose queue
-  // does not move.
+  // does not move. The reply to the end of the message is awaited at least ten
+  // minutes (RFC 5321), since the server may check the whole message first.
   int32_t MessageTimeOut() const { return messageTimeOut_; }
   void SetMessageTimeOut(int32_t value) { messageTimeOut_ = value; }
   ENCODE_METHOD EncodeType() const { return encodeType_; }
@@ -166,12 +190,16 @@ class EMail {
   void StoreList(std::vector<std::string>& list, const std::string& value);
   std::string JoinList(const std::vector<std::string>& list) const;
   void ValidateAddress(const std::string& addresses, const std::string& errorText);
-  bool HostAcceptable(const std::string& host);
+  void SetHost(bool smtp, const std::string& value);
+  void HostChecked(bool smtp, const std::string& host, int result);
   std::string SafeText(const std::string& text) const;
 
   // Connection and dialogue (EMailDialogue.cpp).
+  void StartSend();
   void ConnectToHost(bool nextServer);
-  bool ChooseNextServer();
+  void ConnectToNextServer();
+  void ExchangersFound(const std::vector<Internet::MailServerInfo>& exchangers);
+  void ReleaseLater(QObject* object) const;
   void StartConnection(const std::string& host, int32_t port);
   void SetTimeOut(int64_t tenths);
   void KillTimeOut();
@@ -188,10 +216,14 @@ class EMail {
   void SenderStep();
   void RecipientStep();
   void SendLine(const std::string& line);
-  void Fail(const std::string& explanation);
+  // Ends the send with one SendFailed; `polite` sends QUIT first where it can.
+  void Fail(const std::string& explanation, bool polite = true);
   void ConnectionAttemptFailed(const std::string& explanation);
   void Finish();
   bool LoginMayProceed(std::string& refusal) const;
+  // The login is asked for and this connection goes to the configured server.
+  bool LoginWanted() const;
+  std::string HeloDomain() const;
   bool ConnectionIsEncrypted() const;
   std::string Credential(const std::string& text) const;
 
@@ -203,7 +235,10 @@ class EMail {
   // The next piece of the data phase: 0 a piece, 1 the message is complete,
   // 2 an attachment could not be read (`failure` says why).
   int NextPiece(std::string& piece, std::string& failure);
-  std::string HeaderLines(bool multipart, bool embedded, const std::string& boundary) const;
+  std::string HeaderLines(const DataWriter& writer) const;
+  std::string TextPiece(const DataWriter& writer) const;
+  // The text (or, in the UU layout, a name) has bytes that need an 8-bit channel.
+  bool TextNeedsEightBit() const;
 
   // Settings.
   std::string subject_;
@@ -223,6 +258,7 @@ class EMail {
   std::string from_, fromDisplayName_, replyToAddress_, message_;
   std::string delimiter_ = ";";
   std::string smtpHost_, pop3Host_;
+  std::string smtpHostAccepted_, pop3HostAccepted_;  // the values their checks accepted
   int32_t smtpPort_ = 25;
   int32_t pop3Port_ = 110;
   ValidateMethod hostValidation_ = HostDNS;
@@ -258,4 +294,7 @@ class EMail {
   std::shared_ptr<bool> alive_;
   QSslSocket* socket_ = nullptr;
   QTimer* timer_ = nullptr;
+  Internet::MailExchangerLookup* exchangerLookup_ = nullptr;
+  Internet::HostCheck* smtpHostCheck_ = nullptr;
+  Internet::HostCheck* popHostCheck_ = nullptr;
 };

@@ -7,6 +7,7 @@
 // server first; once a server has answered, any error reply, dropped connection
 // or time-out ends the send with one SendFailed, after which only QUIT is sent.
 
+#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -20,13 +21,17 @@
 #include "netpost/EMail.h"
 #include "netpost/EMailDialogue.h"
 #include "netpost/Internet.h"
+#include "netpost/Lookups.h"
 
 using Errors::Arg;
 
 namespace {
 
 constexpr const char* kTimeoutText = "Timeout occurred: The SMTP Host did not respond to the request";
-constexpr size_t kMaxLine = 65536;  // a longer reply line ends the dialogue
+// A reply beyond these bounds ends the send at once: no server needs them (RFC 5321
+// allows 512 characters a line), and a peer that sends more is not a mail server.
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxReplyLines = 300;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -56,67 +61,9 @@ std::string TrimBlanks(const std::string& text) {
 
 bool IsPositive(const std::string& code) { return code == "250" || code == "251" || code == "252" || code == "253"; }
 
-// Counts a handler on the call stack, so that releasing the object from inside an
-// event leaves the socket and timer to the event loop.
-class HandlerScope {
- public:
-  HandlerScope(int& depth, std::shared_ptr<bool> alive) : depth_(depth), alive_(std::move(alive)) { ++depth_; }
-  ~HandlerScope() {
-    if (*alive_) --depth_;
-  }
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
-
- private:
-  int& depth_;
-  std::shared_ptr<bool> alive_;
-};
-
 }  // namespace
 
 // ---- Server choice and connection ----
-
-bool EMail::ChooseNextServer() {
-  Dialogue& d = *dialogue_;
-  d.chosenServer.clear();
-  auto domainOf = [](const std::string& address) {
-    size_t at = address.rfind('@');
-    return at == std::string::npos ? std::string() : address.substr(at + 1);
-  };
-  for (;;) {
-    ++hostStage_;
-    std::string server;
-    switch (hostStage_) {
-      case 0:
-        server = smtpHost_;
-        break;
-      case 1:
-        server = Internet::MailServerQuery("");
-        break;
-      case 2:
-        if (from_.find('@') != std::string::npos) server = Internet::MailServerQuery(domainOf(from_));
-        break;
-      case 3:
-        if (!toList_.empty() && toList_[0].find('@') != std::string::npos)
-          server = Internet::MailServerQuery(domainOf(toList_[0]));
-        break;
-      case 4:
-        if (!ccList_.empty() && ccList_[0].find('@') != std::string::npos)
-          server = Internet::MailServerQuery(domainOf(ccList_[0]));
-        break;
-      case 5:
-        if (!Internet::FallbackMailDomain().empty()) server = Internet::MailServerQuery(Internet::FallbackMailDomain());
-        break;
-      default:
-        hostStage_ = 6;
-        return false;
-    }
-    if (!server.empty()) {
-      d.chosenServer = server;
-      return true;
-    }
-  }
-}
 
 void EMail::ConnectToHost(bool nextServer) {
   Errors::Trap(NetPostContext(), "EMail", "ConnectToHost", {Arg(nextServer)}, [&] {
@@ -149,15 +96,83 @@ void EMail::ConnectToHost(bool nextServer) {
         return;
       }
     }
-    while (ChooseNextServer()) {
-      retryCount_ = 0;
-      if (retryCount_ > connectRetry_) continue;  // no attempt allowed at any server
-      smtpState_ = 1;
-      if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
-      StartConnection(d.chosenServer, smtpPort_);
-      return;
+    ConnectToNextServer();
+  });
+}
+
+// The next server of the current stage (the exchangers of a domain in preference
+// order), else the next stage's: SMTPHost, then the mail exchangers of the local,
+// the sender's, the first recipient's and the first copy recipient's domain and of
+// the fallback domain, each looked up on the event loop.
+void EMail::ConnectToNextServer() {
+  Dialogue& d = *dialogue_;
+  smtpState_ = 1;
+  while (d.nextCandidate < d.candidates.size()) {
+    d.chosenServer = d.candidates[d.nextCandidate++];
+    retryCount_ = 0;
+    if (retryCount_ > connectRetry_) continue;  // no attempt allowed at any server
+    if (!RaiseStatus("Connecting to SMTP Server (" + d.chosenServer + ")...")) return;
+    StartConnection(d.chosenServer, smtpPort_);
+    return;
+  }
+  d.chosenServer.clear();
+  d.candidates.clear();
+  d.nextCandidate = 0;
+  auto domainOf = [](const std::string& address) {
+    size_t at = address.rfind('@');
+    return at == std::string::npos ? std::string() : address.substr(at + 1);
+  };
+  auto hasDomain = [](const std::vector<std::string>& list) {
+    return !list.empty() && list[0].find('@') != std::string::npos;
+  };
+  for (;;) {
+    ++hostStage_;
+    std::string domain;
+    switch (hostStage_) {
+      case 0:
+        if (smtpHost_.empty()) continue;
+        d.candidates = {smtpHost_};
+        ConnectToNextServer();
+        return;
+      case 1:
+        break;  // the local domain
+      case 2:
+        if (from_.find('@') == std::string::npos) continue;
+        domain = domainOf(from_);
+        break;
+      case 3:
+        if (!hasDomain(toList_)) continue;
+        domain = domainOf(toList_[0]);
+        break;
+      case 4:
+        if (!hasDomain(ccList_)) continue;
+        domain = domainOf(ccList_[0]);
+        break;
+      case 5:
+        if (Internet::FallbackMailDomain().empty()) continue;
+        domain = Internet::FallbackMailDomain();
+        break;
+      default:
+        hostStage_ = 6;
+        Fail(d.lastConnectError.empty() ? "Invalid or Missing SMTP Host Name" : d.lastConnectError);
+        return;
     }
-    Fail(d.lastConnectError.empty() ? "Invalid or Missing SMTP Host Name" : d.lastConnectError);
+    exchangerLookup_->Start(domain, [this](const std::vector<Internet::MailServerInfo>& found) {
+      ExchangersFound(found);
+    });
+    return;
+  }
+}
+
+void EMail::ExchangersFound(const std::vector<Internet::MailServerInfo>& exchangers) {
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
+  Errors::Trap(NetPostContext(), "EMail", "ConnectToHost", {Arg(true)}, [&] {
+    Dialogue& d = *dialogue_;
+    if (smtpState_ != 1 || d.outcomeRaised) return;
+    d.candidates.clear();
+    for (const Internet::MailServerInfo& exchanger : exchangers) d.candidates.push_back(exchanger.HostName);
+    d.nextCandidate = 0;
+    ConnectToNextServer();
   });
 }
 
@@ -190,7 +205,7 @@ void EMail::ConnectionAttemptFailed(const std::string& explanation) {
   ConnectToHost(false);
 }
 
-void EMail::Fail(const std::string& explanation) {
+void EMail::Fail(const std::string& explanation, bool polite) {
   Dialogue& d = *dialogue_;
   if (d.outcomeRaised) {
     Finish();
@@ -202,7 +217,7 @@ void EMail::Fail(const std::string& explanation) {
   bool inData = smtpState_ == 6 && d.writer != nullptr;
   d.writer.reset();
   KillTimeOut();
-  if (socket_->state() == QAbstractSocket::ConnectedState && !inData && !d.awaitingTls) {
+  if (polite && socket_->state() == QAbstractSocket::ConnectedState && !inData && !d.awaitingTls) {
     d.closing = true;
     if (smtpState_ != 0) smtpState_ = 8;
     SendLine("QUIT");
@@ -216,6 +231,7 @@ void EMail::Fail(const std::string& explanation) {
 void EMail::Finish() {
   Dialogue& d = *dialogue_;
   KillTimeOut();
+  exchangerLookup_->Cancel();
   smtpState_ = 0;
   popState_ = 0;
   d.closing = false;
@@ -256,7 +272,7 @@ void EMail::KillTimeOut() {
 }
 
 void EMail::TimerEvent(int32_t EventID) {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "TimerEvent", {Arg(EventID)}, [&] {
     if (EventID == 0 || EventID != timerID_) return;
     KillTimeOut();
@@ -277,16 +293,23 @@ void EMail::TimerEvent(int32_t EventID) {
 // ---- Socket events ----
 
 void EMail::OnConnected() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Connect", {}, [&] {
     KillTimeOut();
     // The greeting is awaited no longer than any other reply.
     SetTimeOut(popState_ != 0 ? connectTimeout_ : messageTimeOut_);
+    // The name of the local address names this machine in the message identifier;
+    // looked up now, on the event loop, so that the data phase never waits for it.
+    const QString local = socket_->localAddress().toString();
+    QHostInfo::lookupHost(local, socket_, [this, alive = alive_, local](const QHostInfo& info) {
+      if (*alive && info.error() == QHostInfo::NoError && info.hostName() != local)
+        dialogue_->localName = info.hostName().toStdString();
+    });
   });
 }
 
 void EMail::OnDisconnected() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Close", {}, [&] {
     Dialogue& d = *dialogue_;
     if (d.aborting) return;
@@ -313,7 +336,7 @@ void EMail::OnDisconnected() {
 
 void EMail::OnError(int error) {
   if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close event follows
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   std::string description = socket_->errorString().toStdString();
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Error", {Arg(error), Arg(description)}, [&] {
     Dialogue& d = *dialogue_;
@@ -333,7 +356,7 @@ void EMail::OnError(int error) {
 }
 
 void EMail::OnEncrypted() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_Encrypted", {}, [&] {
     Dialogue& d = *dialogue_;
     if (!d.awaitingTls) return;
@@ -341,8 +364,7 @@ void EMail::OnEncrypted() {
     KillTimeOut();
     if (smtpState_ == 3) {
       // What the server offered before encryption counts for nothing: ask again.
-      size_t at = from_.find('@');
-      SendLine("EHLO " + (at == std::string::npos ? from_ : from_.substr(at + 1)));
+      SendLine("EHLO " + HeloDomain());
       SetTimeOut(messageTimeOut_);
     } else if (popState_ == 1) {
       popState_ = 2;
@@ -353,7 +375,7 @@ void EMail::OnEncrypted() {
 }
 
 void EMail::OnBytesWritten(int64_t bytes) {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_SendProgress", {Arg(bytes)}, [&] {
     bytesSent_ += bytes;
     int32_t percent = 0;
@@ -375,7 +397,7 @@ void EMail::OnBytesWritten(int64_t bytes) {
 }
 
 void EMail::OnReadyRead() {
-  HandlerScope scope(dialogue_->handlerDepth, alive_);
+  EMailHandlerScope scope(dialogue_->handlerDepth, alive_);
   auto alive = alive_;
   Errors::Trap(NetPostContext(), "EMail", "EMailSocket_DataArrival", {Arg(socket_->bytesAvailable())}, [&] {
     Dialogue& d = *dialogue_;
@@ -385,10 +407,11 @@ void EMail::OnReadyRead() {
     d.inbox.append(arrived.constData(), static_cast<size_t>(arrived.size()));
     for (;;) {
       size_t end = d.inbox.find('\n');
-      if (end == std::string::npos) {
-        if (d.inbox.size() > kMaxLine) Fail("SMTP Error: reply line too long");
+      if (end == std::string::npos ? d.inbox.size() > kMaxLine : end > kMaxLine) {
+        Fail("SMTP Error: reply line too long", false);
         return;
       }
+      if (end == std::string::npos) return;
       std::string line = d.inbox.substr(0, end);
       d.inbox.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -396,14 +419,15 @@ void EMail::OnReadyRead() {
         Finish();
         return;
       }
+      const int64_t sentBefore = d.commandsSent;
       if (popState_ != 0) {
         KillTimeOut();
         d.greeted = true;
         HandlePopReply(line);
       } else {
         d.replyLines.push_back(line);
-        if (d.replyLines.size() > 1000) {
-          Fail("SMTP Error: reply too long");
+        if (d.replyLines.size() > kMaxReplyLines) {
+          Fail("SMTP Error: reply too long", false);
           return;
         }
         // "250-..." continues a reply; "250 ..." (or a bare code) is its last line.
@@ -416,6 +440,14 @@ void EMail::OnReadyRead() {
       }
       if (!*alive) return;
       if (d.awaitingTls || socket_->state() != QAbstractSocket::ConnectedState) return;
+      // Whatever arrived together with the reply was sent before the command that
+      // the reply led to: it is not that command's answer (this client does not
+      // pipeline), so it is dropped.
+      if (d.commandsSent != sentBefore) {
+        d.inbox.clear();
+        d.replyLines.clear();
+        return;
+      }
     }
   });
 }
@@ -429,7 +461,17 @@ void EMail::SendLine(const std::string& line) {
     if (c != '\r' && c != '\n' && c != '\0') bytes += c;
   }
   bytes += "\r\n";
+  ++dialogue_->commandsSent;
   socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string EMail::HeloDomain() const {
+  size_t at = from_.find('@');
+  return at == std::string::npos ? from_ : from_.substr(at + 1);
+}
+
+bool EMail::LoginWanted() const {
+  return useAuthentication_ && !smtpHost_.empty() && Lower(dialogue_->currentHost) == Lower(smtpHost_);
 }
 
 void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::string>& lines) {
@@ -440,16 +482,16 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
     case 1: {
       if (code != "220") return failWithReply();
       if (!RaiseStatus("Initializing Communications...")) return;
-      size_t at = from_.find('@');
-      std::string domain = at == std::string::npos ? from_ : from_.substr(at + 1);
-      bool login = useAuthentication_ && Lower(d.currentHost) == Lower(smtpHost_) && !smtpHost_.empty();
-      smtpState_ = login ? 3 : 2;
-      SendLine((login ? "EHLO " : "HELO ") + domain);
+      // EHLO always: it is how the server offers STARTTLS and 8BITMIME, which are
+      // used with or without a login.
+      smtpState_ = 3;
+      SendLine("EHLO " + HeloDomain());
       SetTimeOut(messageTimeOut_);
       return;
     }
-    case 2:
+    case 2:  // HELO after a refused EHLO: no extension is known
       if (!IsPositive(code)) return failWithReply();
+      if (LoginWanted() && !RaiseStatus("Login Not Supported by Host, Continuing...")) return;
       SenderStep();
       return;
     case 3:
@@ -471,7 +513,18 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
         SenderStep();
         return;
       }
-      if (code != "250") return failWithReply();
+      if (code != "250") {
+        // A server that does not know EHLO may still take HELO (RFC 5321 3.2);
+        // once encrypted there is no going back to a plain greeting.
+        if (!code.empty() && code[0] == '5' && !d.heloSent && !ConnectionIsEncrypted()) {
+          d.heloSent = true;
+          smtpState_ = 2;
+          SendLine("HELO " + HeloDomain());
+          SetTimeOut(messageTimeOut_);
+          return;
+        }
+        return failWithReply();
+      }
       HandleEhloReply(lines);
       return;
     case 4:
@@ -504,7 +557,7 @@ void EMail::HandleSmtpReply(const std::string& code, const std::vector<std::stri
 
 void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
   Dialogue& d = *dialogue_;
-  bool startTls = false, authLogin = false;
+  bool startTls = false, authLogin = false, eightBitMime = false;
   // The first line greets; each further line names one capability.
   for (size_t i = 1; i < lines.size(); ++i) {
     std::string capability = Upper(lines[i].size() > 4 ? lines[i].substr(4) : std::string());
@@ -521,6 +574,7 @@ void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
     }
     if (words.empty()) continue;
     if (words[0] == "STARTTLS") startTls = true;
+    if (words[0] == "8BITMIME") eightBitMime = true;
     if (words[0] == "AUTH" && std::find(words.begin() + 1, words.end(), "LOGIN") != words.end()) authLogin = true;
   }
   if (startTls && !ConnectionIsEncrypted()) {
@@ -528,6 +582,11 @@ void EMail::HandleEhloReply(const std::vector<std::string>& lines) {
     d.startTlsSent = true;
     SendLine("STARTTLS");
     SetTimeOut(messageTimeOut_);
+    return;
+  }
+  d.eightBitMime = eightBitMime;
+  if (!LoginWanted()) {
+    SenderStep();
     return;
   }
   if (!authLogin) {
@@ -568,6 +627,7 @@ void EMail::HandleLoginPrompt(const std::string& reply) {
   } else {
     answer = "*\r\n";  // cancels the login; the server's error reply ends the send
   }
+  ++d.commandsSent;
   socket_->write(answer.data(), static_cast<qint64>(answer.size()));
   SetTimeOut(messageTimeOut_);
 }
@@ -578,7 +638,10 @@ void EMail::SenderStep() {
   smtpState_ = 4;
   recipientList_ = 0;
   retryCount_ = -1;
-  SendLine("MAIL FROM: <" + from_ + ">");
+  // A text with 8-bit bytes goes as such only where the server offered 8BITMIME,
+  // and is then declared (RFC 6152).
+  bool eightBit = dialogue_->eightBitMime && TextNeedsEightBit();
+  SendLine("MAIL FROM: <" + from_ + ">" + (eightBit ? " BODY=8BITMIME" : ""));
   SetTimeOut(messageTimeOut_);
 }
 

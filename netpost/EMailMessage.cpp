@@ -101,6 +101,25 @@ std::string Stuffed(std::string line) {
   return line;
 }
 
+// The identifier of an embedded part and its "cid:" reference: the name with the
+// bytes a message identifier cannot hold percent-encoded, so that the header stays
+// 7-bit and the reference in the HTML text is the same text.
+std::string ContentIdOf(const std::string& name) { return Internet::PercentEncoded(name, Internet::kAttributeCharacters); }
+
+// A URL for a header: bytes beyond ASCII percent-encoded.
+std::string SevenBitUrl(const std::string& url) {
+  return Internet::PercentEncoded(url, " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+}
+
+// Header lines are 7-bit by construction (encoded words, checked addresses); a
+// byte above 126 that still got here becomes "?" rather than reach the wire.
+std::string SevenBit(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) > 126) c = '?';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string EMail::MessageID() const {
@@ -115,7 +134,7 @@ std::string EMail::MessageID() const {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() - 1);
   for (int i = 0; i < 20; ++i) id += kAlphabet[pick(random)];
-  std::string host = Internet::GetRemoteHostName(socket_->localAddress().toString().toStdString());
+  std::string host = dialogue_->localName;
   if (host.empty()) host = QHostInfo::localHostName().toStdString();
   return id + "@" + HeaderText(host);
 }
@@ -140,10 +159,11 @@ bool EMail::GetAttachCID() {
         // name goes.
         size_t q = message_.find('"', e);
         size_t keep = (q != std::string::npos && q < p) ? q + 1 : e + 1;
-        message_ = message_.substr(0, keep) + "cid:" + name + message_.substr(p + name.size());
+        const std::string id = ContentIdOf(name);
+        message_ = message_.substr(0, keep) + "cid:" + id + message_.substr(p + name.size());
         attachEmbedded_[index] = true;
         result = true;
-        from = keep + 4 + name.size();
+        from = keep + 4 + id.size();
       } else {
         from = p + name.size();
       }
@@ -152,7 +172,7 @@ bool EMail::GetAttachCID() {
   return result;
 }
 
-std::string EMail::HeaderLines(bool multipart, bool embedded, const std::string& boundary) const {
+std::string EMail::HeaderLines(const DataWriter& w) const {
   std::vector<std::string> lines;
   lines.push_back("Message-ID: <" + MessageID() + ">");
   const std::string from = "From: " + DisplayForm(from_, fromDisplayName_, false);
@@ -162,33 +182,48 @@ std::string EMail::HeaderLines(bool multipart, bool embedded, const std::string&
   lines.push_back("Subject: " + Internet::BQEncodeASCII(HeaderText(subject_), false));
   if (!replyToAddress_.empty()) lines.push_back("Reply-to: <" + replyToAddress_ + ">");
   lines.push_back("Date: " + NetPostServices::MailDate());
-  if (encodeType_ == MIME_ENCODE) {
+  if (encodeType_ == MIME_ENCODE || w.quoteEverything) {
     lines.push_back("MIME-Version: 1.0");
     if (priority_ != NORMAL_PRIORITY) lines.push_back("X-Priority: " + std::to_string(static_cast<int32_t>(priority_)));
     if (priority_ == HIGH_PRIORITY) lines.push_back("X-MSMail-Priority: High");
     if (priority_ == LOW_PRIORITY) lines.push_back("X-MSMail-Priority: Low");
     if (receipt_) lines.push_back("Disposition-Notification-To: " + DisplayForm(from_, fromDisplayName_, false));
-    if (multipart) {
-      lines.push_back(embedded ? "Content-Type: multipart/related;" : "Content-Type: multipart/mixed;");
-      lines.push_back("\tboundary=\"" + boundary + "\"");
+    if (w.multipart) {
+      lines.push_back(w.embedded ? "Content-Type: multipart/related;" : "Content-Type: multipart/mixed;");
+      lines.push_back("\tboundary=\"" + w.boundary + "\"");
       lines.push_back("");
       lines.push_back("This is a multi-part message in MIME format.");
       lines.push_back("");
-      lines.push_back("--" + boundary);
+      lines.push_back("--" + w.boundary);
     }
     lines.push_back(htmlText_ ? "Content-Type: text/html;" : "Content-Type: text/plain;");
-    lines.push_back("\tcharset=\"iso-8859-1\"");
-    std::string body = Internet::EightBit(message_);
-    bool eightBit = std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
-    lines.push_back(eightBit ? "Content-Transfer-Encoding: 8bit" : "Content-Transfer-Encoding: 7bit");
-    if (htmlText_ && !contentBase_.empty()) lines.push_back("Content-Base: \"" + contentBase_ + "\"");
+    lines.push_back("\tcharset=\"" + w.charset + "\"");
+    lines.push_back("Content-Transfer-Encoding: " + w.transferEncoding);
+    if (htmlText_ && !contentBase_.empty()) lines.push_back("Content-Base: \"" + SevenBitUrl(contentBase_) + "\"");
   }
   std::string text;
   for (const std::string& line : lines) text += Stuffed(line) + "\r\n";
-  text += "\r\n";               // the blank line before the text
-  text += message_ + "\r\n";    // already prepared for the data phase when it was set
+  text += "\r\n";  // the blank line before the text
+  return SevenBit(text);
+}
+
+// The text, already prepared for the data phase when it was set, in its charset
+// and transfer encoding.
+std::string EMail::TextPiece(const DataWriter& w) const {
+  std::string text = w.transferEncoding == "quoted-printable" && !w.quoteEverything
+                         ? Internet::EncodeQuotedPrintable(w.textBytes)
+                         : w.textBytes;
+  text += "\r\n";
   if (!attachPaths_.empty()) text += "\r\n";
-  return Internet::EightBit(text);
+  return text;
+}
+
+bool EMail::TextNeedsEightBit() const {
+  if (Internet::HasEightBit(message_)) return true;
+  if (encodeType_ == MIME_ENCODE) return false;
+  // The UU layout writes the names in its "begin" lines.
+  return std::any_of(attachNames_.begin(), attachNames_.end(),
+                     [](const std::string& name) { return Internet::HasEightBit(name); });
 }
 
 void EMail::StartDataPhase() {
@@ -203,6 +238,27 @@ void EMail::StartDataPhase() {
   double fraction = static_cast<double>(now.time().msecsSinceStartOfDay()) / 86400000.0;
   uint64_t timePart = static_cast<uint64_t>(std::nearbyint(fraction * 100000000.0));
   w.boundary = "----_=_NextPart_000_" + Hex8(static_cast<uint64_t>(day)) + "." + Hex8(timePart);
+  // One charset for the text (and, in the UU layout, the names that share its
+  // part): Latin-1 when it holds every character, else UTF-8.
+  std::string sample = message_;
+  if (encodeType_ != MIME_ENCODE) {
+    for (const std::string& name : attachNames_) sample += name;
+  }
+  std::string ignored;
+  w.charset = Internet::MailCharset(sample, ignored);
+  if (w.charset == "utf-8")
+    w.textBytes = message_;
+  else
+    Internet::MailCharset(message_, w.textBytes);
+  // 8-bit bytes go out only to a server that offered to take them.
+  if (!TextNeedsEightBit())
+    w.transferEncoding = "7bit";
+  else if (d.eightBitMime)
+    w.transferEncoding = "8bit";
+  else
+    w.transferEncoding = "quoted-printable";
+  w.quoteEverything = encodeType_ != MIME_ENCODE && w.transferEncoding == "quoted-printable";
+  ++d.commandsSent;  // the message itself: a reply that came with the 354 is not its answer
   PumpData();
 }
 
@@ -211,7 +267,11 @@ int EMail::NextPiece(std::string& piece, std::string& failure) {
   piece.clear();
   switch (w.phase) {
     case DataWriter::Phase::Header:
-      piece = HeaderLines(w.multipart, w.embedded, w.boundary);
+      piece = HeaderLines(w);
+      w.phase = DataWriter::Phase::Text;
+      return 0;
+    case DataWriter::Phase::Text:
+      piece = TextPiece(w);
       w.phase = attachPaths_.empty() ? DataWriter::Phase::Closing : DataWriter::Phase::AttachmentStart;
       return 0;
     case DataWriter::Phase::AttachmentStart: {
@@ -230,18 +290,26 @@ int EMail::NextPiece(std::string& piece, std::string& failure) {
       const std::string shownName = HeaderText(name);
       std::string text;
       if (encodeType_ == MIME_ENCODE) {
+        // A name beyond ASCII goes as RFC 2231 "filename*" (what readers decode
+        // first) with an RFC 2047 "name" beside it for older ones.
+        const bool plainName = !Internet::HasEightBit(shownName);
         text += "--" + w.boundary + "\r\n";
         text += "Content-Type: " + NetPostServices::ContentType(name, "application/octet-stream") + ";\r\n";
-        text += "\tname=\"" + shownName + "\"\r\n";
+        text += "\tname=" +
+                (plainName ? Internet::QuotedString(shownName) : "\"" + Internet::EncodedWords(shownName, " ") + "\"") +
+                "\r\n";
         text += "Content-Transfer-Encoding: base64\r\n";
         text += "Content-Disposition: attachment;\r\n";
-        text += "\tfilename=\"" + shownName + "\"\r\n";
-        if (embeddedPart && w.embedded) text += "Content-ID: <" + shownName + ">\r\n";
+        text += plainName ? "\tfilename=" + Internet::QuotedString(shownName) + "\r\n"
+                          : "\tfilename*=" + Internet::ExtendedParameterValue(shownName) + "\r\n";
+        if (embeddedPart && w.embedded) text += "Content-ID: <" + ContentIdOf(name) + ">\r\n";
         text += "\r\n";
+        piece = SevenBit(text);
       } else {
-        text += "begin 600 " + shownName + "\r\n";
+        std::string nameBytes = shownName;
+        if (w.charset != "utf-8") Internet::MailCharset(shownName, nameBytes);
+        piece = "begin 600 " + nameBytes + "\r\n";
       }
-      piece = Internet::EightBit(text);
       w.phase = DataWriter::Phase::AttachmentBody;
       return 0;
     }
@@ -303,8 +371,10 @@ void EMail::PumpData() {
       return;
     }
     std::string piece, failure;
+    const bool header = d.writer->phase == DataWriter::Phase::Header;
     int result = NextPiece(piece, failure);
     if (!*alive) return;
+    if (result == 0 && !header && d.writer && d.writer->quoteEverything) piece = Internet::EncodeQuotedPrintable(piece);
     if (result == 2) {
       Fail(failure);
       return;
@@ -315,7 +385,7 @@ void EMail::PumpData() {
       if (!RaiseProgress(100)) return;
       if (!RaiseStatus("Transmission Complete...")) return;
       SendLine(".");
-      SetTimeOut(messageTimeOut_);
+      SetTimeOut(std::max<int64_t>(messageTimeOut_, Dialogue::kDataEndTimeOut));
       return;
     }
     if (!piece.empty()) {

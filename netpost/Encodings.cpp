@@ -1,7 +1,9 @@
 // Mail text encodings: 8-bit text, base64, UU lines, encoded header words and the
 // preparation of a message body for the SMTP data phase.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -98,31 +100,118 @@ std::string UUEncodeString(std::string_view bytes) {
   return out;
 }
 
-std::string BQEncodeASCII(const std::string& text, bool quote) {
-  std::string bytes = EightBit(text);
-  bool plain = true;
+std::string MailCharset(const std::string& utf8, std::string& bytes) {
+  std::u32string text = Codepage::DecodeUtf8(utf8);
+  bool latin1 = true;
+  for (char32_t c : text) {
+    if (c > 0xFF) latin1 = false;
+  }
+  if (!latin1) {
+    bytes = Codepage::EncodeUtf8(text);
+    return "utf-8";
+  }
+  bytes.clear();
+  bytes.reserve(text.size());
+  for (char32_t c : text) bytes += static_cast<char>(c);
+  return "iso-8859-1";
+}
+
+bool HasEightBit(std::string_view bytes) {
   for (char c : bytes) {
-    if (static_cast<unsigned char>(c) > 126) plain = false;
+    if (static_cast<unsigned char>(c) > 126) return true;
   }
-  if (plain) {
-    if (!quote) return bytes;
-    // A quoted display name may itself hold quotes or backslashes: escape them so
-    // the header keeps its shape.
-    std::string quoted = "\"";
-    for (char c : bytes) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    return quoted + "\"";
-  }
+  return false;
+}
+
+std::string EncodedWords(const std::string& utf8, const std::string& separator) {
+  std::string bytes;
+  const std::string charset = MailCharset(utf8, bytes);
+  const std::string prefix = charset == "utf-8" ? "=?UTF-8?B?" : "=?ISO-8859-1?B?";
   std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 42) {
-    std::string encoded = EncodeBase64Byte(std::string_view(bytes).substr(i, 42));
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t end = std::min(bytes.size(), i + 42);
+    // A UTF-8 character stays whole inside one word.
+    while (end < bytes.size() && end > i + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    std::string encoded = EncodeBase64Byte(std::string_view(bytes).substr(i, end - i));
     encoded.resize(encoded.size() - 2);  // the final CR LF
-    if (!out.empty()) out += "\r\n\t";
-    out += "=?ISO-8859-1?B?" + encoded + "?=";
+    if (!out.empty()) out += separator;
+    out += prefix + encoded + "?=";
+    i = end;
   }
   return out;
+}
+
+std::string QuotedString(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string PercentEncoded(std::string_view bytes, std::string_view kept) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 128 && std::isalnum(u)) || (u < 128 && kept.find(c) != std::string_view::npos)) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+std::string ExtendedParameterValue(const std::string& utf8) {
+  return "UTF-8''" + PercentEncoded(Codepage::EncodeUtf8(Codepage::DecodeUtf8(utf8)), kAttributeCharacters);
+}
+
+std::string EncodeQuotedPrintable(std::string_view bytes) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8 + 16);
+  size_t start = 0;
+  for (;;) {
+    size_t end = bytes.find("\r\n", start);
+    std::string_view line = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    size_t column = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      bool lastOfLine = i + 1 == line.size();
+      bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lastOfLine);
+      std::string token = literal ? std::string(1, static_cast<char>(c))
+                                  : std::string{'=', kHex[c >> 4], kHex[c & 15]};
+      // Room for the token, and for the "=" of a soft break unless the line ends here.
+      if (column + token.size() > (lastOfLine ? 76u : 75u)) {
+        out += "=\r\n";
+        column = 0;
+        if (token == ".") token = "=2E";
+      }
+      out += token;
+      column += token.size();
+    }
+    if (end == std::string_view::npos) break;
+    out += "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
+std::string BQEncodeASCII(const std::string& text, bool quote) {
+  bool plain = !HasEightBit(text);  // UTF-8: every character beyond ASCII has a byte above 127
+  if (plain) {
+    std::string bytes = EightBit(text);
+    // A quoted display name may itself hold quotes or backslashes: escape them so
+    // the header keeps its shape.
+    return quote ? QuotedString(bytes) : bytes;
+  }
+  return EncodedWords(text, "\r\n\t");
 }
 
 std::string FormatMail(const std::string& text) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "netpost/Internet.h"
+#include "netpost/InternetDetail.h"
 
 namespace Internet {
 namespace {
@@ -53,19 +54,6 @@ uint16_t Checksum(const unsigned char* data, size_t length) {
   return static_cast<uint16_t>(~sum & 0xFFFF);
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -135,37 +123,35 @@ bool IsValidEmailAddress(const std::string& address) {
   return IsValidIPHost(address.substr(at + 1));
 }
 
-PingResult PingHost(const std::string& host, std::string& roundTrip, bool& dataMatch) {
-  if (host.empty()) return PingResult::NoAnswer;
-  uint32_t address = ParseDottedAddress(host);
-  if (address == AddressNone) address = GetIPAddressLong(host);
-  if (address == AddressNone) return PingResult::NoAnswer;
+EchoRequest::~EchoRequest() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
+PingResult EchoRequest::Send(uint32_t address) {
+  address_ = address;
   // Unprivileged ICMP sockets where the system allows them, raw ones otherwise.
-  bool raw = false;
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-  if (fd < 0) {
-    fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-    raw = true;
+  raw_ = false;
+  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_ICMP);
+  if (fd_ < 0) {
+    fd_ = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_ICMP);
+    raw_ = true;
   }
-  if (fd < 0) return PingResult::Unavailable;
-  Descriptor socketFd(fd);
+  if (fd_ < 0) return PingResult::Unavailable;
 
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> dataByte(1, 255);
   std::uniform_int_distribution<int> word(0, 0xFFFF);
-  std::array<unsigned char, 32> data{};
-  for (auto& b : data) b = static_cast<unsigned char>(dataByte(random));
-  uint16_t id = static_cast<uint16_t>(word(random));
-  uint16_t sequence = static_cast<uint16_t>(word(random));
+  for (auto& b : data_) b = static_cast<unsigned char>(dataByte(random));
+  id_ = static_cast<uint16_t>(word(random));
+  sequence_ = static_cast<uint16_t>(word(random));
 
   std::array<unsigned char, 8 + 32> request{};
   request[0] = ICMP_ECHO;
-  request[4] = static_cast<unsigned char>(id >> 8);
-  request[5] = static_cast<unsigned char>(id & 0xFF);
-  request[6] = static_cast<unsigned char>(sequence >> 8);
-  request[7] = static_cast<unsigned char>(sequence & 0xFF);
-  std::copy(data.begin(), data.end(), request.begin() + 8);
+  request[4] = static_cast<unsigned char>(id_ >> 8);
+  request[5] = static_cast<unsigned char>(id_ & 0xFF);
+  request[6] = static_cast<unsigned char>(sequence_ >> 8);
+  request[7] = static_cast<unsigned char>(sequence_ & 0xFF);
+  std::copy(data_.begin(), data_.end(), request.begin() + 8);
   uint16_t sum = Checksum(request.data(), request.size());
   request[2] = static_cast<unsigned char>(sum >> 8);
   request[3] = static_cast<unsigned char>(sum & 0xFF);
@@ -173,40 +159,54 @@ PingResult PingHost(const std::string& host, std::string& roundTrip, bool& dataM
   sockaddr_in target{};
   target.sin_family = AF_INET;
   target.sin_addr.s_addr = address;
-  auto start = std::chrono::steady_clock::now();
-  if (::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&target),
+  start_ = std::chrono::steady_clock::now();
+  if (::sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&target),
                sizeof target) < 0)
     return (errno == EPERM || errno == EACCES) ? PingResult::Unavailable : PingResult::NoAnswer;
+  return PingResult::Answered;
+}
 
-  const auto limit = start + std::chrono::milliseconds(255);
+bool EchoRequest::ReadReply(std::string& roundTrip, bool& dataMatch) {
   std::array<unsigned char, 1500> reply{};
+  sockaddr_in from{};
+  socklen_t fromLength = sizeof from;
+  ssize_t got = ::recvfrom(fd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+  if (got <= 0) return false;
+  size_t offset = 0;
+  if (raw_) {
+    offset = static_cast<size_t>(reply[0] & 0x0F) * 4;  // the IP header comes with a raw socket
+  }
+  size_t length = static_cast<size_t>(got);
+  if (length < offset + 8 || from.sin_addr.s_addr != address_) return false;
+  const unsigned char* icmp = reply.data() + offset;
+  if (icmp[0] != ICMP_ECHOREPLY) return false;
+  if ((icmp[6] << 8 | icmp[7]) != sequence_) return false;
+  if (raw_ && (icmp[4] << 8 | icmp[5]) != id_) return false;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  roundTrip = std::to_string(elapsed.count());
+  size_t echoed = length - offset - 8;
+  if (echoed > 0) {
+    dataMatch = echoed == data_.size() && std::equal(data_.begin(), data_.end(), icmp + 8);
+  }
+  return true;
+}
+
+PingResult PingHost(const std::string& host, std::string& roundTrip, bool& dataMatch) {
+  if (host.empty()) return PingResult::NoAnswer;
+  uint32_t address = ParseDottedAddress(host);
+  if (address == AddressNone) address = GetIPAddressLong(host);
+  if (address == AddressNone) return PingResult::NoAnswer;
+  EchoRequest echo;
+  PingResult sent = echo.Send(address);
+  if (sent != PingResult::Answered) return sent;
+  const auto limit = echo.Started() + std::chrono::milliseconds(kEchoWaitMilliseconds);
   for (;;) {
     auto now = std::chrono::steady_clock::now();
     if (now >= limit) return PingResult::NoAnswer;
     int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count()) + 1;
-    pollfd waitFor{fd, POLLIN, 0};
+    pollfd waitFor{echo.Descriptor(), POLLIN, 0};
     if (::poll(&waitFor, 1, wait) <= 0) continue;
-    sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    ssize_t got = ::recvfrom(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (got <= 0) continue;
-    size_t offset = 0;
-    if (raw) {
-      offset = static_cast<size_t>(reply[0] & 0x0F) * 4;  // the IP header comes with a raw socket
-    }
-    size_t length = static_cast<size_t>(got);
-    if (length < offset + 8 || from.sin_addr.s_addr != address) continue;
-    const unsigned char* icmp = reply.data() + offset;
-    if (icmp[0] != ICMP_ECHOREPLY) continue;
-    if ((icmp[6] << 8 | icmp[7]) != sequence) continue;
-    if (raw && (icmp[4] << 8 | icmp[5]) != id) continue;
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    roundTrip = std::to_string(elapsed.count());
-    size_t echoed = length - offset - 8;
-    if (echoed > 0) {
-      dataMatch = echoed == data.size() && std::equal(data.begin(), data.end(), icmp + 8);
-    }
-    return PingResult::Answered;
+    if (echo.ReadReply(roundTrip, dataMatch)) return PingResult::Answered;
   }
 }
 

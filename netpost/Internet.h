@@ -37,9 +37,34 @@ std::string DecodeBase64String(const std::string& text);
 // end; empty when the input is longer; the grave accent alone for no bytes.
 std::string UUEncodeString(std::string_view bytes);
 // A header text: unchanged (or in double quotes, with quotes and backslashes
-// escaped, when `quote`) when all its 8-bit bytes are below 127; otherwise
-// RFC 2047 "B" encoded words of 42 bytes each, joined by CR LF and a tab.
+// escaped, when `quote`) when all its characters are ASCII below 127; otherwise
+// RFC 2047 "B" encoded words (EncodedWords), joined by CR LF and a tab.
 std::string BQEncodeASCII(const std::string& text, bool quote);
+// The charset a text goes out in: "iso-8859-1" when every character of the UTF-8
+// text has a Latin-1 byte, else "utf-8". `bytes` receives the text in that charset.
+std::string MailCharset(const std::string& utf8, std::string& bytes);
+// True when a byte of the text is above 126 (it needs an 8-bit channel or an
+// encoding).
+bool HasEightBit(std::string_view bytes);
+// RFC 2047 "B" encoded words of at most 42 bytes of text each, in the text's mail
+// charset, never splitting a character, joined by `separator`.
+std::string EncodedWords(const std::string& utf8, const std::string& separator);
+// The text in double quotes, with quotes and backslashes escaped.
+std::string QuotedString(const std::string& text);
+// The bytes with every one that is neither an ASCII letter or digit nor in `kept`
+// written as "%" and two upper-case hex digits.
+std::string PercentEncoded(std::string_view bytes, std::string_view kept);
+// The characters an RFC 2231 parameter value and a Content-ID keep as they are.
+inline constexpr std::string_view kAttributeCharacters = "!#$&+-.^_`{|}~";
+// An RFC 2231 extended parameter value: "UTF-8''" and the UTF-8 bytes, those
+// outside the attribute characters written as "%" and two hex digits.
+std::string ExtendedParameterValue(const std::string& utf8);
+// Quoted-printable (RFC 2045) of bytes whose lines end with CR LF: every line of
+// at most 76 characters (soft breaks "=" CR LF), bytes above 126, "=", controls and
+// blanks at a line end written as "=" and two hex digits. A line that a soft break
+// starts never begins with "." (it is written "=2E"), so that a text prepared for
+// the data phase keeps its dot stuffing valid.
+std::string EncodeQuotedPrintable(std::string_view bytes);
 // The message body prepared for the data phase: line ends CR LF, leading points
 // doubled, lines longer than 998 characters broken (after the last blank, else
 // after character 998). NUL also breaks a line.

@@ -13,6 +13,7 @@
 #include "TestServers.h"
 #include "netpost/Internet.h"
 #include "netpost/InternetDetail.h"
+#include "netpost/Lookups.h"
 
 using namespace Internet;
 using namespace TestServers;
@@ -147,6 +148,24 @@ class InternetMailServerQueryTest : public testing::Test {
   void SetUp() override {
     SetDNSWait(1000);
   }
+  // The exchangers as the lookup on the event loop finds them.
+  static std::vector<MailServerInfo> LookUp(const std::string& domain) {
+    MailExchangerLookup lookup;
+    std::vector<MailServerInfo> result;
+    bool done = false;
+    lookup.Start(domain, [&](const std::vector<MailServerInfo>& found) {
+      result = found;
+      done = true;
+    });
+    EXPECT_FALSE(done);  // never from inside Start
+    EXPECT_TRUE(RunUntil([&] { return done; }, 10000)) << domain;
+    return result;
+  }
+  static std::vector<std::string> Names(const std::vector<MailServerInfo>& servers) {
+    std::vector<std::string> names;
+    for (const MailServerInfo& server : servers) names.push_back(server.HostName);
+    return names;
+  }
   void UseServer(uint16_t port, int count = 1) {
     SetNameServers(std::vector<std::string>(static_cast<size_t>(count), "127.0.0.1"), "");
     SetDNSPort(port);
@@ -170,6 +189,8 @@ TEST_F(InternetMailServerQueryTest, ForgedAnswersAreDropped) {
   EXPECT_EQ(MailServers()[1].HostName, "mx1b.example.org");
   EXPECT_EQ(MailServers()[2].HostName, "mx2.example.org");
   EXPECT_EQ(BestMailServer(), "mx1.example.org");
+  EXPECT_EQ(Names(LookUp("example.org")),
+            (std::vector<std::string>{"mx1.example.org", "mx1b.example.org", "mx2.example.org"}));
 }
 
 TEST_F(InternetMailServerQueryTest, WalksDomainsAndServers) {
@@ -204,6 +225,27 @@ TEST_F(InternetMailServerQueryTest, WalksDomainsAndServers) {
   EXPECT_EQ(MailServerQuery("a.bc"), "");
   EXPECT_EQ(MailServerQuery(std::string(64, 'x') + ".org"), "");
   EXPECT_TRUE(asked.empty());
+
+  // The lookup on the event loop walks the same way.
+  struct Case {
+    std::string domain;
+    std::vector<std::string> exchangers, asked;
+  } cases[] = {
+      {"a.b.example.org", {"mx.example.org"}, {"a.b.example.org", "example.org"}},
+      {"none.org", {}, {"none.org", "none.org"}},
+      {"cname.org", {}, {"cname.org"}},
+      {"a.bc", {}, {}},
+      {std::string(64, 'x') + ".org", {}, {}},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      asked.clear();
+    }
+    EXPECT_EQ(Names(LookUp(c.domain)), c.exchangers) << c.domain;
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(asked, c.asked) << c.domain;
+  }
 }
 
 TEST_F(InternetMailServerQueryTest, RealServerGivesTheExchangersInPreferenceOrder) {
@@ -220,6 +262,8 @@ TEST_F(InternetMailServerQueryTest, RealServerGivesTheExchangersInPreferenceOrde
   EXPECT_EQ(MailServers()[2].Preference, 30);
   // A host in the domain: the server knows no MX for it, so the domain is asked.
   EXPECT_EQ(MailServerQuery("www.sub.example.org"), "mx1.example.org");
+  EXPECT_EQ(Names(LookUp("www.sub.example.org")),
+            (std::vector<std::string>{"mx1.example.org", "mx2.example.org", "mx3.example.org"}));
 }
 
 TEST(InternetNameServerList, ReadsTheResolverConfiguration) {

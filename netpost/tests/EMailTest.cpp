@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,6 +31,8 @@ class EMailTest : public testing::Test {
   }
   void TearDown() override { EMail::loopbackIsLocal_ = true; }
   static void TreatLoopbackAsRemote() { EMail::loopbackIsLocal_ = false; }
+  // Milliseconds left of the time-out armed now (-1: none).
+  static int RemainingTimeOut(EMail& mail) { return mail.timer_->remainingTime(); }
 
   // An object set up for a scripted server on loopback.
   std::unique_ptr<EMail> MakeMail(uint16_t port, Recorder& recorder) {
@@ -40,6 +46,17 @@ class EMailTest : public testing::Test {
     mail->SetMessage("Hello");
     mail->SetMessageTimeOut(20);
     mail->SetConnectTimeout(20);
+    return mail;
+  }
+
+  // An object set up for the real server on loopback (its CA not trusted unless set).
+  static std::unique_ptr<EMail> MakeRealMail(const SmtpServer& server, Recorder& recorder) {
+    auto mail = std::make_unique<EMail>();
+    mail->AddListener(&recorder);
+    mail->SetSMTPHost("127.0.0.1");
+    mail->SetSMTPPort(server.process.Port());
+    mail->SetFrom("sender@example.com");
+    mail->SetRecipient("support@example.org");
     return mail;
   }
 
@@ -78,6 +95,37 @@ std::function<std::vector<std::string>(const std::string&)> PlainSmtp(bool& inDa
     }
     if (line == "QUIT") return {"221 bye\r\n", "<close>"};
     return {"500 what?\r\n"};
+  };
+}
+
+using Answer = std::optional<std::vector<std::string>>;
+
+// A scripted server that greets and answers as a plain SMTP server; `first`, when
+// given, answers a line before (no answer passes the line on).
+class PlainServer : public ScriptedServer {
+ public:
+  explicit PlainServer(std::function<Answer(const std::string& line)> first = {}, const char* address = "127.0.0.1",
+                       uint16_t port = 0)
+      : ScriptedServer(address, port) {
+    Greeting = {"220 ready\r\n"};
+    OnLine = [this, first = std::move(first)](const std::string& line) {
+      if (first) {
+        if (Answer answer = first(line)) return *answer;
+      }
+      return plain_(line);
+    };
+  }
+  bool inData = false;
+
+ private:
+  std::function<std::vector<std::string>(const std::string&)> plain_ = PlainSmtp(inData);
+};
+
+// The first answers of a PlainServer that replies `reply` to EHLO.
+std::function<Answer(const std::string&)> EhloReply(std::string reply) {
+  return [reply = std::move(reply)](const std::string& line) -> Answer {
+    if (line.rfind("EHLO", 0) == 0) return {{reply}};
+    return std::nullopt;
   };
 }
 
@@ -175,6 +223,9 @@ TEST_F(EMailTest, SendChecksBeforeConnecting) {
       {"me@example.com", "a@b.com\rRCPT TO:<x@y.com>", "", 100, "Missing or Invalid Recipient E-mail Address"},
       {"me@example.com", "a@b.com", "c@d.com\nBcc: x@y.com", 100, "Invalid Cc: Recipient E-mail Address"},
       {"me@example.com\rX", "a@b.com", "", 100, "Missing or Invalid Sender E-mail Address"},
+      // An address beyond ASCII needs SMTPUTF8, which is not spoken: no 8-bit command.
+      {"me@example.com", "j\xC3\xB6rg@b.com", "", 100, "Missing or Invalid Recipient E-mail Address"},
+      {"m\xC3\xA9@example.com", "a@b.com", "", 100, "Missing or Invalid Sender E-mail Address"},
   };
   for (const Case& c : cases) {
     EMail mail;
@@ -202,21 +253,16 @@ TEST_F(EMailTest, RealServerStartTlsLoginAndTwoAttachments) {
   std::string data = WriteFile("field data.bin", binary);
 
   Recorder recorder;
-  EMail mail;
-  mail.AddListener(&recorder);
-  mail.SetSMTPHost("127.0.0.1");
-  mail.SetSMTPPort(server.process.Port());
-  mail.SetUseAuthentication(true);
-  mail.SetUserName("reporter");
-  mail.SetPassword("s3cret!");
-  mail.SetCACertificateFile(server.CACertificate());
-  mail.SetFrom("sender@example.com");
-  mail.SetRecipient("support@example.org");
-  mail.SetSubject("Application Error");
-  mail.SetAttachment(log + ";" + data);
-  mail.SetMessage("Line one\n.dot line");
-  mail.Send();
-  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
+  auto mail = MakeRealMail(server, recorder);
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("reporter");
+  mail->SetPassword("s3cret!");
+  mail->SetCACertificateFile(server.CACertificate());
+  mail->SetSubject("Application Error");
+  mail->SetAttachment(log + ";" + data);
+  mail->SetMessage("Line one\n.dot line");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
   EXPECT_EQ(recorder.successes, 1);
   EXPECT_EQ(recorder.failures, std::vector<std::string>{});
   EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Host Login OK!"), recorder.statuses.end());
@@ -260,24 +306,27 @@ TEST_F(EMailTest, RealServerStartTlsLoginAndTwoAttachments) {
   EXPECT_EQ(message, expected);
 }
 
+// STARTTLS is used whenever offered, with or without a login: a certificate that
+// cannot be verified ends the send with one failure, before any login and message.
 TEST_F(EMailTest, RealServerWithUntrustedCertificateFailsOnceWithoutLogin) {
-  SmtpServer server;
-  ASSERT_TRUE(server.Start("reporter", "s3cret!")) << server.process.Output();
-  Recorder recorder;
-  EMail mail;
-  mail.AddListener(&recorder);
-  mail.SetSMTPHost("127.0.0.1");
-  mail.SetSMTPPort(server.process.Port());
-  mail.SetUseAuthentication(true);
-  mail.SetUserName("reporter");
-  mail.SetPassword("s3cret!");
-  mail.SetFrom("sender@example.com");
-  mail.SetRecipient("support@example.org");
-  mail.Send();
-  ASSERT_TRUE(WaitForEnd(mail, recorder, 30000));
-  EXPECT_EQ(recorder.successes, 0);
-  EXPECT_EQ(recorder.failures.size(), 1u);
-  EXPECT_TRUE(server.Messages().empty());
+  for (bool login : {true, false}) {
+    SCOPED_TRACE(login ? "with login" : "without login");
+    SmtpServer server;
+    ASSERT_TRUE(server.Start(login ? "reporter" : "", "s3cret!")) << server.process.Output();
+    Recorder recorder;
+    auto mail = MakeRealMail(server, recorder);
+    mail->SetUseAuthentication(login);
+    mail->SetUserName("reporter");
+    mail->SetPassword("s3cret!");
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(recorder.successes, 0);
+    EXPECT_EQ(recorder.failures.size(), 1u);
+    EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Starting Encrypted Connection..."),
+              recorder.statuses.end());
+    EXPECT_TRUE(server.Messages().empty());
+  }
 }
 
 TEST_F(EMailTest, UuAttachmentLinesAreDotStuffed) {
@@ -591,10 +640,11 @@ TEST_F(EMailTest, HeaderLinesFollowTheSettings) {
        {"From: " + from, std::string("Cc: \"c@example.org\" <c@example.org>"),
         std::string("Reply-to: <reply@example.com>"), std::string("X-Priority: 1"),
         std::string("X-MSMail-Priority: High"), "Disposition-Notification-To: " + from,
-        std::string("Content-Transfer-Encoding: 8bit"), std::string("Content-Type: text/plain;")})
+        std::string("Content-Transfer-Encoding: quoted-printable"), std::string("Content-Type: text/plain;")})
     EXPECT_NE(at(line), server.Lines.end()) << line;
   EXPECT_EQ(at("Bcc: d@example.org"), server.Lines.end());
-  EXPECT_EQ(at("Gr\xFC\xDF" "e") - at("Content-Transfer-Encoding: 8bit"), 2);  // 8-bit text on the wire
+  // The server offered no 8BITMIME: the text goes quoted-printable.
+  EXPECT_EQ(at("Gr=FC=DFe") - at("Content-Transfer-Encoding: quoted-printable"), 2);
 }
 
 TEST_F(EMailTest, HtmlReferencesBecomeEmbeddedParts) {
@@ -650,10 +700,7 @@ TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
   ASSERT_TRUE(dns.Start({"example.com,localhost,10"})) << dns.process.Output();
   Internet::SetDNSPort(dns.port);
   Internet::SetDNSWait(1000);
-  ScriptedServer server;
-  bool inData = false;
-  server.Greeting = {"220 ready\r\n"};
-  server.OnLine = PlainSmtp(inData);
+  PlainServer server(EhloReply("250-hello\r\n250 AUTH LOGIN\r\n"));
   Recorder recorder;
   auto mail = MakeMail(server.Port(), recorder);
   mail->SetSMTPHost("");
@@ -666,5 +713,335 @@ TEST_F(EMailTest, MailExchangerOfTheSenderIsUsedWithoutLogin) {
   EXPECT_NE(std::find(recorder.statuses.begin(), recorder.statuses.end(), "Connecting to SMTP Server (localhost)..."),
             recorder.statuses.end());
   ASSERT_FALSE(server.Lines.empty());
-  EXPECT_EQ(server.Lines[0], "HELO example.com");
+  EXPECT_EQ(server.Lines[0], "EHLO example.com");
+  EXPECT_EQ(std::find(server.Lines.begin(), server.Lines.end(), "AUTH LOGIN"), server.Lines.end());
+}
+
+// ---- Names and texts beyond ASCII, encryption without login ----
+
+namespace {
+
+bool SevenBit(const std::string& bytes) {
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+// A message whose names and text reach beyond ASCII and beyond Windows-1252, sent
+// over STARTTLS without a login to a real server with and without 8BITMIME: what
+// Python's mail reader finds in it is what was sent, and without 8BITMIME no byte
+// above 127 crossed the wire.
+TEST_F(EMailTest, RealServerGetsNamesAndTextIntactOverStartTlsWithoutLogin) {
+  const std::string umlautName = "Pr\xC3\xBC" "fbericht M\xC3\xA4rz.txt";
+  const std::string quotedName = "say \"hi\".txt";
+  const std::string foreignName = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE6\xB0\xB4.log";  // Cyrillic and CJK
+  const std::string subject = "Pr\xC3\xBC" "fbericht \xE6\xB0\xB4";
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 \xE6\xB0\xB4\n.dot, a=b and a blank at the end ";
+  const std::string paths = WriteFile(umlautName, "umlaut") + ";" + WriteFile(quotedName, "quoted") + ";" +
+                            WriteFile(foreignName, "foreign!");
+  for (bool eightBitMime : {false, true}) {
+    SCOPED_TRACE(eightBitMime ? "8BITMIME offered" : "no 8BITMIME");
+    SmtpServer server;
+    ASSERT_TRUE(server.Start("", "", eightBitMime)) << server.process.Output();
+    Recorder recorder;
+    auto mail = MakeRealMail(server, recorder);
+    mail->SetCACertificateFile(server.CACertificate());
+    mail->SetSubject(subject);
+    mail->SetAttachment(paths);
+    mail->SetMessage(text);
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder, 30000));
+    EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+    ASSERT_EQ(recorder.successes, 1);
+    ASSERT_EQ(server.Messages().size(), 1u);
+    const std::string envelope = server.Envelopes()[0];
+    EXPECT_NE(envelope.find("\"tls\": true"), std::string::npos) << envelope;
+    EXPECT_NE(envelope.find("\"authenticated\": false"), std::string::npos) << envelope;
+    EXPECT_EQ(envelope.find("BODY=8BITMIME") != std::string::npos, eightBitMime) << envelope;
+    const std::string message = server.Messages()[0];
+    if (!eightBitMime) {
+      EXPECT_TRUE(SevenBit(message));
+    }
+
+    const std::string parsed = ParseWithPython(message);
+    for (const std::string& expected :
+         {"\"subject\": \"" + subject + "\"",
+          std::string("\"text\": \"Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 \xE6\xB0\xB4\\n.dot, a=b and a blank at the end \\n\""),
+          std::string("\"charset\": \"utf-8\""),
+          std::string("\"transfer\": \"") + (eightBitMime ? "8bit" : "quoted-printable") + "\"",
+          "{\"filename\": \"" + umlautName + "\", \"name\": \"" + umlautName + "\", \"size\": 6}",
+          std::string("{\"filename\": \"say \\\"hi\\\".txt\", \"name\": \"say \\\"hi\\\".txt\", \"size\": 6}"),
+          "{\"filename\": \"" + foreignName + "\", \"name\": \"" + foreignName + "\", \"size\": 8}"})
+      EXPECT_NE(parsed.find(expected), std::string::npos) << expected << "\nin " << parsed;
+  }
+}
+
+// Without 8BITMIME the UU layout too sends 7-bit only: text, names and the UU
+// lines go quoted-printable under MIME headers that say so.
+TEST_F(EMailTest, UuLayoutWithEightBitTextGoesQuotedPrintable) {
+  PlainServer server;
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetEncodeType(UU_ENCODE);
+  mail->SetMessage("Gr\xC3\xBC\xC3\x9F" "e");
+  std::string bytes(45, 't');  // the UU line holds "=" characters
+  mail->SetAttachment(WriteFile("Pr\xC3\xBC" "f.bin", bytes));
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  for (const std::string& line : server.Lines) EXPECT_TRUE(SevenBit(line)) << line;
+  const std::string uu = Internet::UUEncodeString(bytes);
+  ASSERT_NE(uu.find('='), std::string::npos);
+  // 61 characters, each "=" written "=3D": the line is soft-broken once.
+  const std::string quoted = Internet::EncodeQuotedPrintable(uu);
+  const size_t soft = quoted.find("=\r\n");
+  ASSERT_NE(soft, std::string::npos);
+  for (const std::string& line : {std::string("MIME-Version: 1.0"), std::string("\tcharset=\"iso-8859-1\""),
+                                  std::string("Content-Transfer-Encoding: quoted-printable"), std::string("Gr=FC=DFe"),
+                                  std::string("begin 600 Pr=FCf.bin"), quoted.substr(0, soft + 1),
+                                  quoted.substr(soft + 3), std::string("end")})
+    EXPECT_TRUE(Has(server.Lines, line)) << line;
+  EXPECT_EQ(server.Lines[1], "MAIL FROM: <sender@example.com>");  // no BODY=8BITMIME
+}
+
+// A server that does not know EHLO gets HELO, and the send goes on without
+// extensions: the text then goes quoted-printable.
+TEST_F(EMailTest, ServerWithoutEhloGetsHelo) {
+  PlainServer server(EhloReply("502 command not implemented\r\n"));
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetMessage("caf\xC3\xA9");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  ASSERT_GE(server.Lines.size(), 3u);
+  EXPECT_EQ(server.Lines[0], "EHLO example.com");
+  EXPECT_EQ(server.Lines[1], "HELO example.com");
+  EXPECT_EQ(server.Lines[2], "MAIL FROM: <sender@example.com>");
+  EXPECT_TRUE(Has(server.Lines, "caf=E9"));
+}
+
+// ---- Hostile replies ----
+
+// A reply far beyond what a server needs ends the send at once with one failure,
+// long before the reply time-out.
+TEST_F(EMailTest, OversizedRepliesEndTheSendAtOnce) {
+  std::string manyLines;
+  for (int i = 0; i < 400; ++i) manyLines += "250-capability " + std::to_string(i) + "\r\n";
+  std::string longLines;
+  for (int i = 0; i < 16; ++i) longLines += "250-" + std::string(65536, 'y') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string ehloReply;
+    std::string expected;
+  } cases[] = {
+      {"four hundred lines", manyLines + "250 end\r\n", "SMTP Error: reply too long"},
+      {"a line without end", std::string(10000, 'x'), "SMTP Error: reply line too long"},
+      {"lines of 64 KB", longLines, "SMTP Error: reply line too long"},
+  };
+  for (const Case& c : cases) {
+    PlainServer server(EhloReply(c.ehloReply));
+    Recorder recorder;
+    auto mail = MakeMail(server.Port(), recorder);
+    mail->SetMessageTimeOut(600);  // a minute: the end must come long before
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder, 10000)) << c.name;
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(recorder.failures, std::vector<std::string>{c.expected}) << c.name;
+    EXPECT_EQ(recorder.successes, 0) << c.name;
+  }
+}
+
+// A server that echoes the credentials in its refusal, as sent (base64) and as
+// typed: neither reaches the owner's events nor the event log.
+TEST_F(EMailTest, CredentialsNeverPassOnInAnyForm) {
+  const std::string password = "s3cret-Pa55";
+  auto base64 = [](const std::string& text) {
+    std::string encoded = Internet::EncodeBase64String(text);
+    return encoded.substr(0, encoded.size() - 2);
+  };
+  ScriptedServer server;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = [&](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250 AUTH LOGIN\r\n"};
+    if (line == "AUTH LOGIN") return {"334 VXNlcm5hbWU6\r\n"};
+    if (line == base64("reporter")) return {"334 UGFzc3dvcmQ6\r\n"};
+    if (line == base64(password))
+      return {"535 5.7.8 " + base64("reporter") + ":" + base64(password) + " (" + password + ") refused\r\n"};
+    if (line == "QUIT") return {"221 bye\r\n", "<close>"};
+    return {"500 what?\r\n"};
+  };
+  const std::string log = folder_.Path() + "/event.log";
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetEventLogInformation(log);
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("reporter");
+  mail->SetPassword(password);
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  mail->SetEventLogInformation();
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(recorder.failures[0], "SMTP Error: 535 5.7.8 ********:******** (********) refused");
+  std::ifstream file(log, std::ios::binary);
+  std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const std::string& text : recorder.statuses) logged += text;
+  EXPECT_EQ(logged.find(password), std::string::npos);
+  EXPECT_EQ(logged.find(base64(password)), std::string::npos);
+}
+
+// Prompts pipelined with the EHLO reply were sent before AUTH LOGIN: they are not
+// its answer, and no credential goes out on them.
+TEST_F(EMailTest, RepliesSentBeforeTheirCommandAreNotItsAnswer) {
+  ScriptedServer server;
+  server.Greeting = {"220 ready\r\n"};
+  server.OnLine = [](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("EHLO", 0) == 0) return {"250-hello\r\n250 AUTH LOGIN\r\n334 VXNlcm5hbWU6\r\n334 UGFzc3dvcmQ6\r\n"};
+    if (line == "AUTH LOGIN") return {"535 not now\r\n"};
+    if (line == "QUIT") return {"221 bye\r\n", "<close>"};
+    return {"500 what?\r\n"};
+  };
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetUseAuthentication(true);
+  mail->SetUserName("user");
+  mail->SetPassword("pw");
+  mail->Send();
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{"SMTP Error: 535 not now"});
+  EXPECT_EQ(server.Lines, (std::vector<std::string>{"EHLO example.com", "AUTH LOGIN", "QUIT"}));
+}
+
+// ---- A send that never blocks ----
+
+// Against a name server that never answers, Send returns at once, the event loop
+// keeps running while the exchangers are looked up, and the send ends with one
+// failure once every lookup has timed out.
+TEST_F(EMailTest, SendReturnsAtOnceWhileTheNameServerIsSilent) {
+  UdpServer silent([](const std::string&) { return std::vector<std::string>{}; });
+  Internet::SetDNSPort(silent.Port());
+  Internet::SetDNSWait(300);
+  Recorder recorder;
+  EMail mail;
+  mail.AddListener(&recorder);
+  mail.SetFrom("sender@example.com");
+  mail.SetRecipient("rcpt@example.org");
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  QElapsedTimer clock;
+  clock.start();
+  mail.Send();
+  EXPECT_LT(clock.elapsed(), 50);  // a generous functional bound: the caller is not held
+  EXPECT_EQ(recorder.Outcomes(), 0);
+  EXPECT_EQ(mail.SmtpState(), 1);
+  ASSERT_TRUE(WaitForEnd(mail, recorder, 10000));
+  RunUntil([] { return false; }, 400);
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{"Invalid or Missing SMTP Host Name"});
+  EXPECT_EQ(recorder.successes, 0);
+  EXPECT_EQ(silent.Queries(), 2);  // the sender's and the recipient's domain
+  EXPECT_GE(ticks, 30);            // the loop ran through both waits
+}
+
+// A server name checked by lookup is taken at once; a Send made meanwhile waits for
+// the check and then connects. A check that fails withdraws the value.
+TEST_F(EMailTest, HostChecksRunOnTheEventLoop) {
+  PlainServer server;
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  ASSERT_EQ(mail->HostValidation(), HostDNS);
+  mail->SetSMTPHost("localhost");
+  EXPECT_EQ(mail->SMTPHost(), "localhost");
+  QElapsedTimer clock;
+  clock.start();
+  mail->Send();
+  EXPECT_LT(clock.elapsed(), 50);
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_TRUE(Has(recorder.statuses, "Connecting to SMTP Server (localhost)..."));
+
+  // A name that does not resolve is withdrawn: the value accepted before comes back.
+  recorder = Recorder();
+  mail->SetSMTPHost("nosuch.invalid");
+  EXPECT_EQ(mail->SMTPHost(), "nosuch.invalid");
+  ASSERT_TRUE(RunUntil([&] { return !recorder.failures.empty(); }, 15000));
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{"Invalid or Missing SMTP Host Name"});
+  EXPECT_EQ(mail->SMTPHost(), "localhost");
+
+  // Checked by ping: loopback answers (or the system allows no ping, which is said
+  // and the name kept); the send made meanwhile goes on after the check.
+  recorder = Recorder();
+  mail->SetHostValidation(HostPing);
+  mail->Send();
+  EXPECT_EQ(mail->SmtpState(), 1);
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+  EXPECT_EQ(recorder.successes, 1);
+  EXPECT_EQ(mail->SMTPHost(), "localhost");
+}
+
+// Without a server set, the exchangers of the sender's domain are tried in
+// preference order: one that keeps silent and one that refuses are passed over.
+// A reached exchanger that refuses the mail ends the send: the others are not tried.
+TEST_F(EMailTest, MailExchangersAreTriedInPreferenceOrder) {
+  PlainServer good;
+  PlainServer silent({}, "127.0.0.2", good.Port());
+  ASSERT_EQ(silent.Port(), good.Port());
+  DnsServer dns;
+  ASSERT_TRUE(dns.Start({"example.com,127.0.0.1,30", "example.com,127.0.0.2,10", "example.com,127.0.0.3,20"}))
+      << dns.process.Output();
+  Internet::SetDNSPort(dns.port);
+  Internet::SetDNSWait(1000);
+  for (bool refusing : {false, true}) {
+    SCOPED_TRACE(refusing ? "best exchanger refuses" : "best exchangers unreachable");
+    silent.Greeting = refusing ? std::vector<std::string>{"554 go away\r\n"} : std::vector<std::string>{};
+    good.Lines.clear();
+    Recorder recorder;
+    auto mail = MakeMail(good.Port(), recorder);
+    mail->SetSMTPHost("");
+    mail->SetConnectRetry(0);
+    mail->SetConnectTimeout(10);
+    mail->SetMessageTimeOut(5);
+    mail->Send();
+    ASSERT_TRUE(WaitForEnd(*mail, recorder));
+    RunUntil([] { return false; }, 200);
+    std::vector<std::string> connecting;
+    for (const std::string& status : recorder.statuses)
+      if (status.rfind("Connecting to SMTP Server", 0) == 0) connecting.push_back(status);
+    if (refusing) {
+      EXPECT_EQ(recorder.failures, std::vector<std::string>{"SMTP Error: 554 go away"});
+      EXPECT_EQ(connecting, std::vector<std::string>{"Connecting to SMTP Server (127.0.0.2)..."});
+      EXPECT_TRUE(good.Lines.empty());
+    } else {
+      EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+      EXPECT_EQ(recorder.successes, 1);
+      EXPECT_EQ(connecting, (std::vector<std::string>{"Connecting to SMTP Server (127.0.0.2)...",
+                                                      "Connecting to SMTP Server (127.0.0.3)...",
+                                                      "Connecting to SMTP Server (127.0.0.1)..."}));
+    }
+  }
+}
+
+// The reply to the end of the message is awaited ten minutes, whatever shorter
+// reply time-out is set: a server that takes its time to accept is a success.
+TEST_F(EMailTest, TheEndOfTheMessageIsAwaitedTenMinutes) {
+  PlainServer server([&server](const std::string& line) -> Answer {
+    if (!server.inData || line != ".") return std::nullopt;
+    server.inData = false;
+    return {{"<wait 800>", "250 OK queued at last\r\n"}};
+  });
+  Recorder recorder;
+  auto mail = MakeMail(server.Port(), recorder);
+  mail->SetMessageTimeOut(3);  // 0.3 s for every other reply
+  mail->Send();
+  ASSERT_TRUE(RunUntil([&] { return mail->SmtpState() == 7; }, 5000));
+  EXPECT_GT(RemainingTimeOut(*mail), 590000);
+  ASSERT_TRUE(WaitForEnd(*mail, recorder));
+  EXPECT_EQ(recorder.failures, std::vector<std::string>{});
+  EXPECT_EQ(recorder.successes, 1);
 }

@@ -158,14 +158,26 @@ std::vector<std::string> FilesEnding(const std::string& folder, const std::strin
 }
 }  // namespace
 
-bool SmtpServer::Start(const std::string& user, const std::string& password) {
+bool SmtpServer::Start(const std::string& user, const std::string& password, bool eightBitMime) {
   if (!MakeCertificates(folder.Path())) return false;
   mailFolder = folder.Path() + "/mail";
   std::filesystem::create_directories(mailFolder);
-  return process.Start(Python(),
-                       {ServersFolder() + "/smtp_server.py", "--cert", folder.Path() + "/server.pem", "--key",
-                        folder.Path() + "/server.key", "--user", user, "--password", password, "--out", mailFolder},
-                       true);
+  std::vector<std::string> arguments = {ServersFolder() + "/smtp_server.py", "--cert", folder.Path() + "/server.pem",
+                                        "--key", folder.Path() + "/server.key", "--out", mailFolder};
+  if (!user.empty()) arguments.insert(arguments.end(), {"--user", user, "--password", password});
+  if (!eightBitMime) arguments.push_back("--no-8bitmime");
+  return process.Start(Python(), arguments, true);
+}
+
+std::string ParseWithPython(const std::string& message) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/message.eml";
+  std::ofstream(path, std::ios::binary) << message;
+  QProcess python;
+  python.start(QString::fromStdString(Python()),
+               {QString::fromStdString(ServersFolder() + "/parse_message.py"), QString::fromStdString(path)});
+  if (!python.waitForFinished(30000)) return "(no answer from python)";
+  return python.readAllStandardOutput().toStdString() + python.readAllStandardError().toStdString();
 }
 
 std::vector<std::string> SmtpServer::Messages() const { return FilesEnding(mailFolder, ".eml"); }
@@ -201,8 +213,8 @@ bool DnsServer::Start(const std::vector<std::string>& mxHosts) {
   return false;
 }
 
-ScriptedServer::ScriptedServer() {
-  server_.listen(QHostAddress::LocalHost, 0);
+ScriptedServer::ScriptedServer(const char* address, uint16_t port) {
+  server_.listen(QHostAddress(QString::fromLatin1(address)), port);
   QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
       ++Connections;
@@ -235,11 +247,15 @@ void ScriptedServer::SendChunks(QTcpSocket* socket, std::vector<std::string> chu
     socket->disconnectFromHost();
     return;
   }
-  socket->write(first.data(), static_cast<qint64>(first.size()));
+  int pause = 30;
+  if (first.rfind("<wait ", 0) == 0)
+    pause = std::stoi(first.substr(6));
+  else
+    socket->write(first.data(), static_cast<qint64>(first.size()));
   socket->flush();
   if (!chunks.empty()) {
     QPointer<QTcpSocket> guarded(socket);
-    QTimer::singleShot(30, socket, [this, guarded, chunks] {
+    QTimer::singleShot(pause, socket, [this, guarded, chunks] {
       if (guarded) SendChunks(guarded, chunks);
     });
   }

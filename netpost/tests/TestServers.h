@@ -61,17 +61,23 @@ class ServerProcess {
   std::string output_;
 };
 
-// The aiosmtpd server with STARTTLS and AUTH LOGIN (required before MAIL).
+// The aiosmtpd server with STARTTLS and AUTH LOGIN (required before MAIL; with an
+// empty user only STARTTLS is required and no login offered), offering 8BITMIME
+// unless told not to.
 struct SmtpServer {
   TempFolder folder;
   ServerProcess process;
   std::string mailFolder;
-  bool Start(const std::string& user, const std::string& password);
+  bool Start(const std::string& user, const std::string& password, bool eightBitMime = true);
   // The received messages: raw content and the envelope as JSON text.
   std::vector<std::string> Messages() const;
   std::vector<std::string> Envelopes() const;
   std::string CACertificate() const { return folder.Path() + "/ca.pem"; }
 };
+
+// What Python's email package reads from a message: JSON with "text", "charset",
+// "transfer" and "attachments" (each "filename", "name", "size").
+std::string ParseWithPython(const std::string& message);
 
 // dnsmasq answering MX queries on a free UDP port of 127.0.0.1.
 struct DnsServer {
@@ -81,13 +87,14 @@ struct DnsServer {
   bool Start(const std::vector<std::string>& mxHosts);  // "domain,host,preference"
 };
 
-// A TCP server on 127.0.0.1 whose replies are scripted: `OnLine` gets each line
-// received (without CR LF) and returns the chunks to send, each written and
-// flushed on its own, with a short pause between them so that they arrive in
-// separate packets. A chunk "<close>" closes the connection.
+// A TCP server on a loopback address (127.0.0.1 unless given; a port may be asked
+// for) whose replies are scripted: `OnLine` gets each line received (without CR
+// LF) and returns the chunks to send, each written and flushed on its own, with a
+// short pause between them so that they arrive in separate packets. A chunk
+// "<close>" closes the connection; "<wait N>" makes the pause before the next N ms.
 class ScriptedServer {
  public:
-  ScriptedServer();
+  explicit ScriptedServer(const char* address = "127.0.0.1", uint16_t port = 0);
   ~ScriptedServer();
   uint16_t Port() const;
   std::vector<std::string> Greeting;

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """SMTP server for the NetPost tests: aiosmtpd on a free loopback port, with
-STARTTLS and AUTH LOGIN, both required before a message is taken (with --plain:
-neither, as a local relay takes a program's error reports). Each message is
-stored as msgN.eml (the data as received, dot-stuffing undone) and msgN.json
-(envelope, login and encryption). Prints "READY <port>" when it listens, and stops
-when its standard input closes or after three minutes."""
+STARTTLS and AUTH LOGIN, both required before a message is taken (without --user
+only STARTTLS is, and no login is offered before it; with --plain neither, as a
+local relay takes a program's error reports; with --no-8bitmime the server does
+not offer 8BITMIME). Each message is stored as msgN.eml (the data as
+received, dot-stuffing undone) and msgN.json (envelope, MAIL options, login and
+encryption). Prints "READY <port>" when it listens, and stops when its standard
+input closes or after three minutes."""
 
 import argparse
 import json
@@ -22,11 +24,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plain", action="store_true")
     parser.add_argument("--out", required=True)
-    for name in ("--cert", "--key", "--user", "--password"):
-        parser.add_argument(name)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--user")
+    parser.add_argument("--password")
+    parser.add_argument("--no-8bitmime", action="store_true")
     args = parser.parse_args()
-    if not args.plain and None in (args.cert, args.key, args.user, args.password):
-        parser.error("--cert, --key, --user and --password are required without --plain")
+    if not args.plain and None in (args.cert, args.key):
+        parser.error("--cert and --key are required without --plain")
 
     class Handler:
         async def handle_DATA(self, server, session, envelope):
@@ -34,6 +39,7 @@ def main():
             base = os.path.join(args.out, "msg%03d" % number)
             with open(base + ".json", "w") as f:
                 json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos,
+                           "mail_options": envelope.mail_options,
                            "authenticated": bool(session.authenticated),
                            "tls": session.ssl is not None}, f)
             with open(base + ".eml", "wb") as f:
@@ -41,7 +47,7 @@ def main():
             return "250 Message accepted for delivery"
 
     def authenticator(server, session, envelope, mechanism, auth_data):
-        ok = (isinstance(auth_data, LoginPassword)
+        ok = (isinstance(auth_data, LoginPassword) and args.user is not None
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
         return AuthResult(success=ok)
@@ -51,7 +57,7 @@ def main():
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
         secured = dict(tls_context=context, require_starttls=True, authenticator=authenticator,
-                       auth_required=True, auth_require_tls=True)
+                       auth_required=args.user is not None, auth_require_tls=True)
 
     controller = None
     for _ in range(10):
@@ -60,7 +66,8 @@ def main():
         port = probe.getsockname()[1]
         probe.close()
         try:
-            controller = Controller(Handler(), hostname="127.0.0.1", port=port, **secured)
+            controller = Controller(Handler(), hostname="127.0.0.1", port=port,
+                                    decode_data=args.no_8bitmime, **secured)
             controller.start()
             break
         except Exception:
