@@ -1,4 +1,5 @@
 #include "panekit/WindowExtender.h"
+#include "common/gui/ExceptionFilter.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,10 +63,13 @@ bool NewWindowProc(QWidget* hWnd, QEvent* Msg) {
       false);
 }
 
-WindowExtender::WindowExtender(QObject* parent) : QObject(parent) {}
+WindowExtender::WindowExtender(QObject* parent) : QObject(parent) {
+  Errors::InstallExceptionHandler(PaneKitContext());
+}
 
 WindowExtender::~WindowExtender() {
   Errors::Trap(PaneKitContext(), "WindowExtender", "Class_Terminate", {}, [&] { Unhook(nullptr); });
+  Errors::UninstallExceptionHandler(PaneKitContext());
 }
 
 void WindowExtender::SetSize(int32_t& field, int32_t value) {

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "common/gui/ExceptionFilter.h"
 #include "platform/Screen.h"
 
 using Errors::Arg;
@@ -50,6 +51,8 @@ ControlFrame::ControlFrame(const char* className, LibraryContext& library, QWidg
     : QWidget(parent), className_(className), library_(library) {
   // The control paints every pixel itself from its off-screen image.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A fault inside a control still leaves its line in the library's event log.
+  Errors::InstallExceptionHandler(library_);
   LiveControls().push_back(this);
   if (!library_.CloseWindows) {
     LibraryContext* context = &library_;
@@ -61,6 +64,7 @@ ControlFrame::~ControlFrame() {
   painted_ = sized_ = ready_ = false;
   auto& controls = LiveControls();
   controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+  Errors::UninstallExceptionHandler(library_);
 }
 
 // --- Switches ---
