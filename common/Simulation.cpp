@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ class TerminalProgress : public SimulationListener {
 };
 
 }  // namespace
+
+bool RunStep(const std::function<void()>& Statement, std::string& Reason) {
+  return Errors::Step([&] {
+    try {
+      Statement();
+    } catch (const Errors::ExitProcedure&) {
+      throw;
+    } catch (...) {
+      // Only noted here: the trap reports the error and answers it.
+      Reason = Errors::ToNumberedError(std::current_exception()).Description;
+      throw;
+    }
+  });
+}
 
 int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
   const std::string usage = "usage: " + command.Program + ' ' + command.InputKind;

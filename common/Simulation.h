@@ -55,6 +55,11 @@ class ListenerList {
   std::vector<Listener*> listeners_;
 };
 
+// One statement of a model run under the run's trap (Errors::Step): true when it
+// ran. On an error the trap reports it and takes the answer; Reason then holds
+// the error's description, for the run's own message about where it stopped.
+bool RunStep(const std::function<void()>& Statement, std::string& Reason);
+
 // The headless run of a model input file, for the command-line runners: shows
 // the month being simulated, turns Ctrl+C into the cancel flag, prints the
 // warnings of every run and the errors of a failed run on standard error.

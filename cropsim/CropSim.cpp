@@ -216,18 +216,7 @@ void CropSim::CloseFiles() {
 
 void CropSim::Step(const std::function<void()>& Statement) {
   std::string reason;
-  const bool done = Errors::Step([&] {
-    try {
-      Statement();
-    } catch (const Errors::ExitProcedure&) {
-      throw;
-    } catch (...) {
-      // Noted for the run's own message; the trap reports and answers it.
-      reason = Errors::ToNumberedError(std::current_exception()).Description;
-      throw;
-    }
-  });
-  if (!done) RunFailure(reason);
+  if (!RunStep(Statement, reason)) RunFailure(reason);
 }
 
 SimulationResult CropSim::RunSimulation(const std::string& FileName) {

@@ -138,15 +138,22 @@ TEST(Simulate, OutputsAreWindows1252WithCrLf) {
   EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
 }
 
-// A watershed file that ends on 9 June: the run fails, the days to 9 June are
-// written, June's row covers its nine days and no later month or year is written.
+// A watershed file that ends on 9 June: the run ends early, the days to 9 June
+// are written, June's row covers its nine days and no later month or year is
+// written; the warning names the last day simulated and follows the last row.
 TEST(Simulate, WatershedFileEndingEarlyEndsTheRunWithItsDays) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1991, 6, 9), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, SimulationResult::Failed);
-  ASSERT_FALSE(run.Errors.empty());
-  EXPECT_NE(run.Errors[0].find("Jun 10, 1991"), std::string::npos);
+  EXPECT_EQ(run.Result, SimulationResult::EndedEarly);
+  EXPECT_TRUE(run.Errors.empty());
+  ASSERT_EQ(run.Warnings.size(), 1u);
+  EXPECT_EQ(run.Warnings[0], "THE RUN ENDED EARLY AFTER Jun 09, 1991, THE LAST DAY SIMULATED: WATERSHED FIELD 1 "
+                             "(field.fpin) HAS NO ROW FOR Jun 10, 1991");
+  const std::vector<std::string> bdg = study.Lines("pond.bdg");
+  ASSERT_FALSE(bdg.empty());
+  EXPECT_EQ(bdg.back(), run.Warnings[0]);
+  EXPECT_EQ(bdg[bdg.size() - 2].substr(0, 12), "Jun 09, 1991");
   std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
   ASSERT_EQ(daily.size(), 365u + 160u);
   EXPECT_EQ(daily.back().substr(0, 12), "Jun 09, 1991");
@@ -165,7 +172,7 @@ TEST(Simulate, RunEndingAtAYearsEndWritesNoEmptyYear) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1991", "0.5 4 2 1", WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, SimulationResult::Failed);
+  EXPECT_EQ(run.Result, SimulationResult::EndedEarly);
   EXPECT_EQ(TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 12u);
   EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
   std::vector<std::string> ind = study.Lines("pond.ind");
