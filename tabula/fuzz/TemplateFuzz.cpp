@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/Errors.h"
 #include "tabula/Database.h"
 #include "tabula/format/FileText.h"
+#include "tabula/fuzz/QuietTabula.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Errors::RecordingPrompt prompt;
-  static bool once = [] {
-    TabulaContext().EventLog.EventLogFile = "/dev/null";
-    TabulaContext().Prompt = &prompt;
-    TabulaFormat::SetFlushToDisk(false);
-    return true;
-  }();
-  (void)once;
-  prompt.Calls.clear();
+  QuietTabula();
 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = bytes.find('\0');
