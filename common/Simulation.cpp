@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
 
 namespace {
 
@@ -41,9 +42,39 @@ class TerminalProgress : public SimulationListener {
 
 }  // namespace
 
+bool RunStep(const std::function<void()>& Statement, std::string& Reason) {
+  return Errors::Step([&] {
+    try {
+      Statement();
+    } catch (const Errors::ExitProcedure&) {
+      throw;
+    } catch (...) {
+      // Only noted here: the trap reports the error and answers it.
+      Reason = Errors::ToNumberedError(std::current_exception()).Description;
+      throw;
+    }
+  });
+}
+
 int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
+  const std::string usage = "usage: " + command.Program + ' ' + command.InputKind;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << usage << "\n"
+              << "Runs the input file and writes the output tables beside it. Ctrl+C cancels the run.\n"
+              << "An input with errors leaves the tables of an earlier run as they were (only the\n"
+              << "detailed budget file is replaced, to hold the errors).\n"
+              << "Exit status:\n"
+              << "  0    the whole period was simulated\n"
+              << "  1    the input has errors or a run-time error stopped the run\n"
+              << "  2    wrong arguments\n"
+              << "  " << ExitEndedEarly
+              << "    the input ran out before the run's end; the days up to then are written\n"
+              << "       and a warning on standard error names the last day simulated\n"
+              << "  130  cancelled\n";
+    return 0;
+  }
   if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-    std::cerr << "usage: " << command.Program << ' ' << command.InputKind << '\n';
+    std::cerr << usage << " (" << command.Program << " --help tells more)\n";
     return 2;
   }
   struct sigaction action {};
@@ -65,6 +96,9 @@ int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
     case SimulationResult::Cancelled:
       std::cerr << command.Program << ": run cancelled\n";
       return 130;
+    case SimulationResult::EndedEarly:
+      std::cerr << command.Program << ": the input of " << argv[1] << " ran out; the run ended early\n";
+      return ExitEndedEarly;
     case SimulationResult::Failed:
       break;
   }

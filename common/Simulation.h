@@ -27,7 +27,8 @@ class SimulationListener {
 enum class SimulationResult : int32_t {
   Completed = 0,  // the whole period of the input was simulated
   Cancelled = 1,  // the host set CancelSimulation during the run
-  Failed = 2,     // the input could not be run, a source ran out, or a run-time error ended the run
+  Failed = 2,     // the input could not be run, or a run-time error ended the run
+  EndedEarly = 3, // the input ran out before the run's end: the days up to then were simulated
 };
 
 // The listeners of one object. Raising an event walks a copy of the list, so a
@@ -54,10 +55,17 @@ class ListenerList {
   std::vector<Listener*> listeners_;
 };
 
+// One statement of a model run under the run's trap (Errors::Step): true when it
+// ran. On an error the trap reports it and takes the answer; Reason then holds
+// the error's description, for the run's own message about where it stopped.
+bool RunStep(const std::function<void()>& Statement, std::string& Reason);
+
 // The headless run of a model input file, for the command-line runners: shows
-// the month being simulated, turns Ctrl+C into the cancel flag, and prints the
-// errors of a failed run on standard error.
-// Exit status: 0 completed, 1 failed, 2 wrong arguments, 130 cancelled.
+// the month being simulated, turns Ctrl+C into the cancel flag, prints the
+// warnings of every run and the errors of a failed run on standard error.
+// Exit status: 0 completed, 1 failed, 2 wrong arguments, 3 the input ran out
+// before the run's end (the days up to then are written), 130 cancelled.
+inline constexpr int ExitEndedEarly = 3;
 struct ModelCommand {
   std::string Program;    // e.g. "cropsim-run"
   std::string InputKind;  // e.g. "FILE.kvf"

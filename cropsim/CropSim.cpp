@@ -36,12 +36,42 @@ void DeleteQuietly(const std::string& Path) {
   if (IsRegularFile(Path)) std::remove(Path.c_str());
 }
 
+// What one reading pass met.
+struct PassOutcome {
+  CropSimInput::PassEnd End = CropSimInput::PassEnd::EndOfFile;
+  std::string Error;      // why the pass could not be read; empty when it was
+  bool CutShort = false;  // the input ended inside a block
+};
+
+PassOutcome ReadPassChecked(CropSimInput::InputReader& Reader, bool FirstPass) {
+  try {
+    return {Reader.ReadPass(FirstPass), {}, false};
+  } catch (const CropSimInput::InputError& error) {
+    return {CropSimInput::PassEnd::EndOfFile, error.Description, error.EndOfInput};
+  } catch (const Errors::ExitProcedure&) {
+    throw;
+  } catch (...) {
+    // A run-time error inside a block (a texture the soil equations cannot
+    // take, an I/O failure): reported under the reader's name.
+    NumberedError error = Errors::ToNumberedError(std::current_exception());
+    Errors::ErrorHandler(Errors::ProcedureText("CropSim", "ReadInput", {Errors::Arg(FirstPass)}), error);
+    return {CropSimInput::PassEnd::EndOfFile, " ***ERROR*** " + error.Description, false};
+  }
+}
+
+std::string WithoutInputErrorLabel(const std::string& Message) {
+  const std::string label = "Input Error: ";
+  return Message.rfind(label, 0) == 0 ? Message.substr(label.size()) : Message;
+}
+
 }  // namespace
 
 // Per-run working parts that the public header need not show.
 struct CropSim::Run {
   CropSimInput::InputLines Input;
   bool Failed = false;
+  bool FailureNoted = false;  // the first run-time failure is in InputErrors()
+  std::string EarlyEnd;       // why the input ran out before its STOP line
 };
 
 LibraryContext& CropSim::Context() {
@@ -89,31 +119,67 @@ void CropSim::InputFailure(const std::string& Message) {
   if (state_.DetailFile.IsOpen()) Errors::Step([&] { state_.DetailFile.WriteLine(Message); });
 }
 
+void CropSim::RunFailure(const std::string& Reason) {
+  run_->Failed = true;
+  if (run_->FailureNoted) return;
+  run_->FailureNoted = true;
+  const std::string where = state_.DateText.empty() ? std::string() : " on " + state_.DateText;
+  InputFailure("The run failed" + where + ": " + (Reason.empty() ? "a step could not be done." : Reason));
+}
+
 bool CropSim::ReadInput(bool FirstPass) {
+  const bool atEnd = run_->Input.AtEnd();
   CropSimInput::InputReader reader(state_, run_->Input, [this](double start, double end) {
     RaiseSetSimulationRange(start, end);
   });
-  try {
-    CropSimInput::PassEnd end = reader.ReadPass(FirstPass);
-    if (end != CropSimInput::PassEnd::Go) state_.CancelSimulation = true;
-    return end == CropSimInput::PassEnd::Go;
-  } catch (const CropSimInput::InputError& error) {
-    InputFailure(error.Description);
-  } catch (const Errors::ExitProcedure&) {
-    throw;
-  } catch (...) {
-    // A run-time error inside a block (a texture the soil equations cannot
-    // take, an I/O failure): reported, and the input is not run further.
-    NumberedError error = Errors::ToNumberedError(std::current_exception());
-    Errors::ErrorHandler(Errors::ProcedureText("CropSim", "ReadInput", {Errors::Arg(FirstPass)}), error);
-    InputFailure(" ***ERROR*** " + error.Description);
-  }
+  const PassOutcome pass = ReadPassChecked(reader, FirstPass);
+  if (pass.Error.empty() && pass.End == CropSimInput::PassEnd::Go) return true;
   state_.CancelSimulation = true;
+  if (pass.Error.empty() && pass.End == CropSimInput::PassEnd::Stop) return false;
+  if (!FirstPass && (pass.Error.empty() || pass.CutShort)) {
+    // The input ran out before its STOP line: the years read so far stand.
+    run_->EarlyEnd = !pass.Error.empty() ? WithoutInputErrorLabel(pass.Error)
+                     : atEnd             ? "the input ends without a STOP line."
+                                         : "the input ends before the GO line of its next yearly block.";
+    return false;
+  }
+  InputFailure(FirstPass ? pass.Error : "The run stopped after " + state_.DateText + ": " + pass.Error);
   return false;
+}
+
+bool CropSim::CheckInput() {
+  CropSimState check(state_);  // its output files are closed: the check writes nothing
+  CropSimInput::InputReader reader(check, run_->Input, nullptr);
+  bool fine = true;
+  for (bool first = true;; first = false) {
+    const PassOutcome pass = ReadPassChecked(reader, first);
+    if (pass.Error.empty() && pass.End == CropSimInput::PassEnd::Go) continue;
+    // A later year cut short is no input error: the run ends early there.
+    if (!pass.Error.empty() && (first || !pass.CutShort)) {
+      inputErrors_.push_back(pass.Error);
+      fine = false;
+    }
+    break;
+  }
+  run_->Input.Rewind();
+  return fine;
+}
+
+SimulationResult CropSim::FailBeforeRun() {
+  run_->Failed = true;
+  const std::string path = state_.BaseName + ".bdg";
+  Errors::Step([&] {
+    OutputFile detail;
+    detail.Create(path);
+    for (const std::string& message : inputErrors_) detail.WriteLine(message);
+    detail.Close();
+  });
+  return SimulationResult::Failed;
 }
 
 SimulationResult CropSim::Simulate(const std::string& FileName) {
   inputErrors_.clear();
+  warnings_.clear();
   if (!IsRegularFile(FileName)) {
     inputErrors_.push_back(FileName.empty() ? "No input file given."
                                             : "The input file " + FileName + " does not exist.");
@@ -149,7 +215,8 @@ void CropSim::CloseFiles() {
 }
 
 void CropSim::Step(const std::function<void()>& Statement) {
-  if (!Errors::Step(Statement)) run_->Failed = true;
+  std::string reason;
+  if (!RunStep(Statement, reason)) RunFailure(reason);
 }
 
 SimulationResult CropSim::RunSimulation(const std::string& FileName) {
@@ -163,6 +230,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   // The dates and the soil profile belong to the input being run: an input
   // without them fails even on an object that ran another input before.
   s.Year = 0;
+  s.DateText.clear();
   s.LayerCount = s.LastConductingLayer = 0;
   s.Layers.clear();
   // Stores that belong to one run and that the input does not set.
@@ -174,8 +242,15 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   s.BaseName = OutputBase(FileName);
   const std::string& base = s.BaseName;
 
+  // The whole input is read and checked before any output is touched: an input
+  // that cannot be run leaves the outputs of an earlier run as they were.
+  if (!Errors::Step([&] { run_->Input.Load(FileName); })) {
+    inputErrors_.push_back("The input file " + FileName + " cannot be read.");
+    return FailBeforeRun();
+  }
+  if (!CheckInput()) return FailBeforeRun();
+
   DeleteQuietly(base + ".pin");
-  Step([&] { run_->Input.Load(FileName); });
   Step([&] { s.DetailFile.Create(base + ".bdg"); });
   Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
   Step([&] { s.PondFile.Create(base + ".fpin"); });
@@ -304,13 +379,19 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     }
   }
 
-  // End of the run.
+  // End of the run. An input that ran out is told after the last detailed row.
+  if (!run_->EarlyEnd.empty()) {
+    const std::string last = s.DateText.empty() ? "before its first day" : "after " + s.DateText;
+    warnings_.push_back("The run ended early " + last + ", the last day simulated: " + run_->EarlyEnd);
+    if (s.DetailFile.IsOpen()) Step([&] { s.DetailFile.WriteLine(warnings_.back()); });
+  }
   WriteAverages(s);
   CloseFiles();
-  if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty()) {
+  if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty() && warnings_.empty()) {
     DeleteQuietly(base + ".bdg");
     DeleteQuietly(base + ".bchm");
   }
   if (run_->Failed) return SimulationResult::Failed;
-  return cancelledByHost ? SimulationResult::Cancelled : SimulationResult::Completed;
+  if (cancelledByHost) return SimulationResult::Cancelled;
+  return run_->EarlyEnd.empty() ? SimulationResult::Completed : SimulationResult::EndedEarly;
 }

@@ -31,8 +31,12 @@ class CropSim {
   void SetCancelSimulation(bool Value) { state_.CancelSimulation = Value; }
 
   // Runs the whole simulation of the input file FileName and tells how it ended.
-  // A result of Failed leaves the input errors in InputErrors() and, when the
-  // detailed budget file could be created, in that file.
+  // The whole input is read and checked before any output is touched: a result
+  // of Failed for an input with errors leaves the outputs of an earlier run as
+  // they were, except the detailed budget file, which then holds the errors
+  // (also in InputErrors()). EndedEarly: the input ran out before its STOP line
+  // (a later year cut short); the days up to then are written and Warnings()
+  // names the last of them.
   SimulationResult Simulate(const std::string& FileName);
 
   // The runoff (in) of a day with precipitation P (in) and canopy cover
@@ -40,8 +44,12 @@ class CropSim {
   // the state's CurveNumber.
   double SCSRunoff(double P, double CanopyValue);
 
-  // The input errors of the last run (one message per entry, without line ends).
+  // The input errors of the last run, and where a run-time error stopped it (one
+  // message per entry, without line ends).
   const std::vector<std::string>& InputErrors() const { return inputErrors_; }
+  // The warnings of the last run: why and after which day an input that ran
+  // out ended the run.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // Stores the event log settings of the field model library (shared by every object).
   void SetEventLogInformation(const std::string& EventLogFile = {},
@@ -63,11 +71,19 @@ class CropSim {
   // ---- Input reader (input/) --------------------------------------------
   // Reads the header part and the first yearly block (FirstPass) or the next
   // yearly block, up to its "GO" line. True when a block is to be simulated;
-  // False at "STOP", at the end of the input or after an input error (which
-  // sets CancelSimulation and fails the run).
+  // False at "STOP", at the end of the input (an early end) or after an input
+  // error (which fails the run); False sets CancelSimulation.
   bool ReadInput(bool FirstPass);
+  // Reads every pass of the input into a copy of the state, touching no file.
+  // False, with the reasons in InputErrors(), when the input cannot be run.
+  bool CheckInput();
+  // Ends a run whose input cannot be run before any output is touched: the
+  // detailed budget file is replaced by the list of input errors.
+  SimulationResult FailBeforeRun();
   // Records an input error and writes it into the detailed budget file.
   void InputFailure(const std::string& Message);
+  // Records that a statement of the run failed and, the first time, on which day.
+  void RunFailure(const std::string& Reason);
 
   // ---- Run (CropSim.cpp) ------------------------------------------------
   SimulationResult RunSimulation(const std::string& FileName);
@@ -90,5 +106,6 @@ class CropSim {
   CropSimState state_;
   ListenerList<CropSimListener> listeners_;
   std::vector<std::string> inputErrors_;
+  std::vector<std::string> warnings_;
   Run* run_ = nullptr;  // the working parts of the run in progress
 };

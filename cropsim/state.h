@@ -194,6 +194,17 @@ struct SoilLayer {
   } LastTexture;
 };
 
+// An output file held in the state. A copy of the state (the run checks the
+// whole input on one before it touches an output) gets closed files of its own,
+// so nothing done to the copy can reach the run's outputs.
+struct StateOutputFile : OutputFile {
+  StateOutputFile() = default;
+  StateOutputFile(const StateOutputFile&) : OutputFile() {}
+  StateOutputFile& operator=(const StateOutputFile&) = delete;
+  StateOutputFile(StateOutputFile&&) noexcept = default;
+  StateOutputFile& operator=(StateOutputFile&&) noexcept = default;
+};
+
 struct CropSimState {
   // ---- Input text ------------------------------------------------------
   std::array<std::string, 6> Title;     // six title lines; 3 = start date, 4 = end date
@@ -360,17 +371,17 @@ struct CropSimState {
   // ---- Files -------------------------------------------------------------
   std::string InputFileName;             // path given to Simulate
   std::string BaseName;                  // input folder, "/" and base name (no extension)
-  OutputFile DetailFile;                 // ".bdg"
-  OutputFile DetailChemFile;             // ".bchm"
-  OutputFile PondFile;                   // ".fpin"
-  OutputFile AnnualFile;                 // ".anl"
-  OutputFile AnnualChemFile;             // ".achm"
-  OutputFile MonthlyFile;                // ".mon"
-  OutputFile MonthlyChemFile;            // ".mchm"
-  OutputFile DailyFile;                  // ".dly"
-  OutputFile DailyChemFile;              // ".dchm"
-  OutputFile IrrigationFile;             // ".irr"
-  OutputFile GraphFile;                  // ".grf"
+  StateOutputFile DetailFile;            // ".bdg"
+  StateOutputFile DetailChemFile;        // ".bchm"
+  StateOutputFile PondFile;              // ".fpin"
+  StateOutputFile AnnualFile;            // ".anl"
+  StateOutputFile AnnualChemFile;        // ".achm"
+  StateOutputFile MonthlyFile;           // ".mon"
+  StateOutputFile MonthlyChemFile;       // ".mchm"
+  StateOutputFile DailyFile;             // ".dly"
+  StateOutputFile DailyChemFile;         // ".dchm"
+  StateOutputFile IrrigationFile;        // ".irr"
+  StateOutputFile GraphFile;             // ".grf"
 
   // ---- Run control -------------------------------------------------------
   bool CancelSimulation = false;         // stop flag of the run

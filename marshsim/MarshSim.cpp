@@ -127,30 +127,48 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   s.BaseName = OutputBase(FileName);
   const std::string& base = s.BaseName;
 
-  InputFile input;
-  Step([&] { input.Open(FileName); });
-  Step([&] { s.DetailedFile.Create(base + ".bdg"); });
-  if (!input.IsOpen()) {
-    Fail("The input file " + FileName + " cannot be read.");
-    return SimulationResult::Failed;
-  }
+  s.Warnings.clear();
+  s.ReaderErrors.clear();
+  s.SourceErrors.clear();
 
+  // The whole input is read and checked, and every source file opened and read
+  // through, before any output is touched: an input that cannot be run leaves
+  // the outputs of an earlier run as they were, but for the detailed budget
+  // file, which then holds the list of input errors. The echo waits until then.
+  std::vector<std::string> echo;
+  InputFile input;
+  if (!Errors::Step([&] { input.Open(FileName); }))
+    return FailBeforeRun({"The input file " + FileName + " cannot be read."}, echo);
   bool read = false;
   Errors::Trap(Context(), "MarshSim", "ReadInput", {}, [&] {
     MarshSimInput::ReadInput(
-        s, input, InputFolder(FileName),
-        [&](const std::string& line) {
-          if (s.DetailedFile.IsOpen()) s.DetailedFile.WriteLine(line);
-        },
+        s, input, InputFolder(FileName), [&](const std::string& line) { echo.push_back(line); },
         [&](double start, double end) { RaiseSetSimulationRange(start, end); });
     read = true;
   });
   input.Close();
-  if (!read) {
-    Fail("The input file " + FileName + " could not be read to its end.");
+  if (!read) return FailBeforeRun({"The input file " + FileName + " could not be read to its end."}, echo);
+  bool scanned = false;
+  Errors::Trap(Context(), "MarshSim", "CheckSources", {}, [&] {
+    s.SourceErrors = CheckSources(s);
+    scanned = true;
+  });
+  if (!scanned) return FailBeforeRun({"The source files of " + FileName + " could not be read."}, echo);
+  CrestGeometry(s);
+  if (!MarshSimInput::InputChecks(s).empty()) {
+    // Only the detailed budget file is replaced: the header pass writes the list into it.
+    Step([&] { s.DetailedFile.Create(base + ".bdg"); });
+    WriteEcho(echo);
+    std::vector<std::string> inputErrors;
+    Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] { inputErrors = Headers(s); });
+    errors_.insert(errors_.end(), inputErrors.begin(), inputErrors.end());
+    if (errors_.empty()) errors_.push_back("The input of " + FileName + " cannot be run.");
+    failed_ = true;
     return SimulationResult::Failed;
   }
 
+  Step([&] { s.DetailedFile.Create(base + ".bdg"); });
+  WriteEcho(echo);
   Step([&] { s.PondFile.Create(base + ".ppin"); });
   struct Optional {
     OutputFile* File;
@@ -168,9 +186,6 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     else
       DeleteQuietly(base + output.Extension);
   }
-  if (s.PrintDetailed && s.Echo && s.DetailedFile.IsOpen()) Step([&] { s.DetailedFile.WriteLine("\f"); });
-
-  CrestGeometry(s);
   std::vector<std::string> inputErrors;
   bool headed = false;
   Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] {
@@ -200,7 +215,9 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   const DateTime::DateParts start = DateTime::SplitDate(s.RunStart);
   const int32_t lastYear = DateTime::SplitDate(s.EndDate).Year;
   bool cancelledByHost = false;
-  bool ended = false;  // the end date is reached or a watershed file ran out
+  bool ended = false;  // the end date is reached, a watershed file ran out or a source failed
+  std::string earlyEnd;  // why the watershed files ended the run before its end date
+  std::string lastDay;   // the last day simulated
   int32_t startMonth = start.Month, startDay = start.Day;
 
   for (s.Year = start.Year; s.Year <= lastYear; ++s.Year) {
@@ -224,23 +241,34 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
           ended = true;
           break;
         }
-        std::string missing;
-        if (!ReadWatershedDay(s, missing)) {
-          // The run ends before the day; the closing rows cover the days simulated.
-          Fail(missing);
+        std::string missing, reason;
+        bool inStep = true;
+        std::vector<std::string> warnings;
+        const bool read = RunStep(
+            [&] {
+              inStep = ReadWatershedDay(s, missing);
+              if (inStep) ReadOtherSourcesDay(s, warnings);
+            },
+            reason);
+        if (!read) {
+          // A source file that cannot be read further: the run stops before the
+          // day and keeps what it wrote.
+          Fail("THE RUN STOPPED ON " + s.DateText + ": " + (reason.empty() ? "A SOURCE FILE CANNOT BE READ" : reason));
           ended = true;
           break;
         }
-        std::vector<std::string> warnings;
-        ReadOtherSourcesDay(s, warnings);
-        for (const std::string& warning : warnings) {
-          s.Warnings.push_back(warning);
-          if (s.DetailedFile.IsOpen()) Step([&] { s.DetailedFile.WriteLine(warning); });
+        if (!inStep) {
+          // The run ends before the day; the closing rows cover the days simulated.
+          earlyEnd = missing;
+          ended = true;
+          break;
         }
+        s.Warnings.insert(s.Warnings.end(), warnings.begin(), warnings.end());
         SimulateDay(s);
         AddDaySums(s);
         if (UpdateStatistics(s)) Step([&] { WritePeriodRow(s); });
         Step([&] { WriteDayRows(s); });
+        lastDay = s.DateText;
         if (s.CurrentDate >= s.EndDate) {
           ended = true;
           break;
@@ -261,11 +289,42 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     if (ended || cancelledByHost) break;
   }
 
+  // The warnings follow the last detailed row: a watershed file that ran out
+  // ends the run early, after the last day it could be simulated.
+  if (!earlyEnd.empty())
+    s.Warnings.push_back("THE RUN ENDED EARLY " + (lastDay.empty() ? "BEFORE ITS FIRST DAY" : "AFTER " + lastDay) +
+                         ", THE LAST DAY SIMULATED: " + earlyEnd);
+  if (s.DetailedFile.IsOpen())
+    for (const std::string& warning : s.Warnings) Step([&] { s.DetailedFile.WriteLine(warning); });
   if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
   Step([&] { WriteAverages(s, s.CalendarDaySums); });
   CloseFiles();
   // The detailed budget file stays when it holds why the run failed or a warning.
   if (!s.PrintDetailed && !s.Echo && !failed_ && s.Warnings.empty()) DeleteQuietly(base + ".bdg");
   if (failed_) return SimulationResult::Failed;
-  return cancelledByHost ? SimulationResult::Cancelled : SimulationResult::Completed;
+  if (cancelledByHost) return SimulationResult::Cancelled;
+  return earlyEnd.empty() ? SimulationResult::Completed : SimulationResult::EndedEarly;
+}
+
+void MarshSim::WriteEcho(const std::vector<std::string>& Echo) {
+  MarshSimState& s = state_;
+  if (!s.DetailedFile.IsOpen()) return;
+  for (const std::string& line : Echo) Step([&] { s.DetailedFile.WriteLine(line); });
+  if (s.PrintDetailed && s.Echo) Step([&] { s.DetailedFile.WriteLine("\f"); });
+}
+
+SimulationResult MarshSim::FailBeforeRun(const std::vector<std::string>& Errors,
+                                         const std::vector<std::string>& Echo) {
+  MarshSimState& s = state_;
+  failed_ = true;
+  errors_.insert(errors_.end(), Errors.begin(), Errors.end());
+  Step([&] { s.DetailedFile.Create(s.BaseName + ".bdg"); });
+  WriteEcho(Echo);
+  if (!s.DetailedFile.IsOpen()) return SimulationResult::Failed;
+  Step([&] {
+    s.DetailedFile.WriteLine("");
+    s.DetailedFile.WriteLine("DATA INPUT ERROR(S):");
+    for (const std::string& message : Errors) s.DetailedFile.WriteLine("\t" + message);
+  });
+  return SimulationResult::Failed;
 }

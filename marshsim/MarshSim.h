@@ -34,13 +34,19 @@ class MarshSim {
   void SetCancelSimulation(bool Value) { state_.CancelSimulation = Value; }
 
   // Runs the whole simulation of the input file FileName and tells how it ended.
-  // A result of Failed leaves the reasons in Errors() (the input errors also in
-  // the detailed budget file when it could be created).
+  // The input is read and checked, and the source files read through, before
+  // any output is touched: a result of Failed for an input with errors leaves
+  // the outputs of an earlier run as they were, except the detailed budget
+  // file, which then holds the errors (also in Errors()). EndedEarly: a
+  // watershed file ran out before the end date; the days up to then are written
+  // and Warnings() names the last of them.
   SimulationResult Simulate(const std::string& FileName);
 
-  // Why the last run failed (one message per entry, without line ends).
+  // Why the last run failed, and on which day a source stopped it (one message
+  // per entry, without line ends).
   const std::vector<std::string>& Errors() const { return errors_; }
-  // Warnings of the last run (sources without a row for some simulated days).
+  // Warnings of the last run (an early end; sources without a row for some
+  // simulated days).
   const std::vector<std::string>& Warnings() const { return state_.Warnings; }
 
   // Stores the event log settings of the pond model library (shared by every object).
@@ -63,6 +69,11 @@ class MarshSim {
   void Step(const std::function<void()>& Statement);
   void CloseFiles();
   void Fail(const std::string& Message);
+  // Ends a run whose input cannot be run before any output but the detailed
+  // budget file is touched; that file gets the echo and the list of Errors.
+  SimulationResult FailBeforeRun(const std::vector<std::string>& Errors, const std::vector<std::string>& Echo);
+  // The input lines echoed while reading, and the form feed after them.
+  void WriteEcho(const std::vector<std::string>& Echo);
   void RaiseSimulatingDate(int32_t Month, int32_t Year);
   void RaiseSetSimulationRange(double StartDate, double EndDate);
 

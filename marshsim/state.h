@@ -53,6 +53,7 @@ struct WatershedSource {
   double Area = 0;       // acre in the input; ft^2 once the run has started
   double Interflow = 0;  // fraction of deep drainage that reaches the pond
   InputFile Reader;      // open while the run lasts; closed when no file
+  std::size_t RowCells = 0;  // cells of every row: those of the file's column line
   double Date = 0;       // day number of the row last read
   double PET = 0, Precip = 0, Runoff = 0, Drainage = 0;  // in
 };
@@ -63,6 +64,7 @@ struct IrrigatedSource {
   double Area = 0;        // acre
   double Efficiency = 0;  // fraction
   InputFile Reader;
+  std::size_t RowCells = 0;
   double Date = 0;
   double Depth = 0;     // in, the row's irrigation depth
   bool InStep = false;  // the last row read is the simulated day's
@@ -74,6 +76,7 @@ struct InputPondSource {
   std::string Description, File, FileDate;
   double SeepageShare = 0, SupplyShare = 0, DrawdownShare = 0, PipeShare = 0, SpillwayShare = 0;  // fractions
   InputFile Reader;
+  std::size_t RowCells = 0;
   double Date = 0;
   double Seepage = 0, Supply = 0, Drawdown = 0, Pipe = 0, Spillway = 0;  // ft^3/day
   bool InStep = false;
@@ -149,6 +152,8 @@ struct MarshSimState {
   std::vector<InputPondSource> InputPonds;
   // Problems the reader found; the header pass lists them first.
   std::vector<std::string> ReaderErrors;
+  // Problems of the source files' rows, found before the run; listed last.
+  std::vector<std::string> SourceErrors;
 
   // ---- Run state ----------------------------------------------------------
   std::string InputFileName;
@@ -207,6 +212,6 @@ struct MarshSimState {
   int32_t YearCount = 0;  // years with at least one simulated day
   int32_t LastDayOfYear = 0, LastMonthOfYear = 0;  // the year's last simulated day
 
-  // Warnings of the run (also written to the detailed budget file).
+  // Warnings of the run (also written to the detailed budget file, after its last row).
   std::vector<std::string> Warnings;
 };

@@ -50,6 +50,25 @@ void InputLines::LoadText(const std::string& Bytes) {
     }
   }
   if (!line.empty()) lines_.push_back(line);
+  // A line of n characters holds at most (n + 1) / 2 values: each needs a
+  // character and a blank or the line end after it.
+  valuesFrom_.assign(lines_.size() + 1, 0);
+  for (std::size_t i = lines_.size(); i-- > 0;)
+    valuesFrom_[i] = valuesFrom_[i + 1] + (lines_[i].size() + 1) / 2;
+}
+
+void InputLines::RequireValues(uint64_t Count, const char* Block) const {
+  const uint64_t left = next_ < valuesFrom_.size() ? valuesFrom_[next_] : 0;
+  if (Count > left)
+    throw InputError("Input Error: the input ends inside " + Where(Block) + " (it needs " +
+                         std::to_string(Count) + " more values than its " + std::to_string(lines_.size() - next_) +
+                         " remaining lines can hold).",
+                     true);
+}
+
+InputError NotANumber(const std::string& Token, std::size_t Line, const char* Block) {
+  return InputError("Input Error: \"" + Token + "\" on line " + std::to_string(Line) + " is not a number (" +
+                    Where(Block) + ").");
 }
 
 std::optional<std::string> InputLines::ReadLine() {
@@ -80,44 +99,53 @@ std::optional<double> ParseNumberToken(const std::string& Token) {
 }
 
 std::vector<std::string> InputLines::ReadTokens(std::size_t Count, const char* Block) {
+  std::vector<std::size_t> lines;
+  return ReadTokens(Count, Block, lines);
+}
+
+std::vector<std::string> InputLines::ReadTokens(std::size_t Count, const char* Block,
+                                                std::vector<std::size_t>& Lines) {
+  RequireValues(Count, Block);
   std::vector<std::string> tokens;
   tokens.reserve(Count);
+  Lines.clear();
+  Lines.reserve(Count);
   while (tokens.size() < Count) {
     auto line = ReadLine();
     if (!line)
       throw InputError("Input Error: the input ends inside " + Where(Block) + " (" +
-                       std::to_string(tokens.size()) + " of " + std::to_string(Count) +
-                       " values read).");
+                           std::to_string(tokens.size()) + " of " + std::to_string(Count) + " values read).",
+                       true);
     for (std::string& token : SplitTokens(*line)) {
       if (tokens.size() == Count) break;
       tokens.push_back(std::move(token));
+      Lines.push_back(LineNumber());
     }
   }
   return tokens;
 }
 
 std::vector<double> InputLines::ReadNumbers(std::size_t Count, const char* Block) {
+  std::vector<std::size_t> lines;
+  std::vector<std::string> tokens = ReadTokens(Count, Block, lines);
   std::vector<double> values;
   values.reserve(Count);
-  for (const std::string& token : ReadTokens(Count, Block)) {
-    auto value = ParseNumberToken(token);
-    if (!value)
-      throw InputError("Input Error: \"" + token + "\" near line " + std::to_string(LineNumber()) +
-                       " is not a number (" + Where(Block) + ").");
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    auto value = ParseNumberToken(tokens[k]);
+    if (!value) throw NotANumber(tokens[k], lines[k], Block);
     values.push_back(*value);
   }
   return values;
 }
 
 std::vector<double> InputLines::ReadLeadingNumbers(std::size_t Count, const char* Block) {
-  std::vector<double> values;
-  values.reserve(Count);
+  std::vector<double> values;  // grows with the values read: Count may be more than the file holds
   while (values.size() < Count) {
     auto line = ReadLine();
     if (!line)
       throw InputError("Input Error: the input ends inside " + Where(Block) + " (" +
-                       std::to_string(values.size()) + " of " + std::to_string(Count) +
-                       " values read).");
+                           std::to_string(values.size()) + " of " + std::to_string(Count) + " values read).",
+                       true);
     auto tokens = SplitTokens(*line);
     if (tokens.empty()) continue;
     std::size_t taken = 0;

@@ -18,7 +18,10 @@ namespace CropSimInput {
 // An input the model cannot run: the message goes to the detailed budget file
 // and the run fails. Thrown by the reader for the faults it checks itself.
 struct InputError : NumberedError {
-  explicit InputError(const std::string& message) : NumberedError(5, message, "CropSim") {}
+  explicit InputError(const std::string& message, bool endOfInput = false)
+      : NumberedError(5, message, "CropSim"), EndOfInput(endOfInput) {}
+  // The input ended before the block had its values (a file cut short).
+  bool EndOfInput = false;
 };
 
 class InputLines {
@@ -30,18 +33,27 @@ class InputLines {
   void LoadText(const std::string& Bytes);
 
   bool AtEnd() const { return next_ >= lines_.size(); }
+  // Starts again at the first line.
+  void Rewind() { next_ = 0; }
   // The next line whole, or nothing at the end of the file.
   std::optional<std::string> ReadLine();
   // Number of the line last read (1-based; 0 before the first).
   std::size_t LineNumber() const { return next_; }
 
+  // Throws the InputError of a file that ends inside Block when the lines left
+  // cannot hold Count more values (each takes a character and a separator), so
+  // that a table is never sized beyond what the file can still fill.
+  void RequireValues(uint64_t Count, const char* Block) const;
+
   // Reads Count numbers starting on the next line, skipping lines without
   // tokens and continuing on the following lines; tokens left on the last line
   // are dropped. Throws InputError when the file ends first or a token is not a
-  // number (Block names the block in the message).
+  // number (Block names the block in the message, the token's own line number).
   std::vector<double> ReadNumbers(std::size_t Count, const char* Block);
   // Reads Count tokens the same way, without converting them.
   std::vector<std::string> ReadTokens(std::size_t Count, const char* Block);
+  // The same, with the number of the line of each token in Lines.
+  std::vector<std::string> ReadTokens(std::size_t Count, const char* Block, std::vector<std::size_t>& Lines);
   // One number / a whole number (nearest, halves to even) on the next line.
   double ReadNumber(const char* Block);
   int32_t ReadWhole(const char* Block);
@@ -54,8 +66,13 @@ class InputLines {
 
  private:
   std::vector<std::string> lines_;
+  // valuesFrom_[i]: most values that lines i and after can hold.
+  std::vector<uint64_t> valuesFrom_;
   std::size_t next_ = 0;
 };
+
+// The InputError of a token that is not a number, naming its line.
+InputError NotANumber(const std::string& Token, std::size_t Line, const char* Block);
 
 // The nearest whole number (halves to even); InputError when it does not fit 32 bits.
 int32_t WholeNumber(double Value, const char* Block);

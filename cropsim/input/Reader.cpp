@@ -281,6 +281,7 @@ void InputReader::SoilProperties(const std::string& Line) {
   IndexedSoilProperties& soil = s_.IndexedSoils[index - 1];
   soil.TensionCount = ReadCount("Soil Properties");
   if (soil.TensionCount > 0) {
+    in_.RequireValues(2 * static_cast<uint64_t>(soil.TensionCount), "Soil Properties");
     soil.TensionMoisture.assign(soil.TensionCount, 0);
     soil.TensionValue.assign(soil.TensionCount, 0);
     for (int32_t k = 0; k < soil.TensionCount; ++k) {
@@ -291,6 +292,7 @@ void InputReader::SoilProperties(const std::string& Line) {
   }
   soil.ConductivityCount = ReadCount("Soil Properties");
   if (soil.ConductivityCount > 0) {
+    in_.RequireValues(2 * static_cast<uint64_t>(soil.ConductivityCount), "Soil Properties");
     soil.ConductivityMoisture.assign(soil.ConductivityCount, 0);
     soil.ConductivityValue.assign(soil.ConductivityCount, 0);
     for (int32_t k = 0; k < soil.ConductivityCount; ++k) {
@@ -333,6 +335,7 @@ void InputReader::LayersBlock() {
                      "evaporative layer and the image layer below the profile); " +
                      Plain(count) + " given.");
   if (count > kLargestCount) throw InputError("Input Error: the layer count is too large.");
+  in_.RequireValues(7 * static_cast<uint64_t>(count), "Layers");
   s_.LayerCount = count;
   s_.LastConductingLayer = count - 1;
   s_.Layers.assign(count, SoilLayer{});
@@ -427,6 +430,7 @@ void InputReader::WaterTable() {
   auto head = in_.ReadNumbers(4, "Water Table");
   int32_t count = WholeNumber(head[0], "Water Table");
   if (count > kLargestCount) throw InputError("Input Error: the water table count is too large.");
+  if (count > 0) in_.RequireValues(3 * static_cast<uint64_t>(count), "Water Table");
   s_.WaterTableCount = count;
   s_.GroundWaterSalinity = head[1];
   s_.GroundWaterNitrate = head[2];

@@ -48,6 +48,7 @@ void InputReader::CropCurve(int32_t& Count, std::vector<DayValue>& Points, Daily
   int32_t n = ReadCount(Block);
   Count = n;
   if (n > 0) {
+    in_.RequireValues(2 * static_cast<uint64_t>(n), Block);
     Points.assign(n, DayValue{});
     for (int32_t k = 0; k < n; ++k) {
       auto v = in_.ReadNumbers(2, Block);
@@ -72,6 +73,7 @@ void InputReader::Susceptibility(int32_t& Count, std::vector<double>& X, std::ve
       CropSimCurves::DefaultGreennessSus(s_);
     return;
   }
+  in_.RequireValues(2 * static_cast<uint64_t>(m), block);
   Count = m;
   X.assign(m, 0);
   Y.assign(m, 0);
@@ -90,6 +92,10 @@ void InputReader::RootDistribution() {
     s_.RootDistribution.clear();
     return;
   }
+  // The table is layers by columns: it is sized only when the file can still
+  // hold every value of it.
+  const uint64_t rows = static_cast<uint64_t>(std::max(s_.LastConductingLayer, 0));
+  in_.RequireValues(static_cast<uint64_t>(n) * (rows + 1), "Root Distribution");
   s_.RootDistributionDays = in_.ReadNumbers(n, "Root Distribution");
   s_.RootDistribution.assign(std::max(s_.LastConductingLayer, 0), std::vector<double>(n, 0));
   for (auto& row : s_.RootDistribution) {
@@ -113,14 +119,13 @@ void InputReader::Irrigation() {
   const char* block = "Irrigation";
   s_.IrrigationOn = true;
   s_.IrrigationDays.fill(false);
-  auto tokens = in_.ReadTokens(12, block);
+  std::vector<std::size_t> lines;
+  auto tokens = in_.ReadTokens(12, block, lines);
   const std::string method = tokens[0];
   std::vector<double> v;
   for (std::size_t k = 1; k < tokens.size(); ++k) {
     auto value = ParseNumberToken(tokens[k]);
-    if (!value)
-      throw InputError("Input Error: \"" + tokens[k] + "\" near line " +
-                       std::to_string(in_.LineNumber()) + " is not a number (the \"Irrigation\" block).");
+    if (!value) throw NotANumber(tokens[k], lines[k], block);
     v.push_back(*value);
   }
   s_.IrrigationTiming = WholeNumber(v[0], block);
@@ -245,6 +250,7 @@ void InputReader::Irrigation() {
 
   // Irrigation water chemistry.
   int32_t n = ReadCount(block);
+  if (n > 0) in_.RequireValues(5 * static_cast<uint64_t>(n), block);
   s_.IrrigationWaterCount = n;
   s_.IrrigationWater.clear();
   for (int32_t k = 0; k < n; ++k) {
@@ -265,6 +271,7 @@ void InputReader::Nutrient() {
   s_.ResidueNitrogen = in_.ReadNumber(block);
   s_.CropNitrogenUptake = in_.ReadNumber(block);
   int32_t n = ReadCount(block);
+  if (n > 0) in_.RequireValues(5 * static_cast<uint64_t>(n), block);
   s_.ApplicationCount = n;
   s_.ApplicationDay.clear();
   s_.ApplicationNitrate.clear();
@@ -296,6 +303,7 @@ void InputReader::Observed(int32_t& Count, std::vector<ObservedLayerValues>& Lis
   List.clear();
   Count = std::max(n, 0);
   const std::size_t layers = static_cast<std::size_t>(std::max(s_.LayerCount, 0));
+  if (n > 0) in_.RequireValues(static_cast<uint64_t>(n) * (4 + layers), Block);
   for (int32_t k = 0; k < n; ++k) {
     auto v = in_.ReadNumbers(4 + layers, Block);
     ObservedLayerValues record;
@@ -313,6 +321,7 @@ void InputReader::Runoff() {
   int32_t n = WholeNumber(head[0], "Runoff");
   if (n > kLargestCount) throw InputError("Input Error: the runoff count is too large.");
   s_.UseObservedRunoff = head[1] != 0;
+  if (n > 0) in_.RequireValues(4 * static_cast<uint64_t>(n), "Runoff");
   for (int32_t k = 0; k < n; ++k) {
     auto v = in_.ReadNumbers(4, "Runoff");
     int32_t day = CheckedDayOfYear(WholeNumber(v[0], "Runoff"), WholeNumber(v[1], "Runoff"),

@@ -273,3 +273,32 @@ TEST_F(ReaderFixture, LaterPassesEndAtGoStopOrTheEndOfTheInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bad value is reported on its own line, not on the last line of its block,
+// and a table is never sized beyond what the rest of the file can hold.
+TEST_F(ReaderFixture, BadValuesAndOversizedTablesNameWhereTheInputFails) {
+  // Around() puts the block after line 6; PRECIPITATION is line 7, the year line
+  // 8, and the value lines 9 to 20 (31 values each): "abc" stands on line 10.
+  std::string days = Repeat("0.1", 366, 31);
+  days.replace(days.find("\r\n") + 2, 3, "abc");
+  try {
+    Read(Around("PRECIPITATION\r\n2001\r\n" + days));
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError& error) {
+    EXPECT_NE(error.Description.find("\"abc\" on line 10 is not a number"), std::string::npos) << error.Description;
+    EXPECT_FALSE(error.EndOfInput);
+  }
+  try {
+    Read(Around("ROOT DISTRIBUTION\r\n100000\r\n") + "1 2 3\r\n");
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError& error) {
+    EXPECT_NE(error.Description.find("ends inside the \"Root Distribution\" block"), std::string::npos)
+        << error.Description;
+    EXPECT_TRUE(error.EndOfInput);
+    EXPECT_TRUE(state.RootDistribution.empty());
+  }
+}
+
+}  // namespace

@@ -80,10 +80,16 @@ TEST_F(SimulateFixture, TheEndDayEndsTheYear) {
   EXPECT_EQ(model.State().DayNumber, 130);
 }
 
-TEST_F(SimulateFixture, ABlockWhoseGoIsTheLastLineIsSimulated) {
-  ASSERT_EQ(Run(Header() + Year(2001, 1, 12, 31, 12) + Year(2002, 1, 1, 31, 1)), SimulationResult::Completed);
+// Without STOP the input may have been cut after a GO: every block read is
+// simulated, and the run tells that it ended early and after which day.
+TEST_F(SimulateFixture, ABlockWhoseGoIsTheLastLineIsSimulatedAndTheRunEndsEarly) {
+  ASSERT_EQ(Run(Header() + Year(2001, 1, 12, 31, 12) + Year(2002, 1, 1, 31, 1)), SimulationResult::EndedEarly);
   std::vector<std::pair<int, int>> expected{{12, 2001}, {1, 2002}};
   EXPECT_EQ(recorder.months, expected);
+  EXPECT_TRUE(model.InputErrors().empty());
+  ASSERT_EQ(model.Warnings().size(), 1u);
+  EXPECT_EQ(model.Warnings()[0],
+            "The run ended early after Jan 31, 2002, the last day simulated: the input ends without a STOP line.");
 }
 
 TEST_F(SimulateFixture, CancelAtAMonthStartStopsTheRun) {
@@ -186,12 +192,38 @@ TEST_F(SimulateFixture, OutputsSitBesideAnInputInAFolderWithAPoint) {
   EXPECT_NE(ReadFile(runs / "field.fpin").find("OUTPUT FROM FIELD FOR POND SIMULATION\r\n"), std::string::npos);
 }
 
-TEST_F(SimulateFixture, ALaterBlockThatCannotBeReadFailsTheRun) {
-  EXPECT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + "DATES\r\n2002 1 1 31 1\r\nPRECIPITATION\r\n2002\r\n0.1\r\n"),
-            SimulationResult::Failed);
-  std::vector<std::pair<int, int>> expected{{1, 2001}};
-  EXPECT_EQ(recorder.months, expected);
-  EXPECT_NE(ReadFile(folder / "field.bdg").find("ends inside"), std::string::npos);
+// A later year cut inside its values (or before its GO) ends the run early: the
+// years before it are written whole, and the note follows the last detailed row.
+TEST_F(SimulateFixture, ALaterBlockCutShortEndsTheRunEarly) {
+  const std::string cuts[] = {"DATES\r\n2002 1 1 31 1\r\nPRECIPITATION\r\n2002\r\n0.1\r\n",
+                              "DATES\r\n2002 1 1 31 1\r\n"};
+  const char* reasons[] = {"the input ends inside the \"Precipitation\" block (",
+                           "the input ends before the GO line of its next yearly block."};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    recorder.months.clear();
+    EXPECT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + cuts[k]), SimulationResult::EndedEarly);
+    std::vector<std::pair<int, int>> expected{{1, 2001}};
+    EXPECT_EQ(recorder.months, expected);
+    ASSERT_EQ(model.Warnings().size(), 1u);
+    const std::string warning = model.Warnings()[0];
+    EXPECT_EQ(warning.rfind("The run ended early after Jan 31, 2001, the last day simulated: " + std::string(reasons[k]), 0), 0u)
+        << warning;
+    const std::string bdg = ReadFile(folder / "field.bdg");
+    EXPECT_EQ(bdg.rfind(warning + "\r\n"), bdg.size() - warning.size() - 2);
+    EXPECT_NE(ReadFile(folder / "field.dly").find("Jan 31, 2001"), std::string::npos);
+  }
+}
+
+// A bad value in a later year is found before anything is simulated or written.
+TEST_F(SimulateFixture, ABadValueInALaterBlockFailsBeforeTheRun) {
+  std::string later = Year(2002, 1, 1, 31, 1);
+  later.replace(later.find("0.1 0.1"), 3, "abc");
+  EXPECT_EQ(Run(Header() + Year(2001, 1, 1, 31, 1) + later + "STOP\r\n"), SimulationResult::Failed);
+  EXPECT_TRUE(recorder.months.empty());
+  EXPECT_FALSE(Exists(".dly"));
+  ASSERT_EQ(model.InputErrors().size(), 1u);
+  EXPECT_NE(model.InputErrors()[0].find("\"abc\" on line"), std::string::npos);
 }
 
 }  // namespace

@@ -385,6 +385,7 @@ std::vector<std::string> InputChecks(const MarshSimState& State) {
   CheckSourceFiles("WATERSHED FIELD", s.WatershedCount, s.Watersheds, errors);
   CheckSourceFiles("IRRIGATED FIELD", s.IrrigatedCount, s.Irrigated, errors);
   CheckSourceFiles("INPUT POND", s.InputPondCount, s.InputPonds, errors);
+  errors.insert(errors.end(), s.SourceErrors.begin(), s.SourceErrors.end());
   return errors;
 }
 

@@ -24,7 +24,7 @@ void ReadInput(MarshSimState& State, InputFile& Input, const std::string& InputF
 
 // The input checks, in the order they are listed: the reader's own findings,
 // then the pond profile, watershed, outlet pipe, dated table and source file
-// checks. Each message is one line of the list of input errors.
+// checks, and last the problems of the source files' rows (State.SourceErrors). Each message is one line of the list of input errors.
 std::vector<std::string> InputChecks(const MarshSimState& State);
 
 }  // namespace MarshSimInput

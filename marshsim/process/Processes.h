@@ -28,6 +28,11 @@ double DatedInterpolation(const std::vector<DatedValue>& Rows, int32_t Count, in
                           int32_t Day);
 
 // ---- Inflow series (inflows.cpp) --------------------------------------------
+// Reads every source file through, in readers of their own, as far as the run
+// will: the rows that the run could not take (too few cells, a cell that is no
+// number), and a run whose first day would fall after its end. Each message is
+// one input error; the sources' own readers are left as they are.
+std::vector<std::string> CheckSources(MarshSimState& State);
 // Skips the heads of the source files, reads their first rows and sets RunStart
 // to the latest of the pond's start and the watershed files' first days. False
 // when RunStart is later than EndDate.

@@ -1,6 +1,7 @@
 // Whole pond runs over small field-to-pond and pond-to-pond fixtures.
 
 #include <cmath>
+#include <cstdio>
 
 #include "marshsim/tests/TestPond.h"
 
@@ -157,15 +158,22 @@ TEST(Simulate, OutputsSitBesideAnInputInAFolderWithAPoint) {
   EXPECT_EQ(Slurp(study.Path(".local/runs.v2/pond.ppin")).rfind("OUTPUT FROM POND FOR POND SIMULATION", 0), 0u);
 }
 
-// A watershed file that ends on 9 June: the run fails, the days to 9 June are
-// written, June's row covers its nine days and no later month or year is written.
+// A watershed file that ends on 9 June: the run ends early, the days to 9 June
+// are written, June's row covers its nine days and no later month or year is
+// written; the warning names the last day simulated and follows the last row.
 TEST(Simulate, WatershedFileEndingEarlyEndsTheRunWithItsDays) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1991, 6, 9), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, SimulationResult::Failed);
-  ASSERT_FALSE(run.Errors.empty());
-  EXPECT_NE(run.Errors[0].find("Jun 10, 1991"), std::string::npos);
+  EXPECT_EQ(run.Result, SimulationResult::EndedEarly);
+  EXPECT_TRUE(run.Errors.empty());
+  ASSERT_EQ(run.Warnings.size(), 1u);
+  EXPECT_EQ(run.Warnings[0], "THE RUN ENDED EARLY AFTER Jun 09, 1991, THE LAST DAY SIMULATED: WATERSHED FIELD 1 "
+                             "(field.fpin) HAS NO ROW FOR Jun 10, 1991");
+  const std::vector<std::string> bdg = study.Lines("pond.bdg");
+  ASSERT_FALSE(bdg.empty());
+  EXPECT_EQ(bdg.back(), run.Warnings[0]);
+  EXPECT_EQ(bdg[bdg.size() - 2].substr(0, 12), "Jun 09, 1991");
   std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
   ASSERT_EQ(daily.size(), 365u + 160u);
   EXPECT_EQ(daily.back().substr(0, 12), "Jun 09, 1991");
@@ -184,7 +192,7 @@ TEST(Simulate, RunEndingAtAYearsEndWritesNoEmptyYear) {
   Study study;
   study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(1990, 12, 31), Weather));
   PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1991", "0.5 4 2 1", WatershedBlock("field.fpin")));
-  EXPECT_EQ(run.Result, SimulationResult::Failed);
+  EXPECT_EQ(run.Result, SimulationResult::EndedEarly);
   EXPECT_EQ(TableAfter(study.Lines("pond.mon"), "MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 12u);
   EXPECT_EQ(TableAfter(study.Lines("pond.anl"), "ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2).size(), 1u);
   std::vector<std::string> ind = study.Lines("pond.ind");
@@ -328,4 +336,44 @@ TEST(Simulate, RunStartsWithTheLatestWatershedFile) {
   EXPECT_EQ(daily[0].substr(0, 12), "Mar 01, 1990");
   EXPECT_EQ(Cells(daily[0])[5], "   0.12");
   EXPECT_EQ(Cells(daily[0])[16], "   0.000");  // no evaporation: field one's PET is 0
+}
+
+// A source file that cannot be read further part-way (here a row spoilt on
+// disk after the checks, while the run is in its last year): the run stops on
+// that day, keeps the rows it wrote, and says in ".bdg" and Errors() where it
+// stopped.
+TEST(Simulate, ASourceFailingPartWayStopsTheRunAndSaysWhere) {
+  Study study;
+  const std::string field = FieldToPond(Date(1990, 1, 1), Date(1992, 12, 31), Weather);
+  study.Write("field.fpin", field);
+  // The spoilt row lies beyond the first block that the run's reader holds.
+  const std::size_t row = field.find("Oct 10, 1992");
+  ASSERT_GT(row, std::size_t{1} << 16);
+  struct Spoiler : Recorder {
+    std::string Path;
+    std::size_t Offset = 0;
+    void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override {
+      Recorder::SimulatingDate(Month, Year, Cancel);
+      if (Month != 1 || Year != 1992) return;
+      std::FILE* file = std::fopen(Path.c_str(), "r+b");
+      ASSERT_NE(file, nullptr);
+      std::fseek(file, static_cast<long>(Offset), SEEK_SET);
+      std::fwrite("abcd", 1, 4, file);
+      std::fclose(file);
+    }
+  } spoiler;
+  spoiler.Path = study.Path("field.fpin");
+  spoiler.Offset = field.find('\t', row + 30) + 1;  // inside the PET cell
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")), &spoiler);
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
+  ASSERT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(run.Errors[0].rfind("THE RUN STOPPED ON Oct 10, 1992: ", 0), 0u) << run.Errors[0];
+  EXPECT_NE(run.Errors[0].find("abcd"), std::string::npos) << run.Errors[0];
+  const std::vector<std::string> bdg = study.Lines("pond.bdg");
+  ASSERT_GE(bdg.size(), 2u);
+  EXPECT_EQ(bdg.back(), run.Errors[0]);
+  EXPECT_EQ(bdg[bdg.size() - 2].substr(0, 12), "Oct 09, 1992");
+  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+  ASSERT_FALSE(daily.empty());
+  EXPECT_EQ(daily.back().substr(0, 12), "Oct 09, 1992");
 }

@@ -3,7 +3,9 @@
 // Ctrl+C, and exits non-zero when the run failed, with the input errors on
 // standard error (warnings about sources without rows go there as well).
 //
-// Exit status: 0 completed, 1 failed, 2 wrong arguments, 130 cancelled.
+// Exit status: 0 completed, 1 failed, 2 wrong arguments, 3 the input ran out
+// before the run's end (a warning names the last day simulated), 130 cancelled.
+// --help says the same.
 
 #include "common/Simulation.h"
 #include "marshsim/MarshSim.h"

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/Errors.h"
 #include "tabula/Database.h"
 #include "tabula/format/FileText.h"
+#include "tabula/fuzz/QuietTabula.h"
 
 namespace {
 
@@ -41,15 +41,7 @@ void Define(Database& db, uint8_t settings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Errors::RecordingPrompt prompt;
-  static bool once = [] {
-    TabulaContext().EventLog.EventLogFile = "/dev/null";
-    TabulaContext().Prompt = &prompt;
-    TabulaFormat::SetFlushToDisk(false);
-    return true;
-  }();
-  (void)once;
-  prompt.Calls.clear();
+  QuietTabula();
   if (size == 0) return 0;
   uint8_t settings = data[0];
   std::string path = ScratchPath();

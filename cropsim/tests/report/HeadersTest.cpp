@@ -33,7 +33,7 @@ const fs::path kGoldenFolder = fs::path(KOVA_SOURCE_DIR) / "cropsim" / "tests" /
 // Output files in the order they are created.
 struct Output {
   const char* Extension;
-  OutputFile CropSimState::*File;
+  StateOutputFile CropSimState::*File;
 };
 const Output kOutputs[] = {
     {".bdg", &CropSimState::DetailFile},       {".bchm", &CropSimState::DetailChemFile},
