@@ -123,7 +123,7 @@ void FormUserOptions::UpdateForm() {
       RecordSet& users = *Globals().UsersRS;
       TBTitle->setText(Q(users.ValueString("Title")));
       TBOrganization->setText(Q(users.ValueString("Organization")));
-      TBAddress->setPlainText(Q(users.ValueString("Address")));
+      TBAddress->setPlainText(Q(users.ValueString("Address")).remove('\r'));
       return;
     }
     CBName->setEditText({});
@@ -141,7 +141,8 @@ void FormUserOptions::UpdateUser() {
     users.SetValueString(CBName->currentText().toStdString(), "Name");
     users.SetValueString(TBTitle->text().toStdString(), "Title");
     users.SetValueString(TBOrganization->text().toStdString(), "Organization");
-    users.SetValueString(TBAddress->toPlainText().toStdString(), "Address");
+    // Line breaks are stored as the data files hold them: CR LF.
+    users.SetValueString(TBAddress->toPlainText().replace("\n", "\r\n").toStdString(), "Address");
     users.UpdateRecord();
   });
 }

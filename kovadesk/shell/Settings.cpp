@@ -159,7 +159,8 @@ void WriteSettings(const ProgramState& state) {
                                    StoredPath(state.ClimateDataExtraFieldsFile)};
   general->AddRecord(keys, values);
   general->UpdateRecord();
-  if (state.RecentFilesRS) db.SetTable(state.RecentFilesRS);
+  // An empty list is written as the template's empty table.
+  if (state.RecentFilesRS && state.RecentFilesRS->RecordCount() > 0) db.SetTable(state.RecentFilesRS);
   if (!db.WriteDatabase(false, UsedFields)) throw Errors::RuntimeError(Errors::DeviceIOError, "KOVA");
 }
 
