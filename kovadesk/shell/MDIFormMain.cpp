@@ -424,7 +424,9 @@ void MDIFormMain::UpdateRecent(const std::string& fileName) {
     }
     QMenu* file = menus_["MenuFile"];
     for (QAction* entry : recent_) {
+      // Later: the entry may be the one whose command is running now.
       file->removeAction(entry);
+      entry->setObjectName({});
       entry->deleteLater();
     }
     recent_.clear();
