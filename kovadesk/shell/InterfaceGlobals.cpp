@@ -110,6 +110,10 @@ void Main(const StartOptions& options) {
     g.AppName = "KOVA";
     g.LogFile = options.LogFile.empty() ? DefaultEventLogFile() : options.LogFile;
     Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+    // Exit in an error report ends the program through the main window's closing.
+    ProgramContext().CloseWindows = [] {
+      if (MDIFormMain* window = MainWindow()) window->close();
+    };
     InstallErrorReporting();
     g.AppPath = root;
     Errors::Step([&] { ReadContactInfo(g); });
