@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "common/LibraryContext.h"
 #include "common/Registry.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -19,12 +20,7 @@ namespace Shell {
 
 namespace {
 
-template <class F>
-void Trapped(const char* procedure, F&& body) {
-  Errors::Trap(ProgramContext(), "FormAbout", procedure, {}, std::forward<F>(body));
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+constexpr std::string_view Object = "FormAbout";
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
@@ -87,8 +83,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   CBSysInfo = new QPushButton("&System Info...", this);
   CBOK = new QPushButton("OK", this);
   CBOK->setDefault(true);
-  connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped("CBSysInfo_Click", [] { Registry::StartSysInfo(); }); });
-  connect(CBOK, &QPushButton::clicked, this, [this] { Trapped("CBOK_Click", [&] { CloseWindow(); }); });
+  connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped(Object, "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); }); });
+  connect(CBOK, &QPushButton::clicked, this, [this] { Trapped(Object, "CBOK_Click", {}, [&] { CloseWindow(); }); });
 
   TimerSplash.setSingleShot(true);
   TimerSplash.setInterval(5000);
@@ -126,7 +122,7 @@ void FormAbout::resizeEvent(QResizeEvent* event) {
 }
 
 void FormAbout::ShowSplash(int milliseconds) {
-  Trapped("ShowSplash", [&] {
+  Trapped(Object, "ShowSplash", {}, [&] {
     splash_ = true;
     setWindowTitle({});
     CBSysInfo->hide();
@@ -140,14 +136,14 @@ void FormAbout::ShowSplash(int milliseconds) {
 }
 
 void FormAbout::UnloadSplash() {
-  Trapped("UnloadSplash", [&] {
+  Trapped(Object, "UnloadSplash", {}, [&] {
     splashUnloadRequested_ = true;
     if (splashTimeDone_) CloseWindow();
   });
 }
 
 void FormAbout::TimerSplash_Timer() {
-  Trapped("TimerSplash_Timer", [&] {
+  Trapped(Object, "TimerSplash_Timer", {}, [&] {
     TimerSplash.stop();
     if (splashUnloadRequested_) CloseWindow();
     else splashTimeDone_ = true;
@@ -155,7 +151,7 @@ void FormAbout::TimerSplash_Timer() {
 }
 
 void FormAbout::SplashClicked() {
-  Trapped("Form_Click", [&] {
+  Trapped(Object, "Form_Click", {}, [&] {
     if (!splash_) return;
     TimerSplash.stop();
     splashTimeDone_ = true;
@@ -201,7 +197,7 @@ void FormAbout::closeEvent(QCloseEvent* event) {
 
 void FormAbout::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Trapped("Form_KeyDown", [] { ShowHelpTopic("::/KOVA Operational Manual/Help.htm#About"); });
+    Trapped(Object, "Form_KeyDown", {}, [] { ShowHelpTopic("::/KOVA Operational Manual/Help.htm#About"); });
     return;
   }
   if (splash_) {
@@ -217,7 +213,7 @@ void FormAbout::mousePressEvent(QMouseEvent* event) {
 }
 
 void FormAbout::OpenLink(QLabel* label) {
-  Trapped("OpenLink", [&] {
+  Trapped(Object, "OpenLink", {}, [&] {
     const ProgramState& g = Globals();
     std::string address;
     if (label == LContactEMail && !g.ContactEMail.empty()) address = "mailto:" + g.ContactEMail;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -26,18 +27,7 @@ namespace Shell {
 
 namespace {
 
-template <class F>
-void Trapped(const char* procedure, std::vector<Errors::Arg> args, F&& body) {
-  Errors::Trap(ProgramContext(), "FormUserOptions", procedure, std::move(args), std::forward<F>(body));
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The hourglass while a step works on the users.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
+constexpr std::string_view Object = "FormUserOptions";
 
 int32_t WholeNumber(double value) {
   double rounded = Text::RoundHalfEven(value, 0);
@@ -92,7 +82,7 @@ FormUserOptions::FormUserOptions(QWidget* parent) : QDialog(parent) {
   TBOrganization->installEventFilter(this);
 
   // Load: the list in the "Name" order of the users, the current user selected.
-  Trapped("Form_Load", {}, [&] {
+  Trapped(Object, "Form_Load", {}, [&] {
     BusyCursor busy;
     ProgramState& g = Globals();
     selectedUserIndex_ = -1;
@@ -117,7 +107,7 @@ int32_t FormUserOptions::FindSelected() {
 }
 
 void FormUserOptions::UpdateForm() {
-  Trapped("UpdateForm", {}, [&] {
+  Trapped(Object, "UpdateForm", {}, [&] {
     BusyCursor busy;
     if (selectedUserIndex_ >= 0 && FindSelected() >= 1) {
       RecordSet& users = *Globals().UsersRS;
@@ -134,7 +124,7 @@ void FormUserOptions::UpdateForm() {
 }
 
 void FormUserOptions::UpdateUser() {
-  Trapped("UpdateUser", {}, [&] {
+  Trapped(Object, "UpdateUser", {}, [&] {
     BusyCursor busy;
     if (selectedUserIndex_ < 0 || FindSelected() < 1) return;
     RecordSet& users = *Globals().UsersRS;
@@ -148,7 +138,7 @@ void FormUserOptions::UpdateUser() {
 }
 
 void FormUserOptions::AddUser() {
-  Trapped("AddUser", {}, [&] {
+  Trapped(Object, "AddUser", {}, [&] {
     ProgramState& g = Globals();
     if (!g.UsersRS) return;
     g.CurrentUserID = g.UsersRS->NewIndex("User ID");
@@ -163,14 +153,14 @@ void FormUserOptions::AddUser() {
 }
 
 void FormUserOptions::CBName_Click(int index) {
-  Trapped("CBName_Click", {}, [&] {
+  Trapped(Object, "CBName_Click", {}, [&] {
     selectedUserIndex_ = index;
     UpdateForm();
   });
 }
 
 void FormUserOptions::CBName_LostFocus() {
-  Trapped("CBName_LostFocus", {}, [&] {
+  Trapped(Object, "CBName_LostFocus", {}, [&] {
     if (selectedUserIndex_ < 0) return;
     QString name = CBName->currentText();
     CBName->setItemText(selectedUserIndex_, name);
@@ -179,7 +169,7 @@ void FormUserOptions::CBName_LostFocus() {
 }
 
 void FormUserOptions::CBNewUser_Click() {
-  Trapped("CBNewUser_Click", {}, [&] {
+  Trapped(Object, "CBNewUser_Click", {}, [&] {
     if (selectedUserIndex_ >= 0) UpdateUser();
     else if (!CBName->currentText().isEmpty()) AddUser();
     selectedUserIndex_ = -1;
@@ -191,7 +181,7 @@ void FormUserOptions::CBNewUser_Click() {
 }
 
 void FormUserOptions::CBOK_Click() {
-  Trapped("CBOK_Click", {}, [&] {
+  Trapped(Object, "CBOK_Click", {}, [&] {
     if (selectedUserIndex_ >= 0) {
       UpdateUser();
       Globals().CurrentUserID = CBName->itemData(selectedUserIndex_).toInt();
@@ -203,11 +193,11 @@ void FormUserOptions::CBOK_Click() {
 }
 
 void FormUserOptions::CBCancel_Click() {
-  Trapped("CBCancel_Click", {}, [&] { reject(); });
+  Trapped(Object, "CBCancel_Click", {}, [&] { reject(); });
 }
 
 void FormUserOptions::CBDeleteUser_Click() {
-  Trapped("CBDeleteUser_Click", {}, [&] {
+  Trapped(Object, "CBDeleteUser_Click", {}, [&] {
     if (selectedUserIndex_ < 0) {
       UpdateForm();
       return;
@@ -231,14 +221,14 @@ void FormUserOptions::done(int result) {
   // Every close writes the users file, whichever button closed the dialog.
   if (!written_) {
     written_ = true;
-    Trapped("Form_Unload", {Errors::Arg(0)}, [&] { WriteUsers(Globals()); });
+    Trapped(Object, "Form_Unload", {Errors::Arg(0)}, [&] { WriteUsers(Globals()); });
   }
   QDialog::done(result);
 }
 
 void FormUserOptions::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Trapped("Form_KeyDown", {Errors::Arg::Type("Integer"), Errors::Arg::Type("Integer")},
+    Trapped(Object, "Form_KeyDown", {Errors::Arg::Type("Integer"), Errors::Arg::Type("Integer")},
             [] { ShowHelpTopic("::/KOVA Operational Manual/Options.htm#User+Information"); });
     return;
   }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -31,12 +32,7 @@ namespace {
 
 using Errors::Arg;
 
-template <class F>
-void Trapped(const char* procedure, std::vector<Arg> args, F&& body) {
-  Errors::Trap(ProgramContext(), "InterfaceGlobals", procedure, std::move(args), std::forward<F>(body));
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+constexpr std::string_view Object = "InterfaceGlobals";
 
 QPointer<MDIFormMain>& MainWindowPointer() {
   static QPointer<MDIFormMain> window;
@@ -70,11 +66,6 @@ void ForEachWindow(std::initializer_list<const char*> classes, F&& visit) {
   }
 }
 
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 std::function<bool(const QString& title, const QString& text)> AskYesNo = [](const QString& title,
@@ -100,7 +91,7 @@ void Main(const StartOptions& options) {
   AskUser() = options.AskForUser;
   Windows().clear();
   ProgramState& g = Globals();
-  Trapped("Main", {}, [&] {
+  Trapped(Object, "Main", {}, [&] {
     // The data root stands for the program folder; a first start fills it.
     std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
     Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
@@ -166,7 +157,7 @@ void Main(const StartOptions& options) {
 }
 
 void ClosingSplash() {
-  Trapped("ClosingSplash", {}, [&] {
+  Trapped(Object, "ClosingSplash", {}, [&] {
     MDIFormMain* window = MainWindow();
     if (!window) return;
     window->setEnabled(true);
@@ -180,7 +171,7 @@ void ClosingSplash() {
 
 bool EndProgram(bool keepMainWindow) {
   bool closed = true;
-  Trapped("EndProgram", {Arg(keepMainWindow)}, [&] {
+  Trapped(Object, "EndProgram", {Arg(keepMainWindow)}, [&] {
     // Every document window closes itself, asking its own save question; a
     // Cancel there stops the shut-down and the program runs on.
     for (const LoadedWindow& window : LoadedWindows()) {
@@ -231,7 +222,7 @@ void Broadcast(int32_t& global, int32_t value, std::initializer_list<const char*
 }  // namespace
 
 void SetUnitSystem(int32_t value) {
-  Trapped("SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
+  Trapped(Object, "SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
     Broadcast(Globals().UnitSystem, value == English || value == SI ? value : English,
               {"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormSoilWater", "FormCrop",
                "FormManagement", "FormFieldProject", "FormPondProject"},
@@ -243,7 +234,7 @@ void SetUnitSystem(int32_t value) {
 }
 
 void SetGravelUnits(int32_t value) {
-  Trapped("SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
+  Trapped(Object, "SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
     Broadcast(Globals().GravelUnits, value == Volume || value == Weight ? value : Weight, {"FormSoilWater", "FormSoil"},
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<GravelUnitsUpdating*>(form)) target->UpdateGravelUnits();
@@ -253,7 +244,7 @@ void SetGravelUnits(int32_t value) {
 }
 
 void SetTensionRange(int32_t value) {
-  Trapped("SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
+  Trapped(Object, "SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
     Broadcast(Globals().TensionRange, value == Small || value == Large ? value : Large, {"FormSoilWater"},
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateTensionRange();
@@ -263,7 +254,7 @@ void SetTensionRange(int32_t value) {
 }
 
 void SetSoilEquation(int32_t value) {
-  Trapped("SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
+  Trapped(Object, "SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
     Broadcast(Globals().SoilEquation, value >= Saxton2005Texture && value <= RawlsMorphology ? value : Saxton2005Texture,
               {"FormSoilWater"},
               [](QWidget* form) {
@@ -274,7 +265,7 @@ void SetSoilEquation(int32_t value) {
 }
 
 void UpdateFileOptions() {
-  Trapped("UpdateFileOptions", {}, [&] {
+  Trapped(Object, "UpdateFileOptions", {}, [&] {
     BusyCursor busy;
     ForEachWindow({"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormCrop",
                    "FormManagement", "FormFieldProject", "FormFieldManualRun", "FormPondProject", "FormPondManualRun"},
@@ -285,13 +276,13 @@ void UpdateFileOptions() {
 }
 
 void Deactivate() {
-  Trapped("Deactivate", {}, [&] {
+  Trapped(Object, "Deactivate", {}, [&] {
     if (MDIFormMain* window = MainWindow()) window->Deactivate();
   });
 }
 
 void ActivateLCV() {
-  Trapped("ActivateLCV", {}, [&] {
+  Trapped(Object, "ActivateLCV", {}, [&] {
     if (MDIFormMain* window = MainWindow()) window->ActivateLCV();
   });
 }
@@ -346,7 +337,7 @@ void UnlistForm(QWidget* window) {
 // --- Opening documents ---
 
 void OpenFile(const std::string& fileName) {
-  Trapped("OpenFile", {Arg(fileName)}, [&] {
+  Trapped(Object, "OpenFile", {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     RecordSet* extensions = Globals().FileExtensionsRS.get();
     if (!extensions) return;
@@ -365,7 +356,7 @@ void OpenDocument(const std::string& typeWord, const std::string& fileName) {
   if (!type) return;
   std::string procedure = "Open" + std::string(typeWord);
   procedure.erase(std::remove(procedure.begin(), procedure.end(), ' '), procedure.end());
-  Trapped(procedure.c_str(), {Arg(fileName)}, [&] {
+  Trapped(Object, procedure.c_str(), {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     // Compared in the absolute form the windows keep, so that a stored
     // (relative) path finds the window that has the file open.
@@ -398,7 +389,7 @@ void OpenManagement(const std::string& fileName) { OpenDocument("Management", fi
 void OpenSoil(const std::string& fileName) { OpenDocument("Soil", fileName); }
 
 void OpenLoamCurve() {
-  Trapped("OpenLoamCurve", {}, [&] {
+  Trapped(Object, "OpenLoamCurve", {}, [&] {
     if (QWidget* window = LoadForm("FormSoilWater")) ShowForm(window);
   });
 }
@@ -409,7 +400,7 @@ namespace {
 
 void CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
                  const std::string& fileName) {
-  Trapped(procedure, {Arg(fileName)}, [&] {
+  Trapped(Object, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     QWidget* editor = nullptr;
     for (const LoadedWindow& window : LoadedWindows()) {
@@ -436,7 +427,7 @@ void CheckChange(const char* procedure, const char* editorClass, const char* ope
 
 void Notify(const char* procedure, std::initializer_list<const char*> classes,
             void (FileInfoUpdating::*member)(std::string&), const std::string& fileName) {
-  Trapped(procedure, {Arg(fileName)}, [&] {
+  Trapped(Object, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     ForEachWindow(classes, [&](QWidget* form) {
       if (auto* target = dynamic_cast<FileInfoUpdating*>(form)) {

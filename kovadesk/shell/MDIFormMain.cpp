@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -38,12 +39,7 @@ namespace {
 
 using Errors::Arg;
 
-template <class F>
-void Trapped(const char* procedure, std::vector<Arg> args, F&& body) {
-  Errors::Trap(ProgramContext(), "MDIFormMain", procedure, std::move(args), std::forward<F>(body));
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+constexpr std::string_view Object = "MDIFormMain";
 
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> kinds) {
   for (const char* kind : kinds)
@@ -93,7 +89,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   RestoreGeometry();
 
   // Load: nothing of the frame is usable until it is first activated.
-  Trapped("MDIForm_Load", {}, [&] {
+  Trapped(Object, "MDIForm_Load", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(false);
     toolBar_->setEnabled(false);
@@ -402,7 +398,7 @@ QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
 // --- Recent files ---
 
 void MDIFormMain::UpdateRecent(const std::string& fileName) {
-  Trapped("UpdateRecent", {Arg(fileName)}, [&] {
+  Trapped(Object, "UpdateRecent", {Arg(fileName)}, [&] {
     ProgramState& g = Globals();
     RecordSet* rs = g.RecentFilesRS.get();
     if (!fileName.empty() && rs) {
@@ -466,7 +462,7 @@ void MDIFormMain::SetEnabled(std::initializer_list<const char*> names, bool enab
 }
 
 void MDIFormMain::MDIFormActivate() {
-  Trapped("MDIFormActivate", {}, [&] {
+  Trapped(Object, "MDIFormActivate", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(true);
     toolBar_->setEnabled(true);
@@ -474,7 +470,7 @@ void MDIFormMain::MDIFormActivate() {
 }
 
 void MDIFormMain::MDIFormDeactivate() {
-  Trapped("MDIForm_Deactivate", {}, [&] {
+  Trapped(Object, "MDIForm_Deactivate", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(false);
     toolBar_->setEnabled(false);
@@ -482,7 +478,7 @@ void MDIFormMain::MDIFormDeactivate() {
 }
 
 void MDIFormMain::Deactivate() {
-  Trapped("Deactivate", {}, [&] {
+  Trapped(Object, "Deactivate", {}, [&] {
     SetEnabled({"MenuClose", "MenuSave", "MenuSaveAs", "MenuSaveChart", "MenuSaveChartAs", "MenuSaveImage",
                 "MenuSaveImageAs", "MenuPrint", "MenuPrintChart", "MenuPrintImage", "MenuFind", "MenuFindNext",
                 "MenuViewGraph", "MenuViewAnnual", "MenuViewMonthly", "MenuViewDaily", "MenuViewIrrigation",
@@ -501,7 +497,7 @@ bool Writable(const std::string& fileName) {
 }  // namespace
 
 void MDIFormMain::Activate(const std::string& fileName) {
-  Trapped("Activate", {Arg(fileName)}, [&] {
+  Trapped(Object, "Activate", {Arg(fileName)}, [&] {
     MDIFormActivate();
     SetEnabled({"MenuClose", "MenuSaveAs"}, true);
     if (Writable(fileName)) {
@@ -512,7 +508,7 @@ void MDIFormMain::Activate(const std::string& fileName) {
 }
 
 void MDIFormMain::ViewTextActivate(const std::string& fileName) {
-  Trapped("ViewTextActivate", {Arg(fileName)}, [&] {
+  Trapped(Object, "ViewTextActivate", {Arg(fileName)}, [&] {
     MDIFormActivate();
     Item("MenuClose")->setEnabled(true);
     if (Writable(fileName)) {
@@ -533,7 +529,7 @@ void MDIFormMain::ViewTextActivate(const std::string& fileName) {
 }
 
 void MDIFormMain::ViewGraphActivate() {
-  Trapped("ViewGraphActivate", {}, [&] {
+  Trapped(Object, "ViewGraphActivate", {}, [&] {
     MDIFormActivate();
     // A graph viewer prints through its chart: Print, its button and Print Chart all reach it.
     SetEnabled({"MenuClose", "MenuSaveChart", "MenuSaveChartAs", "MenuPrint", "MenuPrintChart"}, true);
@@ -542,7 +538,7 @@ void MDIFormMain::ViewGraphActivate() {
 }
 
 void MDIFormMain::ActivateLCV() {
-  Trapped("ActivateLCV", {}, [&] {
+  Trapped(Object, "ActivateLCV", {}, [&] {
     MDIFormActivate();
     SetEnabled({"MenuClose", "MenuSave", "MenuSaveAs", "MenuSaveChart", "MenuSaveChartAs", "MenuSaveImage",
                 "MenuSaveImageAs", "MenuPrint", "MenuPrintChart", "MenuPrintImage"},
@@ -599,7 +595,7 @@ void MDIFormMain::FillWindowList() {
 // --- Option check marks ---
 
 void MDIFormMain::UpdateUnitSystem() {
-  Trapped("UpdateUnitSystem", {}, [&] {
+  Trapped(Object, "UpdateUnitSystem", {}, [&] {
     bool si = Globals().UnitSystem == SI;
     Item("MenuUnitsMetric")->setChecked(si);
     Item("MenuUnitsEnglish")->setChecked(!si);
@@ -609,7 +605,7 @@ void MDIFormMain::UpdateUnitSystem() {
 }
 
 void MDIFormMain::UpdateGravelUnits() {
-  Trapped("UpdateGravelUnits", {}, [&] {
+  Trapped(Object, "UpdateGravelUnits", {}, [&] {
     bool volume = Globals().GravelUnits == Volume;
     Item("MenuUnitsGravelVolume")->setChecked(volume);
     Item("MenuUnitsGravelWeight")->setChecked(!volume);
@@ -617,7 +613,7 @@ void MDIFormMain::UpdateGravelUnits() {
 }
 
 void MDIFormMain::UpdateTensionRange() {
-  Trapped("UpdateTensionRange", {}, [&] {
+  Trapped(Object, "UpdateTensionRange", {}, [&] {
     bool small = Globals().TensionRange == Small;
     Item("MenuTensionSmall")->setChecked(small);
     Item("MenuTensionLarge")->setChecked(!small);
@@ -625,7 +621,7 @@ void MDIFormMain::UpdateTensionRange() {
 }
 
 void MDIFormMain::UpdateSoilEquation() {
-  Trapped("SoilEquation", {}, [&] {
+  Trapped(Object, "SoilEquation", {}, [&] {
     for (int index = 1; index <= 3; ++index)
       Item("MenuSoilEquation" + std::to_string(index))->setChecked(index == Globals().SoilEquation);
   });
@@ -635,7 +631,7 @@ void MDIFormMain::UpdateSoilEquation() {
 
 template <class Capability, class Member>
 void MDIFormMain::Forward(const char* procedure, std::initializer_list<const char*> kinds, Member member) {
-  Trapped(procedure, {}, [&] {
+  Trapped(Object, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (!active || !IsOneOf(FormName(active), kinds)) return;
     if (auto* target = dynamic_cast<Capability*>(active)) (target->*member)();
@@ -643,7 +639,7 @@ void MDIFormMain::Forward(const char* procedure, std::initializer_list<const cha
 }
 
 void MDIFormMain::MenuClose_Click() {
-  Trapped("MenuClose_Click", {}, [&] {
+  Trapped(Object, "MenuClose_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (!active || FormName(active).empty()) return;
     area_->currentSubWindow()->close();
@@ -665,7 +661,7 @@ void MDIFormMain::MenuSaveImageAs_Click() {
   Forward<ImageOutput>("MenuSaveImageAs_Click", {"FormSoilWater"}, &ImageOutput::SaveImageAs);
 }
 void MDIFormMain::MenuPrint_Click() {
-  Trapped("MenuPrint_Click", {}, [&] {
+  Trapped(Object, "MenuPrint_Click", {}, [&] {
     QWidget* active = ActiveForm();
     std::string name = FormName(active);
     if (name == "FormViewGraph") {
@@ -685,7 +681,7 @@ void MDIFormMain::MenuPrintImage_Click() {
 }
 
 void MDIFormMain::MenuPrintSetup_Click() {
-  Trapped("MenuPrintSetup_Click", {}, [&] {
+  Trapped(Object, "MenuPrintSetup_Click", {}, [&] {
     QPrintDialog dialog(&SharedPrinter(), this);
     dialog.setWindowTitle("Print Setup");
     dialog.exec();
@@ -693,34 +689,34 @@ void MDIFormMain::MenuPrintSetup_Click() {
 }
 
 void MDIFormMain::MenuRecent_Click(int index) {
-  Trapped("MenuRecent_Click", {Arg(index)}, [&] {
+  Trapped(Object, "MenuRecent_Click", {Arg(index)}, [&] {
     if (index < 1 || index > static_cast<int>(recent_.size())) return;
     OpenFile(recent_[index - 1]->data().toString().toStdString());
   });
 }
 
 void MDIFormMain::MenuExit_Click() {
-  Trapped("MenuExit_Click", {}, [&] { EndProgram(false); });
+  Trapped(Object, "MenuExit_Click", {}, [&] { EndProgram(false); });
 }
 
 void MDIFormMain::OpenCommand(const std::string& typeWord) {
   std::string procedure = "Menu" + std::string(typeWord) + "_Click";
   procedure.erase(std::remove(procedure.begin(), procedure.end(), ' '), procedure.end());
-  Trapped(procedure.c_str(), {}, [&] { OpenDocument(typeWord, FileSelection(typeWord, FOEOpen, {})); });
+  Trapped(Object, procedure.c_str(), {}, [&] { OpenDocument(typeWord, FileSelection(typeWord, FOEOpen, {})); });
 }
 
 void MDIFormMain::MenuLoamCurve_Click() {
-  Trapped("MenuLoamCurve_Click", {}, [&] { OpenLoamCurve(); });
+  Trapped(Object, "MenuLoamCurve_Click", {}, [&] { OpenLoamCurve(); });
 }
 
 void MDIFormMain::OpenAdditional(const std::string& fileName) {
-  Trapped("OpenAdditional", {Arg(fileName)}, [&] { OpenFile(fileName); });
+  Trapped(Object, "OpenAdditional", {Arg(fileName)}, [&] { OpenFile(fileName); });
 }
 
 // --- Commands: views, windows, find and toolbar ---
 
 void MDIFormMain::ViewCommand(int32_t viewType) {
-  Trapped("ViewCommand", {Arg(viewType)}, [&] {
+  Trapped(Object, "ViewCommand", {Arg(viewType)}, [&] {
     QWidget* active = ActiveForm();
     if (!active) return;
     std::string name = FormName(active);
@@ -736,7 +732,7 @@ void MDIFormMain::ViewCommand(int32_t viewType) {
 }
 
 void MDIFormMain::Arrange(int code) {
-  Trapped("Arrange", {Arg(code)}, [&] {
+  Trapped(Object, "Arrange", {Arg(code)}, [&] {
     switch (code) {
       case 0:
         area_->cascadeSubWindows();
@@ -773,7 +769,7 @@ void MDIFormMain::Arrange(int code) {
 }
 
 void MDIFormMain::MenuWindowSplit_Click() {
-  Trapped("MenuWindowSplit_Click", {}, [&] {
+  Trapped(Object, "MenuWindowSplit_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (auto* viewer = dynamic_cast<TextFinding*>(active)) {
@@ -785,7 +781,7 @@ void MDIFormMain::MenuWindowSplit_Click() {
 }
 
 void MDIFormMain::MenuWindowRemoveSplit_Click() {
-  Trapped("MenuWindowRemoveSplit_Click", {}, [&] {
+  Trapped(Object, "MenuWindowRemoveSplit_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (auto* viewer = dynamic_cast<TextFinding*>(active)) {
@@ -797,7 +793,7 @@ void MDIFormMain::MenuWindowRemoveSplit_Click() {
 }
 
 void MDIFormMain::MenuFind_Click() {
-  Trapped("MenuFind_Click", {}, [&] {
+  Trapped(Object, "MenuFind_Click", {}, [&] {
     if (!FindForm) {
       QWidget* dialog = FormRegistry::Create("FormFind");
       if (!dialog) {
@@ -826,7 +822,7 @@ void MDIFormMain::MenuFind_Click() {
 }
 
 void MDIFormMain::FindForm_FindNext(const std::string& findWhat, bool matchCase, bool wholeWordOnly) {
-  Trapped("FindForm_FindNext", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
+  Trapped(Object, "FindForm_FindNext", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
     LastFindWhat = findWhat;
     LastMatchCase = matchCase;
     LastWholeWordOnly = wholeWordOnly;
@@ -841,7 +837,7 @@ void MDIFormMain::FindForm_FindNext(const std::string& findWhat, bool matchCase,
 }
 
 void MDIFormMain::MenuFindNext_Click() {
-  Trapped("MenuFindNext_Click", {}, [&] {
+  Trapped(Object, "MenuFindNext_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (LastFindWhat.empty()) {
@@ -856,11 +852,11 @@ void MDIFormMain::MenuFindNext_Click() {
 }
 
 void MDIFormMain::FindForm_Unloading() {
-  Trapped("FindForm_Unloading", {}, [&] { FindForm = nullptr; });
+  Trapped(Object, "FindForm_Unloading", {}, [&] { FindForm = nullptr; });
 }
 
 void MDIFormMain::TBGeneral_ButtonClick(const std::string& key) {
-  Trapped("TBGeneral_ButtonClick", {Arg::Type("Button")}, [&] {
+  Trapped(Object, "TBGeneral_ButtonClick", {Arg::Type("Button")}, [&] {
     if (key == "Print") MenuPrint_Click();
     else if (key == "Save") MenuSave_Click();
     else if (key == "Climate" || key == "Crop" || key == "Field Project" || key == "Management" ||
@@ -874,7 +870,7 @@ void MDIFormMain::TBGeneral_ButtonClick(const std::string& key) {
 // --- Commands: options and help ---
 
 void MDIFormMain::MenuUserInformation_Click() {
-  Trapped("MenuUserInformation_Click", {}, [&] {
+  Trapped(Object, "MenuUserInformation_Click", {}, [&] {
     {
       FormUserOptions dialog(this);
       dialog.exec();
@@ -886,7 +882,7 @@ void MDIFormMain::MenuUserInformation_Click() {
 }
 
 void MDIFormMain::MenuProgramOptions_Click() {
-  Trapped("MenuProgramOptions_Click", {}, [&] {
+  Trapped(Object, "MenuProgramOptions_Click", {}, [&] {
     QWidget* dialog = FormRegistry::Create("FormProgramOptions");
     if (!dialog) {
       Inform(windowTitle(), NotAvailableMessage("FormProgramOptions"));
@@ -902,52 +898,37 @@ void MDIFormMain::MenuProgramOptions_Click() {
 }
 
 void MDIFormMain::MenuHelp_Click() {
-  Trapped("MenuHelp_Click", {}, [&] {
+  Trapped(Object, "MenuHelp_Click", {}, [&] {
     bool exists = FileUtilities::FileExists(Globals().LogFile);
     Item("MenuHelpViewLog")->setEnabled(exists);
     Item("MenuHelpClearLog")->setEnabled(exists);
   });
 }
 
-void MDIFormMain::MenuHelpContents_Click() {
-  Trapped("MenuHelpContents_Click", {}, [&] {
+// The soil water window opens its own help; any other window, or none, the program's.
+void MDIFormMain::HelpCommand(const char* procedure, void (OwnHelp::*own)(), HelpRequest request) {
+  Trapped(Object, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) == "FormSoilWater") {
-      if (auto* own = dynamic_cast<OwnHelp*>(active)) own->HelpContents();
+      if (auto* window = dynamic_cast<OwnHelp*>(active)) (window->*own)();
       return;
     }
-    ShowHelp(HelpRequest::Contents);
+    ShowHelp(request);
   });
 }
 
-void MDIFormMain::MenuHelpIndex_Click() {
-  Trapped("MenuHelpIndex_Click", {}, [&] {
-    QWidget* active = ActiveForm();
-    if (FormName(active) == "FormSoilWater") {
-      if (auto* own = dynamic_cast<OwnHelp*>(active)) own->HelpIndex();
-      return;
-    }
-    ShowHelp(HelpRequest::Index);
-  });
-}
+void MDIFormMain::MenuHelpContents_Click() { HelpCommand("MenuHelpContents_Click", &OwnHelp::HelpContents, HelpRequest::Contents); }
 
-void MDIFormMain::MenuHelpSearch_Click() {
-  Trapped("MenuHelpSearch_Click", {}, [&] {
-    QWidget* active = ActiveForm();
-    if (FormName(active) == "FormSoilWater") {
-      if (auto* own = dynamic_cast<OwnHelp*>(active)) own->HelpSearch();
-      return;
-    }
-    ShowHelp(HelpRequest::Search);
-  });
-}
+void MDIFormMain::MenuHelpIndex_Click() { HelpCommand("MenuHelpIndex_Click", &OwnHelp::HelpIndex, HelpRequest::Index); }
+
+void MDIFormMain::MenuHelpSearch_Click() { HelpCommand("MenuHelpSearch_Click", &OwnHelp::HelpSearch, HelpRequest::Search); }
 
 void MDIFormMain::MenuHelpSubmitReport_Click() {
-  Trapped("MenuHelpSubmitReport_Click", {}, [&] { SubmitErrorReport(); });
+  Trapped(Object, "MenuHelpSubmitReport_Click", {}, [&] { SubmitErrorReport(); });
 }
 
 void MDIFormMain::MenuHelpViewLog_Click() {
-  Trapped("MenuHelpViewLog_Click", {}, [&] {
+  Trapped(Object, "MenuHelpViewLog_Click", {}, [&] {
     const std::string& log = Globals().LogFile;
     for (const LoadedWindow& window : LoadedWindows()) {
       if (window.Name != "FormViewText") continue;
@@ -965,11 +946,11 @@ void MDIFormMain::MenuHelpViewLog_Click() {
 }
 
 void MDIFormMain::MenuHelpClearLog_Click() {
-  Trapped("MenuHelpClearLog_Click", {}, [&] { FileUtilities::Delete(Globals().LogFile, true, false); });
+  Trapped(Object, "MenuHelpClearLog_Click", {}, [&] { FileUtilities::Delete(Globals().LogFile, true, false); });
 }
 
 void MDIFormMain::MenuAbout_Click() {
-  Trapped("MenuAbout_Click", {}, [&] {
+  Trapped(Object, "MenuAbout_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) == "FormSoilWater") {
       if (auto* own = dynamic_cast<OwnHelp*>(active)) own->About();
@@ -999,7 +980,7 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  Trapped("MDIForm_Unload", {Arg(0)}, [&] {
+  Trapped(Object, "MDIForm_Unload", {Arg(0)}, [&] {
     SaveGeometry();
     if (FindForm) {
       FindForm->close();
@@ -1014,7 +995,7 @@ void MDIFormMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
-    Trapped("MDIForm_Activate", {}, [&] { MDIFormActivate(); });
+    Trapped(Object, "MDIForm_Activate", {}, [&] { MDIFormActivate(); });
     return;
   }
   // Only another window of this program (a modal dialog, the Find dialog)
@@ -1028,7 +1009,7 @@ void MDIFormMain::changeEvent(QEvent* event) {
 bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    Trapped("MDIForm_MouseUp", {Arg(static_cast<int>(mouse->button())), Arg(0)}, [&] {
+    Trapped(Object, "MDIForm_MouseUp", {Arg(static_cast<int>(mouse->button())), Arg(0)}, [&] {
       if (mouse->button() == Qt::RightButton) menus_["MenuFile"]->popup(mouse->globalPosition().toPoint());
     });
   }

@@ -18,6 +18,9 @@ class QToolBar;
 
 namespace Shell {
 
+class OwnHelp;
+enum class HelpRequest;
+
 class MDIFormMain : public QMainWindow {
   Q_OBJECT
 
@@ -115,6 +118,7 @@ class MDIFormMain : public QMainWindow {
   void SetEnabled(std::initializer_list<const char*> names, bool enabled);
   void SubWindowActivated(QMdiSubWindow* window);
   void FillWindowList();
+  void HelpCommand(const char* procedure, void (OwnHelp::*own)(), HelpRequest request);
   void SaveGeometry() const;
   void RestoreGeometry();
   // Calls `member` on the active window when its class is one of `kinds`.
