@@ -366,8 +366,12 @@ QAction* MDIFormMain::ToolButton(const std::string& key) const {
 }
 
 QWidget* MDIFormMain::ActiveForm() const {
-  QMdiSubWindow* window = area_->currentSubWindow();
-  return window ? window->widget() : nullptr;
+  // While a dialog of the program (the Find dialog) is in front, the document
+  // area reports no active window: the last one activated is still the one the
+  // commands act on.
+  QMdiSubWindow* window = area_->activeSubWindow();
+  if (!window) window = lastActivated_;
+  return window && window->isVisible() ? window->widget() : nullptr;
 }
 
 namespace {
@@ -549,9 +553,9 @@ void MDIFormMain::ActivateLCV() {
 
 void MDIFormMain::SubWindowActivated(QMdiSubWindow* window) {
   if (!window) {
-    // The area reports no active window while a dialog of the program is in
-    // front; the document windows keep their state through that.
-    if (area_->currentSubWindow() && !area_->subWindowList().isEmpty()) return;
+    // The area reports no active window while another window is in front; the
+    // document items keep their state through that.
+    if (QApplication::activeWindow() != this) return;
     lastActivated_ = nullptr;
     Deactivate();
     return;
@@ -642,7 +646,7 @@ void MDIFormMain::MenuClose_Click() {
   Trapped(Object, "MenuClose_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (!active || FormName(active).empty()) return;
-    area_->currentSubWindow()->close();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget())) sub->close();
   });
 }
 
@@ -768,29 +772,21 @@ void MDIFormMain::Arrange(int code) {
   });
 }
 
-void MDIFormMain::MenuWindowSplit_Click() {
-  Trapped(Object, "MenuWindowSplit_Click", {}, [&] {
+// Split and Remove Split: only a text viewer splits; the two items then swap.
+void MDIFormMain::SetViewerSplit(const char* procedure, bool split) {
+  Trapped(Object, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (auto* viewer = dynamic_cast<TextFinding*>(active)) {
-      viewer->SetSplit(true);
-      Item("MenuWindowSplit")->setEnabled(false);
-      Item("MenuWindowRemoveSplit")->setEnabled(true);
+      viewer->SetSplit(split);
+      Item("MenuWindowSplit")->setEnabled(!split);
+      Item("MenuWindowRemoveSplit")->setEnabled(split);
     }
   });
 }
 
-void MDIFormMain::MenuWindowRemoveSplit_Click() {
-  Trapped(Object, "MenuWindowRemoveSplit_Click", {}, [&] {
-    QWidget* active = ActiveForm();
-    if (FormName(active) != "FormViewText") return;
-    if (auto* viewer = dynamic_cast<TextFinding*>(active)) {
-      viewer->SetSplit(false);
-      Item("MenuWindowSplit")->setEnabled(true);
-      Item("MenuWindowRemoveSplit")->setEnabled(false);
-    }
-  });
-}
+void MDIFormMain::MenuWindowSplit_Click() { SetViewerSplit("MenuWindowSplit_Click", true); }
+void MDIFormMain::MenuWindowRemoveSplit_Click() { SetViewerSplit("MenuWindowRemoveSplit_Click", false); }
 
 void MDIFormMain::MenuFind_Click() {
   Trapped(Object, "MenuFind_Click", {}, [&] {

@@ -118,6 +118,7 @@ class MDIFormMain : public QMainWindow {
   void SetEnabled(std::initializer_list<const char*> names, bool enabled);
   void SubWindowActivated(QMdiSubWindow* window);
   void FillWindowList();
+  void SetViewerSplit(const char* procedure, bool split);
   void HelpCommand(const char* procedure, void (OwnHelp::*own)(), HelpRequest request);
   void SaveGeometry() const;
   void RestoreGeometry();
