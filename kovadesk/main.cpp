@@ -59,15 +59,19 @@ int main(int argc, char** argv) {
   program.VersionMinor = KOVA_VERSION_MINOR;
   program.VersionRevision = KOVA_VERSION_PATCH;
 
+  // A document named relative to the current folder is made absolute here: the
+  // program resolves relative names against its data root.
+  if (!commandLine.empty()) {
+    std::string path = commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"'
+                           ? commandLine.substr(1, commandLine.size() - 2)
+                           : commandLine;
+    QFileInfo file(QString::fromStdString(path));
+    if (file.isFile()) commandLine = file.absoluteFilePath().toStdString();
+  }
+
   // A program already running on this data root takes the document instead.
   Shell::SingleInstance instance(options.DataRoot);
-  std::string handed = commandLine;
-  if (!handed.empty()) {
-    std::string path = handed.size() >= 2 && handed.front() == '"' && handed.back() == '"'
-                           ? handed.substr(1, handed.size() - 2)
-                           : handed;
-    handed = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-  }
+  const std::string& handed = commandLine;
   if (instance.HandToRunning(handed)) return 0;
   instance.Listen([](const std::string& fileName) {
     if (Shell::MDIFormMain* window = Shell::MainWindow()) {

@@ -55,7 +55,8 @@ bool SingleInstance::Listen(std::function<void(const std::string& fileName)> ope
         QByteArray line = socket->readLine().trimmed();
         socket->write("OK\n");
         socket->flush();
-        if (open_ && !line.isEmpty()) open_(QString::fromUtf8(line).toStdString());
+        // An empty name still brings the running program to the front.
+        if (open_) open_(QString::fromUtf8(line).toStdString());
       });
     }
   });

@@ -27,7 +27,8 @@ class SingleInstance : public QObject {
   // Hands `fileName` (possibly empty) to a program already running on the root.
   // True when one took it: this program should exit.
   bool HandToRunning(const std::string& fileName);
-  // Starts listening; `open` receives every file a later program hands over.
+  // Starts listening; `open` receives every file a later program hands over
+  // (empty when it named none).
   bool Listen(std::function<void(const std::string& fileName)> open);
 
  private:
