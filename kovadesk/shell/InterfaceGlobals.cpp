@@ -11,6 +11,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
+#include "common/Registry.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/ErrorReporting.h"
 #include "kovadesk/shell/FormAbout.h"
@@ -93,19 +94,19 @@ void Main(const StartOptions& options) {
   ProgramState& g = Globals();
   Trapped(Object, "Main", {}, [&] {
     // The data root stands for the program folder; a first start fills it.
-    std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
-    Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
-    if (!options.ShippedData.empty()) SetHelpFolder(options.ShippedData + "/Help");
-
     g.ReportEMail = KOVA_REPORT_EMAIL;
     g.AppName = "KOVA";
     g.LogFile = options.LogFile.empty() ? DefaultEventLogFile() : options.LogFile;
     Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+    std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
+    Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
+    if (!options.ShippedData.empty()) SetHelpFolder(options.ShippedData + "/Help");
     // Exit in an error report ends the program through the main window's closing.
     ProgramContext().CloseWindows = [] {
       if (MDIFormMain* window = MainWindow()) window->close();
     };
     InstallErrorReporting();
+    Registry::ShowMessage = [](const std::string& text) { Inform("KOVA", Q(text)); };
     g.AppPath = root;
     Errors::Step([&] { ReadContactInfo(g); });
     Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
@@ -169,19 +170,24 @@ void ClosingSplash() {
   });
 }
 
+bool CloseDocumentWindows() {
+  // Every document window closes itself, asking its own save question; a
+  // Cancel there stops the shut-down and the program runs on.
+  for (const LoadedWindow& window : LoadedWindows()) {
+    QWidget* widget = window.Widget;
+    if (!widget) continue;
+    auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+    if (!(sub ? sub->close() : widget->close())) return false;
+  }
+  return true;
+}
+
 bool EndProgram(bool keepMainWindow) {
   bool closed = true;
   Trapped(Object, "EndProgram", {Arg(keepMainWindow)}, [&] {
-    // Every document window closes itself, asking its own save question; a
-    // Cancel there stops the shut-down and the program runs on.
-    for (const LoadedWindow& window : LoadedWindows()) {
-      QWidget* widget = window.Widget;
-      if (!widget) continue;
-      auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
-      if (!(sub ? sub->close() : widget->close())) {
-        closed = false;
-        return;
-      }
+    if (!CloseDocumentWindows()) {
+      closed = false;
+      return;
     }
     if (!keepMainWindow && MainWindow() && !ShutDown()) {
       if (!MainWindow()->close()) {

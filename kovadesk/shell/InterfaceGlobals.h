@@ -39,6 +39,8 @@ void ClosingSplash();
 // writes the settings file. False when a window refused to close (its user
 // cancelled a save question): the program then runs on.
 bool EndProgram(bool keepMainWindow);
+// Closes the document windows in creation order; false when one refused.
+bool CloseDocumentWindows();
 // True once the shut-down steps have run in this run.
 bool ShutDownDone();
 

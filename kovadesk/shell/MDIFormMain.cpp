@@ -966,15 +966,9 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
   }
   // The document windows close first; one whose user cancels its save question
   // keeps the program running.
-  for (const LoadedWindow& window : LoadedWindows()) {
-    QWidget* widget = window.Widget;
-    if (!widget) continue;
-    auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
-    bool closed = sub ? sub->close() : widget->close();
-    if (!closed) {
-      event->ignore();
-      return;
-    }
+  if (!CloseDocumentWindows()) {
+    event->ignore();
+    return;
   }
   Trapped(Object, "MDIForm_Unload", {Arg(0)}, [&] {
     SaveGeometry();
