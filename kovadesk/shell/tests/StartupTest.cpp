@@ -178,3 +178,33 @@ TEST_F(Startup, CancelInASaveQuestionKeepsTheProgramRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Startup, TheCommandLineNamesOneDocumentWithOrWithoutQuotes) {
+  Scratch scratch;
+  std::string spaced = scratch.Path("Soil/deep loam.ksl");
+  std::string other = scratch.Path("Soil/sand.ksl");
+  WriteBytes(spaced, "soil\r\n");
+  WriteBytes(other, "soil\r\n");
+  struct Case {
+    std::string CommandLine;
+    size_t Windows;
+  } cases[] = {
+      {"\"" + spaced + "\"", 1},
+      {spaced, 1},
+      {spaced + " " + other, 0},  // two paths are one path that does not exist
+      {"\"", 0},
+      {"\"\"", 0},
+      {scratch.Path("Soil/missing.ksl"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.CommandLine);
+    Shell::Main(scratch.Options(c.CommandLine));
+    EXPECT_EQ(Shell::LoadedWindows().size(), c.Windows);
+    EXPECT_TRUE(scratch.Messages.empty());
+    ASSERT_TRUE(Shell::EndProgram(false));
+  }
+}
+
+}  // namespace
