@@ -85,6 +85,7 @@ TEST_F(Startup, FirstRunKeepsUserUnitsAndRecentFilesAcrossARestart) {
   MainWindow()->MDIFormActivate();
   MainWindow()->resize(860, 560);
   MainWindow()->DocumentArea()->subWindowList().front()->setGeometry(330, 60, 480, 240);
+  SaveScreenshot(MainWindow()->grab().toImage(), "main-window");
   QMenu* file = MainWindow()->Menu("MenuFile");
   QPoint at = MainWindow()->menuBar()->mapTo(MainWindow(), MainWindow()->menuBar()->actionGeometry(file->menuAction()).bottomLeft());
   file->popup(MainWindow()->mapToGlobal(at));
