@@ -90,3 +90,18 @@ TEST(Settings, TheStartKeysNameOtherSettingsFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, AStrayRecordOfEqualSignsIsDroppedBeforeTheKeysAreRead) {
+  Scratch scratch;
+  Shell::ProgramState state = ReadGeneral(scratch,
+                                          "Current User ID\t=\t5\r\n"
+                                          "Units\t\t2\r\n"
+                                          "Users File\t=\tSystem\\People.ini\r\n");
+  EXPECT_EQ(state.CurrentUserID, 5);
+  EXPECT_EQ(state.SavedUnitSystem, 2);
+  EXPECT_EQ(state.UsersFile, scratch.Path("System/People.ini"));
+}
+
+}  // namespace

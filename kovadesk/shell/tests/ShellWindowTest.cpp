@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,14 @@ TEST_F(ShellWindow, TheMenusFollowTheActiveWindow) {
   EXPECT_TRUE(Enabled("MenuPrintSetup"));
   EXPECT_TRUE(Enabled("MenuExit"));
   EXPECT_FALSE(MainWindow()->Item("Copy")->isEnabled());
+
+  // A right click on the empty area pops up the File menu; a left click does not.
+  QWidget* area = MainWindow()->DocumentArea()->viewport();
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(MainWindow()->Menu("MenuFile")->isVisible());
+  QTest::mouseClick(area, Qt::RightButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(MainWindow()->Menu("MenuFile")->isVisible());
+  MainWindow()->Menu("MenuFile")->hide();
 
   std::string readOnly = Document("Crop/wheat.kcr");
   fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
