@@ -47,6 +47,8 @@ TestDocument::TestDocument(std::string className) : className_(std::move(classNa
   label_->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
+  Edit = new QLineEdit(this);
+  layout->addWidget(Edit);
   resize(420, 220);
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +67,7 @@ class TestDocument : public QWidget,
   }
 
   void SetChanged(bool changed) { changed_ = changed; }
+  QLineEdit* Edit;  // a text box of the document
 
   // Shared by all test documents.
   static SaveAnswer Answer;

@@ -220,6 +220,21 @@ TEST_F(ShellWindow, TheMenusFollowTheActiveWindow) {
   EXPECT_FALSE(MainWindow()->ToolButton("Graph")->isEnabled());
 }
 
+TEST_F(ShellWindow, EditingKeysReachAFocusedTextBoxFirst) {
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  int annual = 0;
+  QObject::connect(MainWindow()->Item("MenuViewAnnual"), &QAction::triggered, [&] { ++annual; });
+  QLineEdit* edit = Window(0)->Edit;
+  edit->setText("corn");
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(edit->selectedText(), "corn");
+  EXPECT_EQ(annual, 0);
+  // A shortcut that no text box takes still reaches its menu item.
+  QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(Globals().UnitSystem, Shell::SI);
+}
+
 TEST_F(ShellWindow, AChangeCheckOffersToSaveAnOpenChangedEditor) {
   std::string climate = Document("Climate Data/station.kcd");
   Shell::OpenClimateData(climate);
