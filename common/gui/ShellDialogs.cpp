@@ -30,11 +30,11 @@ QWidget* ActiveOwner() {
   return owner ? owner : QApplication::activeWindow();
 }
 
-bool AskYesNo(const QString& title, const QString& text) {
+bool AskYesNo(const QString& title, const QString& text, QMessageBox::StandardButton byDefault = QMessageBox::Yes) {
   return CommonGui::OnGuiThread([&] {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, ActiveOwner());
     box.setObjectName("ShellQuestion");
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault);
     return box.exec() == QMessageBox::Yes;
   });
 }
@@ -102,9 +102,17 @@ bool ConfirmDelete(const std::string& path) {
   return AskYesNo("Confirm File Delete", QString("Are you sure you want to delete '%1'?").arg(native));
 }
 
+bool ConfirmPermanentDelete(const std::string& question) {
+  // A delete for good cannot be undone: Enter must not agree to it.
+  return AskYesNo("Confirm File Delete", Q(question), QMessageBox::No);
+}
+
 void InstallShellDialogs() {
   FileUtilities::ConfirmReplace = [](const std::string& path) { return ConfirmReplace(path); };
   FileUtilities::ConfirmDelete = [](const std::string& path) { return ConfirmDelete(path); };
+  FileUtilities::ConfirmPermanentDelete = [](const std::string&, const std::string& question) {
+    return ConfirmPermanentDelete(question);
+  };
   Registry::ShowMessage = [](const std::string& text) { ShowMessage(text); };
 }
 

@@ -36,7 +36,8 @@ std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t
 namespace CommonGui {
 
 // Plugs the dialogs below into the core's hooks: FileUtilities::ConfirmReplace,
-// FileUtilities::ConfirmDelete and Registry::ShowMessage.
+// FileUtilities::ConfirmDelete, FileUtilities::ConfirmPermanentDelete and
+// Registry::ShowMessage.
 void InstallShellDialogs();
 
 // The message box of Registry::ShowMessage: the text with an OK button, captioned
@@ -48,5 +49,8 @@ bool ConfirmReplace(const std::string& path);
 // "Confirm File Delete" / "Confirm Folder Delete": may `path` (a file, a folder
 // with its content, or the items a wildcard name matches) be deleted? (Yes, No)
 bool ConfirmDelete(const std::string& path);
+// An item the trash cannot take: delete it for good? `question` is the core's
+// text (FileUtilities::PermanentDeleteQuestion). No is the default button.
+bool ConfirmPermanentDelete(const std::string& question);
 
 }  // namespace CommonGui

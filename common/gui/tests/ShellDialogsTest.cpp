@@ -119,6 +119,38 @@ TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
   }
 }
 
+// An item the trash cannot take is deleted for good only after a second
+// question, whose default is No; No leaves the item in place.
+TEST_F(ShellDialogsTest, ATrashThatCannotTakeTheItemAsksAgain) {
+  const std::string item = folder_.Path() + "/field.kfp";
+  Write(folder_.Path() + "/not-a-folder", "");
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string oldData = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (folder_.Path() + "/not-a-folder/data").c_str(), 1);
+  auto installed = FileUtilities::ConfirmDelete;
+  FileUtilities::ConfirmDelete = [](const std::string&) { return true; };
+  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    Write(item, "project");
+    bool defaultIsNo = false;
+    BoxAnswer box;
+    GuiTest::WhenModalShows([&](QWidget* w) {
+      auto* question = static_cast<QMessageBox*>(w);
+      box.shown = true;
+      box.text = question->text().toStdString();
+      defaultIsNo = question->defaultButton() == question->button(QMessageBox::No);
+      if (answer == QMessageBox::No) GuiTest::SaveScreenshot(question, "ConfirmPermanentDelete");
+      question->button(answer)->click();
+    }, "QMessageBox");
+    EXPECT_EQ(FileUtilities::Delete(item, false, true), answer == QMessageBox::Yes);
+    EXPECT_TRUE(box.shown);
+    EXPECT_TRUE(defaultIsNo);
+    EXPECT_EQ(box.text, FileUtilities::PermanentDeleteQuestion(item));
+    EXPECT_EQ(std::filesystem::exists(item), answer == QMessageBox::No);
+  }
+  FileUtilities::ConfirmDelete = installed;
+  if (saved) setenv("XDG_DATA_HOME", oldData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
 // The browser returns the folder chosen, whole, or empty when cancelled.
 TEST_F(ShellDialogsTest, SelectFolderReturnsTheChoice) {
   const std::string chosen = folder_.Path() + "/" + std::string(120, 'f') + "/" + std::string(150, 'g');

@@ -1,0 +1,47 @@
+# Stages the shipped data: cmake -DSOURCE_DIR=<repository> -DDEST=<folder> -P StageData.cmake
+# Copies only what changed, so a build that changed nothing touches nothing.
+
+function(stage_file source destination)
+  get_filename_component(folder ${destination} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${destination})
+endfunction()
+
+function(stage_text text destination)
+  if(EXISTS ${destination})
+    file(READ ${destination} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  get_filename_component(folder ${destination} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(WRITE ${destination} "${text}")
+endfunction()
+
+file(GLOB_RECURSE shipped RELATIVE ${SOURCE_DIR}/share/kova ${SOURCE_DIR}/share/kova/*)
+foreach(name IN LISTS shipped)
+  stage_file(${SOURCE_DIR}/share/kova/${name} ${DEST}/${name})
+endforeach()
+
+# The unit table the program's unit conversion reads.
+foreach(name Units.ini Units.ftmp)
+  stage_file(${SOURCE_DIR}/units/System/${name} ${DEST}/System/${name})
+endforeach()
+
+# The sample studies as group documents: location "Sample", one folder per study.
+file(GLOB fields ${SOURCE_DIR}/examples/field/*.kvf)
+foreach(input IN LISTS fields)
+  get_filename_component(name ${input} NAME_WE)
+  stage_file(${input} ${DEST}/Field/Sample/${name}/${name}.kvf)
+endforeach()
+# The pond names its field-to-pond files beside a "field" folder; in the data
+# root they lie in the field studies' own folders.
+file(GLOB ponds ${SOURCE_DIR}/examples/pond/*.pnd)
+foreach(input IN LISTS ponds)
+  get_filename_component(name ${input} NAME_WE)
+  file(READ ${input} text)
+  string(REGEX REPLACE "\\.\\.\\\\field\\\\([A-Za-z0-9_-]+)\\.fpin"
+         "..\\\\..\\\\..\\\\Field\\\\Sample\\\\\\1\\\\\\1.fpin" text "${text}")
+  stage_text("${text}" ${DEST}/Pond/Sample/${name}/${name}.pnd)
+endforeach()

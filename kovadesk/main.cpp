@@ -1,0 +1,87 @@
+// kovadesk [--data-root DIR] [--no-splash] [FILE]
+// The main program: the options are taken off, the rest of the command line is
+// the one document to open.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+
+#include "common/LibraryContext.h"
+#include "kovadesk/shell/DataRoot.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/SingleInstance.h"
+
+namespace {
+
+int Usage(const char* problem) {
+  fprintf(stderr, "kovadesk: %s\nusage: kovadesk [--data-root DIR] [--no-splash] [FILE]\n", problem);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("kovadesk");
+  QApplication::setOrganizationName("kova");
+  QApplication::setDesktopFileName("kovadesk");
+  Shell::InitShellResources();
+  QApplication::setWindowIcon(QIcon(":/kova/icons/kova.svg"));
+
+  Shell::StartOptions options;
+  std::string commandLine;
+  const QStringList arguments = QApplication::arguments();
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == "--data-root") {
+      if (++i >= arguments.size()) return Usage("--data-root needs a folder");
+      options.DataRoot = QDir(arguments[i]).absolutePath().toStdString();
+    } else if (argument.startsWith("--data-root=")) {
+      options.DataRoot = QDir(argument.mid(12)).absolutePath().toStdString();
+    } else if (argument == "--no-splash") {
+      options.ShowSplash = false;
+    } else {
+      if (!commandLine.empty()) commandLine += ' ';
+      commandLine += argument.toStdString();
+    }
+  }
+  if (options.DataRoot.empty()) options.DataRoot = Shell::DefaultDataRoot();
+  options.ShippedData = Shell::ShippedDataFolder(
+      QDir(QApplication::applicationDirPath() + "/../share/kova").absolutePath().toStdString());
+
+  LibraryContext& program = ProgramContext();
+  program.FileName = "KOVA";
+  program.Folder = options.DataRoot;
+  program.VersionMajor = KOVA_VERSION_MAJOR;
+  program.VersionMinor = KOVA_VERSION_MINOR;
+  program.VersionRevision = KOVA_VERSION_PATCH;
+
+  // A document named relative to the current folder is made absolute here: the
+  // program resolves relative names against its data root.
+  if (!commandLine.empty()) {
+    std::string path = commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"'
+                           ? commandLine.substr(1, commandLine.size() - 2)
+                           : commandLine;
+    QFileInfo file(QString::fromStdString(path));
+    if (file.isFile()) commandLine = file.absoluteFilePath().toStdString();
+  }
+
+  // A program already running on this data root takes the document instead.
+  Shell::SingleInstance instance(options.DataRoot);
+  const std::string& handed = commandLine;
+  if (instance.HandToRunning(handed)) return 0;
+  instance.Listen([](const std::string& fileName) {
+    if (Shell::MDIFormMain* window = Shell::MainWindow()) {
+      window->OpenAdditional(fileName);
+      window->raise();
+      window->activateWindow();
+    }
+  });
+
+  options.CommandLine = commandLine;
+  Shell::Main(options);
+  return QApplication::exec();
+}

@@ -1,0 +1,196 @@
+#pragma once
+// The document windows of the main program and how the shell drives them.
+//
+// Every document window is a QWidget that also implements DocumentForm. What a
+// window can do beyond that it says by implementing the small capability
+// interfaces below; the shell tests a capability only on the window classes that
+// may offer it, so a class that does not offer a member is never asked for it.
+//
+// Windows are made by class name through the FormRegistry: the area that builds
+// a window registers its factory under the window's class name ("FormClimate",
+// "FormViewText", "FormFind", ...). A command whose class nobody has registered
+// says so and does nothing else.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QWidget;
+
+namespace Shell {
+
+// The kinds of result view (ViewTypeEnum).
+enum ViewTypeEnum : int32_t {
+  VTGraph = 0,
+  VTAnnual = 1,
+  VTMonthly = 2,
+  VTDaily = 3,
+  VTDetailed = 4,
+  VTAnnualChemical = 5,
+  VTMonthlyChemical = 6,
+  VTDailyChemical = 7,
+  VTDetailedChemical = 8,
+  VTIrrigation = 9,
+  VTDepthDuration = 10,
+  VTInundation = 11,
+  VTInputDataFile = 12,
+};
+
+class DocumentForm {
+ public:
+  virtual ~DocumentForm() = default;
+  // The document's absolute path; empty while none is set.
+  virtual std::string FileName() const = 0;
+  // Document windows take the first non-empty path (made absolute against the
+  // data root) and read it when first shown; viewers read every new path at once.
+  virtual void SetFileName(const std::string& fileName) = 0;
+  // Closes the window after its own save question.
+  virtual void CloseForm() = 0;
+};
+
+// Edits not yet written.
+class ChangeTracking {
+ public:
+  virtual ~ChangeTracking() = default;
+  virtual bool Changed() const = 0;
+};
+
+class DataSaving {
+ public:
+  virtual ~DataSaving() = default;
+  virtual void SaveData() = 0;
+  virtual void SaveDataAs() = 0;
+};
+
+// The option broadcasts.
+class UnitSystemUpdating {
+ public:
+  virtual ~UnitSystemUpdating() = default;
+  virtual void UpdateUnitSystem() = 0;
+};
+class GravelUnitsUpdating {
+ public:
+  virtual ~GravelUnitsUpdating() = default;
+  virtual void UpdateGravelUnits() = 0;
+};
+class SoilDisplayUpdating {
+ public:
+  virtual ~SoilDisplayUpdating() = default;
+  virtual void UpdateTensionRange() = 0;
+  virtual void UpdateSoilEquation() = 0;
+};
+class FileOptionsUpdating {
+ public:
+  virtual ~FileOptionsUpdating() = default;
+  virtual void UpdateFileOptions() = 0;
+};
+
+// The update broadcasts after a file was written: the path is passed by
+// reference, as the windows expect. Windows implement the members of the kinds
+// they show; the others stay empty.
+class FileInfoUpdating {
+ public:
+  virtual ~FileInfoUpdating() = default;
+  virtual void UpdateClimateFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateClimateDataFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateEvapDefaultsFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateSoilFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateCropFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateManagementFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdateFieldFileInfo(std::string& /*fileName*/) {}
+  virtual void UpdatePondFileInfo(std::string& /*fileName*/) {}
+};
+
+// Run windows: open a result view of their run.
+class ResultViewing {
+ public:
+  virtual ~ResultViewing() = default;
+  virtual void View(int32_t viewType) = 0;
+};
+
+// Result viewers: pass a request on to the window that opened them.
+class ParentPassing {
+ public:
+  virtual ~ParentPassing() = default;
+  virtual void PassToParent(std::string& text, double number, int32_t viewType) = 0;
+};
+
+class DataPrinting {
+ public:
+  virtual ~DataPrinting() = default;
+  virtual void PrintData() = 0;
+};
+
+class ChartOutput {
+ public:
+  virtual ~ChartOutput() = default;
+  virtual void PrintChart() = 0;
+  virtual void SaveChart() = 0;
+  virtual void SaveChartAs() = 0;
+};
+
+class ImageOutput {
+ public:
+  virtual ~ImageOutput() = default;
+  virtual void PrintImage() = 0;
+  virtual void SaveImage() = 0;
+  virtual void SaveImageAs() = 0;
+};
+
+// The text viewer's search and split view.
+class TextFinding {
+ public:
+  virtual ~TextFinding() = default;
+  virtual void Find(std::string& findWhat, bool matchCase, bool wholeWordOnly) = 0;
+  virtual bool Split() const = 0;
+  virtual void SetSplit(bool split) = 0;
+};
+
+// The soil water window's own About box and help.
+class OwnHelp {
+ public:
+  virtual ~OwnHelp() = default;
+  virtual void About() = 0;
+  virtual void HelpContents() = 0;
+  virtual void HelpIndex() = 0;
+  virtual void HelpSearch() = 0;
+};
+
+// The modeless Find dialog ("FormFind"): its three fields, and the two events
+// the main window receives.
+class FindDialog {
+ public:
+  virtual ~FindDialog() = default;
+  virtual std::string FindWhat() const = 0;
+  virtual void SetFindWhat(const std::string& value) = 0;
+  virtual bool MatchCase() const = 0;
+  virtual void SetMatchCase(bool value) = 0;
+  virtual bool WholeWordOnly() const = 0;
+  virtual void SetWholeWordOnly(bool value) = 0;
+  // Set by the main window before the dialog is shown.
+  std::function<void(const std::string& findWhat, bool matchCase, bool wholeWordOnly)> OnFindNext;
+  std::function<void()> OnUnloading;
+};
+
+// Window classes by name. A factory makes a new, not yet shown window; the
+// shell puts document windows into the main window's document area.
+class FormRegistry {
+ public:
+  using Factory = std::function<QWidget*()>;
+  static void Register(const std::string& className, Factory factory);
+  static void Unregister(const std::string& className);
+  static bool IsRegistered(const std::string& className);
+  // A new window of that class, or null when the class is not registered.
+  static QWidget* Create(const std::string& className);
+
+ private:
+  static std::map<std::string, Factory>& Factories();
+};
+
+// The message a command shows when its window class is not registered.
+QString NotAvailableMessage(const std::string& className);
+
+}  // namespace Shell

@@ -1,0 +1,240 @@
+#include "kovadesk/shell/FormAbout.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSvgWidget>
+#include <QUrl>
+
+#include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "common/LibraryContext.h"
+#include "common/Registry.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/Printer.h"
+#include "kovadesk/shell/ProgramState.h"
+
+namespace Shell {
+
+namespace {
+
+constexpr std::string_view Object = "FormAbout";
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  return label;
+}
+
+const QColor LinkColor(0, 0, 192);
+
+}  // namespace
+
+QString FormAbout::VersionText(int major, int minor, int revision) {
+  return QString("Version %1.%2.%3").arg(major).arg(minor, 2, 10, QChar('0')).arg(revision, 2, 10, QChar('0'));
+}
+
+FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
+  InitShellResources();
+  setObjectName("FormAbout");
+  const ProgramState& g = Globals();
+  std::string title = g.AppName.empty() ? std::string("KOVA") : g.AppName;
+  setWindowTitle("About " + Q(title));
+  resize(TwipsToPixels(7200, this), TwipsToPixels(6000, this));
+
+  IBackground = new QSvgWidget(":/kova/icons/splash.svg", this);
+  IBackground->installEventFilter(this);
+  LTitle = MakeLabel(this, Q(title), 13.5, true);
+  LDescription = MakeLabel(this, "Hydrology of Agricultural Fields and Ponds", 12, true);
+  LSubDescription = MakeLabel(this, "Daily water, salt and nitrogen budgets of fields and the ponds they feed", 9.75, true);
+  LSubDescription->setWordWrap(true);
+  LVersion = MakeLabel(this, VersionText(ProgramContext().VersionMajor, ProgramContext().VersionMinor,
+                                         ProgramContext().VersionRevision), 9.75, true);
+  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) label->installEventFilter(this);
+
+  LContactName = MakeLabel(this, Q(g.ContactName), 9.75, true);
+  LPrimaryCompany = MakeLabel(this, Q(g.PrimaryCompany), 9.75, true);
+  LCompany = MakeLabel(this, "in cooperation with", 9.75, false);
+  LSecondaryCompany = MakeLabel(this, Q(g.SecondaryCompany), 9.75, true);
+  LContactPhone = MakeLabel(this, Q(g.ContactPhone), 9.75, true);
+  LContactEMail = MakeLabel(this, Q(g.ContactEMail), 9.75, true);
+  LProgramWebPage = MakeLabel(this, Q(g.ProgramWebPage), 9.75, true);
+  auto colour = [](QLabel* label, bool link) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, link ? LinkColor : label->palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+    if (link) label->setCursor(Qt::PointingHandCursor);
+  };
+  colour(LProgramWebPage, true);
+  colour(LContactEMail, true);
+  colour(LPrimaryCompany, !g.PrimaryWebPage.empty());
+  colour(LSecondaryCompany, !g.SecondaryWebPage.empty());
+  LCompany->setVisible(!g.SecondaryCompany.empty());
+  for (QLabel* label : {LPrimaryCompany, LSecondaryCompany, LContactEMail, LProgramWebPage, LCompany})
+    label->installEventFilter(this);
+
+  CBSysInfo = new QPushButton("&System Info...", this);
+  CBOK = new QPushButton("OK", this);
+  CBOK->setDefault(true);
+  connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped(Object, "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); }); });
+  connect(CBOK, &QPushButton::clicked, this, [this] { Trapped(Object, "CBOK_Click", {}, [&] { CloseWindow(); }); });
+
+  TimerSplash.setSingleShot(true);
+  TimerSplash.setInterval(5000);
+  connect(&TimerSplash, &QTimer::timeout, this, [this] { TimerSplash_Timer(); });
+  Layout();
+}
+
+void FormAbout::Layout() {
+  int width = this->width();
+  int bottom = height();
+  // The contact block, stacked upwards from the bottom edge; a hidden joining line keeps its place.
+  for (QLabel* label : {LProgramWebPage, LContactEMail, LContactPhone, LSecondaryCompany, LCompany, LPrimaryCompany,
+                        LContactName}) {
+    int h = label->sizeHint().height();
+    label->setGeometry(0, bottom - h, width, h);
+    bottom -= h;
+  }
+  IBackground->setGeometry(0, 0, width, bottom);
+  IBackground->lower();
+  QSize sysSize = CBSysInfo->sizeHint(), okSize = CBOK->sizeHint();
+  CBSysInfo->setGeometry(0, bottom - sysSize.height(), sysSize.width(), sysSize.height());
+  CBOK->setGeometry(width - okSize.width(), bottom - okSize.height(), okSize.width(), okSize.height());
+  int y = TwipsToPixels(240, this);
+  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
+    int h = label->heightForWidth(width - 40);
+    if (h < 0) h = label->sizeHint().height();
+    label->setGeometry(20, y, width - 40, h);
+    y += h + TwipsToPixels(60, this);
+  }
+}
+
+void FormAbout::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Layout();
+}
+
+void FormAbout::ShowSplash(int milliseconds) {
+  Trapped(Object, "ShowSplash", {}, [&] {
+    splash_ = true;
+    setWindowTitle({});
+    CBSysInfo->hide();
+    CBOK->hide();
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(false);
+    show();
+    repaint();
+    TimerSplash.start(milliseconds);
+  });
+}
+
+void FormAbout::UnloadSplash() {
+  Trapped(Object, "UnloadSplash", {}, [&] {
+    splashUnloadRequested_ = true;
+    if (splashTimeDone_) CloseWindow();
+  });
+}
+
+void FormAbout::TimerSplash_Timer() {
+  Trapped(Object, "TimerSplash_Timer", {}, [&] {
+    TimerSplash.stop();
+    if (splashUnloadRequested_) CloseWindow();
+    else splashTimeDone_ = true;
+  });
+}
+
+void FormAbout::SplashClicked() {
+  Trapped(Object, "Form_Click", {}, [&] {
+    if (!splash_) return;
+    TimerSplash.stop();
+    splashTimeDone_ = true;
+    if (splashUnloadRequested_) CloseWindow();
+  });
+}
+
+void FormAbout::CloseWindow() {
+  if (closing_) return;
+  closing_ = true;
+  setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  hide();
+  // Only a close that start-up asked for ends a splash; the About box hands nothing over.
+  bool endsSplash = splash_ && splashUnloadRequested_;
+  if (splash_) {
+    close();
+  } else {
+    QDialog::done(Accepted);
+  }
+  if (endsSplash && OnSplashClosed) {
+    auto handOver = std::move(OnSplashClosed);
+    OnSplashClosed = nullptr;
+    handOver();
+  }
+}
+
+void FormAbout::done(int result) {
+  if (!closing_ && !splash_) {
+    closing_ = true;
+    hide();
+  }
+  QDialog::done(result);
+}
+
+void FormAbout::closeEvent(QCloseEvent* event) {
+  if (splash_ && !closing_) {
+    // The splash is closed only by its own rule.
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void FormAbout::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    Trapped(Object, "Form_KeyDown", {}, [] { ShowHelpTopic("::/KOVA Operational Manual/Help.htm#About"); });
+    return;
+  }
+  if (splash_) {
+    if (!event->text().isEmpty()) SplashClicked();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void FormAbout::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) SplashClicked();
+  QDialog::mousePressEvent(event);
+}
+
+void FormAbout::OpenLink(QLabel* label) {
+  Trapped(Object, "OpenLink", {}, [&] {
+    const ProgramState& g = Globals();
+    std::string address;
+    if (label == LContactEMail && !g.ContactEMail.empty()) address = "mailto:" + g.ContactEMail;
+    else if (label == LPrimaryCompany && !g.PrimaryWebPage.empty()) address = "http://" + g.PrimaryWebPage;
+    else if (label == LSecondaryCompany && !g.SecondaryWebPage.empty()) address = "http://" + g.SecondaryWebPage;
+    else if (label == LProgramWebPage && !g.ProgramWebPage.empty()) address = "http://" + g.ProgramWebPage;
+    if (!address.empty()) OpenUrl(QUrl(Q(address)));
+  });
+}
+
+bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == LContactEMail || label == LPrimaryCompany || label == LSecondaryCompany || label == LProgramWebPage) {
+      OpenLink(label);
+      return true;
+    }
+    SplashClicked();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace Shell

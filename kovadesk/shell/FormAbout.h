@@ -1,0 +1,66 @@
+#pragma once
+// The splash shown while the program starts, and the About box: the same
+// picture, title, version and contact block. The splash closes once start-up
+// has finished and it has been seen long enough (or clicked), whichever comes
+// last, and then hands the program to the user.
+
+#include <functional>
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+class QSvgWidget;
+
+namespace Shell {
+
+class FormAbout : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FormAbout(QWidget* parent = nullptr);
+
+  // Turns the window into the splash and shows it; the timer runs `milliseconds`.
+  void ShowSplash(int milliseconds = 5000);
+  // Start-up has finished.
+  void UnloadSplash();
+  // Runs when a splash closes after start-up asked it to (ClosingSplash).
+  std::function<void()> OnSplashClosed;
+
+  bool SplashTimeDone() const { return splashTimeDone_; }
+  bool SplashUnloadRequested() const { return splashUnloadRequested_; }
+  bool IsSplash() const { return splash_; }
+
+  // "Version 1.02.03" for 1, 2, 3.
+  static QString VersionText(int major, int minor, int revision);
+
+  QSvgWidget* IBackground = nullptr;
+  QLabel *LTitle = nullptr, *LDescription = nullptr, *LSubDescription = nullptr, *LVersion = nullptr;
+  QLabel *LContactName = nullptr, *LPrimaryCompany = nullptr, *LCompany = nullptr, *LSecondaryCompany = nullptr;
+  QLabel *LContactPhone = nullptr, *LContactEMail = nullptr, *LProgramWebPage = nullptr;
+  QPushButton *CBSysInfo = nullptr, *CBOK = nullptr;
+  QTimer TimerSplash;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Layout();
+  void SplashClicked();
+  void TimerSplash_Timer();
+  void CloseWindow();
+  void OpenLink(QLabel* label);
+
+  bool splash_ = false;
+  bool splashTimeDone_ = false;
+  bool splashUnloadRequested_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace Shell

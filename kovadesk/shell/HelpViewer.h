@@ -1,0 +1,30 @@
+#pragma once
+// The program's help: HTML pages installed with the shipped data under
+// Help/KOVA, opened in the desktop's browser. A topic names a page and an anchor
+// inside the help ("::/KOVA Operational Manual/Options.htm#User+Information");
+// a page that is not installed is reported to the user.
+
+#include <functional>
+#include <string>
+
+class QUrl;
+
+namespace Shell {
+
+enum class HelpRequest { Contents, Index, Search };
+
+// The folder that holds the help (the shipped data's Help folder).
+void SetHelpFolder(const std::string& folder);
+std::string HelpFolder();
+
+// Opens the help's contents, index or search page.
+void ShowHelp(HelpRequest request);
+// Opens a topic of the program's help.
+void ShowHelpTopic(const std::string& topic);
+// The page file and the address a topic opens (the page may not exist).
+std::string HelpPageFile(const std::string& topic);
+
+// Opens an address with the desktop's program for it; tests replace it.
+extern std::function<bool(const QUrl& url)> OpenUrl;
+
+}  // namespace Shell

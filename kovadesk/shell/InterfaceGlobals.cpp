@@ -1,0 +1,509 @@
+#include "kovadesk/shell/InterfaceGlobals.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include "common/Errors.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "common/FileUtilities.h"
+#include "common/LibraryContext.h"
+#include "common/Registry.h"
+#include "kovadesk/shell/DataRoot.h"
+#include "kovadesk/shell/ErrorReporting.h"
+#include "kovadesk/shell/FormAbout.h"
+#include "kovadesk/shell/FormUserOptions.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/Settings.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+#ifndef KOVA_REPORT_EMAIL
+#define KOVA_REPORT_EMAIL ""
+#endif
+
+namespace Shell {
+
+namespace {
+
+using Errors::Arg;
+
+constexpr std::string_view Object = "InterfaceGlobals";
+
+QPointer<MDIFormMain>& MainWindowPointer() {
+  static QPointer<MDIFormMain> window;
+  return window;
+}
+
+std::vector<LoadedWindow>& Windows() {
+  static std::vector<LoadedWindow> windows;
+  return windows;
+}
+
+bool& ShutDown() {
+  static bool done = false;
+  return done;
+}
+
+bool& AskUser() {
+  static bool ask = true;
+  return ask;
+}
+
+// The windows of one of the classes, in creation order.
+template <class F>
+void ForEachWindow(std::initializer_list<const char*> classes, F&& visit) {
+  for (const LoadedWindow& window : LoadedWindows()) {
+    if (!window.Widget) continue;
+    if (std::find_if(classes.begin(), classes.end(), [&](const char* name) { return window.Name == name; }) ==
+        classes.end())
+      continue;
+    visit(window.Widget.data());
+  }
+}
+
+}  // namespace
+
+std::function<bool(const QString& title, const QString& text)> AskYesNo = [](const QString& title,
+                                                                             const QString& text) {
+  return QMessageBox::information(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+};
+
+std::function<void(const QString& title, const QString& text)> Inform = [](const QString& title,
+                                                                          const QString& text) {
+  QMessageBox::information(QApplication::activeWindow(), title, text);
+};
+
+MDIFormMain* MainWindow() { return MainWindowPointer(); }
+
+bool ShutDownDone() { return ShutDown(); }
+
+// --- Start-up ---
+
+void Main(const StartOptions& options) {
+  ResetGlobals();
+  ShutDown() = false;
+  AskUser() = options.AskForUser;
+  Windows().clear();
+  ProgramState& g = Globals();
+  Trapped(Object, "Main", {}, [&] {
+    // The data root stands for the program folder; a first start fills it.
+    g.ReportEMail = KOVA_REPORT_EMAIL;
+    g.AppName = "KOVA";
+    g.LogFile = options.LogFile.empty() ? DefaultEventLogFile() : options.LogFile;
+    Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+    std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
+    Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
+    if (!options.ShippedData.empty()) SetHelpFolder(options.ShippedData + "/Help");
+    // Exit in an error report ends the program through the main window's closing.
+    ProgramContext().CloseWindows = [] {
+      if (MDIFormMain* window = MainWindow()) window->close();
+    };
+    InstallErrorReporting(options.Prompt);
+    Registry::ShowMessage = [](const std::string& text) { Inform("KOVA", Q(text)); };
+    g.AppPath = root;
+    Errors::Step([&] { ReadContactInfo(g); });
+    Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+
+    QPointer<FormAbout> splash;
+    if (options.ShowSplash) {
+      splash = new FormAbout;
+      splash->setAttribute(Qt::WA_DeleteOnClose);
+      splash->OnSplashClosed = [] { ClosingSplash(); };
+      splash->ShowSplash(options.SplashMilliseconds);
+    }
+
+    Errors::Step([&] {
+      std::string unitsFolder = DocumentPath("System");
+      bool own = FileUtilities::FileExists(unitsFolder + "/Units.ini") &&
+                 FileUtilities::FileExists(unitsFolder + "/Units.ftmp");
+      g.SharedUnitConversion = std::make_shared<UnitConversion>(own ? unitsFolder : std::string());
+      g.SharedUnitConversion->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+    });
+    Database db;
+    db.SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+    Errors::Step([&] { ReadStartKeys(g); });
+    Errors::Step([&] { ReadSettings(g, db); });
+    if (!g.RecentFilesRS) g.RecentFilesRS = db.AddTable("Recent Files");
+    Errors::Step([&] { ReadUsers(g, db); });
+
+    auto* window = new MDIFormMain;
+    MainWindowPointer() = window;
+    window->setEnabled(false);
+    // The display choices that are not saved start from their defaults every time.
+    SetUnitSystem(g.SavedUnitSystem);
+    SetGravelUnits(Weight);
+    SetTensionRange(Large);
+    SetSoilEquation(Saxton2005Texture);
+    window->show();
+    if (splash) splash->raise();
+
+    Errors::Step([&] { ReadFileTypes(g, db); });
+    Errors::Step([&] { ReadGenericFields(g, db); });
+
+    // The command line names one document, with or without double quotes.
+    std::string path = options.CommandLine;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    if (!path.empty() && FileUtilities::FileExists(path)) OpenFile(path);
+
+    if (splash) splash->UnloadSplash();
+    else QMetaObject::invokeMethod(window, [] { ClosingSplash(); }, Qt::QueuedConnection);
+  });
+}
+
+void ClosingSplash() {
+  Trapped(Object, "ClosingSplash", {}, [&] {
+    MDIFormMain* window = MainWindow();
+    if (!window) return;
+    window->setEnabled(true);
+    window->activateWindow();
+    window->MDIFormActivate();
+    if (!AskUser()) return;
+    FormUserOptions dialog;
+    dialog.exec();
+  });
+}
+
+bool CloseDocumentWindows() {
+  // Every document window closes itself, asking its own save question; a
+  // Cancel there stops the shut-down and the program runs on.
+  for (const LoadedWindow& window : LoadedWindows()) {
+    QWidget* widget = window.Widget;
+    if (!widget) continue;
+    auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+    if (!(sub ? sub->close() : widget->close())) return false;
+  }
+  return true;
+}
+
+bool EndProgram(bool keepMainWindow) {
+  bool closed = true;
+  Trapped(Object, "EndProgram", {Arg(keepMainWindow)}, [&] {
+    if (!CloseDocumentWindows()) {
+      closed = false;
+      return;
+    }
+    if (!keepMainWindow && MainWindow() && !ShutDown()) {
+      if (!MainWindow()->close()) {
+        closed = false;
+        return;
+      }
+    }
+    if (ShutDown()) return;
+    ShutDown() = true;
+    ProgramState& g = Globals();
+    g.SharedUnitConversion.reset();
+    g.UsersRS.reset();
+    g.FileTypesRS.reset();
+    g.FileLocationsRS.reset();
+    g.FileExtensionsRS.reset();
+    g.GraphExtraFieldsRS.reset();
+    g.ClimateDataExtraFieldsRS.reset();
+    Errors::Step([&] { WriteSettings(g); });
+    g.RecentFilesRS.reset();
+    UninstallErrorReporting();
+  });
+  return closed;
+}
+
+// --- Option broadcasts ---
+
+namespace {
+
+void Broadcast(int32_t& global, int32_t value, std::initializer_list<const char*> classes, void (*update)(QWidget*),
+               void (MDIFormMain::*mainUpdate)()) {
+  if (value == global) return;
+  BusyCursor busy;
+  global = value;
+  if (MDIFormMain* window = MainWindow()) (window->*mainUpdate)();
+  ForEachWindow(classes, [&](QWidget* form) { update(form); });
+}
+
+}  // namespace
+
+void SetUnitSystem(int32_t value) {
+  Trapped(Object, "SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
+    Broadcast(Globals().UnitSystem, value == English || value == SI ? value : English,
+              {"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormSoilWater", "FormCrop",
+               "FormManagement", "FormFieldProject", "FormPondProject"},
+              [](QWidget* form) {
+                if (auto* target = dynamic_cast<UnitSystemUpdating*>(form)) target->UpdateUnitSystem();
+              },
+              &MDIFormMain::UpdateUnitSystem);
+  });
+}
+
+void SetGravelUnits(int32_t value) {
+  Trapped(Object, "SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
+    Broadcast(Globals().GravelUnits, value == Volume || value == Weight ? value : Weight, {"FormSoilWater", "FormSoil"},
+              [](QWidget* form) {
+                if (auto* target = dynamic_cast<GravelUnitsUpdating*>(form)) target->UpdateGravelUnits();
+              },
+              &MDIFormMain::UpdateGravelUnits);
+  });
+}
+
+void SetTensionRange(int32_t value) {
+  Trapped(Object, "SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
+    Broadcast(Globals().TensionRange, value == Small || value == Large ? value : Large, {"FormSoilWater"},
+              [](QWidget* form) {
+                if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateTensionRange();
+              },
+              &MDIFormMain::UpdateTensionRange);
+  });
+}
+
+void SetSoilEquation(int32_t value) {
+  Trapped(Object, "SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
+    Broadcast(Globals().SoilEquation, value >= Saxton2005Texture && value <= RawlsMorphology ? value : Saxton2005Texture,
+              {"FormSoilWater"},
+              [](QWidget* form) {
+                if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateSoilEquation();
+              },
+              &MDIFormMain::UpdateSoilEquation);
+  });
+}
+
+void UpdateFileOptions() {
+  Trapped(Object, "UpdateFileOptions", {}, [&] {
+    BusyCursor busy;
+    ForEachWindow({"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormCrop",
+                   "FormManagement", "FormFieldProject", "FormFieldManualRun", "FormPondProject", "FormPondManualRun"},
+                  [](QWidget* form) {
+                    if (auto* target = dynamic_cast<FileOptionsUpdating*>(form)) target->UpdateFileOptions();
+                  });
+  });
+}
+
+void Deactivate() {
+  Trapped(Object, "Deactivate", {}, [&] {
+    if (MDIFormMain* window = MainWindow()) window->Deactivate();
+  });
+}
+
+void ActivateLCV() {
+  Trapped(Object, "ActivateLCV", {}, [&] {
+    if (MDIFormMain* window = MainWindow()) window->ActivateLCV();
+  });
+}
+
+// --- Loaded windows ---
+
+std::vector<LoadedWindow> LoadedWindows() {
+  std::vector<LoadedWindow>& windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(), [](const LoadedWindow& w) { return !w.Widget; }),
+                windows.end());
+  return windows;
+}
+
+std::string FormName(const QWidget* window) {
+  if (!window) return {};
+  for (const LoadedWindow& loaded : Windows())
+    if (loaded.Widget == window) return loaded.Name;
+  return {};
+}
+
+QWidget* LoadForm(const std::string& className) {
+  QWidget* window = FormRegistry::Create(className);
+  if (!window) {
+    Inform(Q(Globals().AppName), NotAvailableMessage(className));
+    return nullptr;
+  }
+  Windows().push_back({className, window});
+  if (MDIFormMain* main = MainWindow()) main->AddDocumentWindow(window);
+  return window;
+}
+
+void ShowForm(QWidget* window) {
+  if (!window) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (sub) {
+    sub->show();
+    if (MDIFormMain* main = MainWindow()) main->DocumentArea()->setActiveSubWindow(sub);
+  } else {
+    window->show();
+  }
+}
+
+void SetFocusTo(QWidget* window) { ShowForm(window); }
+
+void UnlistForm(QWidget* window) {
+  std::vector<LoadedWindow>& windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [&](const LoadedWindow& w) { return !w.Widget || w.Widget == window; }),
+                windows.end());
+}
+
+// --- Opening documents ---
+
+void OpenFile(const std::string& fileName) {
+  Trapped(Object, "OpenFile", {Arg(fileName)}, [&] {
+    if (fileName.empty()) return;
+    RecordSet* extensions = Globals().FileExtensionsRS.get();
+    if (!extensions) return;
+    extensions->RemoveFilter();
+    std::string extension = FileUtilities::FileExtension(fileName);
+    if (extensions->Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
+                         SearchDirectionEnum::Auto, true) < 1)
+      return;
+    std::string typeWord = extensions->ValueString("Type");
+    if (FindDocumentType(typeWord)) OpenDocument(typeWord, fileName);
+  });
+}
+
+void OpenDocument(const std::string& typeWord, const std::string& fileName) {
+  const DocumentType* type = FindDocumentType(typeWord);
+  if (!type) return;
+  std::string procedure = "Open" + std::string(typeWord);
+  procedure.erase(std::remove(procedure.begin(), procedure.end(), ' '), procedure.end());
+  Trapped(Object, procedure.c_str(), {Arg(fileName)}, [&] {
+    if (fileName.empty()) return;
+    // Compared in the absolute form the windows keep, so that a stored
+    // (relative) path finds the window that has the file open.
+    std::string path = DocumentPath(fileName);
+    for (const LoadedWindow& window : LoadedWindows()) {
+      if (window.Name != type->FormName) continue;
+      auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
+      if (document && document->FileName() == path) {
+        SetFocusTo(window.Widget);
+        return;
+      }
+    }
+    QWidget* window = LoadForm(std::string(type->FormName));
+    if (!window) return;
+    if (auto* document = dynamic_cast<DocumentForm*>(window)) document->SetFileName(path);
+    if (type->AddsToRecentFiles && MainWindow()) MainWindow()->UpdateRecent(path);
+    ShowForm(window);
+  });
+}
+
+void OpenFieldProject(const std::string& fileName) { OpenDocument("Field Project", fileName); }
+void OpenFieldManualRun(const std::string& fileName) { OpenDocument("Field Manual Run", fileName); }
+void OpenPondProject(const std::string& fileName) { OpenDocument("Pond Project", fileName); }
+void OpenPondManualRun(const std::string& fileName) { OpenDocument("Pond Manual Run", fileName); }
+void OpenClimate(const std::string& fileName) { OpenDocument("Climate", fileName); }
+void OpenClimateData(const std::string& fileName) { OpenDocument("Climate Data", fileName); }
+void OpenEvaporationDefaults(const std::string& fileName) { OpenDocument("Evaporation Defaults", fileName); }
+void OpenCrop(const std::string& fileName) { OpenDocument("Crop", fileName); }
+void OpenManagement(const std::string& fileName) { OpenDocument("Management", fileName); }
+void OpenSoil(const std::string& fileName) { OpenDocument("Soil", fileName); }
+
+void OpenLoamCurve() {
+  Trapped(Object, "OpenLoamCurve", {}, [&] {
+    if (QWidget* window = LoadForm("FormSoilWater")) ShowForm(window);
+  });
+}
+
+// --- Change checks ---
+
+namespace {
+
+void CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
+                 const std::string& fileName) {
+  Trapped(Object, procedure, {Arg(fileName)}, [&] {
+    if (fileName.empty()) return;
+    QWidget* editor = nullptr;
+    for (const LoadedWindow& window : LoadedWindows()) {
+      auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
+      if (window.Name == editorClass && document && document->FileName() == fileName) {
+        editor = window.Widget;
+        break;
+      }
+    }
+    if (!editor) return;
+    auto* changes = dynamic_cast<ChangeTracking*>(editor);
+    if (!changes || !changes->Changed()) return;
+    const ProgramState& g = Globals();
+    std::string shown = fileName;
+    if (g.PathsRelativeToPrimary) shown = FileUtilities::RelativePath(fileName, g.PrimaryBaseDirectory[typeIndex]);
+    if (shown == fileName && g.PathsRelativeToApp) shown = FileUtilities::RelativePath(fileName, g.AppPath);
+    QString text = QString(opening) + " \"" + Q(shown) + "\" is open and has changed.\r\n" +
+                   "Save changes to the open file and use the new values?";
+    if (AskYesNo(Q(g.AppName), text)) {
+      if (auto* saving = dynamic_cast<DataSaving*>(editor)) saving->SaveData();
+    }
+  });
+}
+
+void Notify(const char* procedure, std::initializer_list<const char*> classes,
+            void (FileInfoUpdating::*member)(std::string&), const std::string& fileName) {
+  Trapped(Object, procedure, {Arg(fileName)}, [&] {
+    if (fileName.empty()) return;
+    ForEachWindow(classes, [&](QWidget* form) {
+      if (auto* target = dynamic_cast<FileInfoUpdating*>(form)) {
+        std::string path = fileName;
+        (target->*member)(path);
+      }
+    });
+  });
+}
+
+}  // namespace
+
+void CheckClimateFileChange(const std::string& f) {
+  CheckChange("CheckClimateFileChange", "FormClimate", "The climate file", 4, f);
+}
+void CheckClimateDataFileChange(const std::string& f) {
+  CheckChange("CheckClimateDataFileChange", "FormClimateData", "The climate data file", 5, f);
+}
+void CheckEvapDefaultsFileChange(const std::string& f) {
+  CheckChange("CheckEvapDefaultsFileChange", "FormEvaporationDefaults", "The evaporation defaults file", 6, f);
+}
+void CheckCropFileChange(const std::string& f) { CheckChange("CheckCropFileChange", "FormCrop", "The crop file", 7, f); }
+void CheckManagementFileChange(const std::string& f) {
+  CheckChange("CheckManagementFileChange", "FormManagement", "The management file", 8, f);
+}
+void CheckSoilFileChange(const std::string& f) { CheckChange("CheckSoilFileChange", "FormSoil", "The soil file", 9, f); }
+
+void UpdateClimate(const std::string& f) {
+  Notify("UpdateClimate", {"FormFieldProject"}, &FileInfoUpdating::UpdateClimateFileInfo, f);
+}
+void UpdateClimateData(const std::string& f) {
+  Notify("UpdateClimateData", {"FormClimate", "FormFieldProject"}, &FileInfoUpdating::UpdateClimateDataFileInfo, f);
+}
+void UpdateEvapDefaults(const std::string& f) {
+  Notify("UpdateEvapDefaults", {"FormClimate"}, &FileInfoUpdating::UpdateEvapDefaultsFileInfo, f);
+}
+void UpdateCrop(const std::string& f) {
+  Notify("UpdateCrop", {"FormFieldProject", "FormManagement"}, &FileInfoUpdating::UpdateCropFileInfo, f);
+}
+void UpdateManagement(const std::string& f) {
+  Notify("UpdateManagement", {"FormFieldProject"}, &FileInfoUpdating::UpdateManagementFileInfo, f);
+}
+void UpdateSoil(const std::string& f) {
+  Notify("UpdateSoil", {"FormFieldProject"}, &FileInfoUpdating::UpdateSoilFileInfo, f);
+}
+void UpdateFieldRun(const std::string& f) {
+  Notify("UpdateFieldRun", {"FormPondProject"}, &FileInfoUpdating::UpdateFieldFileInfo, f);
+}
+void UpdatePondRun(const std::string& f) {
+  Notify("UpdatePondRun", {"FormPondProject"}, &FileInfoUpdating::UpdatePondFileInfo, f);
+}
+
+// --- Window registry ---
+
+std::map<std::string, FormRegistry::Factory>& FormRegistry::Factories() {
+  static std::map<std::string, Factory> factories;
+  return factories;
+}
+void FormRegistry::Register(const std::string& className, Factory factory) {
+  Factories()[className] = std::move(factory);
+}
+void FormRegistry::Unregister(const std::string& className) { Factories().erase(className); }
+bool FormRegistry::IsRegistered(const std::string& className) { return Factories().count(className) > 0; }
+QWidget* FormRegistry::Create(const std::string& className) {
+  auto it = Factories().find(className);
+  return it == Factories().end() ? nullptr : it->second();
+}
+
+QString NotAvailableMessage(const std::string& className) {
+  return "This version of KOVA has no " + Q(className) + " window yet.";
+}
+
+}  // namespace Shell

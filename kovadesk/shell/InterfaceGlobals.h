@@ -1,0 +1,119 @@
+#pragma once
+// The spine of the main program: start-up (Main), the hand-over when the splash
+// closes (ClosingSplash), the one shut-down path (EndProgram), the option
+// broadcasts, document opening by type, the change checks and update broadcasts
+// between documents, and the list of loaded document windows they all walk.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "common/Errors.h"
+#include "kovadesk/shell/DocumentForm.h"
+#include "kovadesk/shell/ProgramState.h"
+
+namespace Shell {
+
+class MDIFormMain;
+
+struct StartOptions {
+  std::string DataRoot;      // empty: DefaultDataRoot()
+  std::string ShippedData;   // the shipped data to fill the root from
+  std::string LogFile;       // empty: DefaultEventLogFile()
+  std::string CommandLine;   // the arguments after the options, as one text
+  bool ShowSplash = true;
+  int SplashMilliseconds = 5000;
+  bool AskForUser = true;    // the user dialog when the splash has closed
+  // Who answers a trapped error; null: the error report dialog. Tests answer
+  // without a window.
+  Errors::ErrorPrompt* Prompt = nullptr;
+};
+
+// Starts the program: fills the data root, reads the settings, users and file
+// types, shows the splash and the main window and opens the command line's
+// document. Returns when the main window is shown; the rest runs on the event loop.
+void Main(const StartOptions& options);
+// The splash has closed: enable the main window and ask who is working.
+void ClosingSplash();
+// Closes the windows and, once per run, releases the program-wide state and
+// writes the settings file. False when a window refused to close (its user
+// cancelled a save question): the program then runs on.
+bool EndProgram(bool keepMainWindow);
+// Closes the document windows in creation order; false when one refused.
+bool CloseDocumentWindows();
+// True once the shut-down steps have run in this run.
+bool ShutDownDone();
+
+MDIFormMain* MainWindow();
+
+// --- Option broadcasts ---
+void SetUnitSystem(int32_t value);
+void SetGravelUnits(int32_t value);
+void SetTensionRange(int32_t value);
+void SetSoilEquation(int32_t value);
+void UpdateFileOptions();
+void Deactivate();
+void ActivateLCV();
+
+// --- Loaded document windows, in creation order ---
+struct LoadedWindow {
+  std::string Name;           // the window's class name
+  QPointer<QWidget> Widget;
+};
+std::vector<LoadedWindow> LoadedWindows();
+// The class name of a loaded window ("" when it is not one).
+std::string FormName(const QWidget* window);
+// A new window of the class, placed in the main window's document area and
+// listed, not yet shown; null (after saying so) when the class is unregistered.
+QWidget* LoadForm(const std::string& className);
+// Shows a loaded window modeless / brings it to the front with the focus.
+void ShowForm(QWidget* window);
+void SetFocusTo(QWidget* window);
+// Forgets a window that has closed.
+void UnlistForm(QWidget* window);
+
+// --- Opening documents ---
+void OpenFile(const std::string& fileName);
+// The Open procedure of a document type (by its type word).
+void OpenDocument(const std::string& typeWord, const std::string& fileName);
+void OpenFieldProject(const std::string& fileName);
+void OpenFieldManualRun(const std::string& fileName);
+void OpenPondProject(const std::string& fileName);
+void OpenPondManualRun(const std::string& fileName);
+void OpenClimate(const std::string& fileName);
+void OpenClimateData(const std::string& fileName);
+void OpenEvaporationDefaults(const std::string& fileName);
+void OpenCrop(const std::string& fileName);
+void OpenManagement(const std::string& fileName);
+void OpenSoil(const std::string& fileName);
+void OpenLoamCurve();
+
+// --- Change checks before reading a file another window may be editing ---
+void CheckClimateFileChange(const std::string& fileName);
+void CheckClimateDataFileChange(const std::string& fileName);
+void CheckEvapDefaultsFileChange(const std::string& fileName);
+void CheckCropFileChange(const std::string& fileName);
+void CheckManagementFileChange(const std::string& fileName);
+void CheckSoilFileChange(const std::string& fileName);
+
+// --- Update broadcasts after a file was written ---
+void UpdateClimate(const std::string& fileName);
+void UpdateClimateData(const std::string& fileName);
+void UpdateEvapDefaults(const std::string& fileName);
+void UpdateCrop(const std::string& fileName);
+void UpdateManagement(const std::string& fileName);
+void UpdateSoil(const std::string& fileName);
+void UpdateFieldRun(const std::string& fileName);
+void UpdatePondRun(const std::string& fileName);
+
+// The question a change check asks; the GUI shows a message box, tests answer.
+// Returns true for Yes.
+extern std::function<bool(const QString& title, const QString& text)> AskYesNo;
+// An information message with an OK button; the GUI shows a message box.
+extern std::function<void(const QString& title, const QString& text)> Inform;
+
+}  // namespace Shell

@@ -1,0 +1,57 @@
+#include "kovadesk/shell/ProgramState.h"
+
+#include <algorithm>
+
+#include "common/FileUtilities.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace Shell {
+
+const std::array<DocumentType, DocumentTypeCount>& DocumentTypes() {
+  static const std::array<DocumentType, DocumentTypeCount> types{{
+      {"Field Project", "FormFieldProject", true},
+      {"Field Manual Run", "FormFieldManualRun", true},
+      {"Pond Project", "FormPondProject", true},
+      {"Pond Manual Run", "FormPondManualRun", true},
+      {"Climate", "FormClimate", true},
+      {"Climate Data", "FormClimateData", true},
+      {"Evaporation Defaults", "FormEvaporationDefaults", true},
+      {"Crop", "FormCrop", true},
+      {"Management", "FormManagement", true},
+      {"Soil", "FormSoil", false},
+  }};
+  return types;
+}
+
+const DocumentType* FindDocumentType(std::string_view word) {
+  for (const DocumentType& type : DocumentTypes())
+    if (type.Word == word) return &type;
+  return nullptr;
+}
+
+ProgramState& Globals() {
+  static ProgramState state;
+  return state;
+}
+
+void ResetGlobals() { Globals() = ProgramState(); }
+
+std::string DocumentPath(const std::string& path) {
+  std::string absolute = FileUtilities::AbsolutePath(path, Globals().AppPath);
+  if (!absolute.empty() && absolute.front() == '/') std::replace(absolute.begin(), absolute.end(), '\\', '/');
+  return absolute;
+}
+
+std::string StoredPath(const std::string& path) {
+  const std::string& root = Globals().AppPath;
+  std::string absolute = DocumentPath(path);
+  if (root.empty() || absolute.size() <= root.size() + 1) return absolute;
+  std::string base = root.back() == '/' ? root : root + "/";
+  if (absolute.compare(0, base.size(), base) != 0) return absolute;
+  std::string rest = absolute.substr(base.size());
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  return rest;
+}
+
+}  // namespace Shell

@@ -1,0 +1,52 @@
+#pragma once
+// The files the main program reads at start and writes at the end: the two
+// start keys of the settings store, the contact information file, the program
+// settings file ("General" and "Recent Files"), the users file, the file types
+// file and the two generic fields files. Each routine throws on an error; the
+// start-up and shut-down steps that call them trap it.
+
+#include <string>
+
+#include "kovadesk/shell/ProgramState.h"
+
+class Database;
+
+namespace Shell {
+
+// Where the settings store keeps the two start keys: section "Initialization"
+// of the program's title "KOVA", in the current user's store.
+inline constexpr const char* StartKeyPath = "Software\\KOVA\\Initialization";
+
+// SettingsTemplate and SettingsFile from the start keys ("Template File Name"
+// first, then "File Name"; absent values take "System\KOVAIni.ftmp" and
+// "System\KOVA.ini"), made absolute against AppPath.
+void ReadStartKeys(ProgramState& state);
+
+// The nine contact values from "ContactInfo.ini" with "ContactInfo.ftmp" in the
+// data root, when both exist; "Report EMail" replaces the built-in address.
+void ReadContactInfo(ProgramState& state);
+
+// The settings file through `db`: the "General" keys with their defaults and
+// corrections (a stray record of only empty or "=" values dropped first), and
+// RecentFilesRS sorted by "Order".
+void ReadSettings(ProgramState& state, Database& db);
+
+// Writes the settings file: "General" in the write order, and RecentFilesRS.
+void WriteSettings(const ProgramState& state);
+
+// UsersRS from the users file through `db`, sorted by "Name", with the current
+// user's record current when there is one.
+void ReadUsers(ProgramState& state, Database& db);
+// Writes UsersRS to the users file.
+void WriteUsers(const ProgramState& state);
+
+// The three file type tables through `db`, and the primary folder of each
+// document type (types without one keep their entry). FileLocationsRS is left
+// filtered on the last type.
+void ReadFileTypes(ProgramState& state, Database& db);
+void FindPrimaryFolders(ProgramState& state);
+
+// The two "Generic Fields" tables; a missing data file leaves its global empty.
+void ReadGenericFields(ProgramState& state, Database& db);
+
+}  // namespace Shell

@@ -1,0 +1,391 @@
+// The main window at work: opening documents by type, the recent files list,
+// the option broadcasts, the menu state for the active window, the change
+// checks, the user dialog, the splash and About box, and the hand-over of a
+// document from a second program on the same data root.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <thread>
+
+#include "ShellTestSupport.h"
+#include "kovadesk/shell/FormAbout.h"
+#include "kovadesk/shell/FormUserOptions.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/SingleInstance.h"
+#include "tabula/RecordSet.h"
+
+namespace fs = std::filesystem;
+using namespace ShellTest;
+using Shell::Globals;
+using Shell::MainWindow;
+
+namespace {
+
+class ShellWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestDocuments();
+    scratch_ = std::make_unique<Scratch>();
+    Shell::Main(scratch_->Options());
+    ASSERT_NE(MainWindow(), nullptr);
+    // As on a desktop, the main window is the active window while the user works in it.
+    QApplication::setActiveWindow(MainWindow());
+    ASSERT_TRUE(WaitFor([] { return MainWindow()->isEnabled(); }));
+  }
+  void TearDown() override {
+    scratch_.reset();
+    UnregisterTestDocuments();
+  }
+  std::string Document(const std::string& relative) {
+    std::string path = scratch_->Path(relative);
+    WriteBytes(path, "document\r\n");
+    return path;
+  }
+  std::vector<std::string> OpenNames() const {
+    std::vector<std::string> names;
+    for (const Shell::LoadedWindow& window : Shell::LoadedWindows()) names.push_back(window.Name);
+    return names;
+  }
+  TestDocument* Window(size_t index) const {
+    return dynamic_cast<TestDocument*>(Shell::LoadedWindows().at(index).Widget.data());
+  }
+  bool Enabled(const char* item) const { return MainWindow()->Item(item)->isEnabled(); }
+
+  std::unique_ptr<Scratch> scratch_;
+};
+
+TEST_F(ShellWindow, OpenFileChoosesTheWindowByExtension) {
+  struct Case {
+    const char* Path;
+    std::vector<std::string> Opened;
+  } cases[] = {
+      {"Crop/CORN.KCR", {"FormCrop"}},               // extensions compare without regard to case
+      {"Soil/loam.ksl", {"FormSoil"}},
+      {"Text/notes", {}},                            // no extension
+      {"Text/old.d/notes", {}},                      // the only dot lies in a folder name
+      {"Text/notes.txt", {}},                        // a type without a window
+      {"Field/Sample/a/a.fpin", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    Shell::OpenFile(Document(c.Path));
+    EXPECT_EQ(OpenNames(), c.Opened);
+    Shell::EndProgram(true);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Shell::Main(scratch_->Options());
+  }
+}
+
+TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
+  std::vector<std::string> paths;
+  for (const char* name : {"a", "b", "c", "d", "e"}) paths.push_back(Document(std::string("Climate/") + name + ".kcl"));
+  for (const std::string& path : paths) Shell::OpenFile(path);
+  EXPECT_EQ(Shell::LoadedWindows().size(), 5u);
+  // Four entries, the newest first; the oldest is forgotten.
+  EXPECT_EQ(MainWindow()->RecentEntries(),
+            (std::vector<std::string>{"Climate\\e.kcl", "Climate\\d.kcl", "Climate\\c.kcl", "Climate\\b.kcl"}));
+  EXPECT_EQ(MainWindow()->Item("MenuExit")->text(), "E&xit");
+
+  // Opening an open file again only brings its window forward.
+  Shell::OpenFile(paths[2]);
+  Shell::OpenFile("Climate\\c.kcl");
+  EXPECT_EQ(Shell::LoadedWindows().size(), 5u);
+  EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\e.kcl");
+
+  // A path differing in case is another file on Linux, in the list too.
+  std::string upper = Document("Climate/E.kcl");
+  Shell::OpenFile(upper);
+  EXPECT_EQ(Shell::LoadedWindows().size(), 6u);
+  EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+  EXPECT_EQ(MainWindow()->RecentEntries()[1], "Climate\\e.kcl");
+
+  // A soil file is not remembered.
+  Shell::OpenSoil(Document("Soil/loam.ksl"));
+  EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+
+  // Hidden entries are still kept; full access shows whole paths.
+  Globals().ShowRecentFiles = false;
+  MainWindow()->UpdateRecent({});
+  EXPECT_TRUE(MainWindow()->RecentEntries().empty());
+  EXPECT_EQ(Globals().RecentFilesRS->RecordCount(), 4);
+  Globals().ShowRecentFiles = true;
+  Globals().DirectoryAccess = 2;
+  MainWindow()->UpdateRecent({});
+  QAction* first = MainWindow()->findChild<QAction*>("MenuRecent1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text().toStdString(), "&1. " + scratch_->Path("Climate/E.kcl"));
+  EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+}
+
+TEST_F(ShellWindow, AnUnregisteredWindowClassSaysSoAndDoesNothingElse) {
+  Shell::FormRegistry::Unregister("FormManagement");
+  Shell::OpenFile(Document("Management/rotation.kmg"));
+  EXPECT_TRUE(Shell::LoadedWindows().empty());
+  EXPECT_TRUE(MainWindow()->RecentEntries().empty());
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_TRUE(scratch_->Messages[0].contains("FormManagement"));
+  MainWindow()->MenuFind_Click();  // no Find dialog registered either
+  EXPECT_EQ(scratch_->Messages.size(), 2u);
+  EXPECT_EQ(MainWindow()->FindForm, nullptr);
+}
+
+TEST_F(ShellWindow, OptionChangesReachOnlyTheWindowsThatShowThem) {
+  Shell::OpenSoil(Document("Soil/loam.ksl"));
+  Shell::OpenClimate(Document("Climate/site.kcl"));
+  Shell::OpenLoamCurve();
+  Shell::OpenFieldManualRun(Document("Field/Sample/a/a.kvf"));
+  TestDocument::Calls.clear();
+
+  Shell::SetGravelUnits(Shell::Volume);
+  EXPECT_EQ(TestDocument::Calls, (std::vector<std::string>{"FormSoil.UpdateGravelUnits", "FormSoilWater.UpdateGravelUnits"}));
+  EXPECT_TRUE(MainWindow()->Item("MenuUnitsGravelVolume")->isChecked());
+
+  TestDocument::Calls.clear();
+  Shell::SetUnitSystem(0);  // already English
+  Shell::SetTensionRange(Shell::Large);
+  EXPECT_TRUE(TestDocument::Calls.empty());
+  Shell::SetSoilEquation(4);  // invalid: the first equation, already set
+  EXPECT_TRUE(TestDocument::Calls.empty());
+  Shell::SetSoilEquation(Shell::Saxton1986Texture);
+  EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormSoilWater.UpdateSoilEquation"});
+  EXPECT_TRUE(MainWindow()->Item("MenuSoilEquation2")->isChecked());
+
+  // The unit system skips the manual run; the file options skip the soil water window.
+  TestDocument::Calls.clear();
+  Shell::SetUnitSystem(Shell::SI);
+  Shell::UpdateFileOptions();
+  EXPECT_EQ(TestDocument::Calls,
+            (std::vector<std::string>{"FormSoil.UpdateUnitSystem", "FormClimate.UpdateUnitSystem",
+                                      "FormSoilWater.UpdateUnitSystem", "FormSoil.UpdateFileOptions",
+                                      "FormClimate.UpdateFileOptions", "FormFieldManualRun.UpdateFileOptions"}));
+  EXPECT_EQ(MainWindow()->Item("MenuTensionSmall")->text(), "Tension: 0 - 50 kPa");
+}
+
+TEST_F(ShellWindow, TheMenusFollowTheActiveWindow) {
+  // No document window: the document items are off, the rest usable.
+  EXPECT_FALSE(Enabled("MenuClose"));
+  EXPECT_FALSE(Enabled("MenuSave"));
+  EXPECT_TRUE(Enabled("MenuPrintSetup"));
+  EXPECT_TRUE(Enabled("MenuExit"));
+  EXPECT_FALSE(MainWindow()->Item("Copy")->isEnabled());
+
+  // A right click on the empty area pops up the File menu; a left click does not.
+  QWidget* area = MainWindow()->DocumentArea()->viewport();
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(MainWindow()->Menu("MenuFile")->isVisible());
+  QTest::mouseClick(area, Qt::RightButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(MainWindow()->Menu("MenuFile")->isVisible());
+  MainWindow()->Menu("MenuFile")->hide();
+
+  std::string readOnly = Document("Crop/wheat.kcr");
+  fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  EXPECT_TRUE(Enabled("MenuClose"));
+  EXPECT_TRUE(Enabled("MenuSave"));
+  EXPECT_TRUE(MainWindow()->ToolButton("Save")->isEnabled());
+  EXPECT_FALSE(Enabled("MenuPrint"));
+  Shell::OpenCrop(readOnly);
+  EXPECT_TRUE(Enabled("MenuSaveAs"));
+  EXPECT_FALSE(Enabled("MenuSave"));
+  EXPECT_FALSE(MainWindow()->ToolButton("Save")->isEnabled());
+
+  // The soil water window: Save in the menu, but not on the toolbar.
+  Shell::OpenLoamCurve();
+  EXPECT_TRUE(Enabled("MenuSave"));
+  EXPECT_TRUE(Enabled("MenuSaveImage"));
+  EXPECT_FALSE(MainWindow()->ToolButton("Save")->isEnabled());
+  EXPECT_TRUE(MainWindow()->ToolButton("Print")->isEnabled());
+
+  // Save goes to the active window of a kind that saves; Close closes it.
+  MainWindow()->DocumentArea()->setActiveSubWindow(MainWindow()->DocumentArea()->subWindowList().front());
+  MainWindow()->MenuSave_Click();
+  EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormCrop.SaveData"});
+  for (int i = 0; i < 3; ++i) MainWindow()->MenuClose_Click();
+  EXPECT_TRUE(Shell::LoadedWindows().empty());
+  EXPECT_FALSE(Enabled("MenuClose"));
+  EXPECT_FALSE(MainWindow()->ToolButton("Graph")->isEnabled());
+}
+
+TEST_F(ShellWindow, EditingKeysReachAFocusedTextBoxFirst) {
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  int annual = 0;
+  QObject::connect(MainWindow()->Item("MenuViewAnnual"), &QAction::triggered, [&] { ++annual; });
+  QLineEdit* edit = Window(0)->Edit;
+  edit->setText("corn");
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(edit->selectedText(), "corn");
+  EXPECT_EQ(annual, 0);
+  // A shortcut that no text box takes still reaches its menu item.
+  QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(Globals().UnitSystem, Shell::SI);
+}
+
+TEST_F(ShellWindow, AChangeCheckOffersToSaveAnOpenChangedEditor) {
+  std::string climate = Document("Climate Data/station.kcd");
+  Shell::OpenClimateData(climate);
+  Shell::OpenManagement(Document("Management/m.kmg"));
+  Shell::OpenFieldProject(Document("Field/Sample/p/p.kfp"));
+  Shell::CheckClimateDataFileChange(climate);
+  EXPECT_TRUE(scratch_->Questions.empty());  // nothing changed
+
+  Window(0)->SetChanged(true);
+  Globals().PathsRelativeToPrimary = true;
+  Shell::CheckClimateDataFileChange(climate);
+  ASSERT_EQ(scratch_->Questions.size(), 1u);
+  EXPECT_EQ(scratch_->Questions[0].toStdString(),
+            "The climate data file \"station.kcd\" is open and has changed.\r\n"
+            "Save changes to the open file and use the new values?");
+  EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormClimateData.SaveData"});
+
+  // A crop save reaches the field projects and management editors, whatever they use.
+  TestDocument::Calls.clear();
+  Shell::UpdateCrop(scratch_->Path("Crop/corn.kcr"));
+  EXPECT_EQ(TestDocument::Calls,
+            (std::vector<std::string>{"FormManagement.UpdateCropFileInfo " + scratch_->Path("Crop/corn.kcr"),
+                                      "FormFieldProject.UpdateCropFileInfo " + scratch_->Path("Crop/corn.kcr")}));
+}
+
+TEST_F(ShellWindow, TheUserDialogKeepsUsersApartByTheirNumber) {
+  RecordSet& users = *Globals().UsersRS;
+  for (int id = 1; id <= 5; ++id) {
+    users.AddRecord(std::vector<VariantValue>{"User ID", "Name"},
+                    std::vector<VariantValue>{id, id == 2 ? std::string("Sam") : "User " + std::to_string(id)});
+  }
+  users.AddRecord(std::vector<VariantValue>{"User ID", "Name"}, std::vector<VariantValue>{6, std::string("Sam")});
+  Globals().CurrentUserID = 3;
+  {
+    Shell::FormUserOptions dialog(MainWindow());
+    EXPECT_EQ(dialog.CBName->count(), 6);
+    EXPECT_EQ(dialog.CBName->currentText(), "User 3");
+    // Deleting users 1 and 3 and adding one gives the new user number 1.
+    dialog.CBDeleteUser_Click();
+    dialog.CBName_Click(dialog.CBName->findText("User 1"));
+    dialog.CBDeleteUser_Click();
+    dialog.CBNewUser_Click();
+    dialog.CBName->setEditText("Newcomer");
+    dialog.TBTitle->setFocus();
+    dialog.CBOK_Click();
+  }
+  EXPECT_EQ(Globals().CurrentUserID, 1);
+  std::string file = ReadBytes(scratch_->Path("System/Users.ini"));
+  EXPECT_NE(file.find("      1\tNewcomer"), std::string::npos) << Visible(file);
+  EXPECT_EQ(file.find("User 3"), std::string::npos);
+
+  // Cancel drops the renaming but keeps a deletion.
+  {
+    Shell::FormUserOptions dialog(MainWindow());
+    dialog.CBName_Click(dialog.CBName->findText("User 4"));
+    dialog.CBName->setEditText("Renamed");
+    dialog.CBName_LostFocus();
+    EXPECT_EQ(dialog.CBName->itemText(dialog.SelectedUserIndex()), "Renamed");
+    dialog.CBName_Click(dialog.CBName->findText("User 5"));
+    dialog.CBDeleteUser_Click();
+    dialog.CBCancel_Click();
+  }
+  file = ReadBytes(scratch_->Path("System/Users.ini"));
+  EXPECT_NE(file.find("User 4"), std::string::npos);
+  EXPECT_EQ(file.find("Renamed"), std::string::npos);
+  EXPECT_EQ(file.find("User 5"), std::string::npos);
+
+  // Enter in the title box moves on as Tab does.
+  Shell::FormUserOptions dialog(MainWindow());
+  dialog.show();
+  dialog.activateWindow();
+  dialog.TBTitle->setFocus();
+  QTest::keyClick(dialog.TBTitle, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.TBTitle->hasFocus());
+  dialog.reject();
+}
+
+TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
+  for (bool finishFirst : {true, false}) {
+    SCOPED_TRACE(finishFirst);
+    int handed = 0;
+    QPointer<Shell::FormAbout> splash = new Shell::FormAbout;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->OnSplashClosed = [&] { ++handed; };
+    splash->ShowSplash(150);
+    if (finishFirst) {
+      splash->UnloadSplash();
+      SaveScreenshot(splash->grab().toImage(), "splash");
+      EXPECT_TRUE(splash->isVisible());
+      EXPECT_TRUE(WaitFor([&] { return handed == 1; }, 3000));
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return splash->SplashTimeDone(); }, 3000));
+      EXPECT_TRUE(splash->isVisible());
+      EXPECT_EQ(handed, 0);
+      splash->UnloadSplash();
+      EXPECT_EQ(handed, 1);
+    }
+    WaitFor([&] { return !splash; }, 1000);
+    EXPECT_EQ(handed, 1);
+  }
+
+  // The About box: a caption, two buttons, and closing it hands nothing over.
+  Shell::FormAbout about(MainWindow());
+  about.resize(about.size());
+  EXPECT_EQ(about.windowTitle(), "About KOVA");
+  EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
+  about.show();
+  SaveScreenshot(about.grab().toImage(), "about-box");
+  bool handed = false;
+  about.OnSplashClosed = [&] { handed = true; };
+  about.CBOK->click();
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_FALSE(handed);
+}
+
+TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
+  std::string document = Document("Crop/second.kcr");
+  Shell::SingleInstance first(scratch_->Root());
+  std::vector<std::string> received;
+  ASSERT_TRUE(first.Listen([&](const std::string& file) {
+    received.push_back(file);
+    MainWindow()->OpenAdditional(file);
+  }));
+  bool handed = false;
+  std::thread second([&] {
+    Shell::SingleInstance other(scratch_->Root() + "/./");
+    handed = other.HandToRunning(document);
+  });
+  WaitFor([&] { return !received.empty(); }, 5000);
+  second.join();
+  EXPECT_TRUE(handed);
+  EXPECT_EQ(received, std::vector<std::string>{document});
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormCrop"});
+  // Another root has no program yet.
+  Shell::SingleInstance elsewhere(scratch_->Path("other"));
+  EXPECT_FALSE(elsewhere.HandToRunning(document));
+}
+
+TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
+  MainWindow()->MenuHelpContents_Click();
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_TRUE(scratch_->Messages[0].contains("is not installed"));
+  // The event log items follow the log file when the Help menu opens.
+  MainWindow()->MenuHelp_Click();
+  EXPECT_FALSE(Enabled("MenuHelpViewLog"));
+  WriteBytes(scratch_->LogFile(), "log\r\n");
+  MainWindow()->MenuHelp_Click();
+  EXPECT_TRUE(Enabled("MenuHelpClearLog"));
+  MainWindow()->MenuHelpClearLog_Click();
+  EXPECT_FALSE(fs::exists(scratch_->LogFile()));
+}
+
+}  // namespace
