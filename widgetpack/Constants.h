@@ -7,39 +7,16 @@
 
 #include "common/Errors.h"
 #include "common/Text.h"  // HorizontalAlignEnum
+#include "platform/Types.h"
 
 namespace WidgetPack {
 
-enum OrientationEnum : int32_t { Horizontal = 0, Vertical = 1 };
-
-enum BorderStyleEnum : int32_t {
-  BorderNone = -1,
-  BorderFlat = 0,
-  BorderRaised = 1,
-  BorderSunken = 2,
-  BorderEtched = 3,
-  BorderBump = 4,
-};
-
-// Horizontal part plus vertical part: LeftTop 0 ... JustifyStretch 192.
-enum AlignmentEnum : int32_t {
-  LeftTop = 0,
-  LeftBottom = 8,
-  LeftStretch = 128,
-  LeftMiddle = 32,
-  RightTop = 2,
-  RightBottom = 10,
-  RightStretch = 130,
-  RightMiddle = 34,
-  CenterTop = 6,
-  CenterBottom = 14,
-  CenterStretch = 134,
-  CenterMiddle = 38,
-  JustifyTop = 64,
-  JustifyBottom = 72,
-  JustifyStretch = 192,
-  JustifyMiddle = 96,
-};
+// The shared enumerations of every control library.
+using ::AlignmentEnum;
+using ::BorderStyleEnum;
+using ::OrientationEnum;
+inline constexpr OrientationEnum Horizontal = OrientationEnum::Horizontal;
+inline constexpr OrientationEnum Vertical = OrientationEnum::Vertical;
 
 // Which side of a slider's track carries the ticks and labels.
 enum TickPositionEnum : int32_t { TickNone = 0, TopLeft = 1, BottomRight = 2 };
@@ -56,20 +33,13 @@ enum ColorFunctionEnum : int32_t {
   OrMask = 4,
 };
 
-// A rectangle whose Right and Bottom are the last pixel column and row inside it.
-struct RectangleType {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-  friend bool operator==(const RectangleType&, const RectangleType&) = default;
-};
+// Left, Top, Right, Bottom in pixels (each user says whether Right and Bottom are inside).
+using ::RectangleType;
 
 // OLE colour values: the high bit marks a system colour index in the low byte.
-inline constexpr uint32_t SystemColorFlag = 0x80000000u;
-inline constexpr int32_t ButtonFaceColor = static_cast<int32_t>(0x8000000Fu);
-inline constexpr int32_t ButtonTextColor = static_cast<int32_t>(0x80000012u);
-inline constexpr int32_t GrayTextColor = static_cast<int32_t>(0x80000011u);
+inline constexpr ColorValue ButtonFaceColor = 0x8000000Fu;
+inline constexpr ColorValue ButtonTextColor = 0x80000012u;
+inline constexpr ColorValue GrayTextColor = 0x80000011u;
 
 // The platform's conversion of a floating-point number to a 32-bit whole number:
 // nearest, halves to the even neighbour. A result outside 32 bits (or not a

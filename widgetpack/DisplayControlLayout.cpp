@@ -69,7 +69,7 @@ void ParseDisplayUnits(const std::string& units, std::vector<QString>& parts, st
 
 DisplayLayout LayOutDisplay(const DisplayLayoutInput& in, const DisplayMetrics& m) {
   DisplayLayout out;
-  out.BorderAllowance = in.BorderStyle == BorderNone ? 0 : 2 * in.BorderWidth;
+  out.BorderAllowance = in.BorderStyle == BorderStyleEnum::None ? 0 : 2 * in.BorderWidth;
   out.LineHeight = m.LineHeight;
   if (!in.UnitParts.empty()) {
     out.UnitsWidth = m.TextWidth(QStringList(in.UnitParts.begin(), in.UnitParts.end()).join(QString()));

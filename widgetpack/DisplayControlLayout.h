@@ -20,7 +20,7 @@ struct DisplayLayoutInput {
   QString Caption;
   bool WrapText = false;
   bool AutoSize = false;
-  BorderStyleEnum BorderStyle = BorderRaised;
+  BorderStyleEnum BorderStyle = BorderStyleEnum::Raised;
   int32_t BorderWidth = 2;
   std::vector<QString> UnitParts;      // parsed units: base texts
   std::vector<QString> UnitExponents;  // and the exponent after each

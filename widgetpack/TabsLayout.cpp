@@ -205,7 +205,7 @@ std::optional<ControlMove> PlaceByPosition(const ControlBounds& b, int32_t posit
   ControlMove m;
   switch (horizontal) {
     case 0: m.X = b.Left; break;
-    case 2: m.X = SW - b.Right - (position == RightMiddle ? b.Width : w); break;
+    case 2: m.X = SW - b.Right - (position == static_cast<int32_t>(AlignmentEnum::RightMiddle) ? b.Width : w); break;
     case 6: m.X = (SW + b.Left - b.Right - w) * 0.5; break;
     default:
       m.X = b.Left;

@@ -13,6 +13,7 @@
 using namespace WidgetPack;
 
 namespace {
+constexpr int32_t A(AlignmentEnum a) { return static_cast<int32_t>(a); }
 int32_t CharWidth(const QString& text) { return 7 * static_cast<int32_t>(text.size()); }
 QSize CharSize(const QString& text) { return QSize(CharWidth(text), 13); }
 }  // namespace
@@ -257,7 +258,7 @@ TEST(SliderLayout, LabelAlignmentByRotation) {
     s.TickPosition = c.side;
     s.LabelRotation = c.rotation;
     SliderPlacement p = PlaceSlider(s, 200, 200, 21, 13, 13);
-    EXPECT_EQ(p.LabelAlign, c.align) << c.orientation << " " << c.side << " " << c.rotation;
+    EXPECT_EQ(p.LabelAlign, c.align) << static_cast<int>(c.orientation) << " " << c.side << " " << c.rotation;
   }
   SliderState top;
   top.TickPosition = TopLeft;
@@ -403,14 +404,14 @@ TEST(DisplayLayout, LineEndingsAutoSizeAndUnits) {
   l = LayOutDisplay(empty, m);
   EXPECT_EQ(l.Width, 4);
   EXPECT_EQ(l.Height, 4);
-  empty.BorderStyle = BorderNone;
+  empty.BorderStyle = BorderStyleEnum::None;
   l = LayOutDisplay(empty, m);
   EXPECT_EQ(l.Width, 0);
   EXPECT_TRUE(l.Resize);
 
   DisplayLayoutInput units;
   units.AutoSize = true;
-  units.BorderStyle = BorderNone;
+  units.BorderStyle = BorderStyleEnum::None;
   ParseDisplayUnits("g*cm^-3", units.UnitParts, units.UnitExponents);
   ASSERT_EQ(units.UnitParts.size(), 1u);
   EXPECT_EQ(units.UnitParts[0], QString::fromUtf8("g\xC2\xB7" "cm"));
@@ -570,12 +571,12 @@ TEST(TabsLayout, PlacementOfContainedControls) {
     double x, y;
     std::optional<double> width, height;
   } cases[] = {
-      {LeftTop, 120, 600, {}, {}},
-      {RightBottom, 1320, 1200, {}, {}},
-      {CenterMiddle, 720, 900, {}, {}},
-      {JustifyStretch, 120, 600, 2400, 915},
-      {RightStretch, 1320, 600, 1200, 915},
-      {JustifyTop, 120, 600, 2400, {}},
+      {A(AlignmentEnum::LeftTop), 120, 600, {}, {}},
+      {A(AlignmentEnum::RightBottom), 1320, 1200, {}, {}},
+      {A(AlignmentEnum::CenterMiddle), 720, 900, {}, {}},
+      {A(AlignmentEnum::JustifyStretch), 120, 600, 2400, 915},
+      {A(AlignmentEnum::RightStretch), 1320, 600, 1200, 915},
+      {A(AlignmentEnum::JustifyTop), 120, 600, 2400, {}},
   };
   for (const Case& c : cases) {
     auto m = PlaceByPosition(r, c.position, 6000, 4200, 1200, 315);
@@ -585,18 +586,18 @@ TEST(TabsLayout, PlacementOfContainedControls) {
     EXPECT_EQ(m->Width, c.width) << c.position;
     EXPECT_EQ(m->Height, c.height) << c.position;
   }
-  auto small = PlaceByPosition(r, JustifyStretch, 3000, 3000, 1200, 315);
+  auto small = PlaceByPosition(r, A(AlignmentEnum::JustifyStretch), 3000, 3000, 1200, 315);
   EXPECT_EQ(small->Width, 0.0);
   EXPECT_EQ(small->Height, 0.0);
   EXPECT_FALSE(PlaceByPosition(r, 24, 6000, 4200, 1200, 315));
-  EXPECT_DOUBLE_EQ(PlaceByPosition(r, RightMiddle, 6000, 4200, 900, 315)->X, 1320);
-  EXPECT_DOUBLE_EQ(PlaceByPosition(r, RightTop, 6000, 4200, 900, 315)->X, 1620);
-  auto combo = PlaceByPosition(r, CenterStretch, 6000, 4200, 1000, 315, ContainedKind::ComboBox);
+  EXPECT_DOUBLE_EQ(PlaceByPosition(r, A(AlignmentEnum::RightMiddle), 6000, 4200, 900, 315)->X, 1320);
+  EXPECT_DOUBLE_EQ(PlaceByPosition(r, A(AlignmentEnum::RightTop), 6000, 4200, 900, 315)->X, 1620);
+  auto combo = PlaceByPosition(r, A(AlignmentEnum::CenterStretch), 6000, 4200, 1000, 315, ContainedKind::ComboBox);
   EXPECT_DOUBLE_EQ(combo->X, 820);
   EXPECT_FALSE(combo->Height);
 
   const ControlBounds line{2000, 100, 1000, 0, -1000, 0};  // drawn right to left, inner 4800 wide
-  auto ends = PlaceLineByPosition(line, JustifyTop, 6000, 4200);
+  auto ends = PlaceLineByPosition(line, A(AlignmentEnum::JustifyTop), 6000, 4200);
   EXPECT_DOUBLE_EQ(ends->X1, 6000 - 1000 + 1000);
   EXPECT_DOUBLE_EQ(ends->X2, 1000);
 }
