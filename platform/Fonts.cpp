@@ -1,0 +1,72 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cmath>
+#include <string>
+
+#include "common/Text.h"
+
+namespace platform {
+
+namespace {
+QString replacedFace;
+
+QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+}  // namespace
+
+QString FontSpec::ToText() const {
+  QString size = QString::fromStdString(Text::ShortestText(Size));
+  return Name + ';' + size + ';' + BoolText(Bold) + ';' + BoolText(Italic) + ';' + BoolText(Underline) + ';' +
+         BoolText(Strikethrough) + ';' + QString::fromStdString(std::to_string(Escapement));
+}
+
+FontSpec FontSpec::FromText(const QString& text) {
+  FontSpec spec;
+  QStringList parts = text.split(';');
+  if (parts.size() > 0) spec.Name = parts[0];
+  if (parts.size() > 1) {
+    double size = Text::LeadingNumber(parts[1].toStdString());
+    if (size > 0) spec.Size = size;
+  }
+  auto flag = [&](int index, bool& field) {
+    if (parts.size() > index) field = parts[index].trimmed() == QStringLiteral("1");
+  };
+  flag(2, spec.Bold);
+  flag(3, spec.Italic);
+  flag(4, spec.Underline);
+  flag(5, spec.Strikethrough);
+  if (parts.size() > 6) spec.Escapement = static_cast<int32_t>(Text::LeadingNumber(parts[6].toStdString()));
+  return spec;
+}
+
+QString DefaultSansFace() {
+  if (!replacedFace.isEmpty()) return replacedFace;
+  if (!QGuiApplication::instance()) return QStringLiteral("Sans Serif");
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+void SetDefaultSansFace(const QString& face) { replacedFace = face; }
+
+bool IsDefaultFace(const QString& face) {
+  static const QStringList defaults = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                       QStringLiteral("Tahoma"), QStringLiteral("Segoe UI"), QStringLiteral("System"),
+                                       QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2")};
+  return face.trimmed().isEmpty() || defaults.contains(face.trimmed(), Qt::CaseInsensitive);
+}
+
+QFont ToQFont(const FontSpec& spec, double logicalDpiY) {
+  QFont font(IsDefaultFace(spec.Name) ? DefaultSansFace() : spec.Name);
+  int pixels = static_cast<int>(std::lround(spec.Size * logicalDpiY / 72.0));
+  font.setPixelSize(std::max(1, pixels));
+  font.setBold(spec.Bold);
+  font.setItalic(spec.Italic);
+  font.setUnderline(spec.Underline);
+  font.setStrikeOut(spec.Strikethrough);
+  return font;
+}
+
+bool LoadFontFile(const QString& path) { return QFontDatabase::addApplicationFont(path) >= 0; }
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Fonts of the controls. A control's font is a FontSpec (face, size in points,
+// style, rotation); the faces the hosts' forms name by default map to the
+// desktop's sans face, so stored forms look native here.
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+struct FontSpec {
+  QString Name;              // face; empty or a default face: the desktop's sans face
+  double Size = 8.25;        // points
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool Strikethrough = false;
+  int32_t Escapement = 0;    // text rotation in tenths of a degree, counter-clockwise
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+
+  // A one-line text form for property bags: "Name;Size;Bold;Italic;Underline;Strikethrough;Escapement".
+  QString ToText() const;
+  // Reads ToText's form; fields that are missing or unreadable keep their defaults.
+  static FontSpec FromText(const QString& text);
+};
+
+// The desktop's sans face (the application's general font), unless replaced.
+QString DefaultSansFace();
+// Replaces the sans face (tests set a fixed face so that metrics never differ).
+void SetDefaultSansFace(const QString& face);
+
+// True for the faces that stand for "the desktop's default" (empty, "MS Sans Serif",
+// "Microsoft Sans Serif", "Tahoma", "Segoe UI", "System").
+bool IsDefaultFace(const QString& face);
+
+// The QFont of a spec at `logicalDpiY` (pixel-sized, so that it does not depend on
+// the paint device). Escapement is not part of the QFont: the device context applies it.
+QFont ToQFont(const FontSpec& spec, double logicalDpiY);
+
+// Makes a font file's faces available to the application; false when it cannot be read.
+bool LoadFontFile(const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include "platform/SystemColors.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <array>
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> classic{false};
+
+// The classic desktop scheme: grey faces, navy selection, black text on white.
+constexpr std::array<ColorValue, 31> ClassicTable = {
+    RGBColor(0xC0, 0xC0, 0xC0),  // scroll bar
+    RGBColor(0x00, 0x80, 0x80),  // desktop
+    RGBColor(0x00, 0x00, 0x80),  // active caption
+    RGBColor(0x80, 0x80, 0x80),  // inactive caption
+    RGBColor(0xC0, 0xC0, 0xC0),  // menu
+    RGBColor(0xFF, 0xFF, 0xFF),  // window
+    RGBColor(0x00, 0x00, 0x00),  // window frame
+    RGBColor(0x00, 0x00, 0x00),  // menu text
+    RGBColor(0x00, 0x00, 0x00),  // window text
+    RGBColor(0xFF, 0xFF, 0xFF),  // caption text
+    RGBColor(0xC0, 0xC0, 0xC0),  // active border
+    RGBColor(0xC0, 0xC0, 0xC0),  // inactive border
+    RGBColor(0x80, 0x80, 0x80),  // application workspace
+    RGBColor(0x00, 0x00, 0x80),  // highlight
+    RGBColor(0xFF, 0xFF, 0xFF),  // highlight text
+    RGBColor(0xC0, 0xC0, 0xC0),  // button face
+    RGBColor(0x80, 0x80, 0x80),  // button shadow
+    RGBColor(0x80, 0x80, 0x80),  // grey text
+    RGBColor(0x00, 0x00, 0x00),  // button text
+    RGBColor(0xC0, 0xC0, 0xC0),  // inactive caption text
+    RGBColor(0xFF, 0xFF, 0xFF),  // button highlight
+    RGBColor(0x00, 0x00, 0x00),  // 3-D dark shadow
+    RGBColor(0xDF, 0xDF, 0xDF),  // 3-D light
+    RGBColor(0x00, 0x00, 0x00),  // tooltip text
+    RGBColor(0xFF, 0xFF, 0xE1),  // tooltip background
+    RGBColor(0xB5, 0xB5, 0xB5),  // (unused index 25)
+    RGBColor(0x00, 0x00, 0xFF),  // hot-tracked item
+    RGBColor(0x10, 0x84, 0xD0),  // gradient of the active caption
+    RGBColor(0xB5, 0xB5, 0xB5),  // gradient of the inactive caption
+    RGBColor(0x00, 0x00, 0x80),  // menu highlight
+    RGBColor(0xC0, 0xC0, 0xC0),  // menu bar
+};
+
+ColorValue FromPalette(const QPalette& palette, QPalette::ColorGroup group, QPalette::ColorRole role) {
+  return FromQColor(palette.color(group, role));
+}
+
+ColorValue PaletteColor(int32_t index) {
+  QPalette palette = QGuiApplication::palette();
+  using P = QPalette;
+  switch (index) {
+    case ColorScrollBar: return FromPalette(palette, P::Active, P::Mid);
+    case ColorBackground: return FromPalette(palette, P::Active, P::Dark);
+    case ColorActiveCaption: return FromPalette(palette, P::Active, P::Highlight);
+    case ColorInactiveCaption: return FromPalette(palette, P::Inactive, P::Highlight);
+    case ColorMenu: return FromPalette(palette, P::Active, P::Window);
+    case ColorWindow: return FromPalette(palette, P::Active, P::Base);
+    case ColorWindowFrame: return FromPalette(palette, P::Active, P::Shadow);
+    case ColorMenuText: return FromPalette(palette, P::Active, P::WindowText);
+    case ColorWindowText: return FromPalette(palette, P::Active, P::Text);
+    case ColorCaptionText: return FromPalette(palette, P::Active, P::HighlightedText);
+    case ColorActiveBorder: return FromPalette(palette, P::Active, P::Window);
+    case ColorInactiveBorder: return FromPalette(palette, P::Inactive, P::Window);
+    case ColorAppWorkspace: return FromPalette(palette, P::Active, P::Dark);
+    case ColorHighlight: return FromPalette(palette, P::Active, P::Highlight);
+    case ColorHighlightText: return FromPalette(palette, P::Active, P::HighlightedText);
+    case ColorButtonFace: return FromPalette(palette, P::Active, P::Button);
+    case ColorButtonShadow: return FromPalette(palette, P::Active, P::Dark);
+    case ColorGrayText: return FromPalette(palette, P::Disabled, P::Text);
+    case ColorButtonText: return FromPalette(palette, P::Active, P::ButtonText);
+    case ColorInactiveCaptionText: return FromPalette(palette, P::Inactive, P::HighlightedText);
+    case ColorButtonHighlight: return FromPalette(palette, P::Active, P::Light);
+    case Color3DDarkShadow: return FromPalette(palette, P::Active, P::Shadow);
+    case Color3DLight: return FromPalette(palette, P::Active, P::Midlight);
+    case ColorInfoText: return FromPalette(palette, P::Active, P::ToolTipText);
+    case ColorInfoBackground: return FromPalette(palette, P::Active, P::ToolTipBase);
+    case ColorHotLight: return FromPalette(palette, P::Active, P::Link);
+    case ColorGradientActiveCaption: return FromPalette(palette, P::Active, P::Highlight);
+    case ColorGradientInactiveCaption: return FromPalette(palette, P::Inactive, P::Highlight);
+    case ColorMenuHighlight: return FromPalette(palette, P::Active, P::Highlight);
+    case ColorMenuBar: return FromPalette(palette, P::Active, P::Window);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void UseClassicSystemColors(bool on) { classic = on; }
+bool ClassicSystemColorsInUse() { return classic; }
+
+ColorValue SysColor(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(ClassicTable.size())) return 0;
+  if (classic || !QGuiApplication::instance()) return ClassicTable[static_cast<size_t>(index)];
+  return PaletteColor(index);
+}
+
+ColorValue ResolveColor(ColorValue color) {
+  if (IsSystemColor(color)) return SysColor(static_cast<int32_t>(color & 0xFF));
+  return color & 0xFFFFFFu;
+}
+
+QColor ToQColor(ColorValue color) {
+  ColorValue rgb = ResolveColor(color);
+  return QColor(RedPart(rgb), GreenPart(rgb), BluePart(rgb));
+}
+
+ColorValue FromQColor(const QColor& color) {
+  QColor c = color.toRgb();
+  return RGBColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// System colours: the desktop's colours by their classic index, read from the
+// application's Qt palette at run time, or from a fixed classic table (tests
+// switch to it so that pixels are the same on every machine).
+
+#include <QColor>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+// Indexes of the system colours (the low byte of a system colour value).
+enum SystemColorIndex : int32_t {
+  ColorScrollBar = 0,
+  ColorBackground = 1,
+  ColorActiveCaption = 2,
+  ColorInactiveCaption = 3,
+  ColorMenu = 4,
+  ColorWindow = 5,
+  ColorWindowFrame = 6,
+  ColorMenuText = 7,
+  ColorWindowText = 8,
+  ColorCaptionText = 9,
+  ColorActiveBorder = 10,
+  ColorInactiveBorder = 11,
+  ColorAppWorkspace = 12,
+  ColorHighlight = 13,
+  ColorHighlightText = 14,
+  ColorButtonFace = 15,
+  ColorButtonShadow = 16,
+  ColorGrayText = 17,
+  ColorButtonText = 18,
+  ColorInactiveCaptionText = 19,
+  ColorButtonHighlight = 20,
+  Color3DDarkShadow = 21,
+  Color3DLight = 22,
+  ColorInfoText = 23,
+  ColorInfoBackground = 24,
+  ColorHotLight = 26,
+  ColorGradientActiveCaption = 27,
+  ColorGradientInactiveCaption = 28,
+  ColorMenuHighlight = 29,
+  ColorMenuBar = 30
+};
+
+// The colour value naming a system colour: 0x80000000 plus the index.
+constexpr ColorValue SystemColor(int32_t index) { return 0x80000000u | static_cast<ColorValue>(index & 0xFF); }
+inline constexpr ColorValue ButtonFaceColor = 0x8000000Fu;
+
+// The RGB value of system colour `index` (0 for an unknown index).
+ColorValue SysColor(int32_t index);
+
+// When on, SysColor answers from the fixed classic table instead of the palette.
+void UseClassicSystemColors(bool on);
+bool ClassicSystemColorsInUse();
+
+// A colour value resolved to RGB: system colours through SysColor, others their low 24 bits.
+ColorValue ResolveColor(ColorValue color);
+
+// Between RGB colour values (system colours resolved) and QColor.
+QColor ToQColor(ColorValue color);
+ColorValue FromQColor(const QColor& color);
+
+}  // namespace platform

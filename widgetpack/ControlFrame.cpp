@@ -1,0 +1,284 @@
+#include "widgetpack/ControlFrame.h"
+
+#include <QFocusEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/Screen.h"
+
+using Errors::Arg;
+
+LibraryContext& WidgetPackContext() {
+  static LibraryContext context{"WidgetPack", {}, 1, 0, 0, {}, {}, nullptr, {}};
+  return context;
+}
+
+namespace {
+
+// Live controls, so that the answer Exit can close the windows of a library.
+std::vector<ControlFrame*>& LiveControls() {
+  static std::vector<ControlFrame*> controls;
+  return controls;
+}
+
+void CloseWindowsOf(const LibraryContext* library) {
+  std::vector<QPointer<QWidget>> windows;
+  for (ControlFrame* control : LiveControls())
+    if (&control->Library() == library) windows.emplace_back(control->window());
+  for (const QPointer<QWidget>& window : windows)
+    if (window) window->close();
+}
+
+// Sets the flag again when a pass ends, also when it ends by an error.
+class ReadyAgain {
+ public:
+  explicit ReadyAgain(bool& ready) : ready_(ready) { ready_ = false; }
+  ~ReadyAgain() { ready_ = true; }
+  ReadyAgain(const ReadyAgain&) = delete;
+  ReadyAgain& operator=(const ReadyAgain&) = delete;
+
+ private:
+  bool& ready_;
+};
+
+}  // namespace
+
+ControlFrame::ControlFrame(const char* className, LibraryContext& library, QWidget* parent)
+    : QWidget(parent), className_(className), library_(library) {
+  // The control paints every pixel itself from its off-screen image.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  LiveControls().push_back(this);
+  if (!library_.CloseWindows) {
+    LibraryContext* context = &library_;
+    library_.CloseWindows = [context] { CloseWindowsOf(context); };
+  }
+}
+
+ControlFrame::~ControlFrame() {
+  painted_ = sized_ = ready_ = false;
+  auto& controls = LiveControls();
+  controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+}
+
+// --- Switches ---
+
+void ControlFrame::SetSwitch(bool& field, bool value) {
+  if (field == value) return;
+  field = value;
+  if (!value) return;
+  if (resizePending_ && HasLayout())
+    ResizeControl();
+  else if (redrawPending_)
+    DrawControl();
+}
+
+void ControlFrame::SetAllowRedraw(bool value) {
+  Trapped("AllowRedraw", {Arg(value)}, [&] { SetSwitch(allowRedraw_, value); });
+}
+
+void ControlFrame::SetAllowRefresh(bool value) {
+  Trapped("AllowRefresh", {Arg(value)}, [&] { SetSwitch(allowRefresh_, value); });
+}
+
+// --- Event log settings ---
+
+QString ControlFrame::EventLogFile() const { return QString::fromStdString(library_.EventLog.EventLogFile); }
+QString ControlFrame::ReportEMail() const { return QString::fromStdString(library_.EventLog.ReportEMail); }
+QString ControlFrame::AppName() const { return QString::fromStdString(library_.EventLog.AppName); }
+
+void ControlFrame::SetLogSetting(std::string EventLogSettings::*field, const QString& value, const char* name) {
+  Trapped(name, {Arg(value.toStdString())}, [&] {
+    std::string text = value.toStdString();
+    if (library_.EventLog.*field == text) return;
+    library_.EventLog.*field = text;
+    emit PropertyChanged(QString::fromLatin1(name));
+  });
+}
+
+void ControlFrame::SetEventLogFile(const QString& value) {
+  SetLogSetting(&EventLogSettings::EventLogFile, value, "EventLogFile");
+}
+void ControlFrame::SetReportEMail(const QString& value) {
+  SetLogSetting(&EventLogSettings::ReportEMail, value, "ReportEMail");
+}
+void ControlFrame::SetAppName(const QString& value) { SetLogSetting(&EventLogSettings::AppName, value, "AppName"); }
+
+void ControlFrame::SetEventLogInformation(const QString& eventLogFile, const QString& reportEMail,
+                                          const QString& appName) {
+  Trapped("SetEventLogInformation",
+          {Arg(eventLogFile.toStdString()), Arg(reportEMail.toStdString()), Arg(appName.toStdString())}, [&] {
+            Errors::SetEventLogInformation(library_, eventLogFile.toStdString(), reportEMail.toStdString(),
+                                           appName.toStdString());
+          });
+}
+
+// --- Life cycle ---
+
+void ControlFrame::InitProperties() {
+  Trapped("UserControl_InitProperties", {}, [&] {
+    ready_ = false;
+    Errors::Step([&] { InitControlProperties(); });
+    ready_ = true;
+  });
+  ready_ = true;
+}
+
+void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
+  Trapped("UserControl_ReadProperties", {Arg::Type("PropertyBag")}, [&] {
+    ready_ = false;
+    // A stored empty setting leaves the library's setting as it is.
+    auto adopt = [&](const char* key, std::string& setting) {
+      QString stored = bag.ReadString(QString::fromLatin1(key), QString());
+      if (!stored.isEmpty()) setting = stored.toStdString();
+    };
+    adopt("EventLogFile", library_.EventLog.EventLogFile);
+    adopt("ReportEMail", library_.EventLog.ReportEMail);
+    adopt("AppName", library_.EventLog.AppName);
+    Errors::Step([&] { ReadControlProperties(bag); });
+    ready_ = true;
+  });
+  ready_ = true;
+}
+
+void ControlFrame::WriteProperties(platform::PropertyBag& bag) const {
+  Errors::Trap(library_, className_, "UserControl_WriteProperties", {Arg::Type("PropertyBag")}, [&] {
+    bag.WriteString(QStringLiteral("EventLogFile"), EventLogFile(), QString());
+    bag.WriteString(QStringLiteral("ReportEMail"), ReportEMail(), QString());
+    bag.WriteString(QStringLiteral("AppName"), AppName(), QString());
+    WriteControlProperties(bag);
+  });
+}
+
+// --- Passes ---
+
+void ControlFrame::RunPass(Pass pass) {
+  if (pass == Pass::Layout && HasLayout())
+    ResizeControl();
+  else if (pass != Pass::None)
+    DrawControl();
+}
+
+bool ControlFrame::ContainerVisible() const {
+  const QWidget* container = parentWidget() ? parentWidget() : this;
+  return container->isVisible();
+}
+
+void ControlFrame::Draw(platform::DeviceContext& dc) const {
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  dc.SetMapMode(MappingModeEnum::Pixels);
+  PaintControl(dc);
+}
+
+void ControlFrame::DrawControl() {
+  Trapped("DrawControl", {}, [&] {
+    redrawPending_ = true;
+    if (!(allowRedraw_ && allowRefresh_ && ready_ && painted_)) return;
+    if (!ContainerVisible()) return;
+    redrawPending_ = false;
+    ReadyAgain pass(ready_);
+    // A pass left through the error prompt stays pending, so the next paint draws.
+    struct PendingUnlessDone {
+      bool& pending;
+      bool done = false;
+      ~PendingUnlessDone() {
+        if (!done) pending = true;
+      }
+    } request{redrawPending_};
+    QImage image = platform::MakeSurface(size(), devicePixelRatioF());
+    {
+      platform::DeviceContext dc(image);
+      Errors::Step([&] { Draw(dc); });
+    }
+    surface_ = std::move(image);
+    ++drawCount_;
+    request.done = true;
+    if (!inPaintEvent_) update();
+  });
+}
+
+void ControlFrame::ResizeControl() {
+  Trapped("Resize", {}, [&] {
+    resizePending_ = true;
+    if (!(ready_ && sized_ && allowRefresh_)) return;
+    resizePending_ = false;
+    {
+      ReadyAgain pass(ready_);
+      Errors::Step([&] { LayoutControl(); });
+      ++layoutCount_;
+    }
+    DrawControl();
+  });
+}
+
+QImage ControlFrame::RenderImage(double devicePixelRatio) const {
+  QImage image = platform::MakeSurface(size(), devicePixelRatio > 0 ? devicePixelRatio : devicePixelRatioF());
+  Errors::Trap(library_, className_, "RenderImage", {}, [&] {
+    platform::DeviceContext dc(image);
+    Draw(dc);
+  });
+  return image;
+}
+
+void ControlFrame::Size(double widthTwips, double heightTwips) {
+  Trapped("Size", {Arg(widthTwips), Arg(heightTwips)}, [&] {
+    resize(std::max(0, platform::TwipsToPixelsX(widthTwips)), std::max(0, platform::TwipsToPixelsY(heightTwips)));
+  });
+}
+
+double ControlFrame::WidthTwips() const { return platform::PixelsToTwipsX(width()); }
+double ControlFrame::HeightTwips() const { return platform::PixelsToTwipsY(height()); }
+
+// --- Events ---
+
+void ControlFrame::paintEvent(QPaintEvent*) {
+  Trapped("UserControl_Paint", {}, [&] {
+    painted_ = true;
+    inPaintEvent_ = true;
+    struct Leave {
+      bool& flag;
+      ~Leave() { flag = false; }
+    } leave{inPaintEvent_};
+    // The image is kept between paints: draw only what is pending or out of date.
+    bool stale = surface_.isNull() || surface_.deviceIndependentSize().toSize() != size() ||
+                 surface_.devicePixelRatio() != devicePixelRatioF();
+    if (resizePending_ && HasLayout())
+      ResizeControl();
+    else if (redrawPending_ || stale)
+      DrawControl();
+  });
+  QPainter painter(this);
+  if (!surface_.isNull())
+    painter.drawImage(QPoint(0, 0), surface_);
+  else
+    painter.fillRect(rect(), palette().window());
+}
+
+void ControlFrame::resizeEvent(QResizeEvent*) {
+  Trapped("UserControl_Resize", {}, [&] {
+    sized_ = true;
+    if (HasLayout())
+      ResizeControl();
+    else
+      DrawControl();
+  });
+  emit Resized();
+}
+
+void ControlFrame::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  Trapped("UserControl_EnterFocus", {}, [&] {
+    hasFocus_ = true;
+    if (DrawsFocus()) DrawControl();
+  });
+}
+
+void ControlFrame::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  Trapped("UserControl_ExitFocus", {}, [&] {
+    hasFocus_ = false;
+    if (DrawsFocus()) DrawControl();
+  });
+}

@@ -1,0 +1,177 @@
+#pragma once
+// The frame every self-drawn control derives from (the controls of widgetpack,
+// inkwell, cellmat, plotkit and loamview).
+//
+// A control keeps its state in members, computes its layout in LayoutControl()
+// and draws in PaintControl(dc), which reads state and layout and changes
+// nothing. The frame decides when those run:
+//
+// - Drawing pass DrawControl(): draws the whole control into an off-screen image
+//   (at the screen's device pixel ratio) and shows it in one step. It waits (the
+//   request stays pending) until the control is Ready and has been painted once,
+//   while AllowRedraw or AllowRefresh is off, and while the container is hidden.
+// - Layout pass ResizeControl(): computes the layout and then draws. It waits
+//   until the control is Ready and sized, and while AllowRefresh is off; with
+//   only AllowRedraw off the layout runs at once and only the drawing waits.
+// - Turning a switch back on runs what is pending (the layout first, which draws).
+// - Setters go through SetProperty: equal values do nothing; otherwise the value
+//   is stored, the layout or drawing pass runs, and PropertyChanged is emitted.
+// - Every pass runs inside Errors::Trap with the control's class name, so a
+//   failure is logged and reported through the library's error handler.
+// - The event log settings are the library's (its LibraryContext), shared by
+//   every control and class of that library; the property bag holds them first
+//   under "EventLogFile", "ReportEMail" and "AppName".
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
+#include "platform/DeviceContext.h"
+#include "platform/PropertyBag.h"
+
+// The WidgetPack library's context (event log settings, error prompt).
+LibraryContext& WidgetPackContext();
+
+class ControlFrame : public QWidget {
+  Q_OBJECT
+ public:
+  // `className` names the control in error texts ("Slider"); `library` is the
+  // context of the library the control belongs to.
+  ControlFrame(const char* className, LibraryContext& library, QWidget* parent = nullptr);
+  ~ControlFrame() override;
+
+  const char* ClassName() const { return className_; }
+  LibraryContext& Library() const { return library_; }
+
+  // --- Deferral switches (not persisted, not reported as changes) ---
+  bool AllowRedraw() const { return allowRedraw_; }
+  void SetAllowRedraw(bool value);
+  bool AllowRefresh() const { return allowRefresh_; }
+  void SetAllowRefresh(bool value);
+
+  // --- The library's event log settings ---
+  QString EventLogFile() const;
+  void SetEventLogFile(const QString& value);
+  QString ReportEMail() const;
+  void SetReportEMail(const QString& value);
+  QString AppName() const;
+  void SetAppName(const QString& value);
+  // Replaces all three; an argument not given empties its setting.
+  void SetEventLogInformation(const QString& eventLogFile = {}, const QString& reportEMail = {},
+                              const QString& appName = {});
+
+  // --- Life cycle, called by the host ---
+  // A new control: every property to its default, then Ready.
+  void InitProperties();
+  // A stored control: the event log keys, then the control's keys, then Ready.
+  void ReadProperties(const platform::PropertyBag& bag);
+  // The event log keys, then the control's keys, each with its default.
+  void WriteProperties(platform::PropertyBag& bag) const;
+
+  // --- Passes ---
+  void DrawControl();
+  void ResizeControl();
+  void Refresh() { DrawControl(); }
+
+  // Resizes the control to a size in twips (pixels times the screen's twips per pixel).
+  void Size(double widthTwips, double heightTwips);
+  double WidthTwips() const;
+  double HeightTwips() const;
+
+  // --- State of the frame (for hosts and tests) ---
+  bool Painted() const { return painted_; }
+  bool Sized() const { return sized_; }
+  bool Ready() const { return ready_; }
+  bool ResizePending() const { return resizePending_; }
+  bool RedrawPending() const { return redrawPending_; }
+  bool HasFocus() const { return hasFocus_; }
+  int DrawCount() const { return drawCount_; }      // drawing passes completed
+  int LayoutCount() const { return layoutCount_; }  // layout passes completed
+  // The image of the last drawing pass (null before the first).
+  const QImage& Surface() const { return surface_; }
+  // The control drawn now into a new image at `devicePixelRatio` (0: the
+  // screen's), whatever the switches say: for screenshots and printing. Changes nothing.
+  QImage RenderImage(double devicePixelRatio = 0) const;
+
+ signals:
+  // The container's property-changed notification: the stored properties changed.
+  void PropertyChanged(const QString& name);
+  // After each Resize event of the control (after its layout pass).
+  void Resized();
+
+ protected:
+  // Draws the whole control (pixel units, transparent text background). Changes nothing.
+  virtual void PaintControl(platform::DeviceContext& dc) const = 0;
+  // Computes the layout from state and size; may change the control's own size.
+  virtual void LayoutControl() {}
+  // False for a control without a layout pass: its Resize and Paint events draw.
+  virtual bool HasLayout() const { return true; }
+  // True for a control that draws a focus rectangle: focus changes redraw it.
+  virtual bool DrawsFocus() const { return false; }
+  // Property defaults, reading and writing of the control's own keys.
+  virtual void InitControlProperties() {}
+  virtual void ReadControlProperties(const platform::PropertyBag& bag) { (void)bag; }
+  virtual void WriteControlProperties(platform::PropertyBag& bag) const { (void)bag; }
+
+  enum class Pass { None, Draw, Layout };
+  // The setter convention: an equal value does nothing; otherwise store it, run
+  // `pass` and report `name` as changed. Returns true when the value changed.
+  template <class T, class U>
+  bool SetProperty(T& field, U&& value, const char* name, Pass pass) {
+    if (field == value) return false;
+    field = std::forward<U>(value);
+    RunPass(pass);
+    emit PropertyChanged(QString::fromLatin1(name));
+    return true;
+  }
+  // The same for setters that apply their value without comparing.
+  template <class T, class U>
+  void ApplyProperty(T& field, U&& value, const char* name, Pass pass) {
+    field = std::forward<U>(value);
+    RunPass(pass);
+    emit PropertyChanged(QString::fromLatin1(name));
+  }
+  void RunPass(Pass pass);
+
+  // Runs `body` trapped as "<ClassName>.<procedure>(<args>)" in the control's library.
+  template <class F>
+  void Trapped(const char* procedure, std::vector<Errors::Arg> args, F&& body) {
+    Errors::Trap(library_, className_, procedure, std::move(args), std::forward<F>(body));
+  }
+  template <class F, class R>
+  R Trapped(const char* procedure, std::vector<Errors::Arg> args, F&& body, R fallback) {
+    return Errors::Trap(library_, className_, procedure, std::move(args), std::forward<F>(body), fallback);
+  }
+
+  // Qt events: Paint, Resize, EnterFocus and ExitFocus of the frame.
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool ContainerVisible() const;
+  void SetSwitch(bool& field, bool value);
+  void SetLogSetting(std::string EventLogSettings::*field, const QString& value, const char* name);
+  void Draw(platform::DeviceContext& dc) const;
+
+  const char* className_;
+  LibraryContext& library_;
+  bool allowRedraw_ = true;
+  bool allowRefresh_ = true;
+  bool painted_ = false;
+  bool sized_ = false;
+  bool ready_ = false;
+  bool resizePending_ = false;
+  bool redrawPending_ = false;
+  bool hasFocus_ = false;
+  bool inPaintEvent_ = false;
+  int drawCount_ = 0;
+  int layoutCount_ = 0;
+  QImage surface_;
+};
