@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "common/Errors.h"
-#include "common/Text.h"  // HorizontalAlignEnum
 #include "platform/Types.h"
 
 namespace WidgetPack {

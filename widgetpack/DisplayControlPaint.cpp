@@ -151,6 +151,9 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
 
   if (!l.Lines.empty() || !s.UnitParts.empty()) {
     const platform::FontSpec oldFont = dc.SelectFont(DisplayTextFont(s));
+    constexpr int32_t AlignLeft = static_cast<int32_t>(HorizontalAlignEnum::AlignLeft);
+    constexpr int32_t AlignRight = static_cast<int32_t>(HorizontalAlignEnum::AlignRight);
+    constexpr int32_t AlignCenter = static_cast<int32_t>(HorizontalAlignEnum::AlignCenter);
     const int32_t align = s.Alignment == AlignRight || s.Alignment == AlignCenter ? s.Alignment : AlignLeft;
     dc.SetTextAlign(align);
     const int32_t x = align == AlignCenter ? RoundEven(right / 2.0) : align == AlignRight ? right - edge - 1 : edge + 1;

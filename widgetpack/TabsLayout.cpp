@@ -187,8 +187,8 @@ uint32_t ColorBehind(uint32_t c1, uint32_t c2, int32_t function) {
 }
 
 double TabCaptionLeft(int32_t alignment, int32_t left, int32_t right, int32_t taper, int32_t textWidth) {
-  if (alignment == AlignLeft) return left + taper + 3;
-  if (alignment == AlignRight) return right - taper - 3 - textWidth;
+  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignLeft)) return left + taper + 3;
+  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignRight)) return right - taper - 3 - textWidth;
   return (left + right - textWidth) * 0.5;
 }
 

@@ -560,8 +560,8 @@ TEST(TabsLayout, ColourBehind) {
   EXPECT_EQ(ColorBehind(grey128, grey64, ActualColor), grey64);
   EXPECT_EQ(ColorBehind(0xF0F0F0, 0x0F0FFF, AndMask), 0x0000F0u);
   EXPECT_EQ(ColorBehind(grey128, grey64, 7), grey128);
-  EXPECT_DOUBLE_EQ(TabCaptionLeft(Justify, 10, 50, 4, 20), 20);
-  EXPECT_DOUBLE_EQ(TabCaptionLeft(AlignRight, 10, 50, 4, 20), 23);
+  EXPECT_DOUBLE_EQ(TabCaptionLeft(64, 10, 50, 4, 20), 20);
+  EXPECT_DOUBLE_EQ(TabCaptionLeft(2, 10, 50, 4, 20), 23);
 }
 
 TEST(TabsLayout, PlacementOfContainedControls) {

@@ -16,8 +16,8 @@ namespace WidgetPackTest {
 
 // The application, DejaVu Sans, classic colours and a 96 DPI screen (15 twips a pixel).
 inline void UseTestScreen() {
-  platform::testing::EnsureApplication();
-  platform::testing::UseTestEnvironment();
+  platform::guitest::EnsureApplication();
+  platform::guitest::UseTestEnvironment();
   static platform::ScreenMetrics metrics;
   platform::OverrideScreenMetrics(&metrics);
 }
@@ -42,7 +42,7 @@ inline ColorValue PixelAt(const QImage& image, int x, int y) {
 inline ColorValue Sys(int32_t index) { return platform::SysColor(index); }
 
 inline void Save(const QImage& image, const QString& name) {
-  platform::testing::SaveTestScreenshot(image, QStringLiteral("widgetpack"), name);
+  platform::guitest::SaveTestScreenshot(image, QStringLiteral("widgetpack"), name);
 }
 
 }  // namespace WidgetPackTest
