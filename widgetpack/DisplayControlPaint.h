@@ -33,7 +33,6 @@ struct DisplayControlState {
   bool DisplayImage = false;
   bool Enabled = true;
   platform::FontSpec Font;
-  bool FontBoldWeight = false;  // weight 700 (True) or 300 (False) once FontBold was set
   ColorValue ForeColor = ButtonTextColor;
   ColorValue ForeColorPressed = ButtonTextColor;
   ColorValue ForeColorDisabled = GrayTextColor;

@@ -46,3 +46,63 @@ inline void Save(const QImage& image, const QString& name) {
 }
 
 }  // namespace WidgetPackTest
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "common/Errors.h"
+#include "widgetpack/ControlFrame.h"
+
+namespace WidgetPackTest {
+
+// Answers every error prompt with Ignore and keeps what was reported.
+class KeepingPrompt : public Errors::ErrorPrompt {
+ public:
+  std::vector<std::string> Reports;
+  Errors::ErrorAnswer Answer = Errors::ErrorAnswer::Ignore;
+  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
+    const NumberedError* error = Errors::CurrentError();
+    Reports.push_back(Errors::CurrentProcedureText() + ": " + (error ? error->Description : std::string()));
+    return Answer;
+  }
+};
+
+// Controls placed on a shown container, with the library's errors caught: a
+// test fails when any trapped member reported an error it did not expect.
+class ControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { UseTestScreen(); }
+  void SetUp() override {
+    LibraryContext& library = WidgetPackContext();
+    library.Prompt = &prompt;
+    library.Folder = folder.path().toStdString();
+    container.resize(480, 360);
+  }
+  void TearDown() override {
+    for (const std::string& report : prompt.Reports) ADD_FAILURE() << "error reported: " << report;
+    WidgetPackContext().Prompt = nullptr;
+  }
+  template <class Control>
+  Control& Place(int x, int y, int width, int height) {
+    auto* control = new Control(&container);
+    control->InitProperties();
+    control->setGeometry(x, y, width, height);
+    control->show();
+    return *control;
+  }
+  void Show() {
+    container.show();
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir folder;
+  KeepingPrompt prompt;
+  QWidget container;
+};
+
+}  // namespace WidgetPackTest
