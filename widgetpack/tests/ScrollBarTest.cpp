@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTest>
+
+#include "widgetpack/ScrollBar.h"
 #include "widgetpack/ScrollBarPaint.h"
 #include "widgetpack/tests/TestSupport.h"
 
@@ -71,4 +75,161 @@ TEST(ScrollBarPaint, HorizontalPressedAndSharp) {
   spin.Value = 4;
   spin.LargeChange = 1;
   Save(PaintBar(spin, 16, 19), "scrollbar-spin");
+}
+
+// ---- The control ----------------------------------------------------------------
+
+namespace {
+class ScrollBarTest : public ControlTest {
+ protected:
+  ScrollBar& Bar(int width = 16, int height = 200) {
+    ScrollBar& bar = Place<ScrollBar>(10, 10, width, height);
+    Show();
+    bar.repaint();
+    return bar;
+  }
+};
+}  // namespace
+
+TEST_F(ScrollBarTest, SettersLimitAndRaiseChange) {
+  ScrollBar& b = Bar();
+  EXPECT_EQ(b.Orientation(), Vertical);
+  EXPECT_EQ(b.MinValue(), 1);
+  EXPECT_EQ(b.Value(), 1);
+  QSignalSpy changes(&b, &ScrollBar::Change), reports(&b, &ScrollBar::PropertyChanged);
+  b.SetValue(150);
+  EXPECT_EQ(b.Value(), 100);
+  b.SetValue(-5);
+  EXPECT_EQ(b.Value(), 1);
+  EXPECT_EQ(changes.count(), 2);
+  b.SetValue(1);
+  EXPECT_EQ(changes.count(), 2);
+
+  b.SetValue(80);
+  changes.clear();
+  b.SetMaxValue(50);
+  EXPECT_EQ(b.Value(), 50);
+  EXPECT_EQ(changes.count(), 1);
+  b.SetMaxValue(120);
+  EXPECT_EQ(changes.count(), 1);
+  b.SetValue(5);
+  changes.clear();
+  b.SetMinValue(20);
+  EXPECT_EQ(b.Value(), 20);
+  EXPECT_EQ(changes.count(), 1);
+  b.SetMinValue(200);
+  EXPECT_EQ(b.Value(), 200);
+  b.SetMinValue(10);
+  b.SetMaxValue(5);
+  b.SetValue(7);
+  EXPECT_EQ(b.Value(), 10);
+
+  b.SetArrowWidth(3);
+  EXPECT_EQ(b.ArrowWidth(), 8);
+  b.SetLargeChange(0);
+  EXPECT_EQ(b.LargeChange(), 1);
+  b.SetSmallChange(-4);
+  EXPECT_EQ(b.SmallChange(), 1);
+  const int draws = b.DrawCount();
+  b.SetSmallChange(5);
+  b.SetLoopValues(true);
+  EXPECT_EQ(b.DrawCount(), draws);
+  reports.clear();
+  b.SetLoopValues(true);  // applied and reported even when unchanged
+  EXPECT_EQ(reports.count(), 1);
+}
+
+TEST_F(ScrollBarTest, OrientationSwapsTheSizeAndMinimumSizes) {
+  ScrollBar& b = Bar(16, 200);
+  b.SetOrientation(Horizontal);
+  QApplication::processEvents();
+  EXPECT_EQ(b.size(), QSize(200, 16));
+  b.resize(200, 10);
+  QApplication::processEvents();
+  b.repaint();
+  EXPECT_EQ(b.height(), 15);
+  b.SetOrientation(Vertical);
+  b.resize(15, 10);
+  QApplication::processEvents();
+  b.repaint();
+  EXPECT_EQ(b.height(), 16);
+}
+
+TEST_F(ScrollBarTest, HeldArrowRepeatsUntilTheEnd) {
+  ScrollBar& b = Bar();
+  b.SetMaxValue(4);
+  QSignalSpy changes(&b, &ScrollBar::Change);
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(8, 195));
+  EXPECT_EQ(b.Value(), 2);  // the first step at the press
+  EXPECT_EQ(b.PressedPart(), StepUp);
+  QTest::qWait(350);
+  EXPECT_EQ(b.Value(), 4);
+  EXPECT_FALSE(b.Repeating());  // stopped at the end
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(8, 195));
+  EXPECT_EQ(b.PressedPart(), PartIdle);
+  EXPECT_EQ(changes.count(), 3);
+
+  b.SetMaxValue(100);
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(8, 195));
+  EXPECT_TRUE(b.Repeating());
+  b.SetEnabled(false);  // stops at once
+  EXPECT_FALSE(b.Repeating());
+  const int32_t held = b.Value();
+  QTest::qWait(150);
+  EXPECT_EQ(b.Value(), held);
+  Save(b.RenderImage(1), "scrollbar-control-disabled");
+  b.SetEnabled(true);
+}
+
+TEST_F(ScrollBarTest, PagesAndDrags) {
+  ScrollBar& b = Bar();
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(8, 100));
+  EXPECT_EQ(b.Value(), 11);
+  QTest::qWait(550);
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(8, 100));
+  const RectangleType thumb = b.Geometry().ThumbRect;
+  EXPECT_LE(thumb.Top, 100);  // stepped until the thumb covers the pointer, then waited
+  EXPECT_GE(thumb.Bottom + LayOutScrollBar(b.State(), 16, 200).PixelsPerUnit * 10, 100);
+
+  b.SetValue(1);
+  const int32_t top = b.Geometry().ThumbRect.Top;  // 15
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(8, top + 3));
+  EXPECT_EQ(b.PressedPart(), Dragging);
+  EXPECT_EQ(b.Value(), 1);  // a press on the thumb changes nothing
+  QMouseEvent drag(QEvent::MouseMove, QPointF(8, 3 + 16 + 31.2), b.mapToGlobal(QPointF(8, 50)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&b, &drag);
+  EXPECT_EQ(b.Value(), 21);  // 1 + 31.2 / (170 / 109), the pointer 16 pixels behind
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(8, 50));
+}
+
+TEST_F(ScrollBarTest, SpinButtonAndStoredProperties) {
+  ScrollBar& spin = Bar(16, 24);
+  spin.SetReverseDirection(true);
+  spin.SetMinValue(0);
+  spin.SetMaxValue(9999);
+  spin.SetLargeChange(1);
+  spin.SetValue(5);
+  QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(8, 3));
+  EXPECT_EQ(spin.Value(), 6);  // the upper arrow increases
+  Save(spin.RenderImage(2), "scrollbar-spin-ratio2");
+
+  platform::PropertyBag bag;
+  spin.SetArrowWidth(12);
+  spin.SetLoopValues(true);
+  spin.SetOrientation(Horizontal);
+  spin.WriteProperties(bag);
+  ScrollBar copy(&container);
+  copy.ReadProperties(bag);
+  platform::PropertyBag again;
+  copy.WriteProperties(again);
+  EXPECT_EQ(again, bag);
+
+  platform::PropertyBag stored;
+  stored.WriteLong("Value", 500, 1);
+  ScrollBar loaded(&container);
+  QSignalSpy changes(&loaded, &ScrollBar::Change);
+  loaded.ReadProperties(stored);
+  EXPECT_EQ(loaded.Value(), 500);  // stored values are taken as they are
+  EXPECT_EQ(changes.count(), 0);
 }
