@@ -19,7 +19,10 @@ class TabsTest : public ControlTest {
   Tabs& Strip(int tabs, int width = 320, int height = 200) {
     Tabs& t = Place<Tabs>(10, 10, width, height);
     t.SetNumberTabs(tabs);
-    for (int i = 1; i <= tabs; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+    for (int i = 1; i <= tabs; ++i) {
+      t.SetTabCaption(i, QString("Tab %1").arg(i));
+      t.SetTabWidth(i, 900);
+    }
     Show();
     t.repaint();
     return t;
@@ -232,7 +235,7 @@ TEST_F(TabsTest, ContainedControlsFollowTheirPosition) {
   EXPECT_EQ(stay.geometry(), QRect(8, 40, 80, 21));
   EXPECT_EQ(corner.geometry(), QRect(312, 230, 80, 21));
   EXPECT_EQ(wide->geometry(), QRect(8, 80, 384, 21));
-  Save(t.RenderImage(1), "tabs-with-controls");
+  Save(platform::guitest::Grab(t), "tabs-with-controls");
 
   // Only the current tab's controls show; a control on no tab is hidden.
   t.ContainedControlProperties(1)->SetShowOnTab(1, false);
