@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
+#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 #include "widgetpack/SliderPaint.h"
 
@@ -24,7 +25,7 @@ Slider* Slider::FocusedSlider() { return focusedSlider; }
 
 Slider::Slider(QWidget* parent) : ControlFrame("Slider", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
-  resize(56, 48);  // 840 x 720 twips
+  resize(platform::TwipsToPixelsX(840), platform::TwipsToPixelsY(720));
   timer_.SetEnabled(false);
   timer_.SetInterval(100);
   connect(&timer_, &platform::Timer::Tick, this, [this] {
