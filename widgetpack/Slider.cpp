@@ -77,11 +77,7 @@ void Slider::SetSmallChange(double value) {
 void Slider::SetMaxValue(double value) {
   Trapped("MaxValue", {Arg(value)}, [&] {
     if (state_.MaxValue == value) return;
-    state_.MaxValue = value;
-    if (state_.Value > state_.MaxValue) {
-      state_.Value = ClampSliderValue(state_, state_.Value);
-      emit Change();
-    }
+    if (StoreMaxValue(state_, value)) emit Change();
     ResizeControl();
     emit PropertyChanged(QStringLiteral("MaxValue"));
   });
@@ -90,11 +86,7 @@ void Slider::SetMaxValue(double value) {
 void Slider::SetMinValue(double value) {
   Trapped("MinValue", {Arg(value)}, [&] {
     if (state_.MinValue == value) return;
-    state_.MinValue = value;
-    if (state_.Value < state_.MinValue) {
-      state_.Value = state_.MinValue;
-      emit Change();
-    }
+    if (StoreMinValue(state_, value)) emit Change();
     ResizeControl();
     emit PropertyChanged(QStringLiteral("MinValue"));
   });
