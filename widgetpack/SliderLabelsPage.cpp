@@ -1,15 +1,10 @@
 #include "widgetpack/SliderLabelsPage.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "common/Errors.h"
-#include "platform/EventFilters.h"
-#include "platform/Screen.h"
 #include "widgetpack/ControlFrame.h"
 #include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
