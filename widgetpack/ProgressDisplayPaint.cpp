@@ -1,0 +1,79 @@
+#include "widgetpack/ProgressDisplayPaint.h"
+
+#include <algorithm>
+
+#include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
+
+namespace WidgetPack {
+
+using platform::DeviceContext;
+using platform::SystemColor;
+
+platform::FontSpec ProgressFont(const platform::FontSpec& font) {
+  platform::FontSpec drawn = font;
+  drawn.Size = RoundEven(font.Size);
+  return drawn;
+}
+
+namespace {
+void Text(DeviceContext& dc, const PlacedText& t) {
+  dc.SetTextAlign(t.Align);
+  dc.TextOut(t.X, t.Y, t.Text);
+}
+}  // namespace
+
+void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::FontSpec& font, bool buttonPressed,
+                   bool hasFocus) {
+  const platform::FontSpec oldFont = dc.SelectFont(ProgressFont(font));
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  const ColorValue face = SystemColor(platform::ColorButtonFace);
+  const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, face});
+  const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, face});
+  dc.Rectangle(l.Outer.Left, l.Outer.Top, l.Outer.Right, l.Outer.Bottom);
+
+  if (l.Frame) {
+    RectangleType outer = l.Outer;
+    dc.DrawEdge(outer, platform::EdgeRaised, platform::BorderRect);
+    RectangleType inner = l.FrameInner;
+    dc.DrawEdge(inner, platform::EdgeSunken, platform::BorderRect);
+  }
+  // Caption, labels and values in the surface's first text colour, black.
+  dc.SetTextColor(RGBColor(0, 0, 0));
+  for (const PlacedText& t : l.Texts) Text(dc, t);
+
+  if (l.Bar) {
+    RectangleType bar = l.BarRect;
+    dc.DrawEdge(bar, platform::EdgeSunken, platform::BorderRect);
+    const ColorValue light = SystemColor(platform::ColorHighlightText);
+    const ColorValue dark = SystemColor(platform::ColorHighlight);
+    const RectangleType& in = l.BarInner;
+    // The filled part shows the bar in the highlight colour with the digits in
+    // the highlighted-text colour, the rest the reverse: each part is drawn
+    // with its own colours and clipped to its columns.
+    const int32_t fillEnd = std::min(l.FillEnd, in.Right);
+    dc.FillRect(in, {FillStyleEnum::Solid, light});
+    dc.SetClipRect({fillEnd, in.Top, in.Right, in.Bottom});
+    dc.SetTextColor(dark);
+    Text(dc, l.Percentage);
+    if (fillEnd > in.Left) {
+      dc.SetClipRect({in.Left, in.Top, fillEnd, in.Bottom});
+      dc.FillRect({in.Left, in.Top, fillEnd, in.Bottom}, {FillStyleEnum::Solid, dark});
+      dc.SetTextColor(light);
+      Text(dc, l.Percentage);
+    }
+    dc.ResetClip();
+    dc.SetTextColor(SystemColor(platform::ColorButtonText));
+  }
+  if (l.Button) {
+    RectangleType button = l.ButtonRect;
+    dc.DrawEdge(button, buttonPressed ? platform::EdgeSunken : platform::EdgeRaised, platform::BorderRect);
+    if (hasFocus) dc.DrawFocusRect(l.FocusRect);
+    Text(dc, l.ButtonLabel);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  dc.SelectFont(oldFont);
+}
+
+}  // namespace WidgetPack

@@ -1,0 +1,103 @@
+// Painting of the scroll bar: background, the two arrow buttons with their
+// glyphs, and the thumb. It reads the state and the geometry and changes nothing.
+
+#include <cmath>
+
+#include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
+#include "widgetpack/ScrollBarPaint.h"
+
+namespace WidgetPack {
+
+namespace {
+using platform::DeviceContext;
+
+enum class Glyph { Left, Right, Up, Down };
+
+void Line(DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
+}
+
+void DrawGlyph(DeviceContext& dc, Glyph glyph, const RectangleType& r, int32_t arrowLength, bool enabled) {
+  const int32_t s = arrowLength >= 14 ? 3 : 2;
+  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+  int32_t x0 = 0, y0 = 0;
+  switch (glyph) {
+    case Glyph::Left: x0 = static_cast<int32_t>(std::floor(cx + 0.5)) - 2, y0 = static_cast<int32_t>(std::floor(cy)); break;
+    case Glyph::Right: x0 = static_cast<int32_t>(std::floor(cx)) + 2, y0 = static_cast<int32_t>(std::floor(cy)); break;
+    case Glyph::Up: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy + 0.5)) - 2; break;
+    case Glyph::Down: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy - 0.05)) + 2; break;
+  }
+  const platform::Pen previous =
+      dc.SelectPen({PenLineStyleEnum::Solid, 1, platform::SystemColor(enabled ? platform::ColorButtonText
+                                                                              : platform::ColorGrayText)});
+  for (int32_t i = 0; i <= s; ++i) {
+    switch (glyph) {
+      case Glyph::Left: Line(dc, x0 + i, y0 - i, x0 + i, y0 + i + 1); break;
+      case Glyph::Right: Line(dc, x0 - i, y0 - i, x0 - i, y0 + i + 1); break;
+      case Glyph::Up: Line(dc, x0 - i, y0 + i, x0 + i + 1, y0 + i); break;
+      case Glyph::Down: Line(dc, x0 - i, y0 - i, x0 + i + 1, y0 - i); break;
+    }
+  }
+  if (!enabled) {
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, platform::SystemColor(platform::ColorButtonHighlight)});
+    switch (glyph) {
+      case Glyph::Left: Line(dc, x0 + s + 1, y0 - s + 1, x0 + s + 1, y0 + s + 2); break;
+      case Glyph::Right:
+        Line(dc, x0, y0 + 1, x0 - s, y0 + s + 1);
+        Line(dc, x0 + 1, y0 + 1, x0 - s, y0 + s + 2);
+        break;
+      case Glyph::Up: Line(dc, x0 - s + 1, y0 + s + 1, x0 + s + 2, y0 + s + 1); break;
+      case Glyph::Down:
+        Line(dc, x0 + 1, y0, x0 + s + 1, y0 - s);
+        Line(dc, x0 + 1, y0 + 1, x0 + s + 2, y0 - s);
+        break;
+    }
+  }
+  dc.SelectPen(previous);
+}
+
+RectangleType EdgeRect(const RectangleType& r) { return {r.Left, r.Top, r.Right + 1, r.Bottom + 1}; }
+}  // namespace
+
+ColorValue ScrollBarBackground(ColorValue scrollBarColor) {
+  auto lift = [](uint8_t c) { return static_cast<uint8_t>(c > 221 ? 255 : c + 34); };
+  return RGBColor(lift(RedPart(scrollBarColor)), lift(GreenPart(scrollBarColor)), lift(BluePart(scrollBarColor)));
+}
+
+void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarGeometry& g, ScrollBarPart pressed,
+                    double width, double height) {
+  const ColorValue back = ScrollBarBackground(platform::SysColor(platform::ColorScrollBar));
+  const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, back});
+  const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, back});
+  dc.Rectangle(0, 0, RoundEven(width), RoundEven(height));
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+
+  const bool horizontal = s.Orientation == Horizontal;
+  const bool firstIncreases = FirstArrowIncreases(s);
+  struct Arrow {
+    const RectangleType& rect;
+    bool increasing;
+    Glyph glyph;
+  } arrows[] = {
+      {g.FirstArrow, firstIncreases, horizontal ? Glyph::Left : Glyph::Up},
+      {g.SecondArrow, !firstIncreases, horizontal ? Glyph::Right : Glyph::Down},
+  };
+  for (const Arrow& arrow : arrows) {
+    const bool canMove = ArrowCanMove(s, arrow.increasing);
+    const bool isPressed = s.Enabled && pressed == (arrow.increasing ? StepUp : StepDown) && canMove;
+    RectangleType edge = EdgeRect(arrow.rect);
+    dc.DrawEdge(edge, platform::EdgeRaised,
+                platform::BorderRect | platform::BorderMiddle | (isPressed ? platform::BorderFlat : 0u));
+    DrawGlyph(dc, arrow.glyph, arrow.rect, g.ArrowLength, s.Enabled && canMove);
+  }
+  const RectangleType& t = g.ThumbRect;
+  if (s.Enabled && t.Left >= 0 && t.Right > t.Left && t.Top >= 0 && t.Bottom > t.Top) {
+    RectangleType edge = EdgeRect(t);
+    dc.DrawEdge(edge, platform::EdgeRaised, platform::BorderRect | platform::BorderMiddle);
+  }
+}
+
+}  // namespace WidgetPack

@@ -1,0 +1,245 @@
+#include "widgetpack/SliderLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/DateTime.h"
+#include "common/Math.h"
+#include "widgetpack/TextFormat.h"
+
+namespace WidgetPack {
+
+namespace {
+constexpr double Pi = 3.14159265358979;
+
+// The share of the range that value v stands at; a range of zero puts every
+// value at the minimum end instead of dividing by it.
+double Fraction(const SliderState& s, double v) {
+  const double range = s.MaxValue - s.MinValue;
+  if (range == 0 || !std::isfinite(range)) return 0;
+  return (v - s.MinValue) / range;
+}
+
+int32_t AlongPosition(const SliderState& s, const SliderPlacement& p, double f, bool thumbRounding) {
+  const double origin = s.Orientation == Horizontal ? p.TrackLeft : p.TrackTop;
+  const double span = p.SliderLength - 1.0;
+  const double a = SliderRunsForward(s) ? origin + f * span : origin + span - f * span;
+  const double limited = std::clamp(a, -1.0e9, 1.0e9);
+  return thumbRounding ? Math::RoundInt(limited) : RoundEven(limited);
+}
+}  // namespace
+
+SliderState::SliderState() {
+  LabelFormat.FormatText.assign(1, '0');
+  DateTime::ParseFormat(LabelFormat);
+}
+
+int32_t SliderTickCount(const SliderState& s) {
+  if (!(s.TickResolution > 0) || s.TickPosition == TickNone) return 0;
+  const double steps = (s.MaxValue - s.MinValue) / s.TickResolution;
+  if (!std::isfinite(steps) || steps < -1 || steps >= MaxSliderTicks) return 0;
+  return std::max(0, Math::RoundInt(steps) + 1);
+}
+
+bool SliderShowsLabels(const SliderState& s) {
+  return s.TickResolution > 0 && s.TickPosition != TickNone && s.Label != LabelNone;
+}
+
+std::string SliderLabelText(const SliderState& s, int32_t tick) {
+  if (s.Label == Custom)
+    return tick >= 0 && tick < static_cast<int32_t>(s.CustomLabels.size()) ? s.CustomLabels[tick] : std::string();
+  if (s.Label == Numbers) return FormatNumber(s.MinValue + tick * s.TickResolution, s.LabelFormat);
+  return {};
+}
+
+SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, const MeasureText& measure) {
+  SliderSize out;
+  const int32_t ticks = SliderTickCount(s);
+  if (SliderShowsLabels(s)) {
+    const double theta = s.LabelRotation * 2 * Pi / 360;
+    std::vector<std::string> texts;
+    if (s.Label == Numbers)
+      for (int32_t i = 0; i < ticks; ++i) texts.push_back(SliderLabelText(s, i));
+    else
+      texts = s.CustomLabels;
+    double widest = 0, tallest = 0;
+    for (const std::string& text : texts) {
+      const QSize e = measure(QString::fromStdString(text));
+      const double across = std::abs(e.width() * std::cos(theta)) + std::abs(e.height() * std::sin(theta));
+      const double up = std::abs(e.height() * std::cos(theta)) + std::abs(e.width() * std::sin(theta));
+      if (across > widest) widest = across, out.MaxLabelWidth = RoundEven(across);
+      if (up > tallest) tallest = up, out.MaxLabelHeight = RoundEven(up);
+    }
+  }
+  const bool horizontal = s.Orientation == Horizontal;
+  const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
+  const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
+  int32_t along = horizontal ? width : height;
+  out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : (ticks - 1) * labelAlong;
+  if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = out.SliderLength + labelAlong + 4;
+  if (s.SliderFixedLength <= 0) out.SliderLength = along - labelAlong - 4;
+  // Ticks without labels stand in the rows (columns) 13 to 15: the control is
+  // made 16 across so that they show whole.
+  int32_t across = 12;
+  if (s.TickPosition != TickNone && ticks >= 1) across = SliderShowsLabels(s) ? labelAcross + 14 : 16;
+  out.Width = horizontal ? along : across;
+  out.Height = horizontal ? across : along;
+  return out;
+}
+
+SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height, int32_t maxLabelWidth,
+                            int32_t maxLabelHeight, int32_t textHeight) {
+  SliderPlacement p;
+  const bool horizontal = s.Orientation == Horizontal;
+  p.TickCount = SliderTickCount(s);
+  p.Ticks = p.TickCount >= 1 && s.TickPosition != TickNone;
+  p.Labels = p.Ticks && SliderShowsLabels(s);
+  p.Rotation = p.Labels ? s.LabelRotation : 0;
+  if (horizontal) {
+    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - maxLabelWidth - 4;
+    p.TrackLeft = RoundEven((width - p.SliderLength) / 2.0);
+  } else {
+    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 4;
+    p.TrackTop = RoundEven((height - p.SliderLength) / 2.0);
+  }
+
+  const int32_t labelAcross = horizontal ? maxLabelHeight : maxLabelWidth;
+  int32_t cross = 4;
+  if (!p.Ticks) {
+    cross = 4;
+  } else if (s.TickPosition == TopLeft) {
+    cross = p.Labels ? labelAcross + 7 : 8;
+    p.TickStart = p.Labels ? labelAcross + 1 : 1;
+    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1;
+  } else {
+    cross = 4;
+    p.TickStart = 13;
+    p.LabelLine = 15;
+  }
+  (horizontal ? p.TrackTop : p.TrackLeft) = cross;
+
+  if (!p.Labels) return p;
+  const int32_t r = p.Rotation;
+  const double theta = r * 2 * Pi / 360;
+  const double h = textHeight;
+  const double sinHalf = std::sin(theta) * h / 2, cosHalf = std::cos(theta) * h / 2;
+  double shift = 0;
+  bool shifted = true;
+  auto row = [&](int32_t align, int32_t offset, double halfSign) {
+    p.LabelAlign = align;
+    p.LabelOffset = offset;
+    shift = halfSign * (horizontal ? maxLabelWidth : maxLabelHeight) / 2.0 + offset;
+  };
+  auto fixed = [&](int32_t align, int32_t offset) {
+    p.LabelAlign = align;
+    p.LabelOffset = offset;
+    shifted = false;
+  };
+  if (horizontal && s.TickPosition == TopLeft) {
+    if (r == 0) fixed(TextCenter | TextBottom, 0);
+    else if (r == 180) fixed(TextCenter | TextTop, 0);
+    else if (r <= 90) row(TextLeft | TextBottom, Math::RoundInt(sinHalf), -1);
+    else if (r < 180) row(TextLeft | TextTop, Math::RoundInt(-sinHalf), +1);
+    else if (r <= 270) row(TextRight | TextTop, Math::RoundInt(-sinHalf), -1);
+    else row(TextRight | TextBottom, Math::RoundInt(sinHalf), +1);
+  } else if (horizontal) {
+    if (r == 0) fixed(TextCenter | TextTop, 0);
+    else if (r == 180) fixed(TextCenter | TextBottom, 0);
+    else if (r <= 90) row(TextRight | TextTop, Math::RoundInt(-sinHalf), +1);
+    else if (r < 180) row(TextRight | TextBottom, Math::RoundInt(sinHalf), -1);
+    else if (r <= 270) row(TextLeft | TextBottom, Math::RoundInt(sinHalf), +1);
+    else row(TextLeft | TextTop, Math::RoundInt(-sinHalf), -1);
+  } else {
+    const int32_t halfHeight = RoundEven(maxLabelHeight / 2.0);
+    if (s.TickPosition == TopLeft) {
+      if (r == 0) fixed(TextRight | TextBottom, halfHeight);
+      else if (r == 90) fixed(TextCenter | TextBottom, 0);
+      else if (r == 180) fixed(TextLeft | TextTop, halfHeight);
+      else if (r == 270) fixed(TextCenter | TextTop, 0);
+      else if (r < 90) row(TextRight | TextBottom, Math::RoundInt(cosHalf), -1);
+      else if (r < 180) row(TextLeft | TextBottom, Math::RoundInt(cosHalf), +1);
+      else if (r < 270) row(TextLeft | TextTop, Math::RoundInt(-cosHalf), -1);
+      else row(TextRight | TextTop, Math::RoundInt(-cosHalf), +1);
+    } else {
+      if (r == 0) fixed(TextLeft | TextBottom, halfHeight);
+      else if (r == 90) fixed(TextCenter | TextTop, 0);
+      else if (r == 180) fixed(TextRight | TextTop, halfHeight);
+      else if (r == 270) fixed(TextCenter | TextBottom, 0);
+      else if (r < 90) row(TextLeft | TextTop, Math::RoundInt(-cosHalf), +1);
+      else if (r < 180) row(TextRight | TextTop, Math::RoundInt(-cosHalf), -1);
+      else if (r < 270) row(TextRight | TextBottom, Math::RoundInt(cosHalf), +1);
+      else row(TextLeft | TextBottom, Math::RoundInt(cosHalf), -1);
+    }
+  }
+  if (shifted) {
+    int32_t& origin = horizontal ? p.TrackLeft : p.TrackTop;
+    origin = RoundEven(origin + shift);
+  }
+  return p;
+}
+
+bool SliderRunsForward(const SliderState& s) {
+  return s.Orientation == Horizontal ? !s.ReverseOrder : s.ReverseOrder;
+}
+
+int32_t SliderThumbPosition(const SliderState& s, const SliderPlacement& p, double value) {
+  return AlongPosition(s, p, Fraction(s, value), true);
+}
+
+int32_t SliderTickPosition(const SliderState& s, const SliderPlacement& p, int32_t tick) {
+  const double range = s.MaxValue - s.MinValue;
+  const double f = range == 0 ? 0 : tick * s.TickResolution / range;
+  return AlongPosition(s, p, f, false);
+}
+
+double SliderPointerValue(const SliderState& s, const SliderPlacement& p, double a) {
+  // A track of no length maps every pointer to the minimum.
+  if (p.SliderLength <= 0) return s.MinValue;
+  const double origin = s.Orientation == Horizontal ? p.TrackLeft : p.TrackTop;
+  const double share = (a - origin) / p.SliderLength * (s.MaxValue - s.MinValue);
+  return SliderRunsForward(s) ? s.MinValue + share : s.MaxValue - share;
+}
+
+double ClampSliderValue(const SliderState& s, double value) {
+  if (value > s.MaxValue) value = s.MaxValue;
+  if (value < s.MinValue) value = s.MinValue;
+  return value;
+}
+
+bool SliderInTrackBand(const SliderState& s, const SliderPlacement& p, double x, double y) {
+  const bool horizontal = s.Orientation == Horizontal;
+  const double along = horizontal ? x : y, across = horizontal ? y : x;
+  const double start = horizontal ? p.TrackLeft : p.TrackTop;
+  const double c = horizontal ? p.TrackTop : p.TrackLeft;
+  return across >= c - 4 && across <= c + 7 && along >= start && along <= start + p.SliderLength;
+}
+
+bool SliderOnThumb(const SliderState& s, const SliderPlacement& p, double x, double y) {
+  if (!SliderInTrackBand(s, p, x, y)) return false;
+  const double along = s.Orientation == Horizontal ? x : y;
+  const int32_t t = SliderThumbPosition(s, p, s.Value);
+  return along >= t - 2 && along <= t + 2;
+}
+
+RectangleType SliderFocusRect(const SliderState& s, const SliderPlacement& p) {
+  if (s.Orientation == Horizontal)
+    return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + p.SliderLength + 3, p.TrackTop + 9};
+  return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + 9, p.TrackTop + p.SliderLength + 3};
+}
+
+bool SliderKeyValue(const SliderState& s, int32_t key, double& v) {
+  const bool vertical = s.Orientation == Vertical;
+  switch (key) {
+    case 38: v = vertical && s.ReverseOrder ? s.Value - s.SmallChange : s.Value + s.SmallChange; return true;
+    case 40: v = vertical && s.ReverseOrder ? s.Value + s.SmallChange : s.Value - s.SmallChange; return true;
+    case 37: v = vertical || s.ReverseOrder ? s.Value + s.SmallChange : s.Value - s.SmallChange; return true;
+    case 39: v = vertical || s.ReverseOrder ? s.Value - s.SmallChange : s.Value + s.SmallChange; return true;
+    case 33: v = s.ReverseOrder ? s.Value - s.LargeChange : s.Value + s.LargeChange; return true;
+    case 34: v = s.ReverseOrder ? s.Value + s.LargeChange : s.Value - s.LargeChange; return true;
+    case 36: v = s.MinValue; return true;
+    case 35: v = s.MaxValue; return true;
+    default: return false;
+  }
+}
+
+}  // namespace WidgetPack

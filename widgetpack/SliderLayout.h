@@ -1,0 +1,119 @@
+#pragma once
+// The slider's geometry apart from its widget: tick count, label extents, track
+// length and control size (the layout pass), where track, ticks and labels go
+// (placement), and the two rules between values and track pixels.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QSize>
+#include <QString>
+
+#include "common/FormatInfo.h"
+#include "widgetpack/Constants.h"
+
+namespace WidgetPack {
+
+// The published properties a layout reads (defaults of a new control).
+struct SliderState {
+  bool Enabled = true;
+  bool ReverseOrder = false;
+  OrientationEnum Orientation = Horizontal;
+  TickPositionEnum TickPosition = BottomRight;
+  LabelEnum Label = Numbers;
+  int32_t LabelRotation = 0;  // degrees counter-clockwise, 0 to 359
+  FormatInfoType LabelFormat;  // FormatText "0", parsed
+  double LargeChange = 10;
+  double SmallChange = 1;
+  double MinValue = 0;
+  double MaxValue = 100;
+  double Value = 0;
+  double TickResolution = 10;  // no ticks when 0 or less
+  std::vector<std::string> CustomLabels;  // NumberCustomLabels entries
+  int32_t SliderFixedLength = 0;  // 0: the track fills the control
+
+  SliderState();
+};
+
+// Text alignment flags at a reference point, as the device context takes them.
+enum TextAlignFlags : int32_t {
+  TextLeft = 0,
+  TextRight = 2,
+  TextCenter = 6,
+  TextTop = 0,
+  TextBottom = 8,
+};
+
+// Label extent in the label font: width and height of the unrotated text.
+using MeasureText = std::function<QSize(const QString&)>;
+
+// Ticks shown; 0 without ticks. A count too large to draw (a tiny resolution
+// over a wide range) shows no ticks rather than millions of them.
+int32_t SliderTickCount(const SliderState& state);
+inline constexpr int32_t MaxSliderTicks = 4096;
+
+// Whether labels are measured and drawn.
+bool SliderShowsLabels(const SliderState& state);
+
+// The text of tick i (empty for a custom label beyond the list).
+std::string SliderLabelText(const SliderState& state, int32_t tick);
+
+struct SliderSize {
+  int32_t MaxLabelWidth = 0;   // widest label after rotation
+  int32_t MaxLabelHeight = 0;  // tallest label after rotation
+  int32_t SliderLength = 0;
+  int32_t Width = 0;   // the control's size after the layout
+  int32_t Height = 0;
+};
+
+// The layout pass for a control of width x height pixels: label extents, track
+// length and the size the control gives itself (it only grows along the track;
+// across it the size is set).
+SliderSize LayOutSlider(const SliderState& state, int32_t width, int32_t height,
+                        const MeasureText& measure);
+
+struct SliderPlacement {
+  int32_t TickCount = 0;
+  int32_t SliderLength = 0;
+  int32_t TrackLeft = 0;
+  int32_t TrackTop = 0;
+  bool Ticks = false;   // tick marks drawn
+  bool Labels = false;  // labels drawn
+  int32_t TickStart = 0;
+  int32_t LabelLine = 0;
+  int32_t LabelOffset = 0;
+  int32_t LabelAlign = TextCenter | TextTop;
+  int32_t Rotation = 0;  // degrees in effect
+};
+
+// Placement in a drawing pass: maxLabel* from the last layout pass, textHeight
+// the height of "Text" in the label font.
+SliderPlacement PlaceSlider(const SliderState& state, int32_t width, int32_t height, int32_t maxLabelWidth,
+                            int32_t maxLabelHeight, int32_t textHeight);
+
+// Whether values grow with the pixel coordinate along the track.
+bool SliderRunsForward(const SliderState& state);
+
+// Along-track pixel of the thumb for `value` (Math.RoundInt rounding).
+int32_t SliderThumbPosition(const SliderState& state, const SliderPlacement& placement, double value);
+// Along-track pixel of tick i (halves to even).
+int32_t SliderTickPosition(const SliderState& state, const SliderPlacement& placement, int32_t tick);
+// The value under along-track coordinate a, not yet clamped.
+double SliderPointerValue(const SliderState& state, const SliderPlacement& placement, double a);
+// A value clamped to MaxValue, then to MinValue.
+double ClampSliderValue(const SliderState& state, double value);
+
+// Hit areas: the band around the track where a press counts, and the thumb in it.
+bool SliderInTrackBand(const SliderState& state, const SliderPlacement& placement, double x, double y);
+bool SliderOnThumb(const SliderState& state, const SliderPlacement& placement, double x, double y);
+
+// The focus rectangle around the track band (right and bottom excluded).
+RectangleType SliderFocusRect(const SliderState& state, const SliderPlacement& placement);
+
+// The value a key gives (Windows key codes: arrows 37-40, Page Up 33, Page Down
+// 34, End 35, Home 36); false for any other key.
+bool SliderKeyValue(const SliderState& state, int32_t keyCode, double& value);
+
+}  // namespace WidgetPack

@@ -1,0 +1,126 @@
+#include "widgetpack/SliderPaint.h"
+
+#include <initializer_list>
+
+#include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
+
+namespace WidgetPack {
+
+namespace {
+using platform::DeviceContext;
+using platform::SystemColor;
+
+constexpr int32_t DS = platform::Color3DDarkShadow, HL = platform::ColorButtonHighlight, LT = platform::Color3DLight,
+                  SH = platform::ColorButtonShadow;
+
+struct Segment {
+  int32_t x, y, color;
+};
+
+// A chain of one-pixel segments from `x, y`; each segment has its own colour and
+// leaves out its end point, which the next segment starts from.
+void Chain(DeviceContext& dc, int32_t x, int32_t y, std::initializer_list<Segment> segments) {
+  dc.MoveTo(x, y);
+  for (const Segment& s : segments) {
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, SystemColor(s.color)});
+    dc.LineTo(s.x, s.y);
+  }
+}
+}  // namespace
+
+platform::FontSpec SliderLabelFont(const platform::FontSpec& font, int32_t rotation) {
+  platform::FontSpec label = font;
+  label.Size = RoundEven(font.Size);
+  label.Escapement = rotation * 10;
+  return label;
+}
+
+void PaintSliderFace(DeviceContext& dc, const SliderState& s, const SliderPlacement& p, const platform::FontSpec& font,
+                     bool hasFocus, int32_t width, int32_t height) {
+  const ColorValue face = SystemColor(platform::ColorButtonFace);
+  const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, face});
+  const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, face});
+  dc.Polygon({{0, 0}, {width, 0}, {width, height}, {0, height}});
+  dc.SelectBrush(oldBrush);
+
+  const platform::FontSpec oldFont = dc.SelectFont(SliderLabelFont(font, p.Rotation));
+  dc.SetTextAlign(p.LabelAlign);
+  dc.SetTextColor(SystemColor(platform::ColorButtonText));
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  dc.SelectPen({PenLineStyleEnum::Solid, 1, SystemColor(platform::ColorButtonText)});
+  const bool horizontal = s.Orientation == Horizontal;
+  for (int32_t i = 0; p.Ticks && i < p.TickCount; ++i) {
+    const int32_t at = SliderTickPosition(s, p, i);
+    if (p.Labels) {
+      const QString text = QString::fromStdString(SliderLabelText(s, i));
+      if (horizontal)
+        dc.TextOut(at + p.LabelOffset, p.LabelLine, text);
+      else
+        dc.TextOut(p.LabelLine, at + p.LabelOffset, text);
+    }
+    if (horizontal) {
+      dc.MoveTo(at, p.TickStart);
+      dc.LineTo(at, p.TickStart + 3);
+    } else {
+      dc.MoveTo(p.TickStart, at);
+      dc.LineTo(p.TickStart + 3, at);
+    }
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  if (hasFocus) dc.DrawFocusRect(SliderFocusRect(s, p));
+}
+
+void PaintSliderTrack(DeviceContext& dc, const SliderState& s, const SliderPlacement& p, double value) {
+  const platform::Pen oldPen = dc.CurrentPen();
+  const int32_t L = p.SliderLength, TL = p.TrackLeft, TT = p.TrackTop;
+  const int32_t P = SliderThumbPosition(s, p, value);
+  if (s.Orientation == Horizontal) {
+    Chain(dc, TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
+    Chain(dc, TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
+    switch (s.TickPosition) {
+      case TopLeft:
+        Chain(dc, P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
+                              {P, TT - 4, HL}});
+        Chain(dc, P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
+                              {P, TT - 2, LT}, {P, TT + 5, LT}});
+        break;
+      case BottomRight:
+        Chain(dc, P, TT + 6, {{P, TT - 3, LT}});
+        Chain(dc, P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
+                              {P, TT + 7, HL}});
+        Chain(dc, P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
+                              {P, TT + 7, SH}});
+        break;
+      default:
+        Chain(dc, P, TT + 6, {{P, TT - 3, LT}});
+        Chain(dc, P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
+        Chain(dc, P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
+    }
+  } else {
+    Chain(dc, TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
+    Chain(dc, TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
+    switch (s.TickPosition) {
+      case TopLeft:
+        Chain(dc, TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
+                              {TL - 4, P, HL}});
+        Chain(dc, TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
+                              {TL - 2, P, LT}, {TL + 5, P, LT}});
+        break;
+      case BottomRight:
+        Chain(dc, TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
+                              {TL + 7, P, HL}});
+        Chain(dc, TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
+                              {TL + 5, P, LT}, {TL - 2, P, LT}});
+        break;
+      default:
+        Chain(dc, TL + 6, P, {{TL - 3, P, LT}});
+        Chain(dc, TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
+        Chain(dc, TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
+    }
+  }
+  dc.SelectPen(oldPen);
+}
+
+}  // namespace WidgetPack

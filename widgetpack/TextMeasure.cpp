@@ -1,0 +1,16 @@
+#include "widgetpack/TextMeasure.h"
+
+#include "platform/Screen.h"
+
+namespace WidgetPack {
+
+TextMeasure::TextMeasure() : image_(platform::MakeSurface(QSize(4, 4), 1)) {
+  dc_ = std::make_unique<platform::DeviceContext>(image_);
+}
+
+QSize TextMeasure::Extent(const platform::FontSpec& font, const QString& text) {
+  dc_->SelectFont(font);
+  return dc_->TextExtent(text);
+}
+
+}  // namespace WidgetPack

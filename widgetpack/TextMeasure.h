@@ -1,0 +1,27 @@
+#pragma once
+// Text measured as the controls draw it: through a device context on a small
+// off-screen image, in the same fonts and at the same logical DPI.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
+
+namespace WidgetPack {
+
+class TextMeasure {
+ public:
+  TextMeasure();
+  // Width and height of `text` (unrotated) in `font`, in pixels.
+  QSize Extent(const platform::FontSpec& font, const QString& text);
+  int32_t Width(const platform::FontSpec& font, const QString& text) { return Extent(font, text).width(); }
+
+ private:
+  QImage image_;
+  std::unique_ptr<platform::DeviceContext> dc_;
+};
+
+}  // namespace WidgetPack
