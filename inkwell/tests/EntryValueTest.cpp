@@ -123,7 +123,7 @@ TEST_F(EntryValue, NullIsKeptOnlyWhereAllowed) {
   EntryBox& open = Place(WholeNumber);
   open.SetMin(true);
   open.SetMinValue(5);
-  open.SetValue(VariantValue(3.0));
+  open.SetValue(VariantValue(7.0));
   open.SetValue(VariantValue::Null());
   EXPECT_TRUE(open.Value().IsNull());
   EXPECT_EQ(open.EditText(), "");
