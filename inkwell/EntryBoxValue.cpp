@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <tuple>
 
 #include "common/DateTime.h"
 #include "common/ErrorNumber.h"
@@ -76,6 +77,9 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
       [&]() -> bool {
         bool result = true, changed = false;
         textModified_ = false;
+        // A record read that changes nothing (the echo of the box's own write)
+        // keeps the undo copy of the user's last change.
+        const auto keptUndo = std::make_tuple(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_);
         undoNumber_ = valueNumber_;
         undoNull_ = valueNull_;
         undoString_ = valueString_;
@@ -170,6 +174,8 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           checkValue_ = b;
         }
         valueNull_ = isNull;
+        if (source == Source::Record && !changed)
+          std::tie(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_) = keptUndo;
 
         if (ValueReady()) {
           if (changed) {
