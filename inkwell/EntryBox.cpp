@@ -678,12 +678,13 @@ void EntryBox::focusInEvent(QFocusEvent* event) {
 void EntryBox::focusOutEvent(QFocusEvent* event) {
   ControlFrame::focusOutEvent(event);
   Trapped("UserControl_ExitFocus", {}, [&] {
+    if (event->reason() == Qt::PopupFocusReason) return;  // our own drop-down list took it
     timer_->stop();
     scrollPart_ = 0;
     CloseList();
     // Typed text left by a click elsewhere becomes the value, as Tab and Enter
     // make it, instead of being dropped by the next value read from the record.
-    if (textModified_ && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (textModified_ && event->reason() != Qt::ActiveWindowFocusReason) {
       focusState_ = LosingFocus;
       Validate();
       if (hasFocus()) return;
