@@ -33,7 +33,9 @@ EntryBox::EntryBox(QWidget* parent)
                                        [this](int32_t r) { RecordChangeComplete(r); },
                                        [this](int32_t r) { RecordsetChangeComplete(r); },
                                        [this](const std::string& f) { ValueChangeComplete(f); }}) {
-  InkWellContext().DecimalPoint = ".";
+  // Numbers the boxes format always take "." as their decimal point.
+  std::string& point = InkWellContext().DecimalPoint;
+  if (point.size() != 1 || point[0] != '.') point.assign(1, '.');
   listListener_.Box = this;
   font_.Name = QStringLiteral("MS Sans Serif");
   font_.Size = 8;
