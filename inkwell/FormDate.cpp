@@ -242,14 +242,9 @@ void FormDate::SelectDayOfYear(int32_t year, int32_t dayOfYear) {
   } catch (const NumberedError&) {
     return;  // outside the calendar: keep the last valid date
   }
+  // The year is kept: a day beyond the year's end (or before its start) lands on
+  // that month and day of the selected year.
   const ::DateTime::DateParts parts = ::DateTime::SplitDate(date);
-  if (parts.Year != year && dayOfYear >= 1 && dayOfYear <= 366) {
-    // A day of the year beyond the year's end stays in the selected year.
-    selectedMonth_ = parts.Month;
-    selectedDay_ = parts.Day;
-    return;
-  }
-  selectedYear_ = parts.Year;
   selectedMonth_ = parts.Month;
   selectedDay_ = parts.Day;
 }
