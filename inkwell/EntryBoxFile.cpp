@@ -81,7 +81,11 @@ void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void EntryBox::SetFileName(const QString& value) {
-  Trapped("FileName", {Arg(value.toStdString())}, [&] { Store(fileName_, value, "FileName", {}); });
+  Trapped("FileName", {Arg(value.toStdString())}, [&] {
+    if (value == fileName_) return;
+    fileName_ = value;
+    emit PropertyChanged(QStringLiteral("FileName"));
+  });
 }
 
 void EntryBox::OpenFile(const QString& NewValue) {
