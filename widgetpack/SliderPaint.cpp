@@ -72,15 +72,6 @@ void PaintSliderFace(DeviceContext& dc, const SliderState& s, const SliderPlacem
   if (hasFocus) dc.DrawFocusRect(SliderFocusRect(s, p));
 }
 
-void EraseSliderThumb(DeviceContext& dc, const SliderState& s, const SliderPlacement& p, double oldValue) {
-  const int32_t at = SliderThumbPosition(s, p, oldValue);
-  const platform::Brush face{FillStyleEnum::Solid, SystemColor(platform::ColorButtonFace)};
-  if (s.Orientation == Horizontal)
-    dc.FillRect({at - 2, p.TrackTop - 4, at + 3, p.TrackTop + 8}, face);
-  else
-    dc.FillRect({p.TrackLeft - 4, at - 2, p.TrackLeft + 8, at + 3}, face);
-}
-
 void PaintSliderTrack(DeviceContext& dc, const SliderState& s, const SliderPlacement& p, double value) {
   const platform::Pen oldPen = dc.CurrentPen();
   const int32_t L = p.SliderLength, TL = p.TrackLeft, TT = p.TrackTop;

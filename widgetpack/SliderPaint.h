@@ -22,8 +22,4 @@ void PaintSliderFace(platform::DeviceContext& dc, const SliderState& state, cons
 void PaintSliderTrack(platform::DeviceContext& dc, const SliderState& state, const SliderPlacement& placement,
                       double value);
 
-// Paints the thumb at `oldValue` over with the face colour (before it moves).
-void EraseSliderThumb(platform::DeviceContext& dc, const SliderState& state, const SliderPlacement& placement,
-                      double oldValue);
-
 }  // namespace WidgetPack

@@ -1,0 +1,224 @@
+#include "widgetpack/SliderLabelsPage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "common/Errors.h"
+#include "platform/EventFilters.h"
+#include "platform/Screen.h"
+#include "widgetpack/ControlFrame.h"
+#include "widgetpack/ScrollBar.h"
+#include "widgetpack/Slider.h"
+#include "widgetpack/TextFormat.h"
+
+namespace WidgetPack {
+
+using Errors::Arg;
+
+namespace {
+// Places a child by its position and size in twips.
+template <class W>
+W* PlaceChild(W* widget, int left, int top, int width, int height) {
+  widget->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
+                      platform::TwipsToPixelsY(height));
+  return widget;
+}
+
+template <class F>
+void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
+  Errors::Trap(WidgetPackContext(), "SliderLabels", procedure, std::move(args), std::forward<F>(body));
+}
+}  // namespace
+
+void FilterDigits(QLineEdit& box) {
+  platform::EventFilterRegistry::Add(&box, [&box](QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(&box, &tab);
+      return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty()) return false;
+    const char16_t c = text.at(0).unicode();
+    return !(c < 32 || (c >= '0' && c <= '9'));
+  });
+}
+
+int32_t WholeNumber(const QString& text) {
+  const std::string digits = text.toStdString();
+  if (!IsNumber(digits)) return 0;
+  const double value = text.trimmed().toDouble();
+  if (!std::isfinite(value)) return 0;
+  return RoundEven(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
+SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Slider Labels"));
+  resize(platform::TwipsToPixelsX(3090), platform::TwipsToPixelsY(1035));
+  lLabelNumber_ = PlaceChild(new QLabel(QStringLiteral("Label Number:"), this), 30, 60, 1035, 195);
+  tbLabelNumber_ = PlaceChild(new QLineEdit(this), 1200, 0, 765, 285);
+  sbLabelNumber_ = PlaceChild(new ScrollBar(this), 1965, 0, 240, 285);
+  sbLabelNumber_->InitProperties();
+  sbLabelNumber_->SetLargeChange(1);
+  sbLabelNumber_->SetMaxValue(1);
+  sbLabelNumber_->SetReverseDirection(true);
+  lLabelCaption_ = PlaceChild(new QLabel(QStringLiteral("Caption:"), this), 30, 345, 585, 195);
+  tbCaption_ = PlaceChild(new QLineEdit(this), 1200, 300, 1005, 285);
+  cbInsert_ = PlaceChild(new QPushButton(QStringLiteral("Insert"), this), 30, 690, 1005, 300);
+  cbAdd_ = PlaceChild(new QPushButton(QStringLiteral("Add"), this), 1050, 690, 1005, 300);
+  cbDelete_ = PlaceChild(new QPushButton(QStringLiteral("Delete"), this), 2040, 690, 1005, 300);
+  // The labels are sized to their texts.
+  lLabelNumber_->adjustSize();
+  lLabelCaption_->adjustSize();
+  FilterDigits(*tbLabelNumber_);
+  connect(tbLabelNumber_, &QLineEdit::textChanged, this, &SliderLabelsPage::NumberChanged);
+  connect(tbCaption_, &QLineEdit::textChanged, this, &SliderLabelsPage::CaptionChanged);
+  connect(sbLabelNumber_, &ScrollBar::Change, this, &SliderLabelsPage::SpinChanged);
+  connect(cbAdd_, &QPushButton::clicked, this, &SliderLabelsPage::Add);
+  connect(cbInsert_, &QPushButton::clicked, this, &SliderLabelsPage::Insert);
+  connect(cbDelete_, &QPushButton::clicked, this, &SliderLabelsPage::Delete);
+  pageReady_ = true;
+  SetLabelInformation(0);
+}
+
+void SliderLabelsPage::SetChanged(bool value) {
+  if (changed_ == value) return;
+  changed_ = value;
+  emit ChangedChanged(value);
+}
+
+void SliderLabelsPage::SetLabelInformation(int32_t n) {
+  PageTrap("SetLabelInformation", {Arg(n)}, [&] {
+    if (!pageReady_) return;
+    pageReady_ = false;
+    // The page's own filling of its boxes changes nothing and marks nothing.
+    struct Ready {
+      bool& flag;
+      ~Ready() { flag = true; }
+    } ready{pageReady_};
+    const int32_t count = NumberLabels();
+    if (count > 0) {
+      n = std::clamp(n, 1, count);
+      currentLabel_ = n;
+      tbLabelNumber_->setEnabled(true);
+      tbLabelNumber_->setText(QString::fromStdString(WholeNumberText(n)));
+      sbLabelNumber_->SetEnabled(true);
+      sbLabelNumber_->SetValue(n);
+      tbCaption_->setEnabled(true);
+      tbCaption_->setText(QString::fromStdString(labels_[static_cast<size_t>(n - 1)]));
+      cbDelete_->setEnabled(true);
+    } else {
+      tbLabelNumber_->setEnabled(false);
+      tbLabelNumber_->clear();
+      sbLabelNumber_->SetEnabled(false);
+      tbCaption_->setEnabled(false);
+      tbCaption_->clear();
+      cbDelete_->setEnabled(false);
+    }
+  });
+}
+
+void SliderLabelsPage::SaveLabelInformation() {
+  PageTrap("SaveLabelInformation", {}, [&] {
+    if (currentLabel_ >= 1 && currentLabel_ <= NumberLabels())
+      labels_[static_cast<size_t>(currentLabel_ - 1)] = tbCaption_->text().toStdString();
+  });
+}
+
+void SliderLabelsPage::SelectionChanged(const std::vector<Slider*>& selected) {
+  PageTrap("PropertyPage_SelectionChanged", {}, [&] {
+    pageReady_ = false;
+    struct Ready {
+      bool& flag;
+      ~Ready() { flag = true; }
+    } ready{pageReady_};
+    if (!selected.empty()) {
+      selected_ = selected;
+      const Slider& first = *selected.front();
+      labels_.clear();
+      for (int32_t i = 1; i <= first.NumberCustomLabels(); ++i) labels_.push_back(first.CustomLabels(i).toStdString());
+      currentLabel_ = labels_.empty() ? 0 : 1;
+    }
+    sbLabelNumber_->SetMaxValue(NumberLabels());
+  });
+  SetLabelInformation(currentLabel_);
+}
+
+void SliderLabelsPage::ApplyChanges() {
+  PageTrap("PropertyPage_ApplyChanges", {}, [&] {
+    for (Slider* slider : selected_) {
+      slider->SetNumberCustomLabels(NumberLabels());
+      for (int32_t i = 1; i <= NumberLabels(); ++i)
+        slider->SetCustomLabels(i, QString::fromStdString(labels_[static_cast<size_t>(i - 1)]));
+    }
+    SetChanged(false);
+  });
+}
+
+void SliderLabelsPage::Add() {
+  PageTrap("CBAdd_Click", {}, [&] {
+    SaveLabelInformation();
+    labels_.emplace_back();
+    sbLabelNumber_->SetMaxValue(NumberLabels());
+    SetLabelInformation(NumberLabels());
+    SetChanged(true);
+  });
+}
+
+void SliderLabelsPage::Insert() {
+  PageTrap("CBInsert_Click", {}, [&] {
+    // With no label shown there is nothing to copy: Insert then adds a label.
+    if (currentLabel_ < 1 || currentLabel_ > NumberLabels()) {
+      Add();
+      return;
+    }
+    SaveLabelInformation();
+    labels_.insert(labels_.begin() + (currentLabel_ - 1), labels_[static_cast<size_t>(currentLabel_ - 1)]);
+    sbLabelNumber_->SetMaxValue(NumberLabels());
+    SetLabelInformation(currentLabel_);
+    SetChanged(true);
+  });
+}
+
+void SliderLabelsPage::Delete() {
+  PageTrap("CBDelete_Click", {}, [&] {
+    if (currentLabel_ > 0 && currentLabel_ <= NumberLabels())
+      labels_.erase(labels_.begin() + (currentLabel_ - 1));
+    sbLabelNumber_->SetMaxValue(NumberLabels());
+    SetLabelInformation(currentLabel_);
+    SetChanged(true);
+  });
+}
+
+void SliderLabelsPage::SpinChanged() {
+  PageTrap("SBLabelNumber_Change", {}, [&] {
+    if (!pageReady_) return;
+    SaveLabelInformation();
+    SetLabelInformation(sbLabelNumber_->Value());
+  });
+}
+
+void SliderLabelsPage::NumberChanged() {
+  PageTrap("TBLabelNumber_Change", {}, [&] {
+    if (!pageReady_) return;
+    SetLabelInformation(WholeNumber(tbLabelNumber_->text()));
+  });
+}
+
+void SliderLabelsPage::CaptionChanged() {
+  PageTrap("TBCaption_Change", {}, [&] {
+    if (!pageReady_) return;
+    if (currentLabel_ >= 1 && currentLabel_ <= NumberLabels()) {
+      labels_[static_cast<size_t>(currentLabel_ - 1)] = tbCaption_->text().toStdString();
+      SetChanged(true);
+    }
+  });
+}
+
+}  // namespace WidgetPack
