@@ -800,6 +800,18 @@ void EntryBox::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMove(button, shift, x, y);
   Trapped("UserControl_MouseMove", {}, [&] {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (mousePointer_ == 0) {
+      // The default pointer follows the area under the mouse.
+      Qt::CursorShape shape = Qt::IBeamCursor;
+      const int split = SplitHit(px, py);
+      if (split == 2) shape = Qt::SizeVerCursor;
+      else if (split == 3) shape = Qt::SizeHorCursor;
+      else if (split == 4) shape = Qt::SizeAllCursor;
+      else if (entryType_ == Check || !HasTextPart() || OnButton(px) ||
+               HitScrollBar(ScrollBars(Frame(), geometry_, view_), px, py).Part != 0)
+        shape = Qt::ArrowCursor;
+      if (cursor().shape() != shape) setCursor(shape);
+    }
     if (dragMode_ == 1) {
       const int pos = PositionAt(view_.ActivePane, px, py);
       view_.SelLength = pos - view_.SelStart;
