@@ -43,6 +43,7 @@ EntryBox::EntryBox(QWidget* parent)
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
   ShowMessage = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text, QMessageBox::Ok);
