@@ -45,13 +45,14 @@ constexpr size_t kStampLength = 21;  // "MMM dd, yyyy HH:mm:ss"
 // Everything the signal handler uses, made at registration: it only reads it.
 struct CrashState {
   LibraryContext* Deliverable = nullptr;
-  int LogFd = -1;
-  std::string LogPath;
-  bool CreatedLog = false;  // the log did not exist: an empty one is removed again
+  // The log is opened only when a crash comes (open(2) may be called in a signal
+  // handler), so that no empty log file is left wherever a control was made.
+  std::string LogPath;      // NUL-terminated by c_str(); empty when no folder takes a log
+  std::string FallbackPath; // tried when LogPath cannot be opened at the crash
   std::string Header;       // the log's first line with CR LF, written to an empty log
   std::string Lines[kCodeCount];  // Windows-1252 bytes with CR LF, time stamp blank
   std::string MarkerPath;   // NUL-terminated by c_str()
-  std::string MarkerText;
+  std::string MarkerText, FallbackMarkerText;  // the log written, for the next start
   long UtcOffset = 0;       // seconds east of UTC when registered
   uintptr_t StackLow = 0;   // lowest address of the registering thread's stack
 };
@@ -130,11 +131,21 @@ void WriteAll(int fd, const char* data, size_t size) {
   }
 }
 
+int OpenForCrash(const std::string& path) {
+  return path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
 void WriteCrash(const CrashState& state, uint32_t code) {
-  if (state.LogFd >= 0) {
+  int logFd = OpenForCrash(state.LogPath);
+  const std::string* markerText = &state.MarkerText;
+  if (logFd < 0) {
+    logFd = OpenForCrash(state.FallbackPath);
+    markerText = &state.FallbackMarkerText;
+  }
+  if (logFd >= 0) {
     struct stat info;
-    if (::fstat(state.LogFd, &info) == 0 && info.st_size == 0)
-      WriteAll(state.LogFd, state.Header.data(), state.Header.size());
+    if (::fstat(logFd, &info) == 0 && info.st_size == 0)
+      WriteAll(logFd, state.Header.data(), state.Header.size());
     const std::string* line = &state.Lines[0];
     for (size_t i = 0; i < kCodeCount; ++i)
       if (kSignalCodes[i] == code) line = &state.Lines[i];
@@ -144,17 +155,20 @@ void WriteCrash(const CrashState& state, uint32_t code) {
     if (line->size() <= sizeof buffer && line->size() >= kStampLength) {
       std::memcpy(buffer, line->data(), line->size());
       FormatStamp(buffer, static_cast<long long>(now.tv_sec) + state.UtcOffset);
-      WriteAll(state.LogFd, buffer, line->size());
+      WriteAll(logFd, buffer, line->size());
     } else if (line->size() >= kStampLength) {
       FormatStamp(buffer, static_cast<long long>(now.tv_sec) + state.UtcOffset);
-      WriteAll(state.LogFd, buffer, kStampLength);
-      WriteAll(state.LogFd, line->data() + kStampLength, line->size() - kStampLength);
+      WriteAll(logFd, buffer, kStampLength);
+      WriteAll(logFd, line->data() + kStampLength, line->size() - kStampLength);
     }
+    ::close(logFd);
+  } else {
+    markerText = &state.FallbackMarkerText;
   }
   if (!state.MarkerPath.empty()) {
     int fd = ::open(state.MarkerPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      WriteAll(fd, state.MarkerText.data(), state.MarkerText.size());
+      WriteAll(fd, markerText->data(), markerText->size());
       ::close(fd);
     }
   }
@@ -208,25 +222,24 @@ uintptr_t StackLowOfThisThread() {
   return low;
 }
 
-int OpenLog(const std::string& path, bool& created) {
-  if (path.empty()) return -1;
+// True when a log can be made at `path`: its folder exists (or can be made) and
+// takes new files, or the log is there and writable.
+bool LogPlaceWritable(const std::string& path) {
+  if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::path file(path);
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  created = !std::filesystem::exists(file, ec);
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (std::filesystem::exists(file, ec)) return ::access(path.c_str(), W_OK) == 0;
+  std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::filesystem::create_directories(folder, ec);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::unique_ptr<CrashState> MakeState(LibraryContext& deliverable) {
   auto state = std::make_unique<CrashState>();
   state->Deliverable = &deliverable;
-  std::string path = EventLogPath(deliverable);
-  state->LogFd = OpenLog(path, state->CreatedLog);
-  if (state->LogFd < 0) {
-    path = FallbackEventLogPath(deliverable);
-    state->LogFd = OpenLog(path, state->CreatedLog);
-  }
-  if (state->LogFd >= 0) state->LogPath = path;
+  const std::string path = EventLogPath(deliverable), fallback = FallbackEventLogPath(deliverable);
+  if (LogPlaceWritable(path)) state->LogPath = path;
+  if (fallback != state->LogPath && LogPlaceWritable(fallback)) state->FallbackPath = fallback;
   state->Header = EncodeForLog(EventLogHeader()) + "\r\n";
   for (size_t i = 0; i < kCodeCount; ++i)
     state->Lines[i] = EncodeForLog(CrashLogLine(deliverable, kSignalCodes[i])) + "\r\n";
@@ -236,21 +249,12 @@ std::unique_ptr<CrashState> MakeState(LibraryContext& deliverable) {
     std::filesystem::create_directories(std::filesystem::path(state->MarkerPath).parent_path(), ec);
   }
   state->MarkerText = state->LogPath + "\n";
+  state->FallbackMarkerText = state->FallbackPath + "\n";
   std::time_t now = std::time(nullptr);
   struct tm local {};
   if (localtime_r(&now, &local)) state->UtcOffset = local.tm_gmtoff;
   state->StackLow = StackLowOfThisThread();
   return state;
-}
-
-void CloseState(CrashState& state) {
-  if (state.LogFd < 0) return;
-  struct stat info;
-  bool empty = ::fstat(state.LogFd, &info) == 0 && info.st_size == 0;
-  ::close(state.LogFd);
-  state.LogFd = -1;
-  // A log made only in case of a crash, and still empty, is not left behind.
-  if (state.CreatedLog && empty) ::unlink(state.LogPath.c_str());
 }
 
 // Takes the marker of an earlier crash of the deliverable, if any.
@@ -309,7 +313,6 @@ void Unregister(Registrations& registry, LibraryContext& deliverable) {
   registry.Registered.erase(found);
   active.store(registry.Registered.empty() ? nullptr : registry.Registered.back().get());
   if (registry.Registered.empty()) RestoreSignals(registry);
-  CloseState(*state);
 }
 
 }  // namespace

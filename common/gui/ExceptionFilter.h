@@ -6,8 +6,9 @@
 // On Linux such a fault is a signal, and a signal handler may do next to nothing
 // safely: it may not allocate, take a lock or touch Qt, so it can neither format
 // an error nor ask the user. The handler therefore only appends one event log
-// line, prepared when the handler was installed, to the log file opened then
-// (with write(2)), leaves a marker file, restores the default action and raises
+// line, prepared when the handler was installed, to the log file chosen then
+// (with open(2) and write(2), both safe there; no log file exists before a crash
+// needs one), leaves a marker file, restores the default action and raises
 // the signal again, so that the system's own crash handling (a core dump) follows.
 // The next start of the deliverable finds the marker when it installs the handler
 // and offers the error report with that log through the deliverable's prompt.
@@ -54,8 +55,9 @@ uint32_t ExceptionCodeForSignal(int signal, int signalCode);
 std::string CrashLogLine(const LibraryContext& deliverable, uint32_t code);
 
 // Adds one use for the deliverable (the current library when omitted); the use
-// that makes its count exactly 1 registers the handler for it, opens its event
-// log and looks for the marker of an earlier crash.
+// that makes its count exactly 1 registers the handler for it, chooses its event
+// log (the deliverable's, or the fallback when that folder takes no file) and
+// looks for the marker of an earlier crash.
 void InstallExceptionHandler();
 void InstallExceptionHandler(LibraryContext& deliverable);
 // Takes one use away; the count may go below 0. When it becomes exactly 0 the
