@@ -11,33 +11,6 @@ namespace ChartData {
 
 namespace {
 
-// Turns a record set's events off for a walk and puts them and its current
-// record back when the walk ends, however it ends.
-class WalkGuard {
- public:
-  WalkGuard(RecordSet& recordSet, bool keepPosition)
-      : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
-    if (keepPosition_) position_ = recordSet_.AbsolutePosition();
-    recordSet_.SetRaiseEvents(false);
-  }
-  ~WalkGuard() {
-    try {
-      if (keepPosition_) recordSet_.SetAbsolutePosition(position_);
-    } catch (...) {
-      // The position could not be put back; the events are put back all the same.
-    }
-    recordSet_.SetRaiseEvents(raiseEvents_);
-  }
-  WalkGuard(const WalkGuard&) = delete;
-  WalkGuard& operator=(const WalkGuard&) = delete;
-
- private:
-  RecordSet& recordSet_;
-  bool raiseEvents_;
-  bool keepPosition_;
-  int32_t position_ = 0;
-};
-
 struct FieldPair {
   int32_t X = 0, Y = 0;
   bool Valid() const { return X > 0 && Y > 0; }
@@ -86,6 +59,21 @@ void ResetStatistics(Axis& axis) {
 }
 
 }  // namespace
+
+WalkGuard::WalkGuard(RecordSet& recordSet, bool keepPosition)
+    : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
+  if (keepPosition_) position_ = recordSet_.AbsolutePosition();
+  recordSet_.SetRaiseEvents(false);
+}
+
+WalkGuard::~WalkGuard() {
+  try {
+    if (keepPosition_) recordSet_.SetAbsolutePosition(position_);
+  } catch (...) {
+    // The position could not be put back; the events are put back all the same.
+  }
+  recordSet_.SetRaiseEvents(raiseEvents_);
+}
 
 bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& value) {
   size_t m = base.size();
