@@ -1,5 +1,6 @@
 #include "plotkit/render/ChartData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plotkit/model/Axis.h"
@@ -27,6 +28,7 @@ FieldPair FindFields(RecordSet& recordSet, const Series& series) {
 template <class Stop>
 std::vector<ValuePoint> ReadPoints(RecordSet& recordSet, FieldPair f, Stop stop) {
   std::vector<ValuePoint> points;
+  points.reserve(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)));
   while (recordSet.AbsolutePosition() > 0) {
     if (!recordSet.ValueIsNull({}, f.X) && !recordSet.ValueIsNull({}, f.Y)) {
       ValuePoint p{recordSet.ValueNumber({}, f.X), recordSet.ValueNumber({}, f.Y)};
@@ -224,6 +226,8 @@ SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double
                       const std::vector<ValuePoint>& base) {
   SeriesWalk walk;
   walk.Walked = true;
+  walk.Path.reserve(points.size() + 2);
+  walk.Markers.reserve(points.size());
   size_t j = 1;
   bool first = true;
   ValuePoint p, q;

@@ -18,10 +18,15 @@ int32_t DeviceRound(double v) {
   if (std::isnan(v)) return 0;
   constexpr double kLimit = 16777216.0;  // far outside any device, well inside 32 bits
   v = std::clamp(v, -kLimit, kLimit);
-  double f = v - std::floor(v);
+  // floor by truncation (this runs twice for every point drawn)
+  auto floorOf = [](double x) {
+    auto i = static_cast<int64_t>(x);
+    return static_cast<double>(i > x ? i - 1 : i);
+  };
+  double f = v - floorOf(v);
   // Within five decimals of a half the value counts as the half (halves go up).
-  if (std::abs(f - 0.5) < 0.00001) v = PlotText::RoundHalfEven(v, 5);
-  return static_cast<int32_t>(std::floor(v + 0.5));
+  if (f > 0.49999 && f < 0.50001) v = PlotText::RoundHalfEven(v, 5);
+  return static_cast<int32_t>(floorOf(v + 0.5));
 }
 
 int32_t RoundEven(double v) {
