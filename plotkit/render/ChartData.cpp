@@ -102,6 +102,26 @@ void ScanTo(const std::vector<ValuePoint>& base, size_t& j, double x) {
   }
 }
 
+// Moves the cursor j (1-based) up to `to`.X; every base vertex passed beyond
+// `from`.X is appended to `out` on the line from `from` to `to`, raised by the base:
+// a stacked series gains a vertex wherever the series below it has one.
+static void FollowBase(const std::vector<ValuePoint>& base, size_t& j, const ValuePoint& from, const ValuePoint& to,
+                       std::vector<ValuePoint>& out) {
+  for (size_t k = j; k <= base.size(); ++k) {
+    const ValuePoint& b = base[k - 1];
+    if (b.X >= to.X) {
+      j = k;
+      return;
+    }
+    j = k + 1;
+    if (b.X > from.X) {
+      double y = from.Y + b.Y;
+      if (to.X != from.X) y += (b.X - from.X) * (to.Y - from.Y) / (to.X - from.X);
+      out.push_back({b.X, y});
+    }
+  }
+}
+
 std::shared_ptr<RecordSet> SourceOf(const Series& series, const Chart& chart,
                                     const std::shared_ptr<RecordSet>& controlSource) {
   if (series.DataRecordSource()) return series.DataRecordSource();
@@ -116,19 +136,7 @@ std::vector<ValuePoint> StackOnBase(const std::vector<ValuePoint>& points, const
   ValuePoint previous;
   for (const ValuePoint& c : points) {
     if (first) previous = c, first = false;
-    for (size_t k = j; k <= base.size(); ++k) {
-      const ValuePoint& b = base[k - 1];
-      if (b.X >= c.X) {
-        j = k;
-        break;
-      }
-      j = k + 1;
-      if (b.X > previous.X) {
-        double y = previous.Y + b.Y;
-        if (c.X != previous.X) y += (b.X - previous.X) * (c.Y - previous.Y) / (c.X - previous.X);
-        total.push_back({b.X, y});
-      }
-    }
+    FollowBase(base, j, previous, c, total);
     double add = 0;
     BaseValue(base, j, c.X, add);
     total.push_back({c.X, c.Y + add});
@@ -257,19 +265,7 @@ SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double
         walk.Breaks.push_back(static_cast<int32_t>(walk.Path.size()) + 1);
       }
       if (stacked) {
-        for (size_t k = j; k <= base.size(); ++k) {
-          const ValuePoint& b = base[k - 1];
-          if (b.X >= t.X) {
-            j = k;
-            break;
-          }
-          j = k + 1;
-          if (b.X > p.X) {
-            double yv = p.Y + b.Y;
-            if (t.X != p.X) yv += (b.X - p.X) * (t.Y - p.Y) / (t.X - p.X);
-            walk.Path.push_back({b.X, yv});
-          }
-        }
+        FollowBase(base, j, p, t, walk.Path);
         double add = 0;
         if (BaseValue(base, j, t.X, add)) t.Y += add;
       }

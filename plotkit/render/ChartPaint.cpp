@@ -184,7 +184,6 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
       const FormatInfoType& fmt = xa.ScaleFormatInfo();
       double s = AxisMath::DateGroupStart(m.Minimum, fmt);
       double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
-      if (fmt.DayOrder <= 0 && fmt.MonthOrder <= 0 && fmt.YearOrder <= 0) s = AxisMath::DateGroupStart(m.Minimum, {});
       int32_t stride = DateStride(fmt, m.Minimum, m.Maximum, static_cast<int32_t>(limit));
       LabelPlacement place = XDatePlacement(r, a, h);
       PenScope pen(dc, pens.Major);
@@ -353,9 +352,10 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
     // An axis without a usable scale shows nothing of its series.
     if (!m.Valid) continue;
     bool stacked = ya.StackData();
-    DrawStatisticLines(dc, state, s, xm, m, p);
+    // The walk draws nothing; a series whose record set lacks its fields shows nothing at all.
     ChartData::SeriesWalk walk = ChartData::WalkSeries(source, s, xm.Minimum, xm.Maximum, stacked, base[side]);
     if (!walk.Walked) continue;
+    DrawStatisticLines(dc, state, s, xm, m, p);
     const int32_t ppi = state.PixelsPerInchY;
     if (s.FillStyle != PlotStyle::FillTransparent && !walk.Path.empty()) {
       std::vector<QPoint> polygon = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{},
