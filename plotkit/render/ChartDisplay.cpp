@@ -316,7 +316,11 @@ void ChartDisplay::DeleteChart(const QString& title) {
 void ChartDisplay::ClearCharts() {
   Trapped("ClearCharts", {}, [&] {
     state_.Charts.clear();
-    update();
+    // The surface is blanked at once, also while redraws are held back.
+    bool held = !ControlFrame::AllowRedraw();
+    if (held) ControlFrame::SetAllowRedraw(true);
+    DrawControl();
+    if (held) ControlFrame::SetAllowRedraw(false);
   });
 }
 

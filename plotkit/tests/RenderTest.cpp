@@ -202,6 +202,11 @@ TEST_F(ChartTest, AllowRedrawDrawsOnceForManyChanges) {
   EXPECT_FALSE(control->InitializePending());
   control->SetAllowRedraw(true);  // unchanged: nothing
   EXPECT_EQ(control->DrawCount(), before + 1);
+  // Clearing the charts blanks the surface at once, even while redraws are held back.
+  control->SetAllowRedraw(false);
+  control->ClearCharts();
+  EXPECT_EQ(control->DrawCount(), before + 2);
+  EXPECT_FALSE(control->AllowRedraw());
 }
 
 TEST_F(ChartTest, ChartList) {
