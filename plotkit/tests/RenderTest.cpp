@@ -395,3 +395,27 @@ TEST_F(ChartTest, LegendPositionsAndArrangements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartTest, FontsAreStoredAsWholePointRecords) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(8.25);
+  font.setItalic(true);
+  control->SetTitleFont(font);
+  QFont back = control->TitleFont();
+  EXPECT_EQ(back.family(), QStringLiteral("Arial"));
+  EXPECT_EQ(back.pointSizeF(), 8);
+  EXPECT_TRUE(back.italic());
+  EXPECT_EQ(control->State().TitleFont.FaceName.size(), 32);
+  back.setPointSizeF(20);  // a font read is a copy
+  EXPECT_EQ(control->TitleFont().pointSizeF(), 8);
+  font.setPointSizeF(12);
+  control->SetAxisTitleFont(font);
+  EXPECT_EQ(control->State().SuperscriptSize(), 9);
+  font.setPointSizeF(10.5);
+  control->SetAxisTitleFont(font);
+  EXPECT_EQ(control->State().AxisTitleFont.Size, 10);
+}
+
+}  // namespace
