@@ -45,6 +45,14 @@ void Run(int days) {
   auto t4 = Clock::now();
   for (int i = 0; i < frames; ++i) control.RenderCharts(width, height);
   auto t5 = Clock::now();
+  // The same frames without the series lines: what reading and laying out costs alone.
+  for (int c = 1; c <= control.NumberCharts(); ++c)
+    for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) control.Chart(c)->Series(i)->LineStyle = 5;
+  auto t6 = Clock::now();
+  for (int i = 0; i < frames; ++i) control.RenderCharts(width, height);
+  auto t7 = Clock::now();
+  for (int c = 1; c <= control.NumberCharts(); ++c)
+    for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) control.Chart(c)->Series(i)->LineStyle = 0;
 
   // Segments handed to the device for the soil water line, against the plot's columns.
   QImage image(width, height, QImage::Format_RGB32);
@@ -70,6 +78,7 @@ void Run(int days) {
   std::printf("  building the charts        %8.1f ms\n", Milliseconds(t2 - t1));
   std::printf("  processing the data        %8.1f ms\n", Milliseconds(t3 - t2));
   std::printf("  redraw (layout and paint)  %8.2f ms a frame (mean of %d)\n", Milliseconds(t5 - t4) / frames, frames);
+  std::printf("  the same without lines      %8.2f ms a frame\n", Milliseconds(t7 - t6) / frames);
   std::printf("  one series: reading %.2f ms, line geometry %.2f ms\n", Milliseconds(w1 - w0), Milliseconds(p1 - p0));
   std::printf("  soil water line: %zu points, %zu segments drawn, %d plot columns\n", walk.Path.size(), segments,
               box.PlotWidth + 1);

@@ -7,6 +7,7 @@
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/model/Series.h"
+#include "platform/SystemColors.h"
 #include "plotkit/render/ChartData.h"
 #include "plotkit/render/ChartLayout.h"
 #include "plotkit/render/RenderSupport.h"
@@ -375,9 +376,22 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
         dc.Polygon(bar);
     }
     if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty()) {
-      PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), ppi, 72), s.LineColor));
-      for (const auto& piece : SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot)) {
-        dc.Polyline(piece);
+      int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);
+      PenScope pen(dc, MakePen(s.LineStyle, width, s.LineColor));
+      auto pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot);
+      // A solid one-pixel line of one pixel per unit is stroked in one call a piece;
+      // every vertex and the last pixel are painted as the segment by segment way paints them.
+      bool onePixel = s.LineStyle == PlotStyle::PenSolid && width <= 1 && dc.Image().devicePixelRatio() == 1;
+      if (onePixel) {
+        QPainter& painter = dc.Painter();
+        painter.setPen(QPen(platform::ToQColor(s.LineColor), 0));
+        painter.setBrush(Qt::NoBrush);
+      }
+      for (const auto& piece : pieces) {
+        if (onePixel)
+          dc.Painter().drawPolyline(piece.data(), static_cast<int>(piece.size()));
+        else
+          dc.Polyline(piece);
         dc.SetPixel(piece.back().x(), piece.back().y(), s.LineColor);
       }
     }
