@@ -190,9 +190,14 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
       PenScope pen(dc, pens.Major);
       dc.SetTextAlign(place.Align);
       double k = p.W / (m.Maximum - m.Minimum);
-      for (double d = s; d <= m.Maximum + tol;) {
+      // Labels that would run into each other are thinned to every n-th period.
+      int32_t sample = dc.TextExtent(LabelText(m.Minimum, fmt)).width() + state.Spacing;
+      int64_t every = DateLabelStride(fmt, m.Minimum, m.Maximum, stride, sample, p.W);
+      int64_t period = 0;
+      for (double d = s; d <= m.Maximum + tol; ++period) {
         double e = AxisMath::AddDatePeriods(d, fmt, stride);
-        if (labels && xa.LabelMajorDivision() && d >= m.Minimum - 10 * tol && e <= m.Maximum + 10 * tol) {
+        if (labels && xa.LabelMajorDivision() && period % every == 0 && d >= m.Minimum - 10 * tol &&
+            e <= m.Maximum + 10 * tol) {
           int32_t x1 = DeviceRound(p.L + (d - m.Minimum) * k), x2 = DeviceRound(p.L + (e - m.Minimum) * k);
           QString text = LabelText(d, fmt);
           int32_t w = dc.TextExtent(text).width();
@@ -448,10 +453,13 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
     LabelPlacement place = XDatePlacement(r, a, hs);
     dc.SetTextAlign(place.Align);
     double k = p.W / (max - min);
-    for (double next = s; next <= max + tol;) {
+    int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+    int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
+    int64_t period = 0;
+    for (double next = s; next <= max + tol; ++period) {
       double cur = next;
       next = AxisMath::AddDatePeriods(cur, fmt, stride);
-      if (cur >= min - 10 * tol && next <= max + 10 * tol) {
+      if (period % every == 0 && cur >= min - 10 * tol && next <= max + 10 * tol) {
         int32_t x1 = DeviceRound(p.L + (cur - min) * k), x2 = DeviceRound(p.L + (next - min) * k);
         QString text = LabelText(cur, fmt);
         int32_t w = dc.TextExtent(text).width();

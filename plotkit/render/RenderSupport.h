@@ -63,4 +63,16 @@ inline int32_t DateStride(const FormatInfoType& format, double min, double max, 
   return static_cast<int32_t>(std::min(std::ceil(periods / std::max(limit, 1)), 1e6));
 }
 
+// Every how many periods a date axis is labelled so that its labels, each about
+// `labelWidth` pixels wide, do not run into each other on `length` pixels.
+inline int64_t DateLabelStride(const FormatInfoType& format, double min, double max, int32_t stride,
+                               int32_t labelWidth, int32_t length) {
+  double unitDays = format.DayOrder > 0 ? 1 : (format.MonthOrder <= 0 && format.YearOrder > 0 ? 365.25 : 30.44);
+  double periods = (max - min) / (unitDays * std::max(stride, 1));
+  if (!(periods > 0) || length <= 0) return 1;
+  double fit = std::floor(static_cast<double>(length) / std::max(labelWidth, 1));
+  if (fit < 1) fit = 1;
+  return static_cast<int64_t>(std::max(1.0, std::ceil(periods / fit)));
+}
+
 }  // namespace RenderSupport

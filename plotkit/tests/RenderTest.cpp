@@ -10,6 +10,7 @@
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "plotkit/render/RenderSupport.h"
 #include "plotkit/render/SeriesGeometry.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -93,6 +94,17 @@ TEST(ChartLayoutRules, DeviceMeasures) {
     state.AxisTitleFont.Size = size;
     EXPECT_EQ(state.SuperscriptSize(), sup) << size;
   }
+}
+
+TEST(ChartLayoutRules, DateLabelsAreThinnedToFit) {
+  FormatInfoType years;
+  years.YearOrder = 1;
+  double century = 36525;
+  EXPECT_EQ(RenderSupport::DateLabelStride(years, 0, century, 1, 34, 740), 5);  // 21 labels fit
+  EXPECT_EQ(RenderSupport::DateLabelStride(years, 0, 3652.5, 1, 34, 740), 1);  // ten years: all labelled
+  FormatInfoType days;
+  days.DayOrder = 1;
+  EXPECT_EQ(RenderSupport::DateLabelStride(days, 0, 100, 1, 50, 500), 10);
 }
 
 TEST(ChartLayoutRules, ScaleMappings) {
