@@ -74,6 +74,15 @@ DeviceContext::DeviceContext(QImage& image) : image_(image), painter_(&image) {
   painter_.setBrushOrigin(0, 0);
 }
 
+DeviceContext::DeviceContext(QPaintDevice& device) : image_(noImage_), painter_(&device) {
+  dpr_ = device.devicePixelRatio() > 0 ? device.devicePixelRatio() : 1;
+  dpiX_ = device.logicalDpiX();
+  dpiY_ = device.logicalDpiY();
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  painter_.setBrushOrigin(0, 0);
+}
+
 DeviceContext::~DeviceContext() { painter_.end(); }
 
 // --- Mapping ---

@@ -107,6 +107,9 @@ class DeviceContext {
  public:
   // Draws on `image` (kept by reference; it must outlive the context).
   explicit DeviceContext(QImage& image);
+  // Draws on another paint device (a printer, an SVG generator) in its own pixels;
+  // GetPixel reads nothing there.
+  explicit DeviceContext(QPaintDevice& device);
   ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
@@ -190,6 +193,7 @@ class DeviceContext {
   void StrokeLine(QPoint from, QPoint to);
   void FillDeviceRect(const QRect& rect, const Brush& brush);
 
+  QImage noImage_;  // the image of a context on another paint device: empty
   QImage& image_;
   QPainter painter_;
   double dpr_ = 1;

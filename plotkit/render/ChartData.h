@@ -1,0 +1,73 @@
+#pragma once
+// Reading a chart's data from its record sets: the statistics of each series and
+// of the chart's axes (the data processing), and the walk that turns one series
+// into the points the renderer draws. Every walk of a record set turns its events
+// off and puts back its position and events afterwards, also when it fails.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plotkit/PlotKitTypes.h"
+
+class Axis;
+class Chart;
+class RecordSet;
+class Series;
+
+namespace ChartData {
+
+// Turns a record set's events off for a walk and puts them, and with
+// `keepPosition` its current record, back when the walk ends, however it ends.
+class WalkGuard {
+ public:
+  WalkGuard(RecordSet& recordSet, bool keepPosition);
+  ~WalkGuard();
+  WalkGuard(const WalkGuard&) = delete;
+  WalkGuard& operator=(const WalkGuard&) = delete;
+
+ private:
+  RecordSet& recordSet_;
+  bool raiseEvents_;
+  bool keepPosition_;
+  int32_t position_ = 0;
+};
+
+// The record set of a series: its own, else its chart's, else the control's.
+std::shared_ptr<RecordSet> SourceOf(const Series& series, const Chart& chart,
+                                    const std::shared_ptr<RecordSet>& controlSource);
+
+// The statistics of one chart's series and axes from the record sets. A series
+// that yields no data (no record set, no records, a field it names is missing)
+// gets zero statistics and takes no part in its axes' statistics.
+void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource);
+
+// Resets the global X axis's statistics and merges those of every chart's X axis
+// that has series into it.
+void RecomputeGlobalX(Axis& global, const std::vector<std::shared_ptr<Chart>>& charts);
+
+// Stacks a series' points (in ascending X) on a base: the new running total.
+std::vector<ValuePoint> StackOnBase(const std::vector<ValuePoint>& points, const std::vector<ValuePoint>& base);
+
+// One series inside the X range [min, max] (see SeriesPathBuilder in the .cpp).
+struct SeriesWalk {
+  std::vector<ValuePoint> Path;     // entry and exit points, record points, stack vertices
+  std::vector<ValuePoint> Markers;  // record points inside the X range
+  std::vector<int32_t> Breaks;      // 1-based positions in Path after which the line is cut
+  bool Walked = false;              // the record set had the fields and records
+};
+
+// Walks the series' record set (position and events restored afterwards).
+SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series& series, double min, double max,
+                      bool stacked, const std::vector<ValuePoint>& base);
+
+// Moves the cursor j (1-based) to the first base vertex at or beyond x.
+void ScanTo(const std::vector<ValuePoint>& base, size_t& j, double x);
+// The stack base's value at x with the cursor at j; false where the base has none.
+bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& value);
+
+// The same over points already read (used by the walk and by tests).
+SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max, bool stacked,
+                      const std::vector<ValuePoint>& base);
+
+}  // namespace ChartData

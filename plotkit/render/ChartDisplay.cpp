@@ -1,0 +1,376 @@
+#include "plotkit/render/ChartDisplay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "common/Errors.h"
+#include "common/gui/Graphic.h"
+#include "platform/Screen.h"
+#include "plotkit/render/ChartData.h"
+#include "widgetpack/ControlSupport.h"
+#include "widgetpack/DisplayControlPaint.h"
+
+using Errors::Arg;
+
+namespace {
+constexpr const char* kDefaultFace = "MS Sans Serif";
+
+// Marks the control busy while it processes data, and free again however it ends.
+class Busy {
+ public:
+  explicit Busy(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~Busy() { flag_ = previous_; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+}  // namespace
+
+ChartDisplay::ChartDisplay(QWidget* parent) : ControlFrame("ChartDisplay", PlotKitContext(), parent) {
+  relay_.owner = this;
+  state_.GlobalXAxis = std::make_shared<Axis>();
+  state_.GlobalXAxis->AddListener(&relay_);
+  chartEvents_ = std::make_shared<ChartEventPassing>();
+  chartEvents_->AddListener(&relay_);
+  for (FontRecord* font : {&state_.TitleFont, &state_.FootnoteFont, &state_.SeriesFont, &state_.AxisTitleFont,
+                           &state_.AxisLabelFont})
+    font->FaceName = FontRecord::FaceField(QString::fromLatin1(kDefaultFace));
+  SizeCharts();
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+ChartDisplay::~ChartDisplay() {
+  state_.GlobalXAxis->RemoveListener(&relay_);
+  chartEvents_->RemoveListener(&relay_);
+  state_.Charts.clear();
+}
+
+// --- Redraw and processing ---
+
+void ChartDisplay::RefreshChart() {
+  Trapped("RefreshChart", {}, [&] {
+    if (!allowRedraw_) {
+      DrawControl();  // the frame's switch is off too: the redraw stays owed
+      return;
+    }
+    // A request while the control processes or draws is dropped.
+    if (Idle()) DrawControl();
+  });
+}
+
+void ChartDisplay::RefreshData(::Chart& forChart) {
+  Trapped("RefreshData", {Arg::Type("Chart")}, [&] {
+    if (Idle()) ProcessData(forChart);
+    RefreshChart();
+  });
+}
+
+void ChartDisplay::ProcessData(::Chart& forChart) {
+  Trapped("ProcessData", {Arg::Type("Chart")}, [&] {
+    Busy busy(processing_);
+    ++processCount_;
+    Axis& g = *state_.GlobalXAxis;
+    struct Release {
+      ::Chart& chart;
+      Axis& global;
+      ~Release() {
+        chart.SetAllowRedraw(true);
+        global.SetAllowRedraw(true);
+      }
+    } release{forChart, g};
+    forChart.SetAllowRedraw(false);
+    g.SetAllowRedraw(false);
+    ChartData::ProcessChartStatistics(forChart, state_.DataRecordSource);
+    // The shared X axis follows the charts as they are now, not only ever wider.
+    ChartData::RecomputeGlobalX(g, state_.Charts);
+  });
+}
+
+void ChartDisplay::InitilizeCharts() {
+  Trapped("InitilizeCharts", {}, [&] {
+    if (!allowRedraw_) {
+      initializePending_ = true;
+      return;
+    }
+    initializePending_ = false;
+    Axis& g = *state_.GlobalXAxis;
+    g.SetAllowRedraw(false);
+    ChartData::RecomputeGlobalX(g, {});
+    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    for (const auto& chart : charts) ProcessData(*chart);
+    g.SetAllowRedraw(true);
+  });
+}
+
+void ChartDisplay::SizeCharts() {
+  Trapped("SizeCharts", {}, [&] {
+    platform::ScreenMetrics screen = platform::PrimaryScreen();
+    state_.PixelsPerInchX = static_cast<int32_t>(std::nearbyint(screen.LogicalDpiX));
+    state_.PixelsPerInchY = static_cast<int32_t>(std::nearbyint(screen.LogicalDpiY));
+    state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
+    state_.Margin = state_.Spacing;
+  });
+}
+
+void ChartDisplay::SetAllowRedraw(bool value) {
+  Trapped("AllowRedraw", {Arg(value)}, [&] {
+    if (value == allowRedraw_) return;
+    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    for (const auto& chart : charts) chart->SetAllowRedraw(value);
+    if (!charts.empty()) state_.GlobalXAxis->SetAllowRedraw(value);
+    allowRedraw_ = value;
+    if (!value) {
+      ControlFrame::SetAllowRedraw(false);
+      return;
+    }
+    if (initializePending_) {
+      InitilizeCharts();
+      DrawControl();  // owed until the frame's switch turns on below
+    }
+    ControlFrame::SetAllowRedraw(true);
+  });
+}
+
+void ChartDisplay::DrawIfReady() {
+  if (Ready()) DrawControl();
+}
+
+void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
+  DrawSurface(dc, width(), height());
+}
+
+void ChartDisplay::DrawSurface(platform::DeviceContext& dc, int32_t w, int32_t h) const {
+  dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
+  bool border = borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None;
+  int32_t b = border ? borderWidth_ : 0;
+  lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, w - 2 * b, b, h - 2 * b);
+  ChartRender::PaintCharts(dc, state_, lastLayout_);
+  if (border)
+    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
+}
+
+QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
+  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  Trapped("RenderCharts", {Arg(w), Arg(h)}, [&] {
+    platform::DeviceContext dc(image);
+    dc.SetBkMode(platform::BackgroundMode::Transparent);
+    dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
+    ChartRender::DrawCharts(dc, state_, 0, w, 0, h);
+  });
+  return image;
+}
+
+// --- Appearance ---
+
+void ChartDisplay::SetChartArrangement(ChartArrangementEnum value) {
+  Trapped("ChartArrangement", {Arg::Type("ChartArrangementEnum")},
+          [&] { ApplyProperty(state_.ChartArrangement, value, "ChartArrangement", Pass::Draw); });
+}
+void ChartDisplay::SetBackColor(uint32_t value) {
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { ApplyProperty(backColor_, value, "BackColor", Pass::Draw); });
+}
+void ChartDisplay::SetBorderColor(uint32_t value) {
+  Trapped("BorderColor", {Arg::Type("OLE_COLOR")},
+          [&] { ApplyProperty(borderColor_, value, "BorderColor", Pass::Draw); });
+}
+void ChartDisplay::SetBorderStyle(BorderStyleEnum value) {
+  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
+          [&] { ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Draw); });
+}
+void ChartDisplay::SetBorderWidth(int32_t value) {
+  Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, value, "BorderWidth", Pass::Draw); });
+}
+void ChartDisplay::SetTextColor(uint32_t value) {
+  Trapped("TextColor", {Arg::Type("OLE_COLOR")},
+          [&] { ApplyProperty(state_.TextColor, value, "TextColor", Pass::Draw); });
+}
+void ChartDisplay::SetFootnoteHorizontalAlign(AlignEnum value) {
+  Trapped("FootnoteHorizontalAlign", {Arg::Type("AlignEnum")}, [&] {
+    ApplyProperty(state_.FootnoteHorizontalAlign, static_cast<int32_t>(value), "FootnoteHorizontalAlign", Pass::Draw);
+  });
+}
+void ChartDisplay::SetSeriesLabelAlign(AlignEnum value) {
+  Trapped("SeriesLabelAlign", {Arg::Type("AlignEnum")}, [&] {
+    state_.SeriesLabelAlign = static_cast<int32_t>(value);
+    DrawIfReady();
+  });
+}
+void ChartDisplay::SetSeriesLabelPosition(SeriesLabelEnum value) {
+  Trapped("SeriesLabelPosition", {Arg::Type("PlotKit.SeriesLabelEnum")}, [&] {
+    state_.SeriesLabelPosition = value;
+    DrawIfReady();
+  });
+}
+void ChartDisplay::SetTitle(const QString& value) {
+  Trapped("Title", {Arg(value.toStdString())}, [&] {
+    state_.Title = value.toStdString();
+    state_.TitleLines = ChartText::SplitLines(state_.Title);
+    DrawIfReady();
+    emit PropertyChanged(QStringLiteral("Title"));
+  });
+}
+void ChartDisplay::SetMousePointer(int16_t value) {
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
+    mousePointer_ = value;
+    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
+    emit PropertyChanged(QStringLiteral("MousePointer"));
+  });
+}
+void ChartDisplay::SetMouseIcon(std::shared_ptr<QImage> value) {
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
+    mouseIcon_ = std::move(value);
+    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
+    emit PropertyChanged(QStringLiteral("MouseIcon"));
+  });
+}
+QString ChartDisplay::ChartProperties() const {
+  const_cast<ChartDisplay*>(this)->PropertyChanged(QStringLiteral("ChartProperties"));
+  return {};
+}
+void ChartDisplay::SetChartProperties(const QString&) { emit PropertyChanged(QStringLiteral("ChartProperties")); }
+
+QFont ChartDisplay::ToFont(const FontRecord& record) {
+  QFont font;
+  font.setFamily(record.Name());
+  font.setItalic(record.Italic != 0);
+  if (record.Size != 0) font.setPointSizeF(record.Size);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(record.Weight, 1, 1000)));
+  font.setUnderline(record.Underline != 0);
+  font.setStrikeOut(record.Strikethrough != 0);
+  return font;
+}
+
+void ChartDisplay::SetFont(FontRecord& record, const QFont& font, const char* name) {
+  Trapped(name, {Arg::Type("StdFont")}, [&] {
+    record.FaceName = FontRecord::FaceField(font.family());
+    record.CharSet = 0;
+    record.Italic = font.italic() ? 255 : 0;
+    record.Size = static_cast<int32_t>(std::nearbyint(font.pointSizeF()));
+    record.Weight = font.weight();
+    record.Underline = font.underline() ? 255 : 0;
+    record.Strikethrough = font.strikeOut() ? 255 : 0;
+    DrawIfReady();
+    emit PropertyChanged(QString::fromLatin1(name));
+  });
+}
+void ChartDisplay::SetAxisLabelFont(const QFont& font) { SetFont(state_.AxisLabelFont, font, "AxisLabelFont"); }
+void ChartDisplay::SetAxisTitleFont(const QFont& font) { SetFont(state_.AxisTitleFont, font, "AxisTitleFont"); }
+void ChartDisplay::SetFootnoteFont(const QFont& font) { SetFont(state_.FootnoteFont, font, "FootnoteFont"); }
+void ChartDisplay::SetSeriesLabelFont(const QFont& font) { SetFont(state_.SeriesFont, font, "SeriesLabelFont"); }
+void ChartDisplay::SetTitleFont(const QFont& font) { SetFont(state_.TitleFont, font, "TitleFont"); }
+
+// --- Charts ---
+
+std::shared_ptr<::Chart> ChartDisplay::Chart(int32_t index) const {
+  if (index < 1 || index > NumberCharts()) return nullptr;
+  return state_.Charts[static_cast<size_t>(index - 1)];
+}
+
+std::shared_ptr<::Chart> ChartDisplay::NewChart() {
+  auto chart = std::make_shared<::Chart>();
+  chart->SetChartEvents(chartEvents_);
+  return chart;
+}
+
+std::shared_ptr<::Chart> ChartDisplay::AddChart(const QString& title) {
+  return Trapped("AddChart", {Arg(title.toStdString())}, [&] {
+    auto chart = NewChart();
+    state_.Charts.push_back(chart);
+    chart->SetTitle(title.toStdString());
+    return chart;
+  }, std::shared_ptr<::Chart>());
+}
+
+std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QString& title) {
+  return Trapped("InsertChart", {Arg(beforeIndex), Arg(title.toStdString())}, [&] {
+    int32_t count = NumberCharts() + 1;
+    int32_t p = std::clamp(beforeIndex, 1, count);
+    auto chart = NewChart();
+    state_.Charts.insert(state_.Charts.begin() + (p - 1), chart);
+    chart->SetTitle(title.toStdString());
+    return chart;
+  }, std::shared_ptr<::Chart>());
+}
+
+void ChartDisplay::DeleteChartByNum(int32_t index) {
+  Trapped("DeleteChartByNum", {Arg(index)}, [&] {
+    if (index < 1 || index > NumberCharts()) return;
+    state_.Charts.erase(state_.Charts.begin() + (index - 1));
+    DrawControl();
+  });
+}
+
+void ChartDisplay::DeleteChart(const QString& title) {
+  Trapped("DeleteChart", {Arg(title.toStdString())}, [&] {
+    std::string text = title.toStdString();
+    for (int32_t i = NumberCharts(); i >= 1; --i)
+      if (Chart(i)->Title() == text) DeleteChartByNum(i);
+  });
+}
+
+void ChartDisplay::ClearCharts() {
+  Trapped("ClearCharts", {}, [&] {
+    state_.Charts.clear();
+    // The surface is blanked at once, also while redraws are held back.
+    bool held = !ControlFrame::AllowRedraw();
+    if (held) ControlFrame::SetAllowRedraw(true);
+    DrawControl();
+    if (held) ControlFrame::SetAllowRedraw(false);
+  });
+}
+
+void ChartDisplay::SetDataRecordSource(std::shared_ptr<RecordSet> value) {
+  Trapped("DataRecordSource", {Arg::Type("Tabula.Recordset")}, [&] {
+    if (value == state_.DataRecordSource) return;
+    state_.DataRecordSource = std::move(value);
+    InitilizeCharts();
+    SizeCharts();
+    DrawControl();
+  });
+}
+
+// --- Surface events ---
+
+void ChartDisplay::resizeEvent(QResizeEvent* event) {
+  if (Ready()) SizeCharts();
+  ControlFrame::resizeEvent(event);
+  if (Ready()) emit Resize();
+}
+
+void ChartDisplay::mousePressEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonCode(event->button()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  emit MouseDown(button, shift, x, y);
+}
+void ChartDisplay::mouseMoveEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonsCode(event->buttons()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  emit MouseMove(button, shift, x, y);
+}
+void ChartDisplay::mouseReleaseEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonCode(event->button()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  emit MouseUp(button, shift, x, y);
+  if (rect().contains(event->position().toPoint())) emit Click();
+}
+void ChartDisplay::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void ChartDisplay::keyPressEvent(QKeyEvent* event) {
+  int16_t code = static_cast<int16_t>(WidgetPack::VirtualKeyCode(*event));
+  int16_t shift = WidgetPack::ShiftCode(event->modifiers());
+  emit KeyDown(code, shift);
+  if (!event->text().isEmpty()) {
+    int16_t ascii = static_cast<int16_t>(event->text().at(0).unicode());
+    emit KeyPress(ascii);
+  }
+}
+void ChartDisplay::keyReleaseEvent(QKeyEvent* event) {
+  int16_t code = static_cast<int16_t>(WidgetPack::VirtualKeyCode(*event));
+  int16_t shift = WidgetPack::ShiftCode(event->modifiers());
+  emit KeyUp(code, shift);
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The chart control: a vertical stack of charts drawn from record sets. A host
+// adds charts (AddChart), configures their axes and series, binds record sets
+// (DataRecordSource of the control, a chart or a series) and dresses the
+// control; the control processes the data into statistics, scales the axes,
+// lays the charts out and draws them in one off-screen pass. Changes inside
+// the charts reach it through its relay object; AllowRedraw False holds back
+// redraws and re-processing until it turns True again.
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Types.h"
+#include "plotkit/PlotKitTypes.h"
+#include "plotkit/model/Axis.h"
+#include "plotkit/model/Chart.h"
+#include "plotkit/model/ChartEventPassing.h"
+#include "plotkit/render/ChartDisplayState.h"
+#include "plotkit/render/ChartLayout.h"
+#include "widgetpack/ControlFrame.h"
+
+class QPrinter;
+class RecordSet;
+
+class ChartDisplay : public ControlFrame {
+  Q_OBJECT
+ public:
+  explicit ChartDisplay(QWidget* parent = nullptr);
+  ~ChartDisplay() override;
+
+  // --- Data and redraw requests ---
+  void ProcessData(::Chart& forChart);
+  void RefreshChart();
+  void RefreshData(::Chart& forChart);
+  void InitilizeCharts();  // (sic) processes the data of all charts again
+  void SizeCharts();       // screen resolution, font heights, spacing and margin
+
+  // --- Appearance ---
+  ChartArrangementEnum ChartArrangement() const { return state_.ChartArrangement; }
+  void SetChartArrangement(ChartArrangementEnum value);
+  QFont AxisLabelFont() const { return ToFont(state_.AxisLabelFont); }
+  void SetAxisLabelFont(const QFont& font);
+  QFont AxisTitleFont() const { return ToFont(state_.AxisTitleFont); }
+  void SetAxisTitleFont(const QFont& font);
+  QFont FootnoteFont() const { return ToFont(state_.FootnoteFont); }
+  void SetFootnoteFont(const QFont& font);
+  QFont SeriesLabelFont() const { return ToFont(state_.SeriesFont); }
+  void SetSeriesLabelFont(const QFont& font);
+  QFont TitleFont() const { return ToFont(state_.TitleFont); }
+  void SetTitleFont(const QFont& font);
+  uint32_t BackColor() const { return backColor_; }  // the surface's colour; the charts are drawn on white
+  void SetBackColor(uint32_t value);
+  uint32_t BorderColor() const { return borderColor_; }
+  void SetBorderColor(uint32_t value);
+  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(BorderStyleEnum value);
+  int32_t BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t value);
+  uint32_t TextColor() const { return state_.TextColor; }
+  void SetTextColor(uint32_t value);
+  AlignEnum FootnoteHorizontalAlign() const { return static_cast<AlignEnum>(state_.FootnoteHorizontalAlign); }
+  void SetFootnoteHorizontalAlign(AlignEnum value);
+  AlignEnum SeriesLabelAlign() const { return static_cast<AlignEnum>(state_.SeriesLabelAlign); }
+  void SetSeriesLabelAlign(AlignEnum value);
+  SeriesLabelEnum SeriesLabelPosition() const { return state_.SeriesLabelPosition; }
+  void SetSeriesLabelPosition(SeriesLabelEnum value);
+  QString Title() const { return QString::fromStdString(state_.Title); }
+  void SetTitle(const QString& value);
+  int16_t MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int16_t value);
+  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  void SetMouseIcon(std::shared_ptr<QImage> value);
+  // Named after the chart property page; holds nothing.
+  QString ChartProperties() const;
+  void SetChartProperties(const QString& value);
+
+  // --- Charts ---
+  std::shared_ptr<::Chart> Chart(int32_t index) const;
+  int32_t NumberCharts() const { return static_cast<int32_t>(state_.Charts.size()); }
+  std::shared_ptr<::Chart> AddChart(const QString& title = {});
+  std::shared_ptr<::Chart> InsertChart(int32_t beforeIndex, const QString& title = {});
+  void DeleteChart(const QString& title);
+  void DeleteChartByNum(int32_t index);
+  void ClearCharts();
+  const std::shared_ptr<Axis>& XAxis() const { return state_.GlobalXAxis; }
+  const std::shared_ptr<RecordSet>& DataRecordSource() const { return state_.DataRecordSource; }
+  void SetDataRecordSource(std::shared_ptr<RecordSet> value);
+
+  // Holds back redraws and re-processing (hides the frame's switch).
+  bool AllowRedraw() const { return allowRedraw_; }
+  void SetAllowRedraw(bool value);
+
+  // --- Output ---
+  // Prints one page per copy on `printer` (its page with a one-inch margin), or
+  // asks for a printer in a print dialog when none is given.
+  void PrintChart(QPrinter* printer = nullptr);
+  // Writes the charts drawn at `width` by `height` pixels; the file's extension
+  // picks the format: ".svg" a scalable drawing, ".png" PNG, anything else a
+  // Windows bitmap (BMP), as the chart was always saved.
+  void SaveChart(const QString& filePath, int32_t width, int32_t height);
+  // The charts drawn into an image of that size (what SaveChart writes).
+  QImage RenderCharts(int32_t width, int32_t height);
+
+  // --- For the renderer, the property pages and tests ---
+  ChartDisplayState& State() { return state_; }
+  const ChartDisplayState& State() const { return state_; }
+  bool InitializePending() const { return initializePending_; }
+  int ProcessCount() const { return processCount_; }
+  // The layout of the last drawing pass (empty before the first).
+  const ChartLayout& LastLayout() const { return lastLayout_; }
+
+ signals:
+  void Click();
+  void DblClick();
+  void KeyDown(int16_t& keyCode, int16_t& shift);
+  void KeyPress(int16_t& keyAscii);
+  void KeyUp(int16_t& keyCode, int16_t& shift);
+  void MouseDown(int16_t& button, int16_t& shift, float& x, float& y);
+  void MouseMove(int16_t& button, int16_t& shift, float& x, float& y);
+  void MouseUp(int16_t& button, int16_t& shift, float& x, float& y);
+  void Resize();
+
+ protected:
+  void PaintControl(platform::DeviceContext& dc) const override;
+  bool HasLayout() const override { return false; }
+  void InitControlProperties() override;
+  void ReadControlProperties(const platform::PropertyBag& bag) override;
+  void WriteControlProperties(platform::PropertyBag& bag) const override;
+
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  struct Relay : ChartEventListener, AxisListener {
+    ChartDisplay* owner = nullptr;
+    void RefreshChart() override { owner->RefreshChart(); }
+    void RefreshData(::Chart& forChart) override { owner->RefreshData(forChart); }
+  };
+  static QFont ToFont(const FontRecord& record);
+  void SetFont(FontRecord& record, const QFont& font, const char* name);
+  void DrawIfReady();
+  bool Idle() const { return Ready() && !processing_; }
+  std::shared_ptr<::Chart> NewChart();
+  void DrawSurface(platform::DeviceContext& dc, int32_t width, int32_t height) const;
+
+  mutable ChartDisplayState state_;
+  mutable ChartLayout lastLayout_;
+  std::shared_ptr<ChartEventPassing> chartEvents_;
+  Relay relay_;
+  uint32_t backColor_ = 0x80000005u;
+  uint32_t borderColor_ = 0x8000000Fu;
+  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
+  int32_t borderWidth_ = 2;
+  int16_t mousePointer_ = 0;
+  std::shared_ptr<QImage> mouseIcon_;
+  bool allowRedraw_ = true;
+  bool initializePending_ = false;
+  bool processing_ = false;
+  int processCount_ = 0;
+};

@@ -1,0 +1,30 @@
+#include "plotkit/render/ChartDisplayState.h"
+
+#include <cmath>
+
+QString FontRecord::FaceField(const QString& name) {
+  QString field = name + QChar(0);
+  if (field.size() < 32) field += QString(32 - field.size(), QLatin1Char(' '));
+  return field.left(32);
+}
+
+QString FontRecord::Name() const {
+  qsizetype nul = FaceName.indexOf(QChar(0));
+  return nul < 0 ? FaceName.trimmed() : FaceName.left(nul);
+}
+
+platform::FontSpec FontRecord::Spec(int32_t escapement, double points) const {
+  platform::FontSpec spec;
+  spec.Name = Name();
+  spec.Size = points > 0 ? points : Size;
+  spec.Bold = Weight >= 600;
+  spec.Italic = Italic != 0;
+  spec.Underline = Underline != 0;
+  spec.Strikethrough = Strikethrough != 0;
+  spec.Escapement = escapement;
+  return spec;
+}
+
+int32_t ChartDisplayState::SuperscriptSize() const {
+  return static_cast<int32_t>(std::nearbyint(AxisTitleFont.Size * 0.75));
+}

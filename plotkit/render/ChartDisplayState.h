@@ -1,0 +1,59 @@
+#pragma once
+// What the renderer reads of a ChartDisplay: its charts, global X axis, fonts,
+// arrangement, legend and title settings and the device measures it draws at.
+// The control owns one; printing and saving draw from the same state at the
+// printer's or bitmap's measures.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Fonts.h"
+#include "plotkit/PlotKitTypes.h"
+
+class Axis;
+class Chart;
+class RecordSet;
+
+// One of the control's fonts as it is stored: a 32-character face-name field
+// (the name, a NUL character, spaces), flags of 0 or 255, whole points.
+struct FontRecord {
+  QString FaceName;
+  int32_t CharSet = 0;
+  int32_t Italic = 0;
+  int32_t Size = 8;  // whole points
+  int32_t Weight = 400;
+  int32_t Underline = 0;
+  int32_t Strikethrough = 0;
+
+  // The face-name field of a name: the name, one NUL, spaces to 32 characters (cut at 32).
+  static QString FaceField(const QString& name);
+  // The name without its NUL and padding.
+  QString Name() const;
+  // The font to draw with at `points` (0: the record's size), turned by `escapement` tenths of a degree.
+  platform::FontSpec Spec(int32_t escapement = 0, double points = 0) const;
+  friend bool operator==(const FontRecord&, const FontRecord&) = default;
+};
+
+struct ChartDisplayState {
+  std::vector<std::shared_ptr<Chart>> Charts;  // top to bottom
+  std::shared_ptr<Axis> GlobalXAxis;
+  std::shared_ptr<RecordSet> DataRecordSource;
+  std::string Title;
+  std::vector<std::string> TitleLines;
+  ChartArrangementEnum ChartArrangement = ChartArrangementEnum::None;
+  SeriesLabelEnum SeriesLabelPosition = SeriesLabelEnum::None;
+  int32_t SeriesLabelAlign = 6;          // AlignEnum
+  int32_t FootnoteHorizontalAlign = 0;   // AlignEnum, read with the HorizontalAlignEnum values
+  uint32_t TextColor = 0x80000012u;
+  FontRecord TitleFont, FootnoteFont, SeriesFont, AxisTitleFont, AxisLabelFont;
+  // Resolution-dependent measures (the screen's, or the printer's while printing).
+  int32_t PixelsPerInchX = 96;
+  int32_t PixelsPerInchY = 96;
+  int32_t Spacing = 4;  // 3 points
+  int32_t Margin = 4;   // the spacing on the screen, 0 on paper
+  // The superscript of axis titles: three quarters of the axis title size, halves to even.
+  int32_t SuperscriptSize() const;
+};

@@ -1,0 +1,73 @@
+// Printing and saving the charts: each lays the charts out anew for its page or
+// picture (not scaled from the screen image).
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include "common/Errors.h"
+#include "plotkit/render/ChartDisplay.h"
+
+using Errors::Arg;
+
+void ChartDisplay::PrintChart(QPrinter* printer) {
+  Trapped("PrintChart", {Arg::Type("Printer")}, [&] {
+    std::unique_ptr<QPrinter> chosen;
+    int copies = 1;
+    if (!printer) {
+      chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      QPrintDialog dialog(chosen.get(), this);
+      if (dialog.exec() != QDialog::Accepted) return;  // cancelled: nothing printed, nothing changed
+      printer = chosen.get();
+      copies = std::max(1, printer->copyCount());
+      printer->setCopyCount(1);
+    }
+    printer->setDocName(QStringLiteral("Chart"));
+    // The printer's measures for the pages; SizeCharts puts the screen's back.
+    struct Restore {
+      ChartDisplay* control;
+      ~Restore() { control->SizeCharts(); }
+    } restore{this};
+    state_.PixelsPerInchX = printer->logicalDpiX();
+    state_.PixelsPerInchY = printer->logicalDpiY();
+    state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
+    state_.Margin = 0;
+    platform::DeviceContext dc(*printer);
+    dc.SetBkMode(platform::BackgroundMode::Transparent);
+    QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
+    QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    // A one-inch margin from the paper's edge, in the printable area's coordinates.
+    ChartRender::PageArea area = ChartRender::PrintArea(state_.PixelsPerInchX, state_.PixelsPerInchY,
+                                                        page.left() - paper.left(), page.top() - paper.top(),
+                                                        paper.width(), paper.height());
+    for (int copy = 1; copy <= copies; ++copy) {
+      if (copy > 1) printer->newPage();
+      ChartRender::DrawCharts(dc, state_, area.Left, area.Width, area.Top, area.Height);
+    }
+  });
+}
+
+void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t height) {
+  Trapped("SaveChart", {Arg(filePath.toStdString()), Arg(width), Arg(height)}, [&] {
+    if (width < 1 || height < 1) throw Errors::RuntimeError(Errors::InvalidArgument);
+    QString suffix = QFileInfo(filePath).suffix().toLower();
+    if (suffix == QLatin1String("svg")) {
+      QSvgGenerator svg;
+      svg.setFileName(filePath);
+      svg.setSize(QSize(width, height));
+      svg.setViewBox(QRect(0, 0, width, height));
+      svg.setResolution(state_.PixelsPerInchY);
+      svg.setTitle(QStringLiteral("Chart"));
+      {
+        platform::DeviceContext dc(svg);
+        dc.SetBkMode(platform::BackgroundMode::Transparent);
+        ChartRender::DrawCharts(dc, state_, 0, width, 0, height);
+      }
+      if (!QFileInfo::exists(filePath)) throw Errors::RuntimeError(Errors::PathFileAccessError);
+      return;
+    }
+    QImage image = RenderCharts(width, height);
+    const char* format = suffix == QLatin1String("png") ? "PNG" : "BMP";
+    if (!image.save(filePath, format)) throw Errors::RuntimeError(Errors::PathFileAccessError);
+  });
+}

@@ -1,0 +1,595 @@
+// Drawing a laid-out ChartDisplay: background, titles, footnotes, legends, axis
+// titles, axes with their scale mappings, and the series (statistic lines, fill,
+// bars, line, markers). It reads the state and the layout and changes nothing.
+#include <algorithm>
+#include <cmath>
+
+#include "plotkit/model/Axis.h"
+#include "plotkit/model/Chart.h"
+#include "plotkit/model/Series.h"
+#include "platform/SystemColors.h"
+#include "plotkit/render/ChartData.h"
+#include "plotkit/render/ChartLayout.h"
+#include "plotkit/render/RenderSupport.h"
+#include "plotkit/render/SeriesGeometry.h"
+
+using namespace RenderSupport;
+using platform::Brush;
+using platform::DeviceContext;
+using platform::Pen;
+
+namespace ChartRender {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+class PenScope {
+ public:
+  PenScope(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
+  ~PenScope() { dc_.SelectPen(previous_); }
+  PenScope(const PenScope&) = delete;
+  PenScope& operator=(const PenScope&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  Pen previous_;
+};
+
+class BrushScope {
+ public:
+  BrushScope(DeviceContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
+  ~BrushScope() { dc_.SelectBrush(previous_); }
+  BrushScope(const BrushScope&) = delete;
+  BrushScope& operator=(const BrushScope&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  Brush previous_;
+};
+
+Pen MakePen(int32_t style, int32_t width, uint32_t color) {
+  return Pen{static_cast<PenLineStyleEnum>(std::clamp(style, 0, 8)), width, color};
+}
+
+void Line(DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
+}
+
+void DrawTexts(DeviceContext& dc, const std::vector<PlacedText>& lines) {
+  for (const PlacedText& t : lines) {
+    dc.SetTextAlign(t.Align);
+    dc.TextOut(t.X, t.Y, t.Text);
+  }
+}
+
+// Text alignment and offsets of turned labels.
+struct LabelPlacement {
+  int32_t Align = 6;
+  int32_t D = 0;  // dx of X labels, dy of Y labels
+  double C = 0;   // cosine factor of date labels
+};
+
+LabelPlacement XNumberPlacement(int32_t r, double a, int32_t h) {
+  if (r == 0 || r == 360) return {6, 0};
+  if (r == 180) return {14, 0};
+  if (r <= 90) return {2, DeviceRound(-std::sin(a) * h / 2)};
+  if (r <= 180) return {10, DeviceRound(std::sin(a) * h / 2)};
+  if (r <= 270) return {8, DeviceRound(std::sin(a) * h / 2)};
+  return {0, DeviceRound(-std::sin(a) * h / 2)};
+}
+
+LabelPlacement XDatePlacement(int32_t r, double a, int32_t h) {
+  if (r <= 90) return {2, DeviceRound(-std::sin(a) * h), std::cos(a)};
+  if (r <= 180) return {10, DeviceRound(std::sin(a) * h), std::cos(a)};
+  if (r <= 270) return {8, DeviceRound(std::sin(a) * h), -std::cos(a)};
+  return {0, DeviceRound(-std::sin(a) * h), -std::cos(a)};
+}
+
+LabelPlacement YPlacement(int32_t r, double a, int32_t h, bool secondary) {
+  if (!secondary) {
+    if (r == 90) return {14, 0};
+    if (r == 270) return {6, 0};
+    if (r <= 90) return {10, DeviceRound(std::cos(a) * h / 2)};
+    if (r <= 180) return {8, DeviceRound(std::cos(a) * h / 2)};
+    if (r <= 270) return {0, DeviceRound(-std::cos(a) * h)};
+    return {2, DeviceRound(-std::cos(a) * h)};
+  }
+  if (r == 90) return {6, 0};
+  if (r == 270) return {14, 0};
+  if (r <= 90) return {0, DeviceRound(-std::cos(a) * h / 2)};
+  if (r <= 180) return {2, DeviceRound(-std::cos(a) * h / 2)};
+  if (r <= 270) return {10, DeviceRound(std::cos(a) * h / 2)};
+  return {8, DeviceRound(std::cos(a) * h / 2)};
+}
+
+struct AxisPens {
+  int32_t MajorPoints = 0, MinorPoints = 0;
+  Pen Major, Minor;
+};
+
+AxisPens PensOf(const Axis& axis, int32_t ppi) {
+  AxisPens p;
+  p.MajorPoints = RoundEven(axis.MajorWidth());
+  p.MinorPoints = RoundEven(axis.MinorWidth());
+  p.Major = MakePen(0, MulDiv(p.MajorPoints, ppi, 72), axis.MajorColor());
+  p.Minor = MakePen(0, MulDiv(p.MinorPoints, ppi, 72), axis.MinorColor());
+  return p;
+}
+
+bool HasInside(TickPositionEnum t) { return t == TickPositionEnum::Inside || t == TickPositionEnum::Both; }
+bool HasOutside(TickPositionEnum t) { return t == TickPositionEnum::Outside || t == TickPositionEnum::Both; }
+
+// The mark positions of an axis as values: minor (linear steps or 2..9 per decade) and major.
+template <class F>
+void ForMinor(const ScaleMapping& m, const Axis& axis, int64_t limit, F&& body) {
+  if (m.IsLog) {
+    if (!(m.Minimum > 0 && m.Maximum > 0)) return;
+    ForSteps(DeviceRound(std::log10(m.Minimum)), DeviceRound(std::log10(m.Maximum) - 1), std::max<int64_t>(limit / 8, 1),
+             [&](int64_t p) {
+               for (int k = 2; k <= 9; ++k) body(k * std::pow(10.0, static_cast<double>(p)));
+             });
+    return;
+  }
+  double step = axis.MajorDivision() / axis.MinorDivisions();
+  if (!(step > 0)) return;
+  ForSteps(Trunc(DeviceRound((m.Minimum - m.Reference) / step)), Trunc(DeviceRound((m.Maximum - m.Reference) / step)),
+           limit, [&](int64_t i) { body(m.Reference + static_cast<double>(i) * step); });
+}
+
+template <class F>
+void ForMajor(const ScaleMapping& m, const Axis& axis, int64_t limit, F&& body) {
+  double step = axis.MajorDivision();
+  if (m.IsLog) {
+    if (!(m.Minimum > 0 && m.Maximum > 0 && step > 0)) return;
+    double s = LogStep(step);
+    ForSteps(DeviceRound(std::log(m.Minimum) / std::log(s)), DeviceRound(std::log(m.Maximum) / std::log(s)), limit,
+             [&](int64_t p) { body(std::pow(s, static_cast<double>(p))); });
+    return;
+  }
+  if (!(step > 0)) return;
+  ForSteps(Trunc(DeviceRound((m.Minimum - m.Reference) / step)), Trunc(DeviceRound((m.Maximum - m.Reference) / step)),
+           limit, [&](int64_t i) { body(m.Reference + static_cast<double>(i) * step); });
+}
+
+struct PlotRect {
+  int32_t L, T, W, H, R, B;
+};
+
+// The X axis of a chart (its own or the global one): mapping, ticks, labels, line.
+ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& xa, const PlotRect& p,
+                       int32_t labelLine, bool labels) {
+  ScaleMapping m;
+  m.IsLog = xa.AxisLog();
+  m.Minimum = xa.ScaleMinimum();
+  m.Maximum = xa.ScaleMaximum();
+  const int32_t ppi = state.PixelsPerInchY;
+  if (m.Maximum > m.Minimum && !xa.Categories()) {
+    int32_t r = xa.LabelTextRotation();
+    double a = r * 2 * kPi / 360;
+    FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
+    int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
+    AxisPens pens = PensOf(xa, ppi);
+    int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
+    auto ticks = [&](int32_t x, TickPositionEnum where, int32_t length, bool grid) {
+      if (grid) Line(dc, x, p.T, x, p.B);
+      if (HasInside(where)) Line(dc, x, p.B - length, x, p.B);
+      if (HasOutside(where)) Line(dc, x, p.B + length, x, p.B);
+    };
+    const int64_t limit = std::max(p.W, 1) + 2;
+    if (xa.DateGroup()) {
+      // Mapped linearly from the minimum; one label in the middle of each period.
+      m = ScaleMapping::Linear(false, m.Minimum, m.Maximum, p.L, p.W, false, true);
+      m.Reference = m.Minimum, m.Origin = p.L;
+      const FormatInfoType& fmt = xa.ScaleFormatInfo();
+      double s = AxisMath::DateGroupStart(m.Minimum, fmt);
+      double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
+      int32_t stride = DateStride(fmt, m.Minimum, m.Maximum, static_cast<int32_t>(limit));
+      LabelPlacement place = XDatePlacement(r, a, h);
+      PenScope pen(dc, pens.Major);
+      dc.SetTextAlign(place.Align);
+      double k = p.W / (m.Maximum - m.Minimum);
+      // Labels that would run into each other are thinned to every n-th period.
+      int32_t sample = dc.TextExtent(LabelText(m.Minimum, fmt)).width() + state.Spacing;
+      int64_t every = DateLabelStride(fmt, m.Minimum, m.Maximum, stride, sample, p.W);
+      int64_t period = 0;
+      for (double d = s; d <= m.Maximum + tol; ++period) {
+        double e = AxisMath::AddDatePeriods(d, fmt, stride);
+        if (labels && xa.LabelMajorDivision() && period % every == 0 && d >= m.Minimum - 10 * tol &&
+            e <= m.Maximum + 10 * tol) {
+          int32_t x1 = DeviceRound(p.L + (d - m.Minimum) * k), x2 = DeviceRound(p.L + (e - m.Minimum) * k);
+          QString text = LabelText(d, fmt);
+          int32_t w = dc.TextExtent(text).width();
+          dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
+        }
+        if (d >= m.Minimum - tol && d <= m.Maximum + tol) {
+          int32_t x = d < m.Minimum ? p.L : (d > m.Maximum ? p.R : DeviceRound(p.L + (d - m.Minimum) * k));
+          ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0);
+        }
+        if (!(e > d)) break;
+        d = e;
+      }
+    } else {
+      m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.L, p.W, xa.ReverseOrder(), true);
+      if (m.Valid) {
+        {
+          PenScope pen(dc, pens.Minor);
+          ForMinor(m, xa, limit, [&](double v) {
+            ticks(m.DeviceX(v), xa.MinorTickPosition(), minorTick, pens.MinorPoints > 0);
+          });
+        }
+        PenScope pen(dc, pens.Major);
+        LabelPlacement place = XNumberPlacement(r, a, h);
+        dc.SetTextAlign(place.Align);
+        ForMajor(m, xa, limit, [&](double v) {
+          int32_t x = m.DeviceX(v);
+          ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0);
+          if (labels && xa.LabelMajorDivision()) dc.TextOut(x + place.D, labelLine, LabelText(v, xa.ScaleFormatInfo()));
+        });
+      }
+    }
+  }
+  if (xa.AxisWidth() > 0) {
+    PenScope pen(dc, MakePen(0, MulDiv(xa.AxisWidth(), ppi, 72), xa.AxisColor()));
+    Line(dc, p.L, p.B, p.R + 1, p.B);
+  }
+  return m;
+}
+
+ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& ya, const PlotRect& p,
+                       bool secondary) {
+  ScaleMapping m;
+  m.IsLog = ya.AxisLog();
+  m.Minimum = ya.ScaleMinimum();
+  m.Maximum = ya.ScaleMaximum();
+  const int32_t ppi = state.PixelsPerInchY;
+  const int32_t e = secondary ? p.R : p.L;
+  if (m.Maximum > m.Minimum) {
+    m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.T, p.H, ya.ReverseOrder(), false);
+    int32_t r = ya.LabelTextRotation();
+    double a = r * 2 * kPi / 360;
+    FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
+    int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
+    AxisPens pens = PensOf(ya, ppi);
+    int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
+    int32_t inward = secondary ? -1 : 1;
+    auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool grid) {
+      if (grid) {
+        if (secondary) Line(dc, p.L, y, p.R, y);
+        else Line(dc, p.R, y, p.L, y);
+      }
+      if (HasInside(where)) Line(dc, e + inward * length, y, e, y);
+      if (HasOutside(where)) Line(dc, e - inward * length, y, e, y);
+    };
+    const int64_t limit = std::max(p.H, 1) + 2;
+    if (m.Valid) {
+      {
+        PenScope pen(dc, pens.Minor);
+        ForMinor(m, ya, limit, [&](double v) { ticks(m.DeviceY(v), ya.MinorTickPosition(), minorTick, pens.MinorPoints > 0); });
+      }
+      PenScope pen(dc, pens.Major);
+      LabelPlacement place = YPlacement(r, a, h, secondary);
+      dc.SetTextAlign(place.Align);
+      int32_t labelX = secondary ? p.R + state.Spacing : p.L - state.Spacing;
+      ForMajor(m, ya, limit, [&](double v) {
+        int32_t y = m.DeviceY(v);
+        ticks(y, ya.MajorTickPosition(), majorTick, pens.MajorPoints > 0);
+        if (ya.LabelMajorDivision()) dc.TextOut(labelX, y + place.D, LabelText(v, ya.ScaleFormatInfo()));
+      });
+    }
+  }
+  if (ya.AxisWidth() > 0) {
+    PenScope pen(dc, MakePen(0, MulDiv(ya.AxisWidth(), ppi, 72), ya.AxisColor()));
+    Line(dc, e, p.T, e, p.B + 1);
+  }
+  return m;
+}
+
+void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box) {
+  const Chart& chart = *box.Model;
+  FontScope font(dc, state.SeriesFont.Spec());
+  dc.SetTextAlign(8);
+  const int32_t sp = state.Spacing;
+  double rowHeight = static_cast<double>(chart.SeriesLabelsSize.Y) / chart.LabelsPerCol;
+  double colWidth = static_cast<double>(chart.SeriesLabelsSize.X) / chart.LabelsPerRow;
+  for (int32_t row = 1; row <= chart.LabelsPerCol; ++row) {
+    double yr = box.LegendY + rowHeight * row;
+    for (int32_t col = 1; col <= chart.LabelsPerRow; ++col) {
+      int32_t i = (row - 1) * chart.LabelsPerRow + col;
+      if (i > chart.NumberSeries()) break;
+      const Series& s = *chart.Series(i);
+      double xc = box.LegendX + colWidth * (col - 1);
+      if (s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible) {
+        PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor));
+        int32_t y = RoundEven(yr - rowHeight / 2);
+        Line(dc, RoundEven(xc + sp), y, RoundEven(xc + 3 * sp + 1), y);
+      }
+      dc.TextOut(RoundEven(xc + 4 * sp), RoundEven(yr), QString::fromStdString(s.Label));
+    }
+  }
+}
+
+void DrawStatisticLines(DeviceContext& dc, const ChartDisplayState& state, const Series& s, const ScaleMapping& xm,
+                        const ScaleMapping& ym, const PlotRect& p) {
+  struct Stat {
+    double value;
+    uint32_t color;
+    int32_t style;
+    double width;
+    bool isY;
+  };
+  const Stat stats[] = {{s.YAverage(), s.YAvgColor, s.YAvgStyle, s.YAvgWidth, true},
+                        {s.YMaximum(), s.YMaxColor, s.YMaxStyle, s.YMaxWidth, true},
+                        {s.YMinimum(), s.YMinColor, s.YMinStyle, s.YMinWidth, true},
+                        {s.XAverage(), s.XAvgColor, s.XAvgStyle, s.XAvgWidth, false},
+                        {s.XMaximum(), s.XMaxColor, s.XMaxStyle, s.XMaxWidth, false},
+                        {s.XMinimum(), s.XMinColor, s.XMinStyle, s.XMinWidth, false}};
+  for (const Stat& st : stats) {
+    if (st.style == PlotStyle::PenInvisible || !(st.width > 0)) continue;
+    PenScope pen(dc, MakePen(st.style, MulDiv(RoundEven(st.width), state.PixelsPerInchY, 72), st.color));
+    if (st.isY) {
+      if (!ym.Valid) continue;
+      int32_t y = ym.DeviceY(st.value);
+      if (y == ScaleMapping::kNone || y < p.T || y > p.B) continue;
+      Line(dc, p.L, y, p.R + 1, y);
+    } else {
+      int32_t x = xm.DeviceX(st.value);
+      if (x == ScaleMapping::kNone || x < p.L || x > p.R) continue;
+      Line(dc, x, p.B, x, p.T - 1);
+    }
+  }
+}
+
+void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box, const ScaleMapping& xm,
+                const ScaleMapping& ym, const ScaleMapping& y2m) {
+  const Chart& chart = *box.Model;
+  PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
+             box.PlotTop + box.PlotHeight};
+  SeriesGeometry::Plot plot{p.L, p.T, p.R, p.B};
+  std::vector<ValuePoint> base[2];
+  for (int32_t i = chart.NumberSeries(); i >= 1; --i) {
+    const Series& s = *chart.Series(i);
+    auto source = ChartData::SourceOf(s, chart, state.DataRecordSource);
+    if (!source) continue;
+    int side = s.YAxis == 1 ? 0 : 1;
+    const Axis& ya = side == 0 ? *chart.YAxis() : *chart.Y2Axis();
+    const ScaleMapping& m = side == 0 ? ym : y2m;
+    // An axis without a usable scale shows nothing of its series.
+    if (!m.Valid) continue;
+    bool stacked = ya.StackData();
+    // The walk draws nothing; a series whose record set lacks its fields shows nothing at all.
+    ChartData::SeriesWalk walk = ChartData::WalkSeries(source, s, xm.Minimum, xm.Maximum, stacked, base[side]);
+    if (!walk.Walked) continue;
+    DrawStatisticLines(dc, state, s, xm, m, p);
+    const int32_t ppi = state.PixelsPerInchY;
+    if (s.FillStyle != PlotStyle::FillTransparent && !walk.Path.empty()) {
+      std::vector<QPoint> polygon = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{},
+                                                                xm, m, plot);
+      if (polygon.size() > 1) {
+        PenScope pen(dc, MakePen(PlotStyle::PenInvisible, 1, kWhite));
+        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor});
+        dc.Polygon(polygon);
+      }
+    }
+    if (s.BarWidth > 0) {
+      PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
+      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
+      double half = ppi * s.BarWidth / 72 / 2;
+      for (const auto& bar : SeriesGeometry::Bars(walk.Markers, stacked ? base[side] : std::vector<ValuePoint>{},
+                                                  stacked, half, xm, m, plot))
+        dc.Polygon(bar);
+    }
+    if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty()) {
+      int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);
+      PenScope pen(dc, MakePen(s.LineStyle, width, s.LineColor));
+      auto pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot);
+      // A solid one-pixel line of one pixel per unit is stroked in one call a piece;
+      // every vertex and the last pixel are painted as the segment by segment way paints them.
+      bool onePixel = s.LineStyle == PlotStyle::PenSolid && width <= 1 && dc.Image().devicePixelRatio() == 1;
+      if (onePixel) {
+        QPainter& painter = dc.Painter();
+        painter.setPen(QPen(platform::ToQColor(s.LineColor), 0));
+        painter.setBrush(Qt::NoBrush);
+      }
+      for (const auto& piece : pieces) {
+        if (onePixel)
+          dc.Painter().drawPolyline(piece.data(), static_cast<int>(piece.size()));
+        else
+          dc.Polyline(piece);
+        dc.SetPixel(piece.back().x(), piece.back().y(), s.LineColor);
+      }
+    }
+    if (s.MarkerStyle != 0 && s.MarkerSize > 0 && !walk.Markers.empty()) {
+      PenScope pen(dc, MakePen(0, MulDiv(1, ppi, 72), s.MarkerColor));
+      BrushScope brush(dc, Brush{FillStyleEnum::Solid, s.MarkerColor});
+      int32_t h = MarkerHalfSize(s.MarkerSize, ppi);
+      const double a = kPi / 3;
+      const double dx = h * std::cos(a), dy = h * std::sin(a);
+      for (const ValuePoint& v : walk.Markers) {
+        int32_t x = xm.DeviceX(v.X), y = m.DeviceY(v.Y);
+        if (x == ScaleMapping::kNone || y == ScaleMapping::kNone) continue;
+        if (y < p.T || y > p.B || x < p.L || x > p.R) continue;
+        switch (s.MarkerStyle) {
+          case 1: dc.Ellipse(x - h, y - h, x + h + 1, y + h + 1); break;
+          case 2: dc.Rectangle(x - h, y - h, x + h + 1, y + h + 1); break;
+          case 3:
+            Line(dc, x - h, y, x + h + 1, y);
+            Line(dc, x, y - h, x, y + h + 1);
+            break;
+          case 4: Line(dc, x - h, y, x + h + 1, y); break;
+          case 5:
+            Line(dc, x - h, y, x + h + 1, y);
+            Line(dc, RoundEven(x - dx), RoundEven(y - dy), RoundEven(x + dx), RoundEven(y + dy));
+            dc.SetPixel(RoundEven(x + dx), RoundEven(y + dy), s.MarkerColor);
+            Line(dc, RoundEven(x + dx), RoundEven(y - dy), RoundEven(x - dx), RoundEven(y + dy));
+            dc.SetPixel(RoundEven(x - dx), RoundEven(y + dy), s.MarkerColor);
+            break;
+          default: break;
+        }
+      }
+    }
+    base[side] = std::move(walk.Path);
+  }
+}
+
+// The global X axis labels of the Compact arrangement, below the lowest chart.
+void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout) {
+  const Axis& g = *state.GlobalXAxis;
+  double min = g.ScaleMinimum(), max = g.ScaleMaximum();
+  if (!g.LabelMajorDivision() || !(max > min) || g.Categories()) return;
+  PlotRect p{layout.CommonPlotLeft, 0, layout.CommonPlotWidth, 0, layout.CommonPlotLeft + layout.CommonPlotWidth, 0};
+  int32_t r = g.LabelTextRotation();
+  double a = r * 2 * kPi / 360;
+  FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
+  int32_t hs = dc.TextExtent(QStringLiteral("Test")).height();
+  const int32_t ya = layout.GlobalLabelLine;
+  const int64_t limit = std::max(p.W, 1) + 2;
+  if (g.DateGroup()) {
+    const FormatInfoType& fmt = g.ScaleFormatInfo();
+    double s = AxisMath::DateGroupStart(min, fmt);
+    double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
+    int32_t stride = DateStride(fmt, min, max, static_cast<int32_t>(limit));
+    LabelPlacement place = XDatePlacement(r, a, hs);
+    dc.SetTextAlign(place.Align);
+    double k = p.W / (max - min);
+    int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+    int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
+    int64_t period = 0;
+    for (double next = s; next <= max + tol; ++period) {
+      double cur = next;
+      next = AxisMath::AddDatePeriods(cur, fmt, stride);
+      if (period % every == 0 && cur >= min - 10 * tol && next <= max + 10 * tol) {
+        int32_t x1 = DeviceRound(p.L + (cur - min) * k), x2 = DeviceRound(p.L + (next - min) * k);
+        QString text = LabelText(cur, fmt);
+        int32_t w = dc.TextExtent(text).width();
+        dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), ya, text);
+      }
+      if (!(next > cur)) break;
+    }
+    return;
+  }
+  ScaleMapping m = ScaleMapping::Linear(g.AxisLog(), min, max, p.L, p.W, g.ReverseOrder(), true);
+  if (!m.Valid) return;
+  LabelPlacement place = XNumberPlacement(r, a, hs);
+  dc.SetTextAlign(place.Align);
+  ForMajor(m, g, limit, [&](double v) { dc.TextOut(m.DeviceX(v) + place.D, ya, LabelText(v, g.ScaleFormatInfo())); });
+}
+
+}  // namespace
+
+void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout) {
+  const int32_t savedAlign = dc.TextAlign();
+  dc.SetTextColor(state.TextColor);
+  dc.FillRect({layout.Left, layout.Top, layout.Left + layout.Width, layout.Top + layout.Height},
+              Brush{FillStyleEnum::Solid, kWhite});
+  const bool compact = state.ChartArrangement == ChartArrangementEnum::Compact;
+  {
+    FontScope font(dc, state.TitleFont.Spec());
+    DrawTexts(dc, layout.Title);
+  }
+  if (compact) {
+    {
+      FontScope font(dc, state.FootnoteFont.Spec());
+      DrawTexts(dc, layout.Footnotes);
+    }
+    if (!layout.GlobalTitle.Block.Lines.empty())
+      DrawAxisTitle(dc, state, *state.GlobalXAxis, layout.GlobalTitle.Block, layout.GlobalTitle);
+    DrawGlobalLabels(dc, state, layout);
+  }
+  for (const ChartBox& box : layout.Charts) {
+    const Chart& chart = *box.Model;
+    {
+      FontScope font(dc, state.TitleFont.Spec());
+      DrawTexts(dc, box.TitleLines);
+    }
+    {
+      FontScope font(dc, state.FootnoteFont.Spec());
+      DrawTexts(dc, box.FootnoteLines);
+    }
+    if (box.Legend) DrawLegend(dc, state, box);
+    if (!compact) DrawAxisTitle(dc, state, *box.XAxis, box.XTitle.Block, box.XTitle);
+    DrawAxisTitle(dc, state, *chart.YAxis(), box.YTitle.Block, box.YTitle);
+    DrawAxisTitle(dc, state, *chart.Y2Axis(), box.Y2Title.Block, box.Y2Title);
+    PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
+               box.PlotTop + box.PlotHeight};
+    ScaleMapping xm = DrawXAxis(dc, state, *box.XAxis, p, box.XLabelLine, !compact);
+    ScaleMapping ym = DrawYAxis(dc, state, *chart.YAxis(), p, false);
+    ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true);
+    if (chart.PlotBorderWidth() > 0) {
+      PenScope pen(dc, MakePen(0, MulDiv(RoundEven(chart.PlotBorderWidth()), state.PixelsPerInchY, 72),
+                               chart.PlotBorderColor()));
+      dc.MoveTo(p.L, p.T);
+      dc.LineTo(p.R, p.T);
+      dc.LineTo(p.R, p.B);
+      dc.LineTo(p.L, p.B);
+      dc.LineTo(p.L, p.T);
+    }
+    if (xm.Valid && box.XAxis->ScaleMaximum() > box.XAxis->ScaleMinimum() && !box.XAxis->Categories())
+      DrawSeries(dc, state, box, xm, ym, y2m);
+  }
+  dc.SetTextAlign(savedAlign);
+}
+
+void DrawAxisTitle(DeviceContext& dc, const ChartDisplayState& state, const Axis& axis, const AxisTitleBlock& block,
+                   const TitleBox& box) {
+  const auto& lines = block.Lines;
+  if (lines.empty()) return;
+  int32_t x0 = box.Left, y0 = box.Top;
+  const int32_t tw = block.Width, th = block.Height, al = axis.TitleAlignment();
+  if (al & 32) y0 = RoundEven(y0 + (box.Height - th) / 2.0);
+  else if (al & 8) y0 = y0 + box.Height - th;
+  int32_t horizontal = al & (2 | 4 | 64);
+  if (horizontal == 6) x0 = RoundEven(x0 + (box.Width - tw) / 2.0);
+  else if (horizontal == 2) x0 = x0 + box.Width - tw;
+  const int32_t r = block.Rotation;
+  const double a = r * 2 * kPi / 360, c = std::cos(a), s = std::sin(a);
+  const double w = block.Length;
+  const int32_t h = block.LineHeight;
+  int32_t m = (r <= 45 || (r > 135 && r <= 225) || r >= 315) ? (al & 3) : (al & 12);
+  enum { Start, Centre, End } anchor;
+  if (m & 38) anchor = Centre;
+  else if (r <= 90) anchor = Start;
+  else if (r <= 180) anchor = (m & 8) ? Start : End;
+  else if (r <= 270) anchor = (m & 8) ? End : Start;
+  else anchor = End;
+  double px, py;
+  if (r <= 90) px = x0, py = y0 + w * s;
+  else if (r <= 180) px = x0 - w * c, py = y0 + th;
+  else if (r <= 270) px = x0 + tw, py = y0 + th + w * s;
+  else px = x0 + tw - w * c, py = y0;
+  double fx = anchor == Centre ? px + w / 2 * c : (anchor == End ? px + w * c : px);
+  double fy = anchor == Centre ? py - w / 2 * s : (anchor == End ? py - w * s : py);
+  int32_t x = RoundEven(fx), y = RoundEven(fy);
+  FontScope font(dc, state.AxisTitleFont.Spec(r * 10));
+  const int32_t saved = dc.TextAlign();
+  dc.SetTextAlign(anchor == Centre ? 6 : (anchor == End ? 2 : 0));
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    dc.TextOut(x, y, lines[i]);
+    x = RoundEven(x + h * s);
+    y = RoundEven(y + h * c);
+  }
+  x = RoundEven(x + h * s * 0.25);
+  y = RoundEven(y + h * c * 0.25);
+  int32_t lw = dc.TextExtent(lines.back()).width();
+  double t = lw + block.UnitsWidth;
+  if (anchor == End) x = RoundEven(x - c * t), y = RoundEven(y + s * t);
+  else if (anchor == Centre) x = RoundEven(x - c * t / 2), y = RoundEven(y + s * t / 2);
+  dc.SetTextAlign(0);
+  dc.TextOut(x, y, lines.back());
+  x = RoundEven(x + lw * c), y = RoundEven(y - lw * s);
+  for (int32_t i = 0; i < axis.NumberUnits(); ++i) {
+    QString unit = QString::fromStdString(axis.Unit()[i]);
+    dc.TextOut(x, y, unit);
+    int32_t uw = dc.TextExtent(unit).width();
+    x = RoundEven(x + uw * c), y = RoundEven(y - uw * s);
+    FontScope sup(dc, state.AxisTitleFont.Spec(r * 10, state.SuperscriptSize()));
+    QString text = QString::fromStdString(axis.UnitSup()[i]);
+    dc.TextOut(x, y, text);
+    int32_t sw = dc.TextExtent(text).width();
+    x = RoundEven(x + sw * c), y = RoundEven(y - sw * s);
+  }
+  dc.SetTextAlign(saved);
+}
+
+}  // namespace ChartRender

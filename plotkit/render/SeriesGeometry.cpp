@@ -1,0 +1,215 @@
+#include "plotkit/render/SeriesGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "plotkit/render/ChartData.h"
+#include "plotkit/render/ChartLayout.h"
+
+using ChartRender::DeviceRound;
+using ChartRender::RoundEven;
+
+ScaleMapping ScaleMapping::Linear(bool isLog, double minimum, double maximum, int32_t start, int32_t length,
+                                  bool reverse, bool horizontal) {
+  ScaleMapping m;
+  m.IsLog = isLog;
+  m.Minimum = minimum;
+  m.Maximum = maximum;
+  m.Horizontal = horizontal;
+  if (!(maximum > minimum)) return m;
+  const int32_t end = start + length;
+  if (isLog) {
+    m.Reference = 1;
+    if (!(minimum > 0 && maximum > 0)) return m;
+    double k = length / (std::log10(maximum) - std::log10(minimum));
+    if (reverse) k = -k;
+    m.PixelsPerUnit = k;
+    if (horizontal)
+      m.Origin = DeviceRound(start - std::log10(reverse ? maximum : minimum) * k);
+    else
+      m.Origin = DeviceRound(start + std::log10(reverse ? minimum : maximum) * k);
+  } else {
+    double k = length / (maximum - minimum);
+    if (reverse) k = -k;
+    m.PixelsPerUnit = k;
+    if (minimum <= 0 && 0 <= maximum) {
+      m.Reference = 0;
+      if (horizontal) m.Origin = DeviceRound(start - (reverse ? maximum : minimum) * k);
+      else m.Origin = DeviceRound(start + (reverse ? minimum : maximum) * k);
+    } else if (maximum < 0) {
+      m.Reference = maximum;
+      m.Origin = horizontal ? (reverse ? start : end) : (reverse ? end : start);
+    } else {
+      m.Reference = minimum;
+      m.Origin = horizontal ? (reverse ? end : start) : (reverse ? start : end);
+    }
+  }
+  m.Valid = std::isfinite(m.PixelsPerUnit);
+  return m;
+}
+
+double ScaleMapping::F(double v) const { return IsLog ? std::log10(v) : v; }
+
+int32_t ScaleMapping::DeviceX(double v) const {
+  if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
+  return DeviceRound(Origin + (F(v) - F(Reference)) * PixelsPerUnit);
+}
+
+int32_t ScaleMapping::DeviceY(double v) const {
+  if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
+  return DeviceRound(Origin - (F(v) - F(Reference)) * PixelsPerUnit);
+}
+
+namespace SeriesGeometry {
+
+namespace {
+
+QPoint Limited(int32_t x, int32_t y, const Plot& p) {
+  return {std::clamp(x, p.Left, p.Right), std::clamp(y, p.Top, p.Bottom)};
+}
+
+QPoint DevicePoint(const ValuePoint& v, const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+  return Limited(x.DeviceX(v.X), y.DeviceY(v.Y), p);
+}
+
+bool Outside(const ValuePoint& v, const ScaleMapping& y) { return v.Y > y.Maximum || v.Y < y.Minimum; }
+
+// Where the line from a to b crosses the edge of the Y range that b lies beyond (before)
+// or that a lies beyond (after).
+std::optional<ValuePoint> Crossing(const ValuePoint& a, const ValuePoint& b, double edge, bool rising) {
+  if (b.Y == a.Y) return std::nullopt;
+  (void)rising;
+  return ValuePoint{a.X + (edge - a.Y) * (b.X - a.X) / (b.Y - a.Y), edge};
+}
+
+std::optional<ValuePoint> CrossingBefore(const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& y) {
+  if (k == 0) return std::nullopt;
+  const ValuePoint &a = list[k - 1], &b = list[k];
+  if (b.Y > y.Maximum && a.Y < y.Maximum) return Crossing(a, b, y.Maximum, true);
+  if (b.Y < y.Minimum && a.Y > y.Minimum) return Crossing(a, b, y.Minimum, false);
+  return std::nullopt;
+}
+
+std::optional<ValuePoint> CrossingAfter(const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& y) {
+  if (k + 1 >= list.size()) return std::nullopt;
+  const ValuePoint &a = list[k], &b = list[k + 1];
+  if (a.Y > y.Maximum && b.Y < y.Maximum) return Crossing(a, b, y.Maximum, false);
+  if (a.Y < y.Minimum && b.Y > y.Minimum) return Crossing(a, b, y.Minimum, true);
+  return std::nullopt;
+}
+
+// The polygon points of one list entry: the point, or for a point outside the Y
+// range the crossing before it, the point moved onto the edge, the crossing after it.
+void AppendFillPoint(std::vector<QPoint>& out, const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& x,
+                     const ScaleMapping& y, const Plot& p) {
+  const ValuePoint& v = list[k];
+  if (!Outside(v, y)) {
+    out.push_back(DevicePoint(v, x, y, p));
+    return;
+  }
+  if (auto c = CrossingBefore(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
+  out.push_back(Limited(x.DeviceX(v.X), v.Y > y.Maximum ? p.Top : p.Bottom, p));
+  if (auto c = CrossingAfter(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
+}
+
+}  // namespace
+
+std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
+  std::vector<QPoint> out;
+  out.reserve(points.size());
+  auto push = [&](const QPoint& q) {
+    if (out.empty() || out.back() != q) out.push_back(q);
+  };
+  size_t i = 0, n = points.size();
+  while (i < n) {
+    size_t j = i;
+    while (j + 1 < n && points[j + 1].x() == points[i].x()) ++j;
+    if (j - i < 4) {
+      for (size_t k = i; k <= j; ++k) push(points[k]);
+    } else {
+      size_t lo = i, hi = i;
+      for (size_t k = i; k <= j; ++k) {
+        if (points[k].y() < points[lo].y()) lo = k;
+        if (points[k].y() > points[hi].y()) hi = k;
+      }
+      push(points[i]);
+      push(points[std::min(lo, hi)]);
+      push(points[std::max(lo, hi)]);
+      push(points[j]);
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
+                                const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+  std::vector<QPoint> series;
+  for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
+  std::vector<QPoint> polygon = CompressColumns(series);
+  if (polygon.empty()) return polygon;
+  if (!base.empty()) {
+    std::vector<QPoint> closing;
+    for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
+    for (const QPoint& q : CompressColumns(closing)) polygon.push_back(q);
+  } else {
+    int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
+    QPoint first = polygon.front(), last = polygon.back();
+    polygon.push_back({last.x(), yb});
+    polygon.push_back({first.x(), yb});
+  }
+  return polygon;
+}
+
+std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base,
+                                      bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
+                                      const Plot& p) {
+  std::vector<std::vector<QPoint>> bars;
+  size_t j = 1;
+  for (const ValuePoint& b : markers) {
+    int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
+    int32_t yt = std::clamp(y.DeviceY(std::clamp(b.Y, y.Minimum, y.Maximum)), p.Top, p.Bottom);
+    int32_t xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
+    int32_t yb;
+    if (stacked) {
+      ChartData::ScanTo(base, j, b.X);
+      double bottom = y.Reference;
+      ChartData::BaseValue(base, j, b.X, bottom);
+      yb = std::clamp(y.DeviceY(std::clamp(bottom, y.Minimum, y.Maximum)), p.Top, p.Bottom);
+    } else {
+      yb = y.Origin;
+      if (yb < p.Top || yb > p.Bottom) continue;
+    }
+    bars.push_back({{xl, yb}, {xl, yt}, {xr, yt}, {xr, yb}});
+  }
+  return bars;
+}
+
+std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path, const std::vector<int32_t>& breaks,
+                                            const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+  std::vector<std::vector<QPoint>> pieces;
+  std::vector<QPoint> piece;
+  auto flush = [&] {
+    if (piece.size() > 1) {
+      pieces.push_back(CompressColumns(piece));
+      piece.clear();
+    }
+  };
+  size_t nextBreak = 0;
+  for (size_t k = 0; k < path.size(); ++k) {
+    if (Outside(path[k], y)) {
+      if (auto c = CrossingBefore(path, k, y)) piece.push_back(DevicePoint(*c, x, y, p));
+      flush();
+      if (auto c = CrossingAfter(path, k, y)) piece.assign(1, DevicePoint(*c, x, y, p));
+    } else {
+      piece.push_back(DevicePoint(path[k], x, y, p));
+    }
+    while (nextBreak < breaks.size() && breaks[nextBreak] < static_cast<int32_t>(k + 1)) ++nextBreak;
+    if (nextBreak < breaks.size() && breaks[nextBreak] == static_cast<int32_t>(k + 1)) flush();
+  }
+  flush();
+  return pieces;
+}
+
+}  // namespace SeriesGeometry
