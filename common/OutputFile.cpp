@@ -14,19 +14,6 @@ std::string ToFileBytes(std::string_view Text) {
   return Codepage::FromUtf8(Text, [](char32_t) { return std::string("?"); });
 }
 
-// ASCII is the same in UTF-8 and Windows-1252, and nearly every line is ASCII.
-bool IsAscii(std::string_view Text) {
-  // Eight bytes a step: any byte with its high bit set leaves a bit in the mask.
-  std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= Text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Text.data() + i, 8);
-    any |= word;
-  }
-  for (; i < Text.size(); ++i) any |= static_cast<unsigned char>(Text[i]);
-  return (any & 0x8080808080808080ULL) == 0;
-}
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -61,14 +48,14 @@ void OutputFile::WriteBytes(std::string_view Bytes) {
 }
 
 void OutputFile::Write(std::string_view Text) {
-  if (IsAscii(Text))
+  if (Codepage::IsAscii(Text))
     WriteBytes(Text);
   else
     WriteBytes(ToFileBytes(Text));
 }
 
 void OutputFile::WriteLine(std::string_view Text) {
-  if (IsAscii(Text)) {
+  if (Codepage::IsAscii(Text)) {
     // Written as it is, without a converted copy.
     if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
     if ((!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), file_) != Text.size()) ||

@@ -31,6 +31,7 @@ void Field::SetDataFormat(const std::string& value) {
     info.FormatText = value;
     DateTime::ParseFormat(info);
     format_ = std::move(info);
+    lastDateKnown_ = false;
   });
 }
 
@@ -85,9 +86,16 @@ VariantValue Field::ConvertText(std::string_view text) const {
       return VariantValue(d);
     }
     case DTDate: {
-      double day = 0;
-      if (!DateTime::ParseDate(std::string(text), day, format_)) return VariantValue::Null();
-      return VariantValue::Date(day);
+      if (!lastDateKnown_ || text != lastDateText_) {
+        double day = 0;
+        lastDateKnown_ = false;
+        lastDateText_.assign(text);
+        lastDateValid_ = DateTime::ParseDate(lastDateText_, day, format_);  // may throw: then nothing is kept
+        lastDateDay_ = day;
+        lastDateKnown_ = true;
+      }
+      if (!lastDateValid_) return VariantValue::Null();
+      return VariantValue::Date(lastDateDay_);
     }
     case DTBoolean: {
       double d = 0;

@@ -28,12 +28,16 @@ uint32_t CodePageToUnicode(unsigned char byte) { return static_cast<uint32_t>(Co
 std::string ReadFileText(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileError(errno, path);
+  // Read straight into the text: the size the file has now, grown when it
+  // turns out longer (a file being appended to), cut to what was read.
   std::string bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char block[65536];
+  size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  bytes.resize(size + 1);
+  size_t done = 0;
   while (true) {
-    ssize_t n = ::read(fd, block, sizeof block);
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -41,24 +45,16 @@ std::string ReadFileText(const std::string& path) {
       ThrowFileError(err, path);
     }
     if (n == 0) break;
-    bytes.append(block, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
   ::close(fd);
-  for (unsigned char c : bytes) {
-    if (c >= 0x80) return Codepage::ToUtf8(bytes);
-  }
+  bytes.resize(done);
+  if (!Codepage::IsAscii(bytes)) return Codepage::ToUtf8(bytes);
   return bytes;  // plain ASCII is already UTF-8
 }
 
 std::string ToFileBytes(std::string&& text) {
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) return std::move(text);
+  if (Codepage::IsAscii(text)) return std::move(text);
   std::string out;
   if (Codepage::FromUtf8(text, out)) return out;
   // A character the code page lacks is kept as a numeric escape, which every

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -11,7 +11,43 @@
 
 namespace TabulaFormat {
 
+namespace {
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common number cell, "-123.45": a sign, digits, a "." and digits, fifteen
+// digits at most. Its digits make an exact whole number and the power of ten is
+// exact, so one division rounds correctly, as the full reading would.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+  size_t i = 0, n = text.size();
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  double result = static_cast<double>(mantissa);
+  if (decimals > 0) result /= kExactPowers[decimals];
+  value = negative ? -result : result;
+  return true;
+}
+}  // namespace
+
 bool ReadNumber(std::string_view text, double& value) {
+  if (ReadPlainDecimal(text, value)) return true;
   size_t i = 0;
   size_t n = text.size();
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -92,34 +128,90 @@ double RoundLong(double value) {
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
-namespace {
-// The shortest text of a number with up to 15 decimals, when the shortest text
-// that reads back as the same double already has that form; the common formatter
-// gives the same text then, at a fraction of the cost.
-bool ShortNumberText(double value, std::string& text) {
-  if (!(std::fabs(value) < 1e15)) return false;
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return false;
+size_t ShortNumberChars(double value, char* buffer) {
+  if (!(std::fabs(value) < 1e15)) return 0;
+  // The fewest decimals d for which a whole number r gives r / 10^d == value:
+  // the text of r with d decimals reads back as the value, and no shorter one
+  // does. r and 10^d are exact, so the division is what reading does. The
+  // rounded product may miss r by one, so r - 1 and r + 1 are tried as well;
+  // when two of them read back as the value, the full formatter chooses.
+  double magnitude = std::fabs(value);
+  for (int d = 0; d <= 8; ++d) {
+    double power = kExactPowers[d];
+    double scaled = magnitude * power;
+    if (!(scaled < 4503599627370496.0)) break;  // 2^52: r +- 1 stays exact
+    double r = std::nearbyint(scaled);
+    bool hit = r / power == magnitude;
+    bool below = r >= 1 && (r - 1) / power == magnitude;
+    bool above = (r + 1) / power == magnitude;
+    if (below || above) break;
+    if (!hit) continue;
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(r));
+    (void)ec;
+    size_t count = static_cast<size_t>(end - digits);
+    size_t length = 0;
+    if (value < 0 && r != 0) buffer[length++] = '-';
+    size_t whole = count > static_cast<size_t>(d) ? count - static_cast<size_t>(d) : 0;
+    if (whole == 0) buffer[length++] = '0';
+    std::memcpy(buffer + length, digits, whole);
+    length += whole;
+    if (d > 0) {
+      buffer[length++] = '.';
+      for (size_t z = count; z < static_cast<size_t>(d); ++z) buffer[length++] = '0';
+      std::memcpy(buffer + length, digits + whole, count - whole);
+      length += count - whole;
+    }
+    return length;
+  }
+  // The shortest text that reads back as the same double, when it has the form
+  // "digits.digits" with up to 15 decimals; the common formatter gives the same
+  // text then, at a fraction of the cost.
+  auto [end, ec] = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed);
+  if (ec != std::errc()) return 0;
   std::string_view digits(buffer, static_cast<size_t>(end - buffer));
   size_t point = digits.find('.');
-  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return false;
-  if (digits == "-0") digits = "0";
-  text.assign(digits);
-  return true;
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return 0;
+  if (digits == "-0") {
+    buffer[0] = '0';
+    return 1;
+  }
+  return digits.size();
 }
-}  // namespace
 
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
   if (value.IsMissing()) return {};
   if (info.FormatText.empty()) {
     if (value.IsString()) return value.StringValue();
     if (value.Kind() == VariantKind::Double) {
-      std::string text;
-      if (ShortNumberText(value.DoubleValue(), text)) return text;
+      char buffer[64];
+      if (size_t length = ShortNumberChars(value.DoubleValue(), buffer)) return std::string(buffer, length);
     }
   }
   return Text::FormatVariant(value, info, 10);
+}
+
+CellFormatter::CellFormatter(const FormatInfoType& info) : info_(&info) {}
+
+std::string_view CellFormatter::Text(const VariantValue& value) {
+  if (value.IsMissing()) return {};
+  if (info_->FormatText.empty()) {
+    if (value.IsString()) return value.StringValue();
+    if (value.Kind() == VariantKind::Double) {
+      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) return std::string_view(number_, length);
+    }
+  }
+  if (value.IsDate()) {
+    if (!haveDate_ || value.DateDay() != day_ || std::signbit(value.DateDay()) != std::signbit(day_)) {
+      haveDate_ = false;
+      dateText_ = Text::FormatVariant(value, *info_, 10);
+      day_ = value.DateDay();
+      haveDate_ = true;
+    }
+    return dateText_;
+  }
+  text_ = Text::FormatVariant(value, *info_, 10);
+  return text_;
 }
 
 std::string FormatNumberText(double value, const FormatInfoType& info) {

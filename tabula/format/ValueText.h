@@ -2,6 +2,7 @@
 // Number reading, rounding, value formatting and text comparison rules of the
 // text-table database.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,30 @@ double RoundLong(double value);
 
 // The value's text by the common value formatter with a parsed format, base 10.
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info);
+// The shortest text that reads back as the same double, in the form
+// "-digits.digits" with up to 15 decimals, written to `buffer` (64 bytes);
+// returns its length, 0 when the number needs another form. FormatVariantText
+// gives this text for a Double with no format.
+size_t ShortNumberChars(double value, char* buffer);
+
+// The texts of one column's values as FormatVariantText gives them, without
+// building a string for a number, and keeping the text of the last date (a
+// column of dates repeats the same day row after row). A text returned is valid
+// until the next call.
+class CellFormatter {
+ public:
+  explicit CellFormatter(const FormatInfoType& info);
+  std::string_view Text(const VariantValue& value);
+
+ private:
+  const FormatInfoType* info_;
+  char number_[64];
+  std::string text_;
+  bool haveDate_ = false;
+  double day_ = 0;
+  std::string dateText_;
+};
+
 // A number's text by the common number formatter with a parsed format, base 10.
 std::string FormatNumberText(double value, const FormatInfoType& info);
 
