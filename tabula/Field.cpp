@@ -77,12 +77,12 @@ VariantValue Field::ConvertText(std::string_view text) const {
   switch (dataType_) {
     case DTLong: {
       double d = 0;
-      if (!TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
+      if (!TabulaFormat::ReadPlainDecimal(text, d) && !TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
       return VariantValue(TabulaFormat::RoundLong(d));
     }
     case DTDouble: {
       double d = 0;
-      if (!TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
+      if (!TabulaFormat::ReadPlainDecimal(text, d) && !TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
       return VariantValue(d);
     }
     case DTDate: {
@@ -170,7 +170,7 @@ void Field::FriendValueNumber(double In, VariantValue& Out) const {
 }
 
 void Field::TrackExtremes(const VariantValue& value) {
-  if ((fileReadMode_ & 1) == 0 || fileReadMode_ == Custom || value.IsMissing()) return;
+  if (!TracksExtremes() || value.IsMissing()) return;
   // Texts compare without regard to letter case here.
   auto compare = [](const VariantValue& a, const VariantValue& b) -> VariantOrder {
     if (a.IsString() && b.IsString()) {

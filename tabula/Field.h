@@ -80,6 +80,8 @@ class Field {
   VariantValue ConvertText(std::string_view text) const;
   // Tracks the extremes with a value already converted.
   void TrackExtremes(const VariantValue& value);
+  // Whether the read mode asks TrackExtremes to track.
+  bool TracksExtremes() const { return (fileReadMode_ & 1) != 0 && fileReadMode_ != Custom; }
 
  private:
   std::string alias_, aliasPattern_, name_, units_;

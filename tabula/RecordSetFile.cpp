@@ -258,6 +258,22 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       field->FriendValueString(TabulaFormat::CellValue(cells[static_cast<size_t>(p - 1)]), v);
     }
   };
+  // What each column read needs, looked up once for all lines.
+  struct ReadColumn {
+    int32_t Column;
+    int32_t Field;
+    ::Field* Target;
+    size_t Value;
+    bool Extremes;
+    bool Filtered;
+  };
+  std::vector<ReadColumn> readColumns;
+  for (const Column& col : columns) {
+    ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
+    bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
+    readColumns.push_back(
+        {col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(), filtered});
+  }
   std::string scratch;
   CellScanner scanner(delim);
   // The last line read, copied out only when the read ends: the reader's text
@@ -286,13 +302,13 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       // `pos` is where cell number `cell` starts, npos once the line has no more cells.
       size_t pos = 0;
       int32_t cell = 1;
-      for (const Column& col : columns) {
+      for (const ReadColumn& col : readColumns) {
         while (cell < col.Column && pos != std::string_view::npos) {
           pos = scanner.NextCell(line, pos);
           ++cell;
         }
-        Field& field = *fields_[static_cast<size_t>(col.Field - 1)];
-        VariantValue& value = record[static_cast<size_t>(col.Field - 1)];
+        Field& field = *col.Target;
+        VariantValue& value = record[col.Value];
         if (pos == std::string_view::npos) {
           value = VariantValue::Null();
         } else {
@@ -307,19 +323,21 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
             scratch.assign(trimmed);
             TabulaFormat::Decode(scratch);
             value = field.ConvertText(scratch);
-            field.TrackExtremes(value);
+            if (col.Extremes) field.TrackExtremes(value);
           } else {
             value = field.ConvertText(trimmed);
-            field.TrackExtremes(value);
+            if (col.Extremes) field.TrackExtremes(value);
           }
         }
-        for (const Filter& filter : filters_) {
-          if (filter.Field == col.Field && !TestFilter(filter, value)) {
-            keep = false;
-            break;
+        if (col.Filtered) {
+          for (const Filter& filter : filters_) {
+            if (filter.Field == col.Field && !TestFilter(filter, value)) {
+              keep = false;
+              break;
+            }
           }
+          if (!keep) break;
         }
-        if (!keep) break;
       }
       if (keep) NoteStoredRecord();
       else records_.PopBack();
@@ -491,8 +509,22 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
   }
   // Lines are written straight into `out` and taken back when they turn out to
   // be a line the reader would take for the table's end.
-  out.reserve(out.size() + records_.size() * (static_cast<size_t>(cellCount) * 8 + 2));
+  size_t lineSize = 2;
+  for (int32_t c = 0; c < cellCount; ++c) {
+    int32_t i = byColumn[static_cast<size_t>(c)];
+    int32_t width = i == 0 ? 0 : fields_[static_cast<size_t>(i - 1)]->Width();
+    lineSize += static_cast<size_t>(std::max(width, 8)) + delim.size();
+  }
+  out.reserve(out.size() + records_.size() * lineSize);
+  // Records are visited in sort order, all over the store: ask for the values
+  // of a record some lines ahead, so that they are at hand when it comes.
+  constexpr int32_t kAhead = 8;
   for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
+    if (p + kAhead <= StoredRecordCount()) {
+      RecordStore::ConstRow ahead = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p + kAhead - 1)] - 1)];
+      const char* bytes = reinterpret_cast<const char*>(ahead.data());
+      for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
+    }
     RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
     size_t lineStart = out.size();
     for (int32_t c = 0; c < cellCount; ++c) {

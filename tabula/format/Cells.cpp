@@ -1,25 +1,27 @@
 #include "tabula/format/Cells.h"
 
+#include <bit>
+#include <cstring>
+
 #include "common/Codepage.h"
 #include "tabula/format/FileText.h"
 
 namespace TabulaFormat {
 
 int32_t CharacterCount(std::string_view text) {
-  int32_t count = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++count;
+  // Every byte but the continuation bytes (10xxxxxx) starts a character; eight
+  // bytes a step, a continuation byte leaves its top bit in the mask.
+  size_t continuation = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    continuation += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
   }
-  return count;
+  for (; i < text.size(); ++i) continuation += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  return static_cast<int32_t>(text.size() - continuation);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
-}
 
 
 namespace {
@@ -48,6 +50,14 @@ namespace {
 bool NeedsEscape(std::string_view cellText, std::string_view delimiter) {
   if (cellText.empty()) return false;
   if (cellText.front() == ' ' || cellText.back() == ' ') return true;
+  if (delimiter.size() == 1) {
+    // One pass for the usual one-character delimiter.
+    const char d = delimiter[0];
+    for (char c : cellText) {
+      if (c == '&' || c == '\r' || c == '\n' || c == d) return true;
+    }
+    return false;
+  }
   for (char c : cellText) {
     if (c == '&' || c == '\r' || c == '\n') return true;
   }

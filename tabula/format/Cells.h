@@ -12,7 +12,13 @@ namespace TabulaFormat {
 int32_t CharacterCount(std::string_view text);
 
 // The text without blanks (U+0020 only, never TAB) at both ends.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
 
 // The escaped form of a cell text: "&" first, then every character of
 // `delimiter`, a blank at the first and at the last position, CR and LF.

@@ -71,8 +71,11 @@ std::string_view LineReader::Next() {
   ++lines_;
   const char* data = text_.data();
   size_t size = text_.size();
-  size_t p = pos_;
-  while (p < size && data[p] != '\n' && data[p] != '\r') ++p;
+  // The line ends at the first CR or LF: the LF is searched for first (both
+  // searches run many bytes a step), then a CR before it.
+  const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+  size_t p = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+  if (const void* cr = std::memchr(data + pos_, '\r', p - pos_)) p = static_cast<size_t>(static_cast<const char*>(cr) - data);
   std::string_view line(data + pos_, p - pos_);
   if (p >= size) {
     finalEmpty_ = p == pos_ && size > 0;

@@ -11,41 +11,6 @@
 
 namespace TabulaFormat {
 
-namespace {
-// Exact powers of ten: every one up to 1e22 is a double without rounding.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common number cell, "-123.45": a sign, digits, a "." and digits, fifteen
-// digits at most. Its digits make an exact whole number and the power of ten is
-// exact, so one division rounds correctly, as the full reading would.
-bool ReadPlainDecimal(std::string_view text, double& value) {
-  size_t i = 0, n = text.size();
-  bool negative = false;
-  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      ++digits;
-      decimals += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0 || digits > 15) return false;
-  double result = static_cast<double>(mantissa);
-  if (decimals > 0) result /= kExactPowers[decimals];
-  value = negative ? -result : result;
-  return true;
-}
-}  // namespace
-
 bool ReadNumber(std::string_view text, double& value) {
   if (ReadPlainDecimal(text, value)) return true;
   size_t i = 0;
@@ -125,42 +90,38 @@ bool ReadNumber(std::string_view text, double& value) {
 double RoundHalfEven(double value, int decimals) { return Text::RoundHalfEven(value, decimals); }
 
 double RoundLong(double value) {
+  // A whole number (the usual cell of a Long field) rounds to itself.
+  if (std::fabs(value) < 4503599627370496.0 && value == std::trunc(value)) return value + 0.0;
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
 size_t ShortNumberChars(double value, char* buffer) {
   if (!(std::fabs(value) < 1e15)) return 0;
   // The fewest decimals d for which a whole number r gives r / 10^d == value:
-  // the text of r with d decimals reads back as the value, and no shorter one
-  // does. r and 10^d are exact, so the division is what reading does. The
-  // rounded product may miss r by one, so r - 1 and r + 1 are tried as well;
-  // when two of them read back as the value, the full formatter chooses.
+  // the text of r with d decimals reads back as the value (r and 10^d are
+  // exact, so the division is what reading does), and no text with fewer
+  // decimals does. Below 2^40 the product value x 10^d lies so close to such an
+  // r (within 2^-12) that r is its nearest whole number, and the only one.
   double magnitude = std::fabs(value);
   for (int d = 0; d <= 8; ++d) {
     double power = kExactPowers[d];
     double scaled = magnitude * power;
-    if (!(scaled < 4503599627370496.0)) break;  // 2^52: r +- 1 stays exact
-    double r = std::nearbyint(scaled);
-    bool hit = r / power == magnitude;
-    bool below = r >= 1 && (r - 1) / power == magnitude;
-    bool above = (r + 1) / power == magnitude;
-    if (below || above) break;
-    if (!hit) continue;
+    if (!(scaled < 1099511627776.0)) break;
+    auto whole = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / power != magnitude) continue;
+    // The digits of r, at least d + 1 of them, from the last one back.
     char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(r));
-    (void)ec;
-    size_t count = static_cast<size_t>(end - digits);
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0 || count < static_cast<size_t>(d) + 1);
     size_t length = 0;
-    if (value < 0 && r != 0) buffer[length++] = '-';
-    size_t whole = count > static_cast<size_t>(d) ? count - static_cast<size_t>(d) : 0;
-    if (whole == 0) buffer[length++] = '0';
-    std::memcpy(buffer + length, digits, whole);
-    length += whole;
+    if (value < 0 && (count > 1 || digits[0] != '0')) buffer[length++] = '-';
+    while (count > static_cast<size_t>(d)) buffer[length++] = digits[--count];
     if (d > 0) {
       buffer[length++] = '.';
-      for (size_t z = count; z < static_cast<size_t>(d); ++z) buffer[length++] = '0';
-      std::memcpy(buffer + length, digits + whole, count - whole);
-      length += count - whole;
+      while (count > 0) buffer[length++] = digits[--count];
     }
     return length;
   }
