@@ -37,13 +37,17 @@ void OutputFile::Create(const std::string& Path) {
   // Binary: the line ends are written as CR LF by WriteLine, never translated.
   std::FILE* file = std::fopen(Path.c_str(), "wb");
   if (!file) throw Errors::ErrnoError(errno, Path);
+  // A larger buffer than the C library's few kilobytes: a model writes tens of
+  // megabytes in short lines, and each filled buffer costs a system call.
+  std::setvbuf(file, nullptr, _IOFBF, kBufferSize);
   file_ = file;
   path_ = Path;
 }
 
 void OutputFile::WriteBytes(std::string_view Bytes) {
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-  if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
+  // The file belongs to this object alone: no stream lock is needed.
+  if (!Bytes.empty() && fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
     throw Errors::ErrnoError(errno, path_);
 }
 
@@ -58,8 +62,8 @@ void OutputFile::WriteLine(std::string_view Text) {
   if (Codepage::IsAscii(Text)) {
     // Written as it is, without a converted copy.
     if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-    if ((!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), file_) != Text.size()) ||
-        std::fwrite("\r\n", 1, 2, file_) != 2)
+    if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
+        fwrite_unlocked("\r\n", 1, 2, file_) != 2)
       throw Errors::ErrnoError(errno, path_);
     return;
   }

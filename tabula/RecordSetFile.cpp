@@ -501,6 +501,7 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
+  TabulaFormat::LineWriter lineWriter(delim, static_cast<size_t>(cellCount));
   std::vector<TabulaFormat::CellFormatter> formatters;
   formatters.reserve(static_cast<size_t>(cellCount));
   for (int32_t c = 0; c < cellCount; ++c) {
@@ -528,15 +529,14 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
     size_t lineStart = out.size();
     for (int32_t c = 0; c < cellCount; ++c) {
-      if (c > 0) out += delim;
       int32_t i = byColumn[static_cast<size_t>(c)];
       if (i == 0) continue;
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       std::string_view text = formatters[static_cast<size_t>(c)].Text(record[static_cast<size_t>(i - 1)]);
       bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
-      TabulaFormat::AppendEncodedCell(out, text, delim, f.Width(), right);
+      lineWriter.SetCell(static_cast<size_t>(c), text, f.Width(), right);
     }
-    std::string_view line = std::string_view(out).substr(lineStart);
+    std::string_view line = lineWriter.AppendLine(out);
     if ((tableDelimiter.empty() && line.empty()) ||
         (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
          TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {

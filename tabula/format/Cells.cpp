@@ -74,6 +74,45 @@ void AppendEncodedCell(std::string& out, std::string_view text, std::string_view
   else AppendCell(out, text, width, alignRight);
 }
 
+LineWriter::LineWriter(std::string_view delimiter, size_t cells)
+    : delimiter_(delimiter), cells_(cells), escaped_(cells) {}
+
+void LineWriter::SetCell(size_t c, std::string_view text, int32_t width, bool alignRight) {
+  if (NeedsEscape(text, delimiter_)) {
+    escaped_[c] = Encode(text, delimiter_);
+    text = escaped_[c];
+  }
+  int32_t length = width > 0 ? CharacterCount(text) : 0;
+  cells_[c] = Cell{text, length < width ? static_cast<size_t>(width - length) : 0, alignRight};
+}
+
+std::string_view LineWriter::AppendLine(std::string& out) {
+  size_t size = cells_.empty() ? 0 : (cells_.size() - 1) * delimiter_.size();
+  for (const Cell& cell : cells_) size += cell.Text.size() + cell.Fill;
+  size_t start = out.size();
+  out.resize(start + size);
+  char* w = out.data() + start;
+  for (size_t c = 0; c < cells_.size(); ++c) {
+    Cell& cell = cells_[c];
+    if (c > 0) {
+      std::memcpy(w, delimiter_.data(), delimiter_.size());
+      w += delimiter_.size();
+    }
+    if (cell.Right) {
+      std::memset(w, ' ', cell.Fill);
+      w += cell.Fill;
+    }
+    std::memcpy(w, cell.Text.data(), cell.Text.size());
+    w += cell.Text.size();
+    if (!cell.Right) {
+      std::memset(w, ' ', cell.Fill);
+      w += cell.Fill;
+    }
+    cell = Cell{};
+  }
+  return std::string_view(out).substr(start);
+}
+
 std::string Encode(std::string_view cellText, std::string_view delimiter) {
   if (!NeedsEscape(cellText, delimiter)) return std::string(cellText);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TabulaFormat {
 
@@ -38,6 +39,31 @@ void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool 
 // Escapes `text` with Encode and appends it filled to `width` like AppendCell.
 void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
+
+// One line of cells, filled cell by cell and appended to the file text in one
+// piece: the same bytes as AppendEncodedCell for each cell with the delimiter
+// between them, but `out` grows once a line instead of three times a cell.
+class LineWriter {
+ public:
+  LineWriter(std::string_view delimiter, size_t cells);
+  // Cell `c` (0-based) of the line: `text` escaped and filled to `width`. A cell
+  // not set since the last AppendLine is empty. The text must stay valid until
+  // AppendLine.
+  void SetCell(size_t c, std::string_view text, int32_t width, bool alignRight);
+  // Appends the cells joined by the delimiter (no line end) and returns them as
+  // they stand in `out`; the cells are empty again afterwards.
+  std::string_view AppendLine(std::string& out);
+
+ private:
+  struct Cell {
+    std::string_view Text;
+    size_t Fill = 0;
+    bool Right = false;
+  };
+  std::string delimiter_;
+  std::vector<Cell> cells_;
+  std::vector<std::string> escaped_;
+};
 
 // True when every character of `text` is covered by whole occurrences of `delimiter`
 // (zero occurrences included). An empty delimiter covers only the empty text.
