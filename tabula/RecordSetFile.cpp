@@ -156,7 +156,12 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
   std::string last;
   Errors::Trap(TabulaContext(), kClass, "ReadData",
                [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
-                 if (FileReadMode == Custom) {
+                 if (FileReadMode == Custom && fields_.empty()) {
+                   // A table that no template defined takes its fields from the file's
+                   // labels; its rows are read as they would be with every mode asked
+                   // for, not dropped for want of a field that wants them.
+                   readMode_ = DataAndExtremes;
+                 } else if (FileReadMode == Custom) {
                    int32_t mode = 0;
                    for (auto& f : fields_) mode = std::max<int32_t>(mode, f->FileReadMode());
                    readMode_ = mode == Custom ? DataAndExtremes : static_cast<FileReadEnum>(mode);

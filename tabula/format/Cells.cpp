@@ -136,7 +136,7 @@ std::string Encode(std::string_view cellText, std::string_view delimiter) {
       size_t hit = text.find(ch, pos);
       if (hit == std::string::npos) break;
       replaced.append(text, pos, hit - pos);
-      AppendNumericEscape(replaced, code);
+      AppendCharacterEscape(replaced, code);
       pos = hit + ch.size();
     }
     replaced.append(text, pos);
@@ -174,7 +174,35 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
   text.swap(out);
 }
 
+// The escape "&#n;" at text[i] with n 1..0x10FFFF: n and the position after it.
+bool ReadNumericEscape(std::string_view text, size_t i, uint32_t& n, size_t& next) {
+  if (i + 1 >= text.size() || text[i] != '&' || text[i + 1] != '#') return false;
+  size_t j = i + 2;
+  n = 0;
+  bool tooBig = false;
+  while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+    n = n * 10 + static_cast<uint32_t>(text[j] - '0');
+    if (n > 0x10FFFF) tooBig = true, n = 0x110000;
+    ++j;
+  }
+  if (j == i + 2 || tooBig || j >= text.size() || text[j] != ';' || n < 1) return false;
+  next = j + 1;
+  return true;
+}
+
 }  // namespace
+
+void AppendCharacterEscape(std::string& out, uint32_t code) {
+  if (code > 0xFFFF) {
+    // Two escapes, the character's UTF-16 pair, so that readers that hold
+    // text in 16-bit units read the file too.
+    code -= 0x10000;
+    AppendNumericEscape(out, 0xD800 + (code >> 10));
+    AppendNumericEscape(out, 0xDC00 + (code & 0x3FF));
+    return;
+  }
+  AppendNumericEscape(out, code);
+}
 
 void Decode(std::string& cellText) {
   if (cellText.find('&') == std::string::npos) return;
@@ -183,27 +211,28 @@ void Decode(std::string& cellText) {
   ReplaceAll(cellText, "&#13;", "\r");
   ReplaceAll(cellText, "&#32;", " ");
   // Step 2: every other numeric escape; anything that is not one stays as it is.
+  // A high surrogate escape followed at once by a low one is the pair of a
+  // character beyond U+FFFF, as the writer makes it; a lone surrogate stays text.
   if (cellText.find("&#") != std::string::npos) {
     std::string out;
     out.reserve(cellText.size());
     size_t i = 0;
     while (i < cellText.size()) {
-      if (cellText[i] == '&' && i + 1 < cellText.size() && cellText[i + 1] == '#') {
-        size_t j = i + 2;
-        uint32_t n = 0;
-        bool tooBig = false;
-        while (j < cellText.size() && cellText[j] >= '0' && cellText[j] <= '9') {
-          n = n * 10 + static_cast<uint32_t>(cellText[j] - '0');
-          if (n > 0x10FFFF) tooBig = true, n = 0x110000;
-          ++j;
+      size_t next = 0;
+      uint32_t n = 0;
+      if (ReadNumericEscape(cellText, i, n, next)) {
+        uint32_t low = 0;
+        size_t after = 0;
+        if (n >= 0xD800 && n <= 0xDBFF && ReadNumericEscape(cellText, next, low, after) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+          Codepage::AppendUtf8(out, 0x10000 + ((n - 0xD800) << 10) + (low - 0xDC00));
+          i = after;
+          continue;
         }
-        bool digits = j > i + 2;
-        bool valid = digits && !tooBig && j < cellText.size() && cellText[j] == ';' && n >= 1 &&
-                     n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
-        if (valid) {
+        if (!(n >= 0xD800 && n <= 0xDFFF)) {
           if (n <= 255) Codepage::AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(n)));
           else Codepage::AppendUtf8(out, n);
-          i = j + 1;
+          i = next;
           continue;
         }
       }

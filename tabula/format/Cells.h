@@ -25,8 +25,13 @@ inline std::string_view TrimBlanks(std::string_view text) {
 // `delimiter`, a blank at the first and at the last position, CR and LF.
 std::string Encode(std::string_view cellText, std::string_view delimiter);
 
+// The numeric escape of a character: "&#n;", or for a character beyond U+FFFF
+// the two escapes of its UTF-16 pair ("&#55357;&#56832;" for U+1F600).
+void AppendCharacterEscape(std::string& out, uint32_t code);
+
 // Undoes Encode in place; a text without "&" is left alone. "&#n;" becomes the
-// character n of the file's code page for n 1..255, the Unicode character n above.
+// character n of the file's code page for n 1..255, the Unicode character n above;
+// the two escapes of a UTF-16 pair become the one character they make.
 void Decode(std::string& cellText);
 
 // A cell read from a file: blanks trimmed, unescaped when it holds "&".

@@ -1,9 +1,11 @@
 #include "tabula/format/FileText.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +62,9 @@ std::string ToFileBytes(std::string&& text) {
   // A character the code page lacks is kept as a numeric escape, which every
   // reader of the format turns back into that character.
   return Codepage::FromUtf8(text, [](char32_t codePoint) {
-    return "&#" + std::to_string(static_cast<uint32_t>(codePoint)) + ";";
+    std::string escape;
+    AppendCharacterEscape(escape, static_cast<uint32_t>(codePoint));
+    return escape;
   });
 }
 
@@ -89,7 +93,32 @@ std::string_view LineReader::Next() {
 
 namespace {
 bool flushToDisk = true;
+
+// The temporary file of a save is named "." + the file's name + ".saving-" and
+// six letters or digits (mkstemp's), in the file's folder.
+std::string TemporaryPrefix(const std::string& base) { return "." + base + ".saving-"; }
+
+// Removes the temporary files of `base` that an interrupted save left behind
+// (regular files of this user, named by the pattern above).
+void RemoveLeftTemporaries(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix(base);
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view random = name.substr(prefix.size());
+    if (!std::all_of(random.begin(), random.end(), [](char c) {
+          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }))
+      continue;
+    std::string full = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(full.c_str());
+  }
+  ::closedir(dir);
 }
+}  // namespace
 
 void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
@@ -114,7 +143,7 @@ void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
   bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
 
-  std::string tempPath = folder + "/." + base + ".XXXXXX";
+  std::string tempPath = folder + "/" + TemporaryPrefix(base) + "XXXXXX";
   std::vector<char> name(tempPath.begin(), tempPath.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -146,6 +175,7 @@ void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
     ::unlink(tempPath.c_str());
     ThrowFileError(err, path);
   }
+  RemoveLeftTemporaries(folder, base);
   int dfd = flushToDisk ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);
