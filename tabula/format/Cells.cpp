@@ -1,5 +1,6 @@
 #include "tabula/format/Cells.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -92,20 +93,21 @@ std::string_view LineWriter::AppendLine(std::string& out) {
   size_t start = out.size();
   out.resize(start + size);
   char* w = out.data() + start;
+  // An empty text may have no data at all: copy only what is there.
+  auto copy = [&w](std::string_view text) {
+    if (!text.empty()) std::memcpy(w, text.data(), text.size());
+    w += text.size();
+  };
   for (size_t c = 0; c < cells_.size(); ++c) {
     Cell& cell = cells_[c];
-    if (c > 0) {
-      std::memcpy(w, delimiter_.data(), delimiter_.size());
-      w += delimiter_.size();
-    }
+    if (c > 0) copy(delimiter_);
     if (cell.Right) {
-      std::memset(w, ' ', cell.Fill);
+      std::fill_n(w, cell.Fill, ' ');
       w += cell.Fill;
     }
-    std::memcpy(w, cell.Text.data(), cell.Text.size());
-    w += cell.Text.size();
+    copy(cell.Text);
     if (!cell.Right) {
-      std::memset(w, ' ', cell.Fill);
+      std::fill_n(w, cell.Fill, ' ');
       w += cell.Fill;
     }
     cell = Cell{};
