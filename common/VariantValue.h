@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -172,6 +173,9 @@ class VariantValue {
   std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, float, double, CurrencyValue,
                DateValue, DecimalValue, VariantText>
       value_;
+  static_assert(std::is_same_v<std::variant_alternative_t<7, decltype(value_)>, double> &&
+                    std::is_same_v<std::variant_alternative_t<11, decltype(value_)>, VariantText>,
+                "Kind() reads the kinds in the order of the alternatives");
 };
 
 // The ordering of two values as sorting, filters, searches and statistics use it:

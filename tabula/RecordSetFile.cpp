@@ -506,20 +506,18 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
+  // Each column's formatter, and room in `out` for about as many lines as
+  // there are records (a guess from the widths; cells are never cut to it).
+  static const FormatInfoType kNoFormat;
   TabulaFormat::LineWriter lineWriter(delim, static_cast<size_t>(cellCount));
   std::vector<TabulaFormat::CellFormatter> formatters;
   formatters.reserve(static_cast<size_t>(cellCount));
-  for (int32_t c = 0; c < cellCount; ++c) {
-    int32_t i = byColumn[static_cast<size_t>(c)];
-    formatters.emplace_back(i == 0 ? fields_.front()->FormatInfo() : fields_[static_cast<size_t>(i - 1)]->FormatInfo());
-  }
-  // Lines are written straight into `out` and taken back when they turn out to
-  // be a line the reader would take for the table's end.
   size_t lineSize = 2;
   for (int32_t c = 0; c < cellCount; ++c) {
     int32_t i = byColumn[static_cast<size_t>(c)];
-    int32_t width = i == 0 ? 0 : fields_[static_cast<size_t>(i - 1)]->Width();
-    lineSize += static_cast<size_t>(std::max(width, 8)) + delim.size();
+    const Field* f = i == 0 ? nullptr : fields_[static_cast<size_t>(i - 1)].get();
+    formatters.emplace_back(f ? f->FormatInfo() : kNoFormat);
+    lineSize += static_cast<size_t>(std::clamp(f ? f->Width() : 0, 8, 64)) + delim.size();
   }
   out.reserve(out.size() + records_.size() * lineSize);
   // Records are visited in sort order, all over the store: ask for the values
@@ -541,6 +539,8 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
       bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
       lineWriter.SetCell(static_cast<size_t>(c), text, f.Width(), right);
     }
+    // The line goes straight into `out` and is taken back when it would read
+    // as the table's end.
     std::string_view line = lineWriter.AppendLine(out);
     if ((tableDelimiter.empty() && line.empty()) ||
         (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
