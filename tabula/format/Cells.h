@@ -45,8 +45,8 @@ void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool 
 void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// One line of cells, filled cell by cell and appended to the file text in one
-// piece: the same bytes as AppendEncodedCell for each cell with the delimiter
+// One line of cells, filled cell by cell and appended to the file text all at
+// once: the same bytes as AppendEncodedCell for each cell with the delimiter
 // between them, but `out` grows once a line instead of three times a cell.
 class LineWriter {
  public:
