@@ -1,6 +1,7 @@
 #include "common/Codepage.h"
 
 #include <array>
+#include <cstring>
 
 #include "common/ErrorNumber.h"
 
@@ -18,6 +19,19 @@ constexpr std::array<char32_t, 32> kHighControls = {
 constexpr char32_t kReplacement = 0xFFFD;
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  // Eight bytes a step: any byte with its high bit set leaves a bit in the mask.
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
 
 char32_t ByteToCodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];

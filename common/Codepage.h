@@ -27,6 +27,10 @@ int CodePointToByte(char32_t codePoint);
 // True when the code point has a Windows-1252 byte.
 inline bool IsRepresentable(char32_t codePoint) { return CodePointToByte(codePoint) >= 0; }
 
+// True when every byte is ASCII, which is the same in UTF-8 and Windows-1252
+// (nearly every file and line is): such a text needs no conversion.
+bool IsAscii(std::string_view text);
+
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool IsRepresentable(std::string_view utf8);
 

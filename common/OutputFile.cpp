@@ -14,19 +14,6 @@ std::string ToFileBytes(std::string_view Text) {
   return Codepage::FromUtf8(Text, [](char32_t) { return std::string("?"); });
 }
 
-// ASCII is the same in UTF-8 and Windows-1252, and nearly every line is ASCII.
-bool IsAscii(std::string_view Text) {
-  // Eight bytes a step: any byte with its high bit set leaves a bit in the mask.
-  std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= Text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Text.data() + i, 8);
-    any |= word;
-  }
-  for (; i < Text.size(); ++i) any |= static_cast<unsigned char>(Text[i]);
-  return (any & 0x8080808080808080ULL) == 0;
-}
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -50,29 +37,33 @@ void OutputFile::Create(const std::string& Path) {
   // Binary: the line ends are written as CR LF by WriteLine, never translated.
   std::FILE* file = std::fopen(Path.c_str(), "wb");
   if (!file) throw Errors::ErrnoError(errno, Path);
+  // A larger buffer than the C library's few kilobytes: a model writes tens of
+  // megabytes in short lines, and each filled buffer costs a system call.
+  std::setvbuf(file, nullptr, _IOFBF, kBufferSize);
   file_ = file;
   path_ = Path;
 }
 
 void OutputFile::WriteBytes(std::string_view Bytes) {
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-  if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
+  // The file belongs to this object alone: no stream lock is needed.
+  if (!Bytes.empty() && fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
     throw Errors::ErrnoError(errno, path_);
 }
 
 void OutputFile::Write(std::string_view Text) {
-  if (IsAscii(Text))
+  if (Codepage::IsAscii(Text))
     WriteBytes(Text);
   else
     WriteBytes(ToFileBytes(Text));
 }
 
 void OutputFile::WriteLine(std::string_view Text) {
-  if (IsAscii(Text)) {
+  if (Codepage::IsAscii(Text)) {
     // Written as it is, without a converted copy.
     if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-    if ((!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), file_) != Text.size()) ||
-        std::fwrite("\r\n", 1, 2, file_) != 2)
+    if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
+        fwrite_unlocked("\r\n", 1, 2, file_) != 2)
       throw Errors::ErrnoError(errno, path_);
     return;
   }

@@ -2,6 +2,7 @@
 // One output table of a model: created empty, written line by line in
 // Windows-1252 with CR LF line ends, closed at the end of the run.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class OutputFile {
 
  private:
   void WriteBytes(std::string_view Bytes);
+
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   std::FILE* file_ = nullptr;
   std::string path_;

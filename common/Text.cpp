@@ -669,46 +669,26 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
       NearestUnits(std::fabs(value), decimals, scaled)) {
     // Written from its right end: the decimals, the point, the whole digits
     // (at least "0"), the sign, the padding, the TAB.
-    static constexpr std::uint64_t kUnits[] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL,
-                                               100000000000ULL,
-                                               1000000000000ULL,
-                                               10000000000000ULL,
-                                               100000000000000ULL,
-                                               1000000000000000ULL};
-    static_assert(std::size(kUnits) == std::size(kPowersOfTen));
     char cell[160];  // up to 17 digits, point, sign, 64 blanks, TAB
     char* const end = cell + sizeof cell;
     char* p = end;
-    std::uint64_t whole = scaled;
-    if (decimals > 0) {
-      std::uint64_t fraction = scaled % kUnits[decimals];
-      whole = scaled / kUnits[decimals];
-      for (int i = 0; i < decimals; ++i) {
-        *--p = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      *--p = point[0];
+    // One run of digits from the right, the point put in after the decimals:
+    // dividing by ten only, which the compiler does without a division.
+    std::uint64_t rest = scaled;
+    for (int i = 0; i < decimals; ++i) {
+      *--p = static_cast<char>('0' + rest % 10);
+      rest /= 10;
     }
+    if (decimals > 0) *--p = point[0];
     do {
-      *--p = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole > 0);
+      *--p = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
     if (value < 0) *--p = '-';
     const long long length = end - p;
     const long long pad = width > length ? static_cast<long long>(width) - length : 0;
     if (pad <= 64) {
-      std::memset(p - 64, ' ', 64);
-      p -= pad;
+      for (long long i = 0; i < pad; ++i) *--p = ' ';
       if (leadingTab) *--p = '\t';
       out.append(p, static_cast<std::size_t>(end - p));
       return;

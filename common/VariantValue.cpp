@@ -43,22 +43,9 @@ CurrencyValue CurrencyValue::FromDouble(double value) {
   return CurrencyValue{text[0] == '-' ? -scaled : scaled};
 }
 
-VariantKind VariantValue::Kind() const {
-  struct Visitor {
-    VariantKind operator()(EmptyTag) const { return VariantKind::Empty; }
-    VariantKind operator()(NullTag) const { return VariantKind::Null; }
-    VariantKind operator()(bool) const { return VariantKind::Boolean; }
-    VariantKind operator()(uint8_t) const { return VariantKind::Byte; }
-    VariantKind operator()(int16_t) const { return VariantKind::Integer; }
-    VariantKind operator()(int32_t) const { return VariantKind::Long; }
-    VariantKind operator()(float) const { return VariantKind::Single; }
-    VariantKind operator()(double) const { return VariantKind::Double; }
-    VariantKind operator()(CurrencyValue) const { return VariantKind::Currency; }
-    VariantKind operator()(DateValue) const { return VariantKind::Date; }
-    VariantKind operator()(DecimalValue) const { return VariantKind::Decimal; }
-    VariantKind operator()(const std::string&) const { return VariantKind::String; }
-  };
-  return std::visit(Visitor{}, value_);
+const std::string& VariantText::Empty() {
+  static const std::string empty;
+  return empty;
 }
 
 bool VariantValue::IsNumber() const {

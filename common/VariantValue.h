@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "common/ErrorNumber.h"
@@ -62,6 +64,30 @@ struct DecimalValue {
   friend bool operator==(DecimalValue a, DecimalValue b) { return a.Value == b.Value; }
 };
 
+// A text held by a value. The text lives on the heap behind one pointer, so
+// that a value stays 16 bytes: a table of records holds millions of values,
+// most of them numbers, and an inline string would more than double their size.
+// Copying copies the text; a moved-from box holds the empty text.
+class VariantText {
+ public:
+  VariantText() = default;
+  explicit VariantText(std::string text) : text_(new std::string(std::move(text))) {}
+  VariantText(const VariantText& other) : text_(other.text_ ? new std::string(*other.text_) : nullptr) {}
+  VariantText(VariantText&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+  VariantText& operator=(VariantText other) noexcept {
+    std::swap(text_, other.text_);
+    return *this;
+  }
+  ~VariantText() { delete text_; }
+
+  const std::string& Get() const { return text_ ? *text_ : Empty(); }
+  friend bool operator==(const VariantText& a, const VariantText& b) { return a.Get() == b.Get(); }
+
+ private:
+  static const std::string& Empty();
+  std::string* text_ = nullptr;
+};
+
 class VariantValue {
  public:
   struct EmptyTag {
@@ -82,22 +108,29 @@ class VariantValue {
   VariantValue(CurrencyValue value) : value_(value) {}
   VariantValue(DateValue value) : value_(value) {}
   VariantValue(DecimalValue value) : value_(value) {}
-  VariantValue(std::string value) : value_(std::move(value)) {}
-  VariantValue(std::string_view value) : value_(std::string(value)) {}
-  VariantValue(const char* value) : value_(std::string(value)) {}
+  VariantValue(std::string value) : value_(VariantText(std::move(value))) {}
+  VariantValue(std::string_view value) : value_(VariantText(std::string(value))) {}
+  VariantValue(const char* value) : value_(VariantText(std::string(value))) {}
 
   static VariantValue Null() { return VariantValue(NullTag{}); }
   static VariantValue Date(double day) { return VariantValue(DateValue{day}); }
   static VariantValue Currency(double value) { return VariantValue(CurrencyValue::FromDouble(value)); }
   static VariantValue Decimal(double value) { return VariantValue(DecimalValue{value}); }
 
-  VariantKind Kind() const;
+  VariantKind Kind() const {
+    // In the order of the alternatives of value_.
+    static constexpr VariantKind kinds[] = {
+        VariantKind::Empty,  VariantKind::Null,     VariantKind::Boolean, VariantKind::Byte,
+        VariantKind::Integer, VariantKind::Long,    VariantKind::Single,  VariantKind::Double,
+        VariantKind::Currency, VariantKind::Date,   VariantKind::Decimal, VariantKind::String};
+    return kinds[value_.index()];
+  }
 
   bool IsEmpty() const { return std::holds_alternative<EmptyTag>(value_); }
   bool IsNull() const { return std::holds_alternative<NullTag>(value_); }
   // Empty or Null: the one test for a missing value.
   bool IsMissing() const { return IsEmpty() || IsNull(); }
-  bool IsString() const { return std::holds_alternative<std::string>(value_); }
+  bool IsString() const { return std::holds_alternative<VariantText>(value_); }
   bool IsBoolean() const { return std::holds_alternative<bool>(value_); }
   bool IsDate() const { return std::holds_alternative<DateValue>(value_); }
   // A number kind: Byte, Integer, Long, Single, Double, Currency, Decimal.
@@ -115,7 +148,7 @@ class VariantValue {
   CurrencyValue CurrencyData() const { return Get<CurrencyValue>(); }
   double DateDay() const { return Get<DateValue>().Day; }
   double DecimalData() const { return Get<DecimalValue>().Value; }
-  const std::string& StringValue() const { return Get<std::string>(); }
+  const std::string& StringValue() const { return Get<VariantText>().Get(); }
 
   // The value as a number: numbers as they are, a date by its day number, True
   // as -1 and False as 0, Empty as 0, a text by its whole number text ("."
@@ -138,8 +171,11 @@ class VariantValue {
   const T& Get() const;
 
   std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, float, double, CurrencyValue,
-               DateValue, DecimalValue, std::string>
+               DateValue, DecimalValue, VariantText>
       value_;
+  static_assert(std::is_same_v<std::variant_alternative_t<7, decltype(value_)>, double> &&
+                    std::is_same_v<std::variant_alternative_t<11, decltype(value_)>, VariantText>,
+                "Kind() reads the kinds in the order of the alternatives");
 };
 
 // The ordering of two values as sorting, filters, searches and statistics use it:
@@ -181,3 +217,4 @@ const T& VariantValue::Get() const {
   if (const T* held = std::get_if<T>(&value_)) return *held;
   RaiseRuntimeError(ErrorNumbers::TypeMismatch);
 }
+static_assert(sizeof(VariantValue) == 16, "a value is a tag and eight bytes");

@@ -31,6 +31,7 @@ void Field::SetDataFormat(const std::string& value) {
     info.FormatText = value;
     DateTime::ParseFormat(info);
     format_ = std::move(info);
+    lastDateKnown_ = false;
   });
 }
 
@@ -76,18 +77,25 @@ VariantValue Field::ConvertText(std::string_view text) const {
   switch (dataType_) {
     case DTLong: {
       double d = 0;
-      if (!TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
+      if (!TabulaFormat::ReadPlainDecimal(text, d) && !TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
       return VariantValue(TabulaFormat::RoundLong(d));
     }
     case DTDouble: {
       double d = 0;
-      if (!TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
+      if (!TabulaFormat::ReadPlainDecimal(text, d) && !TabulaFormat::ReadNumber(text, d)) return VariantValue::Null();
       return VariantValue(d);
     }
     case DTDate: {
-      double day = 0;
-      if (!DateTime::ParseDate(std::string(text), day, format_)) return VariantValue::Null();
-      return VariantValue::Date(day);
+      if (!lastDateKnown_ || text != lastDateText_) {
+        double day = 0;
+        lastDateKnown_ = false;
+        lastDateText_.assign(text);
+        lastDateValid_ = DateTime::ParseDate(lastDateText_, day, format_);  // may throw: then nothing is kept
+        lastDateDay_ = day;
+        lastDateKnown_ = true;
+      }
+      if (!lastDateValid_) return VariantValue::Null();
+      return VariantValue::Date(lastDateDay_);
     }
     case DTBoolean: {
       double d = 0;
@@ -162,7 +170,7 @@ void Field::FriendValueNumber(double In, VariantValue& Out) const {
 }
 
 void Field::TrackExtremes(const VariantValue& value) {
-  if ((fileReadMode_ & 1) == 0 || fileReadMode_ == Custom || value.IsMissing()) return;
+  if (!TracksExtremes() || value.IsMissing()) return;
   // Texts compare without regard to letter case here.
   auto compare = [](const VariantValue& a, const VariantValue& b) -> VariantOrder {
     if (a.IsString() && b.IsString()) {

@@ -80,6 +80,8 @@ class Field {
   VariantValue ConvertText(std::string_view text) const;
   // Tracks the extremes with a value already converted.
   void TrackExtremes(const VariantValue& value);
+  // Whether the read mode asks TrackExtremes to track.
+  bool TracksExtremes() const { return (fileReadMode_ & 1) != 0 && fileReadMode_ != Custom; }
 
  private:
   std::string alias_, aliasPattern_, name_, units_;
@@ -93,6 +95,11 @@ class Field {
   int32_t index_ = 0;
   bool missing_ = true;
   FormatInfoType format_;
+  // The last date text this field read and its day number (or no date): a
+  // column of dates repeats the same text row after row.
+  mutable std::string lastDateText_;
+  mutable double lastDateDay_ = 0;
+  mutable bool lastDateValid_ = false, lastDateKnown_ = false;
   VariantValue fileMax_ = VariantValue::Null();
   VariantValue fileMin_ = VariantValue::Null();
 };

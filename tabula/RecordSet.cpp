@@ -67,7 +67,7 @@ int32_t RecordSet::FieldByName(const std::string& Name) const {
 void RecordSet::Arrive(int32_t position) {
   position_ = position;
   current_ = sortIndex_[static_cast<size_t>(position - 1)];
-  if (visible_[static_cast<size_t>(current_ - 1)]) editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+  if (visible_[static_cast<size_t>(current_ - 1)]) LoadEditBuffer(current_);
 }
 
 int32_t RecordSet::LastVisiblePosition() const {
@@ -126,7 +126,7 @@ void RecordSet::ClearFields() {
   Errors::Trap(TabulaContext(), kClass, "ClearFields", {}, [&] {
     FireWillChangeRecordset(FieldDelete);
     fields_.clear();
-    records_.clear();
+    records_.Reset(0);
     visible_.clear();
     sortIndex_.clear();
     editBuffer_.clear();
@@ -154,8 +154,8 @@ RecordSet::FieldPtr RecordSet::AddField(const std::string& Name, DataTypeEnum Da
         field->SetField(FieldCount() + 1, Name, DataType, AliasPattern, DataFormat, DefaultValue, Width,
                         readMode_ == Custom ? Data : readMode_);
         fields_.push_back(field);
-        for (auto& record : records_) record.emplace_back();
-        if (CurrentValid()) editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+        records_.AddColumn();
+        if (CurrentValid()) LoadEditBuffer(current_);
         else editBuffer_.resize(fields_.size());
         FireRecordsetChangeComplete(FieldAdd);
         return field;
@@ -387,7 +387,7 @@ void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValu
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValue(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
-                 if (s == current_) editBuffer_ = records_[static_cast<size_t>(s - 1)];
+                 if (s == current_) LoadEditBuffer(s);
                });
 }
 
@@ -402,7 +402,7 @@ void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, cons
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValueNumber(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
-                 if (s == current_) editBuffer_ = records_[static_cast<size_t>(s - 1)];
+                 if (s == current_) LoadEditBuffer(s);
                });
 }
 
@@ -417,7 +417,7 @@ void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& Ne
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValueString(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
-                 if (s == current_) editBuffer_ = records_[static_cast<size_t>(s - 1)];
+                 if (s == current_) LoadEditBuffer(s);
                });
 }
 
@@ -505,7 +505,7 @@ void RecordSet::UpdateRecordCore() {
   if (!CurrentValid()) return;
   FireWillChangeRecord(changeFlags_ | RecordUpdate);
   if (!CurrentValid() || editBuffer_.size() != fields_.size()) return;
-  records_[static_cast<size_t>(current_ - 1)] = editBuffer_;
+  std::copy(editBuffer_.begin(), editBuffer_.end(), records_[static_cast<size_t>(current_ - 1)].begin());
   if (autoResort_) {
     int32_t remembered = position_;
     visible_[static_cast<size_t>(current_ - 1)] = ViewRecord(current_);
@@ -555,7 +555,7 @@ void RecordSet::AddRecord(const std::vector<VariantValue>& FieldKeys, const std:
       if (f) fields_[static_cast<size_t>(f - 1)]->FriendValue(Values[i], record[static_cast<size_t>(f - 1)]);
     }
     editBuffer_ = record;
-    records_.push_back(std::move(record));
+    records_.Append(record);
     int32_t n = StoredRecordCount();
     sortIndex_.push_back(n);
     visible_.push_back(1);
@@ -575,7 +575,7 @@ VariantValue RecordSet::DeleteRecord() {
       int32_t n = StoredRecordCount() - 1;
       if (n > 0) {
         size_t c = static_cast<size_t>(current_ - 1);
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(c));
+        records_.Erase(c);
         visible_.erase(visible_.begin() + static_cast<std::ptrdiff_t>(c));
         // The position of the deleted record (it is current, so normally position_).
         size_t at = sortIndex_.size();
@@ -648,7 +648,7 @@ void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, 
             }
           }
         }
-        if (CurrentValid()) editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+        if (CurrentValid()) LoadEditBuffer(current_);
         FireRecordsetChangeComplete(RecordUpdate);
       });
 }
@@ -684,7 +684,7 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
     info.FormatText = FormatString;
     DateTime::ParseFormat(info);
     Field& field = *fields_[static_cast<size_t>(f - 1)];
-    for (auto& record : records_) {
+    for (auto record : records_) {
       VariantValue& v = record[static_cast<size_t>(f - 1)];
       std::string text = TabulaFormat::FormatVariantText(v, info);
       field.FriendValueString(text, v);
@@ -702,7 +702,7 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
     }
     // The pending edit was stored above, so the current record may show the
     // reformatted value at once.
-    if (CurrentValid()) editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+    if (CurrentValid()) LoadEditBuffer(current_);
     FireRecordsetChangeComplete(RecordUpdate);
   });
 }

@@ -12,6 +12,7 @@
 
 #include "common/VariantValue.h"
 #include "tabula/Field.h"
+#include "tabula/RecordStore.h"
 #include "tabula/TabulaTypes.h"
 
 namespace TabulaFormat {
@@ -208,17 +209,27 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void Arrive(int32_t position);
   void GoFirstAfterResort();
   void FullResort(bool recomputeVisibility);
+  // The stable sort of FullResort when every key holds numbers or dates only;
+  // false (nothing done) otherwise.
+  bool SortByNumberKeys();
+  // FullResort(true) for an order that is up to date as if every record were visible.
+  void ResortAfterVisibilityChange();
   void KeyOrFilterChanged(int32_t reason, bool recomputeVisibility);
+  // The edit buffer as a copy of the stored record `storage` (1-based).
+  void LoadEditBuffer(int32_t storage) {
+    RecordStore::ConstRow row = records_[static_cast<size_t>(storage - 1)];
+    editBuffer_.assign(row.begin(), row.end());
+  }
   void StoreIfEdited() {
     if (recordEdited_) UpdateRecordCore();
   }
   void UpdateRecordCore();
   void SetValueCore(VariantValue newValue, const std::string& fieldName, int32_t fieldIndex, int kind);
   int32_t LastVisiblePosition() const;
-  bool PassesFilters(const Record& record) const;
+  bool PassesFilters(RecordStore::ConstRow record) const;
   bool TestFilter(const Filter& filter, const VariantValue& v) const;
   bool IsOrderingField(int32_t field) const;
-  void StoreRecord(Record&& record);  // appends a visible record (reader)
+  void NoteStoredRecord();  // the record just appended to records_ is visible, last in order
   void AppendEmptyRecords(int32_t upTo);
   std::string PaddedValueString(const Field& field, const VariantValue& value) const;
   void MoveTo(int kind, int32_t newValue);
@@ -270,7 +281,7 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
 
   // Storage (index 0 of the vectors is storage number 1).
   std::vector<FieldPtr> fields_;
-  std::vector<Record> records_;
+  RecordStore records_;
   std::vector<char> visible_;     // by storage number
   std::vector<int32_t> sortIndex_;  // by position: storage numbers
   int32_t position_ = RPUnknown;

@@ -42,6 +42,41 @@ void SplitCells(std::string_view line, const std::string& delimiter, std::vector
   }
   cells.push_back(line.substr(start));
 }
+// Finds the cells of a line. A one-character delimiter (the TAB of nearly
+// every file) is looked for byte by byte, together with the "&" of an escape.
+class CellScanner {
+ public:
+  explicit CellScanner(const std::string& delimiter) : delimiter_(delimiter) {}
+
+  // The end of the cell that starts at `pos` (the line's size for the last
+  // cell); `escaped` is set when the cell holds an "&".
+  size_t CellEnd(std::string_view line, size_t pos, bool& escaped) const {
+    if (delimiter_.size() == 1) {
+      const char d = delimiter_[0];
+      size_t i = pos;
+      for (; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == d) break;
+        if (c == '&') escaped = true;
+      }
+      return i;
+    }
+    size_t hit = delimiter_.empty() ? std::string_view::npos : line.find(delimiter_, pos);
+    size_t end = hit == std::string_view::npos ? line.size() : hit;
+    escaped = line.substr(pos, end - pos).find('&') != std::string_view::npos;
+    return end;
+  }
+
+  // Where the cell after the one that starts at `pos` starts; npos when that is the last.
+  size_t NextCell(std::string_view line, size_t pos) const {
+    if (delimiter_.empty()) return std::string_view::npos;
+    size_t hit = delimiter_.size() == 1 ? line.find(delimiter_[0], pos) : line.find(delimiter_, pos);
+    return hit == std::string_view::npos ? hit : hit + delimiter_.size();
+  }
+
+ private:
+  const std::string& delimiter_;
+};
 }  // namespace
 
 std::string RecordSet::Encode(const std::string& CellText, const std::string& Characters) {
@@ -104,14 +139,16 @@ RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool include
   return nullptr;
 }
 
-void RecordSet::StoreRecord(Record&& record) {
-  records_.push_back(std::move(record));
+void RecordSet::NoteStoredRecord() {
   visible_.push_back(1);
   sortIndex_.push_back(StoredRecordCount());
 }
 
 void RecordSet::AppendEmptyRecords(int32_t upTo) {
-  while (StoredRecordCount() < upTo) StoreRecord(Record(fields_.size()));
+  while (StoredRecordCount() < upTo) {
+    records_.AppendEmpty();
+    NoteStoredRecord();
+  }
 }
 
 std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
@@ -119,7 +156,12 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
   std::string last;
   Errors::Trap(TabulaContext(), kClass, "ReadData",
                [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
-                 if (FileReadMode == Custom) {
+                 if (FileReadMode == Custom && fields_.empty()) {
+                   // A table that no template defined takes its fields from the file's
+                   // labels; its rows are read as they would be with every mode asked
+                   // for, not dropped for want of a field that wants them.
+                   readMode_ = DataAndExtremes;
+                 } else if (FileReadMode == Custom) {
                    int32_t mode = 0;
                    for (auto& f : fields_) mode = std::max<int32_t>(mode, f->FileReadMode());
                    readMode_ = mode == Custom ? DataAndExtremes : static_cast<FileReadEnum>(mode);
@@ -150,7 +192,7 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                        position_ = RPEnd;
                        current_ = RPUnknown;
                      } else {
-                       editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+                       LoadEditBuffer(current_);
                      }
                    } else {
                      position_ = RPEnd;
@@ -221,7 +263,28 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       field->FriendValueString(TabulaFormat::CellValue(cells[static_cast<size_t>(p - 1)]), v);
     }
   };
+  // What each column read needs, looked up once for all lines.
+  struct ReadColumn {
+    int32_t Column;
+    int32_t Field;
+    ::Field* Target;
+    size_t Value;
+    bool Extremes;
+    bool Filtered;
+  };
+  std::vector<ReadColumn> readColumns;
+  for (const Column& col : columns) {
+    ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
+    bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
+    readColumns.push_back(
+        {col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(), filtered});
+  }
   std::string scratch;
+  CellScanner scanner(delim);
+  // The last line read, copied out only when the read ends: the reader's text
+  // outlives this loop.
+  std::string_view lastRead;
+  bool readAny = false;
   while (!reader.Exhausted()) {
     ++count;
     if (raise && count % interval == 0) {
@@ -232,51 +295,57 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     std::string_view line = reader.Next();
     if (reader.AtFinalEmptyLine()) break;  // not a record of missing values
     if (EndsTable(line, tableDelimiter, delim, false)) {
-      lastLine = std::string(line);
+      lastRead = line;
+      readAny = true;
       break;
     }
     if (readMode_ == Data || readMode_ == DataAndExtremes) {
-      Record record(fields_.size());
+      // Filled in place; taken back when a filter turns it down.
+      RecordStore::Row record = records_.AppendEmpty();
       bool keep = true;
       // One scan from left to right; only the cells of the columns read are cut out.
+      // `pos` is where cell number `cell` starts, npos once the line has no more cells.
       size_t pos = 0;
       int32_t cell = 1;
-      bool ended = false;
-      for (const Column& col : columns) {
-        while (cell < col.Column && !ended) {
-          size_t hit = delim.empty() ? std::string_view::npos : line.find(delim, pos);
-          if (hit == std::string_view::npos) ended = true;
-          else pos = hit + delim.size(), ++cell;
+      for (const ReadColumn& col : readColumns) {
+        while (cell < col.Column && pos != std::string_view::npos) {
+          pos = scanner.NextCell(line, pos);
+          ++cell;
         }
-        Field& field = *fields_[static_cast<size_t>(col.Field - 1)];
-        VariantValue& value = record[static_cast<size_t>(col.Field - 1)];
-        if (ended) {
+        Field& field = *col.Target;
+        VariantValue& value = record[col.Value];
+        if (pos == std::string_view::npos) {
           value = VariantValue::Null();
         } else {
-          size_t hit = delim.empty() ? std::string_view::npos : line.find(delim, pos);
-          std::string_view raw = line.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
-          std::string_view trimmed = TabulaFormat::TrimBlanks(raw);
+          bool escaped = false;
+          size_t end = scanner.CellEnd(line, pos, escaped);
+          std::string_view trimmed = TabulaFormat::TrimBlanks(line.substr(pos, end - pos));
+          pos = end < line.size() ? end + delim.size() : std::string_view::npos;
+          ++cell;
           if (trimmed.empty()) {
             value = VariantValue::Null();
-          } else if (trimmed.find('&') != std::string_view::npos) {
+          } else if (escaped) {
             scratch.assign(trimmed);
             TabulaFormat::Decode(scratch);
             value = field.ConvertText(scratch);
-            field.TrackExtremes(value);
+            if (col.Extremes) field.TrackExtremes(value);
           } else {
             value = field.ConvertText(trimmed);
-            field.TrackExtremes(value);
+            if (col.Extremes) field.TrackExtremes(value);
           }
         }
-        for (const Filter& filter : filters_) {
-          if (filter.Field == col.Field && !TestFilter(filter, value)) {
-            keep = false;
-            break;
+        if (col.Filtered) {
+          for (const Filter& filter : filters_) {
+            if (filter.Field == col.Field && !TestFilter(filter, value)) {
+              keep = false;
+              break;
+            }
           }
+          if (!keep) break;
         }
-        if (!keep) break;
       }
-      if (keep) StoreRecord(std::move(record));
+      if (keep) NoteStoredRecord();
+      else records_.PopBack();
     } else if (readMode_ == Extremes) {
       if (!firstAndLast || firstData) {
         convertLine(line);
@@ -286,8 +355,10 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       }
       firstData = false;
     }
-    lastLine.assign(line);
+    lastRead = line;
+    readAny = true;
   }
+  if (readAny) lastLine.assign(lastRead);
   if (firstAndLast && haveKept) convertLine(keptLine);
   // Records were appended in file order; put them in the sort order at once.
   if (!sortKeys_.empty() && StoredRecordCount() > 1) FullResort(false);
@@ -435,28 +506,52 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
-  std::string line;
+  // Each column's formatter, and room in `out` for about as many lines as
+  // there are records (a guess from the widths; cells are never cut to it).
+  static const FormatInfoType kNoFormat;
+  TabulaFormat::LineWriter lineWriter(delim, static_cast<size_t>(cellCount));
+  std::vector<TabulaFormat::CellFormatter> formatters;
+  formatters.reserve(static_cast<size_t>(cellCount));
+  size_t lineSize = 2;
+  for (int32_t c = 0; c < cellCount; ++c) {
+    int32_t i = byColumn[static_cast<size_t>(c)];
+    const Field* f = i == 0 ? nullptr : fields_[static_cast<size_t>(i - 1)].get();
+    formatters.emplace_back(f ? f->FormatInfo() : kNoFormat);
+    lineSize += static_cast<size_t>(std::clamp(f ? f->Width() : 0, 8, 64)) + delim.size();
+  }
+  out.reserve(out.size() + records_.size() * lineSize);
+  // Records are visited in sort order, all over the store: ask for the values
+  // of a record some lines ahead, so that they are at hand when it comes.
+  constexpr int32_t kAhead = 8;
   for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
-    const Record& record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
-    line.clear();
+    if (p + kAhead <= StoredRecordCount()) {
+      RecordStore::ConstRow ahead = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p + kAhead - 1)] - 1)];
+      const char* bytes = reinterpret_cast<const char*>(ahead.data());
+      for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
+    }
+    RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
+    size_t lineStart = out.size();
     for (int32_t c = 0; c < cellCount; ++c) {
-      if (c > 0) line += delim;
       int32_t i = byColumn[static_cast<size_t>(c)];
       if (i == 0) continue;
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
-      std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
+      std::string_view text = formatters[static_cast<size_t>(c)].Text(record[static_cast<size_t>(i - 1)]);
       bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
-      TabulaFormat::AppendEncodedCell(line, text, delim, f.Width(), right);
+      lineWriter.SetCell(static_cast<size_t>(c), text, f.Width(), right);
     }
-    if (tableDelimiter.empty() && line.empty()) continue;
-    if (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
-        TabulaFormat::OnlyDelimiters(std::string_view(line).substr(tableDelimiter.size()), delim))
+    // The line goes straight into `out` and is taken back when it would read
+    // as the table's end.
+    std::string_view line = lineWriter.AppendLine(out);
+    if ((tableDelimiter.empty() && line.empty()) ||
+        (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
+         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {
+      out.resize(lineStart);
       continue;
-    out.append(line);
+    }
     out.append("\r\n", 2);
   }
   if (rebuild) {
-    FullResort(true);
+    ResortAfterVisibilityChange();
     if (CurrentValid()) {
       for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
         if (sortIndex_[static_cast<size_t>(p - 1)] == current_) {
@@ -479,11 +574,11 @@ void RecordSet::WriteRows(std::string& out, FileWriteEnum outputFields) {
       TabulaFormat::AppendCell(out, TabulaFormat::Encode(f.Units(), delim), unitsWidth_, false);
     }
     bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
+    TabulaFormat::CellFormatter formatter(f.FormatInfo());
     for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
-      const Record& record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
+      RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
       out += delim;
-      std::string text = TabulaFormat::FormatVariantText(record[static_cast<size_t>(i - 1)], f.FormatInfo());
-      TabulaFormat::AppendEncodedCell(out, text, delim, f.Width(), right);
+      TabulaFormat::AppendEncodedCell(out, formatter.Text(record[static_cast<size_t>(i - 1)]), delim, f.Width(), right);
     }
     out += "\r\n";
   }

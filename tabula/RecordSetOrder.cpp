@@ -32,8 +32,8 @@ int32_t RecordSet::CompareRecords(int32_t A, int32_t B) const {
   if (va && !vb) return -1;
   if (!va && vb) return 1;
   int32_t result = A < B ? -1 : 1;
-  const Record& ra = records_[static_cast<size_t>(A - 1)];
-  const Record& rb = records_[static_cast<size_t>(B - 1)];
+  RecordStore::ConstRow ra = records_[static_cast<size_t>(A - 1)];
+  RecordStore::ConstRow rb = records_[static_cast<size_t>(B - 1)];
   for (const SortKey& key : sortKeys_) {
     if (key.Field < 1 || key.Field > FieldCount()) continue;
     const VariantValue& a = ra[static_cast<size_t>(key.Field - 1)];
@@ -109,11 +109,68 @@ void RecordSet::FullResort(bool recomputeVisibility) {
   if (plainKeys) {
     // The insertion of one record after the other by binary search gives the
     // same order as a stable sort by the same total order; sort in n log n.
-    std::stable_sort(sortIndex_.begin(), sortIndex_.end(),
-                     [this](int32_t a, int32_t b) { return CompareRecords(a, b) < 0; });
+    if (!SortByNumberKeys())
+      std::stable_sort(sortIndex_.begin(), sortIndex_.end(),
+                       [this](int32_t a, int32_t b) { return CompareRecords(a, b) < 0; });
   } else {
     for (int32_t r = 1; r <= n; ++r) SortRecord(r, r - 1);
   }
+}
+
+bool RecordSet::SortByNumberKeys() {
+  // Keys whose values are all numbers or dates (or missing) are taken out of the
+  // records once, side by side, and compared as CompareRecords compares them:
+  // visible records first, then key by key (missing values at the ascending
+  // end, unordered values tied), then storage order.
+  struct Key {
+    std::vector<double> Value;
+    std::vector<char> Missing;
+    int32_t Direction;
+  };
+  size_t n = records_.size();
+  std::vector<Key> keys;
+  for (const SortKey& key : sortKeys_) {
+    if (key.Field < 1 || key.Field > FieldCount()) continue;
+    Key& k = keys.emplace_back(Key{std::vector<double>(n), std::vector<char>(n), key.Direction});
+    size_t f = static_cast<size_t>(key.Field - 1);
+    for (size_t r = 0; r < n; ++r) {
+      const VariantValue& v = records_[r][f];
+      if (v.IsMissing()) k.Missing[r] = 1;
+      else if (v.Kind() == VariantKind::Double) k.Value[r] = v.DoubleValue();
+      else if (v.Kind() == VariantKind::Date) k.Value[r] = v.DateDay();
+      else return false;
+    }
+  }
+  auto before = [&](int32_t a, int32_t b) {
+    size_t x = static_cast<size_t>(a - 1), y = static_cast<size_t>(b - 1);
+    if (visible_[x] != visible_[y]) return visible_[x] != 0;
+    for (const Key& k : keys) {
+      bool ma = k.Missing[x] != 0, mb = k.Missing[y] != 0;
+      if (ma && mb) continue;
+      if (ma) return k.Direction == Ascending;
+      if (mb) return k.Direction == Descending;
+      double va = k.Value[x], vb = k.Value[y];
+      if (va > vb) return k.Direction == Descending;
+      if (va < vb) return k.Direction == Ascending;
+    }
+    return a < b;
+  };
+  std::stable_sort(sortIndex_.begin(), sortIndex_.end(), before);
+  return true;
+}
+
+void RecordSet::ResortAfterVisibilityChange() {
+  bool plainKeys = true;
+  for (const SortKey& k : sortKeys_) plainKeys = plainKeys && (k.Direction == Ascending || k.Direction == Descending);
+  if (!plainKeys) {
+    FullResort(true);
+    return;
+  }
+  // The order sorts by visibility first and by the rest after: moving the
+  // visible records to the front, keeping their order, gives the full resort.
+  for (int32_t r = 1; r <= StoredRecordCount(); ++r) visible_[static_cast<size_t>(r - 1)] = ViewRecord(r);
+  std::stable_partition(sortIndex_.begin(), sortIndex_.end(),
+                        [this](int32_t s) { return visible_[static_cast<size_t>(s - 1)] != 0; });
 }
 
 void RecordSet::GoFirstAfterResort() {
@@ -125,7 +182,7 @@ void RecordSet::GoFirstAfterResort() {
   current_ = sortIndex_[0];
   if (visible_[static_cast<size_t>(current_ - 1)]) {
     position_ = 1;
-    editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+    LoadEditBuffer(current_);
   } else {
     position_ = RPEnd;
     current_ = RPUnknown;
@@ -280,7 +337,7 @@ bool RecordSet::TestFilter(const Filter& filter, const VariantValue& v) const {
   return !(m == 1 || m == 7);
 }
 
-bool RecordSet::PassesFilters(const Record& record) const {
+bool RecordSet::PassesFilters(RecordStore::ConstRow record) const {
   for (const Filter& filter : filters_) {
     if (filter.Field < 1 || filter.Field > FieldCount() || static_cast<size_t>(filter.Field) > record.size()) continue;
     if (!TestFilter(filter, record[static_cast<size_t>(filter.Field - 1)])) return false;
@@ -291,7 +348,8 @@ bool RecordSet::PassesFilters(const Record& record) const {
 bool RecordSet::ViewRecord(int32_t RecordNumber) const {
   if (RecordNumber < 0 || RecordNumber > StoredRecordCount()) return false;
   if (filters_.empty()) return true;
-  return PassesFilters(RecordNumber == 0 ? editBuffer_ : records_[static_cast<size_t>(RecordNumber - 1)]);
+  return PassesFilters(RecordNumber == 0 ? RecordStore::ConstRow(editBuffer_)
+                                         : records_[static_cast<size_t>(RecordNumber - 1)]);
 }
 
 void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const VariantValue& Value, bool Reset) {
@@ -457,7 +515,7 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
         } else {
           position_ = p;
           current_ = sortIndex_[static_cast<size_t>(p - 1)];
-          editBuffer_ = records_[static_cast<size_t>(current_ - 1)];
+          LoadEditBuffer(current_);
           result = found ? p : 0;
         }
         FireMoveComplete(position_);

@@ -5,17 +5,18 @@
 // output on, chemistry included) is run in a scratch folder twice over: as it
 // is, and with every output file switched off (only the field-to-pond file,
 // which is always written, remains; the chemistry switches stay, since they
-// also switch the chemistry processes). Each variant runs REPEATS times (default 3) and the
-// fastest run counts. The same number of output bytes the full run wrote is then
+// also switch the chemistry processes). The variants run by turns, REPEATS
+// times each (default 3), and the fastest run of each counts. The same number of output bytes the full run wrote is then
 // written once more, line by line, with a plain buffered writer, so that
 //   (time with outputs - time without) / plain writing time
 // shows how much row building and number formatting cost beyond the bytes
-// themselves. Prints figures only; it never fails on a time.
+// themselves. Times are processor time, not wall clock. Prints figures only;
+// it never fails on a time.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
-#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,15 @@ namespace {
 
 constexpr const char* kOutputs[] = {".bdg", ".bchm", ".fpin", ".anl", ".achm", ".mon",
                                     ".mchm", ".dly", ".dchm", ".irr", ".grf"};
+
+// The processor time of this process (user and system), not the wall clock:
+// on a machine shared with other work, the time spent waiting for a processor
+// would otherwise count as the model's.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,9 +95,9 @@ Measure Run(const fs::path& input, int repeats) {
   Measure best;
   for (int i = 0; i < repeats; ++i) {
     CropSim model;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     const SimulationResult result = model.Simulate(input.string());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     if (result != SimulationResult::Completed) {
       std::cerr << "cropsim-bench: the run of " << input.string() << " did not complete";
       if (!model.InputErrors().empty()) std::cerr << ": " << model.InputErrors().front();
@@ -116,7 +126,7 @@ Measure Run(const fs::path& input, int repeats) {
 double PlainWrite(const fs::path& target, const std::vector<std::string>& texts, int repeats) {
   double best = 0;
   for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     std::FILE* out = std::fopen(target.c_str(), "wb");
     if (!out) return 0;
     for (const std::string& text : texts) {
@@ -129,7 +139,7 @@ double PlainWrite(const fs::path& target, const std::vector<std::string>& texts,
       }
     }
     std::fclose(out);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     if (i == 0 || seconds < best) best = seconds;
   }
   fs::remove(target);
@@ -176,8 +186,18 @@ int main(int argc, char** argv) {
   WriteAll(off, AllOutputsOff(input));
 
   std::cout << "cropsim-bench: " << source.filename().string() << ", fastest of " << repeats << " runs\n";
-  const Measure full = Run(on, repeats);
-  const Measure bare = Run(off, repeats);
+  // The two variants take turns, so that a change in the machine's load
+  // while the bench runs weighs on both alike.
+  Measure full, bare;
+  bool completed = true;
+  for (int i = 0; i < repeats && completed; ++i) {
+    const Measure withOutputs = Run(on, 1);
+    const Measure without = Run(off, 1);
+    completed = withOutputs.Completed && without.Completed;
+    if (i == 0 || withOutputs.Seconds < full.Seconds) full = withOutputs;
+    if (i == 0 || without.Seconds < bare.Seconds) bare = without;
+  }
+  if (!completed) full.Completed = false;
   int status = 0;
   if (full.Completed && bare.Completed) {
     Report("every output on ", full);

@@ -40,16 +40,14 @@ void Row::Text(std::string_view text) {
   line_ += text;
 }
 
-std::vector<std::string> Row::Cells() const {
-  std::vector<std::string> cells;
-  cells.reserve(starts_.size() + 1);
+void Row::CellsInto(std::vector<std::string>& cells) const {
+  cells.resize(starts_.size() + 1);
   std::size_t from = 0;
-  for (std::size_t start : starts_) {
-    cells.emplace_back(line_, from, start - from);
-    from = start + 1;
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    cells[i].assign(line_, from, starts_[i] - from);
+    from = starts_[i] + 1;
   }
-  cells.emplace_back(line_, from, std::string::npos);
-  return cells;
+  cells.back().assign(line_, from, std::string::npos);
 }
 
 std::string Plain(double value, int32_t decimals, int32_t width) {

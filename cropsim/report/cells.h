@@ -35,8 +35,11 @@ class Row {
 
   // The first cell, then each cell after a TAB.
   const std::string& Line() const { return line_; }
-  // All cells, the first one included.
-  std::vector<std::string> Cells() const;
+  // Number of cells, the first one included.
+  std::size_t CellCount() const { return starts_.size() + 1; }
+  // All cells, the first one included, into `cells`, whose strings are reused
+  // (a row a day would otherwise build hundreds of strings anew).
+  void CellsInto(std::vector<std::string>& cells) const;
 
  private:
   // The row is built as its line; starts_ holds the place of each cell's TAB.

@@ -132,9 +132,8 @@ void WriteGraphRow(CropSimState& State) {
 
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
-  std::vector<std::string> cells = row.Cells();
-  if (cells.size() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  s.GraphValues = std::move(cells);
+  if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
+  row.CellsInto(s.GraphValues);
   // The row's line is the cells joined by TABs.
   if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
 }

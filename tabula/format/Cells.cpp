@@ -1,25 +1,28 @@
 #include "tabula/format/Cells.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "common/Codepage.h"
 #include "tabula/format/FileText.h"
 
 namespace TabulaFormat {
 
 int32_t CharacterCount(std::string_view text) {
-  int32_t count = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++count;
+  // Every byte but the continuation bytes (10xxxxxx) starts a character; eight
+  // bytes a step, a continuation byte leaves its top bit in the mask.
+  size_t continuation = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    continuation += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
   }
-  return count;
+  for (; i < text.size(); ++i) continuation += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  return static_cast<int32_t>(text.size() - continuation);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
-}
 
 
 namespace {
@@ -48,6 +51,14 @@ namespace {
 bool NeedsEscape(std::string_view cellText, std::string_view delimiter) {
   if (cellText.empty()) return false;
   if (cellText.front() == ' ' || cellText.back() == ' ') return true;
+  if (delimiter.size() == 1) {
+    // One pass for the usual one-character delimiter.
+    const char d = delimiter[0];
+    for (char c : cellText) {
+      if (c == '&' || c == '\r' || c == '\n' || c == d) return true;
+    }
+    return false;
+  }
   for (char c : cellText) {
     if (c == '&' || c == '\r' || c == '\n') return true;
   }
@@ -62,6 +73,46 @@ void AppendEncodedCell(std::string& out, std::string_view text, std::string_view
                        bool alignRight) {
   if (NeedsEscape(text, delimiter)) AppendCell(out, Encode(text, delimiter), width, alignRight);
   else AppendCell(out, text, width, alignRight);
+}
+
+LineWriter::LineWriter(std::string_view delimiter, size_t cells)
+    : delimiter_(delimiter), cells_(cells), escaped_(cells) {}
+
+void LineWriter::SetCell(size_t c, std::string_view text, int32_t width, bool alignRight) {
+  if (NeedsEscape(text, delimiter_)) {
+    escaped_[c] = Encode(text, delimiter_);
+    text = escaped_[c];
+  }
+  int32_t length = width > 0 ? CharacterCount(text) : 0;
+  cells_[c] = Cell{text, length < width ? static_cast<size_t>(width - length) : 0, alignRight};
+}
+
+std::string_view LineWriter::AppendLine(std::string& out) {
+  size_t size = cells_.empty() ? 0 : (cells_.size() - 1) * delimiter_.size();
+  for (const Cell& cell : cells_) size += cell.Text.size() + cell.Fill;
+  size_t start = out.size();
+  out.resize(start + size);
+  char* w = out.data() + start;
+  // An empty text may have no data at all: copy only what is there.
+  auto copy = [&w](std::string_view text) {
+    if (!text.empty()) std::memcpy(w, text.data(), text.size());
+    w += text.size();
+  };
+  for (size_t c = 0; c < cells_.size(); ++c) {
+    Cell& cell = cells_[c];
+    if (c > 0) copy(delimiter_);
+    if (cell.Right) {
+      std::fill_n(w, cell.Fill, ' ');
+      w += cell.Fill;
+    }
+    copy(cell.Text);
+    if (!cell.Right) {
+      std::fill_n(w, cell.Fill, ' ');
+      w += cell.Fill;
+    }
+    cell = Cell{};
+  }
+  return std::string_view(out).substr(start);
 }
 
 std::string Encode(std::string_view cellText, std::string_view delimiter) {
@@ -87,7 +138,7 @@ std::string Encode(std::string_view cellText, std::string_view delimiter) {
       size_t hit = text.find(ch, pos);
       if (hit == std::string::npos) break;
       replaced.append(text, pos, hit - pos);
-      AppendNumericEscape(replaced, code);
+      AppendCharacterEscape(replaced, code);
       pos = hit + ch.size();
     }
     replaced.append(text, pos);
@@ -125,7 +176,35 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
   text.swap(out);
 }
 
+// The escape "&#n;" at text[i] with n 1..0x10FFFF: n and the position after it.
+bool ReadNumericEscape(std::string_view text, size_t i, uint32_t& n, size_t& next) {
+  if (i + 1 >= text.size() || text[i] != '&' || text[i + 1] != '#') return false;
+  size_t j = i + 2;
+  n = 0;
+  bool tooBig = false;
+  while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+    n = n * 10 + static_cast<uint32_t>(text[j] - '0');
+    if (n > 0x10FFFF) tooBig = true, n = 0x110000;
+    ++j;
+  }
+  if (j == i + 2 || tooBig || j >= text.size() || text[j] != ';' || n < 1) return false;
+  next = j + 1;
+  return true;
+}
+
 }  // namespace
+
+void AppendCharacterEscape(std::string& out, uint32_t code) {
+  if (code > 0xFFFF) {
+    // Two escapes, the character's UTF-16 pair, so that readers that hold
+    // text in 16-bit units read the file too.
+    code -= 0x10000;
+    AppendNumericEscape(out, 0xD800 + (code >> 10));
+    AppendNumericEscape(out, 0xDC00 + (code & 0x3FF));
+    return;
+  }
+  AppendNumericEscape(out, code);
+}
 
 void Decode(std::string& cellText) {
   if (cellText.find('&') == std::string::npos) return;
@@ -134,27 +213,28 @@ void Decode(std::string& cellText) {
   ReplaceAll(cellText, "&#13;", "\r");
   ReplaceAll(cellText, "&#32;", " ");
   // Step 2: every other numeric escape; anything that is not one stays as it is.
+  // A high surrogate escape followed at once by a low one is the pair of a
+  // character beyond U+FFFF, as the writer makes it; a lone surrogate stays text.
   if (cellText.find("&#") != std::string::npos) {
     std::string out;
     out.reserve(cellText.size());
     size_t i = 0;
     while (i < cellText.size()) {
-      if (cellText[i] == '&' && i + 1 < cellText.size() && cellText[i + 1] == '#') {
-        size_t j = i + 2;
-        uint32_t n = 0;
-        bool tooBig = false;
-        while (j < cellText.size() && cellText[j] >= '0' && cellText[j] <= '9') {
-          n = n * 10 + static_cast<uint32_t>(cellText[j] - '0');
-          if (n > 0x10FFFF) tooBig = true, n = 0x110000;
-          ++j;
+      size_t next = 0;
+      uint32_t n = 0;
+      if (ReadNumericEscape(cellText, i, n, next)) {
+        uint32_t low = 0;
+        size_t after = 0;
+        if (n >= 0xD800 && n <= 0xDBFF && ReadNumericEscape(cellText, next, low, after) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+          Codepage::AppendUtf8(out, 0x10000 + ((n - 0xD800) << 10) + (low - 0xDC00));
+          i = after;
+          continue;
         }
-        bool digits = j > i + 2;
-        bool valid = digits && !tooBig && j < cellText.size() && cellText[j] == ';' && n >= 1 &&
-                     n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF);
-        if (valid) {
+        if (!(n >= 0xD800 && n <= 0xDFFF)) {
           if (n <= 255) Codepage::AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(n)));
           else Codepage::AppendUtf8(out, n);
-          i = j + 1;
+          i = next;
           continue;
         }
       }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TabulaFormat {
 
@@ -12,14 +13,25 @@ namespace TabulaFormat {
 int32_t CharacterCount(std::string_view text);
 
 // The text without blanks (U+0020 only, never TAB) at both ends.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
 
 // The escaped form of a cell text: "&" first, then every character of
 // `delimiter`, a blank at the first and at the last position, CR and LF.
 std::string Encode(std::string_view cellText, std::string_view delimiter);
 
+// The numeric escape of a character: "&#n;", or for a character beyond U+FFFF
+// the two escapes of its UTF-16 pair ("&#55357;&#56832;" for U+1F600).
+void AppendCharacterEscape(std::string& out, uint32_t code);
+
 // Undoes Encode in place; a text without "&" is left alone. "&#n;" becomes the
-// character n of the file's code page for n 1..255, the Unicode character n above.
+// character n of the file's code page for n 1..255, the Unicode character n above;
+// the two escapes of a UTF-16 pair become the one character they make.
 void Decode(std::string& cellText);
 
 // A cell read from a file: blanks trimmed, unescaped when it holds "&".
@@ -32,6 +44,31 @@ void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool 
 // Escapes `text` with Encode and appends it filled to `width` like AppendCell.
 void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
+
+// One line of cells, filled cell by cell and appended to the file text all at
+// once: the same bytes as AppendEncodedCell for each cell with the delimiter
+// between them, but `out` grows once a line instead of three times a cell.
+class LineWriter {
+ public:
+  LineWriter(std::string_view delimiter, size_t cells);
+  // Cell `c` (0-based) of the line: `text` escaped and filled to `width`. A cell
+  // not set since the last AppendLine is empty. The text must stay valid until
+  // AppendLine.
+  void SetCell(size_t c, std::string_view text, int32_t width, bool alignRight);
+  // Appends the cells joined by the delimiter (no line end) and returns them as
+  // they stand in `out`; the cells are empty again afterwards.
+  std::string_view AppendLine(std::string& out);
+
+ private:
+  struct Cell {
+    std::string_view Text;
+    size_t Fill = 0;
+    bool Right = false;
+  };
+  std::string delimiter_;
+  std::vector<Cell> cells_;
+  std::vector<std::string> escaped_;
+};
 
 // True when every character of `text` is covered by whole occurrences of `delimiter`
 // (zero occurrences included). An empty delimiter covers only the empty text.

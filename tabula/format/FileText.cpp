@@ -1,9 +1,11 @@
 #include "tabula/format/FileText.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,12 +30,16 @@ uint32_t CodePageToUnicode(unsigned char byte) { return static_cast<uint32_t>(Co
 std::string ReadFileText(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileError(errno, path);
+  // Read straight into the text: the size the file has now, grown when it
+  // turns out longer (a file being appended to), cut to what was read.
   std::string bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char block[65536];
+  size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  bytes.resize(size + 1);
+  size_t done = 0;
   while (true) {
-    ssize_t n = ::read(fd, block, sizeof block);
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -41,30 +47,24 @@ std::string ReadFileText(const std::string& path) {
       ThrowFileError(err, path);
     }
     if (n == 0) break;
-    bytes.append(block, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
   ::close(fd);
-  for (unsigned char c : bytes) {
-    if (c >= 0x80) return Codepage::ToUtf8(bytes);
-  }
+  bytes.resize(done);
+  if (!Codepage::IsAscii(bytes)) return Codepage::ToUtf8(bytes);
   return bytes;  // plain ASCII is already UTF-8
 }
 
 std::string ToFileBytes(std::string&& text) {
-  bool ascii = true;
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) return std::move(text);
+  if (Codepage::IsAscii(text)) return std::move(text);
   std::string out;
   if (Codepage::FromUtf8(text, out)) return out;
   // A character the code page lacks is kept as a numeric escape, which every
   // reader of the format turns back into that character.
   return Codepage::FromUtf8(text, [](char32_t codePoint) {
-    return "&#" + std::to_string(static_cast<uint32_t>(codePoint)) + ";";
+    std::string escape;
+    AppendCharacterEscape(escape, static_cast<uint32_t>(codePoint));
+    return escape;
   });
 }
 
@@ -75,8 +75,11 @@ std::string_view LineReader::Next() {
   ++lines_;
   const char* data = text_.data();
   size_t size = text_.size();
-  size_t p = pos_;
-  while (p < size && data[p] != '\n' && data[p] != '\r') ++p;
+  // The line ends at the first CR or LF: the LF is searched for first (both
+  // searches run many bytes a step), then a CR before it.
+  const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+  size_t p = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+  if (const void* cr = std::memchr(data + pos_, '\r', p - pos_)) p = static_cast<size_t>(static_cast<const char*>(cr) - data);
   std::string_view line(data + pos_, p - pos_);
   if (p >= size) {
     finalEmpty_ = p == pos_ && size > 0;
@@ -90,7 +93,32 @@ std::string_view LineReader::Next() {
 
 namespace {
 bool flushToDisk = true;
+
+// The temporary file of a save is named "." + the file's name + ".saving-" and
+// six letters or digits (mkstemp's), in the file's folder.
+std::string TemporaryPrefix(const std::string& base) { return "." + base + ".saving-"; }
+
+// Removes the temporary files of `base` that an interrupted save left behind
+// (regular files of this user, named by the pattern above).
+void RemoveLeftTemporaries(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix(base);
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view random = name.substr(prefix.size());
+    if (!std::all_of(random.begin(), random.end(), [](char c) {
+          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }))
+      continue;
+    std::string full = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(full.c_str());
+  }
+  ::closedir(dir);
 }
+}  // namespace
 
 void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
@@ -115,7 +143,7 @@ void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
   bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
 
-  std::string tempPath = folder + "/." + base + ".XXXXXX";
+  std::string tempPath = folder + "/" + TemporaryPrefix(base) + "XXXXXX";
   std::vector<char> name(tempPath.begin(), tempPath.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -147,6 +175,7 @@ void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
     ::unlink(tempPath.c_str());
     ThrowFileError(err, path);
   }
+  RemoveLeftTemporaries(folder, base);
   int dfd = flushToDisk ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);

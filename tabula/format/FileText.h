@@ -46,6 +46,8 @@ class LineReader {
 // Writes `bytes` as the new content of `path`: a temporary file in the same
 // folder is written, flushed and renamed over the original, which is never
 // truncated first. Throws a numbered file error (the temporary file removed).
+// A successful save also removes the temporary files that an interrupted save
+// of the same file left in its folder.
 void SaveFileSafely(const std::string& path, std::string_view bytes);
 
 // Whether SaveFileSafely waits until the data is on the disk (the default).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -12,6 +12,7 @@
 namespace TabulaFormat {
 
 bool ReadNumber(std::string_view text, double& value) {
+  if (ReadPlainDecimal(text, value)) return true;
   size_t i = 0;
   size_t n = text.size();
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -89,37 +90,89 @@ bool ReadNumber(std::string_view text, double& value) {
 double RoundHalfEven(double value, int decimals) { return Text::RoundHalfEven(value, decimals); }
 
 double RoundLong(double value) {
+  // A whole number (the usual cell of a Long field) rounds to itself.
+  if (std::fabs(value) < 4503599627370496.0 && value == std::trunc(value)) return value + 0.0;
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
-namespace {
-// The shortest text of a number with up to 15 decimals, when the shortest text
-// that reads back as the same double already has that form; the common formatter
-// gives the same text then, at a fraction of the cost.
-bool ShortNumberText(double value, std::string& text) {
-  if (!(std::fabs(value) < 1e15)) return false;
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) return false;
+size_t ShortNumberChars(double value, char* buffer) {
+  if (!(std::fabs(value) < 1e15)) return 0;
+  // The fewest decimals d for which a whole number r gives r / 10^d == value:
+  // the text of r with d decimals reads back as the value (r and 10^d are
+  // exact, so the division is what reading does), and no text with fewer
+  // decimals does. Below 2^40 the product value x 10^d lies so close to such an
+  // r (within 2^-12) that r is its nearest whole number, and the only one.
+  double magnitude = std::fabs(value);
+  for (int d = 0; d <= 8; ++d) {
+    double power = kExactPowers[d];
+    double scaled = magnitude * power;
+    if (!(scaled < 1099511627776.0)) break;
+    auto whole = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / power != magnitude) continue;
+    // The digits of r, at least d + 1 of them, from the last one back.
+    char digits[24];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0 || count < static_cast<size_t>(d) + 1);
+    size_t length = 0;
+    if (value < 0 && (count > 1 || digits[0] != '0')) buffer[length++] = '-';
+    while (count > static_cast<size_t>(d)) buffer[length++] = digits[--count];
+    if (d > 0) {
+      buffer[length++] = '.';
+      while (count > 0) buffer[length++] = digits[--count];
+    }
+    return length;
+  }
+  // The shortest text that reads back as the same double, when it has the form
+  // "digits.digits" with up to 15 decimals; the common formatter gives the same
+  // text then, at a fraction of the cost.
+  auto [end, ec] = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed);
+  if (ec != std::errc()) return 0;
   std::string_view digits(buffer, static_cast<size_t>(end - buffer));
   size_t point = digits.find('.');
-  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return false;
-  if (digits == "-0") digits = "0";
-  text.assign(digits);
-  return true;
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return 0;
+  if (digits == "-0") {
+    buffer[0] = '0';
+    return 1;
+  }
+  return digits.size();
 }
-}  // namespace
 
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
   if (value.IsMissing()) return {};
   if (info.FormatText.empty()) {
     if (value.IsString()) return value.StringValue();
     if (value.Kind() == VariantKind::Double) {
-      std::string text;
-      if (ShortNumberText(value.DoubleValue(), text)) return text;
+      char buffer[64];
+      if (size_t length = ShortNumberChars(value.DoubleValue(), buffer)) return std::string(buffer, length);
     }
   }
   return Text::FormatVariant(value, info, 10);
+}
+
+CellFormatter::CellFormatter(const FormatInfoType& info) : info_(&info) {}
+
+std::string_view CellFormatter::Text(const VariantValue& value) {
+  if (value.IsMissing()) return {};
+  if (info_->FormatText.empty()) {
+    if (value.IsString()) return value.StringValue();
+    if (value.Kind() == VariantKind::Double) {
+      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) return std::string_view(number_, length);
+    }
+  }
+  if (value.IsDate()) {
+    if (!haveDate_ || value.DateDay() != day_ || std::signbit(value.DateDay()) != std::signbit(day_)) {
+      haveDate_ = false;
+      dateText_ = Text::FormatVariant(value, *info_, 10);
+      day_ = value.DateDay();
+      haveDate_ = true;
+    }
+    return dateText_;
+  }
+  text_ = Text::FormatVariant(value, *info_, 10);
+  return text_;
 }
 
 std::string FormatNumberText(double value, const FormatInfoType& info) {

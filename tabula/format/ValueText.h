@@ -2,6 +2,7 @@
 // Number reading, rounding, value formatting and text comparison rules of the
 // text-table database.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,40 @@ namespace TabulaFormat {
 // the text is not such a number.
 bool ReadNumber(std::string_view text, double& value);
 
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// ReadNumber for the common number cell, "-123.45": a sign, digits, a "." and
+// digits, fifteen digits at most; false for any other text (ReadNumber then
+// decides). The digits make an exact whole number and the power of ten is
+// exact, so one division rounds correctly, as the full reading would.
+inline bool ReadPlainDecimal(std::string_view text, double& value) {
+  size_t i = 0, n = text.size();
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+      decimals += point;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  double result = static_cast<double>(mantissa);
+  if (decimals > 0) result /= kExactPowers[decimals];
+  value = negative ? -result : result;
+  return true;
+}
+
 // Rounds to `decimals` decimals judged on the decimal value, halves to the even digit.
 double RoundHalfEven(double value, int decimals);
 
@@ -24,6 +59,30 @@ double RoundLong(double value);
 
 // The value's text by the common value formatter with a parsed format, base 10.
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info);
+// The shortest text that reads back as the same double, in the form
+// "-digits.digits" with up to 15 decimals, written to `buffer` (64 bytes);
+// returns its length, 0 when the number needs another form. FormatVariantText
+// gives this text for a Double with no format.
+size_t ShortNumberChars(double value, char* buffer);
+
+// The texts of one column's values as FormatVariantText gives them, without
+// building a string for a number, and keeping the text of the last date (a
+// column of dates repeats the same day row after row). A text returned is valid
+// until the next call.
+class CellFormatter {
+ public:
+  explicit CellFormatter(const FormatInfoType& info);
+  std::string_view Text(const VariantValue& value);
+
+ private:
+  const FormatInfoType* info_;
+  char number_[64];
+  std::string text_;
+  bool haveDate_ = false;
+  double day_ = 0;
+  std::string dateText_;
+};
+
 // A number's text by the common number formatter with a parsed format, base 10.
 std::string FormatNumberText(double value, const FormatInfoType& info);
 

@@ -317,6 +317,36 @@ TEST(OpenAndWrite, SavingThroughALinkReplacesTheLinkedFile) {
   EXPECT_EQ(ReadBytes(real), kExampleFile);
 }
 
+TEST(OpenAndWrite, SavingRemovesTheTemporaryFilesOfAnInterruptedSave) {
+  PromptScope prompts;
+  ScratchFolder folder;
+  std::string path = folder.File("data.dat");
+  // Left by interrupted saves of this file, and look-alikes that are not ours.
+  std::vector<std::string> left = {".data.dat.saving-a1B2c3", ".data.dat.saving-ZZZZZZ"};
+  std::vector<std::string> kept = {".data.dat.saving-abc", ".data.dat.backup", ".other.dat.saving-a1B2c3",
+                                   "data.dat.saving-a1B2c3", ".data.dat.saving-a1B2c3d"};
+  for (const auto& name : left) WriteBytes(folder.File(name), "partial");
+  for (const auto& name : kept) WriteBytes(folder.File(name), "mine");
+  std::filesystem::create_directory(folder.File(".data.dat.saving-Dir123"));
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  db.SetDataFile(path);
+  ASSERT_TRUE(db.WriteDatabase(false));
+  EXPECT_EQ(ReadBytes(path), kExampleFile);
+  for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadBytes(folder.File(name)), "mine") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File(".data.dat.saving-Dir123")));
+  // A failed save removes nothing but its own temporary file.
+  WriteBytes(folder.File(left[0]), "partial");
+  if (::geteuid() != 0) {
+    ::chmod(folder.Path().c_str(), 0500);
+    EXPECT_FALSE(db.WriteDatabase(false));
+    ::chmod(folder.Path().c_str(), 0700);
+    EXPECT_TRUE(std::filesystem::exists(folder.File(left[0])));
+  }
+}
+
 TEST(OpenAndWrite, ErrorsAreLoggedWithTheMemberAndTheLibraryNumber) {
   PromptScope prompts;
   ScratchFolder folder;

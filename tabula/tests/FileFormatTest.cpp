@@ -5,6 +5,11 @@
 
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
+#include "tabula/format/ValueText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 using namespace tabula_test;
 
@@ -73,6 +78,14 @@ TEST(FileFormat, DecodeRules) {
       {"&#128;", "\xE2\x82\xAC"},   // byte 128 of the code page: the euro sign
       {"&#65", "&#65"},
       {"&#99999999999;", "&#99999999999;"},
+      // A UTF-16 pair is the one character beyond U+FFFF; a lone or reversed
+      // half, or a pair split by other text, is left as it stands.
+      {"&#55357;&#56832;", "\xF0\x9F\x98\x80"},  // U+1F600
+      {"&#128512;", "\xF0\x9F\x98\x80"},
+      {"&#55357;", "&#55357;"},
+      {"&#56832;&#55357;", "&#56832;&#55357;"},
+      {"&#55357;x&#56832;", "&#55357;x&#56832;"},
+      {"&#55357;&#55357;&#56832;", "&#55357;\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {
     std::string decoded = c.cell;
@@ -86,12 +99,15 @@ TEST(FileFormat, CharactersOutsideTheCodePageAreEscapedNotReplaced) {
   EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xC2\xB0" "F")), "\xB0" "F");
   EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xE2\x82\xAC")), "\x80");
   EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("\xCF\x89")), "&#969;");
+  // Beyond U+FFFF: the two escapes of the UTF-16 pair, also for a delimiter.
+  EXPECT_EQ(TabulaFormat::ToFileBytes(std::string("a\xF0\x9F\x98\x80")), "a&#55357;&#56832;");
+  EXPECT_EQ(TabulaFormat::Encode("x\xF0\x9F\x98\x80y", "\xF0\x9F\x98\x80"), "x&#55357;&#56832;y");
   ScratchFolder folder;
   Database db;
   auto t = db.AddTable("T");
   t->SetTable(DataArrangement::Columns);
   t->AddField("Name");
-  t->AddRecord("Name", "\xCF\x89 and \xC2\xB0" "F and &#969;");
+  t->AddRecord("Name", "\xCF\x89 and \xC2\xB0" "F and &#969; and \xF0\x9F\x98\x80");
   db.SetDataFile(folder.File("t.dat"));
   ASSERT_TRUE(db.WriteDatabase());
   Database back;
@@ -99,7 +115,9 @@ TEST(FileFormat, CharactersOutsideTheCodePageAreEscapedNotReplaced) {
   back.GetTable("T")->AddField("Name");
   back.SetDataFile(folder.File("t.dat"));
   ASSERT_TRUE(back.OpenDatabase());
-  EXPECT_EQ(back.GetTable("T")->RecordValue(1, "Name").StringValue(), "\xCF\x89 and \xC2\xB0" "F and &#969;");
+  EXPECT_EQ(back.GetTable("T")->RecordValue(1, "Name").StringValue(),
+            "\xCF\x89 and \xC2\xB0" "F and &#969; and \xF0\x9F\x98\x80");
+  EXPECT_NE(ReadBytes(folder.File("t.dat")).find("&#55357;&#56832;"), std::string::npos);
 }
 
 TEST(FileFormat, LineEndsReadAlike) {
@@ -378,5 +396,78 @@ TEST(FileFormat, ExtremesModeStoresNothing) {
     if (!sortedOnly) {
       EXPECT_EQ(t->GetField("B")->FileMax(), VariantValue("z"));
     }
+  }
+}
+
+TEST(FileFormat, TableWithoutFieldsReadsItsRowsLikeDataAndExtremes) {
+  // A table the template does not define: its fields come from the labels.
+  ScratchFolder folder;
+  WriteBytes(folder.File("t.dat"), "Extra\r\nA\tB\r\n1\tx\r\n3\ty\r\n");
+  Database db;
+  auto t = db.AddTable("Extra");
+  t->SetTable(DataArrangement::Columns);
+  db.SetDataFile(folder.File("t.dat"));
+  ASSERT_TRUE(db.OpenDatabase());
+  ASSERT_EQ(t->FieldCount(), 2);
+  ASSERT_EQ(t->RecordCount(), 2);
+  EXPECT_EQ(t->RecordValueString(2, "A"), "3");
+  EXPECT_EQ(t->RecordValueString(1, "B"), "x");
+  EXPECT_EQ(t->ReadMode(), DataAndExtremes);
+  EXPECT_EQ(t->GetField("A")->FileMax().StringValue(), "3");
+  EXPECT_EQ(t->GetField("A")->FileMin().StringValue(), "1");
+  // In rows as well.
+  WriteBytes(folder.File("r.dat"), "Extra\r\nA\t1\t3\r\n");
+  Database rows;
+  rows.AddTable("Extra")->SetTable(DataArrangement::Rows);
+  rows.SetDataFile(folder.File("r.dat"));
+  ASSERT_TRUE(rows.OpenDatabase());
+  EXPECT_EQ(rows.GetTable("Extra")->RecordCount(), 2);
+  EXPECT_EQ(rows.GetTable("Extra")->RecordValueString(2, "A"), "3");
+}
+
+TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
+  // The short paths for the common cells against the full reading (from_chars)
+  // and the shortest round-trip text (to_chars): the same value, the same text.
+  uint64_t seed = 88172645463325252ULL;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  char buffer[64];
+  auto check = [&](double v) {
+    size_t length = TabulaFormat::ShortNumberChars(v, buffer);
+    char expected[400];  // a double in fixed form has up to 309 whole digits
+    auto [end, ec] = std::to_chars(expected, expected + sizeof expected, v, std::chars_format::fixed);
+    ASSERT_EQ(ec, std::errc());
+    std::string want(expected, end);
+    if (want == "-0") want = "0";
+    bool shortForm = std::fabs(v) < 1e15 && (want.find('.') == std::string::npos || want.size() - want.find('.') - 1 <= 15);
+    if (!shortForm) {
+      EXPECT_EQ(length, 0u) << want;
+      return;
+    }
+    ASSERT_EQ(std::string(buffer, length), want);
+    double back = 0;
+    ASSERT_TRUE(TabulaFormat::ReadNumber(want, back)) << want;
+    double full = 0;
+    std::from_chars(want.data() + (want[0] == '-'), want.data() + want.size(), full);
+    EXPECT_EQ(back, want[0] == '-' ? -full : full) << want;
+  };
+  for (double v : {0.0, -0.0, 1.0, -1.0, 0.1, 0.3, 0.1 + 0.2, 1e-7, 123.45, -523.07, 1e14 + 0.5, 999999999999999.9,
+                   4503599627370495.5, 9007199254740991.0, 0.000123, 5e-324}) {
+    check(v);
+  }
+  for (int i = 0; i < 30000; ++i) {
+    uint64_t r = next();
+    int decimals = static_cast<int>(r % 10);
+    double whole = static_cast<double>((r >> 8) % 100000000000ULL);
+    double v = whole / TabulaFormat::kExactPowers[decimals] * ((r >> 60) & 1 ? -1 : 1);
+    check(v);
+    double bits;
+    uint64_t any = next();
+    std::memcpy(&bits, &any, sizeof bits);
+    if (std::isfinite(bits)) check(bits);
   }
 }

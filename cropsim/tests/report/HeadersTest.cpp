@@ -28,6 +28,8 @@ class CropSimAccess {
 
 namespace {
 
+// From the source folder, not from __FILE__: a compiler cache with a base folder
+// makes __FILE__ relative, and CTest runs the test from another folder.
 const fs::path kGoldenFolder = fs::path(KOVA_SOURCE_DIR) / "cropsim" / "tests" / "report" / "data";
 
 // Output files in the order they are created.

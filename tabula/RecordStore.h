@@ -1,0 +1,80 @@
+#pragma once
+// The records of a record set: the values of each record side by side, the
+// records one after the other in chunks of a fixed number of records. A table
+// of a hundred thousand records takes a few hundred allocations instead of one
+// per record, a growing table never copies what it holds, and the records lie
+// together for sorting and writing.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "common/VariantValue.h"
+
+class RecordStore {
+ public:
+  using Row = std::span<VariantValue>;
+  using ConstRow = std::span<const VariantValue>;
+
+  // Number of records.
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Number of values of each record.
+  size_t Width() const { return width_; }
+
+  Row operator[](size_t record) { return Row(Slot(record), width_); }
+  ConstRow operator[](size_t record) const { return ConstRow(Slot(record), width_); }
+
+  // Removes every record; the width stays.
+  void clear() {
+    chunks_.clear();
+    count_ = 0;
+  }
+  // Removes every record and sets the width.
+  void Reset(size_t width) {
+    clear();
+    width_ = width;
+  }
+  // Appends a record of Empty values and returns it.
+  Row AppendEmpty();
+  // Appends a copy of the values (as many as the width).
+  void Append(ConstRow values);
+  // Removes the last record.
+  void PopBack();
+  // Removes one record; the later ones move up.
+  void Erase(size_t record);
+  // Adds an Empty value at the end of every record.
+  void AddColumn();
+
+  template <class Store, class Value>
+  class Iterator {
+   public:
+    Iterator(Store* store, size_t record) : store_(store), record_(record) {}
+    std::span<Value> operator*() const { return (*store_)[record_]; }
+    Iterator& operator++() {
+      ++record_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return record_ != other.record_; }
+
+   private:
+    Store* store_;
+    size_t record_;
+  };
+  Iterator<RecordStore, VariantValue> begin() { return {this, 0}; }
+  Iterator<RecordStore, VariantValue> end() { return {this, count_}; }
+  Iterator<const RecordStore, const VariantValue> begin() const { return {this, 0}; }
+  Iterator<const RecordStore, const VariantValue> end() const { return {this, count_}; }
+
+ private:
+  static constexpr size_t kChunkRecords = 256;
+
+  VariantValue* Slot(size_t record) const {
+    return chunks_[record / kChunkRecords].get() + (record % kChunkRecords) * width_;
+  }
+
+  std::vector<std::unique_ptr<VariantValue[]>> chunks_;
+  size_t width_ = 0;
+  size_t count_ = 0;
+};
