@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QStringList>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -324,6 +326,25 @@ void DeviceContext::Polygon(const std::vector<QPoint>& points) {
   painter_.setBrush(Qt::NoBrush);
 }
 
+void DeviceContext::Pie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2) {
+  QRect box = DeviceRect(LogicalToDevice(left, top), LogicalToDevice(right, bottom));
+  if (box.width() < 1 || box.height() < 1) return;
+  QRectF ellipse(box.left(), box.top(), box.width() - 1, box.height() - 1);
+  QPointF centre = ellipse.center();
+  // Angles counter-clockwise from three o'clock on the screen (y grows downwards).
+  auto angle = [&](int32_t x, int32_t y) {
+    QPointF p = Map(x, y);
+    return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / M_PI;
+  };
+  double start = angle(x1, y1), span = angle(x2, y2) - start;
+  while (span <= 0) span += 360;
+  painter_.setPen(MakeQPen(true));
+  painter_.setBrush(MakeQBrush(brush_));
+  painter_.drawPie(ellipse, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+  painter_.setBrush(Qt::NoBrush);
+}
+
 void DeviceContext::SetPixel(int32_t x, int32_t y, ColorValue color) {
   painter_.fillRect(QRect(LogicalToDevice(x, y), QSize(1, 1)), ToQColor(color));
 }
@@ -371,6 +392,71 @@ void DeviceContext::TextOut(int32_t x, int32_t y, const QString& text) {
 QSize DeviceContext::TextExtent(const QString& text) const {
   QFontMetrics metrics(CurrentQFont());
   return QSize(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
+}
+
+int32_t DeviceContext::TabbedTextWidth(const QString& text, int32_t tabWidth) const {
+  QFontMetrics metrics(CurrentQFont());
+  if (tabWidth <= 0) tabWidth = 8 * std::max(1, metrics.averageCharWidth());
+  int32_t x = 0;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\t') continue;
+    x += metrics.horizontalAdvance(text.mid(start, i - start));
+    if (i < text.size()) x = (x / tabWidth + 1) * tabWidth;
+    start = i + 1;
+  }
+  return x;
+}
+
+int32_t DeviceContext::DrawText(const QString& text, RectangleType& rect, uint32_t format) {
+  QFont font = CurrentQFont();
+  QFontMetrics metrics(font);
+  QRect box = DeviceRect(LogicalToDevice(rect.Left, rect.Top), LogicalToDevice(rect.Right, rect.Bottom));
+  int flags = 0;
+  if (format & DrawTextRight)
+    flags |= Qt::AlignRight;
+  else if (format & DrawTextCenter)
+    flags |= Qt::AlignHCenter;
+  else
+    flags |= Qt::AlignLeft;
+  bool single = format & DrawTextSingleLine;
+  if (single && (format & DrawTextBottom))
+    flags |= Qt::AlignBottom;
+  else if (single && (format & DrawTextVCenter))
+    flags |= Qt::AlignVCenter;
+  else
+    flags |= Qt::AlignTop;
+  if (single) flags |= Qt::TextSingleLine;
+  if ((format & DrawTextWordBreak) && !single) flags |= Qt::TextWordWrap;
+  if (format & DrawTextExpandTabs) flags |= Qt::TextExpandTabs;
+  if (!(format & DrawTextNoPrefix)) flags |= Qt::TextShowMnemonic;
+  QString shown = text;
+  if ((format & DrawTextEndEllipsis) && !(flags & Qt::TextWordWrap)) {
+    QStringList lines = shown.split('\n');
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, std::max(0, box.width()));
+    shown = lines.join('\n');
+  }
+  // The size the text takes: within the width when words are broken, else unbounded.
+  QRect area(box.topLeft(), QSize((flags & Qt::TextWordWrap) ? std::max(1, box.width()) : 1 << 20, 1 << 20));
+  QRect needed = metrics.boundingRect(area, flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask), shown);
+  if (format & DrawTextCalcRect) {
+    QPoint end = DeviceToLogical(box.left() + needed.width(), box.top() + needed.height());
+    rect.Right = (flags & Qt::TextWordWrap) ? rect.Right : end.x();
+    rect.Bottom = end.y();
+    return needed.height();
+  }
+  painter_.save();
+  if (!(format & DrawTextNoClip)) painter_.setClipRect(box, Qt::IntersectClip);
+  if (bkMode_ == BackgroundMode::Opaque) {
+    QRect filled = QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)),
+                                       needed.size(), box);
+    painter_.fillRect(filled, ToQColor(bkColor_));
+  }
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(textColor_));
+  painter_.drawText(box, flags, shown);
+  painter_.restore();
+  return needed.height();
 }
 
 TextMetric DeviceContext::GetTextMetrics() const {

@@ -76,6 +76,23 @@ enum BorderFlags : uint32_t {
   BorderMono = 0x8000    // one colour: window frame outside, window inside
 };
 
+// Formats of DrawText (sums of one horizontal, one vertical value and options).
+enum DrawTextFlags : uint32_t {
+  DrawTextLeft = 0x0,
+  DrawTextCenter = 0x1,
+  DrawTextRight = 0x2,
+  DrawTextTop = 0x0,
+  DrawTextVCenter = 0x4,       // single lines only
+  DrawTextBottom = 0x8,        // single lines only
+  DrawTextWordBreak = 0x10,    // break lines between words to fit the width
+  DrawTextSingleLine = 0x20,   // line breaks are shown as they are, not broken
+  DrawTextExpandTabs = 0x40,
+  DrawTextNoClip = 0x100,
+  DrawTextCalcRect = 0x400,    // measure only: the rectangle's right and bottom fit the text
+  DrawTextNoPrefix = 0x800,    // "&" is a character, not the mark of an underlined letter
+  DrawTextEndEllipsis = 0x8000 // a line too long ends in "..."
+};
+
 struct TextMetric {
   int32_t Height = 0;  // ascent + descent
   int32_t Ascent = 0;
@@ -136,6 +153,9 @@ class DeviceContext {
   void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void Polygon(const std::vector<QPoint>& points);
+  // The wedge of the ellipse in the box from the radial through (x1, y1)
+  // counter-clockwise to the radial through (x2, y2); the same points: the whole ellipse.
+  void Pie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   void FillRect(const RectangleType& rect, const Brush& brush);
   void SetPixel(int32_t x, int32_t y, ColorValue color);
   ColorValue GetPixel(int32_t x, int32_t y) const;
@@ -143,6 +163,13 @@ class DeviceContext {
   // --- Text ---
   void TextOut(int32_t x, int32_t y, const QString& text);
   QSize TextExtent(const QString& text) const;  // logical pixels, unrotated
+  // Width of `text` with each TAB advancing to the next multiple of `tabWidth`
+  // pixels from the text's start (tabWidth 0 or less: eight average characters).
+  int32_t TabbedTextWidth(const QString& text, int32_t tabWidth) const;
+  // Draws `text` in `rect` (right and bottom outside) by DrawTextFlags; returns the
+  // height of the text. With DrawTextCalcRect nothing is drawn and `rect` gets the
+  // text's size (its width kept when words are broken).
+  int32_t DrawText(const QString& text, RectangleType& rect, uint32_t format);
   TextMetric GetTextMetrics() const;
   QFont CurrentQFont() const;
 

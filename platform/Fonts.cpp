@@ -26,10 +26,17 @@ FontSpec FontSpec::FromText(const QString& text) {
   FontSpec spec;
   QStringList parts = text.split(';');
   if (parts.size() > 0) spec.Name = parts[0];
-  if (parts.size() > 1) {
-    double size = Text::LeadingNumber(parts[1].toStdString());
-    if (size > 0) spec.Size = size;
-  }
+  // A number beyond the double range is as unreadable as no number: the default stays.
+  auto number = [&](int index, double fallback) {
+    if (parts.size() <= index) return fallback;
+    try {
+      return Text::LeadingNumber(parts[index].toStdString());
+    } catch (...) {
+      return fallback;
+    }
+  };
+  double size = number(1, spec.Size);
+  if (size > 0 && size < 2000) spec.Size = size;
   auto flag = [&](int index, bool& field) {
     if (parts.size() > index) field = parts[index].trimmed() == QStringLiteral("1");
   };
@@ -37,7 +44,8 @@ FontSpec FontSpec::FromText(const QString& text) {
   flag(3, spec.Italic);
   flag(4, spec.Underline);
   flag(5, spec.Strikethrough);
-  if (parts.size() > 6) spec.Escapement = static_cast<int32_t>(Text::LeadingNumber(parts[6].toStdString()));
+  double escapement = number(6, 0);
+  if (escapement > -36000 && escapement < 36000) spec.Escapement = static_cast<int32_t>(escapement);
   return spec;
 }
 

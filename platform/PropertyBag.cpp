@@ -222,7 +222,12 @@ PropertyBag PropertyBag::FromText(const QString& text) {
     if (equals <= 0) continue;
     auto value = ParseValue(trimmed.mid(equals + 3));
     if (!value) continue;
-    bag.entries_.push_back({trimmed.left(equals), *value});
+    QString name = trimmed.left(equals);
+    auto same = std::find_if(bag.entries_.begin(), bag.entries_.end(), [&](const Entry& e) { return e.Name == name; });
+    if (same != bag.entries_.end())
+      same->Value = *value;  // a key given twice: the last value holds
+    else
+      bag.entries_.push_back({name, *value});
   }
   return bag;
 }

@@ -117,18 +117,16 @@ void ControlFrame::SetEventLogInformation(const QString& eventLogFile, const QSt
 
 // --- Life cycle ---
 
+// Both readers leave the control Ready however they end, so that it can draw.
 void ControlFrame::InitProperties() {
-  Trapped("UserControl_InitProperties", {}, [&] {
-    ready_ = false;
-    Errors::Step([&] { InitControlProperties(); });
-    ready_ = true;
-  });
+  ready_ = false;
+  Trapped("UserControl_InitProperties", {}, [&] { InitControlProperties(); });
   ready_ = true;
 }
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
+  ready_ = false;
   Trapped("UserControl_ReadProperties", {Arg::Type("PropertyBag")}, [&] {
-    ready_ = false;
     // A stored empty setting leaves the library's setting as it is.
     auto adopt = [&](const char* key, std::string& setting) {
       QString stored = bag.ReadString(QString::fromLatin1(key), QString());
@@ -138,7 +136,6 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     adopt("ReportEMail", library_.EventLog.ReportEMail);
     adopt("AppName", library_.EventLog.AppName);
     Errors::Step([&] { ReadControlProperties(bag); });
-    ready_ = true;
   });
   ready_ = true;
 }

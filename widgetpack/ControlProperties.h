@@ -54,7 +54,7 @@ class ControlProperties {
   int32_t bottom_ = 0;
   int32_t height_ = 0;
   int32_t width_ = 0;
-  int32_t position_ = LeftTop;
+  int32_t position_ = static_cast<int32_t>(AlignmentEnum::LeftTop);
   std::vector<bool> flags_;
 };
 

@@ -58,11 +58,6 @@ platform::FontSpec DisplayExponentFont(const DisplayControlState& state);
 // The picture a state shows (null when none).
 std::shared_ptr<QImage> DisplayPictureShown(const DisplayControlState& state);
 
-// Draws a border of `style`, `color` and `width` inside `rect` (Right and Bottom
-// inside); nothing for a width below 1, an invisible pen or the style None.
-void DrawBorder(platform::DeviceContext& dc, const RectangleType& rect, ColorValue color, BorderStyleEnum style,
-                PenLineStyleEnum penStyle, int32_t width);
-
 void PaintDisplay(platform::DeviceContext& dc, const DisplayControlState& state, const DisplayLayout& layout,
                   bool hasFocus, int32_t width, int32_t height);
 

@@ -325,3 +325,41 @@ TEST_F(DeviceContextTest, HighDpiSurfaceDrawsEachLogicalPixelAsABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceContextTest, DrawTextPlacesMeasuresAndBreaksText) {
+  QImage image = Surface(200, 120);
+  RectangleType measured{0, 0, 0, 0}, wrapped{10, 40, 90, 40};
+  int32_t oneLine = 0, height = 0;
+  {
+    DeviceContext dc(image);
+    dc.SelectFont({QString(), 9});
+    dc.SetBkMode(BackgroundMode::Transparent);
+    oneLine = dc.DrawText("Word", measured, DrawTextSingleLine | DrawTextCalcRect);
+    EXPECT_EQ(measured.Right, dc.TextExtent("Word").width());
+    EXPECT_EQ(measured.Bottom, oneLine);
+    height = dc.DrawText("several words that do not fit", wrapped, DrawTextWordBreak | DrawTextCalcRect);
+    EXPECT_EQ(wrapped.Right, 90);  // the width stays
+    EXPECT_GE(height, 3 * oneLine);
+    RectangleType right{100, 0, 190, 30};
+    dc.FillRect(right, {FillStyleEnum::Solid, RGBColor(230, 230, 255)});
+    dc.DrawText("Right", right, DrawTextRight | DrawTextVCenter | DrawTextSingleLine);
+    RectangleType clipped{10, 80, 60, 100};
+    dc.DrawText("A line much too long", clipped, DrawTextSingleLine | DrawTextEndEllipsis);
+    EXPECT_EQ(dc.TabbedTextWidth("a\tb", 40), 40 + dc.TextExtent("b").width());
+    EXPECT_EQ(dc.TabbedTextWidth("", 40), 0);
+    dc.SelectBrush({FillStyleEnum::Solid, RGBColor(255, 160, 0)});
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, RGBColor(0, 0, 0)});
+    dc.Pie(120, 50, 180, 110, 180, 80, 150, 50);  // from three o'clock to twelve: the top right quarter
+  }
+  guitest::SaveTestScreenshot(image.scaled(image.size() * 2), "platform", "draw-text");
+  QRect right = DarkBox(image.copy(100, 0, 90, 30));
+  EXPECT_NEAR(right.right(), 89, 2);
+  EXPECT_NEAR((right.top() + right.bottom()) / 2.0, 15, 3);
+  EXPECT_LE(DarkBox(image.copy(0, 80, 100, 30)).right(), 60);  // ellipsis keeps the text inside
+  EXPECT_EQ(image.pixel(165, 65), QColor(255, 160, 0).rgb());   // in the wedge
+  EXPECT_EQ(image.pixel(135, 95), QColor(Qt::white).rgb());     // outside it
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Fonts.h"
 #include "platform/PropertyBag.h"
 
 using platform::PropertyBag;
@@ -56,4 +57,15 @@ TEST(PropertyBagTest, ReadingConvertsOnlyWithoutLoss) {
   EXPECT_EQ(bag.ReadLong("C", 7), 4);
   EXPECT_EQ(bag.ReadLong("D", 7), 7);
   EXPECT_TRUE(bag.ReadBool("A", false));
+}
+
+TEST(PropertyBagTest, FontsRoundTripThroughTheirTextForm) {
+  platform::FontSpec font{"DejaVu Sans", 9.75, true, false, true, false, 900};
+  EXPECT_EQ(font.ToText(), "DejaVu Sans;9.75;1;0;1;0;900");
+  EXPECT_EQ(platform::FontSpec::FromText(font.ToText()), font);
+  // Unreadable fields keep their defaults.
+  platform::FontSpec odd = platform::FontSpec::FromText("Arial;1E999;x");
+  EXPECT_EQ(odd.Name, "Arial");
+  EXPECT_EQ(odd.Size, platform::FontSpec().Size);
+  EXPECT_FALSE(odd.Bold);
 }

@@ -81,6 +81,7 @@ class ControlTest : public ::testing::Test {
     LibraryContext& library = WidgetPackContext();
     library.Prompt = &prompt;
     library.Folder = folder.path().toStdString();
+    library.EventLog = {};
     container.resize(480, 360);
   }
   void TearDown() override {

@@ -1,0 +1,73 @@
+#pragma once
+// kova-gallery: one window that shows each control in its main states, page by
+// page, so that a person can look at them on a desktop; with --screenshots DIR it
+// saves every page as DIR/<module>/<page>.png instead (offscreen runs).
+//
+// A control module adds its pages in its own file under pages/ with one
+// registration function, declared below and called from main.cpp:
+//
+//   void RegisterWidgetPackPages(Gallery& gallery) {
+//     gallery.Add("widgetpack", "Slider", [] {
+//       auto* page = new StatesPage;
+//       page->AddState("Horizontal", new Slider(...));
+//       return page;
+//     });
+//   }
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+class QGridLayout;
+
+namespace gallery {
+
+struct Page {
+  QString Module;  // the module's folder name ("widgetpack")
+  QString Name;    // the page's name, also its PNG's file name
+  std::function<QWidget*()> Make;
+};
+
+class Gallery {
+ public:
+  void Add(const QString& module, const QString& name, std::function<QWidget*()> make);
+  const std::vector<Page>& Pages() const { return pages_; }
+
+ private:
+  std::vector<Page> pages_;
+};
+
+// A page of labelled states: each state a caption above a widget, in rows of `columns`.
+class StatesPage : public QWidget {
+ public:
+  explicit StatesPage(int columns = 3, QWidget* parent = nullptr);
+  // Adds a state; the page takes the widget.
+  void AddState(const QString& caption, QWidget* widget);
+
+ private:
+  QGridLayout* grid_;
+  int columns_;
+  int count_ = 0;
+};
+
+// A widget that draws through the device context: `draw` paints its whole area.
+class Canvas : public QWidget {
+ public:
+  Canvas(QSize size, std::function<void(platform::DeviceContext&)> draw, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::function<void(platform::DeviceContext&)> draw_;
+};
+
+// The registration functions of the modules.
+void RegisterPlatformPages(Gallery& gallery);
+void RegisterCommonGuiPages(Gallery& gallery);
+void RegisterWidgetPackPages(Gallery& gallery);
+
+}  // namespace gallery

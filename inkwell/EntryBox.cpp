@@ -1,0 +1,927 @@
+// The entry box's properties, sizing, focus, mouse and timer.
+
+#include "inkwell/EntryBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "common/DateTime.h"
+#include "inkwell/InkText.h"
+#include "platform/Screen.h"
+#include "widgetpack/ControlSupport.h"
+
+namespace InkWell {
+
+using Errors::Arg;
+
+namespace {
+std::string Utf8(const QString& s) { return s.toStdString(); }
+}  // namespace
+
+EntryBox::EntryBox(QWidget* parent)
+    : ControlFrame("EntryBox", InkWellContext(), parent),
+      binding_(RecordBinding::Handlers{[this](int32_t p) { MoveComplete(p); },
+                                       [this](int32_t r) { RecordChangeComplete(r); },
+                                       [this](int32_t r) { RecordsetChangeComplete(r); },
+                                       [this](const std::string& f) { ValueChangeComplete(f); }}) {
+  // Numbers the boxes format always take "." as their decimal point.
+  std::string& point = InkWellContext().DecimalPoint;
+  if (point.size() != 1 || point[0] != '.') point.assign(1, '.');
+  listListener_.Box = this;
+  font_.Name = QStringLiteral("MS Sans Serif");
+  font_.Size = 8;
+  timer_ = new QTimer(this);
+  connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setCursor(Qt::IBeamCursor);
+  ShowMessage = [this](const QString& title, const QString& text) {
+    QMessageBox::warning(this, title, text, QMessageBox::Ok);
+  };
+}
+
+EntryBox::~EntryBox() {
+  timer_->stop();
+  if (listItems_) listItems_->RemoveListener(&listListener_);
+  delete listWindow_;
+}
+
+void EntryBox::SetEventLogInformation(const QString& file, const QString& mail, const QString& app) {
+  ControlFrame::SetEventLogInformation(file, mail, app);
+}
+
+// ---- Sizing ----
+
+EntryMetrics EntryBox::Metrics() const {
+  QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+  EntryMetrics m;
+  m.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
+  m.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
+  return m;
+}
+
+int32_t EntryBox::TextWidth(const QString& text) const {
+  QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+  const double stop = static_cast<double>(tabSpacing_) * Metrics().Avg;
+  double x = 0;
+  int from = 0;
+  while (true) {
+    const int tab = text.indexOf(u'\t', from);
+    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    if (tab < 0) break;
+    if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+    from = tab + 1;
+  }
+  return static_cast<int32_t>(std::lround(x));
+}
+
+EntryFrame EntryBox::Frame() const {
+  EntryFrame f;
+  f.ClientWidth = width();
+  f.ClientHeight = height();
+  f.BorderSize = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  f.TextPadding = textPadding_;
+  f.ButtonPixelWidth = buttonPixelWidth_;
+  f.ButtonShown = HasButton() && buttonVisible_;
+  f.ButtonOnly = entryType_ == Button;
+  f.Alignment = alignment_;
+  return f;
+}
+
+void EntryBox::LayoutControl() {
+  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  buttonPixelWidth_ = 0;
+  if (entryType_ == Check) {
+    if (autoResize_) resize(17, 17);
+  } else {
+    QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+    int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
+    if (HasButton()) {
+      if (buttonDisplay_ == Caption) h += 4;
+      h = std::max(h, 15);
+      if (buttonAutoWidth_) {
+        if (buttonDisplay_ == Caption) {
+          buttonPixelWidth_ = static_cast<int32_t>(std::lround(fm.horizontalAdvance(buttonCaption_) + 6));
+        } else if (buttonDisplay_ == Image) {
+          buttonPixelWidth_ = buttonPicture_ ? buttonPicture_->width() + 4 : 16;
+        } else {
+          const int kind = TextKind();
+          buttonPixelWidth_ = ((entryType_ & List) || kind == DateTime || kind == WholeNumber || kind == FloatingPoint)
+                                  ? 16
+                                  : static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
+        }
+        buttonPixelWidth_ = std::max(16, buttonPixelWidth_);
+      } else {
+        buttonPixelWidth_ = buttonWidth_;
+      }
+      if (autoResize_ && buttonDisplay_ == Image && buttonPicture_) h = std::max(h, buttonPicture_->height() + 4);
+      if (!autoResize_ && entryType_ == Button) buttonPixelWidth_ = width() - 2 * border;
+    }
+    h += 2 * border;
+    if (autoResize_) {
+      if (entryType_ == Button)
+        resize(2 * border + buttonPixelWidth_, h);
+      else if (effectiveMaxLength_ > 0)
+        resize(static_cast<int>(std::lround(fm.horizontalAdvance(QStringLiteral("0")) * effectiveMaxLength_)) +
+                   2 * textPadding_ + buttonPixelWidth_ + 2 * border + 2,
+               h);
+      else
+        resize(width(), h);
+    } else if (height() < h) {
+      resize(width(), h);
+    }
+  }
+  RelayOut(MTNone);
+}
+
+void EntryBox::RelayOut(int32_t movement) {
+  if (entryType_ == Check || entryType_ == Button) {
+    TextRectangle(Frame(), view_, geometry_);
+    geometry_.CaretShown = false;
+    return;
+  }
+  ComputeLayout(movement, editText_, Frame(), Metrics(), [this](const QString& t) { return TextWidth(t); }, lines_,
+                geometry_, view_);
+}
+
+void EntryBox::DrawControl(int32_t movement) {
+  Trapped("DrawControl", {Arg::Type("MovementTypeEnum")}, [&] {
+    RelayOut(movement);
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    ControlFrame::DrawControl();
+  });
+}
+
+void EntryBox::Resize() { ResizeControl(); }
+
+void EntryBox::RecomputeMaxLength() {
+  if (TextKind() != WholeNumber || !max_ || !min_) {
+    effectiveMaxLength_ = maxLength_;
+    return;
+  }
+  // Digits in the entry's own base, so a limit of 255 in base 16 allows "FF".
+  auto digits = [&](double x) {
+    if (x == 0) return 1;
+    const double e = InkText::RoundHalfEven(std::log(std::fabs(x)) / std::log(static_cast<double>(base_)), 11);
+    return static_cast<int>(std::floor(e)) + 1 + (x < 0 ? 1 : 0);
+  };
+  effectiveMaxLength_ = std::max(digits(maxValue_), digits(minValue_));
+  if (maxLength_ > 0 && maxLength_ > effectiveMaxLength_) effectiveMaxLength_ = maxLength_;
+  if (autoResize_) Resize();
+}
+
+// ---- Property setters ----
+
+template <class T>
+bool EntryBox::Store(T& field, const T& value, const char* name, const std::function<void()>& effect) {
+  if (field == value) return false;
+  field = value;
+  if (effect) effect();
+  if (name) emit PropertyChanged(QString::fromLatin1(name));
+  return true;
+}
+
+void EntryBox::SetEntryType(int32_t value) {
+  Trapped("EntryType", {Arg::Type("EntryEnum")}, [&] {
+    Store(entryType_, value & EntryMask, "EntryType", [&] {
+      RecomputeMaxLength();
+      setCursor(entryType_ == Check || entryType_ == Button ? Qt::ArrowCursor : Qt::IBeamCursor);
+      Resize();
+      DisplayValue();
+    });
+  });
+}
+
+void EntryBox::SetBase(int32_t value) {
+  Trapped("Base", {Arg(value)}, [&] { Store(base_, std::clamp(value, 2, 35), "Base", [&] { DisplayValue(); }); });
+}
+
+void EntryBox::SetDisplayFormat(const QString& value) {
+  Trapped("DisplayFormat", {Arg(Utf8(value))}, [&] {
+    if (Utf8(value) == displayFormat_.FormatText) return;
+    displayFormat_ = FormatInfoType{};
+    displayFormat_.FormatText = Utf8(value);
+    ::DateTime::ParseFormat(displayFormat_);
+    emit PropertyChanged(QStringLiteral("DisplayFormat"));
+  });
+}
+
+void EntryBox::SetInternalFormat(const QString& value) {
+  Trapped("InternalFormat", {Arg(Utf8(value))}, [&] {
+    if (Utf8(value) == internalFormat_.FormatText) return;
+    internalFormat_ = FormatInfoType{};
+    internalFormat_.FormatText = Utf8(value);
+    ::DateTime::ParseFormat(internalFormat_);
+    ReapplyValue();
+  });
+}
+
+void EntryBox::SetSignificantDigits(int32_t value) {
+  Trapped("SignificantDigits", {Arg(value)}, [&] {
+    if (value == significantDigits_) return;
+    significantDigits_ = std::min(value, 15);
+    if (NumericKind()) ReapplyValue();
+    emit PropertyChanged(QStringLiteral("SignificantDigits"));
+  });
+}
+
+void EntryBox::SetMin(bool value) {
+  Trapped("Min", {Arg(value)}, [&] {
+    Store(min_, value, "Min", [&] {
+      if (value && NumericKind()) ReapplyValue();
+    });
+  });
+}
+
+void EntryBox::SetMax(bool value) {
+  Trapped("Max", {Arg(value)}, [&] {
+    Store(max_, value, "Max", [&] {
+      if (value && NumericKind()) ReapplyValue();
+    });
+  });
+}
+
+void EntryBox::SetMinValue(double value) {
+  Trapped("MinValue", {Arg(value)}, [&] {
+    Store(minValue_, value, "MinValue", [&] {
+      if (!min_) return;
+      if (NumericKind()) ReapplyValue();
+      RecomputeMaxLength();
+    });
+  });
+}
+
+void EntryBox::SetMaxValue(double value) {
+  Trapped("MaxValue", {Arg(value)}, [&] {
+    Store(maxValue_, value, "MaxValue", [&] {
+      if (!max_) return;
+      if (NumericKind()) ReapplyValue();
+      RecomputeMaxLength();
+    });
+  });
+}
+
+void EntryBox::Range(double Minimum, double Maximum) {
+  Trapped("Range", {Arg(Minimum), Arg(Maximum)}, [&] {
+    if (Minimum == minValue_ && Maximum == maxValue_) return;
+    maxValue_ = Maximum;
+    minValue_ = Minimum;
+    if (max_ || min_) {
+      if (NumericKind()) ReapplyValue();
+      RecomputeMaxLength();
+    }
+  });
+}
+
+void EntryBox::SetSetToLimit(bool value) {
+  Trapped("SetToLimit", {Arg(value)}, [&] { Store(setToLimit_, value, "SetToLimit", {}); });
+}
+
+void EntryBox::RecheckNull(const char* name) {
+  if (!DisplayedTextOfKind() && boundFieldIndex_ > 0) WriteRecordValue();
+  const QString before = editText_;
+  DisplayValue();
+  if (std::string(name) == "AllowNull" && before == editText_ && ValueReady()) emit TextChanged();
+  emit PropertyChanged(QString::fromLatin1(name));
+}
+
+void EntryBox::SetAllowNull(bool value) {
+  Trapped("AllowNull", {Arg(value)}, [&] {
+    if (value == allowNull_) return;
+    allowNull_ = value;
+    RecheckNull("AllowNull");
+  });
+}
+
+void EntryBox::SetAllowZeroLength(bool value) {
+  Trapped("AllowZeroLength", {Arg(value)}, [&] {
+    if (value == allowZeroLength_) return;
+    allowZeroLength_ = value;
+    RecheckNull("AllowZeroLength");
+  });
+}
+
+void EntryBox::SetMaxLength(int32_t value) {
+  Trapped("MaxLength", {Arg(value)}, [&] {
+    if (value < 0) return;
+    Store(maxLength_, value, "MaxLength", [&] {
+      RecomputeMaxLength();
+      DisplayValue();
+    });
+  });
+}
+
+void EntryBox::SetDisplayValidationPrompt(bool value) {
+  Trapped("DisplayValidationPrompt", {Arg(value)}, [&] { Store(displayValidationPrompt_, value, "ValidationPrompt", {}); });
+}
+
+void EntryBox::SetDefaultDateSelectValue(double value) {
+  Trapped("DefaultDateSelectValue", {Arg(value)},
+          [&] { Store(defaultDateSelectValue_, value, "DefaultDateSelectValue", {}); });
+}
+
+std::shared_ptr<EntryList> EntryBox::ListItems() {
+  if (!listItems_) {
+    listItems_ = std::make_shared<EntryList>();
+    listItems_->AddListener(&listListener_);
+  }
+  return listItems_;
+}
+
+void EntryBox::SetListItems(const std::shared_ptr<EntryList>& value) {
+  Trapped("ListItems", {Arg::Type("EntryList")}, [&] {
+    if (listItems_) listItems_->RemoveListener(&listListener_);
+    listItems_ = value;
+    if (listItems_) listItems_->AddListener(&listListener_);
+    UpdateList();
+    if (entryType_ & (List | Linked)) DisplayValue();
+  });
+}
+
+void EntryBox::SetListID(int32_t value) {
+  Trapped("ListID", {Arg(value)}, [&] { Store(listId_, value, "ListID", [&] { UpdateList(); }); });
+}
+
+void EntryBox::SetLocked(bool value) {
+  Trapped("Locked", {Arg(value)}, [&] { Store(locked_, value, "Locked", {}); });
+}
+
+void EntryBox::SetMultiLine(bool value) {
+  Trapped("MultiLine", {Arg(value)}, [&] { Store(multiLine_, value, "MultiLine", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetTabSpacing(int32_t value) {
+  Trapped("TabSpacing", {Arg(value)},
+          [&] { Store(tabSpacing_, std::max(0, value), "TabSpacing", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetEnterAction(int32_t value) {
+  Trapped("EnterAction", {Arg::Type("KeyActionEnum")}, [&] { Store(enterAction_, value, "EnterAction", {}); });
+}
+
+void EntryBox::SetTabAction(int32_t value) {
+  Trapped("TabAction", {Arg::Type("KeyActionEnum")}, [&] { Store(tabAction_, value, "TabAction", {}); });
+}
+
+void EntryBox::SetEnterSelectAll(bool value) {
+  Trapped("EnterSelectAll", {Arg(value)}, [&] { Store(enterSelectAll_, value, "EnterSelectAll", {}); });
+}
+
+void EntryBox::SetSelStart(int32_t value) {
+  view_.SelStart = value;
+  DrawControl(MTUnknown);
+  PublishSelection();
+}
+
+void EntryBox::SetSelLength(int32_t value) {
+  view_.SelLength = value;
+  DrawControl(MTUnknown);
+  PublishSelection();
+}
+
+QString EntryBox::SelText() const {
+  if (view_.SelLength == 0) return {};
+  const int32_t s = std::max(0, std::min(view_.SelStart, view_.SelStart + view_.SelLength));
+  const int32_t e = std::max(view_.SelStart, view_.SelStart + view_.SelLength);
+  return editText_.mid(s, e - s);
+}
+
+void EntryBox::SetSelText(const QString& value) {
+  Trapped("SelText", {Arg(Utf8(value))}, [&] {
+    if (view_.SelLength == 0) return;
+    const int32_t len = static_cast<int32_t>(editText_.size());
+    const int32_t s = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
+    const int32_t e = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
+    editText_ = editText_.left(s) + value + editText_.mid(e);
+    view_.SelStart = s;
+    view_.SelLength = static_cast<int32_t>(value.size());
+    textModified_ = true;
+    DrawControl(MTNone);
+  });
+}
+
+void EntryBox::SelectAll() {
+  Trapped("SelectAll", {}, [&] {
+    if (view_.SelStart == 0 && view_.SelLength >= editText_.size()) return;
+    view_.SelStart = 0;
+    view_.SelLength = static_cast<int32_t>(editText_.size());
+    DrawControl(MTNone);
+    PublishSelection();
+  });
+}
+
+void EntryBox::SetAlignment(int32_t value) {
+  Trapped("Alignment", {Arg::Type("InkWell.AlignmentEnum")},
+          [&] { Store(alignment_, value, "Alignment", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetBackColor(ColorValue value) {
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { Store(backColor_, value, "BackColor", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetForeColor(ColorValue value) {
+  Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] {
+    if (Store(foreColor_, value, "ForeColor", {})) DrawControl(MTNone);
+  });
+}
+
+void EntryBox::SetBorderColor(ColorValue value) {
+  Trapped("BorderColor", {Arg::Type("OLE_COLOR")},
+          [&] { Store(borderColor_, value, "BorderColor", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetBorderStyle(BorderStyleEnum value) {
+  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")}, [&] { Store(borderStyle_, value, "BorderStyle", [&] { Resize(); }); });
+}
+
+void EntryBox::SetBorderWidth(int32_t value) {
+  Trapped("BorderWidth", {Arg(value)}, [&] {
+    if (value < 0) return;
+    Store(borderWidth_, value, "BorderWidth", [&] { Resize(); });
+  });
+}
+
+void EntryBox::SetAutoResize(bool value) {
+  Trapped("AutoResize", {Arg(value)}, [&] {
+    Store(autoResize_, value, "AutoResize", [&] {
+      if (value) Resize();
+    });
+  });
+}
+
+void EntryBox::SetEnabled(bool value) {
+  Trapped("Enabled", {Arg(value)}, [&] {
+    Store(enabled_, value, "Enabled", [&] {
+      setEnabled(value);
+      DrawControl(MTNone);
+    });
+  });
+}
+
+void EntryBox::SetTextPadding(int32_t value) {
+  Trapped("TextPadding", {Arg(value)}, [&] { Store(textPadding_, value, "TextPadding", [&] { Resize(); }); });
+}
+
+void EntryBox::SetFont(const platform::FontSpec& value) {
+  Trapped("Font", {Arg::Type("Font")}, [&] {
+    font_ = value;
+    if (ValueReady()) Resize();
+    emit PropertyChanged(QStringLiteral("Font"));
+  });
+}
+
+template <class T>
+void EntryBox::SetFontPart(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
+  if (ValueReady()) Resize();
+}
+
+void EntryBox::SetFontBold(bool v) { SetFontPart(font_.Bold, v); }
+void EntryBox::SetFontItalic(bool v) { SetFontPart(font_.Italic, v); }
+void EntryBox::SetFontName(const QString& v) { SetFontPart(font_.Name, v); }
+void EntryBox::SetFontSize(float v) { SetFontPart(font_.Size, static_cast<double>(v)); }
+void EntryBox::SetFontStrikethru(bool v) { SetFontPart(font_.Strikethrough, v); }
+void EntryBox::SetFontUnderline(bool v) { SetFontPart(font_.Underline, v); }
+
+void EntryBox::SetMousePointer(int16_t value) {
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
+    Store(mousePointer_, value, "MousePointer", [&] {
+      WidgetPack::ApplyMousePointer(*this, value == 0 ? int16_t{3} : value, nullptr);
+    });
+  });
+}
+
+void EntryBox::SetFocusResponse(bool value) {
+  Trapped("FocusResponse", {Arg(value)}, [&] { Store(focusResponse_, value, "FocusResponse", {}); });
+}
+
+void EntryBox::SetShowFocus(bool value) {
+  Trapped("ShowFocus", {Arg(value)}, [&] {
+    Store(showFocus_, value, "ShowFocus", [&] {
+      if (focusState_ == FocusEnum::HasFocus) DrawControl(MTNone);
+    });
+  });
+}
+
+void EntryBox::SetButtonDisplay(int32_t value) {
+  Trapped("ButtonDisplay", {Arg::Type("ButtonDisplayEnum")}, [&] { Store(buttonDisplay_, value, "ButtonDisplay", [&] { Resize(); }); });
+}
+
+void EntryBox::SetButtonCaption(const QString& value) {
+  Trapped("ButtonCaption", {Arg(Utf8(value))}, [&] { Store(buttonCaption_, value, "ButtonCaption", [&] { Resize(); }); });
+}
+
+void EntryBox::SetButtonPicture(std::shared_ptr<QImage> value) {
+  Trapped("ButtonPicture", {Arg::Type("StdPicture")}, [&] {
+    buttonPicture_ = std::move(value);
+    Resize();
+    emit PropertyChanged(QStringLiteral("ButtonPicture"));
+  });
+}
+
+void EntryBox::SetButtonBackColor(ColorValue value) {
+  Trapped("ButtonBackColor", {Arg::Type("OLE_COLOR")},
+          [&] { Store(buttonBackColor_, value, "ButtonBackColor", [&] { DrawControl(MTNone); }); });
+}
+
+void EntryBox::SetButtonWidth(int32_t value) {
+  Trapped("ButtonWidth", {Arg(value)}, [&] { Store(buttonWidth_, value, "ButtonWidth", [&] { Resize(); }); });
+}
+
+void EntryBox::SetButtonAutoWidth(bool value) {
+  Trapped("ButtonAutoWidth", {Arg(value)}, [&] { Store(buttonAutoWidth_, value, "ButtonAutoWidth", [&] { Resize(); }); });
+}
+
+void EntryBox::SetButtonVisible(bool value) {
+  Trapped("ButtonVisible", {Arg(value)}, [&] {
+    Store(buttonVisible_, value, "ButtonVisible", [&] {
+      if (HasButton()) DrawControl(MTNone);
+    });
+  });
+}
+
+void EntryBox::SetShowButtonOnFocus(bool value) {
+  Trapped("ShowButtonOnFocus", {Arg(value)}, [&] {
+    Store(showButtonOnFocus_, value, "ShowButtonOnFocus", [&] {
+      buttonVisible_ = !value || focusState_ == FocusEnum::HasFocus;
+      DrawControl(MTNone);
+    });
+  });
+}
+
+void EntryBox::SetButtonCanGetFocus(bool value) {
+  Trapped("ButtonCanGetFocus", {Arg(value)}, [&] { Store(buttonCanGetFocus_, value, "ButtonCanGetFocus", {}); });
+}
+
+// ---- Splits and scrolling ----
+
+void EntryBox::SetViewProperty(int32_t EntryView::*field, int32_t value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] {
+    if (view_.*field == value) return;
+    view_.*field = value;
+    DrawControl(MTNone);
+    emit PropertyChanged(QString::fromLatin1(name));
+  });
+}
+
+void EntryBox::SetViewSwitch(bool EntryView::*field, bool value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] {
+    if (view_.*field == value) return;
+    view_.*field = value;
+    if (value && field == &EntryView::HorSplit) view_.HorSplitPos = (geometry_.TextTop + geometry_.TextBottom) / 2;
+    if (value && field == &EntryView::VerSplit) view_.VerSplitPos = (geometry_.TextLeft + geometry_.TextRight) / 2;
+    if (!view_.HorSplit && view_.ActivePane <= 2) view_.ActivePane += 2;
+    if (!view_.VerSplit && (view_.ActivePane == 1 || view_.ActivePane == 3)) view_.ActivePane += 1;
+    DrawControl(MTNone);
+    emit PropertyChanged(QString::fromLatin1(name));
+  });
+}
+
+void EntryBox::SetHorSplit(bool v) { SetViewSwitch(&EntryView::HorSplit, v, "HorSplit"); }
+void EntryBox::SetVerSplit(bool v) { SetViewSwitch(&EntryView::VerSplit, v, "VerSplit"); }
+void EntryBox::SetHorScroll(bool v) { SetViewSwitch(&EntryView::HorScroll, v, "HorScroll"); }
+void EntryBox::SetVerScroll(bool v) { SetViewSwitch(&EntryView::VerScroll, v, "VerScroll"); }
+void EntryBox::SetHorSplitPos(int32_t v) { SetViewProperty(&EntryView::HorSplitPos, v, "HorSplitPos"); }
+void EntryBox::SetVerSplitPos(int32_t v) { SetViewProperty(&EntryView::VerSplitPos, v, "VerSplitPos"); }
+void EntryBox::SetHorScrollPosLeft(int32_t v) { SetViewProperty(&EntryView::HorScrollPosLeft, v, "HorScrollPosLeft"); }
+void EntryBox::SetHorScrollPosRight(int32_t v) { SetViewProperty(&EntryView::HorScrollPosRight, v, "HorScrollPosRight"); }
+void EntryBox::SetVerScrollPosTop(int32_t v) { SetViewProperty(&EntryView::VerScrollPosTop, v, "VerScrollPosTop"); }
+void EntryBox::SetVerScrollPosBottom(int32_t v) { SetViewProperty(&EntryView::VerScrollPosBottom, v, "VerScrollPosBottom"); }
+
+void EntryBox::CenterSplits() {
+  Trapped("CenterSplits", {}, [&] {
+    if (view_.HorSplit) view_.HorSplitPos = (geometry_.TextTop + geometry_.TextBottom) / 2;
+    if (view_.VerSplit) view_.VerSplitPos = (geometry_.TextLeft + geometry_.TextRight) / 2;
+    DrawControl(MTNone);
+  });
+}
+
+void EntryBox::SyncScroll(int32_t panes) {
+  Trapped("SyncScroll", {Arg(panes)}, [&] {
+    const bool left = view_.ActivePane == 1 || view_.ActivePane == 3;
+    const bool top = view_.ActivePane <= 2;
+    const int32_t row = top ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+    const int32_t column = left ? view_.HorScrollPosLeft : view_.HorScrollPosRight;
+    if (panes & SSTop) view_.VerScrollPosTop = row;
+    if (panes & SSBottom) view_.VerScrollPosBottom = row;
+    if (panes & SSLeft) view_.HorScrollPosLeft = column;
+    if (panes & SSRight) view_.HorScrollPosRight = column;
+    DrawControl(MTNone);
+  });
+}
+
+// ---- Focus ----
+
+bool EntryBox::FocusLook() const { return focusState_ == FocusEnum::HasFocus && !buttonHasFocus_ && showFocus_; }
+
+void EntryBox::Forward(bool backwards) {
+  buttonHasFocus_ = false;
+  focusState_ = NoFocus;
+  bool forward = true;
+  emit ForwardFocus(forward);
+  if (forward) focusNextPrevChild(!backwards);
+}
+
+void EntryBox::focusInEvent(QFocusEvent* event) {
+  ControlFrame::focusInEvent(event);
+  Trapped("UserControl_EnterFocus", {}, [&] {
+    if (!focusResponse_) return;
+    focusState_ = FocusEnum::HasFocus;
+    const bool backwards = event->reason() == Qt::BacktabFocusReason;
+    if (entryType_ == Check) {
+      DrawControl(MTNone);
+      return;
+    }
+    if (entryType_ == Button) {
+      if (buttonCanGetFocus_) {
+        buttonHasFocus_ = true;
+        DrawControl(MTNone);
+      } else {
+        Forward(backwards);
+      }
+      return;
+    }
+    if ((entryType_ & 62) == 0) {
+      if (HasButton() && buttonCanGetFocus_) {
+        if (showButtonOnFocus_) buttonVisible_ = true;
+        buttonHasFocus_ = buttonVisible_;
+        DrawControl(MTNone);
+      } else {
+        Forward(backwards);
+      }
+      return;
+    }
+    if (HasButton() && showButtonOnFocus_) buttonVisible_ = true;
+    auto entrySelection = [&] {
+      buttonHasFocus_ = false;
+      if (mousePressed_) view_.SelLength = 0;
+      else if (enterSelectAll_) view_.SelStart = 0, view_.SelLength = static_cast<int32_t>(editText_.size());
+    };
+    if (HasButton() && buttonCanGetFocus_ && !buttonHasFocus_) {
+      if (backwards) buttonHasFocus_ = true;
+      else entrySelection();
+    } else if (!(HasButton() && buttonCanGetFocus_)) {
+      entrySelection();
+    }
+    DrawControl(MTNone);
+  });
+}
+
+void EntryBox::focusOutEvent(QFocusEvent* event) {
+  ControlFrame::focusOutEvent(event);
+  Trapped("UserControl_ExitFocus", {}, [&] {
+    if (event->reason() == Qt::PopupFocusReason) return;  // our own drop-down list took it
+    timer_->stop();
+    scrollPart_ = 0;
+    CloseList();
+    // Typed text left by a click elsewhere becomes the value, as Tab and Enter
+    // make it, instead of being dropped by the next value read from the record.
+    if (textModified_ && event->reason() != Qt::ActiveWindowFocusReason) {
+      focusState_ = LosingFocus;
+      Validate();
+      if (hasFocus()) return;
+    }
+    buttonDown_ = false;
+    if (HasButton() && showButtonOnFocus_) buttonVisible_ = false;
+    buttonHasFocus_ = false;
+    focusState_ = NoFocus;
+    DrawControl(MTNone);
+  });
+}
+
+void EntryBox::hideEvent(QHideEvent* event) {
+  ControlFrame::hideEvent(event);
+  CloseList();
+}
+
+// ---- Timer ----
+
+void EntryBox::TimerEvent() {
+  Trapped("TimerEvent", {}, [&] {
+    if (scrollPart_ != 0) {
+      ScrollStep();
+      return;
+    }
+    timer_->stop();
+    if (promptPending_ && displayValidationPrompt_ && focusState_ == FocusEnum::HasFocus && !buttonHasFocus_) {
+      promptPending_ = false;
+      ShowOutOfRange();
+    }
+  });
+}
+
+// ---- Mouse ----
+
+int EntryBox::HitPane(int x, int y) const {
+  const EntryFrame f = Frame();
+  for (int pane = 1; pane <= 4; ++pane) {
+    const PaneRect r = PaneRectangle(pane, f, geometry_, view_);
+    if (!r.Empty() && x >= r.Left - 1 && x <= r.Right && y >= r.Top - 1 && y <= r.Bottom) return pane;
+  }
+  return 0;
+}
+
+int EntryBox::PositionAt(int pane, int x, int y) const {
+  const EntryFrame f = Frame();
+  const EntryMetrics m = Metrics();
+  const bool top = pane <= 2;
+  const int32_t first = top ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+  const int32_t rowTop = RowTop(pane, first, f, m, geometry_, view_);
+  int32_t line = first + (y - (rowTop - 1)) / std::max(1, m.LineHeight);
+  if (y < rowTop - 1) line = first - 1;
+  line = std::clamp(line, 1, lines_.Count());
+  const EntryLine& L = lines_(line);
+  const int32_t x0 = LineOrigin(pane, L.Width, f, m, geometry_, view_);
+  int32_t best = 0, bestDistance = INT32_MAX;
+  for (int32_t k = 0; k <= L.End - L.Start; ++k) {
+    const int32_t bx = x0 + (k == 0 ? 0 : TextWidth(editText_.mid(L.Start - 1, k)));
+    const int32_t d = std::abs(bx - x);
+    if (d < bestDistance) best = k, bestDistance = d;
+    if (bx > x) break;
+  }
+  return L.Start - 1 + best;
+}
+
+bool EntryBox::OnButton(int x) const { return HasButton() && buttonVisible_ && x >= geometry_.ButtonLeft; }
+
+void EntryBox::mousePressEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonCode(event->button()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  mousePressed_ = true;
+  emit MouseDown(button, shift, x, y);
+  Trapped("UserControl_MouseDown", {}, [&] {
+    if (!enabled_) return;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (event->button() == Qt::LeftButton && OnButton(px)) {
+      if (HasTextPart() && focusState_ == FocusEnum::HasFocus && !buttonHasFocus_ && !MoveToButton()) return;
+      buttonPressed_ = buttonDown_ = true;
+      DrawControl(MTNone);
+      return;
+    }
+    if (entryType_ == Check || !HasTextPart()) return;
+    if (event->button() == Qt::LeftButton) {
+      dragMode_ = SplitHit(px, py);
+      if (dragMode_ != 0) return;
+      if (StartScroll(px, py)) return;
+    }
+    const int pane = HitPane(px, py);
+    if (pane == 0) return;
+    view_.ActivePane = pane;
+    const int pos = PositionAt(pane, px, py);
+    if (event->button() == Qt::LeftButton) {
+      if (event->modifiers() & Qt::ShiftModifier) view_.SelLength = pos - view_.SelStart;
+      else view_.SelStart = pos, view_.SelLength = 0;
+      dragMode_ = 1;
+      DrawControl(MTUnknown);
+    } else if (event->button() == Qt::MiddleButton && !locked_) {
+      // The desktop's selection is pasted where the middle button goes down.
+      const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+      if (!text.isEmpty()) {
+        view_.SelStart = pos;
+        view_.SelLength = 0;
+        Paste(text);
+      }
+    }
+  });
+}
+
+void EntryBox::mouseMoveEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonsCode(event->buttons()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  emit MouseMove(button, shift, x, y);
+  Trapped("UserControl_MouseMove", {}, [&] {
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (dragMode_ == 1) {
+      const int pos = PositionAt(view_.ActivePane, px, py);
+      view_.SelLength = pos - view_.SelStart;
+      DrawControl(MTUnknown);
+    } else if (dragMode_ >= 2 && dragMode_ <= 4) {
+      if (dragMode_ != 3) view_.HorSplitPos = py;
+      if (dragMode_ != 2) view_.VerSplitPos = px;
+      DrawControl(MTNone);
+    }
+  });
+}
+
+void EntryBox::mouseReleaseEvent(QMouseEvent* event) {
+  int16_t button = WidgetPack::MouseButtonCode(event->button()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  lastMouseButton_ = button;
+  mousePressed_ = false;
+  emit MouseUp(button, shift, x, y);
+  Trapped("UserControl_MouseUp", {}, [&] {
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (dragMode_ == 1) PublishSelection();
+    if (dragMode_ >= 2 && dragMode_ <= 4) {
+      emit PropertyChanged(QStringLiteral("HorSplitPos"));
+      emit PropertyChanged(QStringLiteral("VerSplitPos"));
+    }
+    dragMode_ = 0;
+    if (scrollPart_ != 0) {
+      scrollPart_ = 0;
+      timer_->stop();
+    }
+    if (buttonDown_) {
+      buttonPressed_ = buttonDown_ = false;
+      DrawControl(MTNone);
+      if (rect().contains(px, py) && OnButton(px)) PressButtonPart();
+      if (!locked_) emit Click();
+      return;
+    }
+    if (event->button() == Qt::RightButton && HasTextPart()) {
+      ShowContextMenu(event->globalPosition().toPoint());
+      return;
+    }
+    if (!rect().contains(px, py) || !enabled_) return;
+    if (locked_) return;
+    if (entryType_ == Check && event->button() == Qt::LeftButton) SetValueCore(VariantValue(!checkValue_), true, false);
+    emit Click();
+  });
+}
+
+void EntryBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  Trapped("UserControl_DblClick", {}, [&] {
+    if (locked_ || event->button() != Qt::LeftButton) return;
+    if (TextKind() == DateTime && !(entryType_ & Label)) OpenDateForm();
+    else if (entryType_ & List) {
+      if (buttonDisplay_ == Default) ShowList();
+      else emit ButtonClick();
+    }
+    emit DblClick();
+  });
+}
+
+void EntryBox::PressButtonPart() {
+  if (TextKind() == DateTime && buttonDisplay_ == Default) OpenDateForm();
+  else if ((entryType_ & List) && buttonDisplay_ == Default) ShowList();
+  else emit ButtonClick();
+}
+
+int EntryBox::SplitHit(int x, int y) const {
+  const bool onHor = view_.HorSplit && std::abs(y - view_.HorSplitPos) <= 2;
+  const bool onVer = view_.VerSplit && std::abs(x - view_.VerSplitPos) <= 2;
+  if (onHor && onVer) return 4;
+  if (onHor) return 2;
+  if (onVer) return 3;
+  return 0;
+}
+
+// ---- Scroll bars under the mouse ----
+
+bool EntryBox::StartScroll(int x, int y) {
+  const ScrollHit hit = HitScrollBar(ScrollBars(Frame(), geometry_, view_), x, y);
+  if (hit.Part == 0) return false;
+  scrollPart_ = hit.Part;
+  scrollPane_ = hit.Pane;
+  scrollTarget_ = hit.Target;
+  dragMode_ = 5;
+  ScrollStep();
+  timer_->start(100);
+  return true;
+}
+
+void EntryBox::ScrollStep() {
+  const bool vertical = scrollPart_ <= 4;
+  int32_t* pos = nullptr;
+  int32_t maxPos = 1, page = 1;
+  if (vertical) {
+    const bool top = scrollPane_ <= 2;
+    pos = top ? &view_.VerScrollPosTop : &view_.VerScrollPosBottom;
+    maxPos = top ? geometry_.VerScrollMaxTop : geometry_.VerScrollMaxBottom;
+    page = std::max(1, (top ? geometry_.TopPaneLines : geometry_.BottomPaneLines) - 1);
+  } else {
+    const bool left = scrollPane_ == 1 || scrollPane_ == 3;
+    pos = left ? &view_.HorScrollPosLeft : &view_.HorScrollPosRight;
+    maxPos = left ? geometry_.HorScrollMaxLeft : geometry_.HorScrollMaxRight;
+    page = std::max(1, (left ? geometry_.LeftPaneChars : geometry_.RightPaneChars) - 1);
+  }
+  const int part = (scrollPart_ - 1) % 4;  // 0 back arrow, 1 forward arrow, 2 page back, 3 page forward
+  int32_t next = *pos;
+  if (part == 0) next -= 1;
+  else if (part == 1) next += 1;
+  else if (part == 2) next = std::max(scrollTarget_, next - page);
+  else next = std::min(scrollTarget_, next + page);
+  next = std::clamp(next, 1, std::max(1, maxPos));
+  if (next == *pos) {
+    if (part >= 2) {
+      scrollPart_ = 0;
+      timer_->stop();
+    }
+    return;
+  }
+  *pos = next;
+  DrawControl(MTNone);
+}
+
+}  // namespace InkWell

@@ -1,0 +1,461 @@
+#pragma once
+// EntryBox: a self-drawn, typed entry field (check box, button, text, whole or
+// floating-point number in bases 2..35, date, list, linked list item, label)
+// that also serves as a multi-line text editor with split panes, scroll bars,
+// text files, search and printing.
+//
+// The parts live in separate files: EntryBox.cpp (properties, events, focus,
+// mouse), EntryBoxValue.cpp (the value pipeline and the record binding),
+// EntryBoxKeys.cpp (characters and editing keys), EntryBoxLayout.cpp (lines,
+// panes, caret and scroll positions from state and size; pure and tested as
+// tables), EntryBoxPaint.cpp (drawing through platform/), EntryBoxFile.cpp
+// (text files, search, printing), EntryBoxPersist.cpp (the property bag) and
+// EntryBoxMenu.cpp (the context menu and the drop-down list).
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/FormatInfo.h"
+#include "common/VariantValue.h"
+#include "inkwell/EntryBoxLayout.h"
+#include "inkwell/EntryList.h"
+#include "inkwell/InkWellTypes.h"
+#include "platform/Fonts.h"
+#include "inkwell/RecordBinding.h"
+#include "widgetpack/ControlFrame.h"
+
+class QListWidget;
+class QPrinter;
+class RecordSet;
+namespace InkWell { class FormDate; }
+class QTimer;
+
+namespace InkWell {
+
+// True when `text` is a number typed in `base` (sign, digits of the base, one point;
+// in base 10 also an exponent and group commas).
+bool IsNumberInBase(const QString& text, int32_t base);
+
+class EntryBox : public ControlFrame {
+  Q_OBJECT
+ public:
+  explicit EntryBox(QWidget* parent = nullptr);
+  ~EntryBox() override;
+
+  // ---- Value (the value pipeline) ----
+  VariantValue Value();
+  void SetValue(const VariantValue& value);
+  double ValueNumber();
+  void SetValueNumber(double value);
+  QString ValueString();
+  void SetValueString(const QString& value);
+  bool Validate();
+  bool CanUndo() const { return canUndo_; }
+  void Undo();
+
+  // ---- Record binding ----
+  QString FieldName() const { return fieldName_; }
+  void SetFieldName(const QString& value);
+  std::shared_ptr<RecordSet> RecordSource() const { return binding_.Source(); }
+  void SetRecordSource(const std::shared_ptr<RecordSet>& value);
+  void RefreshControlData();
+  bool RSEventResponse = true;
+  int32_t BoundFieldIndex() const { return boundFieldIndex_; }
+
+  // ---- Kind and conversion ----
+  int32_t EntryType() const { return entryType_; }
+  void SetEntryType(int32_t value);
+  int32_t Base() const { return base_; }
+  void SetBase(int32_t value);
+  QString DisplayFormat() const { return QString::fromStdString(displayFormat_.FormatText); }
+  void SetDisplayFormat(const QString& value);
+  QString InternalFormat() const { return QString::fromStdString(internalFormat_.FormatText); }
+  void SetInternalFormat(const QString& value);
+  int32_t SignificantDigits() const { return significantDigits_; }
+  void SetSignificantDigits(int32_t value);
+  bool Min() const { return min_; }
+  void SetMin(bool value);
+  bool Max() const { return max_; }
+  void SetMax(bool value);
+  double MinValue() const { return minValue_; }
+  void SetMinValue(double value);
+  double MaxValue() const { return maxValue_; }
+  void SetMaxValue(double value);
+  void Range(double Minimum, double Maximum);
+  bool SetToLimit() const { return setToLimit_; }
+  void SetSetToLimit(bool value);
+  bool AllowNull() const { return allowNull_; }
+  void SetAllowNull(bool value);
+  bool AllowZeroLength() const { return allowZeroLength_; }
+  void SetAllowZeroLength(bool value);
+  int32_t MaxLength() const { return maxLength_; }
+  void SetMaxLength(int32_t value);
+  int32_t EffectiveMaxLength() const { return effectiveMaxLength_; }
+  bool DisplayValidationPrompt() const { return displayValidationPrompt_; }
+  void SetDisplayValidationPrompt(bool value);
+  double DefaultDateSelectValue() const { return defaultDateSelectValue_; }
+  void SetDefaultDateSelectValue(double value);
+
+  // ---- Lists ----
+  std::shared_ptr<EntryList> ListItems();
+  void SetListItems(const std::shared_ptr<EntryList>& value);
+  int32_t ListID() const { return listId_; }
+  void SetListID(int32_t value);
+  void ShowList();
+  bool ListDropped() const { return listDropped_; }
+  // The drop-down list (for tests): null before the first ShowList.
+  QListWidget* DropDownList() const { return listWindow_; }
+  void OpenDateForm();
+
+  // ---- Editing ----
+  bool Locked() const { return locked_; }
+  void SetLocked(bool value);
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool value);
+  int32_t TabSpacing() const { return tabSpacing_; }
+  void SetTabSpacing(int32_t value);
+  int32_t EnterAction() const { return enterAction_; }
+  void SetEnterAction(int32_t value);
+  int32_t TabAction() const { return tabAction_; }
+  void SetTabAction(int32_t value);
+  bool EnterSelectAll() const { return enterSelectAll_; }
+  void SetEnterSelectAll(bool value);
+  int32_t SelStart() const { return view_.SelStart; }
+  void SetSelStart(int32_t value);
+  int32_t SelLength() const { return view_.SelLength; }
+  void SetSelLength(int32_t value);
+  QString SelText() const;
+  void SetSelText(const QString& value);
+  void SelectAll();
+  // The displayed (edited) text and whether typing is pending.
+  const QString& EditText() const { return editText_; }
+  bool TextPending() const { return textModified_; }
+  bool CheckValue() const { return checkValue_; }
+  bool ValueNull() const { return valueNull_; }
+
+  // ---- Appearance ----
+  int32_t Alignment() const { return alignment_; }
+  void SetAlignment(int32_t value);
+  ColorValue BackColor() const { return backColor_; }
+  void SetBackColor(ColorValue value);
+  ColorValue ForeColor() const { return foreColor_; }
+  void SetForeColor(ColorValue value);
+  ColorValue BorderColor() const { return borderColor_; }
+  void SetBorderColor(ColorValue value);
+  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(BorderStyleEnum value);
+  int32_t BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t value);
+  bool AutoResize() const { return autoResize_; }
+  void SetAutoResize(bool value);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  int32_t TextPadding() const { return textPadding_; }
+  void SetTextPadding(int32_t value);
+  platform::FontSpec Font() const { return font_; }
+  void SetFont(const platform::FontSpec& value);
+  bool FontBold() const { return font_.Bold; }
+  void SetFontBold(bool value);
+  bool FontItalic() const { return font_.Italic; }
+  void SetFontItalic(bool value);
+  QString FontName() const { return font_.Name; }
+  void SetFontName(const QString& value);
+  float FontSize() const { return static_cast<float>(font_.Size); }
+  void SetFontSize(float value);
+  bool FontStrikethru() const { return font_.Strikethrough; }
+  void SetFontStrikethru(bool value);
+  bool FontUnderline() const { return font_.Underline; }
+  void SetFontUnderline(bool value);
+  int16_t MousePointer() const { return mousePointer_; }
+  void SetMousePointer(int16_t value);
+  bool FocusResponse() const { return focusResponse_; }
+  void SetFocusResponse(bool value);
+  bool ShowFocus() const { return showFocus_; }
+  void SetShowFocus(bool value);
+
+  // ---- Button ----
+  int32_t ButtonDisplay() const { return buttonDisplay_; }
+  void SetButtonDisplay(int32_t value);
+  QString ButtonCaption() const { return buttonCaption_; }
+  void SetButtonCaption(const QString& value);
+  std::shared_ptr<QImage> ButtonPicture() const { return buttonPicture_; }
+  void SetButtonPicture(std::shared_ptr<QImage> value);
+  ColorValue ButtonBackColor() const { return buttonBackColor_; }
+  void SetButtonBackColor(ColorValue value);
+  int32_t ButtonWidth() const { return buttonWidth_; }
+  void SetButtonWidth(int32_t value);
+  bool ButtonAutoWidth() const { return buttonAutoWidth_; }
+  void SetButtonAutoWidth(bool value);
+  bool ButtonVisible() const { return buttonVisible_; }
+  void SetButtonVisible(bool value);
+  bool ShowButtonOnFocus() const { return showButtonOnFocus_; }
+  void SetShowButtonOnFocus(bool value);
+  bool ButtonCanGetFocus() const { return buttonCanGetFocus_; }
+  void SetButtonCanGetFocus(bool value);
+  bool ButtonHasFocus() const { return buttonHasFocus_; }
+
+  // ---- Split panes and scrolling ----
+  bool HorSplit() const { return view_.HorSplit; }
+  void SetHorSplit(bool value);
+  int32_t HorSplitPos() const { return view_.HorSplitPos; }
+  void SetHorSplitPos(int32_t value);
+  bool HorScroll() const { return view_.HorScroll; }
+  void SetHorScroll(bool value);
+  int32_t HorScrollPosLeft() const { return view_.HorScrollPosLeft; }
+  void SetHorScrollPosLeft(int32_t value);
+  int32_t HorScrollPosRight() const { return view_.HorScrollPosRight; }
+  void SetHorScrollPosRight(int32_t value);
+  bool VerSplit() const { return view_.VerSplit; }
+  void SetVerSplit(bool value);
+  int32_t VerSplitPos() const { return view_.VerSplitPos; }
+  void SetVerSplitPos(int32_t value);
+  bool VerScroll() const { return view_.VerScroll; }
+  void SetVerScroll(bool value);
+  int32_t VerScrollPosTop() const { return view_.VerScrollPosTop; }
+  void SetVerScrollPosTop(int32_t value);
+  int32_t VerScrollPosBottom() const { return view_.VerScrollPosBottom; }
+  void SetVerScrollPosBottom(int32_t value);
+  // Puts the split bars in the middle of the text area.
+  void CenterSplits();
+  // Makes the named panes (SyncScrollEnum bits) scroll to the active pane's positions.
+  void SyncScroll(int32_t panes);
+  int32_t ActivePane() const { return view_.ActivePane; }
+
+  // ---- Text files, search, printing ----
+  QString FileName() const { return fileName_; }
+  void SetFileName(const QString& value);
+  void OpenFile(const QString& NewValue = {});
+  void SaveFile(const QString& NewValue = {});
+  int32_t Find(const QString& FindWhat, bool MatchCase, bool WholeWordOnly);
+  // Prints the text (or the selection) on `printer` (a QPrinter) or, without one,
+  // after the Print dialog.
+  void PrintData(QPrinter* printer = nullptr, bool Selection = false);
+
+  // ---- Layout and focus state (tests, hosts) ----
+  const EntryView& View() const { return view_; }
+  const EntryLines& Lines() const { return lines_; }
+  const EntryGeometry& Geometry() const { return geometry_; }
+  FocusEnum FocusState() const { return focusState_; }
+  // The library's keyboard entry for the navigation keys (Windows virtual-key
+  // codes: Tab 9, PageUp 33 ... Down 40, Delete 46); true when the key was used.
+  bool NavigationKey(int32_t KeyCode, bool shift = false);
+  // The character handler (typed characters, Backspace 8, Enter 13, Escape 27, Ctrl codes).
+  void CharacterPress(int32_t KeyAscii, bool ctrl = false, bool shift = false);
+  // The context menu's command (1 Undo, 3 Cut, 4 Copy, 5 Paste, 6 Delete, 8 Select All).
+  void MenuCommand(int32_t id);
+  // Whether the context menu offers an item now.
+  bool MenuItemAvailable(int32_t id) const;
+  // The out-of-range message text of the current limits (empty when no limit is on).
+  QString OutOfRangeMessage() const;
+  // Whether an out-of-range prompt is scheduled.
+  bool PromptPending() const { return promptPending_; }
+  // Draws the control into an image now (tests and the gallery).
+  QImage Snapshot() const { return RenderImage(1.0); }
+
+  // The event log settings of InkWell.
+  void SetEventLogInformation(const QString& file = {}, const QString& mail = {}, const QString& app = {});
+
+  // Hook for tests: the out-of-range prompt (default: a warning message box).
+  std::function<void(const QString& title, const QString& text)> ShowMessage;
+  // Hook for tests: shows the date form instead of running it modally.
+  std::function<void(FormDate& form)> OpenDateDialog;
+
+ signals:
+  void TextChanged();
+  void ValueChanged();
+  void Click();
+  void ButtonClick();
+  void DblClick();
+  void KeyPress(int16_t& KeyAscii);
+  void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+  void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+  void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
+  void ItemsChanged();
+  void ForwardFocus(bool& Forward);
+
+ protected:
+  void PaintControl(platform::DeviceContext& dc) const override;
+  void LayoutControl() override;
+  void InitControlProperties() override;
+  void ReadControlProperties(const platform::PropertyBag& bag) override;
+  void WriteControlProperties(platform::PropertyBag& bag) const override;
+
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+ private:
+  friend class EntryBoxTestAccess;
+  enum class Source { Host, Record };
+
+  // Value pipeline.
+  bool SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
+                    Source source = Source::Host);
+  void DisplayValue();
+  void WriteRecordValue();
+  bool DisplayedTextOfKind() const;
+  void ReapplyValue();
+  void ReadBoundField();
+  int TextKind() const { return entryType_ & TextTypeMask; }
+  bool NumericKind() const { int k = TextKind(); return k == 4 || k == 8 || k == 16; }
+  bool ValueReady() const { return Ready() && busy_ == 0; }
+  void SchedulePrompt();
+  void ShowOutOfRange();
+  void RecomputeMaxLength();
+
+  // Editing.
+  void ReplaceSelection(const QString& text);
+  void EditClose();
+  bool NumericFilter(int32_t& keyAscii);
+  void Backspace();
+  void DeleteForward();
+  void CopySelection() const;
+  void PublishSelection() const;
+  void Paste(const QString& text);
+  void TypeAhead(int32_t keyAscii);
+  void ToggleCheck();
+  bool MoveToButton();
+  bool TabKey(bool shift);
+  void PressButtonPart();
+  bool HasButton() const { return (entryType_ & Button) != 0; }
+  bool HasTextPart() const { return (entryType_ & TextTypeMask) != 0; }
+
+  // Layout and drawing.
+  void DrawControl(int32_t movement);
+  void RelayOut(int32_t movement);
+  EntryFrame Frame() const;
+  void Resize();
+  template <class T>
+  bool Store(T& field, const T& value, const char* name, const std::function<void()>& effect);
+  template <class T>
+  void SetFontPart(T& field, const T& value);
+  void RecheckNull(const char* name);
+  void SetViewProperty(int32_t EntryView::*field, int32_t value, const char* name);
+  void SetViewSwitch(bool EntryView::*field, bool value, const char* name);
+  bool FocusLook() const;
+  void Forward(bool backwards);
+  int SplitHit(int x, int y) const;
+  bool OnButton(int x) const;
+  bool StartScroll(int x, int y);
+  void ScrollStep();
+  EntryMetrics Metrics() const;
+  void DrawTabbed(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text) const;
+  void PaintText(platform::DeviceContext& dc) const;
+  void PaintScrollBars(platform::DeviceContext& dc) const;
+  void PaintSplitBars(platform::DeviceContext& dc) const;
+  void PaintButton(platform::DeviceContext& dc, int32_t border) const;
+  int32_t TextWidth(const QString& text) const;
+  void ShowContextMenu(const QPoint& globalPos);
+  void ItemSelected(int row);
+  void UpdateList();
+  void CloseList();
+  int HitPane(int x, int y) const;
+  int PositionAt(int pane, int x, int y) const;
+
+  // Record set and list events.
+  void MoveComplete(int32_t position);
+  void RecordChangeComplete(int32_t reason);
+  void RecordsetChangeComplete(int32_t reason);
+  void ValueChangeComplete(const std::string& fieldName);
+  void ListItemsChanged();
+  QString MakeDisplayText();
+  void SelectListEntry();
+  void TimerEvent();
+
+  // State: value.
+  double valueNumber_ = 0;
+  QString valueString_;
+  bool checkValue_ = false;
+  bool valueNull_ = true;
+  double undoNumber_ = 0;
+  QString undoString_;
+  bool undoCheck_ = false;
+  bool undoNull_ = false;
+  bool canUndo_ = false;
+  QString editText_;
+  bool textModified_ = false;
+  int busy_ = 0;
+
+  // State: settings.
+  int32_t entryType_ = Text;
+  int32_t base_ = 10;
+  FormatInfoType displayFormat_, internalFormat_;
+  int32_t significantDigits_ = 0;
+  bool min_ = false, max_ = false;
+  double minValue_ = 0, maxValue_ = 0;
+  bool setToLimit_ = false;
+  bool allowNull_ = true, allowZeroLength_ = true;
+  int32_t maxLength_ = 0, effectiveMaxLength_ = 0;
+  bool displayValidationPrompt_ = false;
+  double defaultDateSelectValue_ = NoDate;
+  bool locked_ = false, multiLine_ = false;
+  int32_t tabSpacing_ = 8;
+  int32_t enterAction_ = KAExitControl, tabAction_ = KAExitControl;
+  bool enterSelectAll_ = true;
+  int32_t alignment_ = 34;
+  ColorValue backColor_ = 0x80000005u, foreColor_ = 0x80000008u, borderColor_ = 0x8000000Fu;
+  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
+  int32_t borderWidth_ = 2;
+  bool autoResize_ = false;
+  bool enabled_ = true;
+  int32_t textPadding_ = 0;
+  platform::FontSpec font_;
+  int16_t mousePointer_ = 0;
+  bool focusResponse_ = true, showFocus_ = true;
+  int32_t buttonDisplay_ = Default;
+  QString buttonCaption_;
+  std::shared_ptr<QImage> buttonPicture_;
+  ColorValue buttonBackColor_ = 0x8000000Fu;
+  int32_t buttonWidth_ = 16;
+  bool buttonAutoWidth_ = true, buttonVisible_ = true, showButtonOnFocus_ = false, buttonCanGetFocus_ = true;
+  int32_t listId_ = 1;
+  QString fileName_;
+
+  // State: binding and list.
+  QString fieldName_;
+  RecordBinding binding_;
+  int32_t boundFieldIndex_ = 0;
+  std::shared_ptr<EntryList> listItems_;
+  struct ListListener : EntryListEvents {
+    EntryBox* Box = nullptr;
+    void ItemsChanged() override { Box->ListItemsChanged(); }
+  } listListener_;
+  QListWidget* listWindow_ = nullptr;
+  bool listDropped_ = false;
+
+  // State: focus, button, mouse, timers.
+  FocusEnum focusState_ = NoFocus;
+  bool buttonHasFocus_ = false;
+  bool buttonPressed_ = false, buttonDown_ = false;
+  bool mousePressed_ = false;
+  int lastMouseButton_ = 0;
+  int dragMode_ = 0;  // 0 none, 1 text selection, 2 horizontal split, 3 vertical split, 4 both, 5 scroll bar
+  int scrollPart_ = 0;
+  int32_t scrollPane_ = 4, scrollTarget_ = 1;
+  int32_t buttonPixelWidth_ = 0;
+  QTimer* timer_ = nullptr;
+  bool promptPending_ = false;
+
+  // Layout.
+  EntryView view_;
+  EntryLines lines_;
+  EntryGeometry geometry_;
+};
+
+}  // namespace InkWell

@@ -1,0 +1,189 @@
+// The entry box as a text editor: text files (Windows-1252 on disk), search and printing.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/Codepage.h"
+#include "common/FileUtilities.h"
+#include "inkwell/EntryBox.h"
+
+namespace InkWell {
+
+using Errors::Arg;
+
+namespace {
+
+// The hourglass on the control and its host while a file is read or written.
+class BusyPointer {
+ public:
+  explicit BusyPointer(EntryBox& box) : box_(box) {
+    if (box_.isVisible() && box_.parentWidget()) box_.parentWidget()->setCursor(Qt::WaitCursor);
+    box_.SetMousePointer(11);
+  }
+  ~BusyPointer() {
+    if (box_.isVisible() && box_.parentWidget()) box_.parentWidget()->unsetCursor();
+    box_.SetMousePointer(0);
+  }
+
+ private:
+  EntryBox& box_;
+};
+
+std::string ReadFileBytes(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw Errors::ErrnoError(errno, path);
+  std::string bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) throw Errors::ErrnoError(EIO, path);
+  return bytes;
+}
+
+// Writes beside the file and renames over it, so a failed save never leaves a
+// cut-off file: the old text stays until the new one is complete on disk.
+void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  const std::string temp = FileUtilities::NativePath(FileUtilities::TempFileName(path));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) throw Errors::ErrnoError(errno, path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw Errors::ErrnoError(error, path);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw Errors::ErrnoError(error, path);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw Errors::ErrnoError(error, path);
+  }
+}
+
+}  // namespace
+
+void EntryBox::SetFileName(const QString& value) {
+  Trapped("FileName", {Arg(value.toStdString())}, [&] {
+    if (value == fileName_) return;
+    fileName_ = value;
+    emit PropertyChanged(QStringLiteral("FileName"));
+  });
+}
+
+void EntryBox::OpenFile(const QString& NewValue) {
+  Trapped("OpenFile", {Arg(NewValue.toStdString())}, [&] {
+    BusyPointer busy(*this);
+    if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
+    std::string text;
+    const std::string name = fileName_.toStdString();
+    if (!name.empty() && FileUtilities::FileExists(name))
+      text = Errors::Step([&] { return Codepage::ToUtf8(ReadFileBytes(FileUtilities::ResolvePath(name))); },
+                          std::string());
+    SetValueCore(VariantValue(text), true, true);
+  });
+}
+
+void EntryBox::SaveFile(const QString& NewValue) {
+  Trapped("SaveFile", {Arg(NewValue.toStdString())}, [&] {
+    Validate();
+    BusyPointer busy(*this);
+    if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
+    if (fileName_.isEmpty()) return;
+    // Characters that Windows-1252 lacks are written as "?".
+    const std::string bytes = Codepage::FromUtf8(valueString_.toStdString(), [](char32_t) { return std::string("?"); });
+    const std::string path = FileUtilities::ResolvePath(fileName_.toStdString());
+    Errors::Step([&] { ReplaceFileBytes(path, bytes); });
+  });
+}
+
+int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOnly) {
+  return Trapped(
+      "Find", {Arg(FindWhat.toStdString()), Arg(MatchCase), Arg(WholeWordOnly)},
+      [&]() -> int32_t {
+        const QString& t = editText_;
+        if (FindWhat.isEmpty() || t.isEmpty()) return 0;
+        const Qt::CaseSensitivity cs = MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        int32_t start;
+        if (view_.SelLength == 0) {
+          start = view_.SelStart + 1;
+        } else {
+          const int32_t a = std::min(view_.SelStart, view_.SelStart + view_.SelLength);
+          const int32_t b = std::max(view_.SelStart, view_.SelStart + view_.SelLength);
+          start = a + 1;
+          if (t.mid(a, b - a).compare(FindWhat, cs) == 0) start = a + 2;
+        }
+        int32_t p = start - 1 < t.size() ? static_cast<int32_t>(t.indexOf(FindWhat, start - 1, cs)) + 1 : 0;
+        if (p == 0) p = static_cast<int32_t>(t.indexOf(FindWhat, 0, cs)) + 1;
+        if (p == 0) return 0;
+        view_.SelStart = p - 1;
+        view_.SelLength = static_cast<int32_t>(FindWhat.size());
+        DrawControl(MTUnknown);
+        return p;
+      },
+      0);
+}
+
+void EntryBox::PrintData(QPrinter* printer, bool Selection) {
+  Trapped("PrintData", {Arg::Type("Printer"), Arg(Selection)}, [&] {
+    std::unique_ptr<QPrinter> own;
+    int copies = 1;
+    if (!printer) {
+      own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      QPrintDialog dialog(own.get(), nullptr);
+      dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+      dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+      dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+      if (dialog.exec() != QDialog::Accepted) return;
+      printer = own.get();
+      Selection = dialog.printRange() == QAbstractPrintDialog::Selection;
+      copies = std::max(1, printer->copyCount());
+      printer->setCopyCount(1);
+    }
+    QString text = Selection ? SelText() : editText_;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
+    QPainter painter(printer);
+    painter.setFont(platform::ToQFont(font_, printer->logicalDpiY()));
+    const QFontMetrics fm(painter.font());
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const int tab = std::max(1, tabSpacing_) * std::max(1, fm.averageCharWidth());
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0) printer->newPage();
+      int y = fm.ascent();
+      for (const QString& line : lines) {
+        if (y + fm.descent() > page.height()) {
+          printer->newPage();
+          y = fm.ascent();
+        }
+        int x = 0;
+        const QStringList parts = line.split(u'\t');
+        for (int k = 0; k < parts.size(); ++k) {
+          painter.drawText(x, y, parts[k]);
+          x += fm.horizontalAdvance(parts[k]);
+          if (k + 1 < parts.size()) x = (x / tab + 1) * tab;
+        }
+        y += fm.lineSpacing();
+      }
+    }
+  });
+}
+
+}  // namespace InkWell

@@ -1,0 +1,420 @@
+#include "inkwell/EntryBoxLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "inkwell/InkWellTypes.h"
+
+namespace InkWell {
+
+namespace {
+
+int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+bool Centred(int32_t a) { return (a & 6) == 6; }
+bool RightAligned(int32_t a) { return (a & 2) != 0; }
+
+// Width of the first `count` characters of line `line`.
+int32_t PrefixWidth(const QString& text, const EntryLine& line, int32_t count, const TextWidthFn& width) {
+  if (count <= 0) return 0;
+  return width(text.mid(line.Start - 1, std::min(count, line.End - line.Start)));
+}
+
+// The active pane's width and text origin before alignment.
+void PaneExtent(int32_t pane, const EntryFrame& f, const EntryMetrics& m, const EntryGeometry& g,
+                const EntryView& v, int32_t& w, int32_t& x0) {
+  if (pane == 1 || pane == 3) {
+    w = g.LeftPaneWidth;
+    x0 = g.TextLeft - (v.HorScrollPosLeft - 1) * m.Avg;
+  } else {
+    w = g.RightPaneWidth;
+    x0 = v.VerSplitPos + 2 + f.TextPadding - (v.HorScrollPosRight - 1) * m.Avg;
+  }
+}
+
+int32_t AlignOffset(int32_t alignment, int32_t w, int32_t lineWidth) {
+  if (Centred(alignment)) return (w - lineWidth) / 2;
+  if (RightAligned(alignment)) return w - lineWidth;
+  return 0;
+}
+
+// One pane row: visible lines, scroll limit and offset from its height.
+void PaneRows(int32_t height, const EntryLines& lines, const EntryMetrics& m, int32_t alignment, int32_t& paneLines,
+              int32_t& scrollPos, int32_t& scrollMax, int32_t& offset) {
+  paneLines = m.LineHeight > 0 ? height / m.LineHeight : 0;
+  if (paneLines < 1) paneLines = 0;
+  const int32_t textHeight = lines.Count() * m.LineHeight;
+  if (lines.Count() <= paneLines) {
+    scrollPos = 1;
+    scrollMax = 1;
+    if (alignment & 32) offset = RoundEven((height - textHeight) / 2.0 + 1);
+    else if (alignment & 8) offset = height - textHeight + 1;
+    else offset = 1;
+  } else {
+    scrollMax = lines.Count() - paneLines + 1;
+    if (scrollPos > scrollMax) scrollPos = scrollMax;
+    offset = 1;
+  }
+}
+
+// One pane column: scroll limit and scrollable width from its visible width.
+void PaneColumns(int32_t visible, int32_t maxLineWidth, const EntryMetrics& m, int32_t& scrollPos,
+                 int32_t& scrollMax, int32_t& paneWidth) {
+  if (maxLineWidth > visible && m.Avg > 0) {
+    scrollMax = std::max(1, (maxLineWidth - visible - 1) / m.Avg + 2);
+    scrollPos = std::clamp(scrollPos, 1, scrollMax);
+    paneWidth = visible + (scrollMax - 1) * m.Avg;
+  } else {
+    scrollMax = 1;
+    scrollPos = 1;
+    paneWidth = visible;
+  }
+}
+
+}  // namespace
+
+EntryLines BuildLines(const QString& text, const TextWidthFn& width) {
+  EntryLines lines;
+  const int32_t len = static_cast<int32_t>(text.size());
+  if (len == 0) return lines;
+  lines.Line.clear();
+  int32_t start = 1;
+  while (true) {
+    int32_t pos = start;  // 1-based scan
+    while (pos <= len && text[pos - 1] != u'\r' && text[pos - 1] != u'\n') ++pos;
+    EntryLine line;
+    line.Start = start;
+    line.End = pos;
+    line.Width = pos > start ? width(text.mid(start - 1, pos - start)) : 0;
+    lines.MaxLineWidth = std::max(lines.MaxLineWidth, line.Width);
+    lines.Line.push_back(line);
+    if (pos > len) break;
+    int32_t q = pos;
+    if (text[pos - 1] == u'\r' && pos < len && text[pos] == u'\n') q = pos + 1;
+    start = q + 1;
+    if (q >= len) {  // a text ending with a break has an empty last line
+      lines.Line.push_back(EntryLine{len + 1, len + 1, 0});
+      break;
+    }
+  }
+  return lines;
+}
+
+int32_t LineOfOffset(const EntryLines& lines, int32_t offset) {
+  for (int32_t i = 1; i <= lines.Count(); ++i)
+    if (lines(i).End >= offset + 1) return i;
+  return lines.Count();
+}
+
+void TextRectangle(const EntryFrame& f, const EntryView& v, EntryGeometry& g) {
+  g.TextLeft = f.BorderSize + f.TextPadding;
+  g.TextTop = f.BorderSize + f.TextPadding;
+  g.TextBottom = f.ClientHeight - f.BorderSize - 1 - f.TextPadding;
+  g.TextRight = f.ClientWidth - (f.BorderSize + f.TextPadding + 1);
+  g.ButtonLeft = !f.ButtonShown ? f.ClientWidth : f.ButtonOnly ? f.BorderSize : f.ClientWidth - f.BorderSize - f.ButtonPixelWidth;
+  if (f.ButtonShown) g.TextRight -= f.ButtonPixelWidth;
+  if (v.VerScroll) g.TextRight -= 15;
+  if (v.HorScroll) g.TextBottom -= 15;
+}
+
+void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetrics& m, EntryGeometry& g,
+                 EntryView& v) {
+  const int32_t tp = f.TextPadding;
+  if (v.HorSplit) {
+    v.HorSplitPos = std::clamp(v.HorSplitPos, g.TextTop - tp + 1, std::max(g.TextTop - tp + 1, g.TextBottom + tp - 1));
+    const int32_t hT = v.HorSplitPos - tp - g.TextTop - 1;
+    PaneRows(hT, lines, m, f.Alignment, g.TopPaneLines, v.VerScrollPosTop, g.VerScrollMaxTop, g.TopPaneOffset);
+  } else {
+    g.TopPaneLines = 0;
+    v.VerScrollPosTop = 1;
+    g.VerScrollMaxTop = 1;
+    v.HorSplitPos = g.TextTop - 2 - tp;
+  }
+  const int32_t hB = g.TextBottom - v.HorSplitPos - tp - 1;
+  PaneRows(hB, lines, m, f.Alignment, g.BottomPaneLines, v.VerScrollPosBottom, g.VerScrollMaxBottom,
+           g.BottomPaneOffset);
+  // A scroll position below 1 would address lines before the first.
+  v.VerScrollPosTop = std::max(1, v.VerScrollPosTop);
+  v.VerScrollPosBottom = std::max(1, v.VerScrollPosBottom);
+
+  const int32_t avg = std::max(1, m.Avg);
+  if (v.VerSplit) {
+    v.VerSplitPos =
+        std::clamp(v.VerSplitPos, g.TextLeft - tp + 1, std::max(g.TextLeft - tp + 1, g.TextRight + tp - 1));
+    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2;
+    PaneColumns(vL, lines.MaxLineWidth, m, v.HorScrollPosLeft, g.HorScrollMaxLeft, g.LeftPaneWidth);
+    g.LeftPaneChars = vL / avg;
+    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2) / avg;
+  } else {
+    g.LeftPaneChars = 0;
+    g.HorScrollMaxLeft = 1;
+    v.HorScrollPosLeft = 1;
+    v.VerSplitPos = g.TextLeft - 2 - tp;
+    g.LeftPaneWidth = 0;
+    g.RightPaneChars = (g.TextRight - g.TextLeft) / avg;
+  }
+  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2;
+  PaneColumns(vR, lines.MaxLineWidth, m, v.HorScrollPosRight, g.HorScrollMaxRight, g.RightPaneWidth);
+  if (g.LeftPaneChars < 1) g.LeftPaneChars = 0;
+  if (g.RightPaneChars < 1) g.RightPaneChars = 0;
+}
+
+void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, const EntryLines& lines,
+                   const EntryMetrics& m, const TextWidthFn& width, const EntryGeometry& g, EntryView& v) {
+  const int32_t len = static_cast<int32_t>(text.size());
+  if (len == 0) {
+    v.HorScrollPosLeft = v.HorScrollPosRight = v.VerScrollPosTop = v.VerScrollPosBottom = 1;
+    return;
+  }
+  if (movement == MTNone) return;
+  const bool shift = (movement & MTShift) != 0;
+  int32_t w = 0, x0 = 0;
+  PaneExtent(v.ActivePane, f, m, g, v, w, x0);
+  const int32_t caretLine = std::clamp(v.CaretLine, 1, lines.Count());
+  int32_t lineIndex = caretLine;
+  if (movement & MTVertical) {
+    const int32_t vis = (v.ActivePane <= 2) ? g.TopPaneLines : g.BottomPaneLines;
+    int32_t line = caretLine;
+    if (movement & MTDown) line += 1;
+    else if (movement & MTUp) line -= 1;
+    else if (movement & MTPageUp) line += 1 - vis;
+    else if (movement & MTPageDown) line += vis - 1;
+    line = std::clamp(line, 1, lines.Count());
+    v.CaretLine = line;
+    lineIndex = line;
+    const EntryLine& L = lines(line);
+    const int32_t s = L.Start, n = L.End - L.Start;
+    int32_t p;
+    if (w <= 0) {
+      p = 1;
+    } else if (n <= 0) {
+      p = s;
+    } else {
+      const int32_t W = L.Width;
+      x0 += AlignOffset(f.Alignment, w, W);
+      const int32_t target = v.CaretX;
+      if (target > x0 + W) {
+        p = L.End;
+      } else if (target <= x0) {
+        p = s;
+      } else {
+        int32_t best = 1, bestDistance = INT32_MAX;
+        for (int32_t k = 1; k <= n + 1; ++k) {
+          const int32_t bx = x0 + PrefixWidth(text, L, k - 1, width);
+          const int32_t d = std::abs(bx - target);
+          if (d < bestDistance) best = k, bestDistance = d;
+          if (bx > target) break;
+        }
+        p = s + best - 1;
+      }
+    }
+    if (shift) v.SelLength = p - 1 - v.SelStart;
+    else v.SelStart = p - 1, v.SelLength = 0;
+  } else {
+    lineIndex = LineOfOffset(lines, v.SelStart + v.SelLength);
+    const EntryLine& L = lines(lineIndex);
+    if (movement & (MTHome | MTEnd)) {
+      const int32_t target = (movement & MTHome) ? L.Start - 1 : L.End - 1;
+      if (shift) v.SelLength = target - v.SelStart;
+      else v.SelStart = target, v.SelLength = 0;
+    }
+    v.CaretLine = lineIndex;
+  }
+  // Keep the caret in view: lines.
+  const int32_t i = lineIndex;
+  if (v.ActivePane <= 2) {
+    if (i < v.VerScrollPosTop) v.VerScrollPosTop = i;
+    else if (i > v.VerScrollPosTop + g.TopPaneLines - 1) v.VerScrollPosTop = i - g.TopPaneLines + 1;
+  } else {
+    if (i < v.VerScrollPosBottom) v.VerScrollPosBottom = i;
+    else if (i > v.VerScrollPosBottom + g.BottomPaneLines - 1) v.VerScrollPosBottom = i - g.BottomPaneLines + 1;
+  }
+  // Columns.
+  const EntryLine& L = lines(i);
+  const int32_t c = v.SelStart + v.SelLength;
+  const int32_t avg = std::max(1, m.Avg);
+  if (c >= L.Start - 1) {
+    const int32_t px = PrefixWidth(text, L, c - L.Start + 1, width);
+    const bool left = v.ActivePane == 1 || v.ActivePane == 3;
+    const int32_t paneW = left ? g.LeftPaneWidth : g.RightPaneWidth;
+    const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
+    const int32_t vis = left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
+                             : g.TextRight - v.VerSplitPos - f.TextPadding - 2;
+    int32_t& pos = left ? v.HorScrollPosLeft : v.HorScrollPosRight;
+    if (px + off > vis + (pos - 1) * avg) pos = (px + off - vis) / avg + 1;
+    else if (px + off < (pos - 1) * avg) pos = (px + off) / avg + 1;
+    pos = std::max(1, pos);
+  }
+  v.CaretX = 0;
+}
+
+PaneRect PaneRectangle(int32_t pane, const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
+  const int32_t tp = f.TextPadding;
+  PaneRect r;
+  const bool left = pane == 1 || pane == 3, top = pane <= 2;
+  if (left) {
+    if (!v.VerSplit) return r;
+    r.Left = g.TextLeft;
+    r.Right = v.VerSplitPos - tp - 2;
+  } else {
+    r.Left = v.VerSplitPos + tp + 2;
+    r.Right = g.TextRight + 1;
+  }
+  if (top) {
+    if (!v.HorSplit) return PaneRect{};
+    r.Top = g.TextTop;
+    r.Bottom = v.HorSplitPos - tp - 1;
+  } else {
+    r.Top = v.HorSplitPos + tp + 2;
+    r.Bottom = g.TextBottom + 1;
+  }
+  return r;
+}
+
+int32_t LineOrigin(int32_t pane, int32_t lineWidth, const EntryFrame& f, const EntryMetrics& m,
+                   const EntryGeometry& g, const EntryView& v) {
+  int32_t w = 0, x0 = 0;
+  PaneExtent(pane, f, m, g, v, w, x0);
+  return x0 + AlignOffset(f.Alignment, w, lineWidth);
+}
+
+int32_t RowTop(int32_t pane, int32_t i, const EntryFrame& f, const EntryMetrics& m, const EntryGeometry& g,
+               const EntryView& v) {
+  if (pane >= 3) {
+    if (i < v.VerScrollPosBottom || i >= v.VerScrollPosBottom + std::max(1, g.BottomPaneLines)) return INT32_MIN;
+    return v.HorSplitPos + f.TextPadding + 2 + g.BottomPaneOffset + (i - v.VerScrollPosBottom) * m.LineHeight;
+  }
+  if (!v.HorSplit || i < v.VerScrollPosTop || i >= v.VerScrollPosTop + g.TopPaneLines) return INT32_MIN;
+  return g.TextTop + g.TopPaneOffset + (i - v.VerScrollPosTop) * m.LineHeight;
+}
+
+void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& lines, const EntryMetrics& m,
+                const TextWidthFn& width, EntryGeometry& g, EntryView& v) {
+  g.CaretShown = false;
+  const int32_t len = static_cast<int32_t>(text.size());
+  if (len == 0 || g.TextRectEmpty()) {
+    v.SelStart = 0;
+    v.SelLength = 0;
+  } else {
+    v.SelStart = std::clamp(v.SelStart, 0, len);
+    const int32_t end = std::clamp(v.SelStart + v.SelLength, 0, len);
+    v.SelLength = end - v.SelStart;
+  }
+  if (g.TextRectEmpty()) return;
+  const int32_t c = v.SelStart + v.SelLength;
+  const int32_t i = LineOfOffset(lines, c);
+  const EntryLine& L = lines(i);
+  const int32_t pane = v.ActivePane;
+  const int32_t top = RowTop(pane, i, f, m, g, v);
+  if (top == INT32_MIN) return;
+  const PaneRect r = PaneRectangle(pane, f, g, v);
+  if (r.Empty()) return;
+  const int32_t x0 = LineOrigin(pane, L.Width, f, m, g, v);
+  int32_t x = x0 + PrefixWidth(text, L, c - L.Start + 1, width) - 1;
+  // A caret at the start of a line stands on the pane's edge rather than just outside it.
+  if (x < r.Left && x >= r.Left - 1) x = r.Left;
+  if (x < r.Left || x >= r.Right) return;
+  g.CaretShown = true;
+  g.CaretX = x;
+  g.CaretY = top;
+  v.CaretX = x;
+  v.CaretLine = i;
+}
+
+PaneRect ScrollBarBox::Thumb() const {
+  const int32_t length = Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left;
+  const int32_t track = length - 30;
+  if (track <= 0 || Max <= 1) return PaneRect{};
+  const int32_t size = std::max(8, static_cast<int32_t>(static_cast<int64_t>(track) * Visible / (Max - 1 + Visible)));
+  const int32_t room = std::max(0, track - size);
+  const int32_t at = 15 + static_cast<int32_t>(static_cast<int64_t>(room) * (Pos - 1) / (Max - 1));
+  if (Vertical) return PaneRect{Rect.Left, Rect.Top + at, Rect.Right, Rect.Top + at + size};
+  return PaneRect{Rect.Left + at, Rect.Top, Rect.Left + at + size, Rect.Bottom};
+}
+
+std::vector<ScrollBarBox> ScrollBars(const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
+  std::vector<ScrollBarBox> bars;
+  const int32_t tp = f.TextPadding;
+  if (v.VerScroll) {
+    const int32_t left = g.TextRight + tp + 1;
+    const int32_t bottom = g.TextBottom + tp + 1;
+    auto add = [&](int32_t pane, int32_t top, int32_t bot) {
+      ScrollBarBox b;
+      b.Vertical = true;
+      b.Pane = pane;
+      b.Rect = PaneRect{left, top, left + 15, bot};
+      const bool upper = pane <= 2;
+      b.Pos = upper ? v.VerScrollPosTop : v.VerScrollPosBottom;
+      b.Max = upper ? g.VerScrollMaxTop : g.VerScrollMaxBottom;
+      b.Visible = std::max(1, upper ? g.TopPaneLines : g.BottomPaneLines);
+      bars.push_back(b);
+    };
+    if (v.HorSplit) {
+      add(2, g.TextTop - tp, v.HorSplitPos - 1);
+      add(4, v.HorSplitPos + 2, bottom);
+    } else {
+      add(4, g.TextTop - tp, bottom);
+    }
+  }
+  if (v.HorScroll) {
+    const int32_t top = g.TextBottom + tp + 1;
+    const int32_t right = g.TextRight + tp + 1;
+    auto add = [&](int32_t pane, int32_t left, int32_t rgt) {
+      ScrollBarBox b;
+      b.Vertical = false;
+      b.Pane = pane;
+      b.Rect = PaneRect{left, top, rgt, top + 15};
+      const bool leftPane = pane == 3;
+      b.Pos = leftPane ? v.HorScrollPosLeft : v.HorScrollPosRight;
+      b.Max = leftPane ? g.HorScrollMaxLeft : g.HorScrollMaxRight;
+      b.Visible = std::max(1, leftPane ? g.LeftPaneChars : g.RightPaneChars);
+      bars.push_back(b);
+    };
+    if (v.VerSplit) {
+      add(3, g.TextLeft - tp, v.VerSplitPos - 1);
+      add(4, v.VerSplitPos + 2, right);
+    } else {
+      add(4, g.TextLeft - tp, right);
+    }
+  }
+  return bars;
+}
+
+ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t y) {
+  for (const ScrollBarBox& b : bars) {
+    if (x < b.Rect.Left || x >= b.Rect.Right || y < b.Rect.Top || y >= b.Rect.Bottom) continue;
+    const int32_t at = b.Vertical ? y - b.Rect.Top : x - b.Rect.Left;
+    const int32_t length = b.Vertical ? b.Rect.Bottom - b.Rect.Top : b.Rect.Right - b.Rect.Left;
+    const int base = b.Vertical ? 1 : 5;
+    ScrollHit hit;
+    hit.Pane = b.Pane;
+    if (at < 15) {
+      hit.Part = base;
+      return hit;
+    }
+    if (at >= length - 15) {
+      hit.Part = base + 1;
+      return hit;
+    }
+    const PaneRect t = b.Thumb();
+    const int32_t thumbStart = b.Vertical ? t.Top - b.Rect.Top : t.Left - b.Rect.Left;
+    const int32_t track = std::max(1, length - 30);
+    hit.Target = std::clamp(1 + static_cast<int32_t>(static_cast<int64_t>(at - 15) * b.Max / track), 1, b.Max);
+    hit.Part = at < thumbStart ? base + 2 : base + 3;
+    return hit;
+  }
+  return ScrollHit{};
+}
+
+void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
+                   const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view) {
+  TextRectangle(frame, view, g);
+  lines = BuildLines(text, width);
+  if (view.CaretLine < 1 || view.CaretLine > lines.Count()) view.CaretLine = std::clamp(view.CaretLine, 1, lines.Count());
+  ApplyMovement(movement, text, frame, lines, m, width, g, view);
+  LayoutPanes(frame, lines, m, g, view);
+  PlaceCaret(text, frame, lines, m, width, g, view);
+}
+
+}  // namespace InkWell

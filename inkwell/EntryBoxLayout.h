@@ -1,0 +1,137 @@
+#pragma once
+// The entry box's layout: the text rectangle, the line table, the caret moves,
+// the panes of the split view with their scroll limits, and the caret's place.
+// Pure functions of the state, the size and a text measure; the control calls
+// them before each drawing and the tests call them directly.
+//
+// Positions: SelStart and SelLength count characters from 0; line starts and
+// ends count from 1 (End is the line's break character, or length + 1).
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace InkWell {
+
+struct EntryMetrics {
+  int32_t Avg = 7;         // average character width
+  int32_t LineHeight = 13; // height of one line
+};
+
+// The width in pixels of a text that starts at a tab stop (tabs expanded).
+using TextWidthFn = std::function<int32_t(const QString& text)>;
+
+struct EntryLine {
+  int32_t Start = 1;
+  int32_t End = 1;
+  int32_t Width = 0;
+};
+
+struct EntryLines {
+  std::vector<EntryLine> Line{EntryLine{}};
+  int32_t MaxLineWidth = 0;
+  int32_t Count() const { return static_cast<int32_t>(Line.size()); }
+  const EntryLine& operator()(int32_t i) const { return Line[static_cast<size_t>(i - 1)]; }
+};
+
+// What the control keeps between drawings: splits, scroll positions, selection,
+// active pane and the caret line.
+struct EntryView {
+  bool HorSplit = false, VerSplit = false, HorScroll = false, VerScroll = false;
+  int32_t HorSplitPos = 3, VerSplitPos = 3;
+  int32_t HorScrollPosLeft = 1, HorScrollPosRight = 1, VerScrollPosTop = 1, VerScrollPosBottom = 1;
+  int32_t SelStart = 0, SelLength = 0;
+  int32_t ActivePane = 4;
+  int32_t CaretLine = 1;
+  int32_t CaretX = 0;  // the caret's x as last placed; 0 = not placed
+};
+
+// The size and frame the layout starts from.
+struct EntryFrame {
+  int32_t ClientWidth = 0, ClientHeight = 0;
+  int32_t BorderSize = 0;
+  int32_t TextPadding = 0;
+  int32_t ButtonPixelWidth = 0;  // taken off the text area when ButtonShown
+  bool ButtonShown = false;
+  bool ButtonOnly = false;  // a plain button: the whole control is the button
+  int32_t Alignment = 0;
+};
+
+// What the layout computes.
+struct EntryGeometry {
+  int32_t TextLeft = 0, TextRight = 0, TextTop = 0, TextBottom = 0;
+  int32_t ButtonLeft = 0;
+  int32_t LeftPaneWidth = 0, RightPaneWidth = 0, LeftPaneChars = 0, RightPaneChars = 0;
+  int32_t TopPaneLines = 0, BottomPaneLines = 0;
+  int32_t HorScrollMaxLeft = 1, HorScrollMaxRight = 1, VerScrollMaxTop = 1, VerScrollMaxBottom = 1;
+  int32_t TopPaneOffset = 1, BottomPaneOffset = 1;
+  // The caret: shown when CaretShown, at (CaretX, CaretY) with the line's height.
+  bool CaretShown = false;
+  int32_t CaretX = 0, CaretY = 0;
+  bool TextRectEmpty() const { return TextLeft >= TextRight || TextTop >= TextBottom; }
+};
+
+// Lines end at CR, LF or CR LF (one break of two characters); no wrapping.
+EntryLines BuildLines(const QString& text, const TextWidthFn& width);
+
+// The text rectangle and the button's left edge.
+void TextRectangle(const EntryFrame& frame, const EntryView& view, EntryGeometry& g);
+
+// The panes: visible lines and characters, scroll limits (written back into the
+// view), vertical alignment offsets; the split positions limited to the text rectangle.
+void LayoutPanes(const EntryFrame& frame, const EntryLines& lines, const EntryMetrics& m, EntryGeometry& g,
+                 EntryView& view);
+
+// Carries out a movement (MovementTypeEnum) on the selection and caret line and
+// scrolls the active pane to show the caret; uses the panes of the last layout.
+void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& frame, const EntryLines& lines,
+                   const EntryMetrics& m, const TextWidthFn& width, const EntryGeometry& g, EntryView& view);
+
+// The x origin of line `i` in a pane (1 to 4), after scrolling and alignment.
+int32_t LineOrigin(int32_t pane, int32_t lineWidth, const EntryFrame& frame, const EntryMetrics& m,
+                   const EntryGeometry& g, const EntryView& view);
+// The top of line i's row in a pane (text from top - 1), or INT32_MIN when the line is not in the pane.
+int32_t RowTop(int32_t pane, int32_t i, const EntryFrame& frame, const EntryMetrics& m, const EntryGeometry& g,
+               const EntryView& view);
+// The pane's rectangle (left, top, right, bottom; right and bottom outside); empty when the pane is absent.
+struct PaneRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+PaneRect PaneRectangle(int32_t pane, const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
+
+// Places the caret in the active pane (also on an empty line and in an empty text).
+void PlaceCaret(const QString& text, const EntryFrame& frame, const EntryLines& lines, const EntryMetrics& m,
+                const TextWidthFn& width, EntryGeometry& g, EntryView& view);
+
+// The scroll bars (15 pixels thick) of the panes: one vertical bar per pane row
+// at the right of the text, one horizontal bar per pane column below it.
+struct ScrollBarBox {
+  bool Vertical = true;
+  int32_t Pane = 4;  // the pane whose row (vertical) or column (horizontal) it scrolls
+  PaneRect Rect;
+  int32_t Pos = 1, Max = 1, Visible = 1;
+  // The thumb's rectangle inside the track.
+  PaneRect Thumb() const;
+};
+std::vector<ScrollBarBox> ScrollBars(const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
+
+// A point on a scroll bar: Part 0 none; 1 to 4 on a vertical bar, 5 to 8 on a
+// horizontal one (back arrow, forward arrow, page back, page forward, in that
+// order); Target the scroll position under the point.
+struct ScrollHit {
+  int Part = 0;
+  int32_t Pane = 4;
+  int32_t Target = 1;
+};
+ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t y);
+
+// The whole layout in drawing order: text rectangle, movement, panes, caret.
+void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
+                   const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view);
+
+// The 0-based line index holding character offset `offset`.
+int32_t LineOfOffset(const EntryLines& lines, int32_t offset);
+
+}  // namespace InkWell

@@ -1,0 +1,241 @@
+// Drawing of the entry box through the platform's device context: background,
+// check box, the lines of the panes with their selection and the caret, scroll
+// bars, split bars, border and button. Reads state and layout; changes nothing.
+
+#include <QFontMetricsF>
+#include <climits>
+#include <cmath>
+
+#include "inkwell/EntryBox.h"
+#include "platform/Screen.h"
+#include "platform/SystemColors.h"
+#include "widgetpack/DisplayControlPaint.h"
+
+namespace InkWell {
+
+using platform::Brush;
+using platform::DeviceContext;
+using platform::Pen;
+
+namespace {
+
+constexpr ColorValue Black = 0x000000, White = 0xFFFFFF, Grey = 0x808080;
+
+void Line(DeviceContext& dc, int x1, int y1, int x2, int y2, ColorValue color) {
+  dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, color});
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
+}
+
+void FillBox(DeviceContext& dc, int l, int t, int r, int b, ColorValue color) {
+  dc.FillRect(RectangleType{l, t, r, b}, Brush{FillStyleEnum::Solid, color});
+}
+
+void Raised(DeviceContext& dc, int l, int t, int r, int b, bool sunken) {
+  RectangleType edge{l, t, r, b};
+  dc.DrawEdge(edge, sunken ? platform::EdgeSunken : platform::EdgeRaised, platform::BorderRect);
+}
+
+}  // namespace
+
+// A text drawn with its tabs expanded, from x at row top y (its top pixel row).
+void EntryBox::DrawTabbed(DeviceContext& dc, int32_t x, int32_t y, const QString& text) const {
+  int from = 0;
+  int32_t cx = x;
+  while (from <= text.size()) {
+    const int tab = text.indexOf(u'\t', from);
+    const QString part = text.mid(from, tab < 0 ? -1 : tab - from);
+    if (!part.isEmpty()) dc.TextOut(cx, y, part);
+    if (tab < 0) break;
+    cx = x + TextWidth(text.left(tab + 1));
+    from = tab + 1;
+  }
+}
+
+void EntryBox::PaintControl(DeviceContext& dc) const {
+  const int32_t w = width(), h = height();
+  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  FillBox(dc, 0, 0, w, h, backColor_);
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  dc.SetTextAlign(platform::TextAlignLeft | platform::TextAlignTop);
+  platform::FontSpec font = font_;
+  dc.SelectFont(font);
+
+  if (entryType_ == Check) {
+    const int32_t left = platform::RoundHalfEven((w - 17) / 2.0), top = platform::RoundHalfEven((h - 17) / 2.0);
+    if (focusState_ == FocusEnum::HasFocus && showFocus_) dc.DrawFocusRect(RectangleType{left, top, left + 17, top + 17});
+    const int32_t l = left + 2, t = top + 2;
+    FillBox(dc, l, t, l + 13, t + 13, enabled_ ? platform::SystemColor(platform::ColorWindow)
+                                               : platform::SystemColor(platform::ColorButtonFace));
+    if (checkValue_) {
+      const ColorValue mark = enabled_ ? platform::SystemColor(platform::ColorWindowText)
+                                       : platform::SystemColor(platform::ColorGrayText);
+      dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, mark});
+      for (int k = 0; k < 3; ++k)
+        dc.Polyline({QPoint(l + 3, t + 5 + k), QPoint(l + 5, t + 7 + k), QPoint(l + 10, t + 2 + k)});
+    }
+    WidgetPack::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, borderStyle_,
+                           PenLineStyleEnum::Solid, borderWidth_);
+  } else if (entryType_ != Button) {
+    PaintText(dc);
+    PaintScrollBars(dc);
+    PaintSplitBars(dc);
+  }
+  if (borderStyle_ != BorderStyleEnum::None && borderWidth_ > 0)
+    WidgetPack::DrawBorder(dc, RectangleType{0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid,
+                           borderWidth_);
+  PaintButton(dc, border);
+}
+
+void EntryBox::PaintText(DeviceContext& dc) const {
+  const EntryFrame f = Frame();
+  const EntryMetrics m = Metrics();
+  const ColorValue text = enabled_ ? foreColor_ : platform::SystemColor(platform::ColorGrayText);
+  const ColorValue highlight = platform::SystemColor(platform::ColorHighlight);
+  const ColorValue highlightText = platform::SystemColor(platform::ColorHighlightText);
+  const int32_t len = static_cast<int32_t>(editText_.size());
+  const int32_t selLo = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
+  const int32_t selHi = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
+  const bool look = FocusLook();
+  if (len > 0 && !geometry_.TextRectEmpty()) {
+    for (int pane = 4; pane >= 1; --pane) {
+      const PaneRect r = PaneRectangle(pane, f, geometry_, view_);
+      if (r.Empty()) continue;
+      dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
+      for (int32_t i = 1; i <= lines_.Count(); ++i) {
+        const int32_t top = RowTop(pane, i, f, m, geometry_, view_);
+        if (top == INT32_MIN) continue;
+        const EntryLine& L = lines_(i);
+        const int32_t n = L.End - L.Start;
+        const int32_t x0 = LineOrigin(pane, L.Width, f, m, geometry_, view_);
+        const QString lineText = editText_.mid(L.Start - 1, n);
+        dc.SetTextColor(text);
+        if (n > 0) DrawTabbed(dc, x0, top - 1, lineText);
+        // The selected part of the line (the break counts as selected room at its end).
+        if (look && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
+          const int32_t a = std::max(selLo, L.Start - 1) - (L.Start - 1);
+          const int32_t b = std::min(selHi, L.End - 1) - (L.Start - 1);
+          const int32_t xa = x0 + TextWidth(lineText.left(a));
+          int32_t xb = x0 + TextWidth(lineText.left(b));
+          if (selHi > L.End - 1 && i < lines_.Count()) xb += m.Avg / 2;
+          if (xb > xa) {
+            FillBox(dc, std::max(xa, r.Left), top - 1, std::min(xb, r.Right), top - 1 + m.LineHeight, highlight);
+            dc.SetClipRect(RectangleType{std::max(xa, r.Left), std::max(top - 1, r.Top), std::min(xb, r.Right),
+                                         std::min(top - 1 + m.LineHeight, r.Bottom)});
+            dc.SetTextColor(highlightText);
+            if (n > 0) DrawTabbed(dc, x0, top - 1, lineText);
+            dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
+          }
+        }
+      }
+      dc.ResetClip();
+    }
+  }
+  if (look && !locked_ && view_.SelLength == 0 && geometry_.CaretShown) {
+    const ColorValue caret = platform::SystemColor(platform::ColorWindowText);
+    FillBox(dc, geometry_.CaretX, geometry_.CaretY - 1, geometry_.CaretX + 1, geometry_.CaretY - 2 + m.LineHeight,
+            caret);
+  }
+}
+
+void EntryBox::PaintScrollBars(DeviceContext& dc) const {
+  const ColorValue track = platform::SystemColor(platform::ColorScrollBar);
+  const ColorValue face = platform::SystemColor(platform::ColorButtonFace);
+  const ColorValue arrow = enabled_ ? platform::SystemColor(platform::ColorButtonText)
+                                    : platform::SystemColor(platform::ColorGrayText);
+  for (const ScrollBarBox& b : ScrollBars(Frame(), geometry_, view_)) {
+    const PaneRect& r = b.Rect;
+    if (r.Empty()) continue;
+    FillBox(dc, r.Left, r.Top, r.Right, r.Bottom, track);
+    // The two arrow buttons, each 15 pixels long, and the thumb.
+    PaneRect first = b.Vertical ? PaneRect{r.Left, r.Top, r.Right, r.Top + 15} : PaneRect{r.Left, r.Top, r.Left + 15, r.Bottom};
+    PaneRect second = b.Vertical ? PaneRect{r.Left, r.Bottom - 15, r.Right, r.Bottom}
+                                 : PaneRect{r.Right - 15, r.Top, r.Right, r.Bottom};
+    for (int k = 0; k < 2; ++k) {
+      const PaneRect& a = k == 0 ? first : second;
+      FillBox(dc, a.Left, a.Top, a.Right, a.Bottom, face);
+      Raised(dc, a.Left, a.Top, a.Right, a.Bottom, false);
+      const int cx = (a.Left + a.Right) / 2, cy = (a.Top + a.Bottom) / 2;
+      for (int s = 0; s < 4; ++s) {
+        if (b.Vertical) {
+          const int y = k == 0 ? cy - 2 + s : cy + 1 - s;
+          Line(dc, cx - s, y, cx + s + 1, y, arrow);
+        } else {
+          const int x = k == 0 ? cx - 2 + s : cx + 1 - s;
+          Line(dc, x, cy - s, x, cy + s + 1, arrow);
+        }
+      }
+    }
+    const PaneRect t = b.Thumb();
+    if (!t.Empty()) {
+      FillBox(dc, t.Left, t.Top, t.Right, t.Bottom, face);
+      Raised(dc, t.Left, t.Top, t.Right, t.Bottom, false);
+    }
+  }
+}
+
+void EntryBox::PaintSplitBars(DeviceContext& dc) const {
+  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  const int32_t tp = textPadding_;
+  if (view_.HorSplit) {
+    const int32_t right = width() - border - 1 - (HasButton() && buttonVisible_ ? buttonPixelWidth_ : 0);
+    WidgetPack::DrawBorder(dc, RectangleType{geometry_.TextLeft - tp, view_.HorSplitPos - 1, right, view_.HorSplitPos + 1},
+                           borderColor_, BorderStyleEnum::Raised, PenLineStyleEnum::Solid, 3);
+  }
+  if (view_.VerSplit) {
+    WidgetPack::DrawBorder(dc,
+                           RectangleType{view_.VerSplitPos - 1, geometry_.TextTop - tp, view_.VerSplitPos + 1,
+                                         height() - border - 1},
+                           borderColor_, BorderStyleEnum::Raised, PenLineStyleEnum::Solid, 3);
+  }
+  if (view_.HorSplit && view_.VerSplit) {
+    const ColorValue c = dc.GetPixel(view_.VerSplitPos, view_.HorSplitPos);
+    dc.SetPixel(view_.VerSplitPos - 1, view_.HorSplitPos, c);
+    dc.SetPixel(view_.VerSplitPos + 1, view_.HorSplitPos, c);
+  }
+}
+
+void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
+  if (!(HasButton() && buttonVisible_)) return;
+  const int32_t L = geometry_.ButtonLeft, T = border, R = width() - border - 1, B = height() - border - 1;
+  if (R < L || B < T) return;
+  FillBox(dc, L, T, R + 1, B + 1, buttonBackColor_);
+  dc.SetTextColor(enabled_ ? platform::SystemColor(platform::ColorButtonText)
+                           : platform::SystemColor(platform::ColorGrayText));
+  auto caption = [&](const QString& text) {
+    if (text.isEmpty()) return;
+    QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+    dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
+    dc.TextOut((L + R) / 2, (T + B - static_cast<int>(std::lround(fm.height())) + 1) / 2, text);
+    dc.SetTextAlign(platform::TextAlignLeft | platform::TextAlignTop);
+  };
+  if (buttonDisplay_ == Caption) {
+    caption(buttonCaption_);
+  } else if (buttonDisplay_ == Image) {
+    if (buttonPicture_) dc.DrawImage(L + 2, T + 2, *buttonPicture_, R - L - 3, B - T - 3);
+  } else if (TextKind() == DateTime) {
+    const int x0 = static_cast<int>(std::floor((L + R - 15) * 0.5 + 0.5)) + 2;
+    const int y0 = static_cast<int>(std::floor((T + B - 13) * 0.5 + 0.5)) + 2;
+    Line(dc, x0, y0, x0 + 7, y0, Black);
+    Line(dc, x0 + 9, y0, x0 + 11, y0, Black);
+    dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, White});
+    dc.SelectBrush(Brush{FillStyleEnum::Solid, White});
+    dc.Rectangle(x0, y0 + 2, x0 + 10, y0 + 8);
+    for (int i = 0; i <= 5; ++i) Line(dc, x0 + 2 * i, y0 + 2, x0 + 2 * i, y0 + 9, Black);
+    for (int i = 1; i <= 4; ++i) Line(dc, x0, y0 + 2 * i, x0 + 11, y0 + 2 * i, Black);
+    dc.SetPixel(x0 + 1, y0 + 3, Grey);
+    dc.SetPixel(x0 + 3, y0 + 3, Grey);
+    dc.SetPixel(x0 + 9, y0 + 7, Grey);
+  } else if (entryType_ & List) {
+    const int ax = (L + R + 1 - 7) / 2, ay = (T + B + 1 - 4) / 2;
+    for (int i = 0; i <= 2; ++i) Line(dc, ax + i, ay + i, ax + 7 - i, ay + i, Black);
+    dc.SetPixel(ax + 3, ay + 3, Black);
+  } else {
+    caption(QStringLiteral("..."));
+  }
+  Raised(dc, L, T, R + 1, B + 1, buttonDown_);
+  if (buttonHasFocus_ && showFocus_ && focusState_ == FocusEnum::HasFocus)
+    dc.DrawFocusRect(RectangleType{L + 2, T + 2, R - 1, B - 1});
+}
+
+}  // namespace InkWell

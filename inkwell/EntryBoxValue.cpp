@@ -1,0 +1,481 @@
+// The value pipeline of the entry box: every value enters through SetValueCore,
+// which converts it to the stored form of the entry's kind (base, formats,
+// limits, significant digits), raises ValueChanged and writes it to the bound
+// field; DisplayValue makes the displayed text from it; Validate commits typed text.
+// Also the record binding (RecordSource, FieldName and the record set's events).
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <tuple>
+
+#include "common/DateTime.h"
+#include "common/ErrorNumber.h"
+#include "inkwell/InkText.h"
+#include "inkwell/EntryBox.h"
+
+namespace InkWell {
+
+using Errors::Arg;
+
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+// Reads a date from text by the display format; 0 when no date can be read.
+double ReadDate(const std::string& text, const FormatInfoType& format) {
+  double result = 0;
+  try {
+    if (!::DateTime::ParseDate(text, result, format)) result = 0;
+  } catch (const NumberedError&) {
+    result = 0;
+  }
+  return result;
+}
+
+bool ReadsAsDate(const std::string& text, const FormatInfoType& format) {
+  double result = 0;
+  try {
+    return ::DateTime::ParseDate(text, result, format);
+  } catch (const NumberedError&) {
+    return false;
+  }
+}
+
+// Int(0.5 + Round(v, 5)): halves up after rounding to five decimals.
+double RoundWhole(double v) { return std::floor(0.5 + InkText::RoundHalfEven(v, 5)); }
+
+}  // namespace
+
+// A number typed in `base`: an optional sign, digits of the base, one point and,
+// in base 10, an exponent. Blanks around are allowed.
+bool IsNumberInBase(const QString& text, int32_t base) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  if (base == 10) return InkText::IsNumericText(t.toStdString());
+  int i = 0;
+  if (t[0] == u'-' || t[0] == u'+') ++i;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    const QChar c = t[i].toUpper();
+    int value = -1;
+    if (c >= u'0' && c <= u'9') value = c.unicode() - u'0';
+    else if (c >= u'A' && c <= u'Z') value = c.unicode() - u'A' + 10;
+    if (value >= 0 && value < base) digits = true;
+    else if (c == u'.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
+bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
+                            Source source) {
+  return Trapped(
+      "SetValue", {Arg::Type("Variant"), Arg(writeRecord), Arg(forceDisplay)},
+      [&]() -> bool {
+        bool result = true, changed = false;
+        textModified_ = false;
+        // A record read that changes nothing (the echo of the box's own write)
+        // keeps the undo copy of the user's last change.
+        const auto keptUndo = std::make_tuple(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_);
+        undoNumber_ = valueNumber_;
+        undoNull_ = valueNull_;
+        undoString_ = valueString_;
+        undoCheck_ = checkValue_;
+        canUndo_ = true;
+
+        double n = 0;
+        QString s;
+        bool isNull = valueNull_;
+        const int kind = TextKind();
+        if (!newValue) {
+          n = valueNumber_;
+          s = valueString_;
+        } else if (newValue->IsMissing()) {
+          isNull = true;
+        } else if (newValue->IsString()) {
+          isNull = false;
+          const std::string& text = newValue->StringValue();
+          s = FromUtf8(text);
+          if (kind == DateTime) {
+            n = ReadDate(text, displayFormat_);
+          } else if (kind == WholeNumber || kind == FloatingPoint) {
+            n = InkText::ParseBase(text, base_);
+          } else if (InkText::IsNumericText(text)) {
+            n = InkText::LeadingNumber(InkText::ReplaceText(text, ",", " "));
+          } else if (double day = 0; ::DateTime::ReadDateText(text, day)) {
+            n = day;
+          } else if (s.size() >= 2 && s.size() <= 5) {
+            const QString word = s.toLower();
+            if (word == u"true" || word == u"yes" || word == u"on") n = -1;
+            else if (word == u"false" || word == u"no" || word == u"off") n = 0;
+            else isNull = true;
+          } else {
+            isNull = true;
+          }
+        } else {
+          isNull = false;
+          n = newValue->ToDouble();
+          s = FromUtf8(InkText::FormatValue(n, displayFormat_, base_));
+        }
+        const bool b = n != 0;
+
+        if (entryType_ == Check) {
+          if (b != checkValue_ || isNull != undoNull_) {
+            checkValue_ = b;
+            changed = true;
+          }
+          valueString_ = checkValue_ ? QStringLiteral("True") : QStringLiteral("False");
+          valueNumber_ = checkValue_ ? -1 : 0;
+        } else if (NumericKind()) {
+          if (!internalFormat_.FormatText.empty()) {
+            const std::string normal = InkText::FormatValue(n, internalFormat_, base_);
+            n = kind == DateTime ? ReadDate(normal, displayFormat_) : InkText::ParseBase(normal, base_);
+          }
+          // What a record holds is shown as stored: limits and rounding govern
+          // what the user enters, not the data the control is bound to.
+          const bool stored = source == Source::Record;
+          if (!stored && !(isNull && (allowNull_ || allowZeroLength_))) {
+            auto limit = [&](double bound) {
+              if (setToLimit_) {
+                n = bound;
+              } else if (n != undoNumber_) {
+                isNull = undoNull_;
+                n = undoNumber_;
+              }
+              result = false;
+            };
+            if (min_ && n < minValue_) limit(minValue_);
+            else if (max_ && n > maxValue_) limit(maxValue_);
+          }
+          if (!stored && kind != DateTime) {
+            if (n != 0 && significantDigits_ > 0) {
+              const double e = std::floor(std::log(std::fabs(n)) / std::log(static_cast<double>(base_))) + 1;
+              const double scale = std::pow(static_cast<double>(base_), e - significantDigits_);
+              n = (n < 0 ? -1.0 : 1.0) * std::trunc(0.5 + InkText::RoundHalfEven(std::fabs(n) / scale, 5)) * scale;
+            }
+            if (kind == WholeNumber) n = RoundWhole(n);
+          }
+          if (n != valueNumber_ || isNull != undoNull_) {
+            changed = true;
+            valueNumber_ = n;
+          }
+          valueString_ = FromUtf8(InkText::FormatValue(valueNumber_, displayFormat_, base_));
+          checkValue_ = valueNumber_ != 0;
+        } else {
+          isNull = isNull && s.isEmpty();
+          if (s != valueString_ || isNull != undoNull_) {
+            valueString_ = s;
+            changed = true;
+          }
+          valueNumber_ = n;
+          checkValue_ = b;
+        }
+        valueNull_ = isNull;
+        if (source == Source::Record && !changed)
+          std::tie(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_) = keptUndo;
+
+        if (ValueReady()) {
+          if (changed) {
+            emit ValueChanged();
+            if ((writeRecord || !result) && boundFieldIndex_ > 0) WriteRecordValue();
+            emit PropertyChanged(QStringLiteral("Value"));
+            DisplayValue();
+          } else if (forceDisplay) {
+            DisplayValue();
+          }
+        }
+        return result;
+      },
+      true);
+}
+
+void EntryBox::WriteRecordValue() {
+  if (!binding_.Source() || boundFieldIndex_ <= 0) return;
+  ++busy_;
+  struct Again {
+    int& busy;
+    ~Again() { --busy; }
+  } again{busy_};
+  if (binding_.AbsolutePosition() > 0) binding_.Write(Value(), boundFieldIndex_);
+}
+
+QString EntryBox::MakeDisplayText() {
+  auto find = [&] { return listItems_ ? listItems_->FindKey(Utf8(valueString_)) : -1; };
+  if (valueNull_ && (allowNull_ || allowZeroLength_)) {
+    valueString_.clear();
+    return {};
+  }
+  if (entryType_ & Linked) {
+    const int32_t i = find();
+    return i > 0 ? FromUtf8(listItems_->LinkText(i)) : QString();
+  }
+  if (entryType_ & List) {
+    const int32_t i = find();
+    if (i > 0) return FromUtf8(listItems_->DisplayText(i));
+    return (entryType_ & Text) ? valueString_ : QString();
+  }
+  if (NumericKind()) {
+    valueString_ = FromUtf8(InkText::FormatValue(valueNumber_, displayFormat_, base_));
+    return valueString_;
+  }
+  return valueString_;
+}
+
+void EntryBox::DisplayValue() {
+  Trapped("DisplayValue", {}, [&] {
+    if (!ValueReady()) return;
+    if (entryType_ == Check) {
+      DrawControl(MTNone);
+      return;
+    }
+    const QString t = MakeDisplayText();
+    if (t == editText_) return;
+    editText_ = t;
+    {
+      ++busy_;
+      struct Again {
+        int& busy;
+        ~Again() { --busy; }
+      } again{busy_};
+      emit TextChanged();
+      SelectListEntry();
+    }
+    DrawControl(MTUnknown);
+  });
+}
+
+bool EntryBox::DisplayedTextOfKind() const {
+  const int kind = TextKind();
+  if ((kind == WholeNumber || kind == FloatingPoint) && IsNumberInBase(editText_, base_)) return true;
+  if (kind == DateTime && ReadsAsDate(Utf8(editText_), displayFormat_)) return true;
+  return valueNull_ && (allowNull_ || allowZeroLength_);
+}
+
+bool EntryBox::Validate() {
+  return Trapped(
+      "Validate", {},
+      [&]() -> bool {
+        bool result = true;
+        if (textModified_) {
+          result = SetValueCore(VariantValue(Utf8(editText_)), true, false);
+          if (focusResponse_ && !result && DisplayedTextOfKind() && displayValidationPrompt_ &&
+              focusState_ != NoFocus && !buttonHasFocus_) {
+            if (isVisible()) setFocus(Qt::OtherFocusReason);
+            SchedulePrompt();
+          }
+        }
+        return result;
+      },
+      true);
+}
+
+void EntryBox::SchedulePrompt() {
+  promptPending_ = true;
+  if (!timer_->isActive()) {
+    scrollPart_ = 0;
+    timer_->start(1);
+  }
+}
+
+QString EntryBox::OutOfRangeMessage() const {
+  auto limit = [&](double v) { return FromUtf8(InkText::FormatValue(v, displayFormat_, 10)); };
+  QString text;
+  if (min_ && max_)
+    text = QStringLiteral("The value for this field must be between ") + limit(minValue_) + QStringLiteral(" & ") +
+           limit(maxValue_) + QStringLiteral(".");
+  else if (min_)
+    text = QStringLiteral("The value for this field must be greater than or equal to ") + limit(minValue_) +
+           QStringLiteral(".");
+  else if (max_)
+    text = QStringLiteral("The value for this field must be less than or equal to ") + limit(maxValue_) +
+           QStringLiteral(".");
+  else
+    return {};
+  return text + QStringLiteral("\r\nEnter an appropriate value.");
+}
+
+void EntryBox::ShowOutOfRange() {
+  QWidget* focused = QApplication::focusWidget();
+  ShowMessage(QStringLiteral("Value out of Range"), OutOfRangeMessage());
+  if (focused) focused->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The host's accessors ----
+
+VariantValue EntryBox::Value() {
+  return Trapped(
+      "Value", {},
+      [&]() -> VariantValue {
+        if (textModified_) Validate();
+        if (valueNull_ && allowNull_) return VariantValue::Null();
+        if (entryType_ == Check) return VariantValue(checkValue_);
+        const int kind = TextKind();
+        if (kind == DateTime) return VariantValue::Date(valueNumber_);
+        if (kind == WholeNumber) return VariantValue(RoundWhole(valueNumber_));
+        if (kind == FloatingPoint) return VariantValue(valueNumber_);
+        return VariantValue(Utf8(valueString_));
+      },
+      VariantValue());
+}
+
+void EntryBox::SetValue(const VariantValue& value) {
+  Trapped("Value", {Arg::Type("Variant")}, [&] {
+    SetValueCore(value, true, false);
+    emit PropertyChanged(QStringLiteral("Value"));
+  });
+}
+
+double EntryBox::ValueNumber() {
+  return Trapped(
+      "ValueNumber", {},
+      [&]() -> double {
+        if (textModified_) Validate();
+        return valueNumber_;
+      },
+      0.0);
+}
+
+void EntryBox::SetValueNumber(double value) {
+  Trapped("ValueNumber", {Arg(value)}, [&] {
+    if (value == valueNumber_) {
+      undoNumber_ = valueNumber_;
+      undoNull_ = valueNull_;
+      undoString_ = valueString_;
+      undoCheck_ = checkValue_;
+      return;
+    }
+    emit PropertyChanged(QStringLiteral("ValueNumber"));
+    SetValueCore(VariantValue(value), true, false);
+  });
+}
+
+QString EntryBox::ValueString() {
+  return Trapped(
+      "ValueString", {},
+      [&]() -> QString {
+        if (textModified_) Validate();
+        return valueString_;
+      },
+      QString());
+}
+
+void EntryBox::SetValueString(const QString& value) {
+  Trapped("ValueString", {Arg(Utf8(value))}, [&] {
+    if (value == valueString_) {
+      undoNumber_ = valueNumber_;
+      undoNull_ = valueNull_;
+      undoString_ = valueString_;
+      undoCheck_ = checkValue_;
+      return;
+    }
+    SetValueCore(VariantValue(Utf8(value)), true, false);
+    emit PropertyChanged(QStringLiteral("ValueString"));
+  });
+}
+
+void EntryBox::ReapplyValue() { SetValueCore(std::nullopt, true, false); }
+
+void EntryBox::Undo() {
+  Trapped("Undo", {}, [&] {
+    if (undoNull_) {
+      if (!valueNull_) SetValueCore(VariantValue::Null(), true, false);
+    } else if (entryType_ == Check) {
+      if (undoCheck_ != checkValue_) SetValueCore(VariantValue(undoCheck_), true, false);
+    } else if (entryType_ & NumericValueMask) {
+      if (undoNumber_ != valueNumber_) SetValueCore(VariantValue(undoNumber_), true, false);
+    } else if (undoString_ != valueString_) {
+      SetValueCore(VariantValue(Utf8(undoString_)), true, false);
+    } else if (editText_ != valueString_) {
+      editText_ = valueString_;
+      textModified_ = false;
+      DrawControl(MTNone);
+    }
+    canUndo_ = false;
+  });
+}
+
+// ---- Record binding ----
+
+void EntryBox::SetFieldName(const QString& value) {
+  Trapped("FieldName", {Arg(Utf8(value))}, [&] {
+    if (value == fieldName_) return;
+    fieldName_ = value;
+    if (!binding_.Source()) {
+      boundFieldIndex_ = 0;
+    } else {
+      boundFieldIndex_ = binding_.FieldIndex(Utf8(fieldName_));
+      if (boundFieldIndex_ > 0) ReadBoundField();
+    }
+    emit PropertyChanged(QStringLiteral("FieldName"));
+  });
+}
+
+void EntryBox::SetRecordSource(const std::shared_ptr<RecordSet>& value) {
+  Trapped("RecordSource", {Arg::Type("Tabula.Recordset")}, [&] {
+    if (value == binding_.Source()) return;
+    if (textModified_ && focusState_ == FocusEnum::HasFocus && !buttonHasFocus_)
+      SetValueCore(VariantValue(Utf8(editText_)), true, false);
+    binding_.Attach(value);
+    if (!value) {
+      boundFieldIndex_ = 0;
+      return;
+    }
+    boundFieldIndex_ = binding_.FieldIndex(Utf8(fieldName_));
+    valueNull_ = true;
+    valueNumber_ = 0;
+    valueString_.clear();
+    checkValue_ = false;
+    if (boundFieldIndex_ > 0)
+      SetValueCore(binding_.Read(boundFieldIndex_), false, true, Source::Record);
+  });
+}
+
+void EntryBox::ReadBoundField() {
+  SetValueCore(binding_.Read(boundFieldIndex_), false, false, Source::Record);
+}
+
+void EntryBox::RefreshControlData() {
+  Trapped("RefreshControlData", {}, [&] {
+    if (ValueReady() && binding_.Source() && boundFieldIndex_ > 0) ReadBoundField();
+  });
+}
+
+void EntryBox::MoveComplete(int32_t position) {
+  Trapped("ControlRecordSource_MoveComplete", {Arg(position)}, [&] {
+    if (ValueReady() && RSEventResponse && boundFieldIndex_ > 0) ReadBoundField();
+  });
+}
+
+void EntryBox::RecordChangeComplete(int32_t reason) {
+  Trapped("ControlRecordSource_RecordChangeComplete", {Arg(reason)}, [&] {
+    if (ValueReady() && RSEventResponse && boundFieldIndex_ > 0) ReadBoundField();
+  });
+}
+
+void EntryBox::RecordsetChangeComplete(int32_t reason) {
+  Trapped("ControlRecordSource_RecordsetChangeComplete", {Arg(reason)}, [&] {
+    if (!ValueReady() || !RSEventResponse || !binding_.Source()) return;
+    boundFieldIndex_ = binding_.FieldIndex(Utf8(fieldName_));
+    if (boundFieldIndex_ > 0) ReadBoundField();
+  });
+}
+
+void EntryBox::ValueChangeComplete(const std::string& fieldName) {
+  Trapped("ControlRecordSource_ValueChangeComplete", {Arg(fieldName)}, [&] {
+    if (ValueReady() && RSEventResponse && FromUtf8(fieldName) == fieldName_ && boundFieldIndex_ > 0)
+      ReadBoundField();
+  });
+}
+
+void EntryBox::ListItemsChanged() {
+  Trapped("ControlListItems_ItemsChanged", {}, [&] {
+    DisplayValue();
+    UpdateList();
+    emit ItemsChanged();
+  });
+}
+
+}  // namespace InkWell

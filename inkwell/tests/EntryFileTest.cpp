@@ -1,0 +1,124 @@
+// Text files (Windows-1252, saved through a temporary file), search, and the
+// stored properties.
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "platform/PropertyBag.h"
+
+namespace InkWell {
+namespace {
+
+using InkWellTest::BoxTest;
+
+class EntryFile : public BoxTest {
+ protected:
+  QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+  }
+  static ino_t Inode(const QString& path) {
+    struct stat st {};
+    ::stat(path.toLocal8Bit().constData(), &st);
+    return st.st_ino;
+  }
+};
+
+TEST_F(EntryFile, OpensAndSavesWindows1252TextThroughATemporaryFile) {
+  const QString path = Path("notes.txt");
+  Write(path, QByteArray("Caf\xE9 \x80\r\nsecond line, much longer than the new text"));
+  EntryBox& box = Place(Text, 10, 10, 200, 60);
+  box.SetMultiLine(true);
+  box.SetValue(VariantValue("before"));
+  box.OpenFile(path);
+  EXPECT_EQ(box.EditText(), QString::fromUtf8("Café €\r\nsecond line, much longer than the new text"));
+  box.Undo();
+  EXPECT_EQ(box.EditText(), "before");
+  box.SetValue(VariantValue(std::string("na\xC3\xAFve\r\n")));
+  const ino_t before = Inode(path);
+  box.SaveFile();
+  EXPECT_EQ(Bytes(path), QByteArray("na\xEFve\r\n"));
+  EXPECT_NE(Inode(path), before);  // a new file renamed over the old one
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"notes.txt"});
+  box.SetValue(VariantValue("x"));
+  box.OpenFile();
+  EXPECT_EQ(box.EditText(), QString::fromUtf8("naïve\r\n"));
+  box.OpenFile(Path("missing.txt"));
+  EXPECT_EQ(box.EditText(), "");
+}
+
+TEST_F(EntryFile, FindSelectsTheNextMatchAndWraps) {
+  EntryBox& box = Place(Text);
+  box.SetValue(VariantValue("aaaa"));
+  box.SetSelStart(0);
+  box.SetSelLength(0);
+  EXPECT_EQ(box.Find("aa", false, false), 1);
+  EXPECT_EQ(box.Find("aa", false, false), 2);
+  EXPECT_EQ(box.Find("aa", false, false), 3);
+  EXPECT_EQ(box.Find("aa", false, false), 1);
+  EXPECT_EQ(box.SelLength(), 2);
+  box.SetValue(VariantValue("Hello"));
+  box.SetSelStart(0);
+  box.SetSelLength(0);
+  EXPECT_EQ(box.Find("hello", false, false), 1);
+  EXPECT_EQ(box.Find("hello", true, false), 0);
+  EXPECT_EQ(box.Find("", false, false), 0);
+}
+
+TEST_F(EntryFile, PropertiesRoundTripAndADisabledBoxLoadsDisabled) {
+  EntryBox& box = Place(WholeNumberAndButton);
+  box.SetBase(16);
+  box.SetMin(true);
+  box.SetMax(true);
+  box.Range(0, 255);
+  box.SetDisplayFormat("");
+  box.SetAlignment(32);
+  box.SetBackColor(0x00FFEE);
+  box.SetFieldName("Area");
+  box.SetLocked(true);
+  box.SetEnabled(false);
+  box.SetTabAction(KACharacter);
+  box.SetHorSplit(true);
+  box.SetValue(VariantValue(171.0));
+  platform::PropertyBag bag;
+  box.WriteProperties(bag);
+  EXPECT_EQ(bag.ReadLong("Base", 10), 16);
+  EXPECT_FALSE(bag.Contains("BorderWidth"));  // defaults are not stored
+
+  auto* loaded = new EntryBox(&container);
+  loaded->ReadProperties(platform::PropertyBag::FromText(bag.ToText()));
+  EXPECT_EQ(loaded->EntryType(), WholeNumberAndButton);
+  EXPECT_EQ(loaded->Base(), 16);
+  EXPECT_EQ(loaded->MaxValue(), 255);
+  EXPECT_EQ(loaded->EffectiveMaxLength(), 2);
+  EXPECT_EQ(loaded->BackColor(), 0x00FFEEu);
+  EXPECT_EQ(loaded->FieldName(), "Area");
+  EXPECT_TRUE(loaded->Locked());
+  EXPECT_EQ(loaded->TabAction(), KACharacter);
+  EXPECT_TRUE(loaded->HorSplit());
+  EXPECT_EQ(loaded->ValueNumber(), 171);
+  EXPECT_EQ(loaded->EditText(), "AB");
+  EXPECT_FALSE(loaded->Enabled());
+  EXPECT_FALSE(loaded->isEnabled());
+
+  auto* fresh = new EntryBox(&container);
+  fresh->InitProperties();
+  platform::PropertyBag empty;
+  fresh->WriteProperties(empty);
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_TRUE(fresh->AllowNull());
+  EXPECT_EQ(fresh->DefaultDateSelectValue(), NoDate);
+}
+
+}  // namespace
+}  // namespace InkWell

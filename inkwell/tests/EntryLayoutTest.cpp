@@ -1,0 +1,156 @@
+// The layout functions with a fixed measure (every character 7 pixels wide,
+// lines 13 pixels high): lines, caret moves, panes, scroll limits and the caret.
+
+#include <gtest/gtest.h>
+
+#include "inkwell/EntryBoxLayout.h"
+#include "inkwell/InkWellTypes.h"
+
+namespace InkWell {
+namespace {
+
+int32_t Fixed(const QString& text) { return static_cast<int32_t>(text.size()) * 7; }
+
+EntryFrame Frame(int w = 200, int h = 100) {
+  EntryFrame f;
+  f.ClientWidth = w;
+  f.ClientHeight = h;
+  f.BorderSize = 2;
+  return f;
+}
+
+TEST(EntryLayout, LinesEndAtCrLfOrEitherAlone) {
+  struct Case {
+    const char* Text;
+    std::vector<std::pair<int, int>> Lines;  // start, end
+  } cases[] = {{"", {{1, 1}}},
+               {"ab\r\ncd", {{1, 3}, {5, 7}}},
+               {"ab\n\rcd", {{1, 3}, {4, 4}, {5, 7}}},
+               {"ab\n", {{1, 3}, {4, 4}}},
+               {"abc", {{1, 4}}}};
+  for (const Case& c : cases) {
+    const EntryLines lines = BuildLines(QString::fromLatin1(c.Text), Fixed);
+    ASSERT_EQ(lines.Count(), static_cast<int>(c.Lines.size())) << c.Text;
+    for (int i = 0; i < lines.Count(); ++i) {
+      EXPECT_EQ(lines(i + 1).Start, c.Lines[static_cast<size_t>(i)].first) << c.Text;
+      EXPECT_EQ(lines(i + 1).End, c.Lines[static_cast<size_t>(i)].second) << c.Text;
+    }
+  }
+}
+
+struct MoveCase {
+  int32_t Movement;
+  int32_t SelStart, SelLength, CaretLine;
+  int32_t ExpectStart, ExpectLength, ExpectLine;
+};
+
+TEST(EntryLayout, MovementsMoveTheCaretAndSelection) {
+  const QString text = QStringLiteral("first line\r\nab\r\nthird line\r\nfourth");
+  const MoveCase cases[] = {
+      {MTEnd, 0, 0, 1, 10, 0, 1},
+      {MTHome | MTShift, 4, 0, 1, 4, -4, 1},
+      {MTDown, 9, 0, 1, 14, 0, 2},             // onto a shorter line: its end
+      {MTDown, 34, 0, 4, 34, 0, 4},            // stays on the last line
+      {MTUp, 1, 0, 1, 1, 0, 1},                // stays on the first line (caret x not placed: start)
+      {MTEnd, 30, 0, 4, 34, 0, 4},             // the end of the text
+      {MTPageDown, 0, 0, 1, 28, 0, 4},
+  };
+  for (const MoveCase& c : cases) {
+    EntryLines lines;
+    EntryGeometry g;
+    EntryView v;
+    v.SelStart = c.SelStart;
+    v.SelLength = c.SelLength;
+    v.CaretLine = c.CaretLine;
+    EntryMetrics m;
+    ComputeLayout(MTNone, text, Frame(), m, Fixed, lines, g, v);  // the panes of the last drawing
+    v.SelStart = c.SelStart;
+    v.SelLength = c.SelLength;
+    v.CaretLine = c.CaretLine;
+    ComputeLayout(c.Movement, text, Frame(), m, Fixed, lines, g, v);
+    SCOPED_TRACE(c.Movement);
+    EXPECT_EQ(v.SelStart, c.ExpectStart);
+    EXPECT_EQ(v.SelLength, c.ExpectLength);
+    EXPECT_EQ(v.CaretLine, c.ExpectLine);
+  }
+}
+
+TEST(EntryLayout, PanesAndScrollLimits) {
+  // Ten lines in a pane that shows five: a page moves by four.
+  QString text;
+  for (int i = 0; i < 10; ++i) text += QStringLiteral("line\r\n");
+  text += QStringLiteral("x");
+  EntryLines lines;
+  EntryGeometry g;
+  EntryView v;
+  EntryMetrics m;
+  const EntryFrame f = Frame(200, 2 + 65 + 2 + 1 + 2);
+  ComputeLayout(MTNone, text, f, m, Fixed, lines, g, v);
+  EXPECT_EQ(g.BottomPaneLines, 5);
+  EXPECT_EQ(g.VerScrollMaxBottom, 7);
+  ComputeLayout(MTPageDown, text, f, m, Fixed, lines, g, v);
+  EXPECT_EQ(v.CaretLine, 5);
+  EXPECT_EQ(v.VerScrollPosBottom, 1);
+  ComputeLayout(MTPageDown, text, f, m, Fixed, lines, g, v);
+  EXPECT_EQ(v.CaretLine, 9);
+  EXPECT_EQ(v.VerScrollPosBottom, 5);
+  // The widest line 10 characters wider than the pane: 11 positions.
+  const QString wide(QString(27 + 10, u'w'));
+  EntryFrame narrow = Frame(2 + 189 + 1 + 2, 40);
+  ComputeLayout(MTNone, wide, narrow, m, Fixed, lines, g, v);
+  EXPECT_EQ(g.HorScrollMaxRight, 11);
+  // Three lines with middle alignment in a pane of 65 pixels: offset rounded((65 - 39) / 2 + 1).
+  EntryFrame middle = Frame(200, 2 + 65 + 1 + 2);
+  middle.Alignment = 32;
+  EntryView mv;
+  ComputeLayout(MTNone, QStringLiteral("a\nb\nc"), middle, m, Fixed, lines, g, mv);
+  EXPECT_EQ(g.BottomPaneOffset, 14);
+  // A horizontal split above the text rectangle comes back to its top.
+  EntryView split;
+  split.HorSplit = true;
+  split.HorSplitPos = -20;
+  ComputeLayout(MTNone, text, Frame(), m, Fixed, lines, g, split);
+  EXPECT_EQ(split.HorSplitPos, g.TextTop + 1);
+}
+
+TEST(EntryLayout, TheCaretShowsOnEmptyLinesAndInAnEmptyText) {
+  struct Case {
+    const char* Text;
+    int32_t Caret;
+    int32_t X, Y;
+  } cases[] = {{"", 0, 2, 3},          // empty text: at the text's left and first row
+               {"abc", 3, 22, 3},      // after three characters: left + 21 - 1
+               {"ab\n", 3, 2, 16},     // the empty last line after a break
+               {"a\n\nb", 2, 2, 16}};  // an empty line in the middle
+  for (const Case& c : cases) {
+    EntryLines lines;
+    EntryGeometry g;
+    EntryView v;
+    v.SelStart = c.Caret;
+    ComputeLayout(MTUnknown, QString::fromLatin1(c.Text), Frame(), EntryMetrics{}, Fixed, lines, g, v);
+    EXPECT_TRUE(g.CaretShown) << c.Text;
+    EXPECT_EQ(g.CaretX, c.X) << c.Text;
+    EXPECT_EQ(g.CaretY, c.Y) << c.Text;
+  }
+}
+
+TEST(EntryLayout, ScrollBarsAndTheirParts) {
+  EntryView v;
+  v.VerScroll = true;
+  EntryGeometry g;
+  EntryLines lines;
+  QString text;
+  for (int i = 0; i < 30; ++i) text += QStringLiteral("row\n");
+  ComputeLayout(MTNone, text, Frame(200, 100), EntryMetrics{}, Fixed, lines, g, v);
+  const auto bars = ScrollBars(Frame(200, 100), g, v);
+  ASSERT_EQ(bars.size(), 1u);
+  const ScrollBarBox& bar = bars[0];
+  EXPECT_EQ(bar.Rect.Right, 200 - 2);
+  EXPECT_EQ(HitScrollBar(bars, bar.Rect.Left + 5, bar.Rect.Top + 3).Part, 1);
+  EXPECT_EQ(HitScrollBar(bars, bar.Rect.Left + 5, bar.Rect.Bottom - 3).Part, 2);
+  EXPECT_EQ(HitScrollBar(bars, bar.Rect.Left + 5, bar.Rect.Bottom - 20).Part, 4);
+  EXPECT_EQ(HitScrollBar(bars, 10, 10).Part, 0);
+}
+
+}  // namespace
+}  // namespace InkWell

@@ -1,0 +1,98 @@
+// The date form: month ends, day-of-year spins and typing, two-digit years, ShowYear.
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "TestSupport.h"
+#include "common/DateTime.h"
+#include "inkwell/FormDate.h"
+#include "widgetpack/DisplayControl.h"
+#include "widgetpack/ScrollBar.h"
+
+namespace InkWell {
+namespace {
+
+using InkWellTest::BoxTest;
+
+class DateForm : public BoxTest {
+ protected:
+  static double Day(int y, int m, int d) { return ::DateTime::DateSerial(y, m, d); }
+};
+
+TEST_F(DateForm, TheLastDayOfAMonthSticksToMonthEnds) {
+  FormDate form;
+  form.SetDateValue(Day(2024, 1, 31));
+  form.MonthChosen(1);
+  EXPECT_EQ(form.DateValue(), Day(2024, 2, 29));
+  form.MonthChosen(2);
+  EXPECT_EQ(form.DateValue(), Day(2024, 3, 31));
+  form.SetDateValue(Day(2023, 1, 30));
+  form.MonthChosen(1);
+  EXPECT_EQ(form.DateValue(), Day(2023, 2, 28));
+  form.DayClicked(15 + form.FirstWeekday() - 1);
+  form.MonthChosen(2);
+  EXPECT_EQ(form.DateValue(), Day(2023, 3, 15));
+}
+
+TEST_F(DateForm, DayOfYearSpinsAndTyping) {
+  FormDate form;
+  form.SetDateValue(Day(2023, 12, 31));
+  form.DayOfYearSpin()->SetValue(1);  // looped forward
+  EXPECT_EQ(form.DateValue(), Day(2024, 1, 1));
+  form.DayOfYearSpin()->SetValue(366);  // looped backward
+  EXPECT_EQ(form.DateValue(), Day(2023, 12, 31));
+  form.SetDateValue(Day(2023, 6, 1));
+  form.DayOfYearTyped("0");
+  EXPECT_EQ(form.DateValue(), Day(2023, 12, 31));
+  form.DayOfYearTyped("500");  // read as 366: January 1 of the same year
+  EXPECT_EQ(form.DateValue(), Day(2023, 1, 1));
+}
+
+TEST_F(DateForm, YearsTypedWithTwoDigitsOrTooMany) {
+  FormDate form;
+  form.SetDateValue(Day(2023, 5, 5));
+  form.YearTyped("19");
+  EXPECT_EQ(form.SelectedYear(), 2019);
+  EXPECT_EQ(form.YearBox()->text(), "19");
+  form.MonthChosen(6);
+  EXPECT_EQ(form.YearBox()->text(), "2019");
+  form.YearTyped("");
+  EXPECT_EQ(form.SelectedYear(), 2000);
+  EXPECT_EQ(form.YearBox()->text(), "0");
+  form.YearTyped("12345");
+  EXPECT_EQ(form.SelectedYear(), 9999);
+  form.MonthChosen(11);
+  int shown = 0;
+  for (int i = 1; i <= 42; ++i) shown += !form.DayButton(i)->isHidden();
+  EXPECT_EQ(shown, 31);
+  form.SetShowYear(false);
+  EXPECT_FALSE(form.ShowYear());
+  EXPECT_EQ(::DateTime::SplitDate(form.DateValue()).Year, 9999);
+}
+
+TEST_F(DateForm, DateBoxesOpenTheFormOnTheirValueOrTheirDefault) {
+  EntryBox& box = Place(DateTimeAndButton);
+  box.SetDisplayFormat("MMM dd, yyyy");
+  double opened = 0;
+  bool year = true;
+  box.OpenDateDialog = [&](FormDate& form) {
+    opened = form.DateValue();
+    year = form.ShowYear();
+    form.SetDateValue(Day(2026, 7, 4));
+    form.Cancel = false;
+  };
+  box.SetDefaultDateSelectValue(Day(2020, 2, 2));
+  box.OpenDateForm();
+  EXPECT_EQ(opened, Day(2020, 2, 2));
+  EXPECT_EQ(box.EditText(), "Jul 04, 2026");
+  box.OpenDateForm();
+  EXPECT_EQ(opened, Day(2026, 7, 4));
+  box.SetDisplayFormat("dd MMM");
+  box.OpenDateDialog = [&](FormDate& form) { year = form.ShowYear(); };  // cancelled
+  box.OpenDateForm();
+  EXPECT_FALSE(year);
+  EXPECT_EQ(box.ValueNumber(), Day(2026, 7, 4));
+}
+
+}  // namespace
+}  // namespace InkWell

@@ -1,0 +1,402 @@
+#include "widgetpack/TabPropertiesPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Errors.h"
+#include "platform/Screen.h"
+#include "widgetpack/ControlFrame.h"
+#include "widgetpack/ScrollBar.h"
+#include "widgetpack/SliderLabelsPage.h"
+#include "widgetpack/Tabs.h"
+#include "widgetpack/TextFormat.h"
+
+namespace WidgetPack {
+
+using Errors::Arg;
+
+namespace {
+template <class W>
+W* PlaceChild(W* widget, int left, int top, int width, int height) {
+  widget->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
+                      platform::TwipsToPixelsY(height));
+  return widget;
+}
+
+QLabel* Caption(QWidget* page, const char* text, int left, int top) {
+  auto* label = new QLabel(QString::fromLatin1(text), page);
+  label->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+  label->adjustSize();  // sized to its text
+  return label;
+}
+
+ScrollBar* Spin(QWidget* page, int left, int top) {
+  auto* spin = PlaceChild(new ScrollBar(page), left, top, 240, 285);
+  spin->InitProperties();
+  spin->SetLargeChange(1);
+  spin->SetMaxValue(1);
+  spin->SetReverseDirection(true);
+  return spin;
+}
+
+template <class F>
+void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
+  Errors::Trap(WidgetPackContext(), "TabProperties", procedure, std::move(args), std::forward<F>(body));
+}
+
+QString Digits(int32_t value) { return QString::fromStdString(WholeNumberText(value)); }
+
+struct PositionItem {
+  const char* Name;
+  int32_t Data;
+};
+constexpr PositionItem Positions[] = {
+    {"CenterBottom", 14}, {"CenterMiddle", 38}, {"CenterStretch", 134}, {"CenterTop", 6},
+    {"JustifyBottom", 72}, {"JustifyMiddle", 96}, {"JustifyStretch", 192}, {"JustifyTop", 64},
+    {"LeftBottom", 8},    {"LeftMiddle", 32},   {"LeftStretch", 128},   {"LeftTop", 0},
+    {"RightBottom", 10},  {"RightMiddle", 34},  {"RightStretch", 130},  {"RightTop", 2},
+};
+constexpr int LeftTopItem = 11;
+
+std::shared_ptr<ControlProperties> Copy(const ControlProperties& from, int32_t numberTabs) {
+  auto record = std::make_shared<ControlProperties>();
+  record->SetPosition(from.Position());
+  record->SetName(from.Name());
+  record->SetIndex(from.Index());
+  record->SetBottom(from.Bottom());
+  record->SetLeft(from.Left());
+  record->SetRight(from.Right());
+  record->SetTop(from.Top());
+  record->SetWidth(from.Width());
+  record->SetHeight(from.Height());
+  record->SetNumberTabs(numberTabs);
+  for (int32_t w = 1; w <= numberTabs; ++w) record->SetShowOnTab(w, from.ShowOnTab(w));
+  return record;
+}
+}  // namespace
+
+TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Tab Properties"));
+  resize(platform::TwipsToPixelsX(3090), platform::TwipsToPixelsY(2925));
+  Caption(this, "Tab Number:", 30, 60);
+  tbTabNumber_ = PlaceChild(new QLineEdit(this), 1200, 0, 765, 285);
+  sbTabNumber_ = Spin(this, 1965, 0);
+  Caption(this, "Caption:", 30, 345);
+  tbCaption_ = PlaceChild(new QLineEdit(this), 1200, 300, 1005, 285);
+  Caption(this, "Width:", 30, 630);
+  tbTabWidth_ = PlaceChild(new QLineEdit(this), 1200, 600, 1005, 285);
+  cbDisplay_ = PlaceChild(new QCheckBox(QStringLiteral("Display:"), this), 30, 930, 1395, 195);
+  Caption(this, "Control Number:", 0, 1290);
+  tbControlNumber_ = PlaceChild(new QLineEdit(this), 1200, 1230, 765, 285);
+  sbControlNumber_ = Spin(this, 1965, 1230);
+  Caption(this, "Control Name:", 30, 1560);
+  lControlName_ = PlaceChild(new QLabel(this), 1200, 1530, 1815, 255);
+  lControlName_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  cbShowOnTab_ = PlaceChild(new QCheckBox(QStringLiteral("Show On Tab:"), this), 30, 1860, 1395, 225);
+  PlaceChild(new QLabel(QStringLiteral("Position:"), this), 30, 2190, 1185, 225);
+  cbPosition_ = PlaceChild(new QComboBox(this), 1200, 2130, 1845, 315);
+  for (const PositionItem& item : Positions) cbPosition_->addItem(QString::fromLatin1(item.Name), item.Data);
+  cbInsert_ = PlaceChild(new QPushButton(QStringLiteral("Insert"), this), 30, 2520, 1005, 300);
+  cbAdd_ = PlaceChild(new QPushButton(QStringLiteral("Add"), this), 1035, 2520, 1005, 300);
+  cbDelete_ = PlaceChild(new QPushButton(QStringLiteral("Delete"), this), 2040, 2520, 1005, 300);
+  for (QLineEdit* box : {tbTabNumber_, tbTabWidth_, tbControlNumber_}) FilterDigits(*box);
+
+  connect(tbCaption_, &QLineEdit::textChanged, this, [this] {
+    PageTrap("TBCaption_Change", {}, [&] {
+      if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
+      captions_[static_cast<size_t>(currentTab_ - 1)] = tbCaption_->text().toStdString();
+      SetChanged(true);
+    });
+  });
+  connect(tbTabWidth_, &QLineEdit::textChanged, this, [this] {
+    PageTrap("TBTabWidth_Change", {}, [&] {
+      if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
+      widths_[static_cast<size_t>(currentTab_ - 1)] = WholeNumber(tbTabWidth_->text());
+      SetChanged(true);
+    });
+  });
+  connect(cbDisplay_, &QCheckBox::clicked, this, [this] {
+    PageTrap("CBDisplay_Click", {}, [&] {
+      if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
+      displays_[static_cast<size_t>(currentTab_ - 1)] = cbDisplay_->isChecked();
+      SetChanged(true);
+    });
+  });
+  connect(cbPosition_, &QComboBox::currentIndexChanged, this, [this] {
+    PageTrap("CBPosition_Click", {}, [&] {
+      if (!pageReady_) return;
+      if (ControlProperties* record = ShownRecord()) record->SetPosition(cbPosition_->currentData().toInt());
+      SetChanged(true);
+    });
+  });
+  connect(cbShowOnTab_, &QCheckBox::clicked, this, [this] {
+    PageTrap("CBShowOnTab_Click", {}, [&] {
+      if (!pageReady_) return;
+      if (ControlProperties* record = ShownRecord(); record && currentTab_ >= 1 && currentTab_ <= PageNumberTabs())
+        record->SetShowOnTab(currentTab_, cbShowOnTab_->isChecked());
+      SetChanged(true);
+    });
+  });
+  connect(sbTabNumber_, &ScrollBar::Change, this, [this] {
+    PageTrap("SBTabNumber_Change", {}, [&] {
+      if (!pageReady_) return;
+      SaveTabInformation();
+      SetTabInformation(sbTabNumber_->Value(), currentControl_);
+    });
+  });
+  connect(sbControlNumber_, &ScrollBar::Change, this, [this] {
+    PageTrap("SBControlNumber_Change", {}, [&] {
+      if (!pageReady_) return;
+      SaveTabInformation();
+      SetTabInformation(currentTab_, sbControlNumber_->Value());
+    });
+  });
+  connect(tbTabNumber_, &QLineEdit::textChanged, this, [this] {
+    PageTrap("TBTabNumber_Change", {}, [&] {
+      if (pageReady_) SetTabInformation(WholeNumber(tbTabNumber_->text()), currentControl_);
+    });
+  });
+  connect(tbControlNumber_, &QLineEdit::textChanged, this, [this] {
+    PageTrap("TBControlNumber_Change", {}, [&] {
+      if (pageReady_) SetTabInformation(currentTab_, WholeNumber(tbControlNumber_->text()));
+    });
+  });
+  connect(cbAdd_, &QPushButton::clicked, this, &TabPropertiesPage::Add);
+  connect(cbInsert_, &QPushButton::clicked, this, &TabPropertiesPage::Insert);
+  connect(cbDelete_, &QPushButton::clicked, this, &TabPropertiesPage::Delete);
+  pageReady_ = true;
+  SetTabInformation(0, 1);
+}
+
+void TabPropertiesPage::SetChanged(bool value) {
+  if (changed_ == value) return;
+  changed_ = value;
+  emit ChangedChanged(value);
+}
+
+const std::vector<std::shared_ptr<ControlProperties>>& TabPropertiesPage::ControlRecords() const {
+  return strips_.empty() ? noRecords_ : strips_.front().Records;
+}
+
+ControlProperties* TabPropertiesPage::ShownRecord() const {
+  const auto& records = ControlRecords();
+  if (currentControl_ < 1 || currentControl_ > static_cast<int32_t>(records.size())) return nullptr;
+  return records[static_cast<size_t>(currentControl_ - 1)].get();
+}
+
+void TabPropertiesPage::SelectionChanged(const std::vector<Tabs*>& selected) {
+  PageTrap("PropertyPage_SelectionChanged", {}, [&] {
+    pageReady_ = false;
+    struct Ready {
+      bool& flag;
+      ~Ready() { flag = true; }
+    } ready{pageReady_};
+    if (!selected.empty()) {
+      Tabs& first = *selected.front();
+      const int32_t tabs = first.NumberTabs();
+      captions_.clear();
+      widths_.clear();
+      displays_.clear();
+      for (int32_t i = 1; i <= tabs; ++i) {
+        captions_.push_back(first.TabCaption(i).toStdString());
+        widths_.push_back(first.TabWidth(i));
+        displays_.push_back(first.TabDisplay(i));
+      }
+      currentTab_ = tabs > 0 ? 1 : 0;
+      // Each selected strip brings its own contained controls.
+      strips_.clear();
+      for (Tabs* tabsControl : selected) {
+        Strip strip{tabsControl, {}};
+        const int32_t count = tabsControl->NumberControls();
+        for (int32_t i = 1; i <= count; ++i)
+          if (auto record = tabsControl->ContainedControlProperties(i)) strip.Records.push_back(Copy(*record, tabs));
+        strips_.push_back(std::move(strip));
+      }
+      currentControl_ = 1;
+    }
+    sbTabNumber_->SetMaxValue(PageNumberTabs());
+    sbControlNumber_->SetMaxValue(static_cast<int32_t>(ControlRecords().size()));
+  });
+  SetTabInformation(currentTab_, currentControl_);
+}
+
+void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumber) {
+  PageTrap("SetTabInformation", {Arg(tabNumber), Arg(controlNumber)}, [&] {
+    if (!pageReady_) return;
+    pageReady_ = false;
+    // Filling the page's own boxes neither edits the copy nor marks it changed.
+    struct Ready {
+      bool& flag;
+      ~Ready() { flag = true; }
+    } ready{pageReady_};
+    const int32_t tabs = PageNumberTabs();
+    const int32_t controls = static_cast<int32_t>(ControlRecords().size());
+    if (tabs > 0) {
+      currentTab_ = std::clamp(tabNumber, 1, tabs);
+      const size_t t = static_cast<size_t>(currentTab_ - 1);
+      tbTabNumber_->setEnabled(true);
+      tbTabNumber_->setText(Digits(currentTab_));
+      sbTabNumber_->SetEnabled(true);
+      sbTabNumber_->SetValue(currentTab_);
+      tbCaption_->setEnabled(true);
+      tbCaption_->setText(QString::fromStdString(captions_[t]));
+      tbTabWidth_->setEnabled(true);
+      tbTabWidth_->setText(Digits(widths_[t]));
+      cbDisplay_->setEnabled(true);
+      cbDisplay_->setChecked(displays_[t]);
+      if (controls > 0) {
+        currentControl_ = std::clamp(controlNumber, 1, controls);
+        const ControlProperties& record = *ControlRecords()[static_cast<size_t>(currentControl_ - 1)];
+        tbControlNumber_->setEnabled(true);
+        sbControlNumber_->SetEnabled(true);
+        sbControlNumber_->SetValue(currentControl_);
+        tbControlNumber_->setText(Digits(currentControl_));
+        QString name = QString::fromStdString(record.Name());
+        if (record.Index() > 0) name += QStringLiteral("(%1)").arg(record.Index());
+        lControlName_->setText(name);
+        cbPosition_->setEnabled(true);
+        int item = LeftTopItem;
+        for (int i = 0; i < cbPosition_->count(); ++i)
+          if (cbPosition_->itemData(i).toInt() == record.Position()) {
+            item = i;
+            break;
+          }
+        cbPosition_->setCurrentIndex(item);
+        cbShowOnTab_->setEnabled(true);
+        cbShowOnTab_->setChecked(record.ShowOnTab(currentTab_));
+      } else {
+        tbControlNumber_->setEnabled(false);
+        sbControlNumber_->SetEnabled(false);
+        tbControlNumber_->clear();
+        lControlName_->clear();
+        cbShowOnTab_->setEnabled(false);
+        cbShowOnTab_->setChecked(false);
+      }
+      cbDelete_->setEnabled(true);
+    } else {
+      for (QLineEdit* box : {tbTabNumber_, tbCaption_, tbTabWidth_, tbControlNumber_}) {
+        box->setEnabled(false);
+        box->clear();
+      }
+      sbTabNumber_->SetEnabled(false);
+      sbControlNumber_->SetEnabled(false);
+      cbDisplay_->setEnabled(false);
+      cbDisplay_->setChecked(false);
+      lControlName_->clear();
+      cbPosition_->setEnabled(false);
+      cbPosition_->setCurrentIndex(0);
+      cbShowOnTab_->setEnabled(false);
+      cbShowOnTab_->setChecked(false);
+      cbDelete_->setEnabled(false);
+    }
+  });
+}
+
+void TabPropertiesPage::SaveTabInformation() {
+  PageTrap("SaveTabInformation", {}, [&] {
+    if (currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
+    const size_t t = static_cast<size_t>(currentTab_ - 1);
+    captions_[t] = tbCaption_->text().toStdString();
+    widths_[t] = WholeNumber(tbTabWidth_->text());
+    displays_[t] = cbDisplay_->isChecked();
+  });
+}
+
+void TabPropertiesPage::SetNumberTabsOfRecords() {
+  for (Strip& strip : strips_)
+    for (const auto& record : strip.Records) record->SetNumberTabs(PageNumberTabs());
+}
+
+void TabPropertiesPage::Add() {
+  PageTrap("CBAdd_Click", {}, [&] {
+    SaveTabInformation();
+    captions_.emplace_back();
+    widths_.push_back(0);
+    displays_.push_back(false);
+    SetNumberTabsOfRecords();
+    sbTabNumber_->SetMaxValue(PageNumberTabs());
+    SetTabInformation(PageNumberTabs(), currentControl_);
+    SetChanged(true);
+  });
+}
+
+void TabPropertiesPage::Insert() {
+  PageTrap("CBInsert_Click", {}, [&] {
+    // With no tab shown there is nothing to copy: Insert then adds a tab.
+    if (currentTab_ < 1 || currentTab_ > PageNumberTabs()) {
+      Add();
+      return;
+    }
+    SaveTabInformation();
+    const size_t at = static_cast<size_t>(currentTab_ - 1);
+    const std::string caption = captions_[at];
+    const int32_t width = widths_[at];
+    const bool display = displays_[at];
+    captions_.insert(captions_.begin() + static_cast<std::ptrdiff_t>(at), caption);
+    widths_.insert(widths_.begin() + static_cast<std::ptrdiff_t>(at), width);
+    displays_.insert(displays_.begin() + static_cast<std::ptrdiff_t>(at), display);
+    // The controls' tabs move up with the tabs; the inserted copy shows what the shown tab shows.
+    const int32_t n = PageNumberTabs();
+    for (Strip& strip : strips_)
+      for (const auto& record : strip.Records) {
+        record->SetNumberTabs(n);
+        for (int32_t i = n; i > currentTab_; --i) record->SetShowOnTab(i, record->ShowOnTab(i - 1));
+      }
+    sbTabNumber_->SetMaxValue(n);
+    SetTabInformation(currentTab_, currentControl_);
+    SetChanged(true);
+  });
+}
+
+void TabPropertiesPage::Delete() {
+  PageTrap("CBDelete_Click", {}, [&] {
+    if (currentTab_ > 0 && currentTab_ <= PageNumberTabs()) {
+      const std::ptrdiff_t at = currentTab_ - 1;
+      captions_.erase(captions_.begin() + at);
+      widths_.erase(widths_.begin() + at);
+      displays_.erase(displays_.begin() + at);
+      // The controls' tabs above the deleted one move down with their tabs.
+      const int32_t n = PageNumberTabs();
+      for (Strip& strip : strips_)
+        for (const auto& record : strip.Records) {
+          for (int32_t i = currentTab_; i <= n; ++i) record->SetShowOnTab(i, record->ShowOnTab(i + 1));
+          record->SetNumberTabs(n);
+        }
+    }
+    SetNumberTabsOfRecords();
+    sbTabNumber_->SetMaxValue(PageNumberTabs());
+    SetTabInformation(currentTab_, currentControl_);
+    SetChanged(true);
+  });
+}
+
+void TabPropertiesPage::ApplyChanges() {
+  PageTrap("PropertyPage_ApplyChanges", {}, [&] {
+    for (Strip& strip : strips_) {
+      Tabs& tabs = *strip.Control;
+      tabs.SettingValues(true);
+      // Layout resumes however the writing ends.
+      struct Resume {
+        Tabs& tabs;
+        ~Resume() { tabs.SettingValues(false); }
+      } resume{tabs};
+      tabs.SetNumberTabs(PageNumberTabs());
+      for (int32_t i = 1; i <= PageNumberTabs(); ++i) {
+        const size_t t = static_cast<size_t>(i - 1);
+        tabs.SetTabCaption(i, QString::fromStdString(captions_[t]));
+        tabs.SetTabWidth(i, widths_[t]);
+        tabs.SetTabDisplay(i, displays_[t]);
+      }
+      // Each strip gets its own records, as copies: later edits on the page
+      // reach a strip only through the next Apply.
+      for (size_t i = 0; i < strip.Records.size(); ++i)
+        tabs.SetContainedControlProperties(static_cast<int32_t>(i + 1), Copy(*strip.Records[i], PageNumberTabs()));
+    }
+    SetChanged(false);
+  });
+}
+
+}  // namespace WidgetPack
