@@ -9,6 +9,7 @@
 #include "inkwell/EntryBox.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
+#include "common/gui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
 namespace InkWell {
@@ -74,7 +75,7 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
       for (int k = 0; k < 3; ++k)
         dc.Polyline({QPoint(l + 3, t + 5 + k), QPoint(l + 5, t + 7 + k), QPoint(l + 10, t + 2 + k)});
     }
-    WidgetPack::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, borderStyle_,
+    Graphic::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, borderStyle_,
                            PenLineStyleEnum::Solid, borderWidth_);
   } else if (entryType_ != Button) {
     PaintText(dc);
@@ -82,7 +83,7 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
     PaintSplitBars(dc);
   }
   if (borderStyle_ != BorderStyleEnum::None && borderWidth_ > 0)
-    WidgetPack::DrawBorder(dc, RectangleType{0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid,
+    Graphic::DrawBorder(dc, RectangleType{0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid,
                            borderWidth_);
   PaintButton(dc, border);
 }
@@ -179,11 +180,11 @@ void EntryBox::PaintSplitBars(DeviceContext& dc) const {
   const int32_t tp = textPadding_;
   if (view_.HorSplit) {
     const int32_t right = width() - border - 1 - (HasButton() && buttonVisible_ ? buttonPixelWidth_ : 0);
-    WidgetPack::DrawBorder(dc, RectangleType{geometry_.TextLeft - tp, view_.HorSplitPos - 1, right, view_.HorSplitPos + 1},
+    Graphic::DrawBorder(dc, RectangleType{geometry_.TextLeft - tp, view_.HorSplitPos - 1, right, view_.HorSplitPos + 1},
                            borderColor_, BorderStyleEnum::Raised, PenLineStyleEnum::Solid, 3);
   }
   if (view_.VerSplit) {
-    WidgetPack::DrawBorder(dc,
+    Graphic::DrawBorder(dc,
                            RectangleType{view_.VerSplitPos - 1, geometry_.TextTop - tp, view_.VerSplitPos + 1,
                                          height() - border - 1},
                            borderColor_, BorderStyleEnum::Raised, PenLineStyleEnum::Solid, 3);

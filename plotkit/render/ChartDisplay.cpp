@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "plotkit/render/ChartData.h"
 #include "widgetpack/ControlSupport.h"
+#include "common/gui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
 using Errors::Arg;
@@ -151,7 +152,7 @@ void ChartDisplay::DrawSurface(platform::DeviceContext& dc, int32_t w, int32_t h
   lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, w - 2 * b, b, h - 2 * b);
   ChartRender::PaintCharts(dc, state_, lastLayout_);
   if (border)
-    WidgetPack::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
+    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
 }
 
 QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
