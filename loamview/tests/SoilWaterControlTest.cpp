@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 #include <regex>
 
@@ -386,8 +387,8 @@ TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
   PanelMeasures m;
   m.ClientWidth = 12000;
   m.By = m.Bx = 30;
-  m.R = m.C = m.E = 240;
-  for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 300;
+  m.R = m.C = m.E = 120;
+  for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 200;
   m.ClientHeight = 7980;
   PanelLayout layout = LayPanel(m);
   EXPECT_EQ(layout.T, 5280);
@@ -397,7 +398,7 @@ TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
   EXPECT_EQ(layout.T, 2880);
   EXPECT_EQ(layout.Chart.height(), 1440);
   // Too narrow: the panel makes itself 2Bx + 2880 + P wide.
-  m.ClientWidth = 1000;
+  m.ClientWidth = 100;
   layout = LayPanel(m);
   EXPECT_EQ(layout.ControlWidth, 60 + 2880 + layout.P);
   EXPECT_EQ(layout.Triangle.width(), 2880);
@@ -445,6 +446,8 @@ TEST_F(SoilPanelTest, Looks) {
   QApplication::processEvents();
   Save(platform::guitest::Grab(p), "panel-loam-si-small-range");
   // Every child lies inside the panel.
-  for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->isVisible()) EXPECT_TRUE(p.rect().contains(child->geometry())) << child->metaObject()->className();
+  for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible()) continue;
+    EXPECT_TRUE(p.rect().contains(child->geometry())) << child->metaObject()->className();
+  }
 }

@@ -3,6 +3,7 @@
 // persistence, output and its look.
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "inkwell/EntryBox.h"
@@ -106,6 +107,7 @@ TEST_F(TriangleTest, MouseInThePlotAndOnTheScales) {
   TextureTriangle& t = Make();
   const TriangleGeometry& g = t.Geometry();
   ASSERT_GT(g.PlotWidth, 100);
+  Apply(t, 50, 20);
   QSignalSpy changes(&t, &TextureTriangle::TextureChange);
   auto at = [&](double sand, double clay) { return TexturePoint(g, sand, clay); };
   // A point whose clay reads 65 is refused; sand 40, clay 30 is taken.
