@@ -69,5 +69,6 @@ class Canvas : public QWidget {
 void RegisterPlatformPages(Gallery& gallery);
 void RegisterCommonGuiPages(Gallery& gallery);
 void RegisterWidgetPackPages(Gallery& gallery);
+void RegisterLoamViewPages(Gallery& gallery);
 
 }  // namespace gallery

@@ -128,6 +128,7 @@ void SoilWaterControl::CreateChildren() {
   ebTextureClass_->SetListItems(list);
   ebTextureClass_->SetListID(1);
   ebTextureClass_->SetValueString(QStringLiteral("Silty Loam"));
+  ebTextureClass_->resize(120, 20);
   connect(ebTextureClass_, &InkWell::EntryBox::ValueChanged, this, [this] { TextureClassChanged(); });
 
   for (int i = 0; i < DisplayCount; ++i) {
@@ -143,6 +144,7 @@ void SoilWaterControl::CreateChildren() {
       dcBulkDensityUnits_ = new DisplayControl(this);
       dcBulkDensityUnits_->InitProperties();
       dcBulkDensityUnits_->SetUnits(QStringLiteral("lb/ft^3"));
+      dcBulkDensityUnits_->SetBorderStyle(BorderStyleEnum::None);
     } else {
       unitLabel_[i] = new QLabel(QString::fromLatin1(RowUnits[i]), this);
     }
@@ -162,6 +164,7 @@ void SoilWaterControl::CreateChildren() {
     box->SetSetToLimit(true);
     box->Range(d.Min, d.Max);
     box->SetValueNumber(d.Min);
+    box->resize(44, 20);
     ebInput_[g] = box;
     auto* slider = new Slider(this);
     slider->InitProperties();
@@ -386,35 +389,26 @@ void SoilWaterControl::SetPercentClay(int32_t value) {
   });
 }
 
-void SoilWaterControl::SetPercentOrganicMatter(double value) {
-  Trapped("PercentOrganicMatter", {Arg(value)}, [&] {
-    value = std::clamp(value, 0.0, 8.0);
-    if (value == percentOrganicMatter_) return;
-    percentOrganicMatter_ = value;
+void SoilWaterControl::SetGroupInput(double& field, double value, double maximum, int group, const char* name) {
+  Trapped(name, {Arg(value)}, [&] {
+    value = std::clamp(value, 0.0, maximum);
+    if (value == field) return;
+    field = value;
     if (eventsEnabled_) {
       eventsEnabled_ = false;
-      WriteGroup(OrganicMatter, value);
+      WriteGroup(group, value);
       eventsEnabled_ = true;
       Recalculate();
     }
-    emit PropertyChanged(QStringLiteral("PercentOrganicMatter"));
+    emit PropertyChanged(QString::fromLatin1(name));
   });
 }
 
-void SoilWaterControl::SetSalinityEC(double value) {
-  Trapped("SalinityEC", {Arg(value)}, [&] {
-    value = std::clamp(value, 0.0, 20.0);
-    if (value == salinityEC_) return;
-    salinityEC_ = value;
-    if (eventsEnabled_) {
-      eventsEnabled_ = false;
-      WriteGroup(Salinity, value);
-      eventsEnabled_ = true;
-      Recalculate();
-    }
-    emit PropertyChanged(QStringLiteral("SalinityEC"));
-  });
+void SoilWaterControl::SetPercentOrganicMatter(double value) {
+  SetGroupInput(percentOrganicMatter_, value, 8, OrganicMatter, "PercentOrganicMatter");
 }
+
+void SoilWaterControl::SetSalinityEC(double value) { SetGroupInput(salinityEC_, value, 20, Salinity, "SalinityEC"); }
 
 void SoilWaterControl::SetPercentGravel(int32_t value) {
   Trapped("PercentGravel", {Arg(value)}, [&] {

@@ -204,6 +204,9 @@ class SoilWaterControl : public ControlFrame {
   void TriangleMouseOver(int32_t sand, int32_t clay);
   void ReleasedOver(const char* handler, int16_t button, int16_t shift, float x, float y);
   void PopUpMenu();
+  // The organic matter and salinity lets: limited to 0..maximum, stored, written to
+  // the group's box and slider and recalculated when it changed.
+  void SetGroupInput(double& field, double value, double maximum, int group, const char* name);
   // Writes a value into a group's entry box and slider without their echoes.
   void WriteGroup(int group, double value);
   QString ReportLine(bool fileLayout) const;

@@ -5,13 +5,13 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <array>
 
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
+#include "loamview/LoamPrint.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/SoilWaterData.h"
 #include "soilcalc/SoilPropertiesReport.h"
@@ -136,17 +136,10 @@ void SoilWaterControl::SaveSoilProperties(const QString& FilePath) {
 
 void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosition) {
   Trapped("PrintSoilProperties", {Arg(printer ? 1 : 0), Arg(NextPosition)}, [&] {
-    std::unique_ptr<QPrinter> own;
-    int copies = 1;
-    if (!printer) {
-      own = std::make_unique<QPrinter>();
-      QPrintDialog dialog(own.get(), this);
-      if (dialog.exec() != QDialog::Accepted) return;
-      printer = own.get();
-      copies = std::max(1, printer->copyCount());
-      printer->setCopyCount(1);
-    }
-    printer->setDocName(QStringLiteral("Soil Characteristics"));
+    PrintTarget target = ChoosePrinter(printer, this, QStringLiteral("Soil Characteristics"));
+    if (!target.Printer) return;
+    printer = target.Printer;
+    const int copies = target.Copies;
     QPainter painter(printer);
     if (!painter.isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
     const int height = painter.fontMetrics().height();
@@ -170,6 +163,6 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
       NextPosition += height;
       print(SoilProperties(), NextPosition);
     }
-    if (own) NextPosition = 0;
+    if (target.Own) NextPosition = 0;
   });
 }

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
 #include "common/ErrorNumber.h"
 #include "inkwell/EntryBox.h"
+#include "loamview/LoamPrint.h"
 #include "platform/Screen.h"
 
 using Errors::Arg;
@@ -230,22 +230,12 @@ void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width
 
 void TextureTriangle::PrintTextureTriangle(QPrinter* printer) {
   Trapped("PrintTextureTriangle", {Arg(printer ? 1 : 0)}, [&] {
-    std::unique_ptr<QPrinter> own;
-    int copies = 1;
-    if (!printer) {
-      own = std::make_unique<QPrinter>();
-      QPrintDialog dialog(own.get(), this);
-      if (dialog.exec() != QDialog::Accepted) return;
-      printer = own.get();
-      copies = std::max(1, printer->copyCount());
-      printer->setCopyCount(1);
-    }
-    printer->setDocName(QStringLiteral("TextureTriangle"));
-    QPainter painter;
-    if (!painter.begin(printer))
-      throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
-    painter.end();
+    PrintTarget target = ChoosePrinter(printer, this, QStringLiteral("TextureTriangle"));
+    if (!target.Printer) return;
+    printer = target.Printer;
+    const int copies = target.Copies;
     platform::DeviceContext dc(*printer);
+    if (!dc.Painter().isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
     const int dx = printer->logicalDpiX(), dy = printer->logicalDpiY();
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
     const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());

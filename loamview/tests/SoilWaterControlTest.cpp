@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "common/ErrorNumber.h"
 #include "inkwell/EntryBox.h"
+#include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/SoilWaterLayout.h"
 #include "loamview/TextureTriangle.h"
@@ -450,4 +453,30 @@ TEST_F(SoilPanelTest, Looks) {
     if (!child->isVisible()) continue;
     EXPECT_TRUE(p.rect().contains(child->geometry())) << child->metaObject()->className();
   }
+}
+
+TEST_F(SoilPanelTest, PrintingAndTheAboutBox) {
+  SoilWaterControl& p = Make();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("soil.pdf"));
+  int32_t next = 0;
+  p.PrintSoilProperties(&printer, next);
+  const int32_t first = next;
+  EXPECT_GT(first, printer.logicalDpiY() / 2);
+  p.PrintSoilProperties(&printer, next);
+  EXPECT_GT(next, first);  // one line further down, below the heading lines
+  EXPECT_GT(QFileInfo(folder.filePath("soil.pdf")).size(), 0);
+  printer.setOutputFileName(folder.filePath("triangle.pdf"));
+  p.PrintTextureTriangle(&printer);
+  EXPECT_GT(QFileInfo(folder.filePath("triangle.pdf")).size(), 0);
+
+  EXPECT_EQ(FormAboutSoilWater::VersionText(1, 2, 7), "Version 1.02.07");
+  EXPECT_EQ(FormAboutSoilWater::VersionText(1, 2, 123), "Version 1.02.123");
+  EXPECT_TRUE(FormAboutSoilWater::LinkTarget("mailto:", QString()).isEmpty());
+  Contacts() = ContactTexts{};
+  FormAboutSoilWater about;
+  EXPECT_EQ(about.windowTitle(), "About Loam Curve");
+  EXPECT_TRUE(about.LCompany->isHidden());
+  EXPECT_TRUE(about.LContactName->text().isEmpty());
 }
