@@ -1,5 +1,6 @@
 #include "plotkit/render/ChartData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plotkit/model/Axis.h"
@@ -10,33 +11,6 @@
 namespace ChartData {
 
 namespace {
-
-// Turns a record set's events off for a walk and puts them and its current
-// record back when the walk ends, however it ends.
-class WalkGuard {
- public:
-  WalkGuard(RecordSet& recordSet, bool keepPosition)
-      : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
-    if (keepPosition_) position_ = recordSet_.AbsolutePosition();
-    recordSet_.SetRaiseEvents(false);
-  }
-  ~WalkGuard() {
-    try {
-      if (keepPosition_) recordSet_.SetAbsolutePosition(position_);
-    } catch (...) {
-      // The position could not be put back; the events are put back all the same.
-    }
-    recordSet_.SetRaiseEvents(raiseEvents_);
-  }
-  WalkGuard(const WalkGuard&) = delete;
-  WalkGuard& operator=(const WalkGuard&) = delete;
-
- private:
-  RecordSet& recordSet_;
-  bool raiseEvents_;
-  bool keepPosition_;
-  int32_t position_ = 0;
-};
 
 struct FieldPair {
   int32_t X = 0, Y = 0;
@@ -54,6 +28,7 @@ FieldPair FindFields(RecordSet& recordSet, const Series& series) {
 template <class Stop>
 std::vector<ValuePoint> ReadPoints(RecordSet& recordSet, FieldPair f, Stop stop) {
   std::vector<ValuePoint> points;
+  points.reserve(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)));
   while (recordSet.AbsolutePosition() > 0) {
     if (!recordSet.ValueIsNull({}, f.X) && !recordSet.ValueIsNull({}, f.Y)) {
       ValuePoint p{recordSet.ValueNumber({}, f.X), recordSet.ValueNumber({}, f.Y)};
@@ -86,6 +61,21 @@ void ResetStatistics(Axis& axis) {
 }
 
 }  // namespace
+
+WalkGuard::WalkGuard(RecordSet& recordSet, bool keepPosition)
+    : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
+  if (keepPosition_) position_ = recordSet_.AbsolutePosition();
+  recordSet_.SetRaiseEvents(false);
+}
+
+WalkGuard::~WalkGuard() {
+  try {
+    if (keepPosition_) recordSet_.SetAbsolutePosition(position_);
+  } catch (...) {
+    // The position could not be put back; the events are put back all the same.
+  }
+  recordSet_.SetRaiseEvents(raiseEvents_);
+}
 
 bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& value) {
   size_t m = base.size();
@@ -236,6 +226,8 @@ SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double
                       const std::vector<ValuePoint>& base) {
   SeriesWalk walk;
   walk.Walked = true;
+  walk.Path.reserve(points.size() + 2);
+  walk.Markers.reserve(points.size());
   size_t j = 1;
   bool first = true;
   ValuePoint p, q;

@@ -17,6 +17,22 @@ class Series;
 
 namespace ChartData {
 
+// Turns a record set's events off for a walk and puts them, and with
+// `keepPosition` its current record, back when the walk ends, however it ends.
+class WalkGuard {
+ public:
+  WalkGuard(RecordSet& recordSet, bool keepPosition);
+  ~WalkGuard();
+  WalkGuard(const WalkGuard&) = delete;
+  WalkGuard& operator=(const WalkGuard&) = delete;
+
+ private:
+  RecordSet& recordSet_;
+  bool raiseEvents_;
+  bool keepPosition_;
+  int32_t position_ = 0;
+};
+
 // The record set of a series: its own, else its chart's, else the control's.
 std::shared_ptr<RecordSet> SourceOf(const Series& series, const Chart& chart,
                                     const std::shared_ptr<RecordSet>& controlSource);

@@ -40,7 +40,6 @@ ChartDisplay::ChartDisplay(QWidget* parent) : ControlFrame("ChartDisplay", PlotK
   for (FontRecord* font : {&state_.TitleFont, &state_.FootnoteFont, &state_.SeriesFont, &state_.AxisTitleFont,
                            &state_.AxisLabelFont})
     font->FaceName = FontRecord::FaceField(QString::fromLatin1(kDefaultFace));
-  PlotKitContext().DecimalPoint = ".";
   SizeCharts();
   setFocusPolicy(Qt::ClickFocus);
 }

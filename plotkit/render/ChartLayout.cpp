@@ -18,10 +18,15 @@ int32_t DeviceRound(double v) {
   if (std::isnan(v)) return 0;
   constexpr double kLimit = 16777216.0;  // far outside any device, well inside 32 bits
   v = std::clamp(v, -kLimit, kLimit);
-  double f = v - std::floor(v);
+  // floor by truncation (this runs twice for every point drawn)
+  auto floorOf = [](double x) {
+    auto i = static_cast<int64_t>(x);
+    return static_cast<double>(i > x ? i - 1 : i);
+  };
+  double f = v - floorOf(v);
   // Within five decimals of a half the value counts as the half (halves go up).
-  if (std::abs(f - 0.5) < 0.00001) v = PlotText::RoundHalfEven(v, 5);
-  return static_cast<int32_t>(std::floor(v + 0.5));
+  if (f > 0.49999 && f < 0.50001) v = PlotText::RoundHalfEven(v, 5);
+  return static_cast<int32_t>(floorOf(v + 0.5));
 }
 
 int32_t RoundEven(double v) {
@@ -33,6 +38,28 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return 0;
   double r = static_cast<double>(a) * b / c;
   return static_cast<int32_t>(r < 0 ? -std::floor(-r + 0.5) : std::floor(r + 0.5));
+}
+
+LegendGrid LegendGridOf(int32_t n, bool side, int32_t band, int32_t width, int32_t cw, int32_t ch) {
+  LegendGrid g;
+  int32_t& first = side ? g.Rows : g.Columns;
+  int32_t& second = side ? g.Columns : g.Rows;
+  int32_t room = side ? band : width, cell = side ? ch : cw;
+  if (cell != 0) first = std::max(0, room / cell);
+  if (first != 0) second = DeviceRound(static_cast<double>(n) / first + 0.49);
+  if (second != 0) first = DeviceRound(static_cast<double>(n) / second + 0.49);
+  return g;
+}
+
+int32_t LabelDivisions(int32_t length, int32_t extent) {
+  return static_cast<int32_t>(std::floor(PlotText::RoundHalfEven(static_cast<double>(length) / extent - 0.75, 5)));
+}
+
+int32_t MarkerHalfSize(int32_t points, int32_t ppi) { return RoundEven((MulDiv(points, ppi, 72) - 1) / 2.0); }
+
+PageArea PrintArea(int32_t ppiX, int32_t ppiY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
+                   int32_t paperHeight) {
+  return {ppiX - offsetX, ppiY - offsetY, paperWidth - 2 * ppiX, paperHeight - 2 * ppiY};
 }
 
 std::vector<double> MajorValues(const Axis& axis, int32_t limit) {
@@ -84,8 +111,7 @@ void FindAxisLabelSize(platform::DeviceContext& dc, const ChartDisplayState& sta
       else if (axis.AxisType() == AxisTypeEnum::Y) extent = hMax;
       else break;
       if (static_cast<int64_t>(extent) * n < length) break;
-      int32_t divisions = static_cast<int32_t>(std::floor(PlotText::RoundHalfEven(static_cast<double>(length) / extent - 0.75, 5)));
-      axis.SetScale(max, min, step, minor, divisions);
+      axis.SetScale(max, min, step, minor, LabelDivisions(length, extent));
     }
   }
   axis.SetLabelsMaxWidth(wMax);
@@ -279,18 +305,9 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
         ch = std::max(ch, e.height());
       }
       cw += 5 * sp;
-      int32_t perCol = 0, perRow = 0;
-      if (legendSide) {
-        if (ch != 0) perCol = std::max(0, band / ch);
-        if (perCol != 0) perRow = DeviceRound(static_cast<double>(n) / perCol + 0.49);
-        if (perRow != 0) perCol = DeviceRound(static_cast<double>(n) / perRow + 0.49);
-      } else {
-        if (cw != 0) perRow = std::max(0, W / cw);
-        if (perRow != 0) perCol = DeviceRound(static_cast<double>(n) / perRow + 0.49);
-        if (perCol != 0) perRow = DeviceRound(static_cast<double>(n) / perCol + 0.49);
-      }
-      chart->LabelsPerCol = perCol, chart->LabelsPerRow = perRow;
-      chart->SeriesLabelsSize = {cw * perRow, ch * perCol};
+      LegendGrid grid = LegendGridOf(n, legendSide, band, W, cw, ch);
+      chart->LabelsPerCol = grid.Rows, chart->LabelsPerRow = grid.Columns;
+      chart->SeriesLabelsSize = {cw * grid.Columns, ch * grid.Rows};
       L.LegendMaxWidth = std::max(L.LegendMaxWidth, chart->SeriesLabelsSize.X);
       L.LegendMaxHeight = std::max(L.LegendMaxHeight, chart->SeriesLabelsSize.Y);
     }

@@ -94,6 +94,29 @@ void DrawAxisTitle(platform::DeviceContext& dc, const ChartDisplayState& state, 
 // (a division too fine for the room is stepped over by whole multiples).
 std::vector<double> MajorValues(const Axis& axis, int32_t limit);
 
+// The legend grid of `count` labels in cells of cw by ch pixels: rows and columns.
+// A side legend fills `bandHeight` downwards first, a top or bottom one `width` across.
+struct LegendGrid {
+  int32_t Rows = 0, Columns = 0;
+};
+LegendGrid LegendGridOf(int32_t count, bool side, int32_t bandHeight, int32_t width, int32_t cw, int32_t ch);
+
+// The division count offered to the scaling when labels of `extent` pixels do
+// not fit an axis `length` pixels long: the labels that fit, less 0.75.
+int32_t LabelDivisions(int32_t length, int32_t extent);
+
+// Half the size of a marker of `points` at `ppi`: a marker is 2h + 1 pixels across.
+int32_t MarkerHalfSize(int32_t points, int32_t ppi);
+
+// The rectangle of a printed page: the paper less one inch on every side, in
+// the coordinates of the printable area (which starts `offsetX`, `offsetY` in).
+struct PageArea {
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  friend bool operator==(const PageArea&, const PageArea&) = default;
+};
+PageArea PrintArea(int32_t ppiX, int32_t ppiY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
+                   int32_t paperHeight);
+
 // Whole number nearest to v, halves up, for device coordinates; values far
 // outside any device are held at +-2^24 first, so nothing overflows.
 int32_t DeviceRound(double v);

@@ -37,13 +37,12 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
     QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
     QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
     // A one-inch margin from the paper's edge, in the printable area's coordinates.
-    int32_t left = state_.PixelsPerInchX - (page.left() - paper.left());
-    int32_t top = state_.PixelsPerInchY - (page.top() - paper.top());
-    int32_t width = paper.width() - 2 * state_.PixelsPerInchX;
-    int32_t height = paper.height() - 2 * state_.PixelsPerInchY;
+    ChartRender::PageArea area = ChartRender::PrintArea(state_.PixelsPerInchX, state_.PixelsPerInchY,
+                                                        page.left() - paper.left(), page.top() - paper.top(),
+                                                        paper.width(), paper.height());
     for (int copy = 1; copy <= copies; ++copy) {
       if (copy > 1) printer->newPage();
-      ChartRender::DrawCharts(dc, state_, left, width, top, height);
+      ChartRender::DrawCharts(dc, state_, area.Left, area.Width, area.Top, area.Height);
     }
   });
 }

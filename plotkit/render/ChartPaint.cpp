@@ -384,7 +384,7 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
     if (s.MarkerStyle != 0 && s.MarkerSize > 0 && !walk.Markers.empty()) {
       PenScope pen(dc, MakePen(0, MulDiv(1, ppi, 72), s.MarkerColor));
       BrushScope brush(dc, Brush{FillStyleEnum::Solid, s.MarkerColor});
-      int32_t h = RoundEven((MulDiv(s.MarkerSize, ppi, 72) - 1) / 2.0);
+      int32_t h = MarkerHalfSize(s.MarkerSize, ppi);
       const double a = kPi / 3;
       const double dx = h * std::cos(a), dy = h * std::sin(a);
       for (const ValuePoint& v : walk.Markers) {

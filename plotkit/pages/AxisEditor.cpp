@@ -1,0 +1,175 @@
+#include "plotkit/pages/AxisEditor.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <cmath>
+
+#include "plotkit/model/Axis.h"
+
+namespace {
+QSpinBox* WholeBox(int minimum, int maximum, QWidget* parent) {
+  auto* box = new QSpinBox(parent);
+  box->setRange(minimum, maximum);
+  return box;
+}
+}  // namespace
+
+AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
+  auto* grid = new QGridLayout(this);
+  auto* titleBox = new QGroupBox(QStringLiteral("Title"), this);
+  auto* t = new QFormLayout(titleBox);
+  t->addRow(QStringLiteral("Title:"), title_ = new QLineEdit(titleBox));
+  t->addRow(QStringLiteral("Units:"), units_ = new QLineEdit(titleBox));
+  t->addRow(QStringLiteral("Alignment:"), alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox));
+  t->addRow(QStringLiteral("Rotation:"), titleRotation_ = WholeBox(-360, 360, titleBox));
+  t->addRow(QString(), wrap_ = new QCheckBox(compactNames ? QStringLiteral("Wrap Title") : QStringLiteral("Wrap Text"), titleBox));
+  grid->addWidget(titleBox, 0, 0, 1, 2);
+
+  auto* lineBox = new QGroupBox(QStringLiteral("Axis Line"), this);
+  auto* l = new QFormLayout(lineBox);
+  l->addRow(QStringLiteral("Width:"), axisWidth_ = WholeBox(0, 100, lineBox));
+  l->addRow(QStringLiteral("Color:"), axisColor_ = new ColorEntry(lineBox));
+  grid->addWidget(lineBox, 1, 0);
+
+  auto* scaleBox = new QGroupBox(QStringLiteral("Scale"), this);
+  auto* s = new QFormLayout(scaleBox);
+  s->addRow(autoMax_ = new QCheckBox(QStringLiteral("Auto Max"), scaleBox), scaleMax_ = NumberBox(-1e12, 1e12, 4, scaleBox));
+  s->addRow(autoMin_ = new QCheckBox(QStringLiteral("Auto Min"), scaleBox), scaleMin_ = NumberBox(-1e12, 1e12, 4, scaleBox));
+  s->addRow(QStringLiteral("Format:"), format_ = new QLineEdit(scaleBox));
+  s->addRow(QStringLiteral("Label Rotation:"), labelRotation_ = WholeBox(-360, 360, scaleBox));
+  s->addRow(categories_ = new QCheckBox(QStringLiteral("Categories"), scaleBox), dateGroup_ = new QCheckBox(QStringLiteral("Date Group"), scaleBox));
+  s->addRow(log_ = new QCheckBox(QStringLiteral("Log"), scaleBox), reverse_ = new QCheckBox(QStringLiteral("Reverse Order"), scaleBox));
+  s->addRow(stack_ = new QCheckBox(QStringLiteral("Stack"), scaleBox));
+  grid->addWidget(scaleBox, 2, 0);
+
+  auto* majorBox = new QGroupBox(QStringLiteral("Major Divisions"), this);
+  auto* m = new QFormLayout(majorBox);
+  m->addRow(autoMajor_ = new QCheckBox(QStringLiteral("Auto"), majorBox), majorDivision_ = NumberBox(0, 1e12, 4, majorBox));
+  m->addRow(QStringLiteral("Width:"), majorWidth_ = NumberBox(0, 100, 2, majorBox));
+  m->addRow(QStringLiteral("Color:"), majorColor_ = new ColorEntry(majorBox));
+  m->addRow(QStringLiteral("Tick:"), majorTick_ = new ValueList(PageLists::TickPositions(), majorBox));
+  m->addRow(labelMajor_ = new QCheckBox(QStringLiteral("Label"), majorBox));
+  grid->addWidget(majorBox, 1, 1);
+
+  auto* minorBox = new QGroupBox(QStringLiteral("Minor Divisions"), this);
+  auto* n = new QFormLayout(minorBox);
+  n->addRow(autoMinor_ = new QCheckBox(QStringLiteral("Auto"), minorBox), minorDivisions_ = WholeBox(0, 1000, minorBox));
+  n->addRow(QStringLiteral("Width:"), minorWidth_ = NumberBox(0, 100, 2, minorBox));
+  n->addRow(QStringLiteral("Color:"), minorColor_ = new ColorEntry(minorBox));
+  n->addRow(QStringLiteral("Tick:"), minorTick_ = new ValueList(PageLists::TickPositions(), minorBox));
+  grid->addWidget(minorBox, 2, 1);
+
+  auto text = [this](QLineEdit* box, void (Axis::*set)(const std::string&)) {
+    connect(box, &QLineEdit::editingFinished, this, [this, box, set] { Edit([&] { (axis_->*set)(box->text().toStdString()); }); });
+  };
+  text(title_, &Axis::SetTitle);
+  text(units_, &Axis::SetUnits);
+  text(format_, &Axis::SetScaleFormat);
+  auto check = [this](QCheckBox* box, void (Axis::*set)(bool)) {
+    connect(box, &QCheckBox::toggled, this, [this, set](bool on) { Edit([&] { (axis_->*set)(on); }); });
+  };
+  check(wrap_, &Axis::SetWrapTitle);
+  check(labelMajor_, &Axis::SetLabelMajorDivision);
+  check(dateGroup_, &Axis::SetDateGroup);
+  check(log_, &Axis::SetAxisLog);
+  check(reverse_, &Axis::SetReverseOrder);
+  check(stack_, &Axis::SetStackData);
+  connect(categories_, &QCheckBox::toggled, this, [this](bool on) { Edit([&] { axis_->SetCategories(on); }); });
+  auto automatic = [this](QCheckBox* box, QWidget* entry, void (Axis::*set)(bool)) {
+    connect(box, &QCheckBox::toggled, this, [this, entry, set](bool on) {
+      entry->setEnabled(!on);
+      Edit([&] { (axis_->*set)(on); });
+    });
+  };
+  automatic(autoMax_, scaleMax_, &Axis::SetAutoScaleMax);
+  automatic(autoMin_, scaleMin_, &Axis::SetAutoScaleMin);
+  automatic(autoMajor_, majorDivision_, &Axis::SetAutoMajorDivision);
+  automatic(autoMinor_, minorDivisions_, &Axis::SetAutoMinorDivisions);
+  auto number = [this](QDoubleSpinBox* box, void (Axis::*set)(double)) {
+    connect(box, &QDoubleSpinBox::editingFinished, this, [this, box, set] { Edit([&] { (axis_->*set)(box->value()); }); });
+  };
+  number(scaleMax_, &Axis::SetScaleMaximum);
+  number(scaleMin_, &Axis::SetScaleMinimum);
+  number(majorDivision_, &Axis::SetMajorDivision);
+  number(majorWidth_, &Axis::SetMajorWidth);
+  number(minorWidth_, &Axis::SetMinorWidth);
+  auto whole = [this](QSpinBox* box, void (Axis::*set)(int32_t)) {
+    connect(box, &QSpinBox::editingFinished, this, [this, box, set] { Edit([&] { (axis_->*set)(box->value()); }); });
+  };
+  whole(titleRotation_, &Axis::SetTitleTextRotation);
+  whole(labelRotation_, &Axis::SetLabelTextRotation);
+  whole(axisWidth_, &Axis::SetAxisWidth);
+  whole(minorDivisions_, &Axis::SetMinorDivisions);
+  auto colour = [this](ColorEntry* box, void (Axis::*set)(uint32_t)) {
+    connect(box, &ColorEntry::ValueChanged, this, [this, set](uint32_t v) { Edit([&] { (axis_->*set)(v); }); });
+  };
+  colour(axisColor_, &Axis::SetAxisColor);
+  colour(majorColor_, &Axis::SetMajorColor);
+  colour(minorColor_, &Axis::SetMinorColor);
+  connect(alignment_, &QComboBox::activated, this, [this] {
+    Edit([&] { axis_->SetTitleAlignment(alignment_->currentIndex() < 0 ? 38 : alignment_->Value()); });
+  });
+  connect(majorTick_, &QComboBox::activated, this, [this] {
+    Edit([&] { axis_->SetMajorTickPosition(static_cast<TickPositionEnum>(majorTick_->currentIndex() < 0 ? 2 : majorTick_->Value())); });
+  });
+  connect(minorTick_, &QComboBox::activated, this, [this] {
+    Edit([&] { axis_->SetMinorTickPosition(static_cast<TickPositionEnum>(minorTick_->currentIndex() < 0 ? 2 : minorTick_->Value())); });
+  });
+  ShowAxis(nullptr);
+}
+
+template <class F>
+void AxisEditor::Edit(F&& write) {
+  if (!loaded_ || !axis_) return;
+  write();
+  emit Edited();
+}
+
+void AxisEditor::ShowAxis(Axis* axis) {
+  loaded_ = false;
+  axis_ = axis;
+  setEnabled(axis != nullptr);
+  if (axis) {
+    const Axis& a = *axis;
+    title_->setText(QString::fromStdString(a.Title()).replace(QLatin1Char('\r'), QStringLiteral("\n")));
+    units_->setText(QString::fromStdString(a.Units()));
+    format_->setText(QString::fromStdString(a.ScaleFormat()));
+    alignment_->SetValue(a.TitleAlignment());
+    titleRotation_->setValue(a.TitleTextRotation());
+    wrap_->setChecked(a.WrapTitle());
+    axisWidth_->setValue(a.AxisWidth());
+    axisColor_->SetValue(a.AxisColor());
+    autoMax_->setChecked(a.AutoScaleMax());
+    scaleMax_->setValue(a.ScaleMaximum());
+    scaleMax_->setEnabled(!a.AutoScaleMax());
+    autoMin_->setChecked(a.AutoScaleMin());
+    scaleMin_->setValue(a.ScaleMinimum());
+    scaleMin_->setEnabled(!a.AutoScaleMin());
+    labelRotation_->setValue(a.LabelTextRotation());
+    categories_->setChecked(a.Categories());
+    dateGroup_->setChecked(a.DateGroup());
+    log_->setChecked(a.AxisLog());
+    reverse_->setChecked(a.ReverseOrder());
+    stack_->setChecked(a.StackData());
+    autoMajor_->setChecked(a.AutoMajorDivision());
+    majorDivision_->setValue(a.MajorDivision());
+    majorDivision_->setEnabled(!a.AutoMajorDivision());
+    majorWidth_->setValue(a.MajorWidth());
+    majorColor_->SetValue(a.MajorColor());
+    majorTick_->SetValue(static_cast<int32_t>(a.MajorTickPosition()));
+    labelMajor_->setChecked(a.LabelMajorDivision());
+    autoMinor_->setChecked(a.AutoMinorDivisions());
+    minorDivisions_->setValue(a.MinorDivisions());
+    minorDivisions_->setEnabled(!a.AutoMinorDivisions());
+    minorWidth_->setValue(a.MinorWidth());
+    minorColor_->SetValue(a.MinorColor());
+    minorTick_->SetValue(static_cast<int32_t>(a.MinorTickPosition()));
+  } else {
+    for (QLineEdit* box : {title_, units_, format_}) box->clear();
+    for (QCheckBox* box : {wrap_, labelMajor_, autoMax_, autoMin_, categories_, dateGroup_, log_, reverse_, stack_,
+                           autoMajor_, autoMinor_})
+      box->setChecked(false);
+  }
+  loaded_ = axis != nullptr;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The controls that edit one axis: title, units, alignment and rotation; axis
+// line; scale ends with their automatic switches, format and modes; major and
+// minor divisions. Used by the axis tabs of the chart page and by the global X
+// axis page. Every edit writes into the axis shown and raises Edited.
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QWidget>
+
+#include "plotkit/pages/PageWidgets.h"
+
+class Axis;
+
+class AxisEditor : public QWidget {
+  Q_OBJECT
+ public:
+  // `compactNames`: the alignment list of the global X axis page ("LeftTop" ...).
+  explicit AxisEditor(bool compactNames, QWidget* parent = nullptr);
+  // Shows `axis` (none: blank and disabled); filling writes nothing back.
+  void ShowAxis(Axis* axis);
+  Axis* Shown() const { return axis_; }
+
+ signals:
+  void Edited();
+
+ private:
+  template <class F>
+  void Edit(F&& write);
+  Axis* axis_ = nullptr;
+  bool loaded_ = false;
+  QLineEdit *title_, *units_, *format_;
+  ValueList *alignment_, *majorTick_, *minorTick_;
+  QSpinBox *titleRotation_, *labelRotation_, *axisWidth_, *minorDivisions_;
+  QCheckBox *wrap_, *labelMajor_, *autoMax_, *autoMin_, *categories_, *dateGroup_, *log_, *reverse_, *stack_,
+      *autoMajor_, *autoMinor_;
+  QDoubleSpinBox *scaleMax_, *scaleMin_, *majorDivision_, *majorWidth_, *minorWidth_;
+  ColorEntry *axisColor_, *majorColor_, *minorColor_;
+};

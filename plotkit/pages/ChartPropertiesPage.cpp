@@ -1,0 +1,351 @@
+#include "plotkit/pages/ChartPropertiesPage.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "plotkit/model/Chart.h"
+#include "plotkit/pages/AxisEditor.h"
+#include "plotkit/pages/ChartCopy.h"
+#include "plotkit/render/ChartDisplay.h"
+
+namespace {
+// The statistic lines in the order of the list; no choice edits the Y minimum.
+struct StatisticFields {
+  int32_t Series::*style;
+  uint32_t Series::*color;
+  double Series::*width;
+};
+StatisticFields StatisticOf(int index) {
+  switch (index) {
+    case 0: return {&Series::XMaxStyle, &Series::XMaxColor, &Series::XMaxWidth};
+    case 1: return {&Series::XAvgStyle, &Series::XAvgColor, &Series::XAvgWidth};
+    case 2: return {&Series::XMinStyle, &Series::XMinColor, &Series::XMinWidth};
+    case 3: return {&Series::YMaxStyle, &Series::YMaxColor, &Series::YMaxWidth};
+    case 4: return {&Series::YAvgStyle, &Series::YAvgColor, &Series::YAvgWidth};
+    default: return {&Series::YMinStyle, &Series::YMinColor, &Series::YMinWidth};
+  }
+}
+}  // namespace
+
+ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Charts"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Chart Number:"), this));
+  top->addWidget(chartLabel_ = new QLabel(this));
+  top->addWidget(chartSpin_ = new QSpinBox(this));
+  top->addStretch();
+  layout->addLayout(top);
+  chartSpin_->setRange(0, 0);
+  tabs_ = new QTabWidget(this);
+  layout->addWidget(tabs_);
+
+  auto* general = new QWidget(tabs_);
+  auto* g = new QFormLayout(general);
+  g->addRow(QStringLiteral("Title:"), title_ = new QLineEdit(general));
+  g->addRow(QStringLiteral("Footnote:"), footnote_ = new QLineEdit(general));
+  g->addRow(QStringLiteral("Relative Size:"), weight_ = new QSpinBox(general));
+  weight_->setRange(0, 1000);
+  g->addRow(QStringLiteral("Plot Border Width:"), borderWidth_ = NumberBox(0, 100, 2, general));
+  g->addRow(QStringLiteral("Plot Border Color:"), borderColor_ = new ColorEntry(general));
+  tabs_->addTab(general, QStringLiteral("General"));
+  axisEditor_ = new AxisEditor(false, tabs_);
+  // The three axis tabs show one editor; the tab chooses the axis it edits.
+  for (const char* name : {"X Axis", "Y Axis (Primary)", "YAxis (Secondary)"})
+    tabs_->addTab(new QWidget(tabs_), QString::fromLatin1(name));
+  auto* series = new QWidget(tabs_);
+  auto* s = new QVBoxLayout(series);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(new QLabel(QStringLiteral("Series Number:"), series));
+  pick->addWidget(seriesSpin_ = new QSpinBox(series));
+  seriesSpin_->setRange(0, 0);
+  auto* insertSeries = new QPushButton(QStringLiteral("Insert"), series);
+  auto* addSeries = new QPushButton(QStringLiteral("Add"), series);
+  auto* deleteSeries = new QPushButton(QStringLiteral("Delete"), series);
+  for (QPushButton* b : {insertSeries, addSeries, deleteSeries}) pick->addWidget(b);
+  s->addLayout(pick);
+  auto* data = new QGroupBox(QStringLiteral("Data"), series);
+  auto* d = new QFormLayout(data);
+  d->addRow(QStringLiteral("Y Data Field:"), yField_ = new QLineEdit(data));
+  d->addRow(QStringLiteral("X Data Field:"), xField_ = new QLineEdit(data));
+  d->addRow(QStringLiteral("Label:"), label_ = new QLineEdit(data));
+  d->addRow(QStringLiteral("Y Axis:"), yAxis_ = new ValueList({{"Primary", 1}, {"Secondary", 2}}, data));
+  d->addRow(stepped_ = new QCheckBox(QStringLiteral("Stepped"), data));
+  s->addWidget(data);
+  auto* looks = new QGroupBox(QStringLiteral("Marker, Line, Bar, Fill"), series);
+  auto* lk = new QFormLayout(looks);
+  lk->addRow(QStringLiteral("Marker:"), markerStyle_ = new ValueList(PageLists::Markers(), looks));
+  lk->addRow(QStringLiteral("Marker Color:"), markerColor_ = new ColorEntry(looks));
+  lk->addRow(QStringLiteral("Marker Size:"), markerSize_ = new QSpinBox(looks));
+  markerSize_->setRange(0, 100);
+  lk->addRow(QStringLiteral("Line:"), lineStyle_ = new ValueList(PageLists::PenStyles(), looks));
+  lk->addRow(QStringLiteral("Line Color:"), lineColor_ = new ColorEntry(looks));
+  lk->addRow(QStringLiteral("Line Width:"), lineWidth_ = NumberBox(0, 100, 2, looks));
+  lk->addRow(QStringLiteral("Bar:"), barStyle_ = new ValueList(PageLists::FillStyles(), looks));
+  lk->addRow(QStringLiteral("Bar Color:"), barColor_ = new ColorEntry(looks));
+  lk->addRow(QStringLiteral("Bar Width:"), barWidth_ = NumberBox(0, 1000, 2, looks));
+  lk->addRow(QStringLiteral("Fill:"), fillStyle_ = new ValueList(PageLists::FillStyles(), looks));
+  lk->addRow(QStringLiteral("Fill Color:"), fillColor_ = new ColorEntry(looks));
+  s->addWidget(looks);
+  auto* stats = new QGroupBox(QStringLiteral("Statistics"), series);
+  auto* st = new QFormLayout(stats);
+  st->addRow(QStringLiteral("Statistic:"),
+             statistic_ = new ValueList({{"X Maximum", 0}, {"X Average", 1}, {"X Minimum", 2}, {"Y Maximum", 3},
+                                         {"Y Average", 4}, {"Y Minimum", 5}}, stats));
+  st->addRow(QStringLiteral("Style:"), statisticStyle_ = new ValueList(PageLists::PenStyles(), stats));
+  st->addRow(QStringLiteral("Color:"), statisticColor_ = new ColorEntry(stats));
+  st->addRow(QStringLiteral("Width:"), statisticWidth_ = NumberBox(0, 100, 2, stats));
+  s->addWidget(stats);
+  tabs_->addTab(series, QStringLiteral("Series"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* insertChart = new QPushButton(QStringLiteral("Insert"), this);
+  auto* addChart = new QPushButton(QStringLiteral("Add"), this);
+  auto* deleteChart = new QPushButton(QStringLiteral("Delete"), this);
+  for (QPushButton* b : {insertChart, addChart, deleteChart}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+
+  connect(chartSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowChart(v); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowAxisTab(); });
+  connect(insertChart, &QPushButton::clicked, this, [this] { InsertChart(); });
+  connect(addChart, &QPushButton::clicked, this, [this] { AddChart(); });
+  connect(deleteChart, &QPushButton::clicked, this, [this] { DeleteChart(); });
+  connect(axisEditor_, &AxisEditor::Edited, this, [this] { MarkChanged(); });
+
+  connect(title_, &QLineEdit::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetTitle(title_->text().toStdString()); }); });
+  connect(footnote_, &QLineEdit::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetFootnote(footnote_->text().toStdString()); }); });
+  connect(weight_, &QSpinBox::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetRelativeWeight(weight_->value()); }); });
+  connect(borderWidth_, &QDoubleSpinBox::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetPlotBorderWidth(borderWidth_->value()); }); });
+  connect(borderColor_, &ColorEntry::ValueChanged, this, [this](uint32_t v) { EditChart([&](Chart& c) { c.SetPlotBorderColor(v); }); });
+
+  connect(seriesSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowSeries(v); });
+  connect(addSeries, &QPushButton::clicked, this, [this] {
+    if (!Current()) return;
+    Current()->AddSeries();
+    MarkChanged();
+    Fill();
+    seriesSpin_->setValue(Current()->NumberSeries());
+  });
+  connect(insertSeries, &QPushButton::clicked, this, [this] {
+    if (!Current()) return;
+    Current()->InsertSeries(std::max(seriesNumber_, 1), 0, 0);
+    MarkChanged();
+    Fill();
+  });
+  connect(deleteSeries, &QPushButton::clicked, this, [this] {
+    if (!Current() || !CurrentSeries()) return;
+    Current()->DeleteSeries(seriesNumber_);
+    MarkChanged();
+    Fill();
+  });
+  auto text = [this](QLineEdit* box, std::string Series::*field) {
+    connect(box, &QLineEdit::editingFinished, this, [this, box, field] { EditSeries([&](Series& s) { s.*field = box->text().toStdString(); }); });
+  };
+  text(xField_, &Series::XDataField);
+  text(yField_, &Series::YDataField);
+  text(label_, &Series::Label);
+  auto list = [this](ValueList* box, int32_t Series::*field) {
+    connect(box, &QComboBox::activated, this, [this, box, field] { EditSeries([&](Series& s) { s.*field = box->Value(); }); });
+  };
+  list(yAxis_, &Series::YAxis);
+  list(markerStyle_, &Series::MarkerStyle);
+  list(lineStyle_, &Series::LineStyle);
+  list(barStyle_, &Series::BarFillStyle);
+  list(fillStyle_, &Series::FillStyle);
+  auto colour = [this](ColorEntry* box, uint32_t Series::*field) {
+    connect(box, &ColorEntry::ValueChanged, this, [this, field](uint32_t v) { EditSeries([&](Series& s) { s.*field = v; }); });
+  };
+  colour(markerColor_, &Series::MarkerColor);
+  colour(lineColor_, &Series::LineColor);
+  colour(barColor_, &Series::BarColor);
+  colour(fillColor_, &Series::FillColor);
+  auto number = [this](QDoubleSpinBox* box, double Series::*field) {
+    connect(box, &QDoubleSpinBox::editingFinished, this, [this, box, field] { EditSeries([&](Series& s) { s.*field = box->value(); }); });
+  };
+  number(lineWidth_, &Series::LineWidth);
+  number(barWidth_, &Series::BarWidth);
+  connect(markerSize_, &QSpinBox::editingFinished, this, [this] { EditSeries([&](Series& s) { s.MarkerSize = markerSize_->value(); }); });
+  connect(stepped_, &QCheckBox::toggled, this, [this](bool on) { EditSeries([&](Series& s) { s.Stepped = on; }); });
+  connect(statistic_, &QComboBox::activated, this, [this] { FillStatistic(); });
+  connect(statisticStyle_, &QComboBox::activated, this, [this] {
+    EditSeries([&](Series& s) { s.*StatisticOf(statistic_->currentIndex()).style = statisticStyle_->Value(); });
+  });
+  connect(statisticColor_, &ColorEntry::ValueChanged, this, [this](uint32_t v) {
+    EditSeries([&](Series& s) { s.*StatisticOf(statistic_->currentIndex()).color = v; });
+  });
+  connect(statisticWidth_, &QDoubleSpinBox::editingFinished, this, [this] {
+    EditSeries([&](Series& s) { s.*StatisticOf(statistic_->currentIndex()).width = statisticWidth_->value(); });
+  });
+  Fill();
+}
+
+ChartPropertiesPage::~ChartPropertiesPage() = default;
+
+Chart* ChartPropertiesPage::Current() const {
+  if (chartNumber_ < 1 || chartNumber_ > NumberCharts()) return nullptr;
+  return charts_[static_cast<size_t>(chartNumber_ - 1)].get();
+}
+
+Series* ChartPropertiesPage::CurrentSeries() const {
+  Chart* chart = Current();
+  return chart ? chart->Series(seriesNumber_).get() : nullptr;
+}
+
+void ChartPropertiesPage::MarkChanged() {
+  changed_ = true;
+  emit ChangedSet();
+}
+
+template <class F>
+void ChartPropertiesPage::EditChart(F&& write) {
+  if (!loaded_ || !Current()) return;
+  write(*Current());
+  MarkChanged();
+}
+
+template <class F>
+void ChartPropertiesPage::EditSeries(F&& write) {
+  if (!loaded_ || !CurrentSeries()) return;
+  write(*CurrentSeries());
+  MarkChanged();
+}
+
+void ChartPropertiesPage::SelectionChanged(const std::vector<ChartDisplay*>& selection) {
+  loaded_ = false;
+  selection_ = selection;
+  charts_.clear();
+  if (!selection_.empty()) {
+    ChartDisplay& first = *selection_.front();
+    for (int32_t i = 1; i <= first.NumberCharts(); ++i) charts_.push_back(ChartCopy::CopyChart(*first.Chart(i)));
+  }
+  chartNumber_ = charts_.empty() ? 0 : 1;
+  seriesNumber_ = 0;
+  Fill();
+}
+
+void ChartPropertiesPage::ApplyChanges() {
+  loaded_ = false;
+  for (ChartDisplay* control : selection_) {
+    control->SetAllowRedraw(false);
+    control->ClearCharts();
+    for (const auto& chart : charts_) ChartCopy::CopyChartInto(*chart, *control->AddChart(QString::fromStdString(chart->Title())));
+    control->SetAllowRedraw(true);
+    control->InitilizeCharts();
+    control->RefreshChart();
+  }
+  loaded_ = true;
+}
+
+void ChartPropertiesPage::ShowChart(int32_t number) {
+  if (number == chartNumber_) return;
+  chartNumber_ = number;
+  seriesNumber_ = Current() && Current()->NumberSeries() > 0 ? 1 : 0;
+  Fill();
+}
+
+void ChartPropertiesPage::ShowSeries(int32_t number) {
+  if (number == seriesNumber_) return;
+  seriesNumber_ = number;
+  loaded_ = false;
+  FillSeries();
+  loaded_ = true;
+}
+
+void ChartPropertiesPage::AddChart() {
+  charts_.push_back(std::make_shared<Chart>());
+  chartNumber_ = NumberCharts();
+  seriesNumber_ = 0;
+  MarkChanged();
+  Fill();
+}
+
+void ChartPropertiesPage::InsertChart() {
+  int32_t at = std::clamp(chartNumber_, 1, NumberCharts() + 1);
+  charts_.insert(charts_.begin() + (at - 1), std::make_shared<Chart>());
+  chartNumber_ = at;
+  seriesNumber_ = 0;
+  MarkChanged();
+  Fill();
+}
+
+void ChartPropertiesPage::DeleteChart() {
+  if (!Current()) return;
+  charts_.erase(charts_.begin() + (chartNumber_ - 1));
+  chartNumber_ = std::min(chartNumber_, NumberCharts());
+  seriesNumber_ = Current() && Current()->NumberSeries() > 0 ? 1 : 0;
+  MarkChanged();
+  Fill();
+}
+
+void ChartPropertiesPage::ShowAxisTab() {
+  int tab = tabs_->currentIndex();
+  Chart* chart = Current();
+  if (tab >= 1 && tab <= 3) {
+    QWidget* page = tabs_->widget(tab);
+    if (!page->layout()) new QVBoxLayout(page);
+    page->layout()->addWidget(axisEditor_);
+    axisEditor_->show();
+    axisEditor_->ShowAxis(chart ? (tab == 1 ? chart->XAxis() : tab == 2 ? chart->YAxis() : chart->Y2Axis()).get() : nullptr);
+  }
+}
+
+void ChartPropertiesPage::Fill() {
+  loaded_ = false;
+  Chart* chart = Current();
+  chartSpin_->blockSignals(true);
+  chartSpin_->setRange(NumberCharts() > 0 ? 1 : 0, std::max(1, NumberCharts()));
+  chartSpin_->setValue(chartNumber_);
+  chartSpin_->blockSignals(false);
+  chartLabel_->setText(chart ? QString::number(chartNumber_) : QString());
+  for (QWidget* w : std::initializer_list<QWidget*>{title_, footnote_, weight_, borderWidth_, borderColor_})
+    w->setEnabled(chart != nullptr);
+  title_->setText(chart ? QString::fromStdString(chart->Title()) : QString());
+  footnote_->setText(chart ? QString::fromStdString(chart->Footnote()) : QString());
+  weight_->setValue(chart ? chart->RelativeWeight() : 0);
+  borderWidth_->setValue(chart ? chart->PlotBorderWidth() : 0);
+  borderColor_->SetValue(chart ? chart->PlotBorderColor() : 0);
+  FillSeries();
+  ShowAxisTab();
+  loaded_ = true;
+}
+
+void ChartPropertiesPage::FillSeries() {
+  Chart* chart = Current();
+  seriesSpin_->blockSignals(true);
+  int32_t count = chart ? chart->NumberSeries() : 0;
+  seriesSpin_->setRange(count > 0 ? 1 : 0, std::max(1, count));
+  seriesSpin_->setValue(seriesNumber_);
+  seriesSpin_->blockSignals(false);
+  Series* s = CurrentSeries();
+  xField_->setText(s ? QString::fromStdString(s->XDataField) : QString());
+  yField_->setText(s ? QString::fromStdString(s->YDataField) : QString());
+  label_->setText(s ? QString::fromStdString(s->Label) : QString());
+  yAxis_->SetValue(s ? (s->YAxis == 1 ? 1 : 2) : -99);
+  stepped_->setChecked(s && s->Stepped);
+  markerStyle_->SetValue(s ? s->MarkerStyle : -99);
+  markerColor_->SetValue(s ? s->MarkerColor : 0);
+  markerSize_->setValue(s ? s->MarkerSize : 0);
+  lineStyle_->SetValue(s ? s->LineStyle : -99);
+  lineColor_->SetValue(s ? s->LineColor : 0);
+  lineWidth_->setValue(s ? s->LineWidth : 0);
+  barStyle_->SetValue(s ? s->BarFillStyle : -99);
+  barColor_->SetValue(s ? s->BarColor : 0);
+  barWidth_->setValue(s ? s->BarWidth : 0);
+  fillStyle_->SetValue(s ? s->FillStyle : -99);
+  fillColor_->SetValue(s ? s->FillColor : 0);
+  FillStatistic();
+}
+
+void ChartPropertiesPage::FillStatistic() {
+  bool was = loaded_;
+  loaded_ = false;
+  Series* s = CurrentSeries();
+  StatisticFields f = StatisticOf(statistic_->currentIndex());
+  statisticStyle_->SetValue(s ? s->*f.style : -99);
+  statisticColor_->SetValue(s ? s->*f.color : 0);
+  statisticWidth_->setValue(s ? s->*f.width : 0);
+  loaded_ = was;
+}

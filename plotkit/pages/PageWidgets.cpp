@@ -1,0 +1,79 @@
+#include "plotkit/pages/PageWidgets.h"
+
+#include <QColorDialog>
+#include <QHBoxLayout>
+
+#include "platform/SystemColors.h"
+
+ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  text_ = new QLineEdit(this);
+  button_ = new QPushButton(QStringLiteral("..."), this);
+  button_->setFixedWidth(28);
+  layout->addWidget(text_);
+  layout->addWidget(button_);
+  ShowValue();
+  connect(text_, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    qlonglong v = text_->text().trimmed().toLongLong(&ok);
+    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) SetValue(static_cast<uint32_t>(v));
+    else ShowValue();
+  });
+  connect(button_, &QPushButton::clicked, this, [this] {
+    QColor chosen = QColorDialog::getColor(platform::ToQColor(value_), this);
+    if (chosen.isValid()) SetValue(platform::FromQColor(chosen));
+  });
+}
+
+void ColorEntry::SetValue(uint32_t value) {
+  if (value == value_) return;
+  value_ = value;
+  ShowValue();
+  emit ValueChanged(value_);
+}
+
+void ColorEntry::ShowValue() {
+  text_->setText(QString::number(value_));
+  QColor c = platform::ToQColor(value_);
+  button_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+}
+
+ValueList::ValueList(const std::vector<std::pair<const char*, int32_t>>& entries, QWidget* parent) : QComboBox(parent) {
+  for (const auto& [text, value] : entries) addItem(QString::fromLatin1(text), value);
+  setCurrentIndex(-1);
+}
+
+int32_t ValueList::Value() const { return currentIndex() < 0 ? 0 : currentData().toInt(); }
+
+void ValueList::SetValue(int32_t value) { setCurrentIndex(findData(value)); }
+
+namespace PageLists {
+std::vector<std::pair<const char*, int32_t>> PenStyles() {
+  return {{"None", 5}, {"Solid", 0}, {"Dash", 1}, {"Dot", 2}, {"Dash-Dot", 3}, {"Dash-Dot-Dot", 4}};
+}
+std::vector<std::pair<const char*, int32_t>> FillStyles() {
+  return {{"None", -1}, {"Solid", 8},  {"Horizontal Line", 0}, {"Vertical Line", 1},
+          {"Upward Diagonal", 2}, {"Downward Diagonal", 3}, {"Cross", 4}, {"Diagonal Cross", 5}};
+}
+std::vector<std::pair<const char*, int32_t>> TickPositions() {
+  return {{"None", 0}, {"Outside", 1}, {"Inside", 2}, {"Both", 3}};
+}
+std::vector<std::pair<const char*, int32_t>> TitleAlignments(bool compactNames) {
+  if (compactNames)
+    return {{"LeftTop", 0},     {"CenterTop", 6},     {"RightTop", 2},    {"LeftMiddle", 32}, {"CenterMiddle", 38},
+            {"RightMiddle", 34}, {"LeftBottom", 8}, {"CenterBottom", 14}, {"RightBottom", 10}};
+  return {{"Left Top", 0},     {"Center Top", 6},     {"Right Top", 2},    {"Left Middle", 32}, {"Center Middle", 38},
+          {"Right Middle", 34}, {"Left Bottom", 8}, {"Center Bottom", 14}, {"Right Bottom", 10}};
+}
+std::vector<std::pair<const char*, int32_t>> Markers() {
+  return {{"None", 0}, {"Circle", 1}, {"Square", 2}, {"Plus", 3}, {"Minus", 4}, {"Asterisk", 5}};
+}
+}  // namespace PageLists
+
+QDoubleSpinBox* NumberBox(double minimum, double maximum, int decimals, QWidget* parent) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setRange(minimum, maximum);
+  box->setDecimals(decimals);
+  return box;
+}

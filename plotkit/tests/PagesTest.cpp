@@ -1,0 +1,118 @@
+// The chart property pages: the axis copy rule, the global X axis page, the
+// charts page's working copy and its apply, and their looks.
+#include <gtest/gtest.h>
+
+#include "plotkit/model/Chart.h"
+#include "plotkit/pages/AxisEditor.h"
+#include "plotkit/pages/ChartCopy.h"
+#include "plotkit/pages/ChartPropertiesDialog.h"
+#include "plotkit/pages/ChartPropertiesPage.h"
+#include "plotkit/pages/GlobalXAxisPage.h"
+#include "plotkit/render/ChartDisplay.h"
+#include "widgetpack/tests/TestSupport.h"
+
+namespace {
+
+struct PagesTest : ::testing::Test {
+  void SetUp() override { WidgetPackTest::UseTestScreen(); }
+};
+
+TEST_F(PagesTest, AxisCopySetsModesBeforeValues) {
+  // A linear source with a manual maximum of 870 copied onto a logarithmic axis:
+  // the target becomes linear first, so the maximum arrives as 870 (copying the
+  // value before the flag would store it rounded up to 1000 and keep it so).
+  Axis source, target;
+  source.SetAutoScaleMax(false);
+  source.SetScaleMaximum(870);
+  target.SetAxisLog(true);
+  ChartCopy::CopyAxis(source, target);
+  EXPECT_FALSE(target.AxisLog());
+  EXPECT_EQ(target.ScaleMaximum(), 870);
+  // And a logarithmic source reaches a linear target as the powers of ten it holds.
+  Axis log, plain;
+  log.SetAxisLog(true);
+  log.SetAutoScaleMin(false);
+  log.SetScaleMinimum(0.35);
+  ChartCopy::CopyAxis(log, plain);
+  EXPECT_TRUE(plain.AxisLog());
+  EXPECT_DOUBLE_EQ(plain.ScaleMinimum(), 0.1);
+  // An automatic end is not copied: the switch is set, the value left.
+  Axis automatic, kept;
+  kept.SetAutoScaleMax(false);
+  kept.SetScaleMaximum(5);
+  ChartCopy::CopyAxis(automatic, kept);
+  EXPECT_TRUE(kept.AutoScaleMax());
+  EXPECT_EQ(kept.ScaleMaximum(), 5);
+}
+
+TEST_F(PagesTest, GlobalXAxisPageAppliesToEverySelectedControl) {
+  ChartDisplay first, second;
+  first.InitProperties();
+  second.InitProperties();
+  first.XAxis()->SetTitle("Date");
+  GlobalXAxisPage page;
+  page.SelectionChanged({&first, &second});
+  EXPECT_EQ(page.WorkingAxis().Title(), "Date");
+  page.WorkingAxis().SetAxisLog(true);
+  page.WorkingAxis().SetAutoScaleMax(false);
+  page.WorkingAxis().SetScaleMaximum(870);
+  second.SetAllowRedraw(false);
+  page.ApplyChanges();
+  for (ChartDisplay* c : {&first, &second}) {
+    EXPECT_EQ(c->XAxis()->Title(), "Date");
+    EXPECT_TRUE(c->XAxis()->AxisLog());
+    EXPECT_EQ(c->XAxis()->ScaleMaximum(), 1000);
+    EXPECT_TRUE(c->AllowRedraw());
+  }
+  QImage image = platform::guitest::Grab(page);
+  platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-global-x-axis"));
+}
+
+TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
+  ChartDisplay control;
+  control.InitProperties();
+  auto chart = control.AddChart(QStringLiteral("Runoff"));
+  auto s = chart->AddSeries("Date", "Runoff");
+  s->Label = "Runoff";
+  s->YMaxStyle = 0;
+  chart->YAxis()->SetTitle("Depth");
+  ChartPropertiesPage page;
+  page.SelectionChanged({&control});
+  ASSERT_EQ(page.NumberCharts(), 1);
+  EXPECT_NE(page.WorkingChart(1), chart);  // a copy, not the control's chart
+  EXPECT_EQ(page.WorkingChart(1)->Series(1)->Label, "Runoff");
+  EXPECT_EQ(page.WorkingChart(1)->YAxis()->Title(), "Depth");
+  page.WorkingChart(1)->SetTitle("Edited");
+  EXPECT_EQ(chart->Title(), "Runoff");  // the control is untouched until applied
+  page.AddChart();
+  EXPECT_EQ(page.NumberCharts(), 2);
+  EXPECT_EQ(page.ChartNumber(), 2);
+  page.ApplyChanges();
+  ASSERT_EQ(control.NumberCharts(), 2);
+  EXPECT_EQ(control.Chart(1)->Title(), "Edited");
+  EXPECT_EQ(control.Chart(1)->Series(1)->YDataField, "Runoff");
+  EXPECT_EQ(control.Chart(1)->Series(1)->YMaxStyle, 0);
+  page.ShowChart(1);
+  page.ShowSeries(1);
+  page.Tabs().setCurrentIndex(4);
+  page.resize(460, 760);
+  QImage image = platform::guitest::Grab(page);
+  platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-series"));
+  page.Tabs().setCurrentIndex(2);
+  image = platform::guitest::Grab(page);
+  platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-axis"));
+}
+
+TEST_F(PagesTest, DialogAppliesChangedPages) {
+  ChartDisplay control;
+  control.InitProperties();
+  control.AddChart(QStringLiteral("One"));
+  ChartPropertiesDialog dialog({&control});
+  dialog.Charts().AddChart();
+  EXPECT_TRUE(dialog.Charts().Changed());
+  EXPECT_FALSE(dialog.GlobalX().Changed());
+  dialog.Apply();
+  EXPECT_EQ(control.NumberCharts(), 2);
+}
+
+}  // namespace
