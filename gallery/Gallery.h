@@ -69,6 +69,7 @@ class Canvas : public QWidget {
 void RegisterPlatformPages(Gallery& gallery);
 void RegisterCommonGuiPages(Gallery& gallery);
 void RegisterWidgetPackPages(Gallery& gallery);
+void RegisterInkWellPages(Gallery& gallery);
 void RegisterLoamViewPages(Gallery& gallery);
 
 }  // namespace gallery

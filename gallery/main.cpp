@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
   gallery::RegisterPlatformPages(pages);
   gallery::RegisterCommonGuiPages(pages);
   gallery::RegisterWidgetPackPages(pages);
+  gallery::RegisterInkWellPages(pages);
   gallery::RegisterLoamViewPages(pages);
 
   QTabWidget window;

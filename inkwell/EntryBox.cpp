@@ -288,9 +288,8 @@ void EntryBox::SetSetToLimit(bool value) {
 
 void EntryBox::RecheckNull(const char* name) {
   if (!DisplayedTextOfKind() && boundFieldIndex_ > 0) WriteRecordValue();
-  const QString before = editText_;
   DisplayValue();
-  if (std::string(name) == "AllowNull" && before == editText_ && ValueReady()) emit TextChanged();
+  if (std::string(name) == "AllowNull" && ValueReady()) emit TextChanged();
   emit PropertyChanged(QString::fromLatin1(name));
 }
 

@@ -10,7 +10,6 @@
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "common/gui/Graphic.h"
-#include "widgetpack/DisplayControlPaint.h"
 
 namespace InkWell {
 
