@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSignalSpy>
