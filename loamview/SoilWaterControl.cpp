@@ -92,7 +92,6 @@ void SoilWaterControl::CreateChildren() {
                                "Moisture"};
   for (int i = 0; i < 7; ++i) {
     frame_[i] = new QGroupBox(QString::fromLatin1(frameTitles[i]), this);
-    frame_[i]->installEventFilter(this);
   }
   obUnits_[0] = new QRadioButton(QStringLiteral("English"), this);
   obUnits_[1] = new QRadioButton(QStringLiteral("Metric"), this);
@@ -179,7 +178,6 @@ void SoilWaterControl::CreateChildren() {
     if (g == Moisture) {
       connect(box, &InkWell::EntryBox::ValueChanged, this, [this] { MoistureBoxChanged(); });
       connect(slider, &Slider::Change, this, [this] { MoistureSliderChanged(); });
-      box->installEventFilter(this);
     } else {
       connect(box, &InkWell::EntryBox::ValueChanged, this, [this, g] { InputChanged(g, false); });
       connect(slider, &Slider::Change, this, [this, g] { InputChanged(g, true); });
@@ -190,8 +188,8 @@ void SoilWaterControl::CreateChildren() {
   compaction.SetNumberCustomLabels(5);
   const char* labels[] = {"Loose", "Normal", "Dense", "Hard", "Sever"};
   for (int i = 0; i < 5; ++i) compaction.SetCustomLabels(i + 1, QString::fromLatin1(labels[i]));
-  // The texture class list keeps its design font; the others follow the panel's.
   setFocusPolicy(Qt::ClickFocus);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 void SoilWaterControl::SetUpChart() {
@@ -687,6 +685,14 @@ void SoilWaterControl::TriangleMouseOver(int32_t sand, int32_t clay) {
 }
 
 bool SoilWaterControl::eventFilter(QObject* watched, QEvent* event) {
+  // The panel sees its children's keys first: F1 opens the help contents anywhere on it.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
   if (watched == ebInput_[Moisture] && event->type() == QEvent::FocusOut) MoistureBoxLostFocus();
   if (event->type() == QEvent::MouseButtonRelease) {
     for (int i = 0; i < 7; ++i) {

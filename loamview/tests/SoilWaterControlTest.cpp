@@ -434,7 +434,8 @@ TEST_F(SoilPanelTest, ContextMenuAndMouseUp) {
   p.MenuCommand(12);
   QTest::keyClick(&p, Qt::Key_F1, Qt::ShiftModifier);
   QTest::keyClick(&p, Qt::Key_F1);
-  EXPECT_EQ(help, QStringList({"index", "contents"}));
+  QTest::keyClick(&p.EBSalinity(), Qt::Key_F1);
+  EXPECT_EQ(help, QStringList({"index", "contents", "contents"}));
 }
 
 TEST_F(SoilPanelTest, Looks) {
