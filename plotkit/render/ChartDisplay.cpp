@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "plotkit/render/ChartData.h"
 #include "widgetpack/ControlSupport.h"
+#include "common/gui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
 using Errors::Arg;

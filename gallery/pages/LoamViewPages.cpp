@@ -1,0 +1,39 @@
+// LoamView: the texture triangle at two texture ranges and the soil water panel
+// in English and SI units.
+#include "gallery/Gallery.h"
+#include "loamview/SoilWaterControl.h"
+#include "loamview/TextureTriangle.h"
+
+namespace gallery {
+
+void RegisterLoamViewPages(Gallery& gallery) {
+  gallery.Add("loamview", "TextureTriangle", [] {
+    auto* page = new StatesPage(2);
+    for (int minimum : {2, 5}) {
+      auto* triangle = new TextureTriangle;
+      triangle->InitProperties();
+      triangle->setFixedSize(360, 300);
+      triangle->SetRange(minimum, minimum);
+      int32_t sand = 40, clay = 30;
+      triangle->SetTexture(sand, clay);
+      page->AddState(minimum == 2 ? "Least sand and clay 2 %" : "Least sand and clay 5 % (1986 equations)",
+                     triangle);
+    }
+    return page;
+  });
+  gallery.Add("loamview", "SoilWaterControl", [] {
+    auto* page = new StatesPage(1);
+    for (bool si : {false, true}) {
+      auto* panel = new SoilWaterControl;
+      panel->InitProperties();
+      panel->setFixedSize(860, 640);
+      panel->SetSoilProperties(40, 20, 2.5, 1, 10, 0);
+      panel->SetPercentMoisture(25);
+      if (si) panel->SetUnitSystem(LoamView::SI);
+      page->AddState(si ? "Loam, SI units" : "Loam, English units", panel);
+    }
+    return page;
+  });
+}
+
+}  // namespace gallery

@@ -1,0 +1,716 @@
+#include "loamview/SoilWaterControl.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+
+#include "inkwell/EntryBox.h"
+#include "loamview/TextureTriangle.h"
+#include "platform/SystemColors.h"
+#include "plotkit/render/ChartDisplay.h"
+#include "soilcalc/SoilPropertiesReport.h"
+#include "loamview/SoilWaterData.h"
+#include "widgetpack/ControlSupport.h"
+#include "widgetpack/DisplayControl.h"
+#include "widgetpack/Slider.h"
+
+using Errors::Arg;
+using namespace LoamView;
+using WidgetPack::DisplayControl;
+using WidgetPack::Slider;
+
+namespace {
+
+// The five slider groups: organic matter, salinity, gravel, compaction, moisture.
+struct GroupDesign {
+  const char* Title;
+  int32_t EntryType;
+  const char* Format;
+  int32_t Length;
+  double Min, Max, Small, Large, Ticks;
+  const char* Units;
+};
+constexpr std::array<GroupDesign, 5> Groups = {{
+    {"Organic Matter", InkWell::FloatingPoint, "0.0", 3, 0, 8, 0.1, 0.5, 1, "% Wt"},
+    {"Salinity", InkWell::FloatingPoint, "0.0", 4, 0, 20, 0.1, 2.5, 5, "dS/m"},
+    {"Gravel", InkWell::WholeNumber, "", 2, 0, 65, 1, 5, 0, "% Wt"},
+    {"Compaction", InkWell::FloatingPoint, "0.00", 4, 0.9, 1.3, 0.01, 0.05, 0.1, ""},
+    {"Moisture", InkWell::FloatingPoint, "0.0", 4, 0, 60, 0.1, 5, 0, "% Vol"},
+}};
+enum Group { OrganicMatter, Salinity, Gravel, CompactionGroup, Moisture };
+
+// Row labels of the result displays, and their units where fixed.
+constexpr std::array<const char*, SoilWaterControl::DisplayCount> RowCaptions = {
+    "Wilting Point", "Field Capacity", "Saturation", "Available Water", "Sat. Hydraulic Cond.",
+    "Matric Bulk Density", "Matric Potential", "Matric + Osmotic", "Hydraulic Cond."};
+constexpr std::array<const char*, SoilWaterControl::DisplayCount> RowUnits = {
+    "% Vol", "% Vol", "% Vol", "in/ft", "in/hr", "", "bar", "bar", "in/hr"};
+constexpr std::array<const char*, SoilWaterControl::DisplayCount> UnitLabelNames = {
+    "LWPUnits", "LFCUnits", "LSatUnits", "LPAWUnits", "LSatCondUnits", "", "LMatricTensionUnits",
+    "LTotalTensionUnits", "LUSatCondUnits"};
+
+}  // namespace
+
+
+SoilWaterControl::SoilWaterControl(QWidget* parent) : ControlFrame("SoilWaterControl", LoamViewContext(), parent) {
+  Trapped("UserControl_Initialize", {}, [&] {
+    eventsEnabled_ = false;
+    // The fields start outside their ranges so that the first values given are applied.
+    percentSand_ = percentClay_ = 0;
+    unitSystem_ = static_cast<UnitSystemEnum>(0);
+    Errors::Step([&] { ReadContactTexts(); });
+    Errors::Step([&] { CreateChildren(); });
+    Errors::Step([&] {
+      unitConverter_ = Data::MakeUnitConverter();
+    });
+    Errors::Step([&] {
+      chartRS_ = Data::MakeChartRecordSet();
+      SetUpChart();
+      chart_->SetDataRecordSource(chartRS_);
+    });
+    Library().DecimalPoint = ".";
+    eventsEnabled_ = true;
+  });
+}
+
+SoilWaterControl::~SoilWaterControl() {
+  eventsEnabled_ = false;
+  if (chart_) chart_->SetDataRecordSource(nullptr);
+}
+
+void SoilWaterControl::ReadContactTexts() {
+  // Missing files leave the contact texts and the report address as they were.
+  Data::ReadContactFile(Library().Folder);
+}
+
+void SoilWaterControl::CreateChildren() {
+  const char* frameTitles[] = {"Units", "Soil Characteristics", "Organic Matter", "Salinity", "Gravel", "Compaction",
+                               "Moisture"};
+  for (int i = 0; i < 7; ++i) {
+    frame_[i] = new QGroupBox(QString::fromLatin1(frameTitles[i]), this);
+  }
+  obUnits_[0] = new QRadioButton(QStringLiteral("English"), this);
+  obUnits_[1] = new QRadioButton(QStringLiteral("Metric"), this);
+  for (int i = 0; i < 2; ++i)
+    connect(obUnits_[i], &QRadioButton::clicked, this, [this, i] {
+      Trapped("OBUnits_Click", {Arg(i + 1)}, [&] {
+        if (!eventsEnabled_) return;
+        SetUnitSystem(i == 1 ? SI : English);
+      });
+    });
+
+  tt_ = new TextureTriangle(this);
+  tt_->InitProperties();
+  connect(tt_, &TextureTriangle::TextureChange, this, [this](int32_t s, int32_t c) { TextureChanged(s, c); });
+  connect(tt_, &TextureTriangle::MouseOver, this, [this](int32_t s, int32_t c) { TriangleMouseOver(s, c); });
+  connect(tt_, &TextureTriangle::MouseUp, this, [this](int16_t& b, int16_t& s, float& x, float& y) {
+    ReleasedOver("TT_MouseUp", b, s, x, y);
+  });
+
+  chart_ = new ChartDisplay(this);
+  chart_->InitProperties();
+  connect(chart_, &ChartDisplay::MouseUp, this, [this](int16_t& b, int16_t& s, float& x, float& y) {
+    ReleasedOver("ChartSoilProperties_MouseUp", b, s, x, y);
+  });
+
+  rowLabel_[DisplayCount] = new QLabel(QStringLiteral("Texture Class"), this);
+  ebTextureClass_ = new InkWell::EntryBox(this);
+  ebTextureClass_->InitProperties();
+  ebTextureClass_->SetEntryType(InkWell::ListAndButton);
+  auto list = std::make_shared<InkWell::EntryList>();
+  for (const ClassPoint& point : TextureClassPoints())
+    list->AddItem(std::string(point.Name), {}, point.Name, {}, {}, {}, 1);
+  ebTextureClass_->SetListItems(list);
+  ebTextureClass_->SetListID(1);
+  ebTextureClass_->SetValueString(QStringLiteral("Silty Loam"));
+  ebTextureClass_->resize(120, 20);
+  connect(ebTextureClass_, &InkWell::EntryBox::ValueChanged, this, [this] { TextureClassChanged(); });
+
+  for (int i = 0; i < DisplayCount; ++i) {
+    rowLabel_[i] = new QLabel(QString::fromLatin1(RowCaptions[i]), this);
+    display_[i] = new DisplayControl(this);
+    display_[i]->InitProperties();
+    display_[i]->SetAlignment(2);  // right
+    display_[i]->SetBorderStyle(BorderStyleEnum::Sunken);
+    display_[i]->SetBorderWidth(1);
+    display_[i]->SetBackColor(platform::SystemColor(platform::ColorWindow));
+    if (i == DBD) {
+      unitLabel_[i] = nullptr;
+      dcBulkDensityUnits_ = new DisplayControl(this);
+      dcBulkDensityUnits_->InitProperties();
+      dcBulkDensityUnits_->SetUnits(QStringLiteral("lb/ft^3"));
+      dcBulkDensityUnits_->SetBorderStyle(BorderStyleEnum::None);
+    } else {
+      unitLabel_[i] = new QLabel(QString::fromLatin1(RowUnits[i]), this);
+    }
+  }
+
+  for (int g = 0; g < 5; ++g) {
+    const GroupDesign& d = Groups[g];
+    auto* box = new InkWell::EntryBox(this);
+    box->InitProperties();
+    box->SetEntryType(d.EntryType);
+    if (*d.Format) box->SetDisplayFormat(QString::fromLatin1(d.Format));
+    box->SetMaxLength(d.Length);
+    box->SetAllowNull(false);
+    box->SetAllowZeroLength(false);
+    box->SetMin(true);
+    box->SetMax(true);
+    box->SetSetToLimit(true);
+    box->Range(d.Min, d.Max);
+    box->SetValueNumber(d.Min);
+    box->resize(44, 20);
+    ebInput_[g] = box;
+    auto* slider = new Slider(this);
+    slider->InitProperties();
+    slider->SetMinValue(d.Min);
+    slider->SetMaxValue(d.Max);
+    slider->SetSmallChange(d.Small);
+    slider->SetLargeChange(d.Large);
+    if (d.Ticks > 0) slider->SetTickResolution(d.Ticks);
+    slider->resize(120, 32);
+    slider_[g] = slider;
+    groupUnits_[g] = *d.Units ? new QLabel(QString::fromLatin1(d.Units), this) : nullptr;
+    if (g == Moisture) {
+      connect(box, &InkWell::EntryBox::ValueChanged, this, [this] { MoistureBoxChanged(); });
+      connect(slider, &Slider::Change, this, [this] { MoistureSliderChanged(); });
+    } else {
+      connect(box, &InkWell::EntryBox::ValueChanged, this, [this, g] { InputChanged(g, false); });
+      connect(slider, &Slider::Change, this, [this, g] { InputChanged(g, true); });
+    }
+  }
+  Slider& compaction = *slider_[CompactionGroup];
+  compaction.SetLabel(WidgetPack::Custom);
+  compaction.SetNumberCustomLabels(5);
+  const char* labels[] = {"Loose", "Normal", "Dense", "Hard", "Sever"};
+  for (int i = 0; i < 5; ++i) compaction.SetCustomLabels(i + 1, QString::fromLatin1(labels[i]));
+  setFocusPolicy(Qt::ClickFocus);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void SoilWaterControl::SetUpChart() {
+  chart_->SetBackColor(0xFFFFFF);
+  chart_->SetSeriesLabelPosition(SeriesLabelEnum::LegendRight);
+  chart_->SetSeriesLabelAlign(AlignEnum::LeftTop);
+  chart_->SetAllowRedraw(false);
+  std::shared_ptr<Chart> chart = chart_->AddChart();
+  chart->SetPlotBorderWidth(0);
+  Axis& x = *chart->XAxis();
+  x.SetTitle("Soil Moisture");
+  x.SetUnits("(% Vol.)");
+  x.SetAutoScaleMax(false);
+  x.SetAutoScaleMin(false);
+  x.SetAutoMajorDivision(false);
+  x.SetScaleMaximum(60);
+  x.SetScaleMinimum(0);
+  x.SetMajorDivision(10);
+  x.SetMinorDivisions(4);
+  Axis& y = *chart->YAxis();
+  y.SetTitle("Potential");
+  y.SetAutoScaleMax(false);
+  y.SetAutoScaleMin(false);
+  y.SetAutoMajorDivision(false);
+  y.SetScaleMinimum(0);
+  y.SetScaleMaximum(15);
+  y.SetMajorDivision(3);
+  y.SetMinorDivisions(4);
+  y.SetMinorTickPosition(TickPositionEnum::None);
+  Axis& y2 = *chart->Y2Axis();
+  y2.SetTitle("Hydraulic Cond.");
+  y2.SetAxisLog(true);
+  y2.SetAutoScaleMax(false);
+  y2.SetAutoScaleMin(false);
+  y2.SetScaleMaximum(10);
+  y2.SetScaleMinimum(0.0001);
+  y2.SetMinorDivisions(10);
+  y2.SetMajorWidth(0);
+  y2.SetMajorTickPosition(TickPositionEnum::None);
+  struct SeriesDesign {
+    const char* Label;
+    const char* Y;
+    int32_t Axis;
+    uint32_t Color;
+  };
+  for (const SeriesDesign& d : {SeriesDesign{"Matric Potential", "Matric Tension", 1, 0x00FF00},
+                                SeriesDesign{"Matric + Osmotic", "Total Tension", 1, 0x0000FF},
+                                SeriesDesign{"Hydraulic Cond.", "Hydraulic Cond.", 2, 0xFF0000}}) {
+    std::shared_ptr<Series> series = chart->AddSeries("Soil Moisture", d.Y);
+    series->Label = d.Label;
+    series->YAxis = d.Axis;
+    series->LineColor = d.Color;
+  }
+  chart_->SetAllowRedraw(true);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------
+
+void SoilWaterControl::InitControlProperties() {
+  eventsEnabled_ = false;
+  displayUnitSelection_ = true;
+  SetEnabled(true);
+  SetMousePointer(0);
+  SetMousePointerHot(2);
+  SetPercentGravel(0);
+  densityFactor_ = 1.0;
+  SetPercentMoisture(0);
+  SetSalinityEC(0);
+  SetPercentOrganicMatter(2.5);
+  tenDisplayRange_ = Large;
+  gravelUnits_ = Volume;
+  ApplyGravelLimits();
+  // The values set while the events were off reach their boxes and sliders.
+  for (int g : {OrganicMatter, Salinity, Gravel, CompactionGroup})
+    WriteGroup(g, g == OrganicMatter ? percentOrganicMatter_ : g == Salinity ? salinityEC_
+                  : g == Gravel ? percentGravel_ : densityFactor_);
+  eventsEnabled_ = true;
+  SetUnitSystem(English);
+  int32_t sand = 20, clay = 20;
+  tt_->SetTexture(sand, clay);
+}
+
+void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
+  eventsEnabled_ = false;
+  borderColor_ = bag.ReadColor(QStringLiteral("BorderColor"), platform::ButtonFaceColor);
+  borderStyle_ = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
+  borderWidth_ = std::max(0, bag.ReadLong(QStringLiteral("BorderWidth"), 2));
+  SetDisplayUnitSelection(bag.ReadBool(QStringLiteral("DisplayUnitSelection"), true));
+  SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
+  const QString font = bag.ReadString(QStringLiteral("Font"), QString());
+  if (!font.isEmpty()) SetFont(platform::FontSpec::FromText(font));
+  mousePointer_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
+  mousePointerHot_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointerHot"), 2));
+  densityFactor_ = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);
+  percentGravel_ = bag.ReadLong(QStringLiteral("PercentGravel"), 0);
+  percentMoisture_ = bag.ReadDouble(QStringLiteral("PercentMoisture"), 0);
+  salinityEC_ = bag.ReadDouble(QStringLiteral("SalinityEC"), 0);
+  percentOrganicMatter_ = bag.ReadDouble(QStringLiteral("PercentOrganicMatter"), 2.5);
+  tenDisplayRange_ = static_cast<TenDisplayRangeEnum>(bag.ReadLong(QStringLiteral("TenDisplayRange"), Large));
+  gravelUnits_ = bag.ReadLong(QStringLiteral("GravelUnits"), Volume) == Volume ? Volume : Weight;
+  // A loaded panel shows the gravel unit and limits it computes with, and its
+  // stored inputs in their boxes and sliders.
+  ApplyGravelLimits();
+  percentGravel_ = std::clamp(percentGravel_, 0, gravelUnits_ == Volume ? 50 : 65);
+  for (int g : {OrganicMatter, Salinity, Gravel, CompactionGroup})
+    WriteGroup(g, g == OrganicMatter ? percentOrganicMatter_ : g == Salinity ? salinityEC_
+                  : g == Gravel ? percentGravel_ : densityFactor_);
+  eventsEnabled_ = true;
+  SetUnitSystem(bag.ReadLong(QStringLiteral("UnitSystem"), English));
+  int32_t sand = bag.ReadLong(QStringLiteral("PercentSand"), 20), clay = bag.ReadLong(QStringLiteral("PercentClay"), 20);
+  tt_->SetTexture(sand, clay);
+  ResizeControl();
+}
+
+void SoilWaterControl::WriteControlProperties(platform::PropertyBag& bag) const {
+  bag.WriteColor(QStringLiteral("BorderColor"), borderColor_, platform::ButtonFaceColor);
+  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(borderStyle_), 2);
+  bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
+  bag.WriteBool(QStringLiteral("DisplayUnitSelection"), displayUnitSelection_, true);
+  bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
+  bag.WriteString(QStringLiteral("Font"), font_.ToText(), QString());
+  bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
+  bag.WriteLong(QStringLiteral("MousePointerHot"), mousePointerHot_, 2);
+  bag.WriteLong(QStringLiteral("PercentClay"), percentClay_, 20);
+  bag.WriteDouble(QStringLiteral("Compaction"), densityFactor_, 1.0);
+  bag.WriteLong(QStringLiteral("PercentGravel"), percentGravel_, 0);
+  bag.WriteDouble(QStringLiteral("PercentMoisture"), percentMoisture_, 0);
+  bag.WriteLong(QStringLiteral("PercentSand"), percentSand_, 20);
+  bag.WriteDouble(QStringLiteral("SalinityEC"), salinityEC_, 0);
+  bag.WriteDouble(QStringLiteral("PercentOrganicMatter"), percentOrganicMatter_, 2.5);
+  bag.WriteLong(QStringLiteral("TenDisplayRange"), tenDisplayRange_, Large);
+  bag.WriteLong(QStringLiteral("UnitSystem"), unitSystem_, English);
+  bag.WriteLong(QStringLiteral("GravelUnits"), gravelUnits_, Volume);
+}
+
+// ---- The soil -----------------------------------------------------------------------
+
+void SoilWaterControl::GetSoilProperties(int32_t& PercentSand, int32_t& PercentClay, double& PercentOrganicMatter,
+                                         double& SalinityEC, int32_t& PercentGravel, double& BulkDensity) const {
+  PercentSand = percentSand_;
+  PercentClay = percentClay_;
+  PercentOrganicMatter = percentOrganicMatter_;
+  SalinityEC = salinityEC_;
+  PercentGravel = percentGravel_;
+  BulkDensity = bulkDensity_;
+}
+
+void SoilWaterControl::SetSoilProperties(int32_t PercentSand, int32_t PercentClay, double PercentOrganicMatter,
+                                         double SalinityEC, int32_t PercentGravel, double BulkDensity) {
+  Trapped("SetSoilProperties",
+          {Arg(PercentSand), Arg(PercentClay), Arg(PercentOrganicMatter), Arg(SalinityEC), Arg(PercentGravel),
+           Arg(BulkDensity)},
+          [&] {
+            if (!eventsEnabled_ || !Ready()) return;
+            // Negative amounts count as none.
+            salinityEC_ = std::clamp(SalinityEC, 0.0, 20.0);
+            percentOrganicMatter_ = std::clamp(PercentOrganicMatter, 0.0, 8.0);
+            percentGravel_ = std::clamp(PercentGravel, 0, gravelUnits_ == Volume ? 50 : 65);
+            // The density given is the soil's: the equations derive the compaction from it.
+            bulkDensity_ = BulkDensity;
+            densityFactor_ = BulkDensity > 0 ? 0 : 1;
+            eventsEnabled_ = false;
+            WriteGroup(Salinity, salinityEC_);
+            WriteGroup(OrganicMatter, percentOrganicMatter_);
+            WriteGroup(Gravel, percentGravel_);
+            int32_t sand = std::clamp(PercentSand, 2, 96), clay = std::clamp(PercentClay, 2, 60);
+            if (sand + clay > MaximumSandPlusClay) clay = MaximumSandPlusClay - sand;
+            tt_->SetTexture(sand, clay);
+            percentSand_ = tt_->PercentSand();
+            percentClay_ = tt_->PercentClay();
+            eventsEnabled_ = true;
+            Recalculate();
+            emit Change();
+          });
+}
+
+void SoilWaterControl::SetPercentSand(int32_t value) {
+  Trapped("PercentSand", {Arg(value)}, [&] {
+    value = std::clamp(value, 2, 96);
+    if (value == percentSand_ || !eventsEnabled_) return;
+    int32_t sand = value, clay = percentClay_;
+    tt_->SetTexture(sand, clay);
+    emit PropertyChanged(QStringLiteral("PercentSand"));
+  });
+}
+
+void SoilWaterControl::SetPercentClay(int32_t value) {
+  Trapped("PercentClay", {Arg(value)}, [&] {
+    value = std::clamp(value, 2, 60);
+    if (value + percentSand_ > MaximumSandPlusClay) value = MaximumSandPlusClay - percentSand_;
+    if (value == percentClay_ || !eventsEnabled_) return;
+    int32_t sand = percentSand_, clay = value;
+    tt_->SetTexture(sand, clay);
+    emit PropertyChanged(QStringLiteral("PercentClay"));
+  });
+}
+
+void SoilWaterControl::SetGroupInput(double& field, double value, double maximum, int group, const char* name) {
+  Trapped(name, {Arg(value)}, [&] {
+    value = std::clamp(value, 0.0, maximum);
+    if (value == field) return;
+    field = value;
+    if (eventsEnabled_) {
+      eventsEnabled_ = false;
+      WriteGroup(group, value);
+      eventsEnabled_ = true;
+      Recalculate();
+    }
+    emit PropertyChanged(QString::fromLatin1(name));
+  });
+}
+
+void SoilWaterControl::SetPercentOrganicMatter(double value) {
+  SetGroupInput(percentOrganicMatter_, value, 8, OrganicMatter, "PercentOrganicMatter");
+}
+
+void SoilWaterControl::SetSalinityEC(double value) { SetGroupInput(salinityEC_, value, 20, Salinity, "SalinityEC"); }
+
+void SoilWaterControl::SetPercentGravel(int32_t value) {
+  Trapped("PercentGravel", {Arg(value)}, [&] {
+    const int32_t limited = std::clamp(value, 0, gravelUnits_ == Volume ? 50 : 65);
+    if (limited == percentGravel_ && limited == value) return;
+    percentGravel_ = limited;
+    if (eventsEnabled_) {
+      eventsEnabled_ = false;
+      WriteGroup(Gravel, limited);
+      eventsEnabled_ = true;
+      // Gravel changes the conductivity too: the moisture calculator and the chart follow.
+      Recalculate();
+    }
+    emit PropertyChanged(QStringLiteral("PercentGravel"));
+  });
+}
+
+int32_t SoilWaterControl::PercentMoisture() const {
+  return static_cast<int32_t>(std::nearbyint(percentMoisture_));
+}
+
+void SoilWaterControl::SetPercentMoisture(int32_t value) {
+  Trapped("PercentMoisture", {Arg(value)}, [&] {
+    const double moisture = std::max(value, 0);
+    if (moisture == percentMoisture_) return;
+    percentMoisture_ = moisture;
+    if (eventsEnabled_) {
+      CalculateMoisture();
+      DisplayValues();
+    }
+    emit PropertyChanged(QStringLiteral("PercentMoisture"));
+  });
+}
+
+void SoilWaterControl::SetBulkDensity(double value) {
+  Trapped("BulkDensity", {Arg(value)}, [&] {
+    // A density from the host is the soil's own: the equations derive the compaction from it.
+    bulkDensity_ = value;
+    if (value > 0) densityFactor_ = 0;
+    if (eventsEnabled_) Recalculate();
+    emit PropertyChanged(QStringLiteral("BulkDensity"));
+  });
+}
+
+void SoilWaterControl::SetSoilEquation(int32_t value) {
+  Trapped("SoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
+    const auto equation = static_cast<SoilEquationEnum>(std::clamp(value, 1, 3));
+    if (equation == soilEquation_) return;
+    soilEquation_ = equation;
+    const bool enabled = eventsEnabled_;
+    eventsEnabled_ = false;  // the triangle's correction is taken below
+    if (equation == Saxton1986Texture)
+      tt_->SetRange(5, 5);
+    else
+      tt_->SetRange(2, 2);
+    percentSand_ = tt_->PercentSand();
+    percentClay_ = tt_->PercentClay();
+    eventsEnabled_ = enabled;
+    Recalculate();
+    emit Change();
+  });
+}
+
+void SoilWaterControl::SetTenDisplayRange(int32_t value) {
+  Trapped("TenDisplayRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
+    if (value == tenDisplayRange_) return;
+    tenDisplayRange_ = static_cast<TenDisplayRangeEnum>(value);
+    chart_->SetAllowRedraw(false);
+    WriteTensionAxis();
+    chart_->SetAllowRedraw(true);
+    emit PropertyChanged(QStringLiteral("TenDisplayRange"));
+    emit TensionRangeSet(value);
+  });
+}
+
+void SoilWaterControl::SetDisplayUnitSelection(bool value) {
+  Trapped("DisplayUnitSelection", {Arg(value)}, [&] {
+    displayUnitSelection_ = value;
+    frame_[0]->setVisible(value);
+    for (QRadioButton* button : obUnits_) {
+      button->setEnabled(value);
+      button->setVisible(value);
+    }
+    ResizeControl();
+    emit PropertyChanged(QStringLiteral("DisplayUnitSelection"));
+  });
+}
+
+void SoilWaterControl::SetBorderColor(ColorValue value) {
+  Trapped("BorderColor", {Arg::Type("OLE_COLOR")}, [&] { ApplyProperty(borderColor_, value, "BorderColor", Pass::Draw); });
+}
+
+void SoilWaterControl::SetBorderStyle(BorderStyleEnum value) {
+  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
+          [&] { ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Layout); });
+}
+
+void SoilWaterControl::SetBorderWidth(int32_t value) {
+  Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, std::max(value, 0), "BorderWidth", Pass::Layout); });
+}
+
+void SoilWaterControl::SetEnabled(bool value) {
+  Trapped("Enabled", {Arg(value)}, [&] {
+    setEnabled(value);
+    emit PropertyChanged(QStringLiteral("Enabled"));
+  });
+}
+
+void SoilWaterControl::SetAllowRedraw(bool value) {
+  Trapped("AllowRedraw", {Arg(value)}, [&] {
+    if (value == AllowRedraw()) return;
+    tt_->SetAllowRedraw(value);
+    for (int g = 0; g < 5; ++g) {
+      ebInput_[g]->SetAllowRedraw(value);
+      slider_[g]->SetAllowRedraw(value);
+    }
+    chart_->SetAllowRedraw(value);
+    ControlFrame::SetAllowRedraw(value);
+  });
+}
+
+void SoilWaterControl::SetAllowRefresh(bool value) {
+  Trapped("AllowRefresh", {Arg(value)}, [&] {
+    if (value == AllowRefresh()) return;
+    tt_->SetAllowRefresh(value);
+    for (int g = 0; g < 5; ++g) {
+      ebInput_[g]->SetAllowRefresh(value);
+      slider_[g]->SetAllowRefresh(value);
+    }
+    chart_->SetAllowRedraw(value && AllowRedraw());
+    ControlFrame::SetAllowRefresh(value);
+  });
+}
+
+void SoilWaterControl::SetFont(const platform::FontSpec& value) {
+  Trapped("Font", {Arg::Type("Font")}, [&] {
+    font_ = value;
+    QFont qfont = QWidget::font();
+    if (!value.Name.isEmpty()) qfont.setFamily(value.Name);
+    qfont.setPointSizeF(value.Size);
+    qfont.setBold(value.Bold);
+    qfont.setItalic(value.Italic);
+    for (QGroupBox* frame : frame_) frame->setFont(qfont);
+    for (QRadioButton* button : obUnits_) button->setFont(qfont);
+    for (int i = 0; i < DisplayCount; ++i) {
+      rowLabel_[i]->setFont(qfont);
+      if (unitLabel_[i]) unitLabel_[i]->setFont(qfont);
+      display_[i]->SetFont(value);
+    }
+    dcBulkDensityUnits_->SetFont(value);
+    for (int g = 0; g < 5; ++g) {
+      ebInput_[g]->SetFont(value);
+      if (groupUnits_[g]) groupUnits_[g]->setFont(qfont);
+    }
+    tt_->SetFont(value);
+    ResizeControl();
+    emit PropertyChanged(QStringLiteral("Font"));
+  });
+}
+
+void SoilWaterControl::SetMousePointer(int16_t value) {
+  mousePointer_ = value;
+  emit PropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void SoilWaterControl::SetMousePointerHot(int16_t value) {
+  mousePointerHot_ = value;
+  emit PropertyChanged(QStringLiteral("MousePointerHot"));
+}
+
+// ---- Input handlers -----------------------------------------------------------------
+
+void SoilWaterControl::WriteGroup(int group, double value) {
+  Errors::Step([&] { ebInput_[group]->SetValueNumber(value); });
+  Errors::Step([&] { slider_[group]->SetValue(value); });
+}
+
+void SoilWaterControl::InputChanged(int group, bool fromSlider) {
+  static const char* names[2][4] = {
+      {"EBOrganicMatter_ValueChanged", "EBSalinity_ValueChanged", "EBGravel_ValueChanged", "EBCompaction_ValueChanged"},
+      {"SliderOrganicMatter_Change", "SliderSalinity_Change", "SliderGravel_Change", "SliderCompaction_Change"}};
+  Trapped(names[fromSlider][group], {}, [&] {
+    if (!eventsEnabled_) return;
+    eventsEnabled_ = false;
+    double value = fromSlider ? slider_[group]->Value() : ebInput_[group]->ValueNumber();
+    switch (group) {
+      case OrganicMatter: percentOrganicMatter_ = value; break;
+      case Salinity: salinityEC_ = value; break;
+      case Gravel:
+        percentGravel_ = static_cast<int32_t>(std::nearbyint(value));
+        value = percentGravel_;
+        break;
+      default: densityFactor_ = value; break;
+    }
+    Errors::Step([&] {
+      if (fromSlider)
+        ebInput_[group]->SetValueNumber(value);
+      else
+        slider_[group]->SetValue(value);
+    });
+    eventsEnabled_ = true;
+    // Every input, gravel too, changes the conductivity at the chosen moisture.
+    Recalculate();
+    emit Change();
+  });
+}
+
+void SoilWaterControl::MoistureBoxChanged() {
+  Trapped("EBMoisture_ValueChanged", {}, [&] {
+    if (!eventsEnabled_) return;
+    percentMoisture_ = ebInput_[Moisture]->ValueNumber();
+    if (wiltingPoint_ * 100 > percentMoisture_) {
+      hydraulicCond_ = matricTension_ = totalTension_ = 0;
+      eventsEnabled_ = false;
+      Errors::Step([&] { slider_[Moisture]->SetValue(percentMoisture_); });
+      eventsEnabled_ = true;
+    } else {
+      CalculateMoisture();
+    }
+    DisplayValues();
+    emit PropertyChanged(QStringLiteral("PercentMoisture"));
+  });
+}
+
+void SoilWaterControl::MoistureBoxLostFocus() {
+  Trapped("EBMoisture_LostFocus", {}, [&] {
+    const double value = ebInput_[Moisture]->ValueNumber();
+    if (value == percentMoisture_) return;
+    percentMoisture_ = value;
+    CalculateMoisture();
+    DisplayValues();
+  });
+}
+
+void SoilWaterControl::MoistureSliderChanged() {
+  Trapped("SliderMoisture_Change", {}, [&] {
+    if (!eventsEnabled_) return;
+    percentMoisture_ = slider_[Moisture]->Value();
+    CalculateMoisture();
+    DisplayValues();
+  });
+}
+
+void SoilWaterControl::TextureClassChanged() {
+  Trapped("EBTextureClass_ValueChanged", {}, [&] {
+    if (!eventsEnabled_) return;
+    const QString name = ebTextureClass_->ValueString();
+    for (const ClassPoint& point : TextureClassPoints()) {
+      if (name != QLatin1String(point.Name)) continue;
+      int32_t sand = point.Sand, clay = point.Clay;
+      tt_->SetTexture(sand, clay);
+      return;
+    }
+  });
+}
+
+void SoilWaterControl::TextureChanged(int32_t sand, int32_t clay) {
+  Trapped("TT_TextureChange", {Arg(sand), Arg(clay)}, [&] {
+    if (!eventsEnabled_) return;
+    if (sand == percentSand_ && clay == percentClay_) return;
+    if (sand + clay > MaximumSandPlusClay || clay > MaximumClay || clay < 2 || sand < 2) return;
+    percentSand_ = sand;
+    percentClay_ = clay;
+    Recalculate();
+    emit Change();
+  });
+}
+
+void SoilWaterControl::TriangleMouseOver(int32_t sand, int32_t clay) {
+  Trapped("TT_MouseOver", {Arg(sand), Arg(clay)}, [&] {
+    const QString name = QString::fromStdString(SoilPropertiesReport::TextureClass(sand, clay, 0));
+    tt_->setToolTip(name);
+    const bool accepted = sand + clay <= MaximumSandPlusClay && clay <= MaximumClay && clay >= 2 && sand >= 2;
+    tt_->SetMousePointer(accepted ? mousePointerHot_ : mousePointer_);
+  });
+}
+
+bool SoilWaterControl::eventFilter(QObject* watched, QEvent* event) {
+  // The panel sees its children's keys first: F1 opens the help contents anywhere on it.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  if (watched == ebInput_[Moisture] && event->type() == QEvent::FocusOut) MoistureBoxLostFocus();
+  if (event->type() == QEvent::MouseButtonRelease) {
+    for (int i = 0; i < 7; ++i) {
+      if (watched != frame_[i]) continue;
+      static const char* names[] = {"FUnits_MouseUp", "FCharacteristics_MouseUp", "FOrganicMatter_MouseUp",
+                                    "FSalinity_MouseUp", "FGravel_MouseUp", "FCompaction_MouseUp", "FMoisture_MouseUp"};
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      ReleasedOver(names[i], WidgetPack::MouseButtonCode(mouse->button()), WidgetPack::ShiftCode(mouse->modifiers()),
+                   static_cast<float>(mouse->position().x()), static_cast<float>(mouse->position().y()));
+    }
+  }
+  return ControlFrame::eventFilter(watched, event);
+}
+
+QString SoilWaterControl::GravelUnitsCaption() const { return groupUnits_[Gravel]->text(); }
+
+QString SoilWaterControl::UnitCaption(const char* labelName) const {
+  for (int i = 0; i < DisplayCount; ++i)
+    if (unitLabel_[i] && qstrcmp(UnitLabelNames[i], labelName) == 0) return unitLabel_[i]->text();
+  return {};
+}

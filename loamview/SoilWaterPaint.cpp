@@ -1,0 +1,14 @@
+// The soil water panel draws one thing itself: the border around its client
+// area (the children draw themselves on top of the button-face background).
+
+#include "common/gui/Graphic.h"
+#include "loamview/SoilWaterControl.h"
+#include "platform/SystemColors.h"
+
+void SoilWaterControl::PaintControl(platform::DeviceContext& dc) const {
+  dc.FillRect(RectangleType{0, 0, width(), height()},
+              platform::Brush{FillStyleEnum::Solid, platform::ButtonFaceColor});
+  if (borderStyle_ == BorderStyleEnum::None || borderWidth_ <= 0) return;
+  Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, borderStyle_,
+                      PenLineStyleEnum::Solid, borderWidth_);
+}

@@ -1,0 +1,168 @@
+// The soil properties report: one line of seventeen TAB-separated columns, in
+// the screen layout (Headers, Units, SoilProperties: everything right-aligned)
+// and the file layout (SoilLabels, SoilUnits, SoilData: labels and units
+// left-aligned, a wider class column), saved to a file or printed.
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <array>
+
+#include "common/Codepage.h"
+#include "common/ErrorNumber.h"
+#include "loamview/LoamPrint.h"
+#include "loamview/SoilWaterControl.h"
+#include "loamview/SoilWaterData.h"
+#include "soilcalc/SoilPropertiesReport.h"
+
+using Errors::Arg;
+using namespace LoamView;
+
+namespace {
+
+struct Column {
+  const char* Screen;
+  const char* File;
+  int Width;
+};
+constexpr std::array<Column, 17> Columns = {{
+    {"Sand", "Sand", 4}, {"Clay", "Clay", 4}, {"Silt", "Silt", 4}, {"Gravel", "Gravel", 6},
+    {"Salinity", "Salinity", 8}, {"  OM", "OM  ", 4}, {"  Texture Class", "Texture Class                      ", 15},
+    {"  WP", "WP  ", 4}, {"  FC", "FC  ", 4}, {" Sat", "Sat ", 4}, {"   AW", "AW   ", 5},
+    {"Sat Cond", "Sat Cond", 8}, {"     BD", "BD     ", 7}, {"Moisture", "Moisture", 8},
+    {"Matric Pot.", "Matric Pot.", 11}, {"Matric+Osmotic", "Matric+Osmotic", 14}, {"   Cond.", "Cond.   ", 8},
+}};
+constexpr int FileClassWidth = 35;
+
+QString PadLeft(const QString& text, int width) { return text.rightJustified(width, ' '); }
+QString PadRight(const QString& text, int width) { return text.leftJustified(width, ' '); }
+
+QString JoinLine(const QStringList& fields) { return fields.join('\t'); }
+
+}  // namespace
+
+QString SoilWaterControl::Headers() const {
+  QStringList fields;
+  for (const Column& c : Columns) fields << QString::fromLatin1(c.Screen);
+  return JoinLine(fields);
+}
+
+QString SoilWaterControl::SoilLabels() const {
+  QStringList fields;
+  for (const Column& c : Columns) fields << QString::fromLatin1(c.File);
+  return JoinLine(fields);
+}
+
+namespace {
+QStringList UnitNames(bool si, bool gravelByVolume) {
+  return {"%Wt", "%Wt", "%Wt", gravelByVolume ? "%Vol" : "%Wt", "dS/m", "%Wt", "",
+          "%Vol", "%Vol", "%Vol", si ? "cm/cm" : "in/ft", si ? "mm/hr" : "in/hr",
+          si ? "g/cm^3" : "lb/ft^3", "%Vol", si ? "kPa" : "bar", si ? "kPa" : "bar", si ? "mm/hr" : "in/hr"};
+}
+}  // namespace
+
+QString SoilWaterControl::Units() const {
+  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  QStringList fields;
+  for (int i = 0; i < 17; ++i) fields << PadLeft(names[i], Columns[i].Width);
+  return JoinLine(fields);
+}
+
+QString SoilWaterControl::SoilUnits() const {
+  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  QStringList fields;
+  for (int i = 0; i < 17; ++i) fields << PadRight(names[i], i == 6 ? FileClassWidth : Columns[i].Width);
+  return JoinLine(fields);
+}
+
+QString SoilWaterControl::ReportLine(bool fileLayout) const {
+  const bool si = unitSystem_ == SI;
+  const double gravel = (gravelUnits_ == Volume ? gravelVolumeFraction_ : gravelWeightFraction_) * 100;
+  struct Value {
+    double Number;
+    int Decimals;
+  };
+  const std::array<Value, 16> values = {{
+      {double(percentSand_), 0}, {double(percentClay_), 0}, {double(100 - percentSand_ - percentClay_), 0},
+      {gravel, 0}, {salinityEC_, 1}, {percentOrganicMatter_, 1}, {0, 0},
+      {wiltingPoint_ * wiltingPointFactor_, 1}, {fieldCapacity_ * fieldCapacityFactor_, 1},
+      {saturation_ * saturationFactor_, 1}, {availableWater_ * availableWaterFactor_, 2},
+      {satHydraulicCond_ * conductivityFactor_, 2}, {bulkDensity_ * bulkDensityFactor_, si ? 2 : 0},
+      {percentMoisture_, 1}, {matricTension_ * tensionFactor_, si ? 0 : 2},
+      {totalTension_ * tensionFactor_, si ? 0 : 2},
+  }};
+  QString line;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 6) {
+      // The class: by the texture rules on screen; the class box's text (which
+      // may say "Gravel") in the file.
+      const double gravelVolume = fileLayout ? gravelVolumeFraction_ : 0;
+      const QString name =
+          QString::fromStdString(SoilPropertiesReport::TextureClass(percentSand_, percentClay_, gravelVolume));
+      line += '\t' + PadLeft(name, fileLayout ? FileClassWidth : Columns[i].Width);
+      continue;
+    }
+    line += QString::fromStdString(Data::ReportCell(values[i].Number, values[i].Decimals, Columns[i].Width, i > 0));
+  }
+  // Conductivity: "0.00E+0" for a positive value, a blank for none.
+  const double conductivity = hydraulicCond_ * conductivityFactor_;
+  const std::string scientific = conductivity > 0 ? SoilPropertiesReport::FormatScientific(conductivity) : " ";
+  line += '\t' + PadLeft(QString::fromStdString(scientific), Columns[16].Width);
+  return line;
+}
+
+QString SoilWaterControl::SoilProperties() const {
+  return Errors::Trap(Library(), ClassName(), "SoilProperties", {}, [&] { return ReportLine(false); }, QString());
+}
+
+QString SoilWaterControl::SoilData() const {
+  return Errors::Trap(Library(), ClassName(), "SoilData", {}, [&] { return ReportLine(true); }, QString());
+}
+
+void SoilWaterControl::SaveSoilProperties(const QString& FilePath) {
+  Trapped("SaveSoilProperties", {Arg(FilePath.toStdString()), Arg(0)}, [&] {
+    if (FilePath.isEmpty()) return;
+    const QString text = SoilLabels() + "\r\n" + SoilUnits() + "\r\n" + SoilData() + "\r\n";
+    // The report holds only ASCII: a character without a Windows-1252 byte becomes "?".
+    const std::string bytes = Codepage::FromUtf8(text.toStdString(), [](char32_t) { return std::string("?"); });
+    // Written beside the old file first, so a failed write leaves it whole.
+    QSaveFile file(FilePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 ||
+        !file.commit())
+      throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " + FilePath.toStdString());
+  });
+}
+
+void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosition) {
+  Trapped("PrintSoilProperties", {Arg(printer ? 1 : 0), Arg(NextPosition)}, [&] {
+    PrintTarget target = ChoosePrinter(printer, this, QStringLiteral("Soil Characteristics"));
+    if (!target.Printer) return;
+    printer = target.Printer;
+    const int copies = target.Copies;
+    QPainter painter(printer);
+    if (!painter.isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
+    const int height = painter.fontMetrics().height();
+    const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
+    const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    const int left = std::max(0, printer->logicalDpiX() / 2 - (paint.left() - page.left()));
+    auto print = [&](const QString& line, int y) {
+      // Each TAB advances to the next multiple of 5 units, so the padded columns keep their spacing.
+      QString expanded;
+      for (QChar c : line) expanded += c == '\t' ? QStringLiteral(" ") : QString(c);
+      painter.drawText(left, y + painter.fontMetrics().ascent(), expanded);
+    };
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0) printer->newPage();
+      if (NextPosition <= 0) {
+        NextPosition = printer->logicalDpiY() - (paint.top() - page.top());
+        print(Headers(), NextPosition);
+        NextPosition += height;
+        print(Units(), NextPosition);
+      }
+      NextPosition += height;
+      print(SoilProperties(), NextPosition);
+    }
+    if (target.Own) NextPosition = 0;
+  });
+}

@@ -1,0 +1,248 @@
+#include "loamview/TextureTriangle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "common/ErrorNumber.h"
+#include "inkwell/EntryBox.h"
+#include "loamview/LoamPrint.h"
+#include "platform/Screen.h"
+
+using Errors::Arg;
+using namespace LoamView;
+
+namespace {
+// The entry boxes' design size: 270 x 255 twips.
+constexpr int BoxWidth = 18, BoxHeight = 17;  // pixels
+
+InkWell::EntryBox* MakeBox(TextureTriangle* parent, double minValue, double maxValue) {
+  auto* box = new InkWell::EntryBox(parent);
+  box->InitProperties();
+  box->SetEntryType(InkWell::WholeNumber);
+  box->SetMaxLength(2);
+  box->SetAllowNull(false);
+  box->SetAllowZeroLength(false);
+  box->SetMin(true);
+  box->SetMax(true);
+  box->SetMinValue(minValue);
+  box->SetMaxValue(maxValue);
+  box->SetValueNumber(0);
+  box->SetAutoResize(true);
+  box->SetFontSize(8.25f);
+  box->SetTabAction(InkWell::KADefault);
+  box->resize(BoxWidth, BoxHeight);
+  box->show();
+  return box;
+}
+}  // namespace
+
+TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangle", LoamViewContext(), parent) {
+  Trapped("UserControl_Initialize", {}, [&] {
+    Library().DecimalPoint = ".";
+    ebSand_ = MakeBox(this, sandMinimum_, MaximumSandPlusClay - clayMinimum_);
+    ebClay_ = MakeBox(this, clayMinimum_, MaximumClay);
+    ebSand_->move(2, 6);
+    ebClay_->move(32, 36);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    timer_.SetInterval(100);
+    timer_.SetEnabled(false);
+    connect(&timer_, &platform::Timer::Tick, this, [this] {
+      // A tick that comes while the previous one is handled is dropped.
+      static bool busy = false;
+      if (busy) return;
+      busy = true;
+      struct Clear {
+        ~Clear() { busy = false; }
+      } clear;
+      Errors::Trap(Library(), "SoilWaterHook", "TTTimer", {Arg(repeatTimer_)}, [&] { TimerEvent(repeatTimer_); });
+    });
+    for (int element : {1, 3}) {
+      InkWell::EntryBox* box = element == 1 ? ebSand_ : ebClay_;
+      connect(box, &InkWell::EntryBox::ValueChanged, this, [this, element] { BoxValueChanged(element); });
+      connect(box, &InkWell::EntryBox::MouseDown, this,
+              [this, element](int16_t&, int16_t&, float&, float&) { BoxMouseDown(element); });
+    }
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+  });
+}
+
+TextureTriangle::~TextureTriangle() {
+  disconnect(focusConnection_);
+  StopRepeat();
+  hook_.Remove();
+  if (HookedTriangle() == this) ExitFocus();
+}
+
+bool TextureTriangle::ValidTexture(int32_t sand, int32_t clay) const {
+  return clay >= clayMinimum_ && clay <= MaximumClay && sand >= sandMinimum_ &&
+         sand + clay <= MaximumSandPlusClay;
+}
+
+void TextureTriangle::SetPercentSand(int32_t value) {
+  Trapped("PercentSand", {Arg(value)}, [&] {
+    int32_t sand = value, clay = percentClay_;
+    SetTexture(sand, clay);
+  });
+}
+
+void TextureTriangle::SetPercentClay(int32_t value) {
+  Trapped("PercentClay", {Arg(value)}, [&] {
+    int32_t sand = percentSand_, clay = value;
+    SetTexture(sand, clay);
+  });
+}
+
+void TextureTriangle::SetTexture(int32_t& S, int32_t& C) {
+  Trapped("SetTexture", {Arg(S), Arg(C)}, [&] {
+    // Clay above 60 and a sum above 98 are cut quietly; a texture below a minimum
+    // counts as adjusted, so the host hears of it.
+    bool adjusted = false;
+    if (C > MaximumClay) C = MaximumClay;
+    if (static_cast<int64_t>(C) + S > MaximumSandPlusClay) C = MaximumSandPlusClay - S;
+    if (C < clayMinimum_) {
+      C = clayMinimum_;
+      adjusted = true;
+    }
+    if (S < sandMinimum_) {
+      S = sandMinimum_;
+      adjusted = true;
+    } else if (S > MaximumSandPlusClay - clayMinimum_) {
+      S = MaximumSandPlusClay - clayMinimum_;
+      adjusted = true;
+    }
+    if (S + C > MaximumSandPlusClay) {
+      adjusted = true;
+      if (S > C)
+        S = MaximumSandPlusClay - C;
+      else
+        C = MaximumSandPlusClay - S;
+    }
+    if (S == percentSand_ && C == percentClay_) return;
+    percentSand_ = S;
+    percentClay_ = C;
+    // The marks move with the next drawing pass, composed off-screen in one step.
+    DrawControl();
+    (void)adjusted;  // every change that reaches here is reported
+    if (!writingBoxes_) {
+      writingBoxes_ = true;
+      struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+      } clear{writingBoxes_};
+      Errors::Step([&] { ebClay_->SetValueNumber(percentClay_); });
+      Errors::Step([&] { ebSand_->SetValueNumber(percentSand_); });
+    }
+    emit TextureChange(percentSand_, percentClay_);
+  });
+}
+
+void TextureTriangle::SetRange(int32_t ClayMinimum, int32_t SandMinimum) {
+  Trapped("SetRange", {Arg(ClayMinimum), Arg(SandMinimum)}, [&] {
+    clayMinimum_ = std::max(ClayMinimum, LeastMinimum);
+    sandMinimum_ = std::max(SandMinimum, LeastMinimum);
+    writingBoxes_ = true;
+    ebClay_->SetMinValue(clayMinimum_);
+    ebSand_->SetMaxValue(MaximumSandPlusClay - clayMinimum_);
+    ebSand_->SetMinValue(sandMinimum_);
+    writingBoxes_ = false;
+    // The current texture comes within the new minimums at once, so a host that
+    // recalculates right after this call works with the texture shown.
+    int32_t sand = percentSand_, clay = percentClay_;
+    SetTexture(sand, clay);
+    DrawControl();
+  });
+}
+
+// ---- Appearance ---------------------------------------------------------------------
+
+void TextureTriangle::SetFont(const platform::FontSpec& value) {
+  Trapped("Font", {Arg::Type("Font")}, [&] {
+    font_ = value;
+    ebSand_->SetFont(value);
+    ebClay_->SetFont(value);
+    fontSize_ = static_cast<int32_t>(std::nearbyint(value.Size));  // 8.25 gives 8
+    ResizeControl();
+    emit PropertyChanged(QStringLiteral("Font"));
+  });
+}
+
+void TextureTriangle::SetMousePointer(int16_t value) {
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
+    mousePointer_ = value;
+    setCursor(value == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
+    emit PropertyChanged(QStringLiteral("MousePointer"));
+  });
+}
+
+void TextureTriangle::SetMouseIcon(std::shared_ptr<QImage> value) {
+  mouseIcon_ = std::move(value);
+  emit PropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+// ---- Persistence --------------------------------------------------------------------
+
+void TextureTriangle::InitControlProperties() {
+  font_ = platform::FontSpec{};
+  fontSize_ = static_cast<int32_t>(std::nearbyint(font_.Size));
+}
+
+void TextureTriangle::ReadControlProperties(const platform::PropertyBag& bag) {
+  setEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
+  const QString font = bag.ReadString(QStringLiteral("Font"), QString());
+  platform::FontSpec spec = font.isEmpty() ? platform::FontSpec{} : platform::FontSpec::FromText(font);
+  font_ = spec;
+  ebSand_->SetFont(spec);
+  ebClay_->SetFont(spec);
+  fontSize_ = static_cast<int32_t>(std::nearbyint(spec.Size));
+}
+
+void TextureTriangle::WriteControlProperties(platform::PropertyBag& bag) const {
+  bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
+  // The font has no default when written, so it is always stored.
+  bag.WriteString(QStringLiteral("Font"), font_.ToText(), QString());
+}
+
+// ---- Output -------------------------------------------------------------------------
+
+QImage TextureTriangle::TriangleImage(int32_t Width, int32_t Height) const {
+  QImage image = platform::MakeSurface(QSize(std::max(Width, 1), std::max(Height, 1)), 1.0);
+  platform::DeviceContext dc(image);
+  DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+  return image;
+}
+
+void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width, int32_t Height) {
+  Errors::Trap(Library(), ClassName(), "SaveTextureTriangle", {Arg(FilePath.toStdString()), Arg(Width), Arg(Height)},
+               [&] {
+                 if (Width <= 0 || Height <= 0) throw NumberedError(ErrorNumbers::InvalidArgument,
+                                                                    "The picture needs a width and a height.");
+                 QImage image = TriangleImage(Width, Height);
+                 if (!image.convertToFormat(QImage::Format_RGB32).save(FilePath, "BMP"))
+                   throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " +
+                                                                         FilePath.toStdString());
+               });
+}
+
+void TextureTriangle::PrintTextureTriangle(QPrinter* printer) {
+  Trapped("PrintTextureTriangle", {Arg(printer ? 1 : 0)}, [&] {
+    PrintTarget target = ChoosePrinter(printer, this, QStringLiteral("TextureTriangle"));
+    if (!target.Printer) return;
+    printer = target.Printer;
+    const int copies = target.Copies;
+    platform::DeviceContext dc(*printer);
+    if (!dc.Painter().isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
+    const int dx = printer->logicalDpiX(), dy = printer->logicalDpiY();
+    const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
+    const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
+    const int ox = paint.left() - page.left(), oy = paint.top() - page.top();
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0) printer->newPage();
+      DrawTextureTriangle(dc, dx - ox, dy - oy, page.width() - 2 * dx - 1, page.height() - 2 * dy - 1, false);
+    }
+  });
+}

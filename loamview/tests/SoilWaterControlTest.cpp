@@ -1,0 +1,484 @@
+// The soil water panel: a new and a loaded panel, the property set against the
+// soil equations and the soil-properties program for a grid of textures, the
+// texture limits of the equation sets, the refused and cleared soils, units and
+// gravel units, the report, the layout, the menu and its look.
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <regex>
+
+#include "common/ErrorNumber.h"
+#include "inkwell/EntryBox.h"
+#include "loamview/FormAboutSoilWater.h"
+#include "loamview/SoilWaterControl.h"
+#include "loamview/SoilWaterLayout.h"
+#include "loamview/TextureTriangle.h"
+#include "loamview/tests/LoamViewTestSupport.h"
+#include "plotkit/model/Axis.h"
+#include "plotkit/model/Chart.h"
+#include "plotkit/render/ChartDisplay.h"
+#include "soilcalc/SoilPropertiesReport.h"
+#include "loamview/SoilWaterData.h"
+#include "widgetpack/DisplayControl.h"
+#include "widgetpack/Slider.h"
+
+using namespace LoamView;
+using LoamViewTest::PanelTest;
+
+namespace {
+class SoilPanelTest : public PanelTest {
+ protected:
+  SoilWaterControl& Make(bool init = true) {
+    SoilWaterControl& panel = Place<SoilWaterControl>(0, 0, 880, 660, init);
+    Show();
+    return panel;
+  }
+  static QString Shown(SoilWaterControl& p, int display) { return p.Display(display).Caption().trimmed(); }
+  static int Rows(SoilWaterControl& p) { return Data::RowCount(*p.ChartRS()); }
+  // The number the soil-properties program prints on the line that starts with `label`.
+  static std::string ProgramValue(const std::string& report, const std::string& label) {
+    const std::regex line("(^|\\n)" + label + " +([0-9.]+)");
+    std::smatch match;
+    return std::regex_search(report, match, line) ? match[2].str() : std::string();
+  }
+};
+}  // namespace
+
+TEST_F(SoilPanelTest, NewPanelDefaults) {
+  SoilWaterControl& p = Make();
+  EXPECT_EQ(p.PercentSand(), 20);
+  EXPECT_EQ(p.PercentClay(), 20);
+  EXPECT_EQ(p.PercentOrganicMatter(), 2.5);
+  EXPECT_EQ(p.SalinityEC(), 0);
+  EXPECT_EQ(p.PercentGravel(), 0);
+  EXPECT_EQ(p.GravelUnitsCaption(), "% Vol");
+  EXPECT_EQ(p.EBGravel().MaxValue(), 50);
+  EXPECT_EQ(p.Compaction(), 1.0);
+  EXPECT_EQ(p.TenDisplayRange(), Large);
+  EXPECT_EQ(p.UnitSystem(), English);
+  EXPECT_EQ(p.EBTextureClass().ValueString(), "Silty Loam");
+  EXPECT_EQ(p.EBOrganicMatter().ValueNumber(), 2.5);
+  EXPECT_GT(p.FieldCapacity(), p.WiltingPoint());
+  EXPECT_FALSE(Shown(p, SoilWaterControl::DFC).isEmpty());
+  EXPECT_GT(Rows(p), 10);
+  EXPECT_EQ(p.UnitCaption("LPAWUnits"), "in/ft");
+  EXPECT_EQ(p.DCBulkDensityUnits().Units(), "lb/ft^3");
+}
+
+TEST_F(SoilPanelTest, GridOfTexturesAgreesWithTheEquationsAndTheProgram) {
+  SoilWaterControl& p = Make();
+  p.SetUnitSystem(SI);
+  int compared = 0;
+  for (int equation : {1, 2}) {
+    p.SetSoilEquation(equation);
+    for (int sand = 10; sand <= 90; sand += 20) {
+      for (int clay : {5, 15, 30, 45, 58}) {
+        if (sand + clay > 98) continue;
+        p.SetSoilProperties(sand, clay, 3.0, 2.0, 10, 0);
+        SoilPropertiesReport::SoilInputs in;
+        in.PercentSand = p.PercentSand();
+        in.PercentClay = p.PercentClay();
+        in.PercentOrganicMatter = 3.0;
+        in.SalinityEC = 2.0;
+        in.PercentGravel = 10;
+        in.SoilEquation = equation;
+        const std::string where = "equation " + std::to_string(equation) + ", sand " + std::to_string(sand) +
+                                  ", clay " + std::to_string(clay);
+        SoilPropertiesReport::SoilResults r;
+        bool refused = false;
+        try {
+          r = SoilPropertiesReport::CalculateSoil(in);
+          refused = r.FieldCapacity >= r.Saturation;
+        } catch (const NumberedError&) {
+          refused = true;
+        }
+        if (refused) {
+          // Never a field capacity at or above saturation: the soil is refused and nothing shown.
+          EXPECT_FALSE(p.CalculationMessage().isEmpty()) << where;
+          EXPECT_TRUE(Shown(p, SoilWaterControl::DFC).isEmpty()) << where;
+          EXPECT_TRUE(Shown(p, SoilWaterControl::DUSatCond).isEmpty()) << where;
+          EXPECT_EQ(Rows(p), 0) << where;
+          continue;
+        }
+        ++compared;
+        EXPECT_TRUE(p.CalculationMessage().isEmpty()) << where;
+        EXPECT_DOUBLE_EQ(p.WiltingPoint(), r.WiltingPoint) << where;
+        EXPECT_DOUBLE_EQ(p.FieldCapacity(), r.FieldCapacity) << where;
+        EXPECT_DOUBLE_EQ(p.Saturation(), r.Saturation) << where;
+        EXPECT_DOUBLE_EQ(p.AvailableWater(), r.AvailableWater) << where;
+        EXPECT_DOUBLE_EQ(p.SatHydraulicCond(), r.SatHydraulicCond) << where;
+        EXPECT_DOUBLE_EQ(p.BulkDensity(), r.BulkDensity) << where;
+        EXPECT_LT(p.FieldCapacity(), p.Saturation()) << where;
+        // The displays and the report say what the program prints.
+        std::string out, err;
+        ASSERT_EQ(SoilPropertiesReport::Run({"Sand=" + std::to_string(in.PercentSand),
+                                             "Clay=" + std::to_string(in.PercentClay), "OrganicMatter=3",
+                                             "Salinity=2", "Gravel=10", "Equation=" + std::to_string(equation),
+                                             "Units=SI"},
+                                            out, err),
+                  0)
+            << err;
+        const QStringList fields = p.SoilProperties().split('\t');
+        ASSERT_EQ(fields.size(), 17);
+        struct Check {
+          const char* Label;
+          int Display, Column;
+        };
+        for (const Check& c : {Check{"Wilting point", SoilWaterControl::DWP, 7},
+                               {"Field capacity", SoilWaterControl::DFC, 8},
+                               {"Saturation", SoilWaterControl::DSat, 9},
+                               {"Available water", SoilWaterControl::DPAW, 10},
+                               {"Sat. hydraulic cond.", SoilWaterControl::DSatCond, 11},
+                               {"Bulk density", SoilWaterControl::DBD, 12}}) {
+          const std::string printed = ProgramValue(out, c.Label);
+          EXPECT_EQ(Shown(p, c.Display).toStdString(), printed) << where << " " << c.Label;
+          EXPECT_EQ(fields[c.Column].trimmed().toStdString(), printed) << where << " " << c.Label;
+        }
+        EXPECT_EQ(fields[6].trimmed().toStdString(),
+                  SoilPropertiesReport::TextureClass(in.PercentSand, in.PercentClay, 0));
+      }
+    }
+  }
+  EXPECT_GT(compared, 20);
+}
+
+TEST_F(SoilPanelTest, TextureClassesAndTheirRepresentativePoints) {
+  SoilWaterControl& p = Make();
+  for (const ClassPoint& point : TextureClassPoints()) {
+    EXPECT_EQ(SoilPropertiesReport::TextureClass(point.Sand, point.Clay, 0), point.Name);
+    // Choosing the class moves the triangle to its point, which the panel names so.
+    p.EBTextureClass().SetValueString(QString::fromLatin1(point.Name));
+    EXPECT_EQ(p.PercentSand(), point.Sand) << point.Name;
+    EXPECT_EQ(p.PercentClay(), point.Clay) << point.Name;
+    EXPECT_EQ(p.EBTextureClass().ValueString(), QString::fromLatin1(point.Name));
+  }
+  struct Rule {
+    int Sand, Clay;
+    const char* Name;
+  };
+  for (const Rule& r : {Rule{40, 40, "Clay"}, {45, 35, "Sandy Clay"}, {10, 45, "Silty Clay"}, {15, 5, "Silt"},
+                        {85, 0, "Sand"}, {84, 0, "Loamy Sand"}, {69, 0, "Sandy Loam"}, {40, 20, "Loam"},
+                        {85, 5, "Loamy Sand"}, {90, 5, "Sand"}, {95, 2, "Sand"}, {10, 30, "Silty Clay Loam"}})
+    EXPECT_EQ(SoilPropertiesReport::TextureClass(r.Sand, r.Clay, 0), r.Name) << r.Sand << "," << r.Clay;
+  // Choosing the class of the current point again changes nothing.
+  QSignalSpy changes(&p, &SoilWaterControl::Change);
+  p.EBTextureClass().SetValueString(QStringLiteral("Loam"));
+  p.EBTextureClass().SetValueString(QStringLiteral("Loam"));
+  EXPECT_LE(changes.count(), 1);
+}
+
+TEST_F(SoilPanelTest, TextureLimitsOfTheEquationSets) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(97, 70, 10, 25, 80, 0);
+  EXPECT_EQ(p.PercentSand(), 96);
+  EXPECT_EQ(p.PercentClay(), 2);
+  EXPECT_EQ(p.PercentOrganicMatter(), 8);
+  EXPECT_EQ(p.SalinityEC(), 20);
+  EXPECT_EQ(p.PercentGravel(), 50);
+  p.SetSoilProperties(3, 3, 2.5, 0, 0, 0);
+  EXPECT_EQ(p.PercentSand(), 3);
+  // The 1986 equations take at least 5 % of each: the triangle moves the texture there.
+  QSignalSpy changes(&p, &SoilWaterControl::Change);
+  p.SetSoilEquation(2);
+  EXPECT_EQ(p.TT().SandMinimum(), 5);
+  EXPECT_EQ(p.PercentSand(), 5);
+  EXPECT_EQ(p.PercentClay(), 5);
+  EXPECT_EQ(p.TT().EBSand().ValueNumber(), 5);
+  EXPECT_GE(changes.count(), 1);
+  p.SetPercentClay(1);
+  EXPECT_EQ(p.PercentClay(), 5);
+  p.SetSoilEquation(0);
+  EXPECT_EQ(p.SoilEquation(), Saxton2005Texture);
+  EXPECT_EQ(p.TT().ClayMinimum(), 2);
+  p.SetSoilEquation(7);
+  EXPECT_EQ(p.SoilEquation(), RawlsMorphology);
+}
+
+TEST_F(SoilPanelTest, RefusedOrUncomputedSoilsClearTheDisplays) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  ASSERT_FALSE(Shown(p, SoilWaterControl::DFC).isEmpty());
+  p.SetSoilEquation(3);
+  for (int d = 0; d < SoilWaterControl::DisplayCount; ++d) EXPECT_TRUE(Shown(p, d).isEmpty()) << d;
+  EXPECT_EQ(Rows(p), 0);
+  EXPECT_EQ(p.SatHydraulicCond(), 0);
+  // A 1986 soil that is too dense for its clay: the equations give no field capacity
+  // below saturation, and the panel shows none at all.
+  p.SetSoilEquation(2);
+  int refused = 0;
+  for (int sand = 5; sand <= 90; sand += 5) {
+    for (int clay = 5; clay <= 60 && sand + clay <= 98; clay += 5) {
+      p.SetSoilProperties(sand, clay, 2.5, 0, 0, 0);
+      p.EBCompaction().SetValueNumber(1.3);
+      if (p.CalculationMessage().isEmpty()) {
+        EXPECT_LT(p.FieldCapacity(), p.Saturation()) << sand << "," << clay;
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(p.FieldCapacity(), 0);
+      EXPECT_TRUE(Shown(p, SoilWaterControl::DFC).isEmpty());
+      EXPECT_TRUE(Shown(p, SoilWaterControl::DSat).isEmpty());
+      EXPECT_EQ(Rows(p), 0);
+      EXPECT_EQ(p.toolTip(), p.CalculationMessage());
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(SoilPanelTest, LoadedPanelShowsWhatItComputesWith) {
+  platform::PropertyBag bag;
+  bag.WriteLong("GravelUnits", 2, 1);
+  bag.WriteLong("PercentGravel", 30, 0);
+  bag.WriteDouble("PercentOrganicMatter", 4, 2.5);
+  bag.WriteDouble("SalinityEC", 3, 0);
+  bag.WriteLong("UnitSystem", 2, 1);
+  bag.WriteLong("PercentSand", 40, 20);
+  SoilWaterControl& p = Make(false);
+  p.ReadProperties(bag);
+  EXPECT_EQ(p.GravelUnits(), Weight);
+  EXPECT_EQ(p.GravelUnitsCaption(), "% Wt");
+  EXPECT_EQ(p.EBGravel().MaxValue(), 65);
+  EXPECT_EQ(p.SliderGravel().MaxValue(), 65);
+  EXPECT_EQ(p.EBGravel().ValueNumber(), 30);
+  EXPECT_EQ(p.SliderGravel().Value(), 30);
+  EXPECT_EQ(p.EBOrganicMatter().ValueNumber(), 4);
+  EXPECT_EQ(p.SliderOrganicMatter().Value(), 4);
+  EXPECT_EQ(p.EBSalinity().ValueNumber(), 3);
+  EXPECT_DOUBLE_EQ(p.GravelWeightFraction(), 0.3);
+  EXPECT_EQ(p.UnitSystem(), SI);
+  EXPECT_EQ(p.PercentSand(), 40);
+  // Written back: the keys that differ from their defaults.
+  platform::PropertyBag out;
+  p.WriteProperties(out);
+  EXPECT_EQ(out.ReadLong("GravelUnits", 1), 2);
+  EXPECT_EQ(out.ReadLong("PercentGravel", 0), 30);
+  EXPECT_FALSE(out.Contains("PercentClay"));
+  // Weight to volume: the same gravel as a volume percentage.
+  const double volume = p.GravelVolumeFraction();
+  QSignalSpy gravelSet(&p, &SoilWaterControl::GravelUnitsSet);
+  p.SetGravelUnits(Volume);
+  EXPECT_EQ(p.PercentGravel(), static_cast<int>(std::nearbyint(volume * 100)));
+  EXPECT_EQ(p.GravelUnitsCaption(), "% Vol");
+  EXPECT_EQ(p.EBGravel().MaxValue(), 50);
+  p.SetGravelUnits(Volume);
+  EXPECT_EQ(gravelSet.count(), 1);
+}
+
+TEST_F(SoilPanelTest, HostBulkDensityIsUsed) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 1.6);
+  EXPECT_NEAR(p.BulkDensity(), 1.6, 1e-9);
+  EXPECT_GT(p.Compaction(), 1.0);
+  EXPECT_NEAR(p.EBCompaction().ValueNumber(), p.Compaction(), 1e-9);
+  int32_t sand, clay, gravel;
+  double om, salinity, density;
+  p.GetSoilProperties(sand, clay, om, salinity, gravel, density);
+  EXPECT_NEAR(density, 1.6, 1e-9);
+  p.SetBulkDensity(1.3);
+  EXPECT_NEAR(p.BulkDensity(), 1.3, 1e-9);
+  EXPECT_LT(p.Compaction(), 1.0);
+}
+
+TEST_F(SoilPanelTest, GravelUpdatesTheConductivityAndTheChart) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  p.EBMoisture().SetValueNumber(30);
+  ASSERT_GT(p.HydraulicCond(), 0);
+  const double before = p.HydraulicCond();
+  const double chartBefore = Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond.");
+  const QString shownBefore = Shown(p, SoilWaterControl::DUSatCond);
+  QSignalSpy changes(&p, &SoilWaterControl::Change);
+  p.EBGravel().SetValueNumber(30);
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_LT(p.HydraulicCond(), before);
+  EXPECT_NE(Shown(p, SoilWaterControl::DUSatCond), shownBefore);
+  EXPECT_LT(Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond."), chartBefore);
+  // The property does the same.
+  const double atThirty = p.HydraulicCond();
+  p.SetPercentGravel(45);
+  EXPECT_LT(p.HydraulicCond(), atThirty);
+  EXPECT_EQ(p.EBGravel().ValueNumber(), 45);
+  // A slider value of 12.5 stores 12, 13.5 stores 14.
+  p.SliderGravel().SetValue(12.5);
+  EXPECT_EQ(p.PercentGravel(), 12);
+  p.SliderGravel().SetValue(13.5);
+  EXPECT_EQ(p.PercentGravel(), 14);
+}
+
+TEST_F(SoilPanelTest, MoistureCalculator) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  p.EBMoisture().SetValueNumber(99);
+  EXPECT_NEAR(p.StoredMoisture(), p.Saturation() * 100, 1e-9);
+  EXPECT_NEAR(p.EBMoisture().ValueNumber(), p.Saturation() * 100, 1e-9);
+  // Below the wilting point: the tensions are empty and the conductivity zero.
+  p.EBMoisture().SetValueNumber(1);
+  EXPECT_EQ(p.StoredMoisture(), 1);
+  EXPECT_TRUE(Shown(p, SoilWaterControl::DMatric).isEmpty());
+  EXPECT_EQ(Shown(p, SoilWaterControl::DUSatCond), "0.00E+0");
+  EXPECT_EQ(p.SliderMoisture().Value(), 1);
+  p.SetUnitSystem(SI);
+  p.SetPercentMoisture(25);
+  EXPECT_EQ(p.PercentMoisture(), 25);
+  EXPECT_NEAR(p.MatricTension(), p.CalculateMatricTension(0.25), 1e-12);
+  EXPECT_EQ(p.Display(SoilWaterControl::DMatric).Caption(),
+            QString::number(std::nearbyint(p.MatricTension())).rightJustified(4, ' '));
+}
+
+TEST_F(SoilPanelTest, UnitSystemsAndTensionRange) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  const QString wp = Shown(p, SoilWaterControl::DWP);
+  QSignalSpy unitSet(&p, &SoilWaterControl::UnitSystemSet);
+  p.SetUnitSystem(5);  // taken as English, the current system: nothing happens
+  EXPECT_EQ(unitSet.count(), 0);
+  p.SetUnitSystem(SI);
+  ASSERT_EQ(unitSet.count(), 1);
+  EXPECT_EQ(Shown(p, SoilWaterControl::DWP), wp);
+  EXPECT_EQ(p.UnitCaption("LSatCondUnits"), "mm/hr");
+  EXPECT_EQ(p.UnitCaption("LMatricTensionUnits"), "kPa");
+  EXPECT_EQ(p.DCBulkDensityUnits().Units(), "g/cm^3");
+  std::shared_ptr<Chart> chart = p.ChartSoilProperties().Chart(1);
+  EXPECT_EQ(chart->YAxis()->Units(), "(kPa)");
+  EXPECT_EQ(chart->YAxis()->ScaleMaximum(), 1500);
+  EXPECT_EQ(chart->YAxis()->MajorDivision(), 300);
+  EXPECT_EQ(chart->Y2Axis()->Units(), "(mm/hr)");
+  EXPECT_EQ(chart->Y2Axis()->ScaleMaximum(), 100);
+  QSignalSpy rangeSet(&p, &SoilWaterControl::TensionRangeSet);
+  p.SetTenDisplayRange(Small);
+  EXPECT_EQ(chart->YAxis()->ScaleMaximum(), 50);
+  EXPECT_EQ(chart->YAxis()->MajorDivision(), 10);
+  p.SetUnitSystem(English);
+  EXPECT_EQ(chart->YAxis()->ScaleMaximum(), 0.5);
+  EXPECT_EQ(chart->YAxis()->MajorDivision(), 0.1);
+  EXPECT_EQ(rangeSet.count(), 1);
+  // In English units a saturated conductivity shows in in/hr.
+  EXPECT_EQ(Shown(p, SoilWaterControl::DSatCond).toStdString(),
+            SoilPropertiesReport::FormatFixed(p.SatHydraulicCond() / 25.4, 2));
+}
+
+TEST_F(SoilPanelTest, ReportLines) {
+  SoilWaterControl& p = Make();
+  p.SetUnitSystem(SI);
+  EXPECT_EQ(p.Units(), " %Wt\t %Wt\t %Wt\t  %Vol\t    dS/m\t %Wt\t               \t%Vol\t%Vol\t%Vol\tcm/cm\t"
+                       "   mm/hr\t g/cm^3\t    %Vol\t        kPa\t           kPa\t   mm/hr");
+  EXPECT_EQ(p.Headers().split('\t').size(), 17);
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  const QStringList screen = p.SoilProperties().split('\t');
+  ASSERT_EQ(screen.size(), 17);
+  EXPECT_EQ(screen[0], "  40");
+  EXPECT_EQ(screen[6], "           Loam");
+  EXPECT_EQ(p.SoilData().split('\t')[6].size(), 35);
+  p.SetSoilEquation(3);
+  EXPECT_EQ(p.SoilProperties().split('\t')[16], "        ");
+  const QString path = folder.filePath("soil.txt");
+  p.SaveSoilProperties(QString());
+  p.SaveSoilProperties(path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("\r\n"), 3);
+  EXPECT_TRUE(bytes.startsWith("Sand\tClay\tSilt\tGravel"));
+}
+
+TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
+  PanelMeasures m;
+  m.ClientWidth = 12000;
+  m.By = m.Bx = 30;
+  m.R = m.C = m.E = 120;
+  for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 200;
+  m.ClientHeight = 7980;
+  PanelLayout layout = LayPanel(m);
+  EXPECT_EQ(layout.T, 5280);
+  EXPECT_EQ(layout.Chart.height(), 2640);
+  m.ClientHeight = 4380;
+  layout = LayPanel(m);
+  EXPECT_EQ(layout.T, 2880);
+  EXPECT_EQ(layout.Chart.height(), 1440);
+  // Too narrow: the panel makes itself 2Bx + 2880 + P wide.
+  m.ClientWidth = 100;
+  layout = LayPanel(m);
+  EXPECT_EQ(layout.ControlWidth, 60 + 2880 + layout.P);
+  EXPECT_EQ(layout.Triangle.width(), 2880);
+  // Without the unit selection the characteristics start at the border.
+  m.DisplayUnitSelection = false;
+  EXPECT_EQ(LayPanel(m).Characteristics.top(), 30);
+}
+
+TEST_F(SoilPanelTest, ContextMenuAndMouseUp) {
+  SoilWaterControl& p = Make();
+  QStringList shown;
+  int32_t answer = 3;
+  p.RunMenu = [&](const QStringList& texts) {
+    shown = texts;
+    return answer;
+  };
+  QSignalSpy ups(&p, &SoilWaterControl::MouseUp);
+  QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(p.width() - 3, p.height() - 3));
+  EXPECT_EQ(ups.count(), 1);
+  EXPECT_TRUE(shown.isEmpty());
+  QTest::mouseClick(&p, Qt::RightButton, {}, QPoint(p.width() - 3, p.height() - 3));
+  EXPECT_EQ(ups.count(), 2);
+  EXPECT_TRUE(shown.contains("*&English"));
+  EXPECT_TRUE(shown.contains("*Tension: 0 - 15 bar"));
+  EXPECT_EQ(p.UnitSystem(), SI);
+  EXPECT_TRUE(p.MenuTexts().contains("*Tension: 0 - 1500 kPa"));
+  QStringList help;
+  p.OpenHelp = [&](const QString& page) { help << page; };
+  p.MenuCommand(12);
+  QTest::keyClick(&p, Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(&p, Qt::Key_F1);
+  QTest::keyClick(&p.EBSalinity(), Qt::Key_F1);
+  EXPECT_EQ(help, QStringList({"index", "contents", "contents"}));
+}
+
+TEST_F(SoilPanelTest, Looks) {
+  SoilWaterControl& p = Make(false);
+  platform::PropertyBag bag;
+  p.ReadProperties(bag);  // a loaded panel draws a sunken border
+  p.SetSoilProperties(40, 20, 2.5, 1.0, 10, 0);
+  p.SetPercentMoisture(25);
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(p), "panel-loam-english");
+  p.SetUnitSystem(SI);
+  p.SetTenDisplayRange(Small);
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(p), "panel-loam-si-small-range");
+  // Every child lies inside the panel.
+  for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible()) continue;
+    EXPECT_TRUE(p.rect().contains(child->geometry())) << child->metaObject()->className();
+  }
+}
+
+TEST_F(SoilPanelTest, PrintingAndTheAboutBox) {
+  SoilWaterControl& p = Make();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("soil.pdf"));
+  int32_t next = 0;
+  p.PrintSoilProperties(&printer, next);
+  const int32_t first = next;
+  EXPECT_GT(first, printer.logicalDpiY() / 2);
+  p.PrintSoilProperties(&printer, next);
+  EXPECT_GT(next, first);  // one line further down, below the heading lines
+  EXPECT_GT(QFileInfo(folder.filePath("soil.pdf")).size(), 0);
+  printer.setOutputFileName(folder.filePath("triangle.pdf"));
+  p.PrintTextureTriangle(&printer);
+  EXPECT_GT(QFileInfo(folder.filePath("triangle.pdf")).size(), 0);
+
+  EXPECT_EQ(FormAboutSoilWater::VersionText(1, 2, 7), "Version 1.02.07");
+  EXPECT_EQ(FormAboutSoilWater::VersionText(1, 2, 123), "Version 1.02.123");
+  EXPECT_TRUE(FormAboutSoilWater::LinkTarget("mailto:", QString()).isEmpty());
+  Contacts() = ContactTexts{};
+  FormAboutSoilWater about;
+  EXPECT_EQ(about.windowTitle(), "About Loam Curve");
+  EXPECT_TRUE(about.LCompany->isHidden());
+  EXPECT_TRUE(about.LContactName->text().isEmpty());
+}
