@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "cellmat/EntryRow.h"
+
+TEST(EntryRowLayout, Placeholder) { SUCCEED(); }
