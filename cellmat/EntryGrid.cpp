@@ -233,7 +233,9 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
   } restore{*source_, Records::RaiseEvents(*source_), Records::AutoResort(*source_)};
   Records::SetRaiseEvents(*source_, false);
   Records::SetAutoResort(*source_, false);
-  if (RowCount() < numberRows_ && Records::RecordCount(*source_) > RowCount()) Step([&] { AddRows(0); });
+  // Rows for every record in the window and for the "New Record" row after them.
+  if (RowCount() < numberRows_ && Records::RecordCount(*source_) + (autoAddNew_ ? 1 : 0) > RowCount())
+    Step([&] { AddRows(0); });
   const int32_t shownRows = std::min(RowCount(), numberRows_);
   const int32_t count = Records::RecordCount(*source_);
   for (int32_t i = 1; i <= shownRows; ++i) {

@@ -77,12 +77,11 @@ void EntryGrid::VerifyFocus() {
 }
 
 void EntryGrid::FocusChanged(QWidget* old, QWidget* now) {
-  const bool wasInside = old && isAncestorOf(old);
-  const bool isInside = now && isAncestorOf(now);
-  if (hasFocus_ && !isInside && (wasInside || !now || !isAncestorOf(now))) {
-    if (now == nullptr && old && window()->isActiveWindow()) return;
-    ExitFocus();
-  }
+  (void)old;
+  // No focus widget: the window lost its activation, and the focus comes back to
+  // the same cell; that is not leaving the grid.
+  if (!now) return;
+  if (hasFocus_ && !isAncestorOf(now)) ExitFocus();
 }
 
 void EntryGrid::ExitFocus() {

@@ -455,7 +455,7 @@ bool EntryRow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn)
     CellFocusIn(index, focus->reason());
   else
-    CellFocusOut(index);
+    CellFocusOut(index, focus->reason());
   return true;
 }
 
@@ -510,7 +510,10 @@ void EntryRow::CellFocusIn(int32_t index, Qt::FocusReason reason) {
   });
 }
 
-void EntryRow::CellFocusOut(int32_t index) {
+void EntryRow::CellFocusOut(int32_t index, Qt::FocusReason reason) {
+  // The window losing its activation (or a popup opening) does not move the focus
+  // out of the row: it comes back to the same cell.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
   QPointer<EntryRow> self(this);
   Trapped("EB_LostFocus", {Arg(index)}, [&] {
     if (!rowHasFocus_) return;

@@ -232,7 +232,7 @@ class EntryRow : public ControlFrame {
   bool CanTakeFocus(int32_t index) const;
   void HandOver(int32_t target);
   void CellFocusIn(int32_t index, Qt::FocusReason reason);
-  void CellFocusOut(int32_t index);
+  void CellFocusOut(int32_t index, Qt::FocusReason reason);
   bool RightButtonRelease(int32_t index, QMouseEvent* event);
   bool Deliver(QObject* cell, QEvent* event);
   void CellValueChanged(int32_t index);
