@@ -413,7 +413,9 @@ void EntryGrid::MoveComplete(int32_t position) {
         R(currentRow_)->SetRecordSource(source_);
         RI(currentRow_)->SetPicture(currentMarker_);
         RI(currentRow_)->SetDisplayImage(rowIndicator_);
-        if (hasFocus_ && focusSource_ == 0) {
+        QWidget* focus = QApplication::focusWidget();
+        const bool inRow = focus && R(currentRow_)->isAncestorOf(focus);
+        if (hasFocus_ && focusSource_ == 0 && !inRow) {
           focusSource_ = currentColumn_;
           for (int32_t i = 1; i <= RowCount(); ++i) R(i)->SetFocusResponse(i == currentRow_);
           R(currentRow_)->SetColumnFocus(currentColumn_);
