@@ -91,7 +91,9 @@ void EntryGrid::LayoutControl() {
     Errors::Step([&] { first->resize(first->width(), rowHeight_); });
     in.RowHeight = std::max(1, first->height());
     GridLayout pre = ComputeGridLayout(in);
-    Errors::Step([&] { first->resize(std::max(0, width() - pre.Over), first->height()); });
+    // The row lays its cells out for the width it gets; a row not shown yet does
+    // that only later, so its width is taken from its layout rule.
+    Errors::Step([&] { first->resize(first->LaidOutWidth(std::max(0, width() - pre.Over)), first->height()); });
     in.RowWidth = first->width();
     in.RowHeight = std::max(1, first->height());
     GridLayout l = ComputeGridLayout(in);

@@ -341,9 +341,21 @@ void EntryRow::ShowButtons(bool NewValue) {
 
 // ---- Layout and drawing ----
 
+RowLayoutInput EntryRow::LayoutInput(int32_t surfaceWidth) const {
+  RowLayoutInput input;
+  input.SurfaceWidth = surfaceWidth;
+  input.TwipsPerPixel = WholeTwipsPerPixelX();
+  input.StretchColumn = stretchColumn_;
+  const size_t n = static_cast<size_t>(std::max(0, std::min(numberColumns_, CellCount())));
+  input.Widths.assign(widthByColumn_.begin(), widthByColumn_.begin() + static_cast<std::ptrdiff_t>(std::min(n, widthByColumn_.size())));
+  input.Widths.resize(n, 0);
+  return input;
+}
+
+int32_t EntryRow::LaidOutWidth(int32_t surfaceWidth) const { return ComputeRowLayout(LayoutInput(surfaceWidth)).Width; }
+
 void EntryRow::LayoutControl() {
   LoweredFlag busy(rowReady_);
-  const int32_t tx = WholeTwipsPerPixelX();
   int32_t h = height();
   for (int32_t i = 1; i <= numberColumns_ && i <= CellCount(); ++i) {
     Errors::Step([&] {
@@ -352,15 +364,7 @@ void EntryRow::LayoutControl() {
       h = std::max(h, cell.height());
     });
   }
-  RowLayoutInput input;
-  input.SurfaceWidth = width();
-  input.TwipsPerPixel = tx;
-  input.StretchColumn = stretchColumn_;
-  input.Widths.assign(widthByColumn_.begin(),
-                      widthByColumn_.begin() + std::min<size_t>(widthByColumn_.size(),
-                                                                static_cast<size_t>(std::max(0, numberColumns_))));
-  input.Widths.resize(static_cast<size_t>(std::max(0, std::min(numberColumns_, CellCount()))), 0);
-  layout_ = ComputeRowLayout(input);
+  layout_ = ComputeRowLayout(LayoutInput(width()));
   for (size_t k = 0; k < layout_.Lefts.size(); ++k)
     Errors::Step([&] {
       cells_[k]->setGeometry(layout_.Lefts[k], 0, std::max(0, layout_.Widths[k]), h);

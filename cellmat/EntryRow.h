@@ -191,6 +191,9 @@ class EntryRow : public ControlFrame {
   void SetAppName(const QString& value);
   void SetEventLogInformation(const QString& file = {}, const QString& mail = {}, const QString& app = {});
 
+  // The width the row's layout gives it on a surface `surfaceWidth` pixels wide.
+  int32_t LaidOutWidth(int32_t surfaceWidth) const;
+
   // ---- State for tests and the grid ----
   bool RowReady() const { return rowReady_; }
   bool RowSized() const { return Sized(); }
@@ -226,6 +229,7 @@ class EntryRow : public ControlFrame {
   bool Has(int32_t index) const { return index >= 1 && index <= numberColumns_ && index <= CellCount(); }
   InkWell::EntryBox& Cell(int32_t index) const { return *cells_[static_cast<size_t>(index - 1)]; }
   InkWell::EntryBox* NewCell();
+  RowLayoutInput LayoutInput(int32_t surfaceWidth) const;
   void ConnectCell(InkWell::EntryBox* cell);
   int32_t IndexOf(const QObject* cell) const;
   void ApplyCellEnabled(int32_t index);

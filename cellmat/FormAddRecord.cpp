@@ -128,7 +128,14 @@ void FormAddRecord::resizeEvent(QResizeEvent* event) {
 
 void FormAddRecord::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  ApplyLimits();
+  // The grid snaps its own size when it is first shown: arrange around it then.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        Arrange();
+        ApplyLimits();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace CellMat
