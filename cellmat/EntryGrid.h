@@ -76,6 +76,8 @@ class EntryGrid : public ControlFrame {
  public:
   explicit EntryGrid(QWidget* parent = nullptr);
   ~EntryGrid() override;
+  // The control sizes itself (whole rows, its columns): layouts keep that size.
+  QSize sizeHint() const override { return size(); }
 
   // ---- Constituent controls ----
   WidgetPack::DisplayControl* Header(int32_t index) const;

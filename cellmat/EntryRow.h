@@ -44,6 +44,8 @@ class EntryRow : public ControlFrame {
  public:
   explicit EntryRow(QWidget* parent = nullptr);
   ~EntryRow() override;
+  // The control sizes itself (whole rows, its columns): layouts keep that size.
+  QSize sizeHint() const override { return size(); }
 
   // ---- Cells ----
   // Cell `index` (1-based), null outside 1..CellCount().

@@ -70,5 +70,6 @@ void RegisterPlatformPages(Gallery& gallery);
 void RegisterCommonGuiPages(Gallery& gallery);
 void RegisterWidgetPackPages(Gallery& gallery);
 void RegisterInkWellPages(Gallery& gallery);
+void RegisterCellMatPages(Gallery& gallery);
 
 }  // namespace gallery
