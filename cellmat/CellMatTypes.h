@@ -45,6 +45,12 @@ class LoweredFlag {
   bool& flag_;
 };
 
+// The column a `Column` let stores: 0 or less is 1, above the count is the count.
+inline int32_t ClampColumn(int32_t value, int32_t count) {
+  if (value > count) value = count;
+  return value <= 0 ? 1 : value;
+}
+
 // Twips per pixel rounded to a whole number, as the layouts use them.
 int32_t WholeTwipsPerPixelX();
 int32_t WholeTwipsPerPixelY();

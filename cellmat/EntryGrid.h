@@ -338,6 +338,7 @@ class EntryGrid : public ControlFrame {
   void RowForwardFocus(int32_t Index, int32_t ColumnIndex, bool& Forward);
   void HeaderGotFocus(int32_t Index);
   void IndicatorGotFocus(int32_t Index);
+  int32_t InnerRow(int32_t Index) const;
   void ApplyColumnVisible(int32_t row);
   void FocusNextControl(bool next);
   void FocusChanged(QWidget* old, QWidget* now);

@@ -147,6 +147,16 @@ void EntryGrid::EnterFocus(Qt::FocusReason reason) {
   });
 }
 
+// With the edge records disabled, the row of the first or the last record gives
+// way to its inner neighbour.
+int32_t EntryGrid::InnerRow(int32_t Index) const {
+  if (!disableEdgeRecords_ || !source_) return Index;
+  const int32_t k = Index + topIndex_ - 1;
+  if (k == 1) return Index + 1;
+  if (k == Records::RecordCount(*source_)) return Index - 1;
+  return Index;
+}
+
 void EntryGrid::RowGotFocus(int32_t Index, Qt::FocusReason reason) {
   Trapped("R_GotFocus", {Arg(Index)}, [&] {
     const bool entering = !hasFocus_;
@@ -158,13 +168,7 @@ void EntryGrid::RowGotFocus(int32_t Index, Qt::FocusReason reason) {
     if (!ready_ || focusSource_ < 0) return;
     EntryRow* row = R(Index);
     if (!row || !row->FocusResponse()) return;
-    if (disableEdgeRecords_ && source_) {
-      if (Index + topIndex_ - 1 == 1)
-        Index = 2;
-      else if (Index + topIndex_ - 1 == Records::RecordCount(*source_))
-        Index = Index - 1;
-    }
-    RowActive(Index);
+    RowActive(InnerRow(Index));
   });
 }
 
@@ -258,12 +262,7 @@ void EntryGrid::IndicatorGotFocus(int32_t Index) {
     focusSource_ = 0;
     if (Index <= 0) return;
     for (EntryRow* row : rows_) row->SetFocusResponse(true);
-    if (disableEdgeRecords_ && source_) {
-      if (Index + topIndex_ - 1 == 1)
-        Index = 2;
-      else if (Index + topIndex_ - 1 == Records::RecordCount(*source_))
-        Index = Index - 1;
-    }
+    Index = InnerRow(Index);
     EntryRow* row = R(Index);
     if (!row || !row->isVisible() || !row->Enabled()) return;
     if (currentColumn_ >= 1 && currentColumn_ <= numberColumns_)
@@ -283,8 +282,7 @@ void EntryGrid::SetEntryFocus(int32_t Column, int32_t Row) {
 
 void EntryGrid::SetColumn(int32_t value) {
   Trapped("Column", {Arg(value)}, [&] {
-    if (value > numberColumns_) value = numberColumns_;
-    if (value <= 0) value = 1;
+    value = ClampColumn(value, numberColumns_);
     if (value == column_) return;
     column_ = value;
     emit PropertyChanged(QStringLiteral("Column"));

@@ -203,8 +203,7 @@ void EntryRow::SetStretchColumn(int32_t value) {
 
 void EntryRow::SetColumn(int32_t value) {
   Trapped("Column", {Arg(value)}, [&] {
-    if (value > numberColumns_) value = numberColumns_;
-    if (value <= 0) value = 1;
+    value = ClampColumn(value, numberColumns_);
     if (value == column_) return;
     column_ = value;
     emit PropertyChanged(QStringLiteral("Column"));
