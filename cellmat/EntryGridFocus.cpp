@@ -98,6 +98,7 @@ void EntryGrid::ExitFocus() {
 // (Tab) or the end (Shift+Tab), or next to the record last current.
 void EntryGrid::EnterFocus(Qt::FocusReason reason) {
   Trapped("UserControl_EnterFocus", {}, [&] {
+    if (!ready_) return;
     const bool backwards = reason == Qt::BacktabFocusReason;
     if (InWindow(currentRow_)) ReleaseRow(currentRow_);
     if (!source_) {

@@ -43,7 +43,8 @@ bool EntryGrid::KeyPress(int32_t KeyCode, bool ctrl, bool shift) {
       "KeyPress", {Arg(KeyCode)},
       [&]() -> bool {
         QWidget* focus = QApplication::focusWidget();
-        if (!hasFocus_ || currentRow_ <= 0 || !focus || !isAncestorOf(focus)) return false;
+        // A key that arrives while the grid is inside one of its own operations is not its.
+        if (!ready_ || !hasFocus_ || currentRow_ <= 0 || !focus || !isAncestorOf(focus)) return false;
         const int32_t r = currentRow_;
         EntryRow* row = R(r);
         if (!row) return false;

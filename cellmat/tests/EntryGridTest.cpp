@@ -2,6 +2,7 @@
 // editing, adding and deleting by keyboard and menu, and the saved result.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include "GridFixture.h"
 
@@ -190,5 +191,28 @@ TEST_F(EntryGridTest, DeleteCurrentAsksTheHost) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(table->Count(), 4);
   EXPECT_EQ(Day(2), 3);
+}
+
+TEST_F(EntryGridTest, TabbingIntoTheGridGoesToAnEdge) {
+  auto* before = new QLineEdit(container);
+  before->setGeometry(450, 10, 80, 20);
+  EntryGrid& g = Place(6, 4);
+  auto* after = new QLineEdit(container);
+  after->setGeometry(450, 40, 80, 20);
+  after->show();
+  before->show();
+  table->Move(3);
+  before->setFocus();
+  QApplication::processEvents();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(table->Position(), 1);
+  EXPECT_EQ(FocusCell(), std::make_pair(1, 1));
+  after->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(g.GridHasFocus());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(g.OnNewRecordRow());
+  EXPECT_EQ(FocusCell().second, 3);
+  EXPECT_EQ(g.TopIndex(), 4);
 }
 }  // namespace CellMatTest
