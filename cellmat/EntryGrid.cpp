@@ -164,7 +164,6 @@ void EntryGrid::FocusCurrentRow() {
 
 void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
   using Errors::Step;
-  const int32_t loaded = RowCount();
   if (InWindow(currentRow_)) Step([&] { ReleaseRow(currentRow_); });
   if (!source_) {
     Step([&] {
@@ -182,7 +181,6 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
     });
     return;
   }
-  (void)loaded;
   if (currentRow_ > RowCount()) Step([&] { AddRows(0); });
   if (InWindow(currentRow_) && R(currentRow_)) Step([&] { R(currentRow_)->SetRecordSource(source_); });
   int32_t remembered = Records::AbsolutePosition(*source_);
