@@ -43,6 +43,7 @@ EntryBox::EntryBox(QWidget* parent)
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
   ShowMessage = [this](const QString& title, const QString& text) {
     QMessageBox::warning(this, title, text, QMessageBox::Ok);
@@ -288,9 +289,8 @@ void EntryBox::SetSetToLimit(bool value) {
 
 void EntryBox::RecheckNull(const char* name) {
   if (!DisplayedTextOfKind() && boundFieldIndex_ > 0) WriteRecordValue();
-  const QString before = editText_;
   DisplayValue();
-  if (std::string(name) == "AllowNull" && before == editText_ && ValueReady()) emit TextChanged();
+  if (std::string(name) == "AllowNull" && ValueReady()) emit TextChanged();
   emit PropertyChanged(QString::fromLatin1(name));
 }
 
@@ -801,6 +801,18 @@ void EntryBox::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMove(button, shift, x, y);
   Trapped("UserControl_MouseMove", {}, [&] {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (mousePointer_ == 0) {
+      // The default pointer follows the area under the mouse.
+      Qt::CursorShape shape = Qt::IBeamCursor;
+      const int split = SplitHit(px, py);
+      if (split == 2) shape = Qt::SizeVerCursor;
+      else if (split == 3) shape = Qt::SizeHorCursor;
+      else if (split == 4) shape = Qt::SizeAllCursor;
+      else if (entryType_ == Check || !HasTextPart() || OnButton(px) ||
+               HitScrollBar(ScrollBars(Frame(), geometry_, view_), px, py).Part != 0)
+        shape = Qt::ArrowCursor;
+      if (cursor().shape() != shape) setCursor(shape);
+    }
     if (dragMode_ == 1) {
       const int pos = PositionAt(view_.ActivePane, px, py);
       view_.SelLength = pos - view_.SelStart;

@@ -311,6 +311,7 @@ class EntryBox : public ControlFrame {
   void WriteRecordValue();
   bool DisplayedTextOfKind() const;
   void ReapplyValue();
+  void TakeUndoSnapshot();
   void ReadBoundField();
   int TextKind() const { return entryType_ & TextTypeMask; }
   bool NumericKind() const { int k = TextKind(); return k == 4 || k == 8 || k == 16; }

@@ -44,6 +44,13 @@ bool ReadsAsDate(const std::string& text, const FormatInfoType& format) {
   }
 }
 
+// Marks the box busy (not ready for events and echoes) for its lifetime.
+struct BusyScope {
+  explicit BusyScope(int& count) : busy(count) { ++busy; }
+  ~BusyScope() { --busy; }
+  int& busy;
+};
+
 // Int(0.5 + Round(v, 5)): halves up after rounding to five decimals.
 double RoundWhole(double v) { return std::floor(0.5 + InkText::RoundHalfEven(v, 5)); }
 
@@ -80,10 +87,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
         // A record read that changes nothing (the echo of the box's own write)
         // keeps the undo copy of the user's last change.
         const auto keptUndo = std::make_tuple(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_);
-        undoNumber_ = valueNumber_;
-        undoNull_ = valueNull_;
-        undoString_ = valueString_;
-        undoCheck_ = checkValue_;
+        TakeUndoSnapshot();
         canUndo_ = true;
 
         double n = 0;
@@ -194,11 +198,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
 
 void EntryBox::WriteRecordValue() {
   if (!binding_.Source() || boundFieldIndex_ <= 0) return;
-  ++busy_;
-  struct Again {
-    int& busy;
-    ~Again() { --busy; }
-  } again{busy_};
+  BusyScope busy(busy_);
   if (binding_.AbsolutePosition() > 0) binding_.Write(Value(), boundFieldIndex_);
 }
 
@@ -235,11 +235,7 @@ void EntryBox::DisplayValue() {
     if (t == editText_) return;
     editText_ = t;
     {
-      ++busy_;
-      struct Again {
-        int& busy;
-        ~Again() { --busy; }
-      } again{busy_};
+      BusyScope busy(busy_);
       emit TextChanged();
       SelectListEntry();
     }
@@ -341,10 +337,7 @@ double EntryBox::ValueNumber() {
 void EntryBox::SetValueNumber(double value) {
   Trapped("ValueNumber", {Arg(value)}, [&] {
     if (value == valueNumber_) {
-      undoNumber_ = valueNumber_;
-      undoNull_ = valueNull_;
-      undoString_ = valueString_;
-      undoCheck_ = checkValue_;
+      TakeUndoSnapshot();
       return;
     }
     emit PropertyChanged(QStringLiteral("ValueNumber"));
@@ -365,15 +358,19 @@ QString EntryBox::ValueString() {
 void EntryBox::SetValueString(const QString& value) {
   Trapped("ValueString", {Arg(Utf8(value))}, [&] {
     if (value == valueString_) {
-      undoNumber_ = valueNumber_;
-      undoNull_ = valueNull_;
-      undoString_ = valueString_;
-      undoCheck_ = checkValue_;
+      TakeUndoSnapshot();
       return;
     }
     SetValueCore(VariantValue(Utf8(value)), true, false);
     emit PropertyChanged(QStringLiteral("ValueString"));
   });
+}
+
+void EntryBox::TakeUndoSnapshot() {
+  undoNumber_ = valueNumber_;
+  undoNull_ = valueNull_;
+  undoString_ = valueString_;
+  undoCheck_ = checkValue_;
 }
 
 void EntryBox::ReapplyValue() { SetValueCore(std::nullopt, true, false); }

@@ -55,4 +55,23 @@ inline int32_t IntDivide(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<int64_t>(a) / b);
 }
 
+// The range setters of the value controls store the new limit and move the value
+// inside the range: below a new maximum (and then, when the limits cross, up to
+// the minimum), or up to a new minimum. True when the value moved.
+template <class State, class T>
+bool StoreMaxValue(State& state, T value) {
+  state.MaxValue = value;
+  if (!(state.Value > state.MaxValue)) return false;
+  state.Value = state.MaxValue;
+  if (state.Value < state.MinValue) state.Value = state.MinValue;
+  return true;
+}
+template <class State, class T>
+bool StoreMinValue(State& state, T value) {
+  state.MinValue = value;
+  if (!(state.Value < state.MinValue)) return false;
+  state.Value = state.MinValue;
+  return true;
+}
+
 }  // namespace WidgetPack

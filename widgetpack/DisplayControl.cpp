@@ -357,8 +357,6 @@ void DisplayControl::keyReleaseEvent(QKeyEvent* event) {
   });
 }
 
-void DisplayControl::focusInEvent(QFocusEvent* event) { ControlFrame::focusInEvent(event); }
-
 void DisplayControl::focusOutEvent(QFocusEvent* event) {
   if (HasFocus()) {
     // Leaving releases a held push button and cancels a toggle button's preview.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "common/DateTime.h"
+#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 #include "widgetpack/ProgressDisplayPaint.h"
 
@@ -24,7 +25,7 @@ ProgressDisplay::ProgressDisplay(QWidget* parent) : ControlFrame("ProgressDispla
   // Values formatted with decimals show a point whatever the user's locale.
   Library().DecimalPoint.assign(1, '.');
   setFocusPolicy(Qt::StrongFocus);
-  resize(316, 174);  // 4740 x 2610 twips
+  resize(platform::TwipsToPixelsX(4740), platform::TwipsToPixelsY(2610));
 }
 
 // Every change measures the panel again: the layout pass sizes the control to

@@ -75,11 +75,7 @@ void ScrollBar::SetSmallChange(int32_t value) {
 void ScrollBar::SetMaxValue(int32_t value) {
   Trapped("MaxValue", {Arg(value)}, [&] {
     if (state_.MaxValue == value) return;
-    state_.MaxValue = value;
-    if (state_.Value > state_.MaxValue) {
-      state_.Value = ClampScrollValue(state_, state_.Value);
-      emit Change();
-    }
+    if (StoreMaxValue(state_, value)) emit Change();
     DrawControl();
     emit PropertyChanged(QStringLiteral("MaxValue"));
   });
@@ -88,11 +84,7 @@ void ScrollBar::SetMaxValue(int32_t value) {
 void ScrollBar::SetMinValue(int32_t value) {
   Trapped("MinValue", {Arg(value)}, [&] {
     if (state_.MinValue == value) return;
-    state_.MinValue = value;
-    if (state_.Value < state_.MinValue) {
-      state_.Value = state_.MinValue;
-      emit Change();
-    }
+    if (StoreMinValue(state_, value)) emit Change();
     DrawControl();
     emit PropertyChanged(QStringLiteral("MinValue"));
   });

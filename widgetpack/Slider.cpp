@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
+#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 #include "widgetpack/SliderPaint.h"
 
@@ -24,7 +25,7 @@ Slider* Slider::FocusedSlider() { return focusedSlider; }
 
 Slider::Slider(QWidget* parent) : ControlFrame("Slider", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
-  resize(56, 48);  // 840 x 720 twips
+  resize(platform::TwipsToPixelsX(840), platform::TwipsToPixelsY(720));
   timer_.SetEnabled(false);
   timer_.SetInterval(100);
   connect(&timer_, &platform::Timer::Tick, this, [this] {
@@ -76,11 +77,7 @@ void Slider::SetSmallChange(double value) {
 void Slider::SetMaxValue(double value) {
   Trapped("MaxValue", {Arg(value)}, [&] {
     if (state_.MaxValue == value) return;
-    state_.MaxValue = value;
-    if (state_.Value > state_.MaxValue) {
-      state_.Value = ClampSliderValue(state_, state_.Value);
-      emit Change();
-    }
+    if (StoreMaxValue(state_, value)) emit Change();
     ResizeControl();
     emit PropertyChanged(QStringLiteral("MaxValue"));
   });
@@ -89,11 +86,7 @@ void Slider::SetMaxValue(double value) {
 void Slider::SetMinValue(double value) {
   Trapped("MinValue", {Arg(value)}, [&] {
     if (state_.MinValue == value) return;
-    state_.MinValue = value;
-    if (state_.Value < state_.MinValue) {
-      state_.Value = state_.MinValue;
-      emit Change();
-    }
+    if (StoreMinValue(state_, value)) emit Change();
     ResizeControl();
     emit PropertyChanged(QStringLiteral("MinValue"));
   });

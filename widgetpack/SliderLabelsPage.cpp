@@ -1,16 +1,12 @@
 #include "widgetpack/SliderLabelsPage.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "common/Errors.h"
-#include "platform/EventFilters.h"
-#include "platform/Screen.h"
 #include "widgetpack/ControlFrame.h"
+#include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/Slider.h"
 #include "widgetpack/TextFormat.h"
@@ -20,43 +16,11 @@ namespace WidgetPack {
 using Errors::Arg;
 
 namespace {
-// Places a child by its position and size in twips.
-template <class W>
-W* PlaceChild(W* widget, int left, int top, int width, int height) {
-  widget->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
-                      platform::TwipsToPixelsY(height));
-  return widget;
-}
-
 template <class F>
 void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
   Errors::Trap(WidgetPackContext(), "SliderLabels", procedure, std::move(args), std::forward<F>(body));
 }
 }  // namespace
-
-void FilterDigits(QLineEdit& box) {
-  platform::EventFilterRegistry::Add(&box, [&box](QObject*, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-      QApplication::sendEvent(&box, &tab);
-      return true;
-    }
-    const QString text = key->text();
-    if (text.isEmpty()) return false;
-    const char16_t c = text.at(0).unicode();
-    return !(c < 32 || (c >= '0' && c <= '9'));
-  });
-}
-
-int32_t WholeNumber(const QString& text) {
-  const std::string digits = text.toStdString();
-  if (!IsNumber(digits)) return 0;
-  const double value = text.trimmed().toDouble();
-  if (!std::isfinite(value)) return 0;
-  return RoundEven(std::clamp(value, -2147483648.0, 2147483647.0));
-}
 
 SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Slider Labels"));
@@ -96,12 +60,8 @@ void SliderLabelsPage::SetChanged(bool value) {
 void SliderLabelsPage::SetLabelInformation(int32_t n) {
   PageTrap("SetLabelInformation", {Arg(n)}, [&] {
     if (!pageReady_) return;
-    pageReady_ = false;
     // The page's own filling of its boxes changes nothing and marks nothing.
-    struct Ready {
-      bool& flag;
-      ~Ready() { flag = true; }
-    } ready{pageReady_};
+    PageFilling filling(pageReady_);
     const int32_t count = NumberLabels();
     if (count > 0) {
       n = std::clamp(n, 1, count);
@@ -133,11 +93,7 @@ void SliderLabelsPage::SaveLabelInformation() {
 
 void SliderLabelsPage::SelectionChanged(const std::vector<Slider*>& selected) {
   PageTrap("PropertyPage_SelectionChanged", {}, [&] {
-    pageReady_ = false;
-    struct Ready {
-      bool& flag;
-      ~Ready() { flag = true; }
-    } ready{pageReady_};
+    PageFilling filling(pageReady_);
     if (!selected.empty()) {
       selected_ = selected;
       const Slider& first = *selected.front();
@@ -179,7 +135,8 @@ void SliderLabelsPage::Insert() {
       return;
     }
     SaveLabelInformation();
-    labels_.insert(labels_.begin() + (currentLabel_ - 1), labels_[static_cast<size_t>(currentLabel_ - 1)]);
+    const std::string copy = labels_[static_cast<size_t>(currentLabel_ - 1)];
+    labels_.insert(labels_.begin() + (currentLabel_ - 1), copy);
     sbLabelNumber_->SetMaxValue(NumberLabels());
     SetLabelInformation(currentLabel_);
     SetChanged(true);

@@ -68,11 +68,4 @@ class SliderLabelsPage : public QWidget {
   QPushButton* cbDelete_;
 };
 
-// The key filter of the number boxes of the property pages: Enter and line feed
-// move the focus on, digits and control characters pass, everything else is
-// dropped.
-void FilterDigits(QLineEdit& box);
-// A number box's text as a whole number (0 when it is not a number; held to 32 bits).
-int32_t WholeNumber(const QString& text);
-
 }  // namespace WidgetPack

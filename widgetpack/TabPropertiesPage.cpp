@@ -10,7 +10,7 @@
 #include "platform/Screen.h"
 #include "widgetpack/ControlFrame.h"
 #include "widgetpack/ScrollBar.h"
-#include "widgetpack/SliderLabelsPage.h"
+#include "widgetpack/PageSupport.h"
 #include "widgetpack/Tabs.h"
 #include "widgetpack/TextFormat.h"
 
@@ -19,13 +19,6 @@ namespace WidgetPack {
 using Errors::Arg;
 
 namespace {
-template <class W>
-W* PlaceChild(W* widget, int left, int top, int width, int height) {
-  widget->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
-                      platform::TwipsToPixelsY(height));
-  return widget;
-}
-
 QLabel* Caption(QWidget* page, const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(text), page);
   label->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
@@ -189,11 +182,7 @@ ControlProperties* TabPropertiesPage::ShownRecord() const {
 
 void TabPropertiesPage::SelectionChanged(const std::vector<Tabs*>& selected) {
   PageTrap("PropertyPage_SelectionChanged", {}, [&] {
-    pageReady_ = false;
-    struct Ready {
-      bool& flag;
-      ~Ready() { flag = true; }
-    } ready{pageReady_};
+    PageFilling filling(pageReady_);
     if (!selected.empty()) {
       Tabs& first = *selected.front();
       const int32_t tabs = first.NumberTabs();
@@ -226,12 +215,8 @@ void TabPropertiesPage::SelectionChanged(const std::vector<Tabs*>& selected) {
 void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumber) {
   PageTrap("SetTabInformation", {Arg(tabNumber), Arg(controlNumber)}, [&] {
     if (!pageReady_) return;
-    pageReady_ = false;
     // Filling the page's own boxes neither edits the copy nor marks it changed.
-    struct Ready {
-      bool& flag;
-      ~Ready() { flag = true; }
-    } ready{pageReady_};
+    PageFilling filling(pageReady_);
     const int32_t tabs = PageNumberTabs();
     const int32_t controls = static_cast<int32_t>(ControlRecords().size());
     if (tabs > 0) {

@@ -29,7 +29,6 @@ struct FlagScope {
 
 Tabs::Tabs(QWidget* parent) : ControlFrame("Tabs", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void Tabs::RequestLayout() {

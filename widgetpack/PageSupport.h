@@ -1,0 +1,42 @@
+#pragma once
+// What the property pages of this library share: children placed in twips, the
+// key filter and the whole-number reading of their number boxes, and the guard
+// that keeps a page's handlers from acting while the page fills its own boxes.
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/Screen.h"
+
+class QLineEdit;
+
+namespace WidgetPack {
+
+// Places a child by its position and size in twips.
+template <class W>
+W* PlaceChild(W* widget, int left, int top, int width, int height) {
+  widget->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
+                      platform::TwipsToPixelsY(height));
+  return widget;
+}
+
+// The key filter of a number box: Enter and line feed move the focus on, digits
+// and control characters pass, everything else is dropped.
+void FilterDigits(QLineEdit& box);
+// A number box's text as a whole number (0 when it is not a number; held to 32 bits).
+int32_t WholeNumber(const QString& text);
+
+// Clears a page's ready flag for a scope and sets it again however the scope ends.
+class PageFilling {
+ public:
+  explicit PageFilling(bool& ready) : ready_(ready) { ready_ = false; }
+  ~PageFilling() { ready_ = true; }
+  PageFilling(const PageFilling&) = delete;
+  PageFilling& operator=(const PageFilling&) = delete;
+
+ private:
+  bool& ready_;
+};
+
+}  // namespace WidgetPack
