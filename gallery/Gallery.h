@@ -70,6 +70,7 @@ void RegisterPlatformPages(Gallery& gallery);
 void RegisterCommonGuiPages(Gallery& gallery);
 void RegisterWidgetPackPages(Gallery& gallery);
 void RegisterInkWellPages(Gallery& gallery);
+void RegisterCellMatPages(Gallery& gallery);
 void RegisterLoamViewPages(Gallery& gallery);
 
 }  // namespace gallery

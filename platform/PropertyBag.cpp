@@ -142,10 +142,13 @@ std::optional<PropertyValue> Convert(const PropertyValue& stored, const Property
   return std::nullopt;
 }
 
+// Stored windows may hold their keys in lower case: keys match without regard to case.
+bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
 }  // namespace
 
 void PropertyBag::WriteProperty(const QString& name, const PropertyValue& value, const PropertyValue& defaultValue) {
-  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.Name == name; });
+  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameKey(e.Name, name); });
   if (SameValue(value, defaultValue)) {
     if (found != entries_.end()) entries_.erase(found);
     return;
@@ -197,7 +200,7 @@ bool PropertyBag::Contains(const QString& name) const { return Stored(name).has_
 
 std::optional<PropertyValue> PropertyBag::Stored(const QString& name) const {
   for (const Entry& entry : entries_)
-    if (entry.Name == name) return entry.Value;
+    if (SameKey(entry.Name, name)) return entry.Value;
   return std::nullopt;
 }
 
@@ -223,7 +226,7 @@ PropertyBag PropertyBag::FromText(const QString& text) {
     auto value = ParseValue(trimmed.mid(equals + 3));
     if (!value) continue;
     QString name = trimmed.left(equals);
-    auto same = std::find_if(bag.entries_.begin(), bag.entries_.end(), [&](const Entry& e) { return e.Name == name; });
+    auto same = std::find_if(bag.entries_.begin(), bag.entries_.end(), [&](const Entry& e) { return SameKey(e.Name, name); });
     if (same != bag.entries_.end())
       same->Value = *value;  // a key given twice: the last value holds
     else

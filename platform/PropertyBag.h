@@ -3,6 +3,7 @@
 // typed value. A value equal to the default it is written with is left out, so a
 // read with the same default gives it back. The text form (one "Key = value" line
 // a key) round-trips every value exactly and goes into the host window's form file.
+// Keys match without regard to case.
 
 #include <QString>
 #include <QStringList>

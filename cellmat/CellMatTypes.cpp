@@ -1,0 +1,22 @@
+#include "cellmat/CellMatTypes.h"
+
+#include <cmath>
+
+#include "platform/Screen.h"
+
+LibraryContext& CellMatContext() {
+  static LibraryContext context{"CellMat", {}, 1, 0, 0, ".", {}, nullptr, {}};
+  return context;
+}
+
+namespace CellMat {
+
+int32_t WholeTwipsPerPixelX() {
+  return std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(platform::TwipsPerPixelX())));
+}
+
+int32_t WholeTwipsPerPixelY() {
+  return std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(platform::TwipsPerPixelY())));
+}
+
+}  // namespace CellMat

@@ -1,0 +1,58 @@
+#pragma once
+// What the CellMat library shares between its classes: its context (event log
+// settings and error prompt of every entry row, entry grid and dialog) and the
+// field/value lists that carry one record between a row, the grid and its host.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "common/LibraryContext.h"
+#include "common/VariantValue.h"
+
+LibraryContext& CellMatContext();
+
+namespace CellMat {
+
+// Parallel lists of field names and values. Entry k (counted from 1, as the
+// hosts count) is element k - 1; an empty field name names no field.
+struct FieldValues {
+  std::vector<QString> Names;
+  std::vector<VariantValue> Values;
+};
+
+// System colours the controls start with.
+inline constexpr uint32_t ButtonFaceColor = 0x8000000Fu;
+inline constexpr uint32_t WindowTextColor = 0x80000008u;
+inline constexpr uint32_t WindowBackgroundColor = 0x80000005u;
+inline constexpr uint32_t ButtonTextColor = 0x80000012u;
+
+// The date selector's opening day of a new column: a tiny positive day number,
+// not the "no date" marker of the entry fields.
+inline constexpr double DefaultDateSelect = 1E-300;
+
+// Lowers a flag for the length of a scope and raises it again however the scope
+// ends, so that an operation left through the error prompt never leaves a
+// control inert.
+class LoweredFlag {
+ public:
+  explicit LoweredFlag(bool& flag) : flag_(flag) { flag_ = false; }
+  ~LoweredFlag() { flag_ = true; }
+  LoweredFlag(const LoweredFlag&) = delete;
+  LoweredFlag& operator=(const LoweredFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// The column a `Column` let stores: 0 or less is 1, above the count is the count.
+inline int32_t ClampColumn(int32_t value, int32_t count) {
+  if (value > count) value = count;
+  return value <= 0 ? 1 : value;
+}
+
+// Twips per pixel rounded to a whole number, as the layouts use them.
+int32_t WholeTwipsPerPixelX();
+int32_t WholeTwipsPerPixelY();
+
+}  // namespace CellMat

@@ -1,0 +1,120 @@
+#pragma once
+// ColumnsPage: the "Columns" property page of entry rows and entry grids. It
+// copies the column definitions of the first selected control into a working
+// copy, shows one column of it at a time (chosen with a column scroll bar), lets
+// the user edit, add, insert and delete columns, and on apply writes the copy to
+// every selected control. It never changes a control while the user works.
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+namespace InkWell {
+class EntryBox;
+}
+namespace WidgetPack {
+class DisplayControl;
+class ScrollBar;
+}  // namespace WidgetPack
+
+namespace CellMat {
+
+class EntryGrid;
+class EntryRow;
+
+// One column of the working copy.
+struct ColumnInformation {
+  double Width = 0;  // twips
+  QString DataField;
+  int32_t Alignment = 0;
+  int32_t EntryType = 0;
+  QString DisplayFormat, InternalFormat;
+  bool Enabled = false, AllowNull = false, AllowZeroLength = false, Visible = false;
+  bool Max = false;
+  double MaxValue = 0;
+  bool Min = false;
+  double MinValue = 0;
+  int32_t Base = 0;
+  uint32_t BackColor = 0;
+  int32_t ButtonDisplay = 0;
+  uint32_t ButtonBackColor = 0;
+  QString ButtonCaption;
+  int32_t ButtonWidth = 0;
+  bool ButtonAutoWidth = false, ButtonVisible = false, ShowButtonOnFocus = false, ButtonCanGetFocus = false;
+  double DefaultDateSelectValue = 0;
+  QString ToolTipText;
+  QString Caption, Units;  // entry grid only
+  bool UpdateDateSelect = false;  // entry grid only
+};
+
+// The values of a column that Add and Insert create.
+ColumnInformation NewColumnInformation();
+
+class ColumnsPage : public QWidget {
+  Q_OBJECT
+ public:
+  using Control = std::variant<EntryRow*, EntryGrid*>;
+  explicit ColumnsPage(QWidget* parent = nullptr);
+
+  // The host's selection and its notifications.
+  void SetSelectedControls(std::vector<Control> controls) { selected_ = std::move(controls); }
+  void SelectionChanged();
+  void ApplyChanges();
+  bool Changed() const { return changed_; }
+
+  // The buttons and the column scroll bar.
+  void Add();
+  void Insert();
+  void Delete();
+  void ShowColumn(int32_t column);  // as the column scroll bar moving there
+
+  // State (tests).
+  int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
+  int32_t CurrentColumn() const { return currentColumn_; }
+  const std::vector<ColumnInformation>& WorkingColumns() const { return columns_; }
+
+  // The fields (tests and the host).
+  QLineEdit* TBFieldName() const { return tbFieldName_; }
+  QLineEdit* TBCaption() const { return tbCaption_; }
+  QCheckBox* CBVisible() const { return cbVisible_; }
+  QComboBox* CBEntryType() const { return cbEntryType_; }
+  InkWell::EntryBox* EBWidth() const { return ebWidth_; }
+  WidgetPack::ScrollBar* SBColumnNumber() const { return sbColumn_; }
+
+ private:
+  void SetColumnInformation();
+  void SaveColumnInformation();
+  void ScrollChanged();
+  void MarkChanged();
+  void SetFieldsEnabled(bool on);
+
+  std::vector<Control> selected_;
+  std::vector<ColumnInformation> columns_;
+  int32_t currentColumn_ = 0;
+  bool gateOpen_ = true;  // while closed, the fields and the copy are not exchanged
+  bool filling_ = false;  // the page itself is putting a column into the fields
+  bool changed_ = false;
+  bool gridSelected_ = false;
+
+  QLabel* lColumnNumber_ = nullptr;
+  WidgetPack::ScrollBar* sbColumn_ = nullptr;
+  QLineEdit *tbCaption_ = nullptr, *tbUnits_ = nullptr, *tbFieldName_ = nullptr, *tbDisplayFormat_ = nullptr,
+            *tbInternalFormat_ = nullptr, *tbToolTipText_ = nullptr, *tbButtonCaption_ = nullptr;
+  InkWell::EntryBox *ebWidth_ = nullptr, *ebBackColor_ = nullptr, *ebBase_ = nullptr, *ebColumnMin_ = nullptr,
+                    *ebColumnMax_ = nullptr, *ebDefaultDateSelect_ = nullptr, *ebButtonBackColor_ = nullptr,
+                    *ebButtonWidth_ = nullptr;
+  QComboBox *cbAlignment_ = nullptr, *cbEntryType_ = nullptr, *cbButtonDisplay_ = nullptr;
+  QCheckBox *cbVisible_ = nullptr, *cbEnabled_ = nullptr, *cbAllowNull_ = nullptr, *cbAllowZeroLength_ = nullptr,
+            *cbColumnMin_ = nullptr, *cbColumnMax_ = nullptr, *cbUpdateDateSelect_ = nullptr,
+            *cbButtonAutoWidth_ = nullptr, *cbButtonVisible_ = nullptr, *cbShowButtonOnFocus_ = nullptr,
+            *cbButtonCanGetFocus_ = nullptr;
+  WidgetPack::DisplayControl *cbInsert_ = nullptr, *cbAdd_ = nullptr, *cbDelete_ = nullptr;
+};
+
+}  // namespace CellMat

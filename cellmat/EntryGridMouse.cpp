@@ -1,0 +1,166 @@
+// The mouse: tool tips, MouseUp to the host, the popup menus of cells and row
+// indicators, and the members behind them (DeleteCurrent, Undo, Clear).
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "cellmat/EntryGrid.h"
+#include "widgetpack/ControlSupport.h"
+
+using Errors::Arg;
+
+namespace CellMat {
+
+void EntryGrid::SetEnablePopupMenu(bool value) {
+  Trapped("EnablePopupMenu", {Arg(value)}, [&] {
+    enablePopupMenu_ = value;
+    emit PropertyChanged(QStringLiteral("EnablePopupMenu"));
+  });
+}
+
+int32_t EntryGrid::RunMenu(const std::vector<MenuItem>& items) {
+  if (ShowMenu) return ShowMenu(items);
+  QMenu menu(this);
+  for (const MenuItem& item : items) {
+    if (item.Caption.isEmpty()) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(item.Caption);
+    action->setEnabled(item.Enabled);
+    action->setData(item.Id);
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+void EntryGrid::PutClipboardText(const QString& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+namespace {
+QString ClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text() : QString();
+}
+}  // namespace
+
+void EntryGrid::CellMenu(int32_t Index, int32_t ColumnIndex) {
+  Trapped("CellMenu", {Arg(Index), Arg(ColumnIndex)}, [&] {
+    EntryRow* row = R(Index);
+    if (!row) return;
+    const QString s = row->ColumnSelText(ColumnIndex);
+    const std::vector<MenuItem> items = {
+        {1, QStringLiteral("Add Row"), true},
+        {2, QStringLiteral("Delete Row"), true},
+        {3, {}, true},
+        {4, QStringLiteral("&Undo"), row->ColumnCanUndo(ColumnIndex)},
+        {5, {}, true},
+        {6, QStringLiteral("Cu&t"), !s.isEmpty()},
+        {7, QStringLiteral("&Copy"), !s.isEmpty()},
+        {8, QStringLiteral("&Paste"), !ClipboardText().isEmpty()},
+        {9, QStringLiteral("&Delete"), !s.isEmpty()},
+        {10, {}, true},
+        {11, QStringLiteral("&Select All"), !row->ColumnValueString(ColumnIndex).isEmpty()},
+    };
+    QPointer<EntryGrid> self(this);
+    const int32_t command = RunMenu(items);
+    if (!self || !R(Index)) return;
+    switch (command) {
+      case 1: AddNew(); break;
+      case 2: DeleteRowRecord(Index); break;
+      case 4: row->Undo(ColumnIndex); break;
+      case 6:
+        // Copied first, so that the text is never lost.
+        if (!s.isEmpty()) {
+          PutClipboardText(s);
+          row->SetColumnSelText(ColumnIndex, QString());
+        }
+        break;
+      case 7:
+        if (!s.isEmpty()) PutClipboardText(s);
+        break;
+      case 8: {
+        const QString text = ClipboardText();
+        if (!text.isEmpty()) row->SetColumnSelText(ColumnIndex, text);
+        break;
+      }
+      case 9:
+        if (!s.isEmpty()) row->SetColumnSelText(ColumnIndex, QString());
+        break;
+      case 11: row->ColumnSelectAll(ColumnIndex); break;
+      default: break;
+    }
+  });
+}
+
+void EntryGrid::RowIndicatorMenu(int32_t Index) {
+  Trapped("RowIndicatorMenu", {Arg(Index)}, [&] {
+    QPointer<EntryGrid> self(this);
+    const int32_t command = RunMenu({{1, QStringLiteral("Add Row"), true}, {2, QStringLiteral("Delete Row"), true}});
+    if (!self) return;
+    if (command == 1) AddNew();
+    if (command == 2) DeleteRowRecord(Index);
+  });
+}
+
+// "Delete Row" deletes the record of the row that was clicked: that record is made
+// current first. The "New Record" row and empty rows hold no record to delete.
+void EntryGrid::DeleteRowRecord(int32_t Index) {
+  if (!source_) return;
+  const int32_t k = Index + topIndex_ - 1;
+  if (Index < 1 || k < 1 || k > Records::RecordCount(*source_)) return;
+  QPointer<EntryGrid> self(this);
+  if (Records::AbsolutePosition(*source_) != k) Records::SetAbsolutePosition(*source_, k);
+  if (!self || !source_ || Records::AbsolutePosition(*source_) != k) return;
+  DeleteCurrent();
+}
+
+void EntryGrid::DeleteCurrent() {
+  Trapped("DeleteCurrent", {}, [&] {
+    if (!source_) return;
+    bool cancel = false;
+    QPointer<EntryGrid> self(this);
+    std::shared_ptr<RecordSet> rs = source_;
+    emit WillDeleteRecord(cancel);
+    if (!self || cancel) return;
+    Records::DeleteRecord(*rs);
+  });
+}
+
+void EntryGrid::Undo(int32_t Column, int32_t Row) {
+  Trapped("Undo", {Arg(Column), Arg(Row)}, [&] {
+    if (EntryRow* row = R(Row)) row->Undo(Column);
+  });
+}
+
+void EntryGrid::Clear() {
+  Trapped("Clear", {}, [&] {
+    for (int32_t i = 1; i <= RowCount(); ++i) R(i)->Clear();
+  });
+}
+
+void EntryGrid::mouseReleaseEvent(QMouseEvent* event) {
+  ControlFrame::mouseReleaseEvent(event);
+  int16_t button = WidgetPack::MouseButtonCode(event->button()), shift = WidgetPack::ShiftCode(event->modifiers());
+  float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+  Trapped("UserControl_MouseUp", {}, [&] { emit MouseUp(button, shift, x, y); });
+}
+
+void EntryGrid::mouseMoveEvent(QMouseEvent* event) {
+  ControlFrame::mouseMoveEvent(event);
+  setToolTip({});
+}
+
+void EntryGrid::paintEvent(QPaintEvent* event) {
+  if (layoutWaiting_ && ready_) {
+    layoutWaiting_ = false;
+    ResizeControl();
+  }
+  ControlFrame::paintEvent(event);
+}
+
+}  // namespace CellMat

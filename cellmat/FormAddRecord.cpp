@@ -1,0 +1,141 @@
+#include "cellmat/FormAddRecord.h"
+
+#include <QCloseEvent>
+#include <cmath>
+
+#include "cellmat/EntryGrid.h"
+#include "panekit/WindowExtender.h"
+#include "platform/PropertyBag.h"
+#include "platform/Screen.h"
+#include "widgetpack/DisplayControl.h"
+
+using Errors::Arg;
+using WidgetPack::DisplayControl;
+
+namespace CellMat {
+
+namespace {
+DisplayControl* CommandButton(QWidget* parent, const QString& caption) {
+  auto* button = new DisplayControl(parent);
+  button->InitProperties();
+  button->SetButton(true);
+  button->SetCaption(caption);
+  button->SetAlignment(6);
+  button->setGeometry(0, 0, platform::TwipsToPixelsX(1005), platform::TwipsToPixelsY(300));
+  button->setFocusPolicy(Qt::StrongFocus);
+  return button;
+}
+}  // namespace
+
+FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "Form_Load", {}, [&] {
+    setWindowTitle(QStringLiteral("Add Record"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resizeReady_ = false;
+    eg_ = new EntryGrid(this);
+    // The dialog's grid as designed: one unbound row, no indicators, no scroll bar.
+    platform::PropertyBag design;
+    design.WriteBool(QStringLiteral("RowIndicator"), false, true);
+    design.WriteBool(QStringLiteral("VScrollBar"), false, true);
+    design.WriteLong(QStringLiteral("RecordlessEntries"), 1, 0);
+    design.WriteDouble(QStringLiteral("FontSize"), 8.25, 8.0);
+    design.WriteString(QStringLiteral("AppName"), QStringLiteral("CellMat"), {});
+    eg_->ReadProperties(design);
+    eg_->setGeometry(0, 0, platform::TwipsToPixelsX(1050), platform::TwipsToPixelsY(840));
+    ok_ = CommandButton(this, QStringLiteral("OK"));
+    cancel_ = CommandButton(this, QStringLiteral("Cancel"));
+    connect(ok_, &DisplayControl::Click, this, [this] { Ok(); });
+    connect(cancel_, &DisplayControl::Click, this, [this] { Cancel(); });
+    connect(eg_, &EntryGrid::ButtonClicked, this, [this](int32_t column, int32_t row, bool& set, VariantValue& v) {
+      Errors::Trap(CellMatContext(), "FormAddRecord", "EG_ButtonClick", {Arg(column), Arg(row)}, [&] {
+        if (ParentEG) ParentEG->ButtonClick(row, column, set, v);
+      });
+    });
+    connect(eg_, &ControlFrame::Resized, this, [this] { Arrange(); });
+    sizeLimiter_ = std::make_unique<WindowExtender>();
+    const EventLogSettings& log = CellMatContext().EventLog;
+    sizeLimiter_->SetEventLogInformation(log.EventLogFile, log.ReportEMail, log.AppName);
+    sizeLimiter_->SetScaleMode(MappingModeEnum::Pixels);
+    sizeLimiter_->Hook(this);
+    resizeReady_ = true;
+    Arrange();
+  });
+}
+
+FormAddRecord::~FormAddRecord() {
+  resizeReady_ = false;
+  ParentEG = nullptr;
+  if (sizeLimiter_) sizeLimiter_->Unhook();
+}
+
+void FormAddRecord::Ok() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "CBOK_Click", {}, [&] {
+    Cancelled = false;
+    hide();
+    done(QDialog::Accepted);
+  });
+}
+
+void FormAddRecord::Cancel() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "CBCancel_Click", {}, [&] {
+    Cancelled = true;
+    hide();
+    done(QDialog::Rejected);
+  });
+}
+
+void FormAddRecord::closeEvent(QCloseEvent* event) {
+  Cancelled = true;
+  QDialog::closeEvent(event);
+}
+
+void FormAddRecord::FitToGrid(int widthPixels) {
+  eg_->resize(widthPixels, eg_->height());
+  Arrange();
+}
+
+void FormAddRecord::Arrange() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "Form_Resize", {}, [&] {
+    if (!resizeReady_) return;
+    LoweredFlag busy(resizeReady_);
+    if (eg_->StretchColumn() > 0) eg_->resize(width(), eg_->height());
+    const int content = std::max(ok_->width() + cancel_->width(), eg_->width());
+    const int height = ok_->height() + eg_->height();
+    if (size() != QSize(content, height)) {
+      const int left = x() + (width() - content) / 2;
+      setGeometry(left, y(), content, height);
+    }
+    ok_->move(width() / 2 - ok_->width(), eg_->height());
+    cancel_->move(width() / 2, eg_->height());
+    eg_->move((width() - eg_->width()) / 2, 0);
+  });
+}
+
+void FormAddRecord::ApplyLimits() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "Form_Activate", {}, [&] {
+    const int frameWidth = frameGeometry().width() - width();
+    const int frameHeight = frameGeometry().height() - height();
+    sizeLimiter_->SetMinWidth(eg_->width() + frameWidth);
+    sizeLimiter_->SetMaxHeight(ok_->height() + eg_->height() + frameHeight);
+    sizeLimiter_->SetMinHeight(ok_->height() + eg_->height() + frameHeight);
+  });
+}
+
+void FormAddRecord::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Arrange();
+}
+
+void FormAddRecord::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The grid snaps its own size when it is first shown: arrange around it then.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        Arrange();
+        ApplyLimits();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace CellMat

@@ -1,0 +1,56 @@
+#pragma once
+// FormAddRecord: the modal "Add Record" dialog through which the grid's AddNew
+// asks for one record. It holds a one-row grid of its own (no record set) with
+// the columns of the grid that opened it, and OK and Cancel below it; the window
+// is as wide as the grid (or the two buttons) and cannot change its height.
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+namespace WidgetPack {
+class DisplayControl;
+}
+class WindowExtender;
+
+namespace CellMat {
+
+class EntryGrid;
+
+class FormAddRecord : public QDialog {
+  Q_OBJECT
+ public:
+  explicit FormAddRecord(QWidget* parent = nullptr);
+  ~FormAddRecord() override;
+
+  EntryGrid& EG() const { return *eg_; }
+  WidgetPack::DisplayControl& CBOK() const { return *ok_; }
+  WidgetPack::DisplayControl& CBCancel() const { return *cancel_; }
+
+  // True until OK is chosen; Cancel and closing the window leave it True.
+  bool Cancelled = true;
+  // The grid that opened the dialog; it receives the cell button clicks.
+  QPointer<EntryGrid> ParentEG;
+
+  // Gives the grid `widthPixels` and sizes the window around it.
+  void FitToGrid(int widthPixels);
+  void Ok();
+  void Cancel();
+  // The layout: grid on top, the buttons meeting in the middle below it.
+  void Arrange();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ApplyLimits();
+  EntryGrid* eg_ = nullptr;
+  WidgetPack::DisplayControl* ok_ = nullptr;
+  WidgetPack::DisplayControl* cancel_ = nullptr;
+  std::unique_ptr<WindowExtender> sizeLimiter_;
+  bool resizeReady_ = true;
+};
+
+}  // namespace CellMat

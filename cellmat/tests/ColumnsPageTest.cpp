@@ -1,0 +1,81 @@
+// The columns property page: the working copy from the first selected control,
+// edits, Add, Insert and Delete, and applying to every selected control.
+#include <QLineEdit>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "cellmat/ColumnsPage.h"
+#include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
+#include "widgetpack/ScrollBar.h"
+
+using CellMat::ColumnsPage;
+
+namespace CellMatTest {
+
+class ColumnsPageTest : public GuiTest {};
+
+TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
+  auto* grid = new CellMat::EntryGrid(container);
+  grid->InitProperties();
+  grid->SetNumberColumns(2);
+  grid->SetColumnCaption(2, QStringLiteral("Rain"));
+  grid->SetColumnDataField(2, QStringLiteral("Rain"));
+  grid->SetColumnWidth(2, 1500);
+  auto* row = new CellMat::EntryRow(container);
+  row->InitProperties();
+  auto* page = new ColumnsPage(container);
+  Show();
+  page->SetSelectedControls({grid, row});
+  page->SelectionChanged();
+  ASSERT_EQ(page->ColumnCount(), 2);
+  EXPECT_EQ(page->CurrentColumn(), 1);
+  EXPECT_TRUE(page->TBCaption()->isEnabled());
+  page->ShowColumn(2);
+  EXPECT_EQ(page->CurrentColumn(), 2);
+  EXPECT_EQ(page->TBFieldName()->text(), QStringLiteral("Rain"));
+  EXPECT_EQ(page->TBCaption()->text(), QStringLiteral("Rain"));
+  EXPECT_FALSE(page->Changed());
+  // A user's edit goes into the copy, not into the controls.
+  page->TBFieldName()->setFocus();
+  page->TBFieldName()->selectAll();
+  QTest::keyClicks(page->TBFieldName(), QStringLiteral("Precip"));
+  EXPECT_EQ(page->WorkingColumns()[1].DataField, QStringLiteral("Precip"));
+  EXPECT_EQ(grid->ColumnDataField(2), QStringLiteral("Rain"));
+  EXPECT_TRUE(page->Changed());
+  // Insert in front of column 2, then Add at the end, then Delete the inserted one.
+  page->Insert();
+  EXPECT_EQ(page->ColumnCount(), 3);
+  EXPECT_EQ(page->CurrentColumn(), 2);
+  EXPECT_EQ(page->WorkingColumns()[1].Width, 1000);
+  EXPECT_EQ(page->WorkingColumns()[2].DataField, QStringLiteral("Precip"));
+  page->Add();
+  EXPECT_EQ(page->ColumnCount(), 4);
+  EXPECT_EQ(page->CurrentColumn(), 4);
+  page->ShowColumn(2);
+  page->Delete();
+  EXPECT_EQ(page->ColumnCount(), 3);
+  EXPECT_EQ(page->CurrentColumn(), 2);
+  EXPECT_EQ(page->TBFieldName()->text(), QStringLiteral("Precip"));
+  // Delete of the last column makes the new last one current.
+  page->ShowColumn(3);
+  page->Delete();
+  EXPECT_EQ(page->ColumnCount(), 2);
+  EXPECT_EQ(page->CurrentColumn(), 2);
+  // Applying writes the same columns to every selected control.
+  page->ApplyChanges();
+  EXPECT_EQ(grid->ColumnDataField(2), QStringLiteral("Precip"));
+  EXPECT_EQ(grid->ColumnWidth(2), 1500);
+  EXPECT_EQ(grid->ColumnCaption(2), QStringLiteral("Rain"));
+  EXPECT_EQ(row->NumberColumns(), 2);
+  EXPECT_EQ(row->ColumnDataField(2), QStringLiteral("Precip"));
+  EXPECT_EQ(row->ColumnWidth(2), 1500);
+  Save(platform::guitest::Grab(*page), QStringLiteral("ColumnsPage"));
+  // Deleting every column leaves an empty copy and the fields disabled.
+  page->Delete();
+  page->Delete();
+  EXPECT_EQ(page->ColumnCount(), 0);
+  EXPECT_FALSE(page->TBFieldName()->isEnabled());
+}
+
+}  // namespace CellMatTest

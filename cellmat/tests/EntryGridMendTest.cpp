@@ -1,0 +1,229 @@
+// Faults the grid must not have: typed records lost by a key, page keys counting
+// from no record, the focus parked on a corner cell, the wrong row deleted, an
+// empty column overwriting a typed one, a grid destroyed by its own host inside
+// its events, the record set's re-sorting left off, Cut losing its text, and an
+// abandoned operation leaving the grid deaf.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "GridFixture.h"
+#include "cellmat/FormAddRecord.h"
+
+using CellMat::EntryGrid;
+using CellMat::FieldValues;
+
+namespace CellMatTest {
+
+class EntryGridMendTest : public GridTest {
+ protected:
+  // Types a day into the "New Record" row, as the first entry of a new record.
+  void TypeNewRecord(const QString& day) {
+    grid->SBVertical()->SetValue(grid->SBVertical()->MaxValue());
+    for (int r = 1; r <= std::min(grid->NumberRows(), grid->RowCount()); ++r)
+      if (grid->RI(r)->isVisible() && grid->RI(r)->toolTip() == QStringLiteral("New Record")) {
+        Click(1, r);
+        break;
+      }
+    ASSERT_TRUE(grid->OnNewRecordRow());
+    Type(day);
+  }
+};
+
+TEST_F(EntryGridMendTest, NavigationKeysKeepWhatWasTypedInTheNewRecordRow) {
+  const struct {
+    Qt::Key key;
+    const char* name;
+  } keys[] = {{Qt::Key_Home, "Ctrl+Home"}, {Qt::Key_End, "Ctrl+End"}, {Qt::Key_PageUp, "Ctrl+PageUp"},
+              {Qt::Key_PageDown, "Ctrl+PageDown"}};
+  int expected = 30;
+  Place(30, 5);
+  for (const auto& k : keys) {
+    TypeNewRecord(QString::number(100 + expected));
+    Key(k.key, Qt::ControlModifier);
+    ++expected;
+    EXPECT_EQ(table->Count(), expected) << k.name;
+    EXPECT_EQ(table->Value(expected, "Day").ToDouble(), 100 + expected - 1) << k.name;
+  }
+}
+
+TEST_F(EntryGridMendTest, AnInvalidNewRecordIsValidatedOnceAndNotAdded) {
+  EntryGrid& g = Place(5, 8);
+  g.SetColumnMax(1, true);
+  g.SetColumnMaxValue(1, 1000);
+  int prompts = 0;
+  for (int r = 1; r <= g.RowCount(); ++r)
+    for (int c = 1; c <= 3; ++c)
+      g.R(r)->EB(c)->ShowMessage = [&](const QString&, const QString&) { ++prompts; };
+  TypeNewRecord(QStringLiteral("5000"));
+  EXPECT_TRUE(g.R(6)->EB(1)->TextPending());
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(table->Count(), 5);
+  EXPECT_LE(prompts, 1);
+  EXPECT_TRUE(g.OnNewRecordRow());
+}
+
+TEST_F(EntryGridMendTest, PageKeysOnTheNewRecordRowCountFromTheLastRecord) {
+  EntryGrid& g = Place(40, 5);
+  g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+  Click(2, 5);
+  ASSERT_TRUE(g.OnNewRecordRow());
+  const int page = g.SBVertical()->LargeChange();
+  Key(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(table->Position(), 40 - page);
+  EXPECT_EQ(Day(g.CurrentRow()), 40 - page);
+  EXPECT_EQ(FocusCell().first, g.CurrentRow());
+}
+
+TEST_F(EntryGridMendTest, ScrollingTheCurrentRecordAwayKeepsTheFocusInACell) {
+  EntryGrid& g = Place(50, 5);
+  Click(2, 2);
+  ASSERT_EQ(table->Position(), 2);
+  g.SBVertical()->SetValue(20);
+  QApplication::processEvents();
+  const auto [row, column] = FocusCell();
+  ASSERT_GE(row, 1);
+  EXPECT_TRUE(g.R(row)->isVisible());
+  EXPECT_TRUE(g.R(row)->EB(column)->Enabled());
+  EXPECT_NE(QApplication::focusWidget(), g.Header(0));
+  // The row that took the focus is current and bound, so typing edits its record.
+  EXPECT_EQ(g.CurrentRow(), row);
+  EXPECT_EQ(table->Position(), 20 + row - 1);
+}
+
+TEST_F(EntryGridMendTest, DeleteRowDeletesTheRecordOfTheRowClicked) {
+  EntryGrid& g = Place(8, 6);
+  table->Move(1);
+  g.ShowMenu = [](const std::vector<CellMat::MenuItem>& items) {
+    EXPECT_EQ(items[1].Caption, QStringLiteral("Delete Row"));
+    return 2;
+  };
+  g.RowIndicatorMenu(3);
+  EXPECT_EQ(table->Count(), 7);
+  EXPECT_EQ(table->Value(1, "Day").ToDouble(), 1);
+  EXPECT_EQ(table->Value(3, "Day").ToDouble(), 4);
+  g.CellMenu(5, 2);
+  EXPECT_EQ(table->Count(), 6);
+  EXPECT_EQ(table->Value(5, "Day").ToDouble(), 7);
+  // The "New Record" row holds no record: nothing is deleted.
+  g.RowIndicatorMenu(7);
+  EXPECT_EQ(table->Count(), 6);
+}
+
+TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {
+  EntryGrid& g = Place(3, 6);
+  g.SetColumnDataField(3, QStringLiteral("Rain"));
+  g.SetColumnEntryType(3, InkWell::FloatingPoint);
+  // The dialog: column 2 left empty, column 3 (the same field) typed.
+  g.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue(int32_t{77}));
+    form.EG().SetValue(3, 1, VariantValue(0.5));
+    form.Ok();
+  };
+  int adds = 0;
+  QObject::connect(&g, &EntryGrid::WillAddRecord, [&](FieldValues& f, int32_t n) {
+    ++adds;
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(f.Names[1].isEmpty());
+    EXPECT_EQ(f.Names[2], QStringLiteral("Rain"));
+  });
+  g.AddNew();
+  EXPECT_EQ(adds, 1);
+  ASSERT_EQ(table->Count(), 4);
+  EXPECT_DOUBLE_EQ(table->Value(4, "Rain").ToDouble(), 0.5);
+  // Cancel adds nothing.
+  g.RunAddDialog = [](CellMat::FormAddRecord& form) { form.Cancel(); };
+  g.AddNew();
+  EXPECT_EQ(table->Count(), 4);
+  // In place the same rule holds.
+  TypeNewRecord(QStringLiteral("78"));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  Type(QStringLiteral("0.75"));
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(table->Count(), 5);
+  EXPECT_DOUBLE_EQ(table->Value(5, "Rain").ToDouble(), 0.75);
+}
+
+TEST_F(EntryGridMendTest, AHostClosingTheWindowInsideAnEventDoesNotCrash) {
+  struct Case {
+    const char* name;
+    bool deleteNow;
+  } cases[] = {{"deleted at once", true}, {"closed with deleteLater", false}};
+  for (const Case& c : cases) {
+    auto* window = new QWidget(container);
+    window->resize(500, 300);
+    EntryGrid& g = Place(6, 4);
+    g.setParent(window);
+    g.move(0, 0);
+    window->show();
+    g.show();
+    QApplication::processEvents();
+    QPointer<EntryGrid> alive(&g);
+    QObject::connect(&g, &EntryGrid::ExitRow, [window, c](bool&) {
+      if (c.deleteNow)
+        delete window;
+      else
+        window->deleteLater();
+    });
+    Click(3, 1);
+    Key(Qt::Key_Tab);  // leaves the row: ExitRow
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << c.name;
+    // The keyboard still works for other widgets once the grid is gone.
+    QTest::keyClick(container, Qt::Key_Tab);
+  }
+}
+
+TEST_F(EntryGridMendTest, RefreshRestoresTheRecordSetsResorting) {
+  for (bool resort : {false, true}) {
+    EntryGrid& g = Place(12, 4);
+    table->SetAutoResort(resort);
+    g.SBVertical()->SetValue(5);
+    g.RefreshControlData(true, true);
+    EXPECT_EQ(table->AutoResort(), resort);
+    delete &g;
+  }
+}
+
+TEST_F(EntryGridMendTest, CutCopiesBeforeItClears) {
+  EntryGrid& g = Place(3, 5);
+  g.SetValueString(3, 1, QStringLiteral("frost"));
+  Click(3, 1);
+  g.R(1)->ColumnSelectAll(3);
+  QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+  g.ShowMenu = [](const std::vector<CellMat::MenuItem>& items) {
+    EXPECT_TRUE(items[5].Enabled);   // Cut
+    EXPECT_TRUE(items[7].Enabled);   // Paste
+    return 6;
+  };
+  g.CellMenu(1, 3);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("frost"));
+  EXPECT_TRUE(g.ValueString(3, 1).isEmpty());
+}
+
+TEST_F(EntryGridMendTest, AnAbandonedOperationLeavesTheGridWorking) {
+  EntryGrid& g = Place(4, 6);
+  expectErrors = true;
+  prompt.Answer = Errors::ErrorAnswer::Exit;
+  bool thrown = false;
+  QObject::connect(&g, &EntryGrid::WillAddRecord, [&](FieldValues&, int32_t) {
+    if (!thrown) {
+      thrown = true;
+      throw Errors::RuntimeError(Errors::InvalidArgument);
+    }
+  });
+  TypeNewRecord(QStringLiteral("9"));
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_TRUE(thrown);
+  EXPECT_FALSE(prompt.Reports.empty());
+  EXPECT_TRUE(g.GridReady());
+  // The grid still follows its record set.
+  table->Move(1);
+  EXPECT_EQ(g.CurrentRow(), 1);
+  prompt.Answer = Errors::ErrorAnswer::Ignore;
+}
+
+}  // namespace CellMatTest

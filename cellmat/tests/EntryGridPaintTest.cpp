@@ -1,0 +1,60 @@
+// The grid's looks in its main states, saved as PNGs, with the pixels the
+// drawing rule fixes (the border and the background colour).
+#include "GridFixture.h"
+#include "cellmat/FormAddRecord.h"
+#include "common/gui/Graphic.h"
+
+using CellMat::EntryGrid;
+
+namespace CellMatTest {
+
+class EntryGridPaintTest : public GridTest {};
+
+TEST_F(EntryGridPaintTest, MainStates) {
+  EntryGrid& g = Place(8, 6);
+  g.SetColumnWidth(1, 900);
+  g.SetValueString(3, 2, QStringLiteral("hail"));
+  QApplication::processEvents();
+  const QImage bound = platform::guitest::Grab(g);
+  Save(bound, QStringLiteral("EntryGrid_bound"));
+  // The border's outer corner and the background next to the scroll bar corner.
+  EXPECT_NE(bound.pixelColor(0, 0), bound.pixelColor(bound.width() / 2, bound.height() / 2));
+
+  g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+  Click(2, g.NumberRows());
+  Type(QStringLiteral("0.4"));
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_new_record_row"));
+
+  g.SetRowIndicator(false);
+  g.SetBorderStyle(BorderStyleEnum::None);
+  g.SetHeaderHeight(300);
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_plain"));
+  EXPECT_EQ(g.R(1)->x(), 0);
+
+  g.SetRecordSource(nullptr);
+  g.SetRecordlessEntries(2);
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_recordless"));
+}
+
+TEST_F(EntryGridPaintTest, AddRecordDialog) {
+  EntryGrid& g = Place(3, 4);
+  g.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue(int32_t{4}));
+    form.show();
+    QApplication::processEvents();
+    Save(platform::guitest::Grab(form), QStringLiteral("FormAddRecord"));
+    // The buttons meet in the middle below the grid; the window is as wide as the grid.
+    EXPECT_EQ(form.CBOK().x() + form.CBOK().width(), form.CBCancel().x());
+    EXPECT_EQ(form.CBOK().y(), form.EG().height());
+    EXPECT_EQ(form.width(), std::max(form.EG().width(), form.CBOK().width() + form.CBCancel().width()));
+    EXPECT_EQ(CellMatContext().EventLog.AppName, "CellMat");
+    form.Ok();
+  };
+  g.AddNew();
+  EXPECT_EQ(table->Count(), 4);
+}
+
+}  // namespace CellMatTest

@@ -1,0 +1,77 @@
+// The grid's stored settings and the events it passes on from its record set.
+#include "GridFixture.h"
+
+using CellMat::EntryGrid;
+
+namespace CellMatTest {
+
+class EntryGridPersistTest : public GridTest {};
+
+TEST_F(EntryGridPersistTest, StoredSettingsRoundTrip) {
+  EntryGrid fresh(container);
+  platform::PropertyBag empty;
+  fresh.ReadProperties(empty);
+  EXPECT_EQ(fresh.NumberColumns(), 1);
+  EXPECT_EQ(fresh.HeaderHeight(), 500);
+  EXPECT_EQ(fresh.RowHeight(), 19);
+  EXPECT_EQ(fresh.BorderStyle(), BorderStyleEnum::Sunken);
+  EXPECT_TRUE(fresh.AutoAddNew());
+  EXPECT_FALSE(fresh.ColumnButtonCanGetFocus(1));
+  EXPECT_TRUE(fresh.GridReady());
+
+  EntryGrid& g = Place(4, 4);
+  g.SetFontSize(8.25f);
+  g.SetColumnDefaultDateSelectValue(2, InkWell::NoDate);
+  g.SetUpdateDateSelect(1, true);
+  g.SetDisableEdgeRecords(true);
+  g.SetStretchColumn(3);
+  platform::PropertyBag bag;
+  g.WriteProperties(bag);
+  EXPECT_TRUE(bag.Contains(QStringLiteral("FontSize")));
+  EXPECT_TRUE(bag.Contains(QStringLiteral("ColumnDefaultDateSelectValue2")));
+  EXPECT_FALSE(bag.Contains(QStringLiteral("ColumnDefaultDateSelectValue1")));
+  EXPECT_FALSE(bag.Contains(QStringLiteral("ColumnCaption4")));
+  // Lower-case keys are found too.
+  platform::PropertyBag lower;
+  for (const QString& key : bag.Keys()) {
+    const platform::PropertyValue value = *bag.Stored(key);
+    lower.WriteProperty(key.toLower(), value, std::holds_alternative<bool>(value) ? platform::PropertyValue(QString())
+                                                                                   : platform::PropertyValue(false));
+  }
+  EntryGrid copy(container);
+  copy.ReadProperties(lower);
+  EXPECT_EQ(copy.NumberColumns(), 3);
+  EXPECT_EQ(copy.ColumnCaption(2), QStringLiteral("Rain"));
+  EXPECT_EQ(copy.ColumnEntryType(2), InkWell::FloatingPoint);
+  EXPECT_EQ(copy.ColumnWidth(3), 1500);
+  EXPECT_TRUE(copy.UpdateDateSelect(1));
+  EXPECT_TRUE(copy.DisableEdgeRecords());
+  EXPECT_EQ(copy.StretchColumn(), 3);
+  EXPECT_FLOAT_EQ(copy.FontSize(), 8.25f);
+  platform::PropertyBag exact;
+  EntryGrid same(container);
+  same.ReadProperties(bag);
+  same.WriteProperties(exact);
+  EXPECT_EQ(exact, bag);
+}
+
+TEST_F(EntryGridPersistTest, RecordSetEventsReachTheHost) {
+  EntryGrid& g = Place(10, 4);
+  std::vector<std::string> events;
+  QObject::connect(&g, &EntryGrid::ActiveRowChanged,
+                   [&](int32_t row) { events.push_back("ActiveRowChanged " + std::to_string(row)); });
+  QObject::connect(&g, &EntryGrid::RowAdded, [&](const auto&) { events.push_back("RowAdded"); });
+  QObject::connect(&g, &EntryGrid::RecordChanged, [&](const auto&) { events.push_back("RecordChanged"); });
+  table->Move(3);
+  EXPECT_EQ(events, std::vector<std::string>{"ActiveRowChanged 3"});
+  EXPECT_TRUE(g.R(3)->RecordSource() != nullptr);
+  EXPECT_TRUE(g.R(1)->RecordSource() == nullptr);
+  EXPECT_TRUE(g.RI(3)->DisplayImage());
+  EXPECT_FALSE(g.RI(1)->DisplayImage());
+  events.clear();
+  g.DeleteCurrent();
+  EXPECT_EQ(events, std::vector<std::string>{"RecordChanged"});
+  EXPECT_EQ(Day(3), 4);
+}
+
+}  // namespace CellMatTest

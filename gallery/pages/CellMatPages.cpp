@@ -1,0 +1,92 @@
+// CellMat: the entry row and the entry grid in their main states.
+#include <memory>
+
+#include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
+#include "gallery/Gallery.h"
+#include "gallery/pages/CellMatSample.h"
+#include "inkwell/InkWellTypes.h"
+#include "widgetpack/ScrollBar.h"
+
+namespace gallery {
+
+namespace {
+
+using CellMat::EntryGrid;
+
+// A grid of the sample columns; `setup` runs before it is bound to `days` records.
+EntryGrid* Grid(int days, int current, int height, const std::function<void(EntryGrid&)>& setup = {}) {
+  auto* grid = new EntryGrid;
+  grid->InitProperties();
+  grid->SetNumberColumns(3);
+  const char* fields[] = {"Day", "Rain", "Note"};
+  const int32_t types[] = {InkWell::WholeNumber, InkWell::FloatingPoint, InkWell::Text};
+  for (int i = 1; i <= 3; ++i) {
+    grid->SetColumnCaption(i, QString::fromLatin1(fields[i - 1]));
+    grid->SetColumnDataField(i, QString::fromLatin1(fields[i - 1]));
+    grid->SetColumnEntryType(i, types[i - 1]);
+  }
+  grid->SetColumnUnits(2, QStringLiteral("in"));
+  grid->SetColumnWidth(1, 800);
+  grid->SetColumnWidth(3, 1400);
+  grid->resize(300, height);
+  if (setup) setup(*grid);
+  if (days >= 0) grid->SetRecordSource(SampleWeather(days, current));
+  // The grid snaps its own size to whole rows and to its columns.
+  grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return grid;
+}
+
+}  // namespace
+
+void RegisterCellMatPages(Gallery& gallery) {
+  gallery.Add("cellmat", "EntryGrid", [] {
+    auto* page = new StatesPage(3);
+    page->AddState("Bound, first record current", Grid(30, 1, 170));
+    page->AddState("Scrolled to the New Record row", Grid(12, 12, 170, [](EntryGrid&) {}));
+    page->AddState("Edge records disabled", Grid(5, 1, 170, [](EntryGrid& g) { g.SetDisableEdgeRecords(true); }));
+    page->AddState("No indicators, no border", Grid(20, 3, 150, [](EntryGrid& g) {
+                     g.SetRowIndicator(false);
+                     g.SetBorderStyle(BorderStyleEnum::None);
+                   }));
+    page->AddState("No record set: an unbound row", Grid(-1, 0, 150, [](EntryGrid& g) {
+                     g.SetRecordlessEntries(1);
+                   }));
+    page->AddState("A column with buttons", Grid(8, 2, 170, [](EntryGrid& g) {
+                     g.SetColumnEntryType(3, InkWell::TextAndButton);
+                     g.SetColumnButtonCaption(3, QStringLiteral("..."));
+                     g.SetColumnButtonDisplay(3, InkWell::Caption);
+                   }));
+    return page;
+  });
+  gallery.Add("cellmat", "EntryRow", [] {
+    auto* page = new StatesPage(2);
+    auto row = [](int columns, const std::function<void(CellMat::EntryRow&)>& setup) {
+      auto* r = new CellMat::EntryRow;
+      r->InitProperties();
+      r->SetNumberColumns(columns);
+      setup(*r);
+      r->resize(r->LaidOutWidth(320), 21);
+      r->setMinimumSize(r->size());
+      return r;
+    };
+    page->AddState("Three columns", row(3, [](CellMat::EntryRow& r) {
+                     r.SetColumnEntryType(1, InkWell::WholeNumber);
+                     r.SetColumnValueNumber(1, 42);
+                     r.SetColumnValueString(2, QStringLiteral("Loam"));
+                     r.SetColumnEntryType(3, InkWell::Check);
+                     r.SetColumnValue(3, VariantValue(true));
+                   }));
+    page->AddState("Stretch column", row(3, [](CellMat::EntryRow& r) {
+                     r.SetStretchColumn(2);
+                     r.SetColumnValueString(2, QStringLiteral("takes the free width"));
+                   }));
+    page->AddState("Disabled row", row(2, [](CellMat::EntryRow& r) {
+                     r.SetColumnValueString(1, QStringLiteral("locked"));
+                     r.SetEnabled(false);
+                   }));
+    return page;
+  });
+}
+
+}  // namespace gallery
