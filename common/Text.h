@@ -17,16 +17,12 @@
 #include <vector>
 
 #include "common/FormatInfo.h"
+#include "common/SharedEnums.h"
 #include "common/VariantValue.h"
 
-// How a text is placed in its field. AlignLeft and AlignRight are honoured;
-// every other value centres (the odd space goes to the right).
-enum HorizontalAlignEnum : int32_t {
-  AlignLeft = 0,
-  AlignRight = 2,
-  AlignCenter = 6,
-  Justify = 64,
-};
+// How a text is placed in its field (HorizontalAlignEnum): AlignLeft and
+// AlignRight are honoured; every other value centres (the odd space goes to the
+// right).
 
 namespace Text {
 

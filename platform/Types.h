@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "common/SharedEnums.h"
+
 enum class OrientationEnum : int32_t { Horizontal = 0, Vertical = 1 };
 
-enum class HorizontalAlignEnum : int32_t { AlignLeft = 0, AlignCenter = 6, AlignRight = 2, Justify = 64 };
+// HorizontalAlignEnum and TriStateEnum are the data libraries' own (common/SharedEnums.h).
 
 enum class VerticalAlignEnum : int32_t {
   AlignTop = 0,
@@ -91,8 +93,6 @@ enum class FillStyleEnum : int32_t {
   DiagonalCross = 5,
   Solid = 8
 };
-
-enum class TriStateEnum : int32_t { TSETrue = -1, TSEFalse = 0, TSEDefault = -2 };
 
 // Left, Top, Right, Bottom in device units. Whether Right and Bottom are inside
 // is stated by each routine that takes one.

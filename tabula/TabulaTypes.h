@@ -2,6 +2,7 @@
 // The enumerations published with the text-table database. Values are fixed:
 // stored files, templates and callers rely on them.
 
+#include "common/SharedEnums.h"
 #include <cstdint>
 
 // Bit sums: 1 a record, 2 a field, 4 added, 8 deleted, 16 order, 32 filter,
@@ -81,12 +82,7 @@ enum class SearchDirectionEnum : int32_t {
   Backward = -1,
 };
 
-// Common enumerations published with the database.
-enum TriStateEnum : int32_t {
-  TSETrue = -1,
-  TSEFalse = 0,
-  TSEDefault = -2,
-};
+// Common enumerations published with the database: TriStateEnum (common/SharedEnums.h).
 
 // How a search or filter compares: the method is the value's low three bits,
 // Text (8) a flag added to it (Equal | Text is Equal compared as text without
