@@ -7,7 +7,6 @@
 // server first; once a server has answered, any error reply, dropped connection
 // or time-out ends the send with one SendFailed, after which only QUIT is sent.
 
-#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -298,13 +297,6 @@ void EMail::OnConnected() {
     KillTimeOut();
     // The greeting is awaited no longer than any other reply.
     SetTimeOut(popState_ != 0 ? connectTimeout_ : messageTimeOut_);
-    // The name of the local address names this machine in the message identifier;
-    // looked up now, on the event loop, so that the data phase never waits for it.
-    const QString local = socket_->localAddress().toString();
-    QHostInfo::lookupHost(local, socket_, [this, alive = alive_, local](const QHostInfo& info) {
-      if (*alive && info.error() == QHostInfo::NoError && info.hostName() != local)
-        dialogue_->localName = info.hostName().toStdString();
-    });
   });
 }
 

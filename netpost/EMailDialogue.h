@@ -46,7 +46,6 @@ struct EMail::Dialogue {
 
   // The current connection.
   std::string currentHost;
-  std::string localName;  // the local address's name, looked up when connected
   std::string chosenServer;  // the SMTP server of the current stage
   bool greeted = false;      // a complete reply arrived on this connection
   bool startTlsSent = false;
@@ -75,7 +74,6 @@ struct EMail::Dialogue {
     greeted = startTlsSent = awaitingTls = false;
     authLoginSent = userNameSent = passwordSent = popStlsSent = false;
     eightBitMime = heloSent = false;
-    localName.clear();
   }
 
   void ResetForSend() {

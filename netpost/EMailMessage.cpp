@@ -134,9 +134,9 @@ std::string EMail::MessageID() const {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() - 1);
   for (int i = 0; i < 20; ++i) id += kAlphabet[pick(random)];
-  std::string host = dialogue_->localName;
-  if (host.empty()) host = QHostInfo::localHostName().toStdString();
-  return id + "@" + HeaderText(host);
+  // This machine's own name: a reverse lookup of the local address could wait on
+  // a name server, and a lookup still running when the program ends is never freed.
+  return id + "@" + HeaderText(QHostInfo::localHostName().toStdString());
 }
 
 bool EMail::GetAttachCID() {
