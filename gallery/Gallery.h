@@ -72,5 +72,6 @@ void RegisterWidgetPackPages(Gallery& gallery);
 void RegisterInkWellPages(Gallery& gallery);
 void RegisterCellMatPages(Gallery& gallery);
 void RegisterLoamViewPages(Gallery& gallery);
+void RegisterPlotKitPages(Gallery& gallery);
 
 }  // namespace gallery

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
   gallery::RegisterCommonGuiPages(pages);
   gallery::RegisterWidgetPackPages(pages);
   gallery::RegisterInkWellPages(pages);
+  gallery::RegisterPlotKitPages(pages);
   gallery::RegisterCellMatPages(pages);
   gallery::RegisterLoamViewPages(pages);
 
