@@ -20,10 +20,7 @@
 namespace CellMatTest {
 
 inline void UseTestScreen() {
-  platform::guitest::EnsureApplication();
-  platform::guitest::UseTestEnvironment();
-  static platform::ScreenMetrics metrics;
-  platform::OverrideScreenMetrics(&metrics);
+  platform::guitest::UseTestScreen();
 }
 
 inline void Save(const QImage& image, const QString& name) {

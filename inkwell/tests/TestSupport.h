@@ -18,10 +18,7 @@
 namespace InkWellTest {
 
 inline void UseTestScreen() {
-  platform::guitest::EnsureApplication();
-  platform::guitest::UseTestEnvironment();
-  static platform::ScreenMetrics metrics;
-  platform::OverrideScreenMetrics(&metrics);
+  platform::guitest::UseTestScreen();
 }
 
 inline void Save(const QImage& image, const QString& name) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/Fonts.h"
+#include "platform/Screen.h"
 #include "platform/SystemColors.h"
 
 namespace platform::guitest {
@@ -29,6 +30,13 @@ bool UseTestEnvironment() {
   font.setPixelSize(11);
   QApplication::setFont(font);
   return true;
+}
+
+void UseTestScreen() {
+  EnsureApplication();
+  UseTestEnvironment();
+  static ScreenMetrics metrics;
+  OverrideScreenMetrics(&metrics);
 }
 
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name) {

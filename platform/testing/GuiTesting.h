@@ -18,6 +18,10 @@ void EnsureApplication();
 // Returns false when the font file is missing.
 bool UseTestEnvironment();
 
+// The whole fixed setting of the control tests: the application, the test
+// environment above and a 96 DPI screen (15 twips a pixel) at ratio 1.
+void UseTestScreen();
+
 // Saves `image` as <folder>/<module>/<name>.png, creating the folders; returns the
 // path written, empty on failure.
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name);

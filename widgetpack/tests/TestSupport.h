@@ -16,10 +16,7 @@ namespace WidgetPackTest {
 
 // The application, DejaVu Sans, classic colours and a 96 DPI screen (15 twips a pixel).
 inline void UseTestScreen() {
-  platform::guitest::EnsureApplication();
-  platform::guitest::UseTestEnvironment();
-  static platform::ScreenMetrics metrics;
-  platform::OverrideScreenMetrics(&metrics);
+  platform::guitest::UseTestScreen();
 }
 
 // An image of width x height logical pixels at `ratio`, painted by `paint`.
