@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,20 @@ void FilterDigits(QLineEdit& box) {
     const char16_t c = text.at(0).unicode();
     return !(c < 32 || (c >= '0' && c <= '9'));
   });
+}
+
+void MakeRoomForCaptions(QWidget& page, int columnTwips) {
+  const int column = platform::TwipsToPixelsX(columnTwips);
+  const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  int captionsEnd = 0;
+  for (QWidget* child : children)
+    if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty() && label->x() < column)
+      captionsEnd = std::max(captionsEnd, label->x() + label->sizeHint().width());
+  const int shift = captionsEnd + 4 - column;  // 4 pixels between a caption and its box
+  if (shift <= 0) return;
+  for (QWidget* child : children)
+    if (child->x() >= column && !qobject_cast<QPushButton*>(child)) child->move(child->x() + shift, child->y());
+  page.resize(page.width() + shift, page.height());
 }
 
 int32_t WholeNumber(const QString& text) {

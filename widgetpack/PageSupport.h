@@ -21,6 +21,12 @@ W* PlaceChild(W* widget, int left, int top, int width, int height) {
   return widget;
 }
 
+// The captions of a page are sized to their texts in the desktop's font, which
+// may be wider than the twip layout allows for: when a caption left of
+// `columnTwips` would run under the boxes of that column, the column (every
+// child starting at it, buttons excepted) and the page move right to make room.
+void MakeRoomForCaptions(QWidget& page, int columnTwips);
+
 // The key filter of a number box: Enter and line feed move the focus on, digits
 // and control characters pass, everything else is dropped.
 void FilterDigits(QLineEdit& box);
