@@ -17,8 +17,10 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Windows-1252 bytes as UTF-8 text.
-std::string FromFileBytes(const std::string& Bytes) { return Codepage::ToUtf8(Bytes); }
+// Windows-1252 bytes as UTF-8 text; pure ASCII (nearly every input) is the same in both.
+std::string FromFileBytes(const std::string& Bytes) {
+  return Codepage::IsAscii(Bytes) ? Bytes : Codepage::ToUtf8(Bytes);
+}
 
 std::string Where(const char* Block) {
   return std::string("the \"") + Block + "\" block";
