@@ -5,7 +5,29 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "common/Errors.h"
+#include "platform/Timer.h"
+
 namespace WidgetPack {
+
+void SetUpRepeatTimer(platform::Timer& timer, QWidget& owner, LibraryContext& library, const char* hook,
+                      const char* procedure, bool& busy, std::function<bool()> isActive,
+                      std::function<void()> tick) {
+  timer.SetEnabled(false);
+  timer.SetInterval(100);
+  QObject::connect(&timer, &platform::Timer::Tick, &owner,
+                   [&library, hook, procedure, &busy, isActive = std::move(isActive), tick = std::move(tick)] {
+                     if (busy) return;
+                     busy = true;
+                     struct Clear {
+                       bool& flag;
+                       ~Clear() { flag = false; }
+                     } clear{busy};
+                     Errors::Trap(library, hook, procedure, {}, [&] {
+                       if (isActive()) tick();
+                     });
+                   });
+}
 
 int16_t MouseButtonCode(Qt::MouseButton button) { return MouseButtonsCode(Qt::MouseButtons(button)); }
 

@@ -9,11 +9,25 @@
 #include <cstdint>
 #include <memory>
 
+#include <functional>
+
 class QMouseEvent;
 class QKeyEvent;
 class QWidget;
+struct LibraryContext;
+
+namespace platform {
+class Timer;
+}
 
 namespace WidgetPack {
+
+// Sets up the auto-repeat timer of a control (100 ms, stopped): each tick runs
+// `tick`, trapped as `hook`.`procedure`, while `isActive` holds and no tick of the
+// same kind is still running (`busy` is that kind's flag, shared by its controls).
+void SetUpRepeatTimer(platform::Timer& timer, QWidget& owner, LibraryContext& library, const char* hook,
+                      const char* procedure, bool& busy, std::function<bool()> isActive,
+                      std::function<void()> tick);
 
 // The Button argument of the mouse events: left 1, right 2, middle 4.
 int16_t MouseButtonCode(Qt::MouseButton button);

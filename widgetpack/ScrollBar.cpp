@@ -18,24 +18,11 @@ bool timerBusy = false;
 
 ScrollBar::ScrollBar(QWidget* parent) : ControlFrame("ScrollBar", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::NoFocus);
-  timer_.SetEnabled(false);
-  timer_.SetInterval(100);
-  connect(&timer_, &platform::Timer::Tick, this, [this] {
-    if (timerBusy) return;
-    timerBusy = true;
-    struct Clear {
-      ~Clear() { timerBusy = false; }
-    } clear;
-    Errors::Trap(Library(), "ScrollBarHook", "ScrollBarTimer", {}, [&] {
-      if (activeScrollBar == this) TimerEvent();
-    });
-  });
+  SetUpRepeatTimer(timer_, *this, Library(), "ScrollBarHook", "ScrollBarTimer", timerBusy,
+                   [this] { return activeScrollBar == this; }, [this] { TimerEvent(); });
 }
 
-ScrollBar::~ScrollBar() {
-  timer_.SetEnabled(false);
-  if (activeScrollBar == this) activeScrollBar = nullptr;
-}
+ScrollBar::~ScrollBar() { StopRepeat(); }
 
 ScrollBarGeometry ScrollBar::Geometry() const { return LayOutScrollBar(state_, width(), height()); }
 

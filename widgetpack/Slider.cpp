@@ -26,18 +26,8 @@ Slider* Slider::FocusedSlider() { return focusedSlider; }
 Slider::Slider(QWidget* parent) : ControlFrame("Slider", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
   resize(platform::TwipsToPixelsX(840), platform::TwipsToPixelsY(720));
-  timer_.SetEnabled(false);
-  timer_.SetInterval(100);
-  connect(&timer_, &platform::Timer::Tick, this, [this] {
-    if (inTimerProc) return;
-    inTimerProc = true;
-    struct Clear {
-      ~Clear() { inTimerProc = false; }
-    } clear;
-    Errors::Trap(Library(), "SliderHook", "SliderTimer", {}, [&] {
-      if (focusedSlider == this) TimerEvent();
-    });
-  });
+  SetUpRepeatTimer(timer_, *this, Library(), "SliderHook", "SliderTimer", inTimerProc,
+                   [this] { return focusedSlider == this; }, [this] { TimerEvent(); });
 }
 
 Slider::~Slider() {
