@@ -1,11 +1,15 @@
 #include "common/Simulation.h"
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
+#include "common/OutputFile.h"
+#include "common/Text.h"
 
 namespace {
 
@@ -105,4 +109,37 @@ int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
   for (const std::string& error : command.Errors()) std::cerr << error << '\n';
   std::cerr << command.Program << ": the run of " << argv[1] << " failed\n";
   return 1;
+}
+
+std::string OutputBase(const std::string& InputPath) {
+  const std::size_t slash = InputPath.find_last_of('/');
+  std::string name = slash == std::string::npos ? InputPath : InputPath.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  if (slash == std::string::npos) return name;
+  return InputPath.substr(0, slash) + "/" + name;
+}
+
+bool IsRegularFile(const std::string& Path) {
+  struct stat info {};
+  return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void DeleteQuietly(const std::string& Path) {
+  if (IsRegularFile(Path)) std::remove(Path.c_str());
+}
+
+bool WriteFailureFile(const std::string& Path, const std::vector<std::string>& Lines) {
+  return Errors::Step([&] {
+    OutputFile file;
+    file.Create(Path);
+    for (const std::string& line : Lines) file.WriteLine(line);
+    file.Close();
+  });
+}
+
+std::string EarlyEndWarning(const std::string& LastDay, const std::string& Reason, bool Capitals) {
+  const auto words = [&](const char* text) { return Capitals ? Text::UpperCase(text) : std::string(text); };
+  return words("The run ended early ") + (LastDay.empty() ? words("before its first day") : words("after ") + LastDay) +
+         words(", the last day simulated: ") + Reason;
 }

@@ -76,3 +76,23 @@ struct ModelCommand {
 };
 
 int RunModelCommand(int argc, char** argv, const ModelCommand& command);
+
+// ---- The output files of a run -----------------------------------------------
+// Model runs write their tables beside the input file, under its name with their
+// own extensions. These routines take Linux paths as given ("/" separates).
+
+// The input path without its extension: the outputs are this and their own
+// extension. A bare file name stays relative to the current folder.
+std::string OutputBase(const std::string& InputPath);
+// True when Path names an existing regular file.
+bool IsRegularFile(const std::string& Path);
+// Removes a table of an earlier run when it is a regular file; no error when
+// there is none or it cannot be removed.
+void DeleteQuietly(const std::string& Path);
+// Replaces the detailed budget file Path of a run that cannot be run by Lines (the
+// list of input errors, in the model's own layout), in one step under the run's
+// trap. False when the step failed.
+bool WriteFailureFile(const std::string& Path, const std::vector<std::string>& Lines);
+// The warning of a run whose input ran out: after which day (LastDay; empty when
+// none was simulated) and why. Capitals words it as the pond model's messages.
+std::string EarlyEndWarning(const std::string& LastDay, const std::string& Reason, bool Capitals);

@@ -1,9 +1,7 @@
 #include "cropsim/CropSim.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
@@ -15,39 +13,19 @@
 
 namespace {
 
-bool IsRegularFile(const std::string& Path) {
-  struct stat info {};
-  return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The input path without its extension: the outputs are this and their own
-// extension. A bare file name stays relative to the current folder.
-std::string OutputBase(const std::string& Path) {
-  std::size_t slash = Path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : Path.substr(0, slash);
-  std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
-  std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  if (slash == std::string::npos) return name;
-  return (folder.empty() ? std::string() : folder) + "/" + name;
-}
-
-void DeleteQuietly(const std::string& Path) {
-  if (IsRegularFile(Path)) std::remove(Path.c_str());
-}
-
 // What one reading pass met.
 struct PassOutcome {
   CropSimInput::PassEnd End = CropSimInput::PassEnd::EndOfFile;
   std::string Error;      // why the pass could not be read; empty when it was
+  std::string Message;    // the same without the "Input Error: " label
   bool CutShort = false;  // the input ended inside a block
 };
 
 PassOutcome ReadPassChecked(CropSimInput::InputReader& Reader, bool FirstPass) {
   try {
-    return {Reader.ReadPass(FirstPass), {}, false};
+    return {Reader.ReadPass(FirstPass), {}, {}, false};
   } catch (const CropSimInput::InputError& error) {
-    return {CropSimInput::PassEnd::EndOfFile, error.Description, error.EndOfInput};
+    return {CropSimInput::PassEnd::EndOfFile, error.Description, error.Message, error.EndOfInput};
   } catch (const Errors::ExitProcedure&) {
     throw;
   } catch (...) {
@@ -55,13 +33,9 @@ PassOutcome ReadPassChecked(CropSimInput::InputReader& Reader, bool FirstPass) {
     // take, an I/O failure): reported under the reader's name.
     NumberedError error = Errors::ToNumberedError(std::current_exception());
     Errors::ErrorHandler(Errors::ProcedureText("CropSim", "ReadInput", {Errors::Arg(FirstPass)}), error);
-    return {CropSimInput::PassEnd::EndOfFile, " ***ERROR*** " + error.Description, false};
+    const std::string message = " ***ERROR*** " + error.Description;
+    return {CropSimInput::PassEnd::EndOfFile, message, message, false};
   }
-}
-
-std::string WithoutInputErrorLabel(const std::string& Message) {
-  const std::string label = "Input Error: ";
-  return Message.rfind(label, 0) == 0 ? Message.substr(label.size()) : Message;
 }
 
 }  // namespace
@@ -138,7 +112,7 @@ bool CropSim::ReadInput(bool FirstPass) {
   if (pass.Error.empty() && pass.End == CropSimInput::PassEnd::Stop) return false;
   if (!FirstPass && (pass.Error.empty() || pass.CutShort)) {
     // The input ran out before its STOP line: the years read so far stand.
-    run_->EarlyEnd = !pass.Error.empty() ? WithoutInputErrorLabel(pass.Error)
+    run_->EarlyEnd = !pass.Error.empty() ? pass.Message
                      : atEnd             ? "the input ends without a STOP line."
                                          : "the input ends before the GO line of its next yearly block.";
     return false;
@@ -167,13 +141,7 @@ bool CropSim::CheckInput() {
 
 SimulationResult CropSim::FailBeforeRun() {
   run_->Failed = true;
-  const std::string path = state_.BaseName + ".bdg";
-  Errors::Step([&] {
-    OutputFile detail;
-    detail.Create(path);
-    for (const std::string& message : inputErrors_) detail.WriteLine(message);
-    detail.Close();
-  });
+  WriteFailureFile(state_.BaseName + ".bdg", inputErrors_);
   return SimulationResult::Failed;
 }
 
@@ -381,8 +349,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
 
   // End of the run. An input that ran out is told after the last detailed row.
   if (!run_->EarlyEnd.empty()) {
-    const std::string last = s.DateText.empty() ? "before its first day" : "after " + s.DateText;
-    warnings_.push_back("The run ended early " + last + ", the last day simulated: " + run_->EarlyEnd);
+    warnings_.push_back(EarlyEndWarning(s.DateText, run_->EarlyEnd, false));
     if (s.DetailFile.IsOpen()) Step([&] { s.DetailFile.WriteLine(warnings_.back()); });
   }
   WriteAverages(s);

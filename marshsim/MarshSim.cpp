@@ -1,8 +1,6 @@
 #include "marshsim/MarshSim.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <sys/stat.h>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
@@ -13,30 +11,10 @@
 
 namespace {
 
-bool IsRegularFile(const std::string& Path) {
-  struct stat info {};
-  return !Path.empty() && ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The input path without its extension: the outputs are this and their own
-// extension, beside the input file.
-std::string OutputBase(const std::string& Path) {
-  std::size_t slash = Path.find_last_of('/');
-  std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
-  std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  if (slash == std::string::npos) return name;
-  return Path.substr(0, slash) + "/" + name;
-}
-
 std::string InputFolder(const std::string& Path) {
   std::size_t slash = Path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : Path.substr(0, slash);
-}
-
-void DeleteQuietly(const std::string& Path) {
-  if (IsRegularFile(Path)) std::remove(Path.c_str());
 }
 
 }  // namespace
@@ -155,14 +133,13 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   });
   if (!scanned) return FailBeforeRun({"The source files of " + FileName + " could not be read."}, echo);
   CrestGeometry(s);
-  if (!MarshSimInput::InputChecks(s).empty()) {
+  const std::vector<std::string> inputErrors = MarshSimInput::InputChecks(s);
+  if (!inputErrors.empty()) {
     // Only the detailed budget file is replaced: the header pass writes the list into it.
     Step([&] { s.DetailedFile.Create(base + ".bdg"); });
     WriteEcho(echo);
-    std::vector<std::string> inputErrors;
-    Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] { inputErrors = Headers(s); });
+    Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] { Headers(s, inputErrors); });
     errors_.insert(errors_.end(), inputErrors.begin(), inputErrors.end());
-    if (errors_.empty()) errors_.push_back("The input of " + FileName + " cannot be run.");
     failed_ = true;
     return SimulationResult::Failed;
   }
@@ -186,17 +163,11 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     else
       DeleteQuietly(base + output.Extension);
   }
-  std::vector<std::string> inputErrors;
   bool headed = false;
   Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] {
-    inputErrors = Headers(s);
+    Headers(s, inputErrors);
     headed = true;
   });
-  if (!inputErrors.empty()) {
-    errors_.insert(errors_.end(), inputErrors.begin(), inputErrors.end());
-    failed_ = true;
-    return SimulationResult::Failed;
-  }
   if (!headed) failed_ = true;
 
   // The run starts on the latest of the pond's start and the watershed files' first days.
@@ -291,9 +262,7 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
 
   // The warnings follow the last detailed row: a watershed file that ran out
   // ends the run early, after the last day it could be simulated.
-  if (!earlyEnd.empty())
-    s.Warnings.push_back("THE RUN ENDED EARLY " + (lastDay.empty() ? "BEFORE ITS FIRST DAY" : "AFTER " + lastDay) +
-                         ", THE LAST DAY SIMULATED: " + earlyEnd);
+  if (!earlyEnd.empty()) s.Warnings.push_back(EarlyEndWarning(lastDay, earlyEnd, true));
   if (s.DetailedFile.IsOpen())
     for (const std::string& warning : s.Warnings) Step([&] { s.DetailedFile.WriteLine(warning); });
   if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
@@ -315,16 +284,13 @@ void MarshSim::WriteEcho(const std::vector<std::string>& Echo) {
 
 SimulationResult MarshSim::FailBeforeRun(const std::vector<std::string>& Errors,
                                          const std::vector<std::string>& Echo) {
-  MarshSimState& s = state_;
   failed_ = true;
   errors_.insert(errors_.end(), Errors.begin(), Errors.end());
-  Step([&] { s.DetailedFile.Create(s.BaseName + ".bdg"); });
-  WriteEcho(Echo);
-  if (!s.DetailedFile.IsOpen()) return SimulationResult::Failed;
-  Step([&] {
-    s.DetailedFile.WriteLine("");
-    s.DetailedFile.WriteLine("DATA INPUT ERROR(S):");
-    for (const std::string& message : Errors) s.DetailedFile.WriteLine("\t" + message);
-  });
+  std::vector<std::string> lines = Echo;
+  if (state_.PrintDetailed && state_.Echo) lines.push_back("\f");
+  lines.push_back("");
+  lines.push_back("DATA INPUT ERROR(S):");
+  for (const std::string& message : Errors) lines.push_back("\t" + message);
+  WriteFailureFile(state_.BaseName + ".bdg", lines);
   return SimulationResult::Failed;
 }

@@ -62,14 +62,14 @@ void InputLines::LoadText(const std::string& Bytes) {
 void InputLines::RequireValues(uint64_t Count, const char* Block) const {
   const uint64_t left = next_ < valuesFrom_.size() ? valuesFrom_[next_] : 0;
   if (Count > left)
-    throw InputError("Input Error: the input ends inside " + Where(Block) + " (it needs " +
+    throw InputError("the input ends inside " + Where(Block) + " (it needs " +
                          std::to_string(Count) + " more values than its " + std::to_string(lines_.size() - next_) +
                          " remaining lines can hold).",
                      true);
 }
 
 InputError NotANumber(const std::string& Token, std::size_t Line, const char* Block) {
-  return InputError("Input Error: \"" + Token + "\" on line " + std::to_string(Line) + " is not a number (" +
+  return InputError("\"" + Token + "\" on line " + std::to_string(Line) + " is not a number (" +
                     Where(Block) + ").");
 }
 
@@ -115,7 +115,7 @@ std::vector<std::string> InputLines::ReadTokens(std::size_t Count, const char* B
   while (tokens.size() < Count) {
     auto line = ReadLine();
     if (!line)
-      throw InputError("Input Error: the input ends inside " + Where(Block) + " (" +
+      throw InputError("the input ends inside " + Where(Block) + " (" +
                            std::to_string(tokens.size()) + " of " + std::to_string(Count) + " values read).",
                        true);
     for (std::string& token : SplitTokens(*line)) {
@@ -145,7 +145,7 @@ std::vector<double> InputLines::ReadLeadingNumbers(std::size_t Count, const char
   while (values.size() < Count) {
     auto line = ReadLine();
     if (!line)
-      throw InputError("Input Error: the input ends inside " + Where(Block) + " (" +
+      throw InputError("the input ends inside " + Where(Block) + " (" +
                            std::to_string(values.size()) + " of " + std::to_string(Count) + " values read).",
                        true);
     auto tokens = SplitTokens(*line);
@@ -159,7 +159,7 @@ std::vector<double> InputLines::ReadLeadingNumbers(std::size_t Count, const char
       ++taken;
     }
     if (taken == 0)
-      throw InputError("Input Error: line " + std::to_string(LineNumber()) + " holds no value of " +
+      throw InputError("line " + std::to_string(LineNumber()) + " holds no value of " +
                        Where(Block) + " (" + std::to_string(values.size()) + " of " +
                        std::to_string(Count) + " values read).");
   }
@@ -174,7 +174,7 @@ int32_t WholeNumber(double Value, const char* Block) {
   double rounded = std::nearbyint(Value);  // the default rounding mode: halves to even
   if (!(rounded >= std::numeric_limits<int32_t>::min() &&
         rounded <= std::numeric_limits<int32_t>::max()))
-    throw InputError("Input Error: a whole number of " + Where(Block) + " is out of range.");
+    throw InputError("a whole number of " + Where(Block) + " is out of range.");
   return static_cast<int32_t>(rounded);
 }
 

@@ -16,12 +16,23 @@
 namespace CropSimInput {
 
 // An input the model cannot run: the message goes to the detailed budget file
-// and the run fails. Thrown by the reader for the faults it checks itself.
+// and the run fails. Thrown by the reader for the faults it checks itself. The
+// description is the message after its label ("Input Error: " unless told).
 struct InputError : NumberedError {
   explicit InputError(const std::string& message, bool endOfInput = false)
-      : NumberedError(5, message, "CropSim"), EndOfInput(endOfInput) {}
+      : InputError("Input Error: ", message, endOfInput) {}
+  // A message under a label of its own.
+  static InputError Labelled(const std::string& label, const std::string& message) {
+    return InputError(label, message, false);
+  }
+  // The message without its label (an early end of the run names it so).
+  std::string Message;
   // The input ended before the block had its values (a file cut short).
   bool EndOfInput = false;
+
+ private:
+  InputError(const std::string& label, const std::string& message, bool endOfInput)
+      : NumberedError(5, label + message, "CropSim"), Message(message), EndOfInput(endOfInput) {}
 };
 
 class InputLines {

@@ -108,7 +108,7 @@ PassEnd InputReader::ReadPass(bool FirstPass) {
   s_.SprinklerIrrigation = false;
   s_.UseObservedRunoff = false;
 
-  if (FirstPass && in_.AtEnd()) throw InputError("Input Error: the input file is empty.");
+  if (FirstPass && in_.AtEnd()) throw InputError("the input file is empty.");
 
   while (auto next = in_.ReadLine()) {
     const std::string line = *next;
@@ -116,15 +116,15 @@ PassEnd InputReader::ReadPass(bool FirstPass) {
     if (!comment) {
       switch (Match(line)) {
         case Keyword::Go:
-          if (s_.Year == 0) throw InputError(" ***ERROR*** BEGINNING &/OR ENDING DATE NOT SET");
+          if (s_.Year == 0) throw InputError::Labelled(" ***ERROR*** ", "BEGINNING &/OR ENDING DATE NOT SET");
           if (s_.LayerCount < 2)
             throw InputError(
-                "Input Error: the soil profile needs at least two layer records (the evaporative "
+                "the soil profile needs at least two layer records (the evaporative "
                 "layer and the image layer below the profile).");
           return PassEnd::Go;
         case Keyword::Stop:
           if (FirstPass)
-            throw InputError("Input Error: the input stops before its first yearly block ends with GO.");
+            throw InputError("the input stops before its first yearly block ends with GO.");
           return PassEnd::Stop;
         case Keyword::Canopy:
           CropCurve(s_.CanopyCount, s_.CanopyPoints, s_.DailyCanopy, true, "Canopy");
@@ -191,17 +191,17 @@ PassEnd InputReader::ReadPass(bool FirstPass) {
     if (!line.empty() && s_.Echo) Detail(line);
   }
   if (FirstPass)
-    throw InputError("Input Error: the input ends before its first yearly block ends with GO.");
+    throw InputError("the input ends before its first yearly block ends with GO.");
   return PassEnd::EndOfFile;
 }
 
 int32_t InputReader::ReadCount(const char* Block, bool AllowNegative) {
   int32_t count = in_.ReadWhole(Block);
   if (count > kLargestCount)
-    throw InputError(std::string("Input Error: the count ") + Plain(count) + " of the \"" + Block +
+    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block +
                      "\" block is too large.");
   if (count < 0 && !AllowNegative)
-    throw InputError(std::string("Input Error: the count ") + Plain(count) + " of the \"" + Block +
+    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block +
                      "\" block is negative.");
   return count;
 }
@@ -219,7 +219,7 @@ std::vector<DayValue> InputReader::ReadPairs(int32_t Count, const char* Block) {
 int32_t InputReader::CheckedDayOfYear(int32_t Day, int32_t Month, int32_t Year, const char* Block) {
   int32_t day = (Month >= 1 && Month <= 12) ? DateTime::DayOfYear(Day, Month, Year) : 0;
   if (day < 1 || day > 366)
-    throw InputError(std::string("Input Error: the date ") + Plain(Day) + "/" + Plain(Month) + "/" +
+    throw InputError(std::string("the date ") + Plain(Day) + "/" + Plain(Month) + "/" +
                      Plain(Year) + " of the \"" + Block +
                      "\" block is not a day of the year from 1 to 366.");
   return day;
@@ -272,7 +272,7 @@ void InputReader::SoilProperties(const std::string& Line) {
   // Records 1 to 10 are built in: a block for them is not read, and its value
   // lines fall to the line loop.
   if (!(value > 10.5)) return;
-  if (value > kLargestCount) throw InputError("Input Error: the soil properties index is too large.");
+  if (value > kLargestCount) throw InputError("the soil properties index is too large.");
   int32_t index = WholeNumber(value, "Soil Properties");
   if (index > s_.IndexedSoilCount) {
     s_.IndexedSoilCount = index;
@@ -331,10 +331,10 @@ void InputReader::LayersBlock() {
   // The evaporation, flow and runoff routines all work on layers 1 and 2: a
   // profile needs the evaporative layer and the image layer at least.
   if (count < 2)
-    throw InputError("Input Error: the soil profile needs at least two layer records (the "
+    throw InputError("the soil profile needs at least two layer records (the "
                      "evaporative layer and the image layer below the profile); " +
                      Plain(count) + " given.");
-  if (count > kLargestCount) throw InputError("Input Error: the layer count is too large.");
+  if (count > kLargestCount) throw InputError("the layer count is too large.");
   in_.RequireValues(7 * static_cast<uint64_t>(count), "Layers");
   s_.LayerCount = count;
   s_.LastConductingLayer = count - 1;
@@ -355,13 +355,13 @@ void InputReader::LayersBlock() {
     layer.Thickness = layer.Depth - previousDepth;
     previousDepth = layer.Depth;
     if (!(layer.Thickness > 0))
-      throw InputError("Input Error: soil layer " + Plain(i) +
+      throw InputError("soil layer " + Plain(i) +
                        " does not reach below the layer above it.");
 
     if (layer.SoilIndex >= 1 && layer.SoilIndex <= s_.IndexedSoilCount) {
       const IndexedSoilProperties& soil = s_.IndexedSoils[layer.SoilIndex - 1];
       if (!CropSimCurves::IndexedSoilFilled(soil))
-        throw InputError("Input Error: Soil index " + Plain(layer.SoilIndex) + " for soil layer " +
+        throw InputError("Soil index " + Plain(layer.SoilIndex) + " for soil layer " +
                          Plain(i) + " names a soil properties record that no block filled.");
       layer.WiltingPoint = soil.WiltingPoint;
       layer.FieldCapacity = soil.FieldCapacity;
@@ -388,7 +388,7 @@ void InputReader::LayersBlock() {
             layer.AirEntryTension, layer.TensionA, layer.TensionB, ks);
       layer.SaturatedConductivity = ks * 0.1;
       if (!(layer.EffectiveThickness > 0))
-        throw InputError("Input Error: the gravel of soil layer " + Plain(i) +
+        throw InputError("the gravel of soil layer " + Plain(i) +
                          " leaves no soil in the layer.");
     }
     layer.LowerLimit = 0.25 * layer.WiltingPoint * layer.EffectiveThickness;
@@ -429,7 +429,7 @@ void InputReader::LayersBlock() {
 void InputReader::WaterTable() {
   auto head = in_.ReadNumbers(4, "Water Table");
   int32_t count = WholeNumber(head[0], "Water Table");
-  if (count > kLargestCount) throw InputError("Input Error: the water table count is too large.");
+  if (count > kLargestCount) throw InputError("the water table count is too large.");
   if (count > 0) in_.RequireValues(3 * static_cast<uint64_t>(count), "Water Table");
   s_.WaterTableCount = count;
   s_.GroundWaterSalinity = head[1];

@@ -169,10 +169,10 @@ void InputReader::Irrigation() {
         for (const DayValue& pair : s_.IrrigationTimingValues) {
           step = WholeNumber(pair.Value, block);
           if (step < 1)
-            throw InputError("Input Error: the irrigation interval " + Plain(step) +
+            throw InputError("the irrigation interval " + Plain(step) +
                              " is below 1 day.");
           if (pair.Day < 1 || pair.Day > 366)
-            throw InputError("Input Error: the irrigation day " + Plain(pair.Day) +
+            throw InputError("the irrigation day " + Plain(pair.Day) +
                              " is not a day of the year from 1 to 366.");
           for (; d <= pair.Day; d += step) s_.IrrigationDays[d - 1] = true;
         }
@@ -204,12 +204,12 @@ void InputReader::Irrigation() {
       auto head = in_.ReadNumbers(2, block);
       s_.IrrigationTimingParameter = WholeNumber(head[0], block);
       int32_t n = WholeNumber(head[1], block);
-      if (n > kLargestCount) throw InputError("Input Error: the irrigation timing count is too large.");
+      if (n > kLargestCount) throw InputError("the irrigation timing count is too large.");
       s_.IrrigationTimingCount = n;
       if (n > 0) s_.IrrigationTimingValues = ReadPairs(n, block);
       if ((s_.IrrigationTiming == 9 || s_.IrrigationTiming == 10) && s_.IrrigationTimingParameter > 0) {
         if (s_.IrrigationTimingParameter > 366)
-          throw InputError("Input Error: the irrigation stress window is longer than a year.");
+          throw InputError("the irrigation stress window is longer than a year.");
         s_.StressWindow.assign(s_.IrrigationTimingParameter, 0);
       }
       break;
@@ -240,7 +240,7 @@ void InputReader::Irrigation() {
       auto head = in_.ReadNumbers(2, block);
       s_.IrrigationDepthParameter = WholeNumber(head[0], block);
       int32_t n = WholeNumber(head[1], block);
-      if (n > kLargestCount) throw InputError("Input Error: the irrigation depth count is too large.");
+      if (n > kLargestCount) throw InputError("the irrigation depth count is too large.");
       s_.IrrigationDepthCount = n;
       if (n > 0) s_.IrrigationDepthValues = ReadPairs(n, block);
       break;
@@ -282,7 +282,7 @@ void InputReader::Nutrient() {
     auto v = in_.ReadNumbers(5, block);
     int32_t day = WholeNumber(v[0], block);
     if (day < 1 || day > 366)
-      throw InputError("Input Error: the nutrient application day " + Plain(day) +
+      throw InputError("the nutrient application day " + Plain(day) +
                        " is not a day of the year from 1 to 366.");
     s_.ApplicationDay.push_back(day);
     s_.ApplicationNitrate.push_back(v[1]);
@@ -319,7 +319,7 @@ void InputReader::Runoff() {
   s_.ObservedRunoff.fill(MissingValue);
   auto head = in_.ReadNumbers(2, "Runoff");
   int32_t n = WholeNumber(head[0], "Runoff");
-  if (n > kLargestCount) throw InputError("Input Error: the runoff count is too large.");
+  if (n > kLargestCount) throw InputError("the runoff count is too large.");
   s_.UseObservedRunoff = head[1] != 0;
   if (n > 0) in_.RequireValues(4 * static_cast<uint64_t>(n), "Runoff");
   for (int32_t k = 0; k < n; ++k) {

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "common/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,7 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 }
 
 bool IsTemplate(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return extension == ".ftmp";
+  return Text::LowerCase(path.extension().string()) == ".ftmp";
 }
 
 // The "Base Directory" values of the data root's file types file's "File
@@ -40,10 +39,8 @@ std::vector<std::string> LocationFolders(const fs::path& filesFile) {
       continue;
     }
     if (line.empty()) break;
-    std::vector<std::string> cells;
-    std::stringstream cellStream(line);
-    std::string cell;
-    while (std::getline(cellStream, cell, '\t')) cells.push_back(cell);
+    // A TAB at the line's end gives an empty last cell, which names no folder.
+    const std::vector<std::string> cells = Text::SplitText(line, "\t");
     if (header) {
       header = false;
       for (size_t i = 0; i < cells.size(); ++i)

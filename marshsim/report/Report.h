@@ -14,10 +14,10 @@ std::string DateText(double Date);
 // A number with Decimals decimals right-aligned in Width characters, after a TAB.
 std::string Cell(double Value, int32_t Decimals, int32_t Width);
 
-// Heads of every open output file, and the input checks with their list of
-// errors in the detailed budget file. Returns the list (empty when the input
-// can be run); State.InputErrors holds its length.
-std::vector<std::string> Headers(MarshSimState& State);
+// Heads of every open output file, with ErrorList (the input checks' list;
+// empty when the input can be run) in the detailed budget file after its
+// title. State.InputErrors holds the list's length.
+void Headers(MarshSimState& State, const std::vector<std::string>& ErrorList);
 // The common output header block of one output file.
 void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 

@@ -7,7 +7,6 @@
 #include "common/FileUtilities.h"
 #include "common/Text.h"
 #include "marshsim/MarshSim.h"
-#include "marshsim/input/Reader.h"
 #include "marshsim/report/Report.h"
 
 namespace MarshSimOutput {
@@ -159,7 +158,7 @@ std::string Cell(double Value, int32_t Decimals, int32_t Width) {
   return Text::NumberFormat(Value, Decimals, Width, AlignRight, 0, 0, true);
 }
 
-std::vector<std::string> Headers(MarshSimState& s) {
+void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.PondFile.IsOpen()) {
     OutputFile& f = s.PondFile;
     f.WriteLine("OUTPUT FROM POND FOR POND SIMULATION");
@@ -221,12 +220,11 @@ std::vector<std::string> Headers(MarshSimState& s) {
   }
 
   // The detailed budget file: title, the list of input errors, then its head.
-  std::vector<std::string> errors = MarshSimInput::InputChecks(s);
   s.InputErrors = 0;
   if (s.DetailedFile.IsOpen()) {
     OutputFile& f = s.DetailedFile;
     if (s.PrintDetailed) f.WriteLine("A DAILY WATER BUDGET FOR POND SIMULATION");
-    for (const std::string& message : errors) {
+    for (const std::string& message : ErrorList) {
       if (s.InputErrors < 1) {
         f.WriteLine("");
         f.WriteLine("DATA INPUT ERROR(S):");
@@ -240,7 +238,7 @@ std::vector<std::string> Headers(MarshSimState& s) {
       DetailedColumns(s, f);
     }
   }
-  s.InputErrors = static_cast<int32_t>(errors.size());
+  s.InputErrors = static_cast<int32_t>(ErrorList.size());
 
   if (s.GraphFile.IsOpen()) {
     OutputFile& f = s.GraphFile;
@@ -249,7 +247,6 @@ std::vector<std::string> Headers(MarshSimState& s) {
     f.WriteLine("Pond Output");
     GraphColumns(f);
   }
-  return errors;
 }
 
 void WriteCommonHeader(const MarshSimState& s, OutputFile& f) {
