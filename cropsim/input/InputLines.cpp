@@ -62,15 +62,14 @@ void InputLines::LoadText(const std::string& Bytes) {
 void InputLines::RequireValues(uint64_t Count, const char* Block) const {
   const uint64_t left = next_ < valuesFrom_.size() ? valuesFrom_[next_] : 0;
   if (Count > left)
-    throw InputError("the input ends inside " + Where(Block) + " (it needs " +
-                         std::to_string(Count) + " more values than its " + std::to_string(lines_.size() - next_) +
+    throw InputError("the input ends inside " + Where(Block) + " (it needs " + std::to_string(Count) +
+                         " more values than its " + std::to_string(lines_.size() - next_) +
                          " remaining lines can hold).",
                      true);
 }
 
 InputError NotANumber(const std::string& Token, std::size_t Line, const char* Block) {
-  return InputError("\"" + Token + "\" on line " + std::to_string(Line) + " is not a number (" +
-                    Where(Block) + ").");
+  return InputError("\"" + Token + "\" on line " + std::to_string(Line) + " is not a number (" + Where(Block) + ").");
 }
 
 std::optional<std::string> InputLines::ReadLine() {
@@ -115,8 +114,8 @@ std::vector<std::string> InputLines::ReadTokens(std::size_t Count, const char* B
   while (tokens.size() < Count) {
     auto line = ReadLine();
     if (!line)
-      throw InputError("the input ends inside " + Where(Block) + " (" +
-                           std::to_string(tokens.size()) + " of " + std::to_string(Count) + " values read).",
+      throw InputError("the input ends inside " + Where(Block) + " (" + std::to_string(tokens.size()) + " of " +
+                           std::to_string(Count) + " values read).",
                        true);
     for (std::string& token : SplitTokens(*line)) {
       if (tokens.size() == Count) break;
@@ -145,8 +144,8 @@ std::vector<double> InputLines::ReadLeadingNumbers(std::size_t Count, const char
   while (values.size() < Count) {
     auto line = ReadLine();
     if (!line)
-      throw InputError("the input ends inside " + Where(Block) + " (" +
-                           std::to_string(values.size()) + " of " + std::to_string(Count) + " values read).",
+      throw InputError("the input ends inside " + Where(Block) + " (" + std::to_string(values.size()) + " of " +
+                           std::to_string(Count) + " values read).",
                        true);
     auto tokens = SplitTokens(*line);
     if (tokens.empty()) continue;
@@ -159,9 +158,8 @@ std::vector<double> InputLines::ReadLeadingNumbers(std::size_t Count, const char
       ++taken;
     }
     if (taken == 0)
-      throw InputError("line " + std::to_string(LineNumber()) + " holds no value of " +
-                       Where(Block) + " (" + std::to_string(values.size()) + " of " +
-                       std::to_string(Count) + " values read).");
+      throw InputError("line " + std::to_string(LineNumber()) + " holds no value of " + Where(Block) + " (" +
+                       std::to_string(values.size()) + " of " + std::to_string(Count) + " values read).");
   }
   return values;
 }

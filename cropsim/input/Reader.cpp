@@ -123,8 +123,7 @@ PassEnd InputReader::ReadPass(bool FirstPass) {
                 "layer and the image layer below the profile).");
           return PassEnd::Go;
         case Keyword::Stop:
-          if (FirstPass)
-            throw InputError("the input stops before its first yearly block ends with GO.");
+          if (FirstPass) throw InputError("the input stops before its first yearly block ends with GO.");
           return PassEnd::Stop;
         case Keyword::Canopy:
           CropCurve(s_.CanopyCount, s_.CanopyPoints, s_.DailyCanopy, true, "Canopy");
@@ -190,19 +189,16 @@ PassEnd InputReader::ReadPass(bool FirstPass) {
     }
     if (!line.empty() && s_.Echo) Detail(line);
   }
-  if (FirstPass)
-    throw InputError("the input ends before its first yearly block ends with GO.");
+  if (FirstPass) throw InputError("the input ends before its first yearly block ends with GO.");
   return PassEnd::EndOfFile;
 }
 
 int32_t InputReader::ReadCount(const char* Block, bool AllowNegative) {
   int32_t count = in_.ReadWhole(Block);
   if (count > kLargestCount)
-    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block +
-                     "\" block is too large.");
+    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block + "\" block is too large.");
   if (count < 0 && !AllowNegative)
-    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block +
-                     "\" block is negative.");
+    throw InputError(std::string("the count ") + Plain(count) + " of the \"" + Block + "\" block is negative.");
   return count;
 }
 
@@ -219,9 +215,8 @@ std::vector<DayValue> InputReader::ReadPairs(int32_t Count, const char* Block) {
 int32_t InputReader::CheckedDayOfYear(int32_t Day, int32_t Month, int32_t Year, const char* Block) {
   int32_t day = (Month >= 1 && Month <= 12) ? DateTime::DayOfYear(Day, Month, Year) : 0;
   if (day < 1 || day > 366)
-    throw InputError(std::string("the date ") + Plain(Day) + "/" + Plain(Month) + "/" +
-                     Plain(Year) + " of the \"" + Block +
-                     "\" block is not a day of the year from 1 to 366.");
+    throw InputError(std::string("the date ") + Plain(Day) + "/" + Plain(Month) + "/" + Plain(Year) + " of the \"" +
+                     Block + "\" block is not a day of the year from 1 to 366.");
   return day;
 }
 
@@ -331,8 +326,8 @@ void InputReader::LayersBlock() {
   // The evaporation, flow and runoff routines all work on layers 1 and 2: a
   // profile needs the evaporative layer and the image layer at least.
   if (count < 2)
-    throw InputError("the soil profile needs at least two layer records (the "
-                     "evaporative layer and the image layer below the profile); " +
+    throw InputError("the soil profile needs at least two layer records (the evaporative layer and the image "
+                     "layer below the profile); " +
                      Plain(count) + " given.");
   if (count > kLargestCount) throw InputError("the layer count is too large.");
   in_.RequireValues(7 * static_cast<uint64_t>(count), "Layers");
@@ -355,14 +350,13 @@ void InputReader::LayersBlock() {
     layer.Thickness = layer.Depth - previousDepth;
     previousDepth = layer.Depth;
     if (!(layer.Thickness > 0))
-      throw InputError("soil layer " + Plain(i) +
-                       " does not reach below the layer above it.");
+      throw InputError("soil layer " + Plain(i) + " does not reach below the layer above it.");
 
     if (layer.SoilIndex >= 1 && layer.SoilIndex <= s_.IndexedSoilCount) {
       const IndexedSoilProperties& soil = s_.IndexedSoils[layer.SoilIndex - 1];
       if (!CropSimCurves::IndexedSoilFilled(soil))
-        throw InputError("Soil index " + Plain(layer.SoilIndex) + " for soil layer " +
-                         Plain(i) + " names a soil properties record that no block filled.");
+        throw InputError("Soil index " + Plain(layer.SoilIndex) + " for soil layer " + Plain(i) +
+                         " names a soil properties record that no block filled.");
       layer.WiltingPoint = soil.WiltingPoint;
       layer.FieldCapacity = soil.FieldCapacity;
       layer.Saturation = soil.Saturation;
@@ -388,8 +382,7 @@ void InputReader::LayersBlock() {
             layer.AirEntryTension, layer.TensionA, layer.TensionB, ks);
       layer.SaturatedConductivity = ks * 0.1;
       if (!(layer.EffectiveThickness > 0))
-        throw InputError("the gravel of soil layer " + Plain(i) +
-                         " leaves no soil in the layer.");
+        throw InputError("the gravel of soil layer " + Plain(i) + " leaves no soil in the layer.");
     }
     layer.LowerLimit = 0.25 * layer.WiltingPoint * layer.EffectiveThickness;
     layer.SaturationLimit = 0.9 * layer.Saturation * layer.EffectiveThickness;

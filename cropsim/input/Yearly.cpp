@@ -168,12 +168,9 @@ void InputReader::Irrigation() {
         int32_t step = 0;
         for (const DayValue& pair : s_.IrrigationTimingValues) {
           step = WholeNumber(pair.Value, block);
-          if (step < 1)
-            throw InputError("the irrigation interval " + Plain(step) +
-                             " is below 1 day.");
+          if (step < 1) throw InputError("the irrigation interval " + Plain(step) + " is below 1 day.");
           if (pair.Day < 1 || pair.Day > 366)
-            throw InputError("the irrigation day " + Plain(pair.Day) +
-                             " is not a day of the year from 1 to 366.");
+            throw InputError("the irrigation day " + Plain(pair.Day) + " is not a day of the year from 1 to 366.");
           for (; d <= pair.Day; d += step) s_.IrrigationDays[d - 1] = true;
         }
         for (; d <= s_.IrrigationEndDOY; d += step) s_.IrrigationDays[d - 1] = true;
@@ -208,8 +205,7 @@ void InputReader::Irrigation() {
       s_.IrrigationTimingCount = n;
       if (n > 0) s_.IrrigationTimingValues = ReadPairs(n, block);
       if ((s_.IrrigationTiming == 9 || s_.IrrigationTiming == 10) && s_.IrrigationTimingParameter > 0) {
-        if (s_.IrrigationTimingParameter > 366)
-          throw InputError("the irrigation stress window is longer than a year.");
+        if (s_.IrrigationTimingParameter > 366) throw InputError("the irrigation stress window is longer than a year.");
         s_.StressWindow.assign(s_.IrrigationTimingParameter, 0);
       }
       break;
@@ -282,8 +278,7 @@ void InputReader::Nutrient() {
     auto v = in_.ReadNumbers(5, block);
     int32_t day = WholeNumber(v[0], block);
     if (day < 1 || day > 366)
-      throw InputError("the nutrient application day " + Plain(day) +
-                       " is not a day of the year from 1 to 366.");
+      throw InputError("the nutrient application day " + Plain(day) + " is not a day of the year from 1 to 366.");
     s_.ApplicationDay.push_back(day);
     s_.ApplicationNitrate.push_back(v[1]);
     s_.ApplicationAmmonia.push_back(v[2]);
