@@ -444,12 +444,21 @@ TEST_F(SoilPanelTest, Looks) {
   p.ReadProperties(bag);  // a loaded panel draws a sunken border
   p.SetSoilProperties(40, 20, 2.5, 1.0, 10, 0);
   p.SetPercentMoisture(25);
+  // The bulk density's exponent ("ft^3", "cm^3") shows whole: its top row is plain.
+  auto exponentWhole = [&] {
+    const QImage units = p.DCBulkDensityUnits().RenderImage(1);
+    for (int x = 1; x < units.width(); ++x)
+      if (units.pixel(x, 0) != units.pixel(0, 0)) return false;
+    return true;
+  };
   QApplication::processEvents();
   Save(platform::guitest::Grab(p), "panel-loam-english");
+  EXPECT_TRUE(exponentWhole());
   p.SetUnitSystem(SI);
   p.SetTenDisplayRange(Small);
   QApplication::processEvents();
   Save(platform::guitest::Grab(p), "panel-loam-si-small-range");
+  EXPECT_TRUE(exponentWhole());
   // Every child lies inside the panel.
   for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!child->isVisible()) continue;
