@@ -5,7 +5,7 @@
 
 #include "common/DateTime.h"
 #include "common/Math.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 
 namespace WidgetPack {
 
@@ -48,7 +48,7 @@ bool SliderShowsLabels(const SliderState& s) {
 std::string SliderLabelText(const SliderState& s, int32_t tick) {
   if (s.Label == Custom)
     return tick >= 0 && tick < static_cast<int32_t>(s.CustomLabels.size()) ? s.CustomLabels[tick] : std::string();
-  if (s.Label == Numbers) return FormatNumber(s.MinValue + tick * s.TickResolution, s.LabelFormat);
+  if (s.Label == Numbers) return Text::FormatValue(s.MinValue + tick * s.TickResolution, s.LabelFormat, 10);
   return {};
 }
 
