@@ -24,7 +24,7 @@
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "soilcalc/SoilPropertiesReport.h"
-#include "loamview/SoilWaterData.h"
+#include "tabula/RecordSet.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
@@ -40,7 +40,7 @@ class SoilPanelTest : public PanelTest {
     return panel;
   }
   static QString Shown(SoilWaterControl& p, int display) { return p.Display(display).Caption().trimmed(); }
-  static int Rows(SoilWaterControl& p) { return Data::RowCount(*p.ChartRS()); }
+  static int Rows(SoilWaterControl& p) { return p.ChartRS()->RecordCount(); }
   // The number the soil-properties program prints on the line that starts with `label`.
   static std::string ProgramValue(const std::string& report, const std::string& label) {
     const std::regex line("(^|\\n)" + label + " +([0-9.]+)");
@@ -291,14 +291,14 @@ TEST_F(SoilPanelTest, GravelUpdatesTheConductivityAndTheChart) {
   p.EBMoisture().SetValueNumber(30);
   ASSERT_GT(p.HydraulicCond(), 0);
   const double before = p.HydraulicCond();
-  const double chartBefore = Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond.");
+  const double chartBefore = p.ChartRS()->RecordValue(Rows(p), "Hydraulic Cond.").ToDouble();
   const QString shownBefore = Shown(p, SoilWaterControl::DUSatCond);
   QSignalSpy changes(&p, &SoilWaterControl::Change);
   p.EBGravel().SetValueNumber(30);
   EXPECT_EQ(changes.count(), 1);
   EXPECT_LT(p.HydraulicCond(), before);
   EXPECT_NE(Shown(p, SoilWaterControl::DUSatCond), shownBefore);
-  EXPECT_LT(Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond."), chartBefore);
+  EXPECT_LT(p.ChartRS()->RecordValue(Rows(p), "Hydraulic Cond.").ToDouble(), chartBefore);
   // The property does the same.
   const double atThirty = p.HydraulicCond();
   p.SetPercentGravel(45);
