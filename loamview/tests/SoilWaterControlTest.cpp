@@ -466,6 +466,19 @@ TEST_F(SoilPanelTest, Looks) {
   }
 }
 
+// A panel set up before it has a host (as a window builds it) lays its rows out
+// by the value boxes' own size once shown: a row is one text line and a border.
+TEST_F(SoilPanelTest, PanelSetUpBeforeItIsShownSizesItsRows) {
+  auto* panel = new SoilWaterControl;
+  panel->InitProperties();
+  panel->setFixedSize(860, 640);
+  panel->SetSoilProperties(40, 20, 2.5, 1.0, 10, 0);
+  panel->setParent(&container);
+  Show();
+  const WidgetPack::DisplayControl& value = panel->Display(0);
+  EXPECT_EQ(value.height(), value.Layout().LineHeight + 2);
+}
+
 TEST_F(SoilPanelTest, PrintingAndTheAboutBox) {
   SoilWaterControl& p = Make();
   QPrinter printer(QPrinter::HighResolution);
