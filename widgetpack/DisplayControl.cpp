@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStringList>
+#include <algorithm>
 
 #include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"

@@ -20,7 +20,8 @@ QString ProgressValueText(double value, const FormatInfoType& format) {
 }
 
 QString ProgressPercentText(double fraction) {
-  return QString::fromStdString(Text::NumberFormat(Text::RoundHalfAway(fraction * 100, 0), 0, 0, 0, 0, 0, false)) + "%";
+  const double percent = Text::RoundHalfAway(fraction * 100, 0);
+  return QString::fromStdString(Text::NumberFormat(percent, 0, 0, 0, 0, 0, false)) + "%";
 }
 
 ProgressLayout LayOutProgress(const ProgressDisplayState& s, const ProgressMetrics& m, int32_t width,

@@ -137,7 +137,8 @@ void FormAbout::Layout() {
 }
 
 QRect FormAbout::PictureRect() const {
-  return QRect(IBackground->pos(), QSize(IBackground->width(), std::max(0, IBackground->height() - IBackground->ButtonBand)));
+  const int height = std::max(0, IBackground->height() - IBackground->ButtonBand);
+  return QRect(IBackground->pos(), QSize(IBackground->width(), height));
 }
 
 void FormAbout::resizeEvent(QResizeEvent* event) {
