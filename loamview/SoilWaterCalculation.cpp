@@ -9,13 +9,15 @@
 #include <cmath>
 
 #include "common/ErrorNumber.h"
+#include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/SoilWaterControl.h"
-#include "loamview/SoilWaterData.h"
 #include "loamview/TextureTriangle.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "soilcalc/SoilHydrologyCalculations.h"
 #include "soilcalc/SoilPropertiesReport.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
@@ -30,7 +32,7 @@ constexpr int CompactionGroup = 3, MoistureGroup = 4, GravelGroup = 2;
 // A display's text: empty for 0 or less, else the value with `decimals` right-aligned in 4.
 std::string DisplayNumber(double value, double factor, int decimals) {
   if (value <= 0) return {};
-  return Data::DisplayNumber(value * factor, decimals);
+  return Text::NumberFormat(value * factor, decimals, 4, AlignRight, 0, 0, false);
 }
 }  // namespace
 
@@ -72,8 +74,8 @@ void SoilWaterControl::Calculate() {
           if (fc >= sat)
             throw NumberedError(ErrorNumbers::InvalidArgument,
                                 "The Saxton (1986) texture equations give this soil a field capacity of " +
-                                    Data::Fixed(fc * PercentPerFraction, 1) + " %, not below its saturation of " +
-                                    Data::Fixed(sat * PercentPerFraction, 1) + " %.");
+                                    Text::FixedText(fc * PercentPerFraction, 1) + " %, not below its saturation of " +
+                                    Text::FixedText(sat * PercentPerFraction, 1) + " %.");
         } else {
           Soil::Raising::SoilPropertiesSaxton2004FromTexture(percentSand_ * 0.01, percentClay_ * 0.01,
                                                             percentOrganicMatter_, gravelVolumeFraction_,
@@ -107,7 +109,7 @@ void SoilWaterControl::Calculate() {
       wiltingPoint_ = Soil::SalineWiltingPoint(salinityEC_, fieldCapacity_, saturation_, airEntryTension_,
                                                tensionCoefficientA_, tensionExponentB_);
     availableWater_ = (fieldCapacity_ - wiltingPoint_) * (1 - gravelVolumeFraction_);
-    conductivityFactor_ = Data::Conversion(*unitConverter_, "mm/hr", unitSystem_ == SI ? "mm/hr" : "in/hr");
+    conductivityFactor_ = unitConverter_->Conversion("mm/hr", unitSystem_ == SI ? "mm/hr" : "in/hr");
     setToolTip(calculationMessage_);
   });
 }
@@ -204,7 +206,12 @@ void SoilWaterControl::DisplayValues() {
 
 void SoilWaterControl::UpdateGraph() {
   Trapped("UpdateGraph", {}, [&] {
-    Data::ClearRows(*chartRS_);
+    chartRS_->ClearValues();
+    static const std::vector<VariantValue> keys = [] {
+      std::vector<VariantValue> fields;
+      for (const char* field : ChartFields) fields.emplace_back(std::string(field));
+      return fields;
+    }();
     if (tensionCoefficientA_ != 0 && tensionExponentB_ != 0) {
       // A failing equation leaves its field as it was in the previous record.
       double matric = 0, total = 0, conductivity = 0;
@@ -213,7 +220,10 @@ void SoilWaterControl::UpdateGraph() {
         Errors::Step([&] { matric = closing ? 0.0 : CalculateMatricTension(theta) * tensionFactor_; });
         Errors::Step([&] { total = closing ? 0.0 : CalculateOsmoticTension(theta) * tensionFactor_ + matric; });
         Errors::Step([&] { conductivity = CalculateConductivity(theta) * conductivityFactor_; });
-        Errors::Step([&] { Data::AddRow(*chartRS_, moisture, matric, total, conductivity); });
+        Errors::Step([&] {
+          chartRS_->AddRecord(keys, {VariantValue(moisture), VariantValue(matric), VariantValue(total),
+                                     VariantValue(conductivity)});
+        });
       };
       const int low = std::max(1, static_cast<int>(std::floor(wiltingPoint_ * 100)));
       const int high = std::min(60, static_cast<int>(std::floor(saturation_ * 100)));
@@ -249,7 +259,7 @@ void SoilWaterControl::SetUnitSystem(int32_t value) {
 
 void SoilWaterControl::ApplyUnitSystem() {
   const bool si = unitSystem_ == SI;
-  auto conversion = [&](const char* from, const char* to) { return Data::Conversion(*unitConverter_, from, to); };
+  auto conversion = [&](const char* from, const char* to) { return unitConverter_->Conversion(from, to); };
   wiltingPointFactor_ = fieldCapacityFactor_ = saturationFactor_ = conversion("", "% Vol");
   obUnits_[si ? 1 : 0]->setChecked(true);
   unitLabel_[DPAW]->setText(si ? "cm/cm" : "in/ft");

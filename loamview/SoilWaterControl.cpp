@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/FileUtilities.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/TextureTriangle.h"
 #include "platform/SystemColors.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "soilcalc/SoilPropertiesReport.h"
-#include "loamview/SoilWaterData.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
 #include "widgetpack/ControlSupport.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
@@ -65,10 +68,13 @@ SoilWaterControl::SoilWaterControl(QWidget* parent) : ControlFrame("SoilWaterCon
     Errors::Step([&] { ReadContactTexts(); });
     Errors::Step([&] { CreateChildren(); });
     Errors::Step([&] {
-      unitConverter_ = Data::MakeUnitConverter();
+      unitConverter_ = std::make_shared<UnitConversion>();
+      const EventLogSettings& log = LoamViewContext().EventLog;
+      unitConverter_->SetEventLogInformation(log.EventLogFile, log.ReportEMail, log.AppName);
     });
     Errors::Step([&] {
-      chartRS_ = Data::MakeChartRecordSet();
+      chartRS_ = std::make_shared<RecordSet>();
+      for (const char* field : ChartFields) chartRS_->AddField(field, DTDouble);
       SetUpChart();
       chart_->SetDataRecordSource(chartRS_);
     });
@@ -84,7 +90,25 @@ SoilWaterControl::~SoilWaterControl() {
 
 void SoilWaterControl::ReadContactTexts() {
   // Missing files leave the contact texts and the report address as they were.
-  Data::ReadContactFile(Library().Folder);
+  const std::string folder = Library().Folder;
+  const std::string templateFile = folder + "/ContactInfo.ftmp", dataFile = folder + "/ContactInfo.ini";
+  if (folder.empty() || !FileUtilities::FileExists(templateFile) || !FileUtilities::FileExists(dataFile)) return;
+  Database database;
+  database.SetTemplateFile(templateFile);
+  database.SetDataFile(dataFile);
+  std::shared_ptr<RecordSet> rs = database.OpenRecordset("General", FileReadEnum::Data, false);
+  if (!rs) return;
+  ContactTexts& c = Contacts();
+  auto read = [&](const char* field) { return QString::fromStdString(rs->ValueString(field)); };
+  LoamViewContext().EventLog.ReportEMail = rs->ValueString("Report EMail");
+  c.PrimaryCompany = read("Primary Company");
+  c.SecondaryCompany = read("Secondary Company");
+  c.PrimaryWebPage = read("Primary Web Page");
+  c.SecondaryWebPage = read("Secondary Web Page");
+  c.ContactName = read("Contact Name");
+  c.ContactPhone = read("Contact Phone");
+  c.ContactEMail = read("Contact EMail");
+  c.ProgramWebPage = read("Program Web Page");
 }
 
 void SoilWaterControl::CreateChildren() {

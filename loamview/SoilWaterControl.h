@@ -249,6 +249,9 @@ class SoilWaterControl : public ControlFrame {
   platform::FontSpec font_;
   int16_t mousePointer_ = 0, mousePointerHot_ = 2;
   std::shared_ptr<UnitConversion> unitConverter_;
+  // The chart's record set: one double field for each of these.
+  static constexpr std::array<const char*, 4> ChartFields = {"Soil Moisture", "Matric Tension", "Total Tension",
+                                                             "Hydraulic Cond."};
   std::shared_ptr<RecordSet> chartRS_;
   // Children.
   TextureTriangle* tt_ = nullptr;

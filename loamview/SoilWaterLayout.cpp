@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -108,6 +109,15 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 using namespace LoamView;
 
 void SoilWaterControl::LayoutControl() {
+  // Children of a panel that has not been shown yet hold their resize events
+  // until it is, and so have not sized themselves to their content: they get
+  // them now, before they are measured.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    child->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resized(child->size(), QSize());
+    QApplication::sendEvent(child, &resized);
+  }
   const double px = platform::TwipsPerPixelX(), py = platform::TwipsPerPixelY();
   auto tw = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * px)); };
   auto th = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * py)); };
@@ -135,7 +145,8 @@ void SoilWaterControl::LayoutControl() {
   for (const char* text : {"lb/ft^3", "g/cm^3"}) {
     dcBulkDensityUnits_->SetUnits(QString::fromLatin1(text));
     m.U1 = std::max(m.U1, tw(dcBulkDensityUnits_->width()));
-    m.Hb = std::max(m.Hb, th(dcBulkDensityUnits_->height()));
+    // The exponent needs room above the units line in a face taller than the classic one.
+    m.Hb = std::max(m.Hb, th(dcBulkDensityUnits_->height() + dcBulkDensityUnits_->ExponentRoom()));
   }
   dcBulkDensityUnits_->SetUnits(bdUnits);
   dcBulkDensityUnits_->SetAutoSize(false);

@@ -11,9 +11,9 @@
 
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
+#include "common/Text.h"
 #include "loamview/LoamPrint.h"
 #include "loamview/SoilWaterControl.h"
-#include "loamview/SoilWaterData.h"
 #include "soilcalc/SoilPropertiesReport.h"
 
 using Errors::Arg;
@@ -103,7 +103,7 @@ QString SoilWaterControl::ReportLine(bool fileLayout) const {
       line += '\t' + PadLeft(name, fileLayout ? FileClassWidth : Columns[i].Width);
       continue;
     }
-    line += QString::fromStdString(Data::ReportCell(values[i].Number, values[i].Decimals, Columns[i].Width, i > 0));
+    line += QString::fromStdString(Text::NumberCell(values[i].Number, values[i].Decimals, Columns[i].Width, i > 0));
   }
   // Conductivity: "0.00E+0" for a positive value, a blank for none.
   const double conductivity = hydraulicCond_ * conductivityFactor_;

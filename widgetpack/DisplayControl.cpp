@@ -1,8 +1,12 @@
 #include "widgetpack/DisplayControl.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStringList>
+#include <algorithm>
 
+#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 
 namespace WidgetPack {
@@ -241,6 +245,17 @@ void DisplayControl::LayoutControl() {
   // After measuring the units the font reads its whole-point size.
   if (!state_.UnitParts.empty()) state_.Font.Size = state_.FontPoints();
   if (layout_.Resize) resize(layout_.Width, layout_.Height);
+}
+
+int32_t DisplayControl::ExponentRoom() const {
+  const QString exponents = QStringList(state_.UnitExponents.begin(), state_.UnitExponents.end()).join(QString());
+  if (exponents.isEmpty()) return 0;
+  // Where the drawing puts the exponents' text cell, and where their ink starts in it.
+  const int32_t edge = state_.BorderStyle == BorderStyleEnum::None ? 0 : state_.BorderWidth;
+  const int32_t cellTop = RoundEven(height() - 1 - edge - 1.25 * layout_.LineHeight);
+  const QFontMetrics metrics(platform::ToQFont(DisplayExponentFont(state_), platform::PrimaryScreen().LogicalDpiY));
+  const int32_t inkTop = cellTop + metrics.ascent() + metrics.tightBoundingRect(exponents).top();
+  return std::max(0, edge + 1 - inkTop);
 }
 
 void DisplayControl::PaintControl(platform::DeviceContext& dc) const {

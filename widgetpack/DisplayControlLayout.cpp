@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 #include "common/Unit.h"
 
 namespace WidgetPack {
@@ -56,7 +56,7 @@ std::vector<QString> BreakLines(const QString& input, bool wrap, int32_t availab
 }
 
 void ParseDisplayUnits(const std::string& units, std::vector<QString>& parts, std::vector<QString>& exponents) {
-  const std::string shown = TrimText(ReplaceAll(units, "*", "\xC2\xB7"));
+  const std::string shown = Text::Trim(Text::ReplaceText(units, "*", "\xC2\xB7", 0));
   std::vector<std::string> rawParts, rawExponents;
   const int32_t count = Unit::ParseUnits(shown, rawParts, rawExponents);
   parts.clear();

@@ -10,7 +10,7 @@
 
 #include "platform/EventFilters.h"
 #include "widgetpack/Constants.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 
 namespace WidgetPack {
 
@@ -46,7 +46,7 @@ void MakeRoomForCaptions(QWidget& page, int columnTwips) {
 
 int32_t WholeNumber(const QString& text) {
   const std::string digits = text.toStdString();
-  if (!IsNumber(digits)) return 0;
+  if (!Text::IsNumericText(digits)) return 0;
   const double value = text.trimmed().toDouble();
   if (!std::isfinite(value)) return 0;
   return RoundEven(std::clamp(value, -2147483648.0, 2147483647.0));

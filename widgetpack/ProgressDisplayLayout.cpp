@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 #include "widgetpack/SliderLayout.h"  // TextAlignFlags
 
 namespace WidgetPack {
@@ -16,11 +16,12 @@ ProgressDisplayState::ProgressDisplayState() {
 }
 
 QString ProgressValueText(double value, const FormatInfoType& format) {
-  return QString::fromStdString(FormatNumber(value, format));
+  return QString::fromStdString(Text::FormatValue(value, format, 10));
 }
 
 QString ProgressPercentText(double fraction) {
-  return QString::fromStdString(WholeNumberText(RoundHalfAway(fraction * 100))) + "%";
+  const double percent = Text::RoundHalfAway(fraction * 100, 0);
+  return QString::fromStdString(Text::NumberFormat(percent, 0, 0, 0, 0, 0, false)) + "%";
 }
 
 ProgressLayout LayOutProgress(const ProgressDisplayState& s, const ProgressMetrics& m, int32_t width,

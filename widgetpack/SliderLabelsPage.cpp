@@ -9,7 +9,7 @@
 #include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/Slider.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 
 namespace WidgetPack {
 
@@ -68,7 +68,7 @@ void SliderLabelsPage::SetLabelInformation(int32_t n) {
       n = std::clamp(n, 1, count);
       currentLabel_ = n;
       tbLabelNumber_->setEnabled(true);
-      tbLabelNumber_->setText(QString::fromStdString(WholeNumberText(n)));
+      tbLabelNumber_->setText(QString::fromStdString(Text::FixedText(n, 0)));
       sbLabelNumber_->SetEnabled(true);
       sbLabelNumber_->SetValue(n);
       tbCaption_->setEnabled(true);

@@ -5,7 +5,7 @@
 
 #include "common/DateTime.h"
 #include "common/Math.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 
 namespace WidgetPack {
 
@@ -48,7 +48,7 @@ bool SliderShowsLabels(const SliderState& s) {
 std::string SliderLabelText(const SliderState& s, int32_t tick) {
   if (s.Label == Custom)
     return tick >= 0 && tick < static_cast<int32_t>(s.CustomLabels.size()) ? s.CustomLabels[tick] : std::string();
-  if (s.Label == Numbers) return FormatNumber(s.MinValue + tick * s.TickResolution, s.LabelFormat);
+  if (s.Label == Numbers) return Text::FormatValue(s.MinValue + tick * s.TickResolution, s.LabelFormat, 10);
   return {};
 }
 
@@ -78,10 +78,12 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : (ticks - 1) * labelAlong;
   if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = out.SliderLength + labelAlong + 4;
   if (s.SliderFixedLength <= 0) out.SliderLength = along - labelAlong - 4;
-  // Ticks without labels stand in the rows (columns) 13 to 15: the control is
-  // made 16 across so that they show whole.
+  // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
+  // (right of) the track start at row (column) 15: the control is made 16, or
+  // the label extent plus 15, across so that both show whole.
   int32_t across = 12;
-  if (s.TickPosition != TickNone && ticks >= 1) across = SliderShowsLabels(s) ? labelAcross + 14 : 16;
+  if (s.TickPosition != TickNone && ticks >= 1)
+    across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
   out.Width = horizontal ? along : across;
   out.Height = horizontal ? across : along;
   return out;

@@ -12,7 +12,7 @@
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/PageSupport.h"
 #include "widgetpack/Tabs.h"
-#include "widgetpack/TextFormat.h"
+#include "common/Text.h"
 
 namespace WidgetPack {
 
@@ -40,7 +40,7 @@ void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
   Errors::Trap(WidgetPackContext(), "TabProperties", procedure, std::move(args), std::forward<F>(body));
 }
 
-QString Digits(int32_t value) { return QString::fromStdString(WholeNumberText(value)); }
+QString Digits(int32_t value) { return QString::fromStdString(Text::FixedText(value, 0)); }
 
 struct PositionItem {
   const char* Name;

@@ -23,6 +23,7 @@ namespace {
 // 15 twips.
 constexpr int kClientWidth = 9360;
 constexpr int kClientHeight = 5370;
+constexpr int kMargin = 120;  // around the client area
 constexpr int kButtonTop = 5040, kButtonWidth = 1035, kButtonHeight = 315;
 constexpr int kButtonLeft[4] = {5220, 6255, 7290, 8325};
 constexpr int kPictureSize = 480;  // the picture left of the error sentence
@@ -97,37 +98,43 @@ ErrorReport::ErrorReport(QWidget* owner)
     w->setObjectName(name);
     w->setGeometry(PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height));
   };
-  setFixedSize(PixelsX(kClientWidth), PixelsY(kClientHeight));
+  // The controls keep their places relative to each other on a client area
+  // that stands a margin inside the window, so that no text touches its edge.
+  auto* client = new QWidget(this);
+  client->setObjectName("Client");
+  client->setGeometry(PixelsX(kMargin), PixelsY(kMargin), PixelsX(kClientWidth), PixelsY(kClientHeight));
+  setFixedSize(PixelsX(kClientWidth + 2 * kMargin), PixelsY(kClientHeight + 2 * kMargin));
   // The geometry is made for the classic 8-point dialog font: the desktop's sans
   // face at that size keeps every text inside its control.
   QFont dialogFont = font();
   dialogFont.setPointSize(kFontPoints);
   setFont(dialogFont);
 
-  picture_ = new QLabel(this);
+  picture_ = new QLabel(client);
   place(picture_, "Picture", 0, 0, kPictureSize, kPictureSize);
   picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(PixelsX(kPictureSize)));
 
-  lError_ = new QLabel(this);
+  lError_ = new QLabel(client);
   place(lError_, "LError", 540, 0, 8775, 555);
   lError_->setWordWrap(true);
   lError_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  lFileName_ = new QLabel(this);
+  lFileName_ = new QLabel(client);
   place(lFileName_, "LFileName", 0, 600, 9315, 255);
   lFileName_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lFileName_->setIndent(3);
   lFileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  lAction_ = new QLabel(this);
+  lAction_ = new QLabel(client);
   place(lAction_, "LAction", 0, 900, 9315, 615);
   lAction_->setWordWrap(true);
   lAction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  lEmailAddress_ = new QLabel("Your E-Mail Address:", this);
+  lEmailAddress_ = new QLabel("Your E-Mail Address:", client);
   place(lEmailAddress_, "LEmailAddress", 0, 1620, 0, 0);
   lEmailAddress_->adjustSize();
 
-  tbEMailAddress_ = new QLineEdit(this);
+  tbEMailAddress_ = new QLineEdit(client);
   place(tbEMailAddress_, "TBEMailAddress", 1500, 1560, 7815, 315);
   // A face wider than the classic one would make the label run under the box:
   // the box then starts after the label and keeps its right edge.
@@ -138,22 +145,23 @@ ErrorReport::ErrorReport(QWidget* owner)
   }
 
   lErrorInformation_ = new QLabel(
-      "Please enter any additional information about the current problem below: ", this);
+      "Please enter any additional information about the current problem below: ", client);
   place(lErrorInformation_, "LErrorInformation", 0, 1920, 0, 0);
   lErrorInformation_->adjustSize();
 
-  tbErrorInformation_ = new QPlainTextEdit(this);
+  tbErrorInformation_ = new QPlainTextEdit(client);
   place(tbErrorInformation_, "TBErrorInformation", 0, 2160, 9315, 2835);
   tbErrorInformation_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   tbErrorInformation_->setTabChangesFocus(true);
 
-  lProgress_ = new QLabel(this);
+  lProgress_ = new QLabel(client);
   place(lProgress_, "LProgress", 0, 5040, 5205, 255);
   lProgress_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lProgress_->setIndent(3);
 
   const char* const names[4] = {"CB0", "CB1", "CB2", "CB3"};
   for (int32_t i = 0; i < 4; ++i) {
-    cb_[i] = new QPushButton(kButtonText[i], this);
+    cb_[i] = new QPushButton(kButtonText[i], client);
     place(cb_[i], names[i], kButtonLeft[i], kButtonTop, kButtonWidth, kButtonHeight);
     cb_[i]->setToolTip(kButtonTip[i]);
     cb_[i]->setAutoDefault(false);

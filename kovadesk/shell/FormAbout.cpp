@@ -1,10 +1,14 @@
 #include "kovadesk/shell/FormAbout.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QUrl>
 
@@ -37,6 +41,20 @@ const QColor LinkColor(0, 0, 192);
 
 }  // namespace
 
+// The product picture, stretched over its area except a plain band along the
+// foot where the About box's buttons stand, so that they never cover it.
+class AboutPicture : public QSvgWidget {
+ public:
+  using QSvgWidget::QSvgWidget;
+  int ButtonBand = 0;  // pixels
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    renderer()->render(&painter, QRectF(0, 0, width(), std::max(0, height() - ButtonBand)));
+  }
+};
+
 QString FormAbout::VersionText(int major, int minor, int revision) {
   return QString("Version %1.%2.%3").arg(major).arg(minor, 2, 10, QChar('0')).arg(revision, 2, 10, QChar('0'));
 }
@@ -49,7 +67,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About " + Q(title));
   resize(TwipsToPixels(7200, this), TwipsToPixels(6000, this));
 
-  IBackground = new QSvgWidget(":/kova/icons/splash.svg", this);
+  IBackground = new AboutPicture(":/kova/icons/splash.svg", this);
   IBackground->installEventFilter(this);
   LTitle = MakeLabel(this, Q(title), 13.5, true);
   LDescription = MakeLabel(this, "Hydrology of Agricultural Fields and Ponds", 12, true);
@@ -107,6 +125,8 @@ void FormAbout::Layout() {
   QSize sysSize = CBSysInfo->sizeHint(), okSize = CBOK->sizeHint();
   CBSysInfo->setGeometry(0, bottom - sysSize.height(), sysSize.width(), sysSize.height());
   CBOK->setGeometry(width - okSize.width(), bottom - okSize.height(), okSize.width(), okSize.height());
+  IBackground->ButtonBand = CBOK->isHidden() ? 0 : std::max(sysSize.height(), okSize.height());
+  IBackground->update();
   int y = TwipsToPixels(240, this);
   for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
     int h = label->heightForWidth(width - 40);
@@ -114,6 +134,11 @@ void FormAbout::Layout() {
     label->setGeometry(20, y, width - 40, h);
     y += h + TwipsToPixels(60, this);
   }
+}
+
+QRect FormAbout::PictureRect() const {
+  const int height = std::max(0, IBackground->height() - IBackground->ButtonBand);
+  return QRect(IBackground->pos(), QSize(IBackground->width(), height));
 }
 
 void FormAbout::resizeEvent(QResizeEvent* event) {
@@ -127,6 +152,7 @@ void FormAbout::ShowSplash(int milliseconds) {
     setWindowTitle({});
     CBSysInfo->hide();
     CBOK->hide();
+    Layout();  // the picture takes the buttons' band back
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     show();

@@ -7,13 +7,15 @@
 #include <functional>
 
 #include <QDialog>
+#include <QRect>
 #include <QTimer>
 
 class QLabel;
 class QPushButton;
-class QSvgWidget;
 
 namespace Shell {
+
+class AboutPicture;
 
 class FormAbout : public QDialog {
   Q_OBJECT
@@ -35,7 +37,11 @@ class FormAbout : public QDialog {
   // "Version 1.02.03" for 1, 2, 3.
   static QString VersionText(int major, int minor, int revision);
 
-  QSvgWidget* IBackground = nullptr;
+  // Where the picture is drawn: its whole area, less the band at its foot that
+  // the About box's buttons stand on.
+  QRect PictureRect() const;
+
+  AboutPicture* IBackground = nullptr;
   QLabel *LTitle = nullptr, *LDescription = nullptr, *LSubDescription = nullptr, *LVersion = nullptr;
   QLabel *LContactName = nullptr, *LPrimaryCompany = nullptr, *LCompany = nullptr, *LSecondaryCompany = nullptr;
   QLabel *LContactPhone = nullptr, *LContactEMail = nullptr, *LProgramWebPage = nullptr;

@@ -24,7 +24,7 @@
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "soilcalc/SoilPropertiesReport.h"
-#include "loamview/SoilWaterData.h"
+#include "tabula/RecordSet.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
@@ -40,7 +40,7 @@ class SoilPanelTest : public PanelTest {
     return panel;
   }
   static QString Shown(SoilWaterControl& p, int display) { return p.Display(display).Caption().trimmed(); }
-  static int Rows(SoilWaterControl& p) { return Data::RowCount(*p.ChartRS()); }
+  static int Rows(SoilWaterControl& p) { return p.ChartRS()->RecordCount(); }
   // The number the soil-properties program prints on the line that starts with `label`.
   static std::string ProgramValue(const std::string& report, const std::string& label) {
     const std::regex line("(^|\\n)" + label + " +([0-9.]+)");
@@ -291,14 +291,14 @@ TEST_F(SoilPanelTest, GravelUpdatesTheConductivityAndTheChart) {
   p.EBMoisture().SetValueNumber(30);
   ASSERT_GT(p.HydraulicCond(), 0);
   const double before = p.HydraulicCond();
-  const double chartBefore = Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond.");
+  const double chartBefore = p.ChartRS()->RecordValue(Rows(p), "Hydraulic Cond.").ToDouble();
   const QString shownBefore = Shown(p, SoilWaterControl::DUSatCond);
   QSignalSpy changes(&p, &SoilWaterControl::Change);
   p.EBGravel().SetValueNumber(30);
   EXPECT_EQ(changes.count(), 1);
   EXPECT_LT(p.HydraulicCond(), before);
   EXPECT_NE(Shown(p, SoilWaterControl::DUSatCond), shownBefore);
-  EXPECT_LT(Data::RowValue(*p.ChartRS(), Rows(p), "Hydraulic Cond."), chartBefore);
+  EXPECT_LT(p.ChartRS()->RecordValue(Rows(p), "Hydraulic Cond.").ToDouble(), chartBefore);
   // The property does the same.
   const double atThirty = p.HydraulicCond();
   p.SetPercentGravel(45);
@@ -444,17 +444,39 @@ TEST_F(SoilPanelTest, Looks) {
   p.ReadProperties(bag);  // a loaded panel draws a sunken border
   p.SetSoilProperties(40, 20, 2.5, 1.0, 10, 0);
   p.SetPercentMoisture(25);
+  // The bulk density's exponent ("ft^3", "cm^3") shows whole: its top row is plain.
+  auto exponentWhole = [&] {
+    const QImage units = p.DCBulkDensityUnits().RenderImage(1);
+    for (int x = 1; x < units.width(); ++x)
+      if (units.pixel(x, 0) != units.pixel(0, 0)) return false;
+    return true;
+  };
   QApplication::processEvents();
   Save(platform::guitest::Grab(p), "panel-loam-english");
+  EXPECT_TRUE(exponentWhole());
   p.SetUnitSystem(SI);
   p.SetTenDisplayRange(Small);
   QApplication::processEvents();
   Save(platform::guitest::Grab(p), "panel-loam-si-small-range");
+  EXPECT_TRUE(exponentWhole());
   // Every child lies inside the panel.
   for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!child->isVisible()) continue;
     EXPECT_TRUE(p.rect().contains(child->geometry())) << child->metaObject()->className();
   }
+}
+
+// A panel set up before it has a host (as a window builds it) lays its rows out
+// by the value boxes' own size once shown: a row is one text line and a border.
+TEST_F(SoilPanelTest, PanelSetUpBeforeItIsShownSizesItsRows) {
+  auto* panel = new SoilWaterControl;
+  panel->InitProperties();
+  panel->setFixedSize(860, 640);
+  panel->SetSoilProperties(40, 20, 2.5, 1.0, 10, 0);
+  panel->setParent(&container);
+  Show();
+  const WidgetPack::DisplayControl& value = panel->Display(0);
+  EXPECT_EQ(value.height(), value.Layout().LineHeight + 2);
 }
 
 TEST_F(SoilPanelTest, PrintingAndTheAboutBox) {

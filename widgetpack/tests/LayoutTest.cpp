@@ -163,7 +163,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   EXPECT_EQ(size.MaxLabelHeight, 13);
   EXPECT_EQ(size.Width, 235);  // grown so that the labels do not overlap
   EXPECT_EQ(size.SliderLength, 210);
-  EXPECT_EQ(size.Height, 27);
+  EXPECT_EQ(size.Height, 28);  // labels from row 15, 13 high
 
   size = LayOutSlider(s, 400, 50, CharSize);
   EXPECT_EQ(size.Width, 400);  // never shortened along the track
@@ -191,7 +191,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   SliderState vertical;
   vertical.Orientation = Vertical;
   size = LayOutSlider(vertical, 50, 100, CharSize);
-  EXPECT_EQ(size.Width, 35);
+  EXPECT_EQ(size.Width, 36);
   EXPECT_EQ(size.Height, 147);  // 10 x 13 + 13 + 4
 
   SliderState custom;  // 0.9 to 1.3 by 0.1 with five custom labels
@@ -204,7 +204,37 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   size = LayOutSlider(custom, 169, 20, CharSize);
   EXPECT_EQ(size.Width, 169);
   EXPECT_EQ(size.SliderLength, 169 - 7 - 4);
-  EXPECT_EQ(size.Height, 13 + 14);
+  EXPECT_EQ(size.Height, 13 + 15);
+}
+
+// Every label, the end ones included, lies inside the control the layout sizes.
+TEST(SliderLayout, LabelsStayInsideTheControl) {
+  struct Case {
+    OrientationEnum orientation;
+    TickPositionEnum side;
+  } cases[] = {{Horizontal, BottomRight}, {Horizontal, TopLeft}, {Vertical, BottomRight}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.orientation) << " " << c.side);
+    SliderState s;
+    s.Orientation = c.orientation;
+    s.TickPosition = c.side;
+    const SliderSize size = LayOutSlider(s, 60, 60, CharSize);
+    const SliderPlacement p = PlaceSlider(s, size.Width, size.Height, size.MaxLabelWidth, size.MaxLabelHeight, 13);
+    const bool horizontal = c.orientation == Horizontal;
+    const int32_t along = horizontal ? size.Width : size.Height, across = horizontal ? size.Height : size.Width;
+    const int32_t labelAlong = horizontal ? size.MaxLabelWidth : size.MaxLabelHeight;
+    const int32_t labelAcross = horizontal ? size.MaxLabelHeight : size.MaxLabelWidth;
+    // Across: below (right of) the track from the label line on, above it up to the line.
+    const int32_t first = c.side == BottomRight ? p.LabelLine : p.LabelLine - labelAcross;
+    EXPECT_GE(first, 0);
+    EXPECT_LE(first + labelAcross, across);
+    // Along: the end labels are centred on the first and last ticks.
+    for (int32_t tick : {0, p.TickCount - 1}) {
+      const int32_t start = SliderTickPosition(s, p, tick) + p.LabelOffset - (horizontal ? labelAlong / 2 : labelAlong);
+      EXPECT_GE(start, 0) << tick;
+      EXPECT_LE(start + labelAlong, along) << tick;
+    }
+  }
 }
 
 TEST(SliderLayout, PlacementAndValueMapping) {

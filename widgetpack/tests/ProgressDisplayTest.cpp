@@ -169,13 +169,18 @@ TEST_F(ProgressDisplayTest, PropertiesRoundTripThroughTheBag) {
 TEST_F(ProgressDisplayTest, LooksInItsMainStates) {
   ProgressDisplay& p = Panel();
   p.SetCurrentValue(80);
+  // Pressed, the button is sunken (shadow at its top left corner); focused
+  // and released, it is raised again (light there).
+  const RectangleType& button = p.Layout().ButtonRect;
   QTest::mousePress(&p, Qt::LeftButton, {}, ButtonCentre(p));
   Save(p.RenderImage(1), "progress-pressed");
+  EXPECT_EQ(PixelAt(p.RenderImage(1), button.Left, button.Top), Sys(platform::ColorButtonShadow));
   QTest::mouseRelease(&p, Qt::LeftButton, {}, ButtonCentre(p));
   p.ResetCancel();
   p.setFocus();
   QApplication::processEvents();
   Save(p.RenderImage(1), p.HasFocus() ? "progress-focused" : "progress-unfocused");
+  EXPECT_EQ(PixelAt(p.RenderImage(1), button.Left, button.Top), Sys(platform::Color3DLight));
   p.SetCurrentValue(-20);
   Save(p.RenderImage(1), "progress-below-start");
   p.SetCurrentValue(250);

@@ -263,7 +263,7 @@ TEST_F(SliderTest, LooksInItsMainStates) {
       const SliderPlacement p = s.Placement();
       EXPECT_EQ(p.TickCount, 11);
       EXPECT_EQ(PixelAt(s.RenderImage(1), p.TrackLeft, p.TickStart + 1), Sys(platform::ColorButtonText));
-      EXPECT_EQ(s.height(), p.LabelLine - 15 + 14 + 13);
+      EXPECT_EQ(s.height(), p.LabelLine + 13);  // the labels' last row is the control's
     }
     delete &s;
   }

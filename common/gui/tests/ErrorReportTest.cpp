@@ -87,7 +87,14 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle(), "Application Error Report");
-    EXPECT_EQ(dialog.width(), Px(&dialog, 9360));
+    // The controls stand on a client area 9360 twips wide, a margin inside the window.
+    const QWidget* client = dialog.findChild<QWidget*>("Client");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->width(), Px(&dialog, 9360));
+    EXPECT_EQ(client->x(), Px(&dialog, 120));
+    EXPECT_EQ(client->y(), Px(&dialog, 120));
+    EXPECT_EQ(dialog.width(), client->width() + 2 * client->x());
+    EXPECT_EQ(dialog.height(), client->height() + 2 * client->y());
     std::vector<int> visible;
     for (int i = 0; i < 4; ++i)
       if (Button(&dialog, i)->isVisible()) visible.push_back(i);
@@ -95,7 +102,7 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     // The buttons stand side by side and the last ends at the right edge.
     for (size_t i = 1; i < visible.size(); ++i)
       EXPECT_EQ(Button(&dialog, visible[i - 1])->geometry().right() + 1, Button(&dialog, visible[i])->x()) << i;
-    EXPECT_EQ(Button(&dialog, 3)->geometry().right() + 1, dialog.width());
+    EXPECT_EQ(Button(&dialog, 3)->geometry().right() + 1, client->width());
     EXPECT_EQ(Button(&dialog, 0)->x(), Px(&dialog, c.submitLeft));
     EXPECT_EQ(Label(&dialog, "LProgress")->geometry().right() + 1, Button(&dialog, 0)->x());
     EXPECT_TRUE(Button(&dialog, c.defaultButton)->isDefault());

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -324,6 +325,7 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
     if (finishFirst) {
       splash->UnloadSplash();
       SaveScreenshot(splash->grab().toImage(), "splash");
+      EXPECT_EQ(splash->PictureRect().height(), splash->LContactName->y());  // no buttons: the whole area
       EXPECT_TRUE(splash->isVisible());
       EXPECT_TRUE(WaitFor([&] { return handed == 1; }, 3000));
     } else {
@@ -344,6 +346,11 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
   SaveScreenshot(about.grab().toImage(), "about-box");
+  // The buttons stand below the picture, on the top of the contact block.
+  for (QPushButton* button : {about.CBSysInfo, about.CBOK}) {
+    EXPECT_FALSE(about.PictureRect().intersects(button->geometry())) << button->text().toStdString();
+    EXPECT_EQ(button->geometry().bottom() + 1, about.LContactName->y());
+  }
   bool handed = false;
   about.OnSplashClosed = [&] { handed = true; };
   about.CBOK->click();
