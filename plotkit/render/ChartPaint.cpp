@@ -158,6 +158,40 @@ struct PlotRect {
   int32_t L, T, W, H, R, B;
 };
 
+// The periods of a date axis from the start of the one holding `min`: each
+// period's label in its middle on `labelLine` (when `labels`; thinned to every
+// n-th period when labels would run into each other), and `tick` at each period
+// start inside the scale. The label font is selected.
+template <class F>
+void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Axis& axis, double min, double max,
+                     const PlotRect& p, int32_t labelLine, bool labels, F&& tick) {
+  const FormatInfoType& fmt = axis.ScaleFormatInfo();
+  const int32_t r = axis.LabelTextRotation();
+  const int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
+  const double s = AxisMath::DateGroupStart(min, fmt);
+  const double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
+  const int32_t limit = std::max(p.W, 1) + 2;
+  const int32_t stride = DateStride(fmt, min, max, limit);
+  const LabelPlacement place = XDatePlacement(r, r * 2 * kPi / 360, h);
+  dc.SetTextAlign(place.Align);
+  const double k = p.W / (max - min);
+  const int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+  const int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
+  int64_t period = 0;
+  for (double d = s; d <= max + tol; ++period) {
+    const double e = AxisMath::AddDatePeriods(d, fmt, stride);
+    if (labels && period % every == 0 && d >= min - 10 * tol && e <= max + 10 * tol) {
+      const int32_t x1 = DeviceRound(p.L + (d - min) * k), x2 = DeviceRound(p.L + (e - min) * k);
+      const QString text = LabelText(d, fmt);
+      const int32_t w = dc.TextExtent(text).width();
+      dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
+    }
+    if (d >= min - tol && d <= max + tol) tick(d < min ? p.L : (d > max ? p.R : DeviceRound(p.L + (d - min) * k)));
+    if (!(e > d)) break;
+    d = e;
+  }
+}
+
 // The X axis of a chart (its own or the global one): mapping, ticks, labels, line.
 ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& xa, const PlotRect& p,
                        int32_t labelLine, bool labels) {
@@ -183,34 +217,9 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
       // Mapped linearly from the minimum; one label in the middle of each period.
       m = ScaleMapping::Linear(false, m.Minimum, m.Maximum, p.L, p.W, false, true);
       m.Reference = m.Minimum, m.Origin = p.L;
-      const FormatInfoType& fmt = xa.ScaleFormatInfo();
-      double s = AxisMath::DateGroupStart(m.Minimum, fmt);
-      double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
-      int32_t stride = DateStride(fmt, m.Minimum, m.Maximum, static_cast<int32_t>(limit));
-      LabelPlacement place = XDatePlacement(r, a, h);
       PenScope pen(dc, pens.Major);
-      dc.SetTextAlign(place.Align);
-      double k = p.W / (m.Maximum - m.Minimum);
-      // Labels that would run into each other are thinned to every n-th period.
-      int32_t sample = dc.TextExtent(LabelText(m.Minimum, fmt)).width() + state.Spacing;
-      int64_t every = DateLabelStride(fmt, m.Minimum, m.Maximum, stride, sample, p.W);
-      int64_t period = 0;
-      for (double d = s; d <= m.Maximum + tol; ++period) {
-        double e = AxisMath::AddDatePeriods(d, fmt, stride);
-        if (labels && xa.LabelMajorDivision() && period % every == 0 && d >= m.Minimum - 10 * tol &&
-            e <= m.Maximum + 10 * tol) {
-          int32_t x1 = DeviceRound(p.L + (d - m.Minimum) * k), x2 = DeviceRound(p.L + (e - m.Minimum) * k);
-          QString text = LabelText(d, fmt);
-          int32_t w = dc.TextExtent(text).width();
-          dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
-        }
-        if (d >= m.Minimum - tol && d <= m.Maximum + tol) {
-          int32_t x = d < m.Minimum ? p.L : (d > m.Maximum ? p.R : DeviceRound(p.L + (d - m.Minimum) * k));
-          ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0);
-        }
-        if (!(e > d)) break;
-        d = e;
-      }
+      DrawDatePeriods(dc, state, xa, m.Minimum, m.Maximum, p, labelLine, labels && xa.LabelMajorDivision(),
+                      [&](int32_t x) { ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0); });
     } else {
       m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.L, p.W, xa.ReverseOrder(), true);
       if (m.Valid) {
@@ -466,27 +475,7 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
   const int32_t ya = layout.GlobalLabelLine;
   const int64_t limit = std::max(p.W, 1) + 2;
   if (g.DateGroup()) {
-    const FormatInfoType& fmt = g.ScaleFormatInfo();
-    double s = AxisMath::DateGroupStart(min, fmt);
-    double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
-    int32_t stride = DateStride(fmt, min, max, static_cast<int32_t>(limit));
-    LabelPlacement place = XDatePlacement(r, a, hs);
-    dc.SetTextAlign(place.Align);
-    double k = p.W / (max - min);
-    int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
-    int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
-    int64_t period = 0;
-    for (double next = s; next <= max + tol; ++period) {
-      double cur = next;
-      next = AxisMath::AddDatePeriods(cur, fmt, stride);
-      if (period % every == 0 && cur >= min - 10 * tol && next <= max + 10 * tol) {
-        int32_t x1 = DeviceRound(p.L + (cur - min) * k), x2 = DeviceRound(p.L + (next - min) * k);
-        QString text = LabelText(cur, fmt);
-        int32_t w = dc.TextExtent(text).width();
-        dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), ya, text);
-      }
-      if (!(next > cur)) break;
-    }
+    DrawDatePeriods(dc, state, g, min, max, p, ya, true, [](int32_t) {});
     return;
   }
   ScaleMapping m = ScaleMapping::Linear(g.AxisLog(), min, max, p.L, p.W, g.ReverseOrder(), true);

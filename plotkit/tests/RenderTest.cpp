@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPrinter>
 #include <chrono>
+#include <functional>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
@@ -219,6 +220,35 @@ TEST_F(ChartTest, AllowRedrawDrawsOnceForManyChanges) {
   control->ClearCharts();
   EXPECT_EQ(control->DrawCount(), before + 2);
   EXPECT_FALSE(control->AllowRedraw());
+}
+
+// The control lays its charts out again only when its size, its data or a
+// property changed; drawing again, or for a screenshot, reuses the layout.
+TEST_F(ChartTest, LaysOutOnlyAfterAChange) {
+  control->resize(300, 200);
+  auto chart = AddLineChart("One", MakeTable({"X", "Y"}, {{0, 1}, {10, 5}}));
+  chart->AddSeries("X", "Y");
+  control->InitilizeCharts();
+  control->RenderImage(1);
+  const int first = control->LayoutPasses();
+  control->RenderImage(1);
+  control->SetBackColor(0xFF);
+  control->RenderImage(1);
+  EXPECT_EQ(control->LayoutPasses(), first);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {{"size", [&] { control->resize(320, 200); }},
+               {"title", [&] { control->SetTitle(QStringLiteral("Title")); }},
+               {"axis", [&] { chart->YAxis()->SetTitle("Depth"); }},
+               {"data", [&] { control->RefreshData(*chart); }},
+               {"saved elsewhere", [&] { control->RenderCharts(600, 400); }}};
+  for (const Step& step : steps) {
+    const int before = control->LayoutPasses();
+    step.change();
+    control->RenderImage(1);
+    EXPECT_EQ(control->LayoutPasses(), before + 1) << step.what;
+  }
 }
 
 TEST_F(ChartTest, ChartList) {
