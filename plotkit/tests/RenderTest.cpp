@@ -14,6 +14,7 @@
 #include "plotkit/render/RenderSupport.h"
 #include "plotkit/render/SeriesGeometry.h"
 #include "plotkit/tests/DataFixtures.h"
+#include "tabula/RecordSet.h"
 #include "widgetpack/tests/TestSupport.h"
 
 using namespace PlotKitTest;
@@ -272,13 +273,13 @@ TEST_F(ChartTest, ChartList) {
 
 TEST_F(ChartTest, RecordSetKeepsItsPositionAndEvents) {
   auto data = MakeTable({"X", "Y"}, {{0, 1}, {5, 3}, {10, 2}}, true);
-  MoveTo(*data, 2);
+  data->SetAbsolutePosition(2);
   auto chart = AddLineChart("Kept", data);
   chart->AddSeries("X", "Y");
   control->InitilizeCharts();
   Shot("record-set-kept");
-  EXPECT_EQ(PositionOf(*data), 2);
-  EXPECT_TRUE(RaiseEventsOf(*data));
+  EXPECT_EQ(data->AbsolutePosition(), 2);
+  EXPECT_TRUE(data->RaiseEvents());
 }
 
 TEST_F(ChartTest, ValuesFarOutsideDrawWithoutErrors) {
