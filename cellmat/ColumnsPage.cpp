@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "cellmat/EntryGrid.h"
@@ -86,11 +85,6 @@ void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
   }
 }
 
-int32_t Whole(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) throw Errors::RuntimeError(Errors::Overflow);
-  return static_cast<int32_t>(std::nearbyint(v));
-}
-
 // The item whose data is `value` becomes current; none carries it: the list keeps its item.
 void Select(QComboBox* list, int32_t value) {
   const int i = list->findData(value);
@@ -141,7 +135,7 @@ void WriteColumn(T& c, int32_t i, const ColumnInformation& r) {
   if constexpr (std::is_same_v<T, EntryGrid>)
     c.SetColumnWidth(i, r.Width);
   else
-    c.SetColumnWidth(i, Whole(r.Width));
+    c.SetColumnWidth(i, WholeLong(r.Width));
   c.SetColumnDataField(i, r.DataField);
   c.SetColumnAlignment(i, r.Alignment);
   c.SetColumnEntryType(i, r.EntryType);
@@ -433,12 +427,12 @@ void ColumnsPage::SaveColumnInformation() {
     r.MinValue = ebColumnMin_->ValueNumber();
     r.Caption = tbCaption_->text();
     r.Units = tbUnits_->text();
-    r.Base = Whole(ebBase_->ValueNumber());
-    r.BackColor = static_cast<uint32_t>(Whole(ebBackColor_->ValueNumber()));
+    r.Base = WholeLong(ebBase_->ValueNumber());
+    r.BackColor = static_cast<uint32_t>(WholeLong(ebBackColor_->ValueNumber()));
     r.ButtonDisplay = Selected(cbButtonDisplay_, 0);
-    r.ButtonBackColor = static_cast<uint32_t>(Whole(ebButtonBackColor_->ValueNumber()));
+    r.ButtonBackColor = static_cast<uint32_t>(WholeLong(ebButtonBackColor_->ValueNumber()));
     r.ButtonCaption = tbButtonCaption_->text();
-    r.ButtonWidth = Whole(ebButtonWidth_->ValueNumber());
+    r.ButtonWidth = WholeLong(ebButtonWidth_->ValueNumber());
     r.ButtonAutoWidth = cbButtonAutoWidth_->isChecked();
     r.ButtonVisible = cbButtonVisible_->isChecked();
     r.ShowButtonOnFocus = cbShowButtonOnFocus_->isChecked();
