@@ -25,7 +25,6 @@
 #include "cellmat/RecordAccess.h"
 #include "widgetpack/ControlFrame.h"
 
-class RecordSet;
 namespace WidgetPack {
 class DisplayControl;
 class ScrollBar;

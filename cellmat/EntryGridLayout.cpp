@@ -200,7 +200,7 @@ EntryRow* EntryGrid::NewRow(int32_t n) {
 void EntryGrid::AddRows(int32_t ExtraRows) {
   Trapped("AddRows", {Arg(ExtraRows)}, [&] {
     if (RowCount() >= numberRows_ || !source_) return;
-    const int32_t needed = Records::RecordCount(*source_) + (autoAddNew_ ? 1 : 0) + ExtraRows;
+    const int32_t needed = source_->RecordCount() + (autoAddNew_ ? 1 : 0) + ExtraRows;
     if (RowCount() >= needed) return;
     const int32_t last = std::min(numberRows_, needed);
     EntryRow* first = R(1);
