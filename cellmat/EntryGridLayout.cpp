@@ -9,8 +9,8 @@
 #include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/DisplayControlPaint.h"
-#include "widgetpack/TextMeasure.h"
 #include "widgetpack/ScrollBar.h"
+#include "widgetpack/TextMeasure.h"
 
 using Errors::Arg;
 using WidgetPack::DisplayControl;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <array>
 
 #include "plotkit/model/Chart.h"
 #include "plotkit/pages/AxisEditor.h"
@@ -27,6 +28,18 @@ StatisticFields StatisticOf(int index) {
     case 4: return {&Series::YAvgStyle, &Series::YAvgColor, &Series::YAvgWidth};
     default: return {&Series::YMinStyle, &Series::YMinColor, &Series::YMinWidth};
   }
+}
+
+// The Insert, Add and Delete buttons of a list, in a row at the right of `into`.
+std::array<QPushButton*, 3> EditButtons(QWidget& parent, QBoxLayout& into) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  std::array<QPushButton*, 3> buttons{};
+  int i = 0;
+  for (const char* caption : {"Insert", "Add", "Delete"})
+    row->addWidget(buttons[i++] = new QPushButton(QString::fromLatin1(caption), &parent));
+  into.addLayout(row);
+  return buttons;
 }
 }  // namespace
 
@@ -111,23 +124,11 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   st->addWidget(new QLabel(QStringLiteral("Width:"), stats), 1, 2);
   st->addWidget(statisticWidth_ = NumberBox(0, 100, 2, stats), 1, 3);
   s->addWidget(stats);
-  auto* seriesButtons = new QHBoxLayout;
-  seriesButtons->addStretch();
-  auto* insertSeries = new QPushButton(QStringLiteral("Insert"), series);
-  auto* addSeries = new QPushButton(QStringLiteral("Add"), series);
-  auto* deleteSeries = new QPushButton(QStringLiteral("Delete"), series);
-  for (QPushButton* b : {insertSeries, addSeries, deleteSeries}) seriesButtons->addWidget(b);
-  s->addLayout(seriesButtons);
+  const auto [insertSeries, addSeries, deleteSeries] = EditButtons(*series, *s);
   s->addStretch();
   tabs_->addTab(series, QStringLiteral("Series"));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* insertChart = new QPushButton(QStringLiteral("Insert"), this);
-  auto* addChart = new QPushButton(QStringLiteral("Add"), this);
-  auto* deleteChart = new QPushButton(QStringLiteral("Delete"), this);
-  for (QPushButton* b : {insertChart, addChart, deleteChart}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  const auto [insertChart, addChart, deleteChart] = EditButtons(*this, *layout);
 
   connect(chartSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowChart(v); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowAxisTab(); });

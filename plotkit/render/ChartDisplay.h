@@ -154,8 +154,10 @@ class ChartDisplay : public ControlFrame {
   std::shared_ptr<::Chart> NewChart();
   void DrawSurface(platform::DeviceContext& dc, int32_t width, int32_t height) const;
 
-  // Drawing elsewhere (printing, saving) lays the charts out for another size and
-  // rescales their axes: the control's own layout is computed again at its next drawing.
+  // The layout is computed again at the next drawing: called by every change of
+  // what it reads (charts, data, fonts, titles, legend, border), and by drawing
+  // elsewhere (printing, saving), which lays the charts out for another size and
+  // rescales their axes. A new size is noticed by the drawing itself.
   void InvalidateLayout() { layoutStale_ = true; }
 
   mutable ChartDisplayState state_;
