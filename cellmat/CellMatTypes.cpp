@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Errors.h"
 #include "platform/Screen.h"
 
 LibraryContext& CellMatContext() {
@@ -12,11 +13,16 @@ LibraryContext& CellMatContext() {
 namespace CellMat {
 
 int32_t WholeTwipsPerPixelX() {
-  return std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(platform::TwipsPerPixelX())));
+  return std::max<int32_t>(1, platform::RoundHalfEven(platform::TwipsPerPixelX()));
 }
 
 int32_t WholeTwipsPerPixelY() {
-  return std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(platform::TwipsPerPixelY())));
+  return std::max<int32_t>(1, platform::RoundHalfEven(platform::TwipsPerPixelY()));
+}
+
+int32_t WholeLong(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > 2147483647.0) throw Errors::RuntimeError(Errors::Overflow);
+  return platform::RoundHalfEven(value);
 }
 
 }  // namespace CellMat

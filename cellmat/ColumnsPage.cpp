@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
@@ -39,9 +41,48 @@ QRect Place(int left, int top, int width, int height) {
                platform::TwipsToPixelsY(height));
 }
 
-int32_t Whole(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) throw Errors::RuntimeError(Errors::Overflow);
-  return static_cast<int32_t>(std::nearbyint(v));
+// The captions (labels and check boxes) are sized to their texts in the desktop's
+// font, which may be wider than the twip layout allows for. Column by column from
+// the left, the boxes a caption would run under move right, with everything that
+// stands right of them (`fixed` children excepted), until every caption ends 4
+// pixels before the next child of its row; a frame across a moved column and the
+// page widen by as much.
+void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
+  const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  std::vector<QWidget*> captions;
+  for (QWidget* child : children) {
+    auto* label = qobject_cast<QLabel*>(child);
+    if (label && label->frameShape() == QFrame::NoFrame && !label->text().isEmpty()) captions.push_back(label);
+    if (auto* check = qobject_cast<QCheckBox*>(child)) {
+      check->resize(std::max(check->width(), check->sizeHint().width()), check->height());
+      captions.push_back(check);
+    }
+  }
+  auto moves = [&](const QWidget* w) { return std::find(fixed.begin(), fixed.end(), w) == fixed.end(); };
+  for (qsizetype round = 0; round < children.size(); ++round) {
+    int column = std::numeric_limits<int>::max(), shift = 0;
+    for (QWidget* caption : captions) {
+      // The caption's text line (through its middle) and the next child it crosses.
+      const QRect text(caption->x(), caption->geometry().center().y(), caption->sizeHint().width(), 1);
+      const QWidget* next = nullptr;
+      for (QWidget* child : children)
+        if (child->x() > text.x() && !qobject_cast<QGroupBox*>(child) && child->y() <= text.y() &&
+            text.y() <= child->geometry().bottom() && (!next || child->x() < next->x()))
+          next = child;
+      const int need = next ? text.right() + 1 + 4 - next->x() : 0;  // 4 pixels between a caption and its box
+      if (need <= 0 || next->x() > column) continue;
+      shift = next->x() < column ? need : std::max(shift, need);
+      column = next->x();
+    }
+    if (shift <= 0) return;
+    for (QWidget* child : children) {
+      if (child->x() >= column && moves(child))
+        child->move(child->x() + shift, child->y());
+      else if (qobject_cast<QGroupBox*>(child) && child->geometry().right() >= column)
+        child->resize(child->width() + shift, child->height());
+    }
+    page.resize(page.width() + shift, page.height());
+  }
 }
 
 // The item whose data is `value` becomes current; none carries it: the list keeps its item.
@@ -94,7 +135,7 @@ void WriteColumn(T& c, int32_t i, const ColumnInformation& r) {
   if constexpr (std::is_same_v<T, EntryGrid>)
     c.SetColumnWidth(i, r.Width);
   else
-    c.SetColumnWidth(i, Whole(r.Width));
+    c.SetColumnWidth(i, WholeLong(r.Width));
   c.SetColumnDataField(i, r.DataField);
   c.SetColumnAlignment(i, r.Alignment);
   c.SetColumnEntryType(i, r.EntryType);
@@ -135,6 +176,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     auto label = [this](const char* text, int left, int top) {
       auto* l = new QLabel(QString::fromLatin1(text), this);
       l->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+      l->adjustSize();
       return l;
     };
     auto text = [&](const char* caption, int left, int top, QRect place) {
@@ -221,6 +263,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     ebDefaultDateSelect_ =
         box("Default Date Select:", 3420, 1200, Place(4860, 1140, 1995, 315), InkWell::FloatingPointAndButton);
     cbUpdateDateSelect_ = check("Update Date Select:", Place(3420, 1500, 3435, 195));
+    (new QGroupBox(QStringLiteral("Button"), this))->setGeometry(Place(3420, 1740, 3435, 2175));
     cbButtonDisplay_ = list("Display:", 3600, 1935, Place(4560, 1890, 1995, 315),
                             {{"Default", 0}, {"Caption", 1}, {"Image", 2}});
     ebButtonBackColor_ =
@@ -246,6 +289,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     cbInsert_ = button("Insert", Place(1830, 3960, 1005, 300), &ColumnsPage::Insert);
     cbAdd_ = button("Add", Place(2835, 3960, 1005, 300), &ColumnsPage::Add);
     cbDelete_ = button("Delete", Place(3840, 3960, 1005, 300), &ColumnsPage::Delete);
+    MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
     SetColumnInformation();
   });
 }
@@ -383,12 +427,12 @@ void ColumnsPage::SaveColumnInformation() {
     r.MinValue = ebColumnMin_->ValueNumber();
     r.Caption = tbCaption_->text();
     r.Units = tbUnits_->text();
-    r.Base = Whole(ebBase_->ValueNumber());
-    r.BackColor = static_cast<uint32_t>(Whole(ebBackColor_->ValueNumber()));
+    r.Base = WholeLong(ebBase_->ValueNumber());
+    r.BackColor = static_cast<uint32_t>(WholeLong(ebBackColor_->ValueNumber()));
     r.ButtonDisplay = Selected(cbButtonDisplay_, 0);
-    r.ButtonBackColor = static_cast<uint32_t>(Whole(ebButtonBackColor_->ValueNumber()));
+    r.ButtonBackColor = static_cast<uint32_t>(WholeLong(ebButtonBackColor_->ValueNumber()));
     r.ButtonCaption = tbButtonCaption_->text();
-    r.ButtonWidth = Whole(ebButtonWidth_->ValueNumber());
+    r.ButtonWidth = WholeLong(ebButtonWidth_->ValueNumber());
     r.ButtonAutoWidth = cbButtonAutoWidth_->isChecked();
     r.ButtonVisible = cbButtonVisible_->isChecked();
     r.ShowButtonOnFocus = cbShowButtonOnFocus_->isChecked();

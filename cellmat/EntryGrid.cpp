@@ -183,9 +183,9 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
   }
   if (currentRow_ > RowCount()) Step([&] { AddRows(0); });
   if (InWindow(currentRow_) && R(currentRow_)) Step([&] { R(currentRow_)->SetRecordSource(source_); });
-  int32_t remembered = Records::AbsolutePosition(*source_);
+  int32_t remembered = source_->AbsolutePosition();
   if (remembered >= 1) onNewRecordRow_ = false;
-  numberRecords_ = Records::RecordCount(*source_);
+  numberRecords_ = source_->RecordCount();
   const int32_t span = numberRecords_ - numberRows_ + (autoAddNew_ ? 1 : 0);
   Step([&] {
     if (span > 0) {
@@ -209,13 +209,13 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
   });
   if (disableEdgeRecords_) {
     Step([&] {
-      const int32_t count = Records::RecordCount(*source_);
+      const int32_t count = source_->RecordCount();
       if (remembered == 1 && count > 1) {
         remembered = 2;
-        Records::SetAbsolutePosition(*source_, 2);
+        source_->SetAbsolutePosition(2);
       } else if (remembered == count && remembered > 2) {
         remembered -= 1;
-        Records::SetAbsolutePosition(*source_, remembered);
+        source_->SetAbsolutePosition(remembered);
       }
     });
   }
@@ -225,24 +225,24 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
     RecordSet& rs;
     bool events, resort;
     ~Restore() {
-      Records::SetAutoResort(rs, resort);
-      Records::SetRaiseEvents(rs, events);
+      rs.SetAutoResort(resort);
+      rs.SetRaiseEvents(events);
     }
-  } restore{*source_, Records::RaiseEvents(*source_), Records::AutoResort(*source_)};
-  Records::SetRaiseEvents(*source_, false);
-  Records::SetAutoResort(*source_, false);
+  } restore{*source_, source_->RaiseEvents(), source_->AutoResort()};
+  source_->SetRaiseEvents(false);
+  source_->SetAutoResort(false);
   // Rows for every record in the window and for the "New Record" row after them.
-  if (RowCount() < numberRows_ && Records::RecordCount(*source_) + (autoAddNew_ ? 1 : 0) > RowCount())
+  if (RowCount() < numberRows_ && source_->RecordCount() + (autoAddNew_ ? 1 : 0) > RowCount())
     Step([&] { AddRows(0); });
   const int32_t shownRows = std::min(RowCount(), numberRows_);
-  const int32_t count = Records::RecordCount(*source_);
+  const int32_t count = source_->RecordCount();
   for (int32_t i = 1; i <= shownRows; ++i) {
     Step([&] {
       const int32_t k = topIndex_ + i - 1;
       EntryRow* row = R(i);
       DisplayControl* indicator = RI(i);
-      if (k >= 1 && k <= count) Records::SetAbsolutePosition(*source_, k);
-      if (k >= 1 && k <= count && Records::AbsolutePosition(*source_) > 0) {
+      if (k >= 1 && k <= count) source_->SetAbsolutePosition(k);
+      if (k >= 1 && k <= count && source_->AbsolutePosition() > 0) {
         if (k != remembered || movePending_) {
           if (row->RecordSource() == source_) row->SetRecordSource(nullptr);
           row->SetRecordSource(source_);
@@ -285,8 +285,8 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
     return;
   }
   Step([&] {
-    Records::SetAbsolutePosition(*source_, remembered);
-    remembered = Records::AbsolutePosition(*source_);
+    source_->SetAbsolutePosition(remembered);
+    remembered = source_->AbsolutePosition();
   });
   if (onNewRecordRow_ && autoAddNew_) {
     currentRow_ = numberRecords_ - topIndex_ + 2;
@@ -324,14 +324,14 @@ void EntryGrid::RowActive(int32_t RowIndex) {
     if (currentRow_ > RowCount()) AddRows(0);
     if (!source_) return;
     const int32_t k = RowIndex + topIndex_ - 1;
-    const int32_t count = Records::RecordCount(*source_);
+    const int32_t count = source_->RecordCount();
     if (k <= count) {
-      Records::SetAbsolutePosition(*source_, k);
+      source_->SetAbsolutePosition(k);
       return;
     }
     if (k == count + 1) {
       onNewRecordRow_ = true;
-      Records::SetAbsolutePosition(*source_, PositionNew);
+      source_->SetAbsolutePosition(RPNew);
       currentRow_ = RowIndex;
       currentColumn_ = 1;
       return;
@@ -340,7 +340,7 @@ void EntryGrid::RowActive(int32_t RowIndex) {
       R(currentRow_)->setFocus();
       return;
     }
-    Records::SetAbsolutePosition(*source_, PositionUnknown);
+    source_->SetAbsolutePosition(RPUnknown);
     currentRow_ = RowIndex;
     currentColumn_ = 1;
   });
@@ -382,7 +382,7 @@ void EntryGrid::WillMove(int32_t position) {
       if (currentRow_ > RowCount()) AddRows(0);
       if (EntryRow* row = R(currentRow_)) {
         row->SetRecordSource(nullptr);
-        if (ready_) RI(currentRow_)->SetDisplayImage(currentRow_ + topIndex_ - 1 == Records::RecordCount(*source_) + 1);
+        if (ready_) RI(currentRow_)->SetDisplayImage(currentRow_ + topIndex_ - 1 == source_->RecordCount() + 1);
         ApplyColumnVisible(currentRow_);
         row->ShowButtons(showButtonsAlways_);
       }
@@ -431,7 +431,7 @@ void EntryGrid::WillChangeRecordset(int32_t reason) {
     if (currentRow_ > RowCount()) AddRows(0);
     if (EntryRow* row = R(currentRow_)) {
       row->SetRecordSource(nullptr);
-      if (ready_) RI(currentRow_)->SetDisplayImage(currentRow_ + topIndex_ - 1 == Records::RecordCount(*source_) + 1);
+      if (ready_) RI(currentRow_)->SetDisplayImage(currentRow_ + topIndex_ - 1 == source_->RecordCount() + 1);
     }
   });
 }
@@ -441,9 +441,9 @@ void EntryGrid::RecordsetChangeComplete(int32_t reason) {
     if (!ready_) return;
     std::shared_ptr<RecordSet> rs = source_;
     QPointer<EntryGrid> self(this);
-    if ((reason & ReasonRecordAdd) == ReasonRecordAdd) emit RowAdded(rs);
+    if ((reason & RecordAdd) == RecordAdd) emit RowAdded(rs);
     if (!self) return;
-    const bool sw = !(movePending_ || (reason & ReasonSwitching) == ReasonSwitching);
+    const bool sw = !(movePending_ || (reason & Switching) == Switching);
     RefreshControlData(sw, sw);
     if (self) emit RecordChanged(rs);
   });
@@ -454,8 +454,8 @@ void EntryGrid::RecordChangeComplete(int32_t reason) {
     if (!ready_) return;
     std::shared_ptr<RecordSet> rs = source_;
     QPointer<EntryGrid> self(this);
-    if ((reason & 1) == 1 && (reason & ReasonMoved) == ReasonMoved) {
-      const bool sw = !(movePending_ || (reason & ReasonSwitching) == ReasonSwitching);
+    if ((reason & 1) == 1 && (reason & Moved) == Moved) {
+      const bool sw = !(movePending_ || (reason & Switching) == Switching);
       RefreshControlData(sw, sw);
     }
     if (self) emit RecordChanged(rs);

@@ -25,7 +25,6 @@
 #include "cellmat/RecordAccess.h"
 #include "widgetpack/ControlFrame.h"
 
-class RecordSet;
 namespace WidgetPack {
 class DisplayControl;
 class ScrollBar;
@@ -40,6 +39,9 @@ struct GridLayoutInput {
   int32_t Width = 0, Height = 0;      // the grid's inner size
   int32_t Border = 0;                 // b: BorderWidth unless BorderStyle is None
   int32_t HeaderHeightTwips = 500;
+  // The height the tallest header cell needs to show its caption lines and its
+  // units line apart (pixels): a shown header band never ends above it.
+  int32_t HeaderTextPixels = 0;
   int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
   int32_t ScrollWidth = 15;           // sw
   int32_t RowHeight = 19;             // rh, as the first row took it
@@ -326,6 +328,8 @@ class EntryGrid : public ControlFrame {
   void ConnectIndicator(WidgetPack::DisplayControl* cell);
   void ConnectHeader(WidgetPack::DisplayControl* cell);
   int32_t BorderPixels() const;
+  // The height the tallest header cell needs at its width in layout `l` (0 without texts).
+  int32_t HeaderTextHeight(const GridLayout& l) const;
 
   // Focus (EntryGridFocus.cpp).
   void VerifyFocus();

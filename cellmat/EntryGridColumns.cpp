@@ -1,7 +1,6 @@
 // The grid's columns (count, captions and units in the header cells, every cell
 // setting written into every row and read back from the first) and its
 // appearance and event log members.
-#include <cmath>
 
 #include "cellmat/EntryGrid.h"
 #include "platform/Screen.h"
@@ -169,8 +168,7 @@ void EntryGrid::SetColumnVisible(int32_t i, bool value) {
 double EntryGrid::ColumnWidth(int32_t i) const { return R(1)->ColumnWidth(i); }
 void EntryGrid::SetColumnWidth(int32_t i, double value) {
   Trapped("ColumnWidth", {Arg(i), Arg(value)}, [&] {
-    if (!std::isfinite(value) || std::fabs(value) > 2147483647.0) throw Errors::RuntimeError(Errors::Overflow);
-    const int32_t whole = static_cast<int32_t>(std::nearbyint(value));
+    const int32_t whole = WholeLong(value);
     ForRows([&](EntryRow& row) { row.SetColumnWidth(i, whole); });
     if (DisplayControl* header = Header(i); header && i >= 1)
       header->resize(whole / WholeTwipsPerPixelX(), header->height());

@@ -117,30 +117,30 @@ void EntryGrid::EnterFocus(Qt::FocusReason reason) {
       LoweredFlag busy(ready_);
       onNewRecordRow_ = false;
       RecordSet& rs = *source_;
-      const int32_t count = Records::RecordCount(rs);
+      const int32_t count = rs.RecordCount();
       if (p < 1) {
         if (autoAddNew_) {
           onNewRecordRow_ = true;
-          Records::SetAbsolutePosition(rs, PositionNew);
+          rs.SetAbsolutePosition(RPNew);
         } else {
-          Records::MoveLast(rs);
-          if (disableEdgeRecords_) Records::MovePrevious(rs);
+          rs.MoveLast();
+          if (disableEdgeRecords_) rs.MovePrevious();
         }
       } else if (p > count) {
         if (p > count + 1 || !autoAddNew_) {
-          Records::MoveFirst(rs);
-          if (disableEdgeRecords_) Records::MoveNext(rs);
+          rs.MoveFirst();
+          if (disableEdgeRecords_) rs.MoveNext();
         } else {
           onNewRecordRow_ = true;
-          Records::SetAbsolutePosition(rs, PositionNew);
+          rs.SetAbsolutePosition(RPNew);
         }
       } else {
-        Records::SetAbsolutePosition(rs, p);
+        rs.SetAbsolutePosition(p);
         if (disableEdgeRecords_) {
-          if (Records::AbsolutePosition(rs) == 1)
-            Records::MoveNext(rs);
-          else if (Records::AbsolutePosition(rs) == count)
-            Records::MovePrevious(rs);
+          if (rs.AbsolutePosition() == 1)
+            rs.MoveNext();
+          else if (rs.AbsolutePosition() == count)
+            rs.MovePrevious();
         }
       }
     }
@@ -154,7 +154,7 @@ int32_t EntryGrid::InnerRow(int32_t Index) const {
   if (!disableEdgeRecords_ || !source_) return Index;
   const int32_t k = Index + topIndex_ - 1;
   if (k == 1) return Index + 1;
-  if (k == Records::RecordCount(*source_)) return Index - 1;
+  if (k == source_->RecordCount()) return Index - 1;
   return Index;
 }
 

@@ -89,11 +89,11 @@ bool EntryGrid::NextRecord(bool& used) {
     return used = false;
   }
   if (!source_) return used = false;
-  const int32_t count = Records::RecordCount(*source_);
+  const int32_t count = source_->RecordCount();
   const int32_t a = autoAddNew_ ? 1 : 0, e = disableEdgeRecords_ ? 1 : 0;
   if (topIndex_ + r - 1 >= count + a) return used = false;
-  if (Records::AbsolutePosition(*source_) < count - e) {
-    Records::MoveNext(*source_);
+  if (source_->AbsolutePosition() < count - e) {
+    source_->MoveNext();
     return used = true;
   }
   if (disableEdgeRecords_) {
@@ -102,7 +102,7 @@ bool EntryGrid::NextRecord(bool& used) {
   }
   if (autoAddNew_) {
     onNewRecordRow_ = true;
-    Records::SetAbsolutePosition(*source_, PositionUnknown);
+    source_->SetAbsolutePosition(RPUnknown);
     scroll_->SetValue(topIndex_ + 1);
     return used = true;
   }
@@ -123,10 +123,10 @@ bool EntryGrid::PreviousRecord(bool& used) {
   }
   if (!source_) return used = false;
   const int32_t e = disableEdgeRecords_ ? 1 : 0;
-  const int32_t position = Records::AbsolutePosition(*source_);
+  const int32_t position = source_->AbsolutePosition();
   if (position > 1 && currentRow_ == 1) {
     if (position > 1 + e) {
-      Records::MovePrevious(*source_);
+      source_->MovePrevious();
       return used = true;
     }
     if (disableEdgeRecords_) scroll_->SetValue(topIndex_ - 1);
@@ -160,11 +160,11 @@ bool EntryGrid::Reposition(int32_t kind) {
     switch (kind) {
       case FirstRecord:
         scroll_->SetValue(scroll_->MinValue());
-        if (source_) Records::SetAbsolutePosition(*source_, 1 + e);
+        if (source_) source_->SetAbsolutePosition(1 + e);
         break;
       case LastRecord:
         scroll_->SetValue(scroll_->MaxValue());
-        if (source_) Records::SetAbsolutePosition(*source_, Records::RecordCount(*source_) - e);
+        if (source_) source_->SetAbsolutePosition(source_->RecordCount() - e);
         break;
       case PageDownKind:
       case PageUpKind: {
@@ -172,24 +172,24 @@ bool EntryGrid::Reposition(int32_t kind) {
         scroll_->SetValue(scroll_->Value() + sign * step);
         if (!source_) break;
         RecordSet& rs = *source_;
-        const int32_t count = Records::RecordCount(rs);
-        int32_t position = Records::AbsolutePosition(rs);
+        const int32_t count = rs.RecordCount();
+        int32_t position = rs.AbsolutePosition();
         // On the "New Record" row the page counts from the last record.
         if (position < 1) position = onNewRecordRow_ ? count : (sign > 0 ? 0 : count + 1);
         onNewRecordRow_ = false;
         const int32_t target = position + sign * step;
         if (sign > 0) {
           if (target > count)
-            Records::MoveLast(rs);
+            rs.MoveLast();
           else
-            Records::SetAbsolutePosition(rs, target);
-          if (Records::AbsolutePosition(rs) == count && disableEdgeRecords_) Records::MovePrevious(rs);
+            rs.SetAbsolutePosition(target);
+          if (rs.AbsolutePosition() == count && disableEdgeRecords_) rs.MovePrevious();
         } else {
           if (target < 1)
-            Records::MoveFirst(rs);
+            rs.MoveFirst();
           else
-            Records::SetAbsolutePosition(rs, target);
-          if (Records::AbsolutePosition(rs) == 1 && disableEdgeRecords_) Records::MoveNext(rs);
+            rs.SetAbsolutePosition(target);
+          if (rs.AbsolutePosition() == 1 && disableEdgeRecords_) rs.MoveNext();
         }
         break;
       }
@@ -215,7 +215,7 @@ bool EntryGrid::NextCell(bool wrap) {
   bool nextLine = true;
   if (!CommitNewRecordRow()) return true;
   if (!self) return true;
-  if (!source_ || topIndex_ + r - 1 != Records::RecordCount(*source_) + 1) {
+  if (!source_ || topIndex_ + r - 1 != source_->RecordCount() + 1) {
     emit ExitRow(nextLine);
     // The host may have closed the window from its handler.
     if (!self) return true;
@@ -231,7 +231,7 @@ bool EntryGrid::NextCell(bool wrap) {
     return false;
   }
   if (!source_) return false;
-  const int32_t count = Records::RecordCount(*source_);
+  const int32_t count = source_->RecordCount();
   const int32_t a = autoAddNew_ ? 1 : 0, e = disableEdgeRecords_ ? 1 : 0;
   if (topIndex_ + r - 1 >= count + a) return false;
   for (int32_t i = 1; i <= numberColumns_; ++i)
@@ -239,8 +239,8 @@ bool EntryGrid::NextCell(bool wrap) {
       currentColumn_ = i;
       break;
     }
-  if (Records::AbsolutePosition(*source_) < count - e) {
-    Records::MoveNext(*source_);
+  if (source_->AbsolutePosition() < count - e) {
+    source_->MoveNext();
     return true;
   }
   if (disableEdgeRecords_) {
@@ -249,7 +249,7 @@ bool EntryGrid::NextCell(bool wrap) {
   }
   if (autoAddNew_) {
     onNewRecordRow_ = true;
-    Records::SetAbsolutePosition(*source_, PositionUnknown);
+    source_->SetAbsolutePosition(RPUnknown);
     scroll_->SetValue(topIndex_ + 1);
     return true;
   }
@@ -277,7 +277,7 @@ bool EntryGrid::PreviousCell(bool wrap) {
     return false;
   }
   if (!source_) return false;
-  const int32_t position = Records::AbsolutePosition(*source_);
+  const int32_t position = source_->AbsolutePosition();
   if (position > 1 && currentRow_ == 1) {
     for (int32_t i = numberColumns_; i >= 1; --i)
       if (UsableColumn(1, i)) {
@@ -286,7 +286,7 @@ bool EntryGrid::PreviousCell(bool wrap) {
       }
     const int32_t e = disableEdgeRecords_ ? 1 : 0;
     if (position > 1 + e) {
-      Records::MovePrevious(*source_);
+      source_->MovePrevious();
       return true;
     }
     if (disableEdgeRecords_) scroll_->SetValue(topIndex_ - 1);

@@ -8,7 +8,9 @@
 #include "common/gui/Graphic.h"
 #include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/DisplayControlPaint.h"
 #include "widgetpack/ScrollBar.h"
+#include "widgetpack/TextMeasure.h"
 
 using Errors::Arg;
 using WidgetPack::DisplayControl;
@@ -21,7 +23,8 @@ GridLayout ComputeGridLayout(const GridLayoutInput& in) {
   const int32_t tx = std::max(1, in.TwipsPerPixelX), ty = std::max(1, in.TwipsPerPixelY);
   const int32_t rh = std::max(1, in.RowHeight);
   const int32_t sw = in.ScrollWidth;
-  const int32_t hp = in.HeaderHeightTwips / ty;
+  const int32_t hp =
+      in.HeaderHeightTwips > 0 ? std::max(in.HeaderHeightTwips / ty, in.HeaderTextPixels) : in.HeaderHeightTwips / ty;
   const int32_t top = b;
   out.HeaderPixels = hp;
   out.First = top + hp;
@@ -61,6 +64,32 @@ GridLayout ComputeGridLayout(const GridLayoutInput& in) {
   return out;
 }
 
+int32_t EntryGrid::HeaderTextHeight(const GridLayout& l) const {
+  WidgetPack::TextMeasure measure;
+  int32_t tallest = 0;
+  for (int32_t i = 1; i <= HeaderCount() && i <= static_cast<int32_t>(l.Headers.size()); ++i) {
+    const WidgetPack::DisplayControlState& s = headers_[static_cast<size_t>(i)]->State();
+    if (s.Caption.empty() && s.UnitParts.empty()) continue;
+    // The size the cell would take to show all of its text at the header's width.
+    WidgetPack::DisplayLayoutInput in;
+    in.Caption = QString::fromStdString(s.Caption);
+    in.WrapText = s.WrapText;
+    in.AutoSize = true;
+    in.BorderStyle = s.BorderStyle;
+    in.BorderWidth = s.BorderWidth;
+    in.UnitParts = s.UnitParts;
+    in.UnitExponents = s.UnitExponents;
+    in.Width = l.Headers[static_cast<size_t>(i - 1)].width();
+    const platform::FontSpec text = WidgetPack::DisplayTextFont(s), exponent = WidgetPack::DisplayExponentFont(s);
+    WidgetPack::DisplayMetrics m;
+    m.TextWidth = [&](const QString& t) { return measure.Width(text, t); };
+    m.ExponentWidth = [&](const QString& t) { return measure.Width(exponent, t); };
+    m.LineHeight = measure.Extent(text, QStringLiteral("Test String")).height();
+    tallest = std::max(tallest, WidgetPack::LayOutDisplay(in, m).Height);
+  }
+  return tallest;
+}
+
 int32_t EntryGrid::BorderPixels() const { return borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_; }
 
 void EntryGrid::LayoutControl() {
@@ -97,6 +126,10 @@ void EntryGrid::LayoutControl() {
     in.RowWidth = first->width();
     in.RowHeight = std::max(1, first->height());
     GridLayout l = ComputeGridLayout(in);
+    // The desktop's font may wrap a caption where the twip layout expected one
+    // line: the header band grows to the tallest header's text at its width.
+    Errors::Step([&] { in.HeaderTextPixels = HeaderTextHeight(l); });
+    l = ComputeGridLayout(in);
     numberRows_ = l.NumberRows;
     // Snap the outer size to whole rows (and, with AutoWidth, to the row's width).
     Errors::Step([&] { resize(autoWidth_ ? l.OuterWidth : width(), l.OuterHeight); });
@@ -167,7 +200,7 @@ EntryRow* EntryGrid::NewRow(int32_t n) {
 void EntryGrid::AddRows(int32_t ExtraRows) {
   Trapped("AddRows", {Arg(ExtraRows)}, [&] {
     if (RowCount() >= numberRows_ || !source_) return;
-    const int32_t needed = Records::RecordCount(*source_) + (autoAddNew_ ? 1 : 0) + ExtraRows;
+    const int32_t needed = source_->RecordCount() + (autoAddNew_ ? 1 : 0) + ExtraRows;
     if (RowCount() >= needed) return;
     const int32_t last = std::min(numberRows_, needed);
     EntryRow* first = R(1);

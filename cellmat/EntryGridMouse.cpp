@@ -112,10 +112,10 @@ void EntryGrid::RowIndicatorMenu(int32_t Index) {
 void EntryGrid::DeleteRowRecord(int32_t Index) {
   if (!source_) return;
   const int32_t k = Index + topIndex_ - 1;
-  if (Index < 1 || k < 1 || k > Records::RecordCount(*source_)) return;
+  if (Index < 1 || k < 1 || k > source_->RecordCount()) return;
   QPointer<EntryGrid> self(this);
-  if (Records::AbsolutePosition(*source_) != k) Records::SetAbsolutePosition(*source_, k);
-  if (!self || !source_ || Records::AbsolutePosition(*source_) != k) return;
+  if (source_->AbsolutePosition() != k) source_->SetAbsolutePosition(k);
+  if (!self || !source_ || source_->AbsolutePosition() != k) return;
   DeleteCurrent();
 }
 
@@ -127,7 +127,7 @@ void EntryGrid::DeleteCurrent() {
     std::shared_ptr<RecordSet> rs = source_;
     emit WillDeleteRecord(cancel);
     if (!self || cancel) return;
-    Records::DeleteRecord(*rs);
+    (void)rs->DeleteRecord();
   });
 }
 

@@ -97,7 +97,7 @@ bool EntryGrid::AddNewRecord(int32_t RowIndex) {
       "AddNewRecord", {Arg(RowIndex)},
       [&]() -> bool {
         if (!ready_ || focusSource_ == -1 || !autoAddNew_ || !source_) return true;
-        if (RowIndex + topIndex_ - 1 != Records::RecordCount(*source_) + 1) return true;
+        if (RowIndex + topIndex_ - 1 != source_->RecordCount() + 1) return true;
         if (RowCount() < RowIndex + 1) AddRows(1);
         EntryRow* row = R(RowIndex);
         if (!row) return true;
@@ -122,7 +122,7 @@ bool EntryGrid::AddNewRecord(int32_t RowIndex) {
           LoweredFlag busy(ready_);
           emit WillAddRecord(fields, n);
           if (!self) return true;
-          Records::AddRecord(*rs, fields, n);
+          AddRecord(*rs, fields, n);
           if (!self) return true;
           emit RowAdded(rs);
           if (!self) return true;
@@ -221,7 +221,7 @@ void EntryGrid::AddNew() {
     BlankShadowedFields(fields, n);
     emit WillAddRecord(fields, n);
     if (!self || !source_) return;
-    Records::AddRecord(*source_, fields, n);
+    AddRecord(*source_, fields, n);
   });
 }
 

@@ -522,7 +522,7 @@ void EntryRow::CellFocusOut(int32_t index, Qt::FocusReason reason) {
     if (!rowHasFocus_) return;
     EntryBox& cell = Cell(index);
     int32_t record = 0;
-    if (std::shared_ptr<RecordSet> source = cell.RecordSource()) record = Records::AbsolutePosition(*source);
+    if (std::shared_ptr<RecordSet> source = cell.RecordSource()) record = source->AbsolutePosition();
     emit ColumnLostFocus(index, record, cell.Value());
   });
   if (!self) return;

@@ -3,23 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tabula/RecordSet.h"
-
 namespace CellMat {
-
-namespace Records {
-int32_t AbsolutePosition(RecordSet& rs) { return rs.AbsolutePosition(); }
-void SetAbsolutePosition(RecordSet& rs, int32_t position) { rs.SetAbsolutePosition(position); }
-int32_t RecordCount(RecordSet& rs) { return rs.RecordCount(); }
-bool RaiseEvents(const RecordSet& rs) { return rs.RaiseEvents(); }
-void SetRaiseEvents(RecordSet& rs, bool value) { rs.SetRaiseEvents(value); }
-bool AutoResort(const RecordSet& rs) { return rs.AutoResort(); }
-void SetAutoResort(RecordSet& rs, bool value) { rs.SetAutoResort(value); }
-void MoveFirst(RecordSet& rs) { rs.MoveFirst(); }
-void MoveNext(RecordSet& rs) { rs.MoveNext(); }
-void MoveLast(RecordSet& rs) { rs.MoveLast(); }
-void MovePrevious(RecordSet& rs) { rs.MovePrevious(); }
-void DeleteRecord(RecordSet& rs) { (void)rs.DeleteRecord(); }
 
 void AddRecord(RecordSet& rs, const FieldValues& fields, int32_t count) {
   std::vector<VariantValue> keys, values;
@@ -30,7 +14,6 @@ void AddRecord(RecordSet& rs, const FieldValues& fields, int32_t count) {
   }
   rs.AddRecord(keys, values);
 }
-}  // namespace Records
 
 struct RecordEar::Listener : RecordSetEvents {
   Handlers H;

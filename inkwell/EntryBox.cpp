@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
-#include "inkwell/InkText.h"
+#include "common/Text.h"
 #include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 
@@ -172,7 +172,7 @@ void EntryBox::RecomputeMaxLength() {
   // Digits in the entry's own base, so a limit of 255 in base 16 allows "FF".
   auto digits = [&](double x) {
     if (x == 0) return 1;
-    const double e = InkText::RoundHalfEven(std::log(std::fabs(x)) / std::log(static_cast<double>(base_)), 11);
+    const double e = Text::RoundHalfEven(std::log(std::fabs(x)) / std::log(static_cast<double>(base_)), 11);
     return static_cast<int>(std::floor(e)) + 1 + (x < 0 ? 1 : 0);
   };
   effectiveMaxLength_ = std::max(digits(maxValue_), digits(minValue_));

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "inkwell/InkWellTypes.h"
+#include "platform/Screen.h"
 
 namespace InkWell {
 
 namespace {
-
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 bool Centred(int32_t a) { return (a & 6) == 6; }
 bool RightAligned(int32_t a) { return (a & 2) != 0; }
@@ -48,7 +47,7 @@ void PaneRows(int32_t height, const EntryLines& lines, const EntryMetrics& m, in
   if (lines.Count() <= paneLines) {
     scrollPos = 1;
     scrollMax = 1;
-    if (alignment & 32) offset = RoundEven((height - textHeight) / 2.0 + 1);
+    if (alignment & 32) offset = platform::RoundHalfEven((height - textHeight) / 2.0 + 1);
     else if (alignment & 8) offset = height - textHeight + 1;
     else offset = 1;
   } else {

@@ -12,7 +12,7 @@
 
 #include "common/DateTime.h"
 #include "common/ErrorNumber.h"
-#include "inkwell/InkText.h"
+#include "common/Text.h"
 #include "inkwell/EntryBox.h"
 
 namespace InkWell {
@@ -52,7 +52,7 @@ struct BusyScope {
 };
 
 // Int(0.5 + Round(v, 5)): halves up after rounding to five decimals.
-double RoundWhole(double v) { return std::floor(0.5 + InkText::RoundHalfEven(v, 5)); }
+double RoundWhole(double v) { return std::floor(0.5 + Text::RoundHalfEven(v, 5)); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ double RoundWhole(double v) { return std::floor(0.5 + InkText::RoundHalfEven(v, 
 bool IsNumberInBase(const QString& text, int32_t base) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
-  if (base == 10) return InkText::IsNumericText(t.toStdString());
+  if (base == 10) return Text::IsNumericText(t.toStdString());
   int i = 0;
   if (t[0] == u'-' || t[0] == u'+') ++i;
   bool digits = false, point = false;
@@ -106,9 +106,9 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           if (kind == DateTime) {
             n = ReadDate(text, displayFormat_);
           } else if (kind == WholeNumber || kind == FloatingPoint) {
-            n = InkText::ParseBase(text, base_);
-          } else if (InkText::IsNumericText(text)) {
-            n = InkText::LeadingNumber(InkText::ReplaceText(text, ",", " "));
+            n = Text::ParseBase(text, base_);
+          } else if (Text::IsNumericText(text)) {
+            n = Text::LeadingNumber(Text::ReplaceText(text, ",", " ", 0));
           } else if (double day = 0; ::DateTime::ReadDateText(text, day)) {
             n = day;
           } else if (s.size() >= 2 && s.size() <= 5) {
@@ -122,7 +122,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
         } else {
           isNull = false;
           n = newValue->ToDouble();
-          s = FromUtf8(InkText::FormatValue(n, displayFormat_, base_));
+          s = FromUtf8(Text::FormatValue(n, displayFormat_, base_));
         }
         const bool b = n != 0;
 
@@ -135,8 +135,8 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           valueNumber_ = checkValue_ ? -1 : 0;
         } else if (NumericKind()) {
           if (!internalFormat_.FormatText.empty()) {
-            const std::string normal = InkText::FormatValue(n, internalFormat_, base_);
-            n = kind == DateTime ? ReadDate(normal, displayFormat_) : InkText::ParseBase(normal, base_);
+            const std::string normal = Text::FormatValue(n, internalFormat_, base_);
+            n = kind == DateTime ? ReadDate(normal, displayFormat_) : Text::ParseBase(normal, base_);
           }
           // What a record holds is shown as stored: limits and rounding govern
           // what the user enters, not the data the control is bound to.
@@ -158,7 +158,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
             if (n != 0 && significantDigits_ > 0) {
               const double e = std::floor(std::log(std::fabs(n)) / std::log(static_cast<double>(base_))) + 1;
               const double scale = std::pow(static_cast<double>(base_), e - significantDigits_);
-              n = (n < 0 ? -1.0 : 1.0) * std::trunc(0.5 + InkText::RoundHalfEven(std::fabs(n) / scale, 5)) * scale;
+              n = (n < 0 ? -1.0 : 1.0) * std::trunc(0.5 + Text::RoundHalfEven(std::fabs(n) / scale, 5)) * scale;
             }
             if (kind == WholeNumber) n = RoundWhole(n);
           }
@@ -166,7 +166,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
             changed = true;
             valueNumber_ = n;
           }
-          valueString_ = FromUtf8(InkText::FormatValue(valueNumber_, displayFormat_, base_));
+          valueString_ = FromUtf8(Text::FormatValue(valueNumber_, displayFormat_, base_));
           checkValue_ = valueNumber_ != 0;
         } else {
           isNull = isNull && s.isEmpty();
@@ -218,7 +218,7 @@ QString EntryBox::MakeDisplayText() {
     return (entryType_ & Text) ? valueString_ : QString();
   }
   if (NumericKind()) {
-    valueString_ = FromUtf8(InkText::FormatValue(valueNumber_, displayFormat_, base_));
+    valueString_ = FromUtf8(Text::FormatValue(valueNumber_, displayFormat_, base_));
     return valueString_;
   }
   return valueString_;
@@ -277,7 +277,7 @@ void EntryBox::SchedulePrompt() {
 }
 
 QString EntryBox::OutOfRangeMessage() const {
-  auto limit = [&](double v) { return FromUtf8(InkText::FormatValue(v, displayFormat_, 10)); };
+  auto limit = [&](double v) { return FromUtf8(Text::FormatValue(v, displayFormat_, 10)); };
   QString text;
   if (min_ && max_)
     text = QStringLiteral("The value for this field must be between ") + limit(minValue_) + QStringLiteral(" & ") +

@@ -10,7 +10,7 @@
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
-#include "inkwell/InkText.h"
+#include "common/Text.h"
 #include "inkwell/InkWellTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/Screen.h"
@@ -28,8 +28,8 @@ QRect Twips(int left, int top, int width, int height) {
 
 // A whole number from a box's text: digits only reach it, so it is a plain decimal.
 bool ReadWhole(const QString& text, double& value) {
-  if (!InkText::IsNumericText(text.toStdString())) return false;
-  value = std::nearbyint(InkText::LeadingNumber(text.toStdString()));
+  if (!Text::IsNumericText(text.toStdString())) return false;
+  value = std::nearbyint(Text::LeadingNumber(text.toStdString()));
   return true;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The entry box's link to a record set. The database's headers and the drawing
-// layer's each publish a TriStateEnum, so the control's own files never include
-// the database: they reach the bound record set through this small class.
+// The entry box's link to a record set: it listens to the bound set (and to no
+// other), and reads and writes the current record's field; without a set it
+// reads Null and writes nothing.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,8 @@
 // The columns property page: the working copy from the first selected control,
 // edits, Add, Insert and Delete, and applying to every selected control.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -76,6 +79,29 @@ TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
   page->Delete();
   EXPECT_EQ(page->ColumnCount(), 0);
   EXPECT_FALSE(page->TBFieldName()->isEnabled());
+}
+
+// In the test font, wider than the one the twip layout was made for, every
+// caption (a label or a check box's text) ends before the next control of its
+// row, and the page holds every control.
+TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
+  auto* page = new ColumnsPage(container);
+  Show();
+  const QList<QWidget*> children = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* caption : children) {
+    auto* label = qobject_cast<QLabel*>(caption);
+    auto* check = qobject_cast<QCheckBox*>(caption);
+    if (!(label && label->frameShape() == QFrame::NoFrame) && !check) continue;
+    const QString name = label ? label->text() : check->text();
+    // The text line through the caption's middle, as wide as its text.
+    const QRect text(caption->x(), caption->geometry().center().y(), caption->sizeHint().width(), 1);
+    EXPECT_GE(caption->width(), text.width()) << name.toStdString();
+    for (QWidget* other : children) {
+      if (other == caption || qobject_cast<QGroupBox*>(other)) continue;
+      EXPECT_FALSE(other->geometry().intersects(text)) << name.toStdString() << " under " << other->metaObject()->className();
+    }
+  }
+  for (QWidget* child : children) EXPECT_TRUE(page->rect().contains(child->geometry())) << child->metaObject()->className();
 }
 
 }  // namespace CellMatTest

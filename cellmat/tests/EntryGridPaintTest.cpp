@@ -39,6 +39,41 @@ TEST_F(EntryGridPaintTest, MainStates) {
   Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_recordless"));
 }
 
+// A header cell shows its caption lines above its units line: a band set too low
+// for the test font, or a caption that wraps, makes the band taller, never lower
+// than HeaderHeight.
+TEST_F(EntryGridPaintTest, HeaderTextsStayApart) {
+  struct Case {
+    const char* caption;
+    const char* units;
+    int32_t headerTwips, widthTwips;
+  };
+  const Case cases[] = {{"Rain", "in", 500, 1000},
+                        {"Rain", "in", 300, 1000},
+                        {"Irrigation Depth", "in", 500, 800},
+                        {"Soil\r\nWater", "", 300, 1000},
+                        {"Soil\r\nWater", "ft/day", 600, 1000}};
+  EntryGrid& g = Place(4, 3);
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("%1 / %2 / %3").arg(QLatin1String(c.caption), QLatin1String(c.units)).arg(c.headerTwips);
+    g.SetHeaderHeight(c.headerTwips);
+    g.SetColumnCaption(2, QString::fromLatin1(c.caption));
+    g.SetColumnUnits(2, QString::fromLatin1(c.units));
+    g.SetColumnWidth(2, c.widthTwips);
+    QApplication::processEvents();
+    const WidgetPack::DisplayControl& cell = *g.Header(2);
+    const WidgetPack::DisplayLayout& l = cell.Layout();
+    const int edge = cell.BorderWidth();
+    const int captionEnd = edge + static_cast<int>(l.Lines.size()) * l.LineHeight;
+    const int textEnd = *c.units ? cell.height() - 1 - edge - l.LineHeight : cell.height() - edge;
+    EXPECT_LE(captionEnd, textEnd) << name.toStdString();
+    EXPECT_GE(g.Layout().HeaderPixels, c.headerTwips / 15) << name.toStdString();
+    EXPECT_EQ(cell.height(), g.Layout().HeaderPixels) << name.toStdString();
+    EXPECT_EQ(g.R(1)->y(), g.Layout().First) << name.toStdString();
+  }
+  Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_tall_header"));
+}
+
 TEST_F(EntryGridPaintTest, AddRecordDialog) {
   EntryGrid& g = Place(3, 4);
   g.RunAddDialog = [](CellMat::FormAddRecord& form) {

@@ -15,6 +15,7 @@
 #include "inkwell/InkWellTypes.h"
 #include "platform/Screen.h"
 #include "platform/testing/GuiTesting.h"
+#include "platform/testing/KeepingPrompt.h"
 #include "widgetpack/ControlFrame.h"
 
 namespace CellMatTest {
@@ -27,16 +28,7 @@ inline void Save(const QImage& image, const QString& name) {
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("cellmat"), name);
 }
 
-class KeepingPrompt : public Errors::ErrorPrompt {
- public:
-  std::vector<std::string> Reports;
-  Errors::ErrorAnswer Answer = Errors::ErrorAnswer::Ignore;
-  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
-    const NumberedError* error = Errors::CurrentError();
-    Reports.push_back(Errors::CurrentProcedureText() + ": " + (error ? error->Description : std::string()));
-    return Answer;
-  }
-};
+using platform::guitest::KeepingPrompt;
 
 class GuiTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "inkwell/EntryBox.h"
 #include "platform/Screen.h"
 #include "platform/testing/GuiTesting.h"
+#include "platform/testing/KeepingPrompt.h"
 
 namespace InkWellTest {
 
@@ -25,15 +26,7 @@ inline void Save(const QImage& image, const QString& name) {
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("inkwell"), name);
 }
 
-class KeepingPrompt : public Errors::ErrorPrompt {
- public:
-  std::vector<std::string> Reports;
-  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
-    const NumberedError* error = Errors::CurrentError();
-    Reports.push_back(Errors::CurrentProcedureText() + ": " + (error ? error->Description : std::string()));
-    return Errors::ErrorAnswer::Ignore;
-  }
-};
+using platform::guitest::KeepingPrompt;
 
 // Events of one box, counted and in order.
 struct EventLog {

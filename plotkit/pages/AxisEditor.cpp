@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <cmath>
 
 #include "plotkit/model/Axis.h"
@@ -17,13 +18,19 @@ QSpinBox* WholeBox(int minimum, int maximum, QWidget* parent) {
 
 AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(this);
+  // The frames stand two by two and the title's fields two to a row, so that
+  // the pages that show the editor fit a small screen.
   auto* titleBox = new QGroupBox(QStringLiteral("Title"), this);
-  auto* t = new QFormLayout(titleBox);
-  t->addRow(QStringLiteral("Title:"), title_ = new QLineEdit(titleBox));
-  t->addRow(QStringLiteral("Units:"), units_ = new QLineEdit(titleBox));
-  t->addRow(QStringLiteral("Alignment:"), alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox));
-  t->addRow(QStringLiteral("Rotation:"), titleRotation_ = WholeBox(-360, 360, titleBox));
-  t->addRow(QString(), wrap_ = new QCheckBox(compactNames ? QStringLiteral("Wrap Title") : QStringLiteral("Wrap Text"), titleBox));
+  auto* t = new QGridLayout(titleBox);
+  t->addWidget(new QLabel(QStringLiteral("Title:"), titleBox), 0, 0);
+  t->addWidget(title_ = new QLineEdit(titleBox), 0, 1, 1, 3);
+  t->addWidget(new QLabel(QStringLiteral("Units:"), titleBox), 1, 0);
+  t->addWidget(units_ = new QLineEdit(titleBox), 1, 1);
+  t->addWidget(new QLabel(QStringLiteral("Alignment:"), titleBox), 1, 2);
+  t->addWidget(alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox), 1, 3);
+  t->addWidget(new QLabel(QStringLiteral("Rotation:"), titleBox), 2, 0);
+  t->addWidget(titleRotation_ = WholeBox(-360, 360, titleBox), 2, 1);
+  t->addWidget(wrap_ = new QCheckBox(compactNames ? QStringLiteral("Wrap Title") : QStringLiteral("Wrap Text"), titleBox), 2, 3);
   grid->addWidget(titleBox, 0, 0, 1, 2);
 
   auto* lineBox = new QGroupBox(QStringLiteral("Axis Line"), this);
@@ -38,9 +45,13 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   s->addRow(autoMin_ = new QCheckBox(QStringLiteral("Auto Min"), scaleBox), scaleMin_ = NumberBox(-1e12, 1e12, 4, scaleBox));
   s->addRow(QStringLiteral("Format:"), format_ = new QLineEdit(scaleBox));
   s->addRow(QStringLiteral("Label Rotation:"), labelRotation_ = WholeBox(-360, 360, scaleBox));
-  s->addRow(categories_ = new QCheckBox(QStringLiteral("Categories"), scaleBox), dateGroup_ = new QCheckBox(QStringLiteral("Date Group"), scaleBox));
-  s->addRow(log_ = new QCheckBox(QStringLiteral("Log"), scaleBox), reverse_ = new QCheckBox(QStringLiteral("Reverse Order"), scaleBox));
-  s->addRow(stack_ = new QCheckBox(QStringLiteral("Stack"), scaleBox));
+  auto* switches = new QGridLayout;
+  switches->addWidget(categories_ = new QCheckBox(QStringLiteral("Categories"), scaleBox), 0, 0);
+  switches->addWidget(dateGroup_ = new QCheckBox(QStringLiteral("Date Group"), scaleBox), 0, 1);
+  switches->addWidget(stack_ = new QCheckBox(QStringLiteral("Stack"), scaleBox), 0, 2);
+  switches->addWidget(log_ = new QCheckBox(QStringLiteral("Log"), scaleBox), 1, 0);
+  switches->addWidget(reverse_ = new QCheckBox(QStringLiteral("Reverse Order"), scaleBox), 1, 1, 1, 2);
+  s->addRow(switches);
   grid->addWidget(scaleBox, 2, 0);
 
   auto* majorBox = new QGroupBox(QStringLiteral("Major Divisions"), this);

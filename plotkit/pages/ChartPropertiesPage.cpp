@@ -1,9 +1,11 @@
 #include "plotkit/pages/ChartPropertiesPage.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <array>
 
 #include "plotkit/model/Chart.h"
 #include "plotkit/pages/AxisEditor.h"
@@ -26,6 +28,18 @@ StatisticFields StatisticOf(int index) {
     case 4: return {&Series::YAvgStyle, &Series::YAvgColor, &Series::YAvgWidth};
     default: return {&Series::YMinStyle, &Series::YMinColor, &Series::YMinWidth};
   }
+}
+
+// The Insert, Add and Delete buttons of a list, in a row at the right of `into`.
+std::array<QPushButton*, 3> EditButtons(QWidget& parent, QBoxLayout& into) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  std::array<QPushButton*, 3> buttons{};
+  int i = 0;
+  for (const char* caption : {"Insert", "Add", "Delete"})
+    row->addWidget(buttons[i++] = new QPushButton(QString::fromLatin1(caption), &parent));
+  into.addLayout(row);
+  return buttons;
 }
 }  // namespace
 
@@ -51,62 +65,70 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   g->addRow(QStringLiteral("Plot Border Width:"), borderWidth_ = NumberBox(0, 100, 2, general));
   g->addRow(QStringLiteral("Plot Border Color:"), borderColor_ = new ColorEntry(general));
   tabs_->addTab(general, QStringLiteral("General"));
-  axisEditor_ = new AxisEditor(false, tabs_);
   // The three axis tabs show one editor; the tab chooses the axis it edits.
   for (const char* name : {"X Axis", "Y Axis (Primary)", "YAxis (Secondary)"})
-    tabs_->addTab(new QWidget(tabs_), QString::fromLatin1(name));
+    new QVBoxLayout(tabs_->widget(tabs_->addTab(new QWidget(tabs_), QString::fromLatin1(name))));
+  axisEditor_ = new AxisEditor(false, tabs_->widget(1));
+  tabs_->widget(1)->layout()->addWidget(axisEditor_);
+  // The series tab keeps the frames of its form side by side, so that the page
+  // stays about as tall as its axis tabs.
   auto* series = new QWidget(tabs_);
   auto* s = new QVBoxLayout(series);
   auto* pick = new QHBoxLayout;
   pick->addWidget(new QLabel(QStringLiteral("Series Number:"), series));
   pick->addWidget(seriesSpin_ = new QSpinBox(series));
   seriesSpin_->setRange(0, 0);
-  auto* insertSeries = new QPushButton(QStringLiteral("Insert"), series);
-  auto* addSeries = new QPushButton(QStringLiteral("Add"), series);
-  auto* deleteSeries = new QPushButton(QStringLiteral("Delete"), series);
-  for (QPushButton* b : {insertSeries, addSeries, deleteSeries}) pick->addWidget(b);
+  pick->addWidget(stepped_ = new QCheckBox(QStringLiteral("Stepped"), series));
+  pick->addStretch();
+  pick->addWidget(new QLabel(QStringLiteral("Y Axis:"), series));
+  pick->addWidget(yAxis_ = new ValueList({{"Primary", 1}, {"Secondary", 2}}, series));
   s->addLayout(pick);
   auto* data = new QGroupBox(QStringLiteral("Data"), series);
   auto* d = new QFormLayout(data);
+  d->addRow(QStringLiteral("Label:"), label_ = new QLineEdit(data));
   d->addRow(QStringLiteral("Y Data Field:"), yField_ = new QLineEdit(data));
   d->addRow(QStringLiteral("X Data Field:"), xField_ = new QLineEdit(data));
-  d->addRow(QStringLiteral("Label:"), label_ = new QLineEdit(data));
-  d->addRow(QStringLiteral("Y Axis:"), yAxis_ = new ValueList({{"Primary", 1}, {"Secondary", 2}}, data));
-  d->addRow(stepped_ = new QCheckBox(QStringLiteral("Stepped"), data));
   s->addWidget(data);
-  auto* looks = new QGroupBox(QStringLiteral("Marker, Line, Bar, Fill"), series);
-  auto* lk = new QFormLayout(looks);
-  lk->addRow(QStringLiteral("Marker:"), markerStyle_ = new ValueList(PageLists::Markers(), looks));
-  lk->addRow(QStringLiteral("Marker Color:"), markerColor_ = new ColorEntry(looks));
-  lk->addRow(QStringLiteral("Marker Size:"), markerSize_ = new QSpinBox(looks));
+  auto* looks = new QGridLayout;
+  auto frame = [&](const char* title, int row, int column) {
+    auto* box = new QGroupBox(QString::fromLatin1(title), series);
+    looks->addWidget(box, row, column);
+    return new QFormLayout(box);
+  };
+  QFormLayout* marker = frame("Marker", 0, 0);
+  marker->addRow(QStringLiteral("Style:"), markerStyle_ = new ValueList(PageLists::Markers(), series));
+  marker->addRow(QStringLiteral("Color:"), markerColor_ = new ColorEntry(series));
+  marker->addRow(QStringLiteral("Size:"), markerSize_ = new QSpinBox(series));
   markerSize_->setRange(0, 100);
-  lk->addRow(QStringLiteral("Line:"), lineStyle_ = new ValueList(PageLists::PenStyles(), looks));
-  lk->addRow(QStringLiteral("Line Color:"), lineColor_ = new ColorEntry(looks));
-  lk->addRow(QStringLiteral("Line Width:"), lineWidth_ = NumberBox(0, 100, 2, looks));
-  lk->addRow(QStringLiteral("Bar:"), barStyle_ = new ValueList(PageLists::FillStyles(), looks));
-  lk->addRow(QStringLiteral("Bar Color:"), barColor_ = new ColorEntry(looks));
-  lk->addRow(QStringLiteral("Bar Width:"), barWidth_ = NumberBox(0, 1000, 2, looks));
-  lk->addRow(QStringLiteral("Fill:"), fillStyle_ = new ValueList(PageLists::FillStyles(), looks));
-  lk->addRow(QStringLiteral("Fill Color:"), fillColor_ = new ColorEntry(looks));
-  s->addWidget(looks);
+  QFormLayout* line = frame("Line", 0, 1);
+  line->addRow(QStringLiteral("Style:"), lineStyle_ = new ValueList(PageLists::PenStyles(), series));
+  line->addRow(QStringLiteral("Color:"), lineColor_ = new ColorEntry(series));
+  line->addRow(QStringLiteral("Width:"), lineWidth_ = NumberBox(0, 100, 2, series));
+  QFormLayout* bar = frame("Bar", 1, 0);
+  bar->addRow(QStringLiteral("Style:"), barStyle_ = new ValueList(PageLists::FillStyles(), series));
+  bar->addRow(QStringLiteral("Color:"), barColor_ = new ColorEntry(series));
+  bar->addRow(QStringLiteral("Width:"), barWidth_ = NumberBox(0, 1000, 2, series));
+  QFormLayout* fill = frame("Fill", 1, 1);
+  fill->addRow(QStringLiteral("Style:"), fillStyle_ = new ValueList(PageLists::FillStyles(), series));
+  fill->addRow(QStringLiteral("Color:"), fillColor_ = new ColorEntry(series));
+  s->addLayout(looks);
   auto* stats = new QGroupBox(QStringLiteral("Statistics"), series);
-  auto* st = new QFormLayout(stats);
-  st->addRow(QStringLiteral("Statistic:"),
-             statistic_ = new ValueList({{"X Maximum", 0}, {"X Average", 1}, {"X Minimum", 2}, {"Y Maximum", 3},
-                                         {"Y Average", 4}, {"Y Minimum", 5}}, stats));
-  st->addRow(QStringLiteral("Style:"), statisticStyle_ = new ValueList(PageLists::PenStyles(), stats));
-  st->addRow(QStringLiteral("Color:"), statisticColor_ = new ColorEntry(stats));
-  st->addRow(QStringLiteral("Width:"), statisticWidth_ = NumberBox(0, 100, 2, stats));
+  auto* st = new QGridLayout(stats);
+  st->addWidget(new QLabel(QStringLiteral("Statistic:"), stats), 0, 0);
+  st->addWidget(statistic_ = new ValueList({{"X Maximum", 0}, {"X Average", 1}, {"X Minimum", 2}, {"Y Maximum", 3},
+                                            {"Y Average", 4}, {"Y Minimum", 5}}, stats), 0, 1);
+  st->addWidget(new QLabel(QStringLiteral("Style:"), stats), 0, 2);
+  st->addWidget(statisticStyle_ = new ValueList(PageLists::PenStyles(), stats), 0, 3);
+  st->addWidget(new QLabel(QStringLiteral("Color:"), stats), 1, 0);
+  st->addWidget(statisticColor_ = new ColorEntry(stats), 1, 1);
+  st->addWidget(new QLabel(QStringLiteral("Width:"), stats), 1, 2);
+  st->addWidget(statisticWidth_ = NumberBox(0, 100, 2, stats), 1, 3);
   s->addWidget(stats);
+  const auto [insertSeries, addSeries, deleteSeries] = EditButtons(*series, *s);
+  s->addStretch();
   tabs_->addTab(series, QStringLiteral("Series"));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* insertChart = new QPushButton(QStringLiteral("Insert"), this);
-  auto* addChart = new QPushButton(QStringLiteral("Add"), this);
-  auto* deleteChart = new QPushButton(QStringLiteral("Delete"), this);
-  for (QPushButton* b : {insertChart, addChart, deleteChart}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  const auto [insertChart, addChart, deleteChart] = EditButtons(*this, *layout);
 
   connect(chartSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowChart(v); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowAxisTab(); });
@@ -284,9 +306,7 @@ void ChartPropertiesPage::ShowAxisTab() {
   int tab = tabs_->currentIndex();
   Chart* chart = Current();
   if (tab >= 1 && tab <= 3) {
-    QWidget* page = tabs_->widget(tab);
-    if (!page->layout()) new QVBoxLayout(page);
-    page->layout()->addWidget(axisEditor_);
+    tabs_->widget(tab)->layout()->addWidget(axisEditor_);
     axisEditor_->show();
     axisEditor_->ShowAxis(chart ? (tab == 1 ? chart->XAxis() : tab == 2 ? chart->YAxis() : chart->Y2Axis()).get() : nullptr);
   }

@@ -55,6 +55,7 @@ ChartDisplay::~ChartDisplay() {
 
 void ChartDisplay::RefreshChart() {
   Trapped("RefreshChart", {}, [&] {
+    InvalidateLayout();
     if (!allowRedraw_) {
       DrawControl();  // the frame's switch is off too: the redraw stays owed
       return;
@@ -75,6 +76,7 @@ void ChartDisplay::ProcessData(::Chart& forChart) {
   Trapped("ProcessData", {Arg::Type("Chart")}, [&] {
     Busy busy(processing_);
     ++processCount_;
+    InvalidateLayout();
     Axis& g = *state_.GlobalXAxis;
     struct Release {
       ::Chart& chart;
@@ -115,6 +117,7 @@ void ChartDisplay::SizeCharts() {
     state_.PixelsPerInchY = static_cast<int32_t>(std::nearbyint(screen.LogicalDpiY));
     state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
     state_.Margin = state_.Spacing;
+    InvalidateLayout();
   });
 }
 
@@ -125,6 +128,7 @@ void ChartDisplay::SetAllowRedraw(bool value) {
     for (const auto& chart : charts) chart->SetAllowRedraw(value);
     if (!charts.empty()) state_.GlobalXAxis->SetAllowRedraw(value);
     allowRedraw_ = value;
+    InvalidateLayout();
     if (!value) {
       ControlFrame::SetAllowRedraw(false);
       return;
@@ -138,6 +142,7 @@ void ChartDisplay::SetAllowRedraw(bool value) {
 }
 
 void ChartDisplay::DrawIfReady() {
+  InvalidateLayout();
   if (Ready()) DrawControl();
 }
 
@@ -149,7 +154,13 @@ void ChartDisplay::DrawSurface(platform::DeviceContext& dc, int32_t w, int32_t h
   dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
   bool border = borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None;
   int32_t b = border ? borderWidth_ : 0;
-  lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, w - 2 * b, b, h - 2 * b);
+  const QSize room(w - 2 * b, h - 2 * b);
+  if (layoutStale_ || room != laidOutSize_) {
+    lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, room.width(), b, room.height());
+    layoutStale_ = false;
+    laidOutSize_ = room;
+    ++layoutPasses_;
+  }
   ChartRender::PaintCharts(dc, state_, lastLayout_);
   if (border)
     Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
@@ -159,6 +170,7 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
   QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   Trapped("RenderCharts", {Arg(w), Arg(h)}, [&] {
+    InvalidateLayout();
     platform::DeviceContext dc(image);
     dc.SetBkMode(platform::BackgroundMode::Transparent);
     dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
@@ -171,7 +183,10 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
 
 void ChartDisplay::SetChartArrangement(ChartArrangementEnum value) {
   Trapped("ChartArrangement", {Arg::Type("ChartArrangementEnum")},
-          [&] { ApplyProperty(state_.ChartArrangement, value, "ChartArrangement", Pass::Draw); });
+          [&] {
+            InvalidateLayout();
+            ApplyProperty(state_.ChartArrangement, value, "ChartArrangement", Pass::Draw);
+          });
 }
 void ChartDisplay::SetBackColor(uint32_t value) {
   Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { ApplyProperty(backColor_, value, "BackColor", Pass::Draw); });
@@ -182,10 +197,16 @@ void ChartDisplay::SetBorderColor(uint32_t value) {
 }
 void ChartDisplay::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
-          [&] { ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Draw); });
+          [&] {
+            InvalidateLayout();
+            ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Draw);
+          });
 }
 void ChartDisplay::SetBorderWidth(int32_t value) {
-  Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, value, "BorderWidth", Pass::Draw); });
+  Trapped("BorderWidth", {Arg(value)}, [&] {
+    InvalidateLayout();
+    ApplyProperty(borderWidth_, value, "BorderWidth", Pass::Draw);
+  });
 }
 void ChartDisplay::SetTextColor(uint32_t value) {
   Trapped("TextColor", {Arg::Type("OLE_COLOR")},
@@ -193,6 +214,7 @@ void ChartDisplay::SetTextColor(uint32_t value) {
 }
 void ChartDisplay::SetFootnoteHorizontalAlign(AlignEnum value) {
   Trapped("FootnoteHorizontalAlign", {Arg::Type("AlignEnum")}, [&] {
+    InvalidateLayout();
     ApplyProperty(state_.FootnoteHorizontalAlign, static_cast<int32_t>(value), "FootnoteHorizontalAlign", Pass::Draw);
   });
 }
@@ -302,6 +324,7 @@ std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QS
 void ChartDisplay::DeleteChartByNum(int32_t index) {
   Trapped("DeleteChartByNum", {Arg(index)}, [&] {
     if (index < 1 || index > NumberCharts()) return;
+    InvalidateLayout();
     state_.Charts.erase(state_.Charts.begin() + (index - 1));
     DrawControl();
   });
@@ -317,6 +340,7 @@ void ChartDisplay::DeleteChart(const QString& title) {
 
 void ChartDisplay::ClearCharts() {
   Trapped("ClearCharts", {}, [&] {
+    InvalidateLayout();
     state_.Charts.clear();
     // The surface is blanked at once, also while redraws are held back.
     bool held = !ControlFrame::AllowRedraw();

@@ -110,8 +110,10 @@ class ChartDisplay : public ControlFrame {
   const ChartDisplayState& State() const { return state_; }
   bool InitializePending() const { return initializePending_; }
   int ProcessCount() const { return processCount_; }
-  // The layout of the last drawing pass (empty before the first).
+  // The layout the control draws with (empty before the first drawing), and how
+  // many times it was computed: only when the size, the data or a property changed.
   const ChartLayout& LastLayout() const { return lastLayout_; }
+  int LayoutPasses() const { return layoutPasses_; }
 
  signals:
   void Click();
@@ -152,8 +154,17 @@ class ChartDisplay : public ControlFrame {
   std::shared_ptr<::Chart> NewChart();
   void DrawSurface(platform::DeviceContext& dc, int32_t width, int32_t height) const;
 
+  // The layout is computed again at the next drawing: called by every change of
+  // what it reads (charts, data, fonts, titles, legend, border), and by drawing
+  // elsewhere (printing, saving), which lays the charts out for another size and
+  // rescales their axes. A new size is noticed by the drawing itself.
+  void InvalidateLayout() { layoutStale_ = true; }
+
   mutable ChartDisplayState state_;
   mutable ChartLayout lastLayout_;
+  mutable bool layoutStale_ = true;
+  mutable QSize laidOutSize_;
+  mutable int layoutPasses_ = 0;
   std::shared_ptr<ChartEventPassing> chartEvents_;
   Relay relay_;
   uint32_t backColor_ = 0x80000005u;

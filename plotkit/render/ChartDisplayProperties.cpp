@@ -196,6 +196,7 @@ void ReadSeries(const BagReader& bag, Series& s, const QString& n) {
 }  // namespace
 
 void ChartDisplay::InitControlProperties() {
+  InvalidateLayout();
   backColor_ = 0x80000005u;
   borderColor_ = 0x8000000Fu;
   borderStyle_ = BorderStyleEnum::Sunken;
@@ -252,6 +253,7 @@ void ChartDisplay::WriteControlProperties(PropertyBag& bag) const {
 }
 
 void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
+  InvalidateLayout();
   BagReader bag(stored);
   SetBackColor(bag.Color(QStringLiteral("BackColor"), 0x80000005u));
   borderColor_ = bag.Color(QStringLiteral("BorderColor"), 0x8000000Fu);

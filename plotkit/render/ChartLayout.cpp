@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plotkit/render/TextSupport.h"
+#include "common/Text.h"
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/RenderSupport.h"
@@ -25,7 +25,7 @@ int32_t DeviceRound(double v) {
   };
   double f = v - floorOf(v);
   // Within five decimals of a half the value counts as the half (halves go up).
-  if (f > 0.49999 && f < 0.50001) v = PlotText::RoundHalfEven(v, 5);
+  if (f > 0.49999 && f < 0.50001) v = Text::RoundHalfEven(v, 5);
   return static_cast<int32_t>(floorOf(v + 0.5));
 }
 
@@ -52,7 +52,7 @@ LegendGrid LegendGridOf(int32_t n, bool side, int32_t band, int32_t width, int32
 }
 
 int32_t LabelDivisions(int32_t length, int32_t extent) {
-  return static_cast<int32_t>(std::floor(PlotText::RoundHalfEven(static_cast<double>(length) / extent - 0.75, 5)));
+  return static_cast<int32_t>(std::floor(Text::RoundHalfEven(static_cast<double>(length) / extent - 0.75, 5)));
 }
 
 int32_t MarkerHalfSize(int32_t points, int32_t ppi) { return RoundEven((MulDiv(points, ppi, 72) - 1) / 2.0); }

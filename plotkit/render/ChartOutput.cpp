@@ -42,6 +42,7 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
                                                         paper.width(), paper.height());
     for (int copy = 1; copy <= copies; ++copy) {
       if (copy > 1) printer->newPage();
+      InvalidateLayout();
       ChartRender::DrawCharts(dc, state_, area.Left, area.Width, area.Top, area.Height);
     }
   });
@@ -61,6 +62,7 @@ void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t hei
       {
         platform::DeviceContext dc(svg);
         dc.SetBkMode(platform::BackgroundMode::Transparent);
+        InvalidateLayout();
         ChartRender::DrawCharts(dc, state_, 0, width, 0, height);
       }
       if (!QFileInfo::exists(filePath)) throw Errors::RuntimeError(Errors::PathFileAccessError);

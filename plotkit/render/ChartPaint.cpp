@@ -3,6 +3,7 @@
 // bars, line, markers). It reads the state and the layout and changes nothing.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
@@ -157,6 +158,40 @@ struct PlotRect {
   int32_t L, T, W, H, R, B;
 };
 
+// The periods of a date axis from the start of the one holding `min`: each
+// period's label in its middle on `labelLine` (when `labels`; thinned to every
+// n-th period when labels would run into each other), and `tick` at each period
+// start inside the scale. The label font is selected.
+template <class F>
+void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Axis& axis, double min, double max,
+                     const PlotRect& p, int32_t labelLine, bool labels, F&& tick) {
+  const FormatInfoType& fmt = axis.ScaleFormatInfo();
+  const int32_t r = axis.LabelTextRotation();
+  const int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
+  const double s = AxisMath::DateGroupStart(min, fmt);
+  const double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
+  const int32_t limit = std::max(p.W, 1) + 2;
+  const int32_t stride = DateStride(fmt, min, max, limit);
+  const LabelPlacement place = XDatePlacement(r, r * 2 * kPi / 360, h);
+  dc.SetTextAlign(place.Align);
+  const double k = p.W / (max - min);
+  const int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+  const int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
+  int64_t period = 0;
+  for (double d = s; d <= max + tol; ++period) {
+    const double e = AxisMath::AddDatePeriods(d, fmt, stride);
+    if (labels && period % every == 0 && d >= min - 10 * tol && e <= max + 10 * tol) {
+      const int32_t x1 = DeviceRound(p.L + (d - min) * k), x2 = DeviceRound(p.L + (e - min) * k);
+      const QString text = LabelText(d, fmt);
+      const int32_t w = dc.TextExtent(text).width();
+      dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
+    }
+    if (d >= min - tol && d <= max + tol) tick(d < min ? p.L : (d > max ? p.R : DeviceRound(p.L + (d - min) * k)));
+    if (!(e > d)) break;
+    d = e;
+  }
+}
+
 // The X axis of a chart (its own or the global one): mapping, ticks, labels, line.
 ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& xa, const PlotRect& p,
                        int32_t labelLine, bool labels) {
@@ -182,34 +217,9 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
       // Mapped linearly from the minimum; one label in the middle of each period.
       m = ScaleMapping::Linear(false, m.Minimum, m.Maximum, p.L, p.W, false, true);
       m.Reference = m.Minimum, m.Origin = p.L;
-      const FormatInfoType& fmt = xa.ScaleFormatInfo();
-      double s = AxisMath::DateGroupStart(m.Minimum, fmt);
-      double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
-      int32_t stride = DateStride(fmt, m.Minimum, m.Maximum, static_cast<int32_t>(limit));
-      LabelPlacement place = XDatePlacement(r, a, h);
       PenScope pen(dc, pens.Major);
-      dc.SetTextAlign(place.Align);
-      double k = p.W / (m.Maximum - m.Minimum);
-      // Labels that would run into each other are thinned to every n-th period.
-      int32_t sample = dc.TextExtent(LabelText(m.Minimum, fmt)).width() + state.Spacing;
-      int64_t every = DateLabelStride(fmt, m.Minimum, m.Maximum, stride, sample, p.W);
-      int64_t period = 0;
-      for (double d = s; d <= m.Maximum + tol; ++period) {
-        double e = AxisMath::AddDatePeriods(d, fmt, stride);
-        if (labels && xa.LabelMajorDivision() && period % every == 0 && d >= m.Minimum - 10 * tol &&
-            e <= m.Maximum + 10 * tol) {
-          int32_t x1 = DeviceRound(p.L + (d - m.Minimum) * k), x2 = DeviceRound(p.L + (e - m.Minimum) * k);
-          QString text = LabelText(d, fmt);
-          int32_t w = dc.TextExtent(text).width();
-          dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
-        }
-        if (d >= m.Minimum - tol && d <= m.Maximum + tol) {
-          int32_t x = d < m.Minimum ? p.L : (d > m.Maximum ? p.R : DeviceRound(p.L + (d - m.Minimum) * k));
-          ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0);
-        }
-        if (!(e > d)) break;
-        d = e;
-      }
+      DrawDatePeriods(dc, state, xa, m.Minimum, m.Maximum, p, labelLine, labels && xa.LabelMajorDivision(),
+                      [&](int32_t x) { ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0); });
     } else {
       m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.L, p.W, xa.ReverseOrder(), true);
       if (m.Valid) {
@@ -237,8 +247,9 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
   return m;
 }
 
+// A value axis; `grid` draws its grid lines across the plot (else ticks and labels only).
 ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& ya, const PlotRect& p,
-                       bool secondary) {
+                       bool secondary, bool grid) {
   ScaleMapping m;
   m.IsLog = ya.AxisLog();
   m.Minimum = ya.ScaleMinimum();
@@ -254,8 +265,8 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     AxisPens pens = PensOf(ya, ppi);
     int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
     int32_t inward = secondary ? -1 : 1;
-    auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool grid) {
-      if (grid) {
+    auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool line) {
+      if (line && grid) {
         if (secondary) Line(dc, p.L, y, p.R, y);
         else Line(dc, p.R, y, p.L, y);
       }
@@ -286,6 +297,15 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
   return m;
 }
 
+// The brush of a series' legend patch: its fill, else its filled bars; none
+// for a series drawn as a line only.
+std::optional<Brush> LegendPatch(const Series& s) {
+  if (s.FillStyle != PlotStyle::FillTransparent) return Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor};
+  if (s.BarWidth > 0 && s.BarFillStyle != PlotStyle::FillTransparent)
+    return Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor};
+  return std::nullopt;
+}
+
 void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box) {
   const Chart& chart = *box.Model;
   FontScope font(dc, state.SeriesFont.Spec());
@@ -300,8 +320,17 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
       if (i > chart.NumberSeries()) break;
       const Series& s = *chart.Series(i);
       double xc = box.LegendX + colWidth * (col - 1);
-      if (s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible) {
-        PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor));
+      const bool line = s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible;
+      const Pen linePen = MakePen(line ? s.LineStyle : PlotStyle::PenInvisible,
+                                  MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor);
+      if (std::optional<Brush> area = LegendPatch(s)) {
+        // A series drawn as an area shows a patch of it, outlined by its line.
+        PenScope pen(dc, linePen);
+        BrushScope brush(dc, *area);
+        dc.Rectangle(RoundEven(xc + sp), RoundEven(yr - 0.8 * rowHeight), RoundEven(xc + 3 * sp + 1),
+                     RoundEven(yr - 0.2 * rowHeight));
+      } else if (line) {
+        PenScope pen(dc, linePen);
         int32_t y = RoundEven(yr - rowHeight / 2);
         Line(dc, RoundEven(xc + sp), y, RoundEven(xc + 3 * sp + 1), y);
       }
@@ -446,27 +475,7 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
   const int32_t ya = layout.GlobalLabelLine;
   const int64_t limit = std::max(p.W, 1) + 2;
   if (g.DateGroup()) {
-    const FormatInfoType& fmt = g.ScaleFormatInfo();
-    double s = AxisMath::DateGroupStart(min, fmt);
-    double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
-    int32_t stride = DateStride(fmt, min, max, static_cast<int32_t>(limit));
-    LabelPlacement place = XDatePlacement(r, a, hs);
-    dc.SetTextAlign(place.Align);
-    double k = p.W / (max - min);
-    int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
-    int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
-    int64_t period = 0;
-    for (double next = s; next <= max + tol; ++period) {
-      double cur = next;
-      next = AxisMath::AddDatePeriods(cur, fmt, stride);
-      if (period % every == 0 && cur >= min - 10 * tol && next <= max + 10 * tol) {
-        int32_t x1 = DeviceRound(p.L + (cur - min) * k), x2 = DeviceRound(p.L + (next - min) * k);
-        QString text = LabelText(cur, fmt);
-        int32_t w = dc.TextExtent(text).width();
-        dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), ya, text);
-      }
-      if (!(next > cur)) break;
-    }
+    DrawDatePeriods(dc, state, g, min, max, p, ya, true, [](int32_t) {});
     return;
   }
   ScaleMapping m = ScaleMapping::Linear(g.AxisLog(), min, max, p.L, p.W, g.ReverseOrder(), true);
@@ -514,8 +523,10 @@ void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartL
     PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
                box.PlotTop + box.PlotHeight};
     ScaleMapping xm = DrawXAxis(dc, state, *box.XAxis, p, box.XLabelLine, !compact);
-    ScaleMapping ym = DrawYAxis(dc, state, *chart.YAxis(), p, false);
-    ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true);
+    ScaleMapping ym = DrawYAxis(dc, state, *chart.YAxis(), p, false, true);
+    // Two grids of different divisions would cross the plot at rows that line up
+    // with neither scale's labels: the second axis draws its grid only alone.
+    ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true, !ym.Valid);
     if (chart.PlotBorderWidth() > 0) {
       PenScope pen(dc, MakePen(0, MulDiv(RoundEven(chart.PlotBorderWidth()), state.PixelsPerInchY, 72),
                                chart.PlotBorderColor()));

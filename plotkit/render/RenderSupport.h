@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/FormatInfo.h"
-#include "plotkit/render/TextSupport.h"
+#include "common/Text.h"
 #include "platform/DeviceContext.h"
 #include "plotkit/model/Axis.h"
 
@@ -30,7 +30,7 @@ class FontScope {
 };
 
 inline QString LabelText(double value, const FormatInfoType& format) {
-  return QString::fromStdString(PlotText::FormatValue(value, format));
+  return QString::fromStdString(Text::FormatValue(value, format, 10));
 }
 
 // A division index of a double, held within what a 64-bit count can step through.

@@ -55,9 +55,4 @@ std::shared_ptr<RecordSet> MakeDailyTable(int days, double firstDay) {
   return table;
 }
 
-bool RaiseEventsOf(RecordSet& recordSet) { return recordSet.RaiseEvents(); }
-void SetRaiseEvents(RecordSet& recordSet, bool value) { recordSet.SetRaiseEvents(value); }
-int PositionOf(RecordSet& recordSet) { return recordSet.AbsolutePosition(); }
-void MoveTo(RecordSet& recordSet, int position) { recordSet.SetAbsolutePosition(position); }
-
 }  // namespace PlotKitTest

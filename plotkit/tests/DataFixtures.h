@@ -1,6 +1,6 @@
 #pragma once
-// Record sets for the chart tests, made here (the database's headers and the
-// drawing layer's cannot meet in one source file).
+// Record sets for the chart tests, the chart benchmark and the gallery: small
+// made-up tables (the fixture library plotkit_fixtures).
 
 #include <memory>
 #include <string>
@@ -19,10 +19,5 @@ std::shared_ptr<RecordSet> MakeCategoryTable(const std::vector<std::string>& lab
 // fields "Precipitation", "Runoff" and "SoilWater", sorted on the date: a
 // made-up weather year repeated, as a field model's graph file holds them.
 std::shared_ptr<RecordSet> MakeDailyTable(int days, double firstDay);
-
-bool RaiseEventsOf(RecordSet& recordSet);
-void SetRaiseEvents(RecordSet& recordSet, bool value);
-int PositionOf(RecordSet& recordSet);
-void MoveTo(RecordSet& recordSet, int position);
 
 }  // namespace PlotKitTest

@@ -7,6 +7,7 @@
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartData.h"
 #include "plotkit/tests/DataFixtures.h"
+#include "tabula/RecordSet.h"
 
 using namespace PlotKitTest;
 
@@ -39,10 +40,10 @@ TEST(ChartData, StackedTotals) {
   auto second = MakeTable({"X", "Y"}, {{1, 1}, {3, 1}});
   chart.AddSeries("X", "Y")->SetDataRecordSource(first);
   chart.AddSeries("X", "Y")->SetDataRecordSource(second);
-  MoveTo(*first, 2);
+  first->SetAbsolutePosition(2);
   ChartData::ProcessChartStatistics(chart, nullptr);
   EXPECT_EQ(chart.YAxis()->ValueTotalMaximum(), 4);
-  EXPECT_EQ(PositionOf(*first), 2);  // the walk puts the current record back
+  EXPECT_EQ(first->AbsolutePosition(), 2);  // the walk puts the current record back
   EXPECT_EQ(ChartData::StackOnBase({{1, 1}, {3, 1}}, {{1, 1}, {2, 2}, {3, 3}}),
             (std::vector<ValuePoint>{{1, 2}, {2, 3}, {3, 4}}));
   // Beyond the base's last X the points keep their own values.
@@ -97,16 +98,16 @@ TEST(ChartData, GlobalXFollowsTheChartsAsTheyAre) {
 
 TEST(ChartData, WalkGuardPutsEventsBackOnAnErrorExit) {
   auto table = MakeTable({"X", "Y"}, {{1, 1}, {2, 2}, {3, 3}});
-  MoveTo(*table, 2);
+  table->SetAbsolutePosition(2);
   try {
     ChartData::WalkGuard guard(*table, true);
-    EXPECT_FALSE(RaiseEventsOf(*table));
-    MoveTo(*table, 3);
+    EXPECT_FALSE(table->RaiseEvents());
+    table->SetAbsolutePosition(3);
     throw std::runtime_error("walk failed");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_TRUE(RaiseEventsOf(*table));
-  EXPECT_EQ(PositionOf(*table), 2);
+  EXPECT_TRUE(table->RaiseEvents());
+  EXPECT_EQ(table->AbsolutePosition(), 2);
 }
 
 TEST(ChartData, WalkClipsToTheXRange) {
@@ -116,13 +117,13 @@ TEST(ChartData, WalkClipsToTheXRange) {
     Series s;
     s.XDataField = "X";
     s.YDataField = "Y";
-    MoveTo(*table, 5);
+    table->SetAbsolutePosition(5);
     ChartData::SeriesWalk walk = ChartData::WalkSeries(table, s, 10, 50, false, {});
     EXPECT_EQ(walk.Path, (std::vector<ValuePoint>{{10, 1}, {20, 2}, {40, 4}, {50, 5}})) << sorted;
     EXPECT_EQ(walk.Markers, (std::vector<ValuePoint>{{20, 2}, {40, 4}})) << sorted;
     EXPECT_EQ(walk.Breaks, std::vector<int32_t>{4}) << sorted;
-    EXPECT_EQ(PositionOf(*table), 5);
-    EXPECT_TRUE(RaiseEventsOf(*table));
+    EXPECT_EQ(table->AbsolutePosition(), 5);
+    EXPECT_TRUE(table->RaiseEvents());
   }
 }
 

@@ -2,6 +2,11 @@
 // charts page's working copy and its apply, and their looks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "plotkit/model/Chart.h"
 #include "plotkit/pages/AxisEditor.h"
 #include "plotkit/pages/ChartCopy.h"
@@ -64,6 +69,7 @@ TEST_F(PagesTest, GlobalXAxisPageAppliesToEverySelectedControl) {
     EXPECT_EQ(c->XAxis()->ScaleMaximum(), 1000);
     EXPECT_TRUE(c->AllowRedraw());
   }
+  page.resize(page.sizeHint());
   QImage image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-global-x-axis"));
 }
@@ -95,7 +101,7 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   page.ShowChart(1);
   page.ShowSeries(1);
   page.Tabs().setCurrentIndex(4);
-  page.resize(460, 760);
+  page.resize(page.sizeHint());
   QImage image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-series"));
   page.Tabs().setCurrentIndex(2);
@@ -113,6 +119,35 @@ TEST_F(PagesTest, DialogAppliesChangedPages) {
   EXPECT_FALSE(dialog.GlobalX().Changed());
   dialog.Apply();
   EXPECT_EQ(control.NumberCharts(), 2);
+}
+
+// Shown at its own size the dialog fits a 1024 x 768 screen with its title bar,
+// and every tab of both pages is shown whole at the size the dialog gives it.
+TEST_F(PagesTest, DialogShowsEveryTabWhole) {
+  ChartDisplay control;
+  control.InitProperties();
+  control.AddChart(QStringLiteral("One"))->AddSeries("Date", "Runoff");
+  ChartPropertiesDialog dialog({&control});
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_LE(dialog.height(), 720);
+  EXPECT_LE(dialog.width(), 1024);
+  for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i) {
+      // The room the tab widget gives each of its tabs.
+      const QSize room = tabs->widget(i)->parentWidget()->size(), least = tabs->widget(i)->minimumSizeHint();
+      EXPECT_GE(room.width(), least.width()) << tabs->tabText(i).toStdString();
+      EXPECT_GE(room.height(), least.height()) << tabs->tabText(i).toStdString();
+    }
+  // Nothing stands loose on a tab widget, over its tabs: only its bar and its stack of tabs.
+  for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+    for (const QWidget* child : tabs->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      EXPECT_TRUE(!child->isVisible() || qobject_cast<const QTabBar*>(child) || qobject_cast<const QStackedWidget*>(child))
+          << child->metaObject()->className();
+  dialog.Charts().Tabs().setCurrentIndex(4);
+  QApplication::processEvents();
+  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(dialog), QStringLiteral("plotkit"),
+                                        QStringLiteral("dialog-series"));
 }
 
 }  // namespace

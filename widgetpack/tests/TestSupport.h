@@ -53,21 +53,12 @@ inline void Save(const QImage& image, const QString& name) {
 #include <vector>
 
 #include "common/Errors.h"
+#include "platform/testing/KeepingPrompt.h"
 #include "widgetpack/ControlFrame.h"
 
 namespace WidgetPackTest {
 
-// Answers every error prompt with Ignore and keeps what was reported.
-class KeepingPrompt : public Errors::ErrorPrompt {
- public:
-  std::vector<std::string> Reports;
-  Errors::ErrorAnswer Answer = Errors::ErrorAnswer::Ignore;
-  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
-    const NumberedError* error = Errors::CurrentError();
-    Reports.push_back(Errors::CurrentProcedureText() + ": " + (error ? error->Description : std::string()));
-    return Answer;
-  }
-};
+using platform::guitest::KeepingPrompt;
 
 // Controls placed on a shown container, with the library's errors caught: a
 // test fails when any trapped member reported an error it did not expect.
