@@ -3,7 +3,6 @@
 // bars, line, markers). It reads the state and the layout and changes nothing.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
@@ -247,9 +246,8 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
   return m;
 }
 
-// A value axis; `grid` draws its grid lines across the plot (else ticks and labels only).
 ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& ya, const PlotRect& p,
-                       bool secondary, bool grid) {
+                       bool secondary) {
   ScaleMapping m;
   m.IsLog = ya.AxisLog();
   m.Minimum = ya.ScaleMinimum();
@@ -265,8 +263,8 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     AxisPens pens = PensOf(ya, ppi);
     int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
     int32_t inward = secondary ? -1 : 1;
-    auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool line) {
-      if (line && grid) {
+    auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool grid) {
+      if (grid) {
         if (secondary) Line(dc, p.L, y, p.R, y);
         else Line(dc, p.R, y, p.L, y);
       }
@@ -297,15 +295,6 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
   return m;
 }
 
-// The brush of a series' legend patch: its fill, else its filled bars; none
-// for a series drawn as a line only.
-std::optional<Brush> LegendPatch(const Series& s) {
-  if (s.FillStyle != PlotStyle::FillTransparent) return Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor};
-  if (s.BarWidth > 0 && s.BarFillStyle != PlotStyle::FillTransparent)
-    return Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor};
-  return std::nullopt;
-}
-
 void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box) {
   const Chart& chart = *box.Model;
   FontScope font(dc, state.SeriesFont.Spec());
@@ -320,17 +309,8 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
       if (i > chart.NumberSeries()) break;
       const Series& s = *chart.Series(i);
       double xc = box.LegendX + colWidth * (col - 1);
-      const bool line = s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible;
-      const Pen linePen = MakePen(line ? s.LineStyle : PlotStyle::PenInvisible,
-                                  MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor);
-      if (std::optional<Brush> area = LegendPatch(s)) {
-        // A series drawn as an area shows a patch of it, outlined by its line.
-        PenScope pen(dc, linePen);
-        BrushScope brush(dc, *area);
-        dc.Rectangle(RoundEven(xc + sp), RoundEven(yr - 0.8 * rowHeight), RoundEven(xc + 3 * sp + 1),
-                     RoundEven(yr - 0.2 * rowHeight));
-      } else if (line) {
-        PenScope pen(dc, linePen);
+      if (s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible) {
+        PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor));
         int32_t y = RoundEven(yr - rowHeight / 2);
         Line(dc, RoundEven(xc + sp), y, RoundEven(xc + 3 * sp + 1), y);
       }
@@ -523,10 +503,8 @@ void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartL
     PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
                box.PlotTop + box.PlotHeight};
     ScaleMapping xm = DrawXAxis(dc, state, *box.XAxis, p, box.XLabelLine, !compact);
-    ScaleMapping ym = DrawYAxis(dc, state, *chart.YAxis(), p, false, true);
-    // Two grids of different divisions would cross the plot at rows that line up
-    // with neither scale's labels: the second axis draws its grid only alone.
-    ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true, !ym.Valid);
+    ScaleMapping ym = DrawYAxis(dc, state, *chart.YAxis(), p, false);
+    ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true);
     if (chart.PlotBorderWidth() > 0) {
       PenScope pen(dc, MakePen(0, MulDiv(RoundEven(chart.PlotBorderWidth()), state.PixelsPerInchY, 72),
                                chart.PlotBorderColor()));

@@ -334,56 +334,6 @@ TEST_F(ChartTest, LinearChart) {
   EXPECT_EQ(control->Chart(1)->Y2Axis()->ScaleMinimum(), -10);
 }
 
-// The grid across the plot lies on the divisions of the first Y axis; a second
-// Y axis with other divisions shows them as ticks and labels only, and draws
-// the grid itself when it is the only Y axis with series.
-TEST_F(ChartTest, GridLinesLieOnTheDivisionsOfOneAxis) {
-  struct Case {
-    bool first, second;  // which Y axes carry a series
-    int gridAxis;        // the axis whose divisions the grid shows
-  } cases[] = {{true, true, 1}, {false, true, 2}, {true, false, 1}};
-  for (const Case& c : cases) {
-    control = std::make_unique<ChartDisplay>();
-    control->InitProperties();
-    auto chart = AddLineChart("Grid", MakeDailyTable(120, DateTime::DateSerial(2001, 3, 14)));
-    if (c.first) chart->AddSeries("Date", "Precipitation")->SetLine(0, 5, 0);
-    if (c.second) {
-      auto soil = chart->AddSeries("Date", "SoilWater");
-      soil->SetLine(0, 5, 0);
-      soil->YAxis = 2;
-    }
-    chart->XAxis()->SetScaleFormat("MMM yyyy");
-    chart->XAxis()->SetDateGroup(true);
-    chart->XAxis()->SetMajorWidth(0);
-    const std::shared_ptr<Axis> axes[] = {chart->YAxis(), chart->Y2Axis()};
-    const uint32_t colours[] = {kBlue, kRed};
-    for (int k = 0; k < 2; ++k) {
-      axes[k]->SetMajorColor(colours[k]);
-      axes[k]->SetMinorWidth(0);
-    }
-    control->InitilizeCharts();
-    const QImage image = control->RenderCharts(640, 420);
-    const ChartLayout layout = LayoutOf(*control, 640, 420);
-    const ChartBox& box = layout.Charts.front();
-    const int x = box.PlotLeft + box.PlotWidth / 2, bottom = box.PlotTop + box.PlotHeight;
-    for (int k = 0; k < 2; ++k) {
-      const Axis& axis = *axes[k];
-      const ScaleMapping m =
-          ScaleMapping::Linear(false, axis.ScaleMinimum(), axis.ScaleMaximum(), box.PlotTop, box.PlotHeight, false, false);
-      std::vector<int> expected, drawn;
-      if (k + 1 == c.gridAxis)
-        for (double v : MajorValues(axis, 100))
-          if (m.DeviceY(v) > box.PlotTop && m.DeviceY(v) < bottom) expected.push_back(m.DeviceY(v));
-      const uint32_t colour = colours[k];
-      const QRgb want = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-      for (int y = box.PlotTop + 1; y < bottom; ++y)
-        if (image.pixel(x, y) == want) drawn.push_back(y);
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(drawn, expected) << "axis " << k + 1 << " of case " << c.first << c.second;
-    }
-  }
-}
-
 TEST_F(ChartTest, LogarithmicChart) {
   auto chart = AddLineChart("Conductivity", MakeTable({"T", "K"}, {{1, 0.35}, {10, 4}, {100, 30}, {300, 870}, {1000, 500}}));
   auto s = chart->AddSeries("T", "K");
@@ -422,10 +372,6 @@ TEST_F(ChartTest, StackedFills) {
   EXPECT_EQ(chart->YAxis()->ScaleMaximum(), 20);
   EXPECT_GT(CountColour(image, kBlue), 1000);
   EXPECT_GT(CountColour(image, kOrange), 1000);
-  // Each series shows a patch of its fill in the legend, not a line.
-  const ChartBox box = LayoutOf(*control, 640, 420).Charts.front();
-  const QImage legend = image.copy(box.LegendX, box.LegendY, chart->SeriesLabelsSize.X, chart->SeriesLabelsSize.Y);
-  for (uint32_t colour : colours) EXPECT_GT(CountColour(legend, colour), 4) << std::hex << colour;
 }
 
 TEST_F(ChartTest, DateAxisAndBars) {
