@@ -336,6 +336,8 @@ void ChartPropertiesPage::FillSeries() {
   Chart* chart = Current();
   seriesSpin_->blockSignals(true);
   int32_t count = chart ? chart->NumberSeries() : 0;
+  // The number shown and the series edited are always the same one.
+  seriesNumber_ = count > 0 ? std::clamp(seriesNumber_, 1, count) : 0;
   seriesSpin_->setRange(count > 0 ? 1 : 0, std::max(1, count));
   seriesSpin_->setValue(seriesNumber_);
   seriesSpin_->blockSignals(false);

@@ -36,6 +36,7 @@ class ChartPropertiesPage : public QWidget {
   int32_t NumberCharts() const { return static_cast<int32_t>(charts_.size()); }
   const std::shared_ptr<Chart>& WorkingChart(int32_t index) const { return charts_[static_cast<size_t>(index - 1)]; }
   int32_t ChartNumber() const { return chartNumber_; }
+  int32_t SeriesNumber() const { return seriesNumber_; }
   void ShowChart(int32_t number);
   void ShowSeries(int32_t number);
   void AddChart();

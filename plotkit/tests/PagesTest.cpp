@@ -85,6 +85,7 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   ChartPropertiesPage page;
   page.SelectionChanged({&control});
   ASSERT_EQ(page.NumberCharts(), 1);
+  EXPECT_EQ(page.SeriesNumber(), 1);  // the first series is shown and edited at once
   EXPECT_NE(page.WorkingChart(1), chart);  // a copy, not the control's chart
   EXPECT_EQ(page.WorkingChart(1)->Series(1)->Label, "Runoff");
   EXPECT_EQ(page.WorkingChart(1)->YAxis()->Title(), "Depth");
