@@ -636,12 +636,13 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   const double x = magnitude * kPowersOfTen[decimals];
   if (!(x < 0x1p50)) return false;
   // The whole part by truncation, which is the floor of a value this size
-  // that is not negative, without a call into the C library.
-  const double whole = static_cast<double>(static_cast<std::uint64_t>(x));
-  const double fraction = x - whole;  // exact below 2^52
+  // that is not negative, without a call into the C library; through a signed
+  // integer, which converts in one instruction each way.
+  const std::int64_t truncated = static_cast<std::int64_t>(x);
+  const double fraction = x - static_cast<double>(truncated);  // exact below 2^52
   const double margin = x * 0x1p-48 + 0x1p-30;
   if (std::fabs(fraction - 0.5) <= margin) return false;
-  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 

@@ -55,10 +55,7 @@ Row::Row(Row&& other) noexcept
       starts_(std::move(other.starts_)),
       point_(other.point_) {}
 
-char* Row::Room(std::size_t count) {
-  if (buffer_.size() - size_ < count) buffer_.resize(std::max(2 * buffer_.size(), size_ + count));
-  return buffer_.data() + size_;
-}
+void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
 
 void Row::Number(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);

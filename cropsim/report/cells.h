@@ -49,7 +49,11 @@ class Row {
 
  private:
   // Where `count` more characters can be written at the line's end.
-  char* Room(std::size_t count);
+  char* Room(std::size_t count) {
+    if (buffer_.size() - size_ < count) Grow(count);
+    return buffer_.data() + size_;
+  }
+  void Grow(std::size_t count);
 
   // The line is written into buffer_, of which the first size_ characters
   // are in use; the buffer of a finished row is kept for the next row.
