@@ -37,7 +37,8 @@ Row::Row(std::string_view first) : buffer_(std::move(spare.Buffer)), starts_(std
   starts_.clear();
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
-  std::memcpy(Room(first.size()), first.data(), first.size());
+  // (An empty view may have no characters to point to: nothing is copied.)
+  if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
   size_ = first.size();
 }
 
@@ -98,7 +99,7 @@ void Row::Text(std::string_view text) {
   starts_.push_back(size_);
   char* const at = Room(text.size() + 1);
   at[0] = '\t';
-  std::memcpy(at + 1, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
   size_ += text.size() + 1;
 }
 
