@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,11 @@ class OutputFile {
 
  private:
   void WriteBytes(std::string_view Bytes);
-
-  static constexpr std::size_t kBufferSize = 256 * 1024;
+  // Closes the stream without a check and hands its buffer back.
+  void Release() noexcept;
 
   std::FILE* file_ = nullptr;
+  // The stream's buffer, ours rather than the C library's (see Create).
+  std::unique_ptr<char[]> buffer_;
   std::string path_;
 };

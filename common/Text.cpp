@@ -1,5 +1,7 @@
 #include "common/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -633,11 +635,14 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   if (decimals >= static_cast<int>(std::size(kPowersOfTen))) return false;
   const double x = magnitude * kPowersOfTen[decimals];
   if (!(x < 0x1p50)) return false;
-  const double whole = std::floor(x);
-  const double fraction = x - whole;  // exact below 2^52
+  // The whole part by truncation, which is the floor of a value this size
+  // that is not negative, without a call into the C library; through a signed
+  // integer, which converts in one instruction each way.
+  const std::int64_t truncated = static_cast<std::int64_t>(x);
+  const double fraction = x - static_cast<double>(truncated);  // exact below 2^52
   const double margin = x * 0x1p-48 + 0x1p-30;
   if (std::fabs(fraction - 0.5) <= margin) return false;
-  units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -651,9 +656,122 @@ void AppendSeparator(std::string& out) {
     out += DecimalSeparator();
 }
 
+// "00" to "99": the digits of the numbers below 100, two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// 10^n for n = 0 to 15.
+constexpr auto kUnitPowers = [] {
+  std::array<std::uint64_t, 16> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// Writes the lowest `count` digits of `units` to end at `end` (leading zeros
+// kept), takes them off `units` and returns where they begin. Two digits a
+// step, dividing by constants only, which the compiler does without a
+// division; inlined with a constant count, the loop unrolls.
+inline char* LowDigits(char* end, std::uint64_t& units, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = static_cast<std::size_t>(units % 100);
+    units /= 100;
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * pair], 2);
+  }
+  if (count > 0) {
+    *--end = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  return end;
+}
+
+// Writes `units` with `decimals` decimals and the point to end at `end`:
+// the decimals, the point, the whole digits (at least "0"). Returns where
+// the text begins.
+inline char* UnitsText(char* end, std::uint64_t units, int decimals, char point) {
+  // The usual counts of decimals as constants.
+  switch (decimals) {
+    case 0:
+      break;
+    case 1:
+      end = LowDigits(end, units, 1);
+      break;
+    case 2:
+      end = LowDigits(end, units, 2);
+      break;
+    case 3:
+      end = LowDigits(end, units, 3);
+      break;
+    case 4:
+      end = LowDigits(end, units, 4);
+      break;
+    default:
+      end = LowDigits(end, units, decimals);
+      break;
+  }
+  if (decimals > 0) *--end = point;
+  while (units >= 100) end = LowDigits(end, units, 2);
+  return LowDigits(end, units, units >= 10 ? 2 : 1);
+}
+
+constexpr char kBlanks[] = "                                ";  // 32 blanks
+
 }  // namespace
 
+char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, bool leadingTab, char point) {
+  if (decimals < 0) decimals = 0;
+  std::uint64_t units = 0;
+  // A value that is not finite fails here too: its product is not below 2^50.
+  if (!NearestUnits(std::fabs(value), decimals, units)) return nullptr;
+  const bool negative = value < 0;
+  char* p = out;
+  if (leadingTab) *p++ = '\t';
+  // The common cell: a value whose text fits a width of at most 32 (the
+  // digits of the units, at least one before the point, beside the point and
+  // the sign), written in place, right-aligned over 32 blanks.
+  const int places = width - (decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
+  if (width <= 32 && places > decimals && units < kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
+    std::memcpy(p, kBlanks, 32);
+    char* const end = p + width;
+    char* const first = UnitsText(end, units, decimals, point);
+    if (negative) first[-1] = '-';
+    return end;
+  }
+  // A longer text, or a wider cell: built aside, then placed.
+  char text[24];  // sign, up to 16 digits, point
+  char* const end = text + sizeof text;
+  char* first = UnitsText(end, units, decimals, point);
+  if (negative) *--first = '-';
+  const int length = static_cast<int>(end - first);
+  const int pad = width > length ? width - length : 0;
+  if (pad > 64) return nullptr;  // TAB, 64 blanks, sign, 16 digits and point fit the room
+  std::memset(p, ' ', static_cast<std::size_t>(pad));
+  p += pad;
+  std::memcpy(p, first, static_cast<std::size_t>(length));
+  return p + length;
+}
+
 void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t width, bool leadingTab) {
+  // The common cell: an ASCII decimal point, a value whose rounding the scaled
+  // value settles, and a short padding; built whole and appended at once.
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80) {
+    char cell[kNumberCellRoom];
+    if (const char* end = NumberCellChars(cell, value, decimals, width, leadingTab, point[0])) {
+      out.append(cell, static_cast<std::size_t>(end - cell));
+      return;
+    }
+  }
   // Only a value that is not finite can fail; it takes the trapped route.
   // Decimals beyond what a double can show (more than 340) take it as well.
   if (!std::isfinite(value) || decimals > 340) {
@@ -661,39 +779,6 @@ void AppendNumberCell(std::string& out, double value, int32_t decimals, int32_t 
     return;
   }
   if (decimals < 0) decimals = 0;
-  // The common cell: an ASCII decimal point, a value whose rounding the scaled
-  // value settles, and a short padding; built whole and appended at once.
-  const std::string& point = CurrentLibrary().DecimalPoint;
-  std::uint64_t scaled = 0;
-  if (!point.empty() && static_cast<unsigned char>(point[0]) < 0x80 &&
-      NearestUnits(std::fabs(value), decimals, scaled)) {
-    // Written from its right end: the decimals, the point, the whole digits
-    // (at least "0"), the sign, the padding, the TAB.
-    char cell[160];  // up to 17 digits, point, sign, 64 blanks, TAB
-    char* const end = cell + sizeof cell;
-    char* p = end;
-    // One run of digits from the right, the point put in after the decimals:
-    // dividing by ten only, which the compiler does without a division.
-    std::uint64_t rest = scaled;
-    for (int i = 0; i < decimals; ++i) {
-      *--p = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    }
-    if (decimals > 0) *--p = point[0];
-    do {
-      *--p = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest > 0);
-    if (value < 0) *--p = '-';
-    const long long length = end - p;
-    const long long pad = width > length ? static_cast<long long>(width) - length : 0;
-    if (pad <= 64) {
-      for (long long i = 0; i < pad; ++i) *--p = ' ';
-      if (leadingTab) *--p = '\t';
-      out.append(p, static_cast<std::size_t>(end - p));
-      return;
-    }
-  }
   // The fixed text: "-"? whole digits (at least "0"), then the decimals.
   char text[704];  // "-", up to 309 whole digits, up to 340 decimals
   int n = 0;

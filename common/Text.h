@@ -92,6 +92,17 @@ std::string NumberCell(double Value, int32_t Decimals, int32_t Width, bool Leadi
 // hot path of the model output rows); the same text as NumberCell, errors too.
 void AppendNumberCell(std::string& Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab = true);
 
+// Room NumberCellChars needs at most at its output.
+inline constexpr std::size_t kNumberCellRoom = 96;
+
+// The common case of AppendNumberCell, written straight into a caller's buffer
+// with room for kNumberCellRoom characters, with `Point` as the decimal point
+// (the caller passes the ASCII separator in force): returns the end of the
+// cell, or nullptr where the value takes AppendNumberCell's general route (not
+// finite, more than 15 decimals, 2^50 units or more, a rounding that only the
+// digits can settle, more than 64 blanks of padding). Nothing is allocated.
+char* NumberCellChars(char* Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab, char Point);
+
 // The blank cell of a missing value: `Width` spaces, preceded by a TAB when LeadingTab.
 std::string BlankCell(int32_t Width, bool LeadingTab = true);
 

@@ -38,7 +38,7 @@ TEST_F(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
                            0.1 + 0.2, 1.0 / 3, -2.0 / 3, 4.412799827537228, 0.0015625};
   for (double value : values)
     for (int32_t decimals : {-1, 0, 1, 2, 3, 6, 17, 30})
-      for (int32_t width : {-3, 0, 3, 7, 9, 40})
+      for (int32_t width : {-3, 0, 3, 7, 9, 31, 32, 33, 40})
         for (bool tab : {false, true}) ExpectSame(value, decimals, width, tab);
 }
 

@@ -49,4 +49,56 @@ TEST(OutputFileTest, LinesBecomeWindows1252WithCrLf) {
   std::filesystem::remove(path);
 }
 
+// Each file writes through a buffer of its own, taken over from files closed
+// before: two files open at once, lines longer than a buffer, a moved file
+// and a file dropped without Close keep their bytes apart, round after round.
+TEST(OutputFileTest, FilesKeepTheirBytesApartWhileBuffersAreReused) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string seed = std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  const std::filesystem::path pathA = folder / ("kova-outputfiletest-a-" + seed + ".txt");
+  const std::filesystem::path pathB = folder / ("kova-outputfiletest-b-" + seed + ".txt");
+  const std::filesystem::path pathC = folder / ("kova-outputfiletest-c-" + seed + ".txt");
+  std::string longLine;
+  for (int i = 0; longLine.size() < 300000; ++i) longLine += std::to_string(i) + '\t';
+  for (int round = 0; round < 3; ++round) {
+    std::string expectedA, expectedB;
+    {
+      OutputFile a, b;
+      a.Create(pathA.string());
+      b.Create(pathB.string());
+      for (int i = 0; i < 5000; ++i) {
+        const std::string lineA = "a" + std::to_string(round) + "\t" + std::to_string(i);
+        const std::string lineB = "b" + std::to_string(i * 7);
+        a.WriteLine(lineA);
+        b.WriteLine(lineB);
+        expectedA += lineA + "\r\n";
+        expectedB += lineB + "\r\n";
+      }
+      a.WriteLine(longLine);
+      expectedA += longLine + "\r\n";
+      // The moved file writes on while the emptied one is opened anew.
+      OutputFile moved(std::move(b));
+      b.Create(pathC.string());
+      std::string expectedC;
+      for (int i = 0; i < 5000; ++i) {
+        moved.WriteLine("m" + std::to_string(i));
+        b.WriteLine("c" + std::to_string(i));
+        expectedB += "m" + std::to_string(i) + "\r\n";
+        expectedC += "c" + std::to_string(i) + "\r\n";
+      }
+      moved.Write("end");
+      expectedB += "end";
+      moved.Close();
+      b.Close();
+      EXPECT_EQ(ReadBytes(pathC), expectedC) << "round " << round;
+      if (round != 1) a.Close();  // in round 1 the destructor closes it
+    }
+    EXPECT_EQ(ReadBytes(pathA), expectedA) << "round " << round;
+    EXPECT_EQ(ReadBytes(pathB), expectedB) << "round " << round;
+  }
+  std::filesystem::remove(pathA);
+  std::filesystem::remove(pathB);
+  std::filesystem::remove(pathC);
+}
+
 }  // namespace

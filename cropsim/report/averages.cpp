@@ -134,7 +134,7 @@ std::string ValueRow(std::string lead, const std::vector<AverageColumn>& columns
     else
       row.Number(values[static_cast<std::size_t>(column.Quantity)], column.Decimals, column.Width);
   }
-  return row.Line();
+  return std::string(row.Line());
 }
 
 // Lead cells of the rows: "Jan  1      " and a TAB before the day of the year

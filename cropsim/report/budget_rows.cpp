@@ -76,7 +76,7 @@ void WriteDetailedRows(CropSimState& State) {
       row.Number(s.SnowDepth, 2, 6);
       row.Number(s.WaterTableDepth, 1, 7);
       row.Number(checkA, 3, 7);
-      return row.Line();
+      return row;
     });
     CropSimReport::Line(f, [&] {
       const double checkB =
@@ -100,7 +100,7 @@ void WriteDetailedRows(CropSimState& State) {
       row.Number(s.FrostDepth, 2, 6);
       row.Number(s.WaterTableLayer, 0, 7);
       row.Number(checkB, 3, 7);
-      return row.Line();
+      return row;
     });
 
     FillLayerText(s, [](const SoilLayer& layer) { return Plain(layer.MoisturePercent, 1, 5); });
@@ -169,14 +169,14 @@ void WriteDetailedRows(CropSimState& State) {
       row.Number(s.TodayPET, 2, 6);
       row.Number(precipitation, 2, 6);
       row.Number(s.IrrigationDepth, 2, 6);
-      return row.Line();
+      return row;
     });
     CropSimReport::Line(f, [&] {
       Row row(DayCell(s.DayNumber));
       row.Number(s.YearPET, 2, 6);
       row.Number(s.YearPrecip, 2, 6);
       row.Number(s.YearIrrigation, 2, 6);
-      return row.Line();
+      return row;
     });
   }
 }

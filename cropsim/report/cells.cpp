@@ -4,27 +4,88 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "common/Errors.h"
+#include "common/LibraryContext.h"
 #include "common/Text.h"
 
 namespace CropSimRows {
 
-void Row::Number(double value, int32_t decimals, int32_t width) {
-  starts_.push_back(line_.size());
-  if (std::isfinite(value)) {
-    Text::AppendNumberCell(line_, value, decimals, width, true);
-  } else {
-    // The failed cell is empty, but its TAB still separates it.
-    line_ += '\t';
-    Text::AppendNumberCell(line_, value, decimals, width, false);
+namespace {
+
+// The storage of the last finished row on this thread, taken by the next
+// row: the model writes several rows a day, each as long as a line of its
+// file, and would otherwise allocate them all anew.
+struct SpareRow {
+  std::string Buffer;
+  std::vector<std::size_t> Starts;
+};
+thread_local SpareRow spare;
+
+// The first buffer of a thread: long enough for the rows of a profile of
+// many layers without growing.
+constexpr std::size_t kFirstBuffer = 8192;
+
+}  // namespace
+
+Row::Row(std::string_view first) : buffer_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
+  // The whole buffer is in use as far as the string is concerned; size_ says
+  // how much of it the line holds.
+  if (buffer_.size() < kFirstBuffer) buffer_.resize(kFirstBuffer);
+  starts_.clear();
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  // (An empty view may have no characters to point to: nothing is copied.)
+  if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
+  size_ = first.size();
+}
+
+Row::~Row() {
+  // The larger of two buffers stays, so that one long row grows it once.
+  if (buffer_.size() >= spare.Buffer.size()) {
+    spare.Buffer = std::move(buffer_);
+    spare.Starts = std::move(starts_);
   }
 }
 
+Row::Row(Row&& other) noexcept
+    : buffer_(std::move(other.buffer_)),
+      size_(std::exchange(other.size_, 0)),
+      starts_(std::move(other.starts_)),
+      point_(other.point_) {}
+
+void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
+
+void Row::Number(double value, int32_t decimals, int32_t width) {
+  starts_.push_back(size_);
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - buffer_.data());
+      return;
+    }
+  }
+  std::string cell;
+  if (std::isfinite(value)) {
+    Text::AppendNumberCell(cell, value, decimals, width, true);
+  } else {
+    // The failed cell is empty, but its TAB still separates it.
+    cell = '\t';
+    Text::AppendNumberCell(cell, value, decimals, width, false);
+  }
+  std::memcpy(Room(cell.size()), cell.data(), cell.size());
+  size_ += cell.size();
+}
+
 void Row::Blank(int32_t width) {
-  starts_.push_back(line_.size());
-  line_ += '\t';
-  if (width > 0) line_.append(static_cast<std::size_t>(width), ' ');
+  starts_.push_back(size_);
+  const std::size_t blanks = width > 0 ? static_cast<std::size_t>(width) : 0;
+  char* const at = Room(blanks + 1);
+  at[0] = '\t';
+  std::memset(at + 1, ' ', blanks);
+  size_ += blanks + 1;
 }
 
 void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width) {
@@ -35,19 +96,22 @@ void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width)
 }
 
 void Row::Text(std::string_view text) {
-  starts_.push_back(line_.size());
-  line_ += '\t';
-  line_ += text;
+  starts_.push_back(size_);
+  char* const at = Room(text.size() + 1);
+  at[0] = '\t';
+  if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
+  size_ += text.size() + 1;
 }
 
 void Row::CellsInto(std::vector<std::string>& cells) const {
+  const std::string_view line = Line();
   cells.resize(starts_.size() + 1);
   std::size_t from = 0;
   for (std::size_t i = 0; i < starts_.size(); ++i) {
-    cells[i].assign(line_, from, starts_[i] - from);
+    cells[i].assign(line.substr(from, starts_[i] - from));
     from = starts_[i] + 1;
   }
-  cells.back().assign(line_, from, std::string::npos);
+  cells.back().assign(line.substr(from));
 }
 
 std::string Plain(double value, int32_t decimals, int32_t width) {

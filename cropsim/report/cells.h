@@ -21,20 +21,26 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // One row: a first text cell and the cells after it, written joined by TABs.
 // Every number cell is right-aligned in its width with a fixed count of
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
+// A maker of a line (CropSimReport::Line) returns the row itself, which lives
+// until its line is written.
 class Row {
  public:
-  explicit Row(std::string first) : line_(std::move(first)) {
-    line_.reserve(1024);
-    starts_.reserve(256);
-  }
+  explicit Row(std::string_view first);
+  ~Row();
+  Row(Row&& other) noexcept;
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+  Row& operator=(Row&&) = delete;
+
   void Number(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width);
   void Text(std::string_view text);
 
-  // The first cell, then each cell after a TAB.
-  const std::string& Line() const { return line_; }
+  // The first cell, then each cell after a TAB; valid while the row lives.
+  std::string_view Line() const { return std::string_view(buffer_.data(), size_); }
+  explicit operator std::string_view() const { return Line(); }
   // Number of cells, the first one included.
   std::size_t CellCount() const { return starts_.size() + 1; }
   // All cells, the first one included, into `cells`, whose strings are reused
@@ -42,9 +48,22 @@ class Row {
   void CellsInto(std::vector<std::string>& cells) const;
 
  private:
-  // The row is built as its line; starts_ holds the place of each cell's TAB.
-  std::string line_;
+  // Where `count` more characters can be written at the line's end.
+  char* Room(std::size_t count) {
+    if (buffer_.size() - size_ < count) Grow(count);
+    return buffer_.data() + size_;
+  }
+  void Grow(std::size_t count);
+
+  // The line is written into buffer_, of which the first size_ characters
+  // are in use; the buffer of a finished row is kept for the next row.
+  // starts_ holds the place of each cell's TAB.
+  std::string buffer_;
+  std::size_t size_ = 0;
   std::vector<std::size_t> starts_;
+  // The decimal point of the number cells written here, or 0 where numbers
+  // take Text::AppendNumberCell (a separator that is not one ASCII character).
+  char point_ = 0;
 };
 
 // Plain cell: the number right-aligned without a TAB.

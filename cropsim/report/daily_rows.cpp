@@ -40,7 +40,7 @@ void WriteDailyRows(CropSimState& State) {
       row.Number(s.ProfileWater, 2, 7);
       for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
       AddObserved(row, s, ObservedKind::Moisture, 8);
-      return row.Line();
+      return row;
     });
   }
 
@@ -83,7 +83,7 @@ void WriteDailyRows(CropSimState& State) {
         row.Number(s.ProfileNO3, 2, 8);
       }
       AddChemistryLayers(row, s);
-      return row.Line();
+      return row;
     });
   }
 }

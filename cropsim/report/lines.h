@@ -14,10 +14,12 @@
 namespace CropSimReport {
 
 // One line of a head is one statement: it is built and written together, so
-// that Retry builds and writes it again and Ignore leaves the line out.
+// that Retry builds and writes it again and Ignore leaves the line out. The
+// maker returns the line's text, or the row that holds it, which lives until
+// the line is written.
 template <std::invocable F>
 void Line(OutputFile& file, F&& make) {
-  Errors::Step([&] { file.WriteLine(make()); });
+  Errors::Step([&] { file.WriteLine(std::string_view(make())); });
 }
 inline void Line(OutputFile& file, std::string_view text) {
   Errors::Step([&] { file.WriteLine(text); });

@@ -111,7 +111,7 @@ void WriteMonthlyRows(CropSimState& State) {
                {s.MonthPET, s.MonthAET, s.MonthEvap, s.MonthTran, s.MonthInt, s.MonthPrecip, s.MonthIrrig,
                 s.MonthRunoff, s.MonthInfil, s.MonthPerc, s.MonthDeepDrn, s.MonthStress, s.MonthYldRed,
                 s.MonthStartWater});
-      return row.Line();
+      return row;
     });
   }
   if (s.PrintMonthly && (s.PrintSalinity || s.PrintNitrogen) && s.MonthlyChemFile.IsOpen()) {
@@ -124,7 +124,7 @@ void WriteMonthlyRows(CropSimState& State) {
                     s.MonthUreaAdded, s.MonthHydrolysed, s.MonthMineralized, s.MonthNH4Added,
                     s.MonthNitrified, s.MonthStartNH4, s.MonthPrecipNO3, s.MonthIrrNO3, s.MonthNO3Added,
                     s.MonthPercNO3, s.MonthDrainNO3, s.MonthNO3Uptake, s.MonthStartNO3});
-      return row.Line();
+      return row;
     });
   }
 }
@@ -138,7 +138,7 @@ void WriteAnnualRows(CropSimState& State) {
                {s.YearPET, s.YearAET, s.YearEvap, s.YearTran, s.YearInt, s.YearPrecip, s.YearIrrigation,
                 s.YearRunoff, s.YearInfil, s.YearPerc, s.YearDeepDrn, s.YearStress, s.YearYldRed,
                 s.YearStartWater});
-      return row.Line();
+      return row;
     });
   }
   if (s.PrintAnnual && (s.PrintSalinity || s.PrintNitrogen) && s.AnnualChemFile.IsOpen()) {
@@ -150,7 +150,7 @@ void WriteAnnualRows(CropSimState& State) {
                     s.YearUreaAdded, s.YearHydrolysed, s.YearMineralized, s.YearNH4Added,
                     s.YearNitrified, s.YearStartNH4, s.YearPrecipNO3, s.YearIrrNO3, s.YearNO3Added,
                     s.YearPercNO3, s.YearDrainNO3, s.YearNO3Uptake, s.YearStartNO3});
-      return row.Line();
+      return row;
     });
   }
 }

@@ -22,7 +22,7 @@ void WritePondRow(CropSimState& State) {
     row.Number(s.Runoff, 2, 7);
     row.Number(LayerOf(s, s.LayerCount).Outflow, 2, 7);
     row.Number(s.IrrigationDepth, 2, 7);
-    return row.Line();
+    return row;
   });
 }
 

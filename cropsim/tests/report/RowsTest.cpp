@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +15,11 @@
 #include <unistd.h>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
+#include "common/Text.h"
 #include "cropsim/process/Processes.h"
+#include "cropsim/report/cells.h"
 #include "cropsim/report/report.h"
 
 namespace fs = std::filesystem;
@@ -449,6 +455,58 @@ TEST_F(RowsTest, AverageTables) {
   const auto anl = Write(".anl", [&] { WriteAverages(s); });
   ASSERT_EQ(anl.size(), 5u);
   EXPECT_EQ(anl[4].substr(0, 11), "    \t  3.65");
+}
+
+// A row is written into a buffer taken over from the last finished row: a
+// row longer than that buffer, a row built while another is open and a row
+// moved out of its maker each keep their own text.
+TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
+  // The model's decimal point, so that cells take the fast path; the failed
+  // cell's error goes to a recording prompt and a scratch event log.
+  const fs::path log = fs::temp_directory_path() / ("kova-cropsim-rowtest-" + std::to_string(::getpid()) + ".log");
+  Errors::RecordingPrompt prompt;
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = log.string();
+  context.Prompt = &prompt;
+  LibraryScope scope(context);
+  std::string expected = "first";
+  CropSimRows::Row outer("first");
+  for (int i = 0; i < 1500; ++i) {
+    outer.Number(i * -1.25, 2, 9);
+    expected += Text::NumberCell(i * -1.25, 2, 9);
+    if (i == 700) {
+      CropSimRows::Row inner("inner");
+      inner.Blank(3);
+      inner.Optional(std::nullopt, 2, 2);
+      inner.Text("x");
+      EXPECT_EQ(inner.Line(), "inner\t   \t  \tx");
+    }
+  }
+  outer.Number(std::numeric_limits<double>::infinity(), 2, 9);  // a failed cell keeps its TAB
+  expected += "\t";
+  EXPECT_EQ(prompt.Calls.size(), 1u);
+  fs::remove(log);
+  const auto make = [&] {
+    CropSimRows::Row row(std::move(outer));
+    row.Text("end");
+    return row;
+  };
+  const CropSimRows::Row made = make();
+  expected += "\tend";
+  EXPECT_GT(expected.size(), 8192u) << "longer than a row's first buffer";
+  EXPECT_EQ(made.Line(), expected);
+  EXPECT_EQ(made.CellCount(), 1503u);
+  std::vector<std::string> cells;
+  made.CellsInto(cells);
+  EXPECT_EQ(cells.front(), "first");
+  EXPECT_EQ(cells[1500], Text::NumberCell(1499 * -1.25, 2, 9, false));
+  EXPECT_EQ(cells.back(), "end");
+
+  CropSimRows::Row next("n");
+  next.Number(0.005, 2, 4);
+  EXPECT_EQ(next.Line(), "n\t0.01");
+  EXPECT_EQ(next.CellCount(), 2u);
 }
 
 }  // namespace
