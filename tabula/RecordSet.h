@@ -17,6 +17,7 @@
 
 namespace TabulaFormat {
 class LineReader;
+class TextOut;
 }
 
 // Handlers of the record set's events. Every method is empty by default. The
@@ -174,7 +175,7 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   std::string ReadData(TabulaFormat::LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
                        FileReadEnum FileReadMode, bool ConsumeAll);
   // Appends the table body (lines ended by CR LF) to `out`.
-  void WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
+  void WriteData(TabulaFormat::TextOut& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
   // Passes over an old body of this table the way ReadData reads one (same header,
   // units and table end rules), without storing anything. `ended` tells whether a
   // table end line was met (then in `endLine`) before the end of the file.
@@ -264,8 +265,8 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   std::string ReadRows(TabulaFormat::LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
                        bool raise);
   FieldPtr MatchLabel(const std::string& label, bool includeExtra);
-  void WriteColumns(std::string& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
-  void WriteRows(std::string& out, FileWriteEnum outputFields);
+  void WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
+  void WriteRows(TabulaFormat::TextOut& out, FileWriteEnum outputFields);
   std::vector<int32_t> FieldsToWrite(FileWriteEnum outputFields, bool assignPositions);
 
   // Published variables.

@@ -3,9 +3,11 @@
 // widths counted in characters. Text in memory is UTF-8.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "tabula/format/FileText.h"
 
 namespace TabulaFormat {
 
@@ -39,36 +41,27 @@ std::string CellValue(std::string_view raw);
 
 // The escaped text filled with blanks to `width` characters, right-aligned when
 // asked; a longer text is never cut.
-void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight);
+void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alignRight);
 
 // Escapes `text` with Encode and appends it filled to `width` like AppendCell.
-void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
+void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// One line of cells, filled cell by cell and appended to the file text all at
-// once: the same bytes as AppendEncodedCell for each cell with the delimiter
-// between them, but `out` grows once a line instead of three times a cell.
-class LineWriter {
- public:
-  LineWriter(std::string_view delimiter, size_t cells);
-  // Cell `c` (0-based) of the line: `text` escaped and filled to `width`. A cell
-  // not set since the last AppendLine is empty. The text must stay valid until
-  // AppendLine.
-  void SetCell(size_t c, std::string_view text, int32_t width, bool alignRight);
-  // Appends the cells joined by the delimiter (no line end) and returns them as
-  // they stand in `out`; the cells are empty again afterwards.
-  std::string_view AppendLine(std::string& out);
+// AppendCell for a text that needs no escape and whose characters are single
+// bytes, such as a number's text: its length is its character count.
+inline void AppendPlainCell(TextOut& out, std::string_view text, int32_t width, bool alignRight) {
+  size_t fill = width > 0 && text.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - text.size() : 0;
+  char* w = out.Room(text.size() + fill);
+  if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+  std::memcpy(w, text.data(), text.size());
+  w += text.size();
+  if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+  out.SetEnd(w);
+}
 
- private:
-  struct Cell {
-    std::string_view Text;
-    size_t Fill = 0;
-    bool Right = false;
-  };
-  std::string delimiter_;
-  std::vector<Cell> cells_;
-  std::vector<std::string> escaped_;
-};
+// True when no number text (digits, "-" and ".") needs an escape with this
+// delimiter, so that AppendPlainCell writes it as AppendEncodedCell would.
+bool NumbersNeedNoEscape(std::string_view delimiter);
 
 // True when every character of `text` is covered by whole occurrences of `delimiter`
 // (zero occurrences included). An empty delimiter covers only the empty text.

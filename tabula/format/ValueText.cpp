@@ -155,11 +155,15 @@ std::string FormatVariantText(const VariantValue& value, const FormatInfoType& i
 CellFormatter::CellFormatter(const FormatInfoType& info) : info_(&info) {}
 
 std::string_view CellFormatter::Text(const VariantValue& value) {
+  numberText_ = false;
   if (value.IsMissing()) return {};
   if (info_->FormatText.empty()) {
     if (value.IsString()) return value.StringValue();
     if (value.Kind() == VariantKind::Double) {
-      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) return std::string_view(number_, length);
+      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) {
+        numberText_ = true;
+        return std::string_view(number_, length);
+      }
     }
   }
   if (value.IsDate()) {
