@@ -210,8 +210,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void Arrive(int32_t position);
   void GoFirstAfterResort();
   void FullResort(bool recomputeVisibility);
-  // The stable sort of FullResort when every key holds numbers or dates only;
-  // false (nothing done) otherwise.
+  // The stable sort of FullResort when every key holds numbers or dates only
+  // (the present order kept when it is the sorted one already); false (nothing
+  // done) otherwise.
   bool SortByNumberKeys();
   // FullResort(true) for an order that is up to date as if every record were visible.
   void ResortAfterVisibilityChange();

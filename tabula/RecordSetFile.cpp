@@ -469,9 +469,11 @@ void RecordSet::WriteData(TabulaFormat::TextOut& out, const std::string& TableDe
 
 namespace {
 
-// Writes the cells of one column (or one row) of values: the formatter's text,
-// escaped and filled. A number's text needs neither the escape test nor the
-// character count when the delimiter holds no character of a number.
+// Writes the cells of one column (or one row) of values as the formatter's
+// texts, escaped and filled. A Double without a format (the usual number cell)
+// goes straight from its digits into the file text: its text needs neither the
+// escape test nor the character count when the delimiter holds no character of
+// a number.
 class ValueCells {
  public:
   ValueCells(const Field& field, const std::string& delimiter, int32_t width)
@@ -479,12 +481,17 @@ class ValueCells {
         delimiter_(delimiter),
         width_(width),
         right_(field.DataType() == DTLong || field.DataType() == DTDouble),
-        plainNumbers_(TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
+        plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
-    std::string_view text = formatter_.Text(value);
-    if (plainNumbers_ && formatter_.NumberText()) TabulaFormat::AppendPlainCell(out, text, width_, right_);
-    else TabulaFormat::AppendEncodedCell(out, text, delimiter_, width_, right_);
+    if (plainNumbers_ && value.Kind() == VariantKind::Double) {
+      char number[64];
+      if (size_t length = TabulaFormat::ShortNumberChars(value.DoubleValue(), number)) {
+        TabulaFormat::AppendNumberCell(out, number, length, width_, right_);
+        return;
+      }
+    }
+    TabulaFormat::AppendEncodedCell(out, formatter_.Text(value), delimiter_, width_, right_);
   }
 
  private:
@@ -543,15 +550,25 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
   }
   const bool oneByteDelimiter = delim.size() == 1;
   // Records are visited in sort order, all over the store: ask for the values
-  // of a record some lines ahead, so that they are at hand when it comes.
+  // of a record some lines ahead, and for the texts they point to when half
+  // way there, so that both are at hand when the record comes.
   constexpr int32_t kAhead = 8;
-  for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
-    if (p + kAhead <= StoredRecordCount()) {
-      RecordStore::ConstRow ahead = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p + kAhead - 1)] - 1)];
+  const int32_t stored = StoredRecordCount();
+  auto recordAt = [&](int32_t position) {
+    return records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(position - 1)] - 1)];
+  };
+  for (int32_t p = 1; p <= stored; ++p) {
+    if (p + 2 * kAhead <= stored) {
+      RecordStore::ConstRow ahead = recordAt(p + 2 * kAhead);
       const char* bytes = reinterpret_cast<const char*>(ahead.data());
       for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
     }
-    RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
+    if (p + kAhead <= stored) {
+      for (const VariantValue& value : recordAt(p + kAhead)) {
+        if (value.IsString()) __builtin_prefetch(&value.StringValue());
+      }
+    }
+    RecordStore::ConstRow record = recordAt(p);
     size_t lineStart = out.Size();
     size_t cell = 0;
     for (int32_t c = 0; c < cellCount; ++c) {

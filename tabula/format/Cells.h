@@ -47,20 +47,36 @@ void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alig
 void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// AppendCell for a text that needs no escape and whose characters are single
-// bytes, such as a number's text: its length is its character count.
-inline void AppendPlainCell(TextOut& out, std::string_view text, int32_t width, bool alignRight) {
-  size_t fill = width > 0 && text.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - text.size() : 0;
-  char* w = out.Room(text.size() + fill);
-  if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
-  std::memcpy(w, text.data(), text.size());
-  w += text.size();
-  if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
-  out.SetEnd(w);
+// AppendCell for a number's text by ShortNumberChars, which needs no escape
+// (see NumbersNeedNoEscape) and counts one character a byte. `number` is the
+// 64-byte buffer the text was written to: whole blocks of it are copied, the
+// bytes after the text being overwritten or left beyond the text's end.
+inline void AppendNumberCell(TextOut& out, const char* number, size_t length, int32_t width, bool alignRight) {
+  constexpr size_t kBlock = 32;
+  size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
+  if (length > kBlock || fill > kBlock) {
+    char* w = out.Room(length + fill);
+    if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+    std::memcpy(w, number, length);
+    w += length;
+    if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+    out.SetEnd(w);
+    return;
+  }
+  // Blocks of a fixed size are moved in a few wide steps.
+  char* w = out.Room(2 * kBlock);
+  if (alignRight) {
+    std::memset(w, ' ', kBlock);
+    std::memcpy(w + fill, number, kBlock);
+  } else {
+    std::memcpy(w, number, kBlock);
+    std::memset(w + length, ' ', kBlock);
+  }
+  out.SetEnd(w + fill + length);
 }
 
 // True when no number text (digits, "-" and ".") needs an escape with this
-// delimiter, so that AppendPlainCell writes it as AppendEncodedCell would.
+// delimiter, so that AppendNumberCell writes it as AppendEncodedCell would.
 bool NumbersNeedNoEscape(std::string_view delimiter);
 
 // True when every character of `text` is covered by whole occurrences of `delimiter`

@@ -95,35 +95,96 @@ double RoundLong(double value) {
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
+namespace {
+
+// "00" to "99": two digits a step.
+constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `whole`, at least `minimum` of them (zeros in
+// front), so that they end just before `end`; returns where they start.
+char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
+  char* p = end;
+  while (whole >= 100) {
+    uint64_t rest = whole / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (whole - rest * 100), 2);
+    whole = rest;
+  }
+  if (whole >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * whole, 2);
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  while (static_cast<size_t>(end - p) < minimum) *--p = '0';
+  return p;
+}
+
+}  // namespace
+
 size_t ShortNumberChars(double value, char* buffer) {
-  if (!(std::fabs(value) < 1e15)) return 0;
+  double magnitude = std::fabs(value);
+  if (!(magnitude < 1e15)) return 0;
   // The fewest decimals d for which a whole number r gives r / 10^d == value:
   // the text of r with d decimals reads back as the value (r and 10^d are
   // exact, so the division is what reading does), and no text with fewer
   // decimals does. Below 2^40 the product value x 10^d lies so close to such an
-  // r (within 2^-12) that r is its nearest whole number, and the only one.
-  double magnitude = std::fabs(value);
-  for (int d = 0; d <= 8; ++d) {
-    double power = kExactPowers[d];
-    double scaled = magnitude * power;
-    if (!(scaled < 1099511627776.0)) break;
-    auto whole = static_cast<uint64_t>(scaled + 0.5);
-    if (static_cast<double>(whole) / power != magnitude) continue;
-    // The digits of r, at least d + 1 of them, from the last one back.
-    char digits[24];
-    size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0 || count < static_cast<size_t>(d) + 1);
-    size_t length = 0;
-    if (value < 0 && (count > 1 || digits[0] != '0')) buffer[length++] = '-';
-    while (count > static_cast<size_t>(d)) buffer[length++] = digits[--count];
-    if (d > 0) {
+  // r (within 2^-12: two roundings of at most 2^-53 relative each) that r is
+  // its nearest whole number, and the only one.
+  size_t length = 0;
+  if (value < 0) buffer[length++] = '-';  // never for -0, which is not below 0
+  double scaled = magnitude * 1e8;
+  if (scaled < 1099511627776.0) {
+    // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
+    // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
+    // 8 decimals; without that r no d up to 8 has one.
+    auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
+    if (static_cast<double>(whole) / 1e8 == magnitude) {
+      auto fraction = static_cast<uint32_t>(whole % 100000000);
+      int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0) + (fraction % 10000 == 0) +
+                  (fraction % 100000 == 0) + (fraction % 1000000 == 0) + (fraction % 10000000 == 0) + (fraction == 0);
+      char digits[24];
+      char* end = digits + sizeof digits;
+      char* first = DigitsBefore(end, whole / 100000000, 1);
+      std::memcpy(buffer + length, first, static_cast<size_t>(end - first));
+      length += static_cast<size_t>(end - first);
+      if (zeros == 8) return length;
       buffer[length++] = '.';
-      while (count > 0) buffer[length++] = digits[--count];
+      // All eight decimals, of which the first 8 - zeros are kept.
+      std::memcpy(buffer + length, kDigitPairs + 2 * (fraction / 1000000), 2);
+      std::memcpy(buffer + length + 2, kDigitPairs + 2 * (fraction / 10000 % 100), 2);
+      std::memcpy(buffer + length + 4, kDigitPairs + 2 * (fraction / 100 % 100), 2);
+      std::memcpy(buffer + length + 6, kDigitPairs + 2 * (fraction % 100), 2);
+      return length + static_cast<size_t>(8 - zeros);
     }
-    return length;
+  } else {
+    // Larger numbers, one number of decimals after the other. A product farther
+    // from its nearest whole number than 2^-12 has no r, which spares the division.
+    for (int d = 0; d <= 8; ++d) {
+      double power = kExactPowers[d];
+      scaled = magnitude * power;
+      if (!(scaled < 1099511627776.0)) break;
+      auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
+      double gap = scaled - static_cast<double>(whole);
+      if (gap > 0x1p-11 || gap < -0x1p-11) continue;
+      if (static_cast<double>(whole) / power != magnitude) continue;
+      // The digits of r, with the point before the last d.
+      char digits[24];
+      char* end = digits + sizeof digits;
+      char* first = DigitsBefore(end, whole, static_cast<size_t>(d) + 1);
+      size_t wholeDigits = static_cast<size_t>(end - first) - static_cast<size_t>(d);
+      std::memcpy(buffer + length, first, wholeDigits);
+      length += wholeDigits;
+      if (d > 0) {
+        buffer[length++] = '.';
+        std::memcpy(buffer + length, first + wholeDigits, static_cast<size_t>(d));
+        length += static_cast<size_t>(d);
+      }
+      return length;
+    }
   }
   // The shortest text that reads back as the same double, when it has the form
   // "digits.digits" with up to 15 decimals; the common formatter gives the same
@@ -155,15 +216,11 @@ std::string FormatVariantText(const VariantValue& value, const FormatInfoType& i
 CellFormatter::CellFormatter(const FormatInfoType& info) : info_(&info) {}
 
 std::string_view CellFormatter::Text(const VariantValue& value) {
-  numberText_ = false;
   if (value.IsMissing()) return {};
   if (info_->FormatText.empty()) {
     if (value.IsString()) return value.StringValue();
     if (value.Kind() == VariantKind::Double) {
-      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) {
-        numberText_ = true;
-        return std::string_view(number_, length);
-      }
+      if (size_t length = ShortNumberChars(value.DoubleValue(), number_)) return std::string_view(number_, length);
     }
   }
   if (value.IsDate()) {

@@ -73,13 +73,9 @@ class CellFormatter {
  public:
   explicit CellFormatter(const FormatInfoType& info);
   std::string_view Text(const VariantValue& value);
-  // True when the last text was a number's text by ShortNumberChars: ASCII
-  // digits, "-" and "." only.
-  bool NumberText() const { return numberText_; }
 
  private:
   const FormatInfoType* info_;
-  bool numberText_ = false;
   char number_[64];
   std::string text_;
   bool haveDate_ = false;
