@@ -51,7 +51,7 @@ void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view del
 // (see NumbersNeedNoEscape) and counts one character a byte. `number` is the
 // 64-byte buffer the text was written to: whole blocks of it are copied, the
 // bytes after the text being overwritten or left beyond the text's end.
-inline void AppendNumberCell(TextOut& out, const char* number, size_t length, int32_t width, bool alignRight) {
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const char* number, size_t length, int32_t width, bool alignRight) {
   constexpr size_t kBlock = 32;
   size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
   if (length > kBlock || fill > kBlock) {

@@ -1,6 +1,7 @@
 #include "tabula/format/ValueText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -123,6 +124,23 @@ char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
   return p;
 }
 
+// The eight digits of a number below 10^8, zeros in front, as the eight bytes
+// of a word in memory order (the first digit in the lowest byte).
+uint64_t EightDigits(uint32_t n) {
+  uint32_t high = n / 10000, low = n % 10000;
+  char digits[8];
+  std::memcpy(digits, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(digits + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(digits + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(digits + 6, kDigitPairs + 2 * (low % 100), 2);
+  uint64_t word;
+  std::memcpy(&word, digits, 8);
+  return word;
+}
+
+static_assert(std::endian::native == std::endian::little, "EightDigits counts zeros in memory order");
+constexpr uint64_t kEightZeros = 0x3030303030303030ULL;  // "00000000"
+
 }  // namespace
 
 size_t ShortNumberChars(double value, char* buffer) {
@@ -143,22 +161,20 @@ size_t ShortNumberChars(double value, char* buffer) {
     // 8 decimals; without that r no d up to 8 has one.
     auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
     if (static_cast<double>(whole) / 1e8 == magnitude) {
-      auto fraction = static_cast<uint32_t>(whole % 100000000);
-      int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0) + (fraction % 10000 == 0) +
-                  (fraction % 100000 == 0) + (fraction % 1000000 == 0) + (fraction % 10000000 == 0) + (fraction == 0);
-      char digits[24];
-      char* end = digits + sizeof digits;
-      char* first = DigitsBefore(end, whole / 100000000, 1);
-      std::memcpy(buffer + length, first, static_cast<size_t>(end - first));
-      length += static_cast<size_t>(end - first);
-      if (zeros == 8) return length;
-      buffer[length++] = '.';
-      // All eight decimals, of which the first 8 - zeros are kept.
-      std::memcpy(buffer + length, kDigitPairs + 2 * (fraction / 1000000), 2);
-      std::memcpy(buffer + length + 2, kDigitPairs + 2 * (fraction / 10000 % 100), 2);
-      std::memcpy(buffer + length + 4, kDigitPairs + 2 * (fraction / 100 % 100), 2);
-      std::memcpy(buffer + length + 6, kDigitPairs + 2 * (fraction % 100), 2);
-      return length + static_cast<size_t>(8 - zeros);
+      // The whole part (below 11000) and the eight decimals as eight digits
+      // each: the zeros in front of the one and behind the other are counted
+      // in the words, not digit by digit. A whole part of 0 keeps its last zero.
+      uint64_t wholePart = EightDigits(static_cast<uint32_t>(whole / 100000000));
+      uint64_t decimals = EightDigits(static_cast<uint32_t>(whole % 100000000));
+      auto leading = static_cast<size_t>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
+      uint64_t trailingMask = decimals ^ kEightZeros;
+      uint64_t wholeDigits = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
+      std::memcpy(buffer + length, &wholeDigits, 8);
+      length += 8 - leading;
+      if (trailingMask == 0) return length;
+      buffer[length] = '.';
+      std::memcpy(buffer + length + 1, &decimals, 8);
+      return length + 1 + 8 - static_cast<size_t>(std::countl_zero(trailingMask) / 8);
     }
   } else {
     // Larger numbers, one number of decimals after the other. A product farther
