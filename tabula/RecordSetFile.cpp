@@ -485,9 +485,9 @@ class ValueCells {
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
-      char number[64];
-      if (size_t length = TabulaFormat::ShortNumberChars(value.DoubleValue(), number)) {
-        TabulaFormat::AppendNumberCell(out, number, length, width_, right_);
+      TabulaFormat::ShortNumber number(value.DoubleValue());
+      if (number.Length() > 0) {
+        TabulaFormat::AppendNumberCell(out, number, width_, right_);
         return;
       }
     }

@@ -1,7 +1,6 @@
 #include "tabula/format/Cells.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "common/Codepage.h"
@@ -11,13 +10,15 @@ namespace TabulaFormat {
 
 int32_t CharacterCount(std::string_view text) {
   // Every byte but the continuation bytes (10xxxxxx) starts a character; eight
-  // bytes a step, a continuation byte leaves its top bit in the mask.
+  // bytes a step, a continuation byte leaves its top bit in the mask, and the
+  // bits are added up by one multiplication (no popcount instruction assumed).
   size_t continuation = 0;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    continuation += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
+    uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+    continuation += static_cast<size_t>((marks * 0x0101010101010101ULL) >> 56);
   }
   for (; i < text.size(); ++i) continuation += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   return static_cast<int32_t>(text.size() - continuation);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tabula/format/FileText.h"
+#include "tabula/format/ValueText.h"
 
 namespace TabulaFormat {
 
@@ -47,29 +48,29 @@ void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alig
 void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// AppendCell for a number's text by ShortNumberChars, which needs no escape
-// (see NumbersNeedNoEscape) and counts one character a byte. `number` is the
-// 64-byte buffer the text was written to: whole blocks of it are copied, the
-// bytes after the text being overwritten or left beyond the text's end.
-[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const char* number, size_t length, int32_t width, bool alignRight) {
+// AppendCell for a number's text, which needs no escape (see
+// NumbersNeedNoEscape) and counts one character a byte. The blanks go in as
+// a block of fixed size, in a few wide steps, and the text over or before them.
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const ShortNumber& number, int32_t width,
+                                                    bool alignRight) {
   constexpr size_t kBlock = 32;
+  size_t length = number.Length();
   size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
-  if (length > kBlock || fill > kBlock) {
-    char* w = out.Room(length + fill);
+  if (fill > kBlock) {
+    char* w = out.Room(fill + ShortNumber::kSpan);
     if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
-    std::memcpy(w, number, length);
+    number.WriteAt(w);
     w += length;
     if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
     out.SetEnd(w);
     return;
   }
-  // Blocks of a fixed size are moved in a few wide steps.
-  char* w = out.Room(2 * kBlock);
+  char* w = out.Room(kBlock + ShortNumber::kSpan);
   if (alignRight) {
     std::memset(w, ' ', kBlock);
-    std::memcpy(w + fill, number, kBlock);
+    number.WriteAt(w + fill);
   } else {
-    std::memcpy(w, number, kBlock);
+    number.WriteAt(w);
     std::memset(w + length, ' ', kBlock);
   }
   out.SetEnd(w + fill + length);

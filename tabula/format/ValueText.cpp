@@ -127,15 +127,15 @@ char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
 // The eight digits of a number below 10^8, zeros in front, as the eight bytes
 // of a word in memory order (the first digit in the lowest byte).
 uint64_t EightDigits(uint32_t n) {
+  // Put together in a register: four two-byte stores read back as one word
+  // would wait for the stores to reach the cache.
+  auto pair = [](uint32_t p) {
+    uint16_t digits;
+    std::memcpy(&digits, kDigitPairs + 2 * p, 2);
+    return static_cast<uint64_t>(digits);
+  };
   uint32_t high = n / 10000, low = n % 10000;
-  char digits[8];
-  std::memcpy(digits, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(digits + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(digits + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(digits + 6, kDigitPairs + 2 * (low % 100), 2);
-  uint64_t word;
-  std::memcpy(&word, digits, 8);
-  return word;
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
 }
 
 static_assert(std::endian::native == std::endian::little, "EightDigits counts zeros in memory order");
@@ -143,17 +143,16 @@ constexpr uint64_t kEightZeros = 0x3030303030303030ULL;  // "00000000"
 
 }  // namespace
 
-size_t ShortNumberChars(double value, char* buffer) {
+ShortNumber::ShortNumber(double value) {
   double magnitude = std::fabs(value);
-  if (!(magnitude < 1e15)) return 0;
+  if (!(magnitude < 1e15)) return;
   // The fewest decimals d for which a whole number r gives r / 10^d == value:
   // the text of r with d decimals reads back as the value (r and 10^d are
   // exact, so the division is what reading does), and no text with fewer
   // decimals does. Below 2^40 the product value x 10^d lies so close to such an
   // r (within 2^-12: two roundings of at most 2^-53 relative each) that r is
   // its nearest whole number, and the only one.
-  size_t length = 0;
-  if (value < 0) buffer[length++] = '-';  // never for -0, which is not below 0
+  negative_ = value < 0;  // never for -0, which is not below 0
   double scaled = magnitude * 1e8;
   if (scaled < 1099511627776.0) {
     // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
@@ -165,16 +164,14 @@ size_t ShortNumberChars(double value, char* buffer) {
       // each: the zeros in front of the one and behind the other are counted
       // in the words, not digit by digit. A whole part of 0 keeps its last zero.
       uint64_t wholePart = EightDigits(static_cast<uint32_t>(whole / 100000000));
-      uint64_t decimals = EightDigits(static_cast<uint32_t>(whole % 100000000));
-      auto leading = static_cast<size_t>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
-      uint64_t trailingMask = decimals ^ kEightZeros;
-      uint64_t wholeDigits = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
-      std::memcpy(buffer + length, &wholeDigits, 8);
-      length += 8 - leading;
-      if (trailingMask == 0) return length;
-      buffer[length] = '.';
-      std::memcpy(buffer + length + 1, &decimals, 8);
-      return length + 1 + 8 - static_cast<size_t>(std::countl_zero(trailingMask) / 8);
+      decimals_ = EightDigits(static_cast<uint32_t>(whole % 100000000));
+      auto leading = static_cast<unsigned>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
+      whole_ = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
+      wholeLength_ = static_cast<uint8_t>(8 - leading);
+      uint64_t decimalsMask = decimals_ ^ kEightZeros;
+      decimalsLength_ = decimalsMask == 0 ? 0 : static_cast<uint8_t>(8 - std::countl_zero(decimalsMask) / 8);
+      length_ = negative_ + wholeLength_ + (decimalsLength_ > 0 ? 1 + decimalsLength_ : 0);
+      return;
     }
   } else {
     // Larger numbers, one number of decimals after the other. A product farther
@@ -192,29 +189,41 @@ size_t ShortNumberChars(double value, char* buffer) {
       char* end = digits + sizeof digits;
       char* first = DigitsBefore(end, whole, static_cast<size_t>(d) + 1);
       size_t wholeDigits = static_cast<size_t>(end - first) - static_cast<size_t>(d);
-      std::memcpy(buffer + length, first, wholeDigits);
+      size_t length = 0;
+      if (negative_) text_[length++] = '-';
+      std::memcpy(text_ + length, first, wholeDigits);
       length += wholeDigits;
       if (d > 0) {
-        buffer[length++] = '.';
-        std::memcpy(buffer + length, first + wholeDigits, static_cast<size_t>(d));
+        text_[length++] = '.';
+        std::memcpy(text_ + length, first + wholeDigits, static_cast<size_t>(d));
         length += static_cast<size_t>(d);
       }
-      return length;
+      length_ = length;
+      inText_ = true;
+      return;
     }
   }
   // The shortest text that reads back as the same double, when it has the form
   // "digits.digits" with up to 15 decimals; the common formatter gives the same
   // text then, at a fraction of the cost.
-  auto [end, ec] = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed);
-  if (ec != std::errc()) return 0;
-  std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+  auto [end, ec] = std::to_chars(text_, text_ + sizeof text_ - 1, value, std::chars_format::fixed);
+  if (ec != std::errc()) return;
+  std::string_view digits(text_, static_cast<size_t>(end - text_));
   size_t point = digits.find('.');
-  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return 0;
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return;
+  inText_ = true;
   if (digits == "-0") {
-    buffer[0] = '0';
-    return 1;
+    text_[0] = '0';
+    length_ = 1;
+    return;
   }
-  return digits.size();
+  length_ = digits.size();
+}
+
+size_t ShortNumberChars(double value, char* buffer) {
+  ShortNumber number(value);
+  if (number.Length() > 0) number.WriteAt(buffer);
+  return number.Length();
 }
 
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
