@@ -111,6 +111,7 @@ class TextOut {
     ++size_;
   }
   void AppendFill(size_t count) {
+    if (count == 0) return;  // a buffer not yet made has no data to fill
     char* w = Room(count);
     std::memset(w, ' ', count);
     size_ += count;
