@@ -158,13 +158,15 @@ ShortNumber::ShortNumber(double value) {
     // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
     // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
     // 8 decimals; without that r no d up to 8 has one.
-    auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
+    // Signed, since a signed whole number turns into a double in one step.
+    auto whole = static_cast<int64_t>(scaled + 0.5);
     if (static_cast<double>(whole) / 1e8 == magnitude) {
       // The whole part (below 11000) and the eight decimals as eight digits
       // each: the zeros in front of the one and behind the other are counted
       // in the words, not digit by digit. A whole part of 0 keeps its last zero.
-      uint64_t wholePart = EightDigits(static_cast<uint32_t>(whole / 100000000));
-      decimals_ = EightDigits(static_cast<uint32_t>(whole % 100000000));
+      auto digits = static_cast<uint64_t>(whole);
+      uint64_t wholePart = EightDigits(static_cast<uint32_t>(digits / 100000000));
+      decimals_ = EightDigits(static_cast<uint32_t>(digits % 100000000));
       auto leading = static_cast<unsigned>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
       whole_ = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
       wholeLength_ = static_cast<uint8_t>(8 - leading);
@@ -180,14 +182,14 @@ ShortNumber::ShortNumber(double value) {
       double power = kExactPowers[d];
       scaled = magnitude * power;
       if (!(scaled < 1099511627776.0)) break;
-      auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled + 0.5));
+      auto whole = static_cast<int64_t>(scaled + 0.5);
       double gap = scaled - static_cast<double>(whole);
       if (gap > 0x1p-11 || gap < -0x1p-11) continue;
       if (static_cast<double>(whole) / power != magnitude) continue;
       // The digits of r, with the point before the last d.
       char digits[24];
       char* end = digits + sizeof digits;
-      char* first = DigitsBefore(end, whole, static_cast<size_t>(d) + 1);
+      char* first = DigitsBefore(end, static_cast<uint64_t>(whole), static_cast<size_t>(d) + 1);
       size_t wholeDigits = static_cast<size_t>(end - first) - static_cast<size_t>(d);
       size_t length = 0;
       if (negative_) text_[length++] = '-';

@@ -426,16 +426,25 @@ TEST(FileFormat, TableWithoutFieldsReadsItsRowsLikeDataAndExtremes) {
   EXPECT_EQ(rows.GetTable("Extra")->RecordValueString(2, "A"), "3");
 }
 
-TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
-  // The short paths for the common cells against the full reading (from_chars)
-  // and the shortest round-trip text (to_chars): the same value, the same text.
-  uint64_t seed = 88172645463325252ULL;
-  auto next = [&] {
+namespace {
+
+// A small pseudo-random sequence (xorshift) for tables of test values.
+struct XorShift {
+  uint64_t seed;
+  uint64_t operator()() {
     seed ^= seed << 13;
     seed ^= seed >> 7;
     seed ^= seed << 17;
     return seed;
-  };
+  }
+};
+
+}  // namespace
+
+TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
+  // The short paths for the common cells against the full reading (from_chars)
+  // and the shortest round-trip text (to_chars): the same value, the same text.
+  XorShift next{88172645463325252ULL};
   char buffer[64];
   auto check = [&](double v) {
     size_t length = TabulaFormat::ShortNumberChars(v, buffer);
@@ -532,13 +541,7 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
   for (double v : specials) check(v);
-  uint64_t seed = 0x9E3779B97F4A7C15ULL;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift next{0x9E3779B97F4A7C15ULL};
   for (int i = 0; i < 200000; ++i) {
     uint64_t r = next();
     // Decimal numbers of every size with 0 to 12 decimals, the neighbouring
