@@ -216,10 +216,10 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
 
 // ---------------------------------------------------------------- writing
 
-std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only) {
+void Database::WriteText(TabulaFormat::TextOut& out, bool keepExtraInfo, FileWriteEnum outputFields,
+                         const RecordSetPtr& only) {
   std::string path = NativeDataFile();
   for (auto& t : tables_) t->SetWritten(false);
-  std::string out;
   std::vector<RecordSetPtr> tables = tables_;
   if (only) {
     only->SetWritten(false);
@@ -239,8 +239,9 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
     while (!reader.Exhausted()) {
       std::string line(reader.Next());
       if (!(phantomLast && reader.AtFinalEmptyLine())) {
-        out.append(line);
-        out += "\r\n";
+        out.Append(line);
+        out.Append("\r\n");
+        out.LineEnded();
       }
       if (mayName && !(only && matchedOnce)) {
         for (auto& t : tables) {
@@ -253,8 +254,8 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
           std::string endLine;
           t->SkipBody(reader, tableDelimiter_, ended, endLine);
           if (ended) {
-            out.append(endLine);
-            out += "\r\n";
+            out.Append(endLine);
+            out.Append("\r\n");
           }
           line = endLine;
           break;
@@ -265,17 +266,27 @@ std::string Database::WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields,
   }
   for (auto& t : tables) {
     if (t->Written()) continue;
-    if (!out.empty()) {
-      out += tableDelimiter_;
-      out += "\r\n";
+    if (!out.Empty()) {
+      out.Append(tableDelimiter_);
+      out.Append("\r\n");
     }
     if (includeTableNames_) {
-      out += t->Name();
-      out += "\r\n";
+      out.Append(t->Name());
+      out.Append("\r\n");
     }
     t->WriteData(out, tableDelimiter_, outputFields);
   }
-  return out;
+}
+
+void Database::SaveText(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields,
+                        const RecordSetPtr& only) {
+  // The text streams into the temporary file of the save through one reused
+  // buffer; the original is replaced only once all of it has been written.
+  TabulaFormat::SafeFileWriter file(path);
+  TabulaFormat::TextOut out(file);
+  WriteText(out, keepExtraInfo, outputFields, only);
+  out.Finish();
+  file.Commit();
 }
 
 bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
@@ -290,8 +301,7 @@ bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
         std::string folder = FileUtilities::ParentFolder(path);
         if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
           throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
-        std::string text = WriteBytes(KeepExtraInfo, OutputFields, nullptr);
-        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(std::move(text)));
+        SaveText(path, KeepExtraInfo, OutputFields, nullptr);
         return true;
       },
       false);
@@ -310,8 +320,7 @@ bool Database::WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum Outpu
         std::string folder = FileUtilities::ParentFolder(path);
         if (!folder.empty() && FileUtilities::AddFolder(folder) == 2)
           throw Errors::RuntimeError(Errors::PathNotFound, "Tabula");
-        std::string text = WriteBytes(true, OutputFields, DataTable);
-        TabulaFormat::SaveFileSafely(path, TabulaFormat::ToFileBytes(std::move(text)));
+        SaveText(path, true, OutputFields, DataTable);
         return true;
       },
       false);

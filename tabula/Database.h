@@ -66,7 +66,11 @@ class Database {
  private:
   bool NamesTable(std::string_view line, const std::string& name) const;
   bool SeparatorAllows(std::string_view line, bool previous) const;
-  std::string WriteBytes(bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
+  // The text of the file: with keepExtraInfo the old file (read whole first)
+  // with the tables replaced in place, then the tables not in it.
+  void WriteText(TabulaFormat::TextOut& out, bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
+  // Writes that text as the new content of `path`, safely.
+  void SaveText(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
   std::string NativeDataFile() const;
 
   bool includeTableNames_ = true;

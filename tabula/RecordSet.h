@@ -17,6 +17,7 @@
 
 namespace TabulaFormat {
 class LineReader;
+class TextOut;
 }
 
 // Handlers of the record set's events. Every method is empty by default. The
@@ -174,7 +175,7 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   std::string ReadData(TabulaFormat::LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
                        FileReadEnum FileReadMode, bool ConsumeAll);
   // Appends the table body (lines ended by CR LF) to `out`.
-  void WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
+  void WriteData(TabulaFormat::TextOut& out, const std::string& TableDelimiter, FileWriteEnum OutputFields);
   // Passes over an old body of this table the way ReadData reads one (same header,
   // units and table end rules), without storing anything. `ended` tells whether a
   // table end line was met (then in `endLine`) before the end of the file.
@@ -209,8 +210,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void Arrive(int32_t position);
   void GoFirstAfterResort();
   void FullResort(bool recomputeVisibility);
-  // The stable sort of FullResort when every key holds numbers or dates only;
-  // false (nothing done) otherwise.
+  // The stable sort of FullResort when every key holds numbers or dates only
+  // (the present order kept when it is the sorted one already); false (nothing
+  // done) otherwise.
   bool SortByNumberKeys();
   // FullResort(true) for an order that is up to date as if every record were visible.
   void ResortAfterVisibilityChange();
@@ -264,8 +266,8 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   std::string ReadRows(TabulaFormat::LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
                        bool raise);
   FieldPtr MatchLabel(const std::string& label, bool includeExtra);
-  void WriteColumns(std::string& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
-  void WriteRows(std::string& out, FileWriteEnum outputFields);
+  void WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
+  void WriteRows(TabulaFormat::TextOut& out, FileWriteEnum outputFields);
   std::vector<int32_t> FieldsToWrite(FileWriteEnum outputFields, bool assignPositions);
 
   // Published variables.

@@ -460,14 +460,51 @@ std::vector<int32_t> RecordSet::FieldsToWrite(FileWriteEnum outputFields, bool a
   return written;
 }
 
-void RecordSet::WriteData(std::string& out, const std::string& TableDelimiter, FileWriteEnum OutputFields) {
+void RecordSet::WriteData(TabulaFormat::TextOut& out, const std::string& TableDelimiter, FileWriteEnum OutputFields) {
   StoreIfEdited();
   written_ = true;
   if (arrangement_ == DataArrangement::Columns) WriteColumns(out, TableDelimiter, OutputFields);
   else WriteRows(out, OutputFields);
 }
 
-void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter, FileWriteEnum outputFields) {
+namespace {
+
+// Writes the cells of one column (or one row) of values as the formatter's
+// texts, escaped and filled. A Double without a format (the usual number cell)
+// goes straight from its digits into the file text: its text needs neither the
+// escape test nor the character count when the delimiter holds no character of
+// a number.
+class ValueCells {
+ public:
+  ValueCells(const Field& field, const std::string& delimiter, int32_t width)
+      : formatter_(field.FormatInfo()),
+        delimiter_(delimiter),
+        width_(width),
+        right_(field.DataType() == DTLong || field.DataType() == DTDouble),
+        plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
+
+  void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
+    if (plainNumbers_ && value.Kind() == VariantKind::Double) {
+      TabulaFormat::ShortNumber number(value.DoubleValue());
+      if (number.Length() > 0) {
+        TabulaFormat::AppendNumberCell(out, number, width_, right_);
+        return;
+      }
+    }
+    TabulaFormat::AppendEncodedCell(out, formatter_.Text(value), delimiter_, width_, right_);
+  }
+
+ private:
+  TabulaFormat::CellFormatter formatter_;
+  std::string_view delimiter_;
+  int32_t width_;
+  bool right_;
+  bool plainNumbers_;
+};
+
+}  // namespace
+
+void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields) {
   std::vector<int32_t> written = FieldsToWrite(outputFields, true);
   const std::string& delim = dataDelimiter_;
   // Column layout: by file position for AllFields, in field order otherwise.
@@ -484,20 +521,16 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
   }
   auto appendLine = [&](auto&& cellText) {
     for (int32_t c = 0; c < cellCount; ++c) {
-      if (c > 0) out += delim;
+      if (c > 0) out.Append(delim);
       int32_t i = byColumn[static_cast<size_t>(c)];
       if (i == 0) continue;
-      cellText(*fields_[static_cast<size_t>(i - 1)], out);
+      cellText(*fields_[static_cast<size_t>(i - 1)]);
     }
-    out += "\r\n";
+    out.Append("\r\n");
   };
-  appendLine([&](const Field& f, std::string& o) {
-    TabulaFormat::AppendCell(o, TabulaFormat::Encode(f.Alias(), delim), f.Width(), false);
-  });
+  appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Alias(), delim, f.Width(), false); });
   if (includeUnits_) {
-    appendLine([&](const Field& f, std::string& o) {
-      TabulaFormat::AppendCell(o, TabulaFormat::Encode(f.Units(), delim), f.Width(), false);
-    });
+    appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Units(), delim, f.Width(), false); });
   }
   // Every record is written, hidden ones included, in sort order; the order is
   // rebuilt first, since values written one by one may have left it stale.
@@ -506,49 +539,57 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
-  // Each column's formatter, and room in `out` for about as many lines as
-  // there are records (a guess from the widths; cells are never cut to it).
-  static const FormatInfoType kNoFormat;
-  TabulaFormat::LineWriter lineWriter(delim, static_cast<size_t>(cellCount));
-  std::vector<TabulaFormat::CellFormatter> formatters;
-  formatters.reserve(static_cast<size_t>(cellCount));
-  size_t lineSize = 2;
+  // The cell writers of the columns that a field fills, in column order.
+  std::vector<ValueCells> cells;
+  cells.reserve(static_cast<size_t>(cellCount));
   for (int32_t c = 0; c < cellCount; ++c) {
-    int32_t i = byColumn[static_cast<size_t>(c)];
-    const Field* f = i == 0 ? nullptr : fields_[static_cast<size_t>(i - 1)].get();
-    formatters.emplace_back(f ? f->FormatInfo() : kNoFormat);
-    lineSize += static_cast<size_t>(std::clamp(f ? f->Width() : 0, 8, 64)) + delim.size();
+    if (int32_t i = byColumn[static_cast<size_t>(c)]) {
+      const Field& f = *fields_[static_cast<size_t>(i - 1)];
+      cells.emplace_back(f, delim, f.Width());
+    }
   }
-  out.reserve(out.size() + records_.size() * lineSize);
+  const bool oneByteDelimiter = delim.size() == 1;
   // Records are visited in sort order, all over the store: ask for the values
-  // of a record some lines ahead, so that they are at hand when it comes.
+  // of a record some lines ahead, and for the texts they point to when half
+  // way there, so that both are at hand when the record comes.
   constexpr int32_t kAhead = 8;
-  for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
-    if (p + kAhead <= StoredRecordCount()) {
-      RecordStore::ConstRow ahead = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p + kAhead - 1)] - 1)];
+  const int32_t stored = StoredRecordCount();
+  auto recordAt = [&](int32_t position) {
+    return records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(position - 1)] - 1)];
+  };
+  for (int32_t p = 1; p <= stored; ++p) {
+    if (p + 2 * kAhead <= stored) {
+      RecordStore::ConstRow ahead = recordAt(p + 2 * kAhead);
       const char* bytes = reinterpret_cast<const char*>(ahead.data());
       for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
     }
-    RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
-    size_t lineStart = out.size();
+    if (p + kAhead <= stored) {
+      for (const VariantValue& value : recordAt(p + kAhead)) {
+        if (value.IsString()) __builtin_prefetch(&value.StringValue());
+      }
+    }
+    RecordStore::ConstRow record = recordAt(p);
+    size_t lineStart = out.Size();
+    size_t cell = 0;
     for (int32_t c = 0; c < cellCount; ++c) {
+      if (c > 0) {
+        if (oneByteDelimiter) out.Append(delim[0]);
+        else out.Append(delim);
+      }
       int32_t i = byColumn[static_cast<size_t>(c)];
       if (i == 0) continue;
-      const Field& f = *fields_[static_cast<size_t>(i - 1)];
-      std::string_view text = formatters[static_cast<size_t>(c)].Text(record[static_cast<size_t>(i - 1)]);
-      bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
-      lineWriter.SetCell(static_cast<size_t>(c), text, f.Width(), right);
+      cells[cell++].Append(out, record[static_cast<size_t>(i - 1)]);
     }
-    // The line goes straight into `out` and is taken back when it would read
-    // as the table's end.
-    std::string_view line = lineWriter.AppendLine(out);
+    // The line is taken back when it would read as the table's end.
+    std::string_view line = out.Text().substr(lineStart);
     if ((tableDelimiter.empty() && line.empty()) ||
         (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
          TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {
-      out.resize(lineStart);
+      out.Truncate(lineStart);
       continue;
     }
-    out.append("\r\n", 2);
+    out.Append("\r\n");
+    out.LineEnded();
   }
   if (rebuild) {
     ResortAfterVisibilityChange();
@@ -563,23 +604,23 @@ void RecordSet::WriteColumns(std::string& out, const std::string& tableDelimiter
   }
 }
 
-void RecordSet::WriteRows(std::string& out, FileWriteEnum outputFields) {
+void RecordSet::WriteRows(TabulaFormat::TextOut& out, FileWriteEnum outputFields) {
   std::vector<int32_t> written = FieldsToWrite(outputFields, false);
   const std::string& delim = dataDelimiter_;
   for (int32_t i : written) {
     const Field& f = *fields_[static_cast<size_t>(i - 1)];
-    TabulaFormat::AppendCell(out, TabulaFormat::Encode(f.Alias(), delim), nameWidth_, false);
+    TabulaFormat::AppendEncodedCell(out, f.Alias(), delim, nameWidth_, false);
     if (includeUnits_) {
-      out += delim;
-      TabulaFormat::AppendCell(out, TabulaFormat::Encode(f.Units(), delim), unitsWidth_, false);
+      out.Append(delim);
+      TabulaFormat::AppendEncodedCell(out, f.Units(), delim, unitsWidth_, false);
     }
-    bool right = f.DataType() == DTLong || f.DataType() == DTDouble;
-    TabulaFormat::CellFormatter formatter(f.FormatInfo());
+    ValueCells cells(f, delim, f.Width());
     for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
       RecordStore::ConstRow record = records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1)];
-      out += delim;
-      TabulaFormat::AppendEncodedCell(out, formatter.Text(record[static_cast<size_t>(i - 1)]), delim, f.Width(), right);
+      out.Append(delim);
+      cells.Append(out, record[static_cast<size_t>(i - 1)]);
     }
-    out += "\r\n";
+    out.Append("\r\n");
+    out.LineEnded();
   }
 }

@@ -98,20 +98,21 @@ int32_t RecordSet::SortRecord(int32_t Position, int32_t Limit) {
 
 void RecordSet::FullResort(bool recomputeVisibility) {
   int32_t n = StoredRecordCount();
-  sortIndex_.resize(static_cast<size_t>(n));
-  for (int32_t r = 1; r <= n; ++r) {
-    sortIndex_[static_cast<size_t>(r - 1)] = r;
-    if (recomputeVisibility) visible_[static_cast<size_t>(r - 1)] = ViewRecord(r);
+  if (recomputeVisibility) {
+    for (int32_t r = 1; r <= n; ++r) visible_[static_cast<size_t>(r - 1)] = ViewRecord(r);
   }
-  if (sortKeys_.empty() && filters_.empty()) return;
   bool plainKeys = true;
   for (const SortKey& k : sortKeys_) plainKeys = plainKeys && (k.Direction == Ascending || k.Direction == Descending);
+  // The insertion of one record after the other by binary search gives the
+  // same order as a stable sort by the same total order; sort in n log n.
+  // SortByNumberKeys starts from the storage order itself.
+  if (plainKeys && !(sortKeys_.empty() && filters_.empty()) && SortByNumberKeys()) return;
+  sortIndex_.resize(static_cast<size_t>(n));
+  for (int32_t r = 1; r <= n; ++r) sortIndex_[static_cast<size_t>(r - 1)] = r;
+  if (sortKeys_.empty() && filters_.empty()) return;
   if (plainKeys) {
-    // The insertion of one record after the other by binary search gives the
-    // same order as a stable sort by the same total order; sort in n log n.
-    if (!SortByNumberKeys())
-      std::stable_sort(sortIndex_.begin(), sortIndex_.end(),
-                       [this](int32_t a, int32_t b) { return CompareRecords(a, b) < 0; });
+    std::stable_sort(sortIndex_.begin(), sortIndex_.end(),
+                     [this](int32_t a, int32_t b) { return CompareRecords(a, b) < 0; });
   } else {
     for (int32_t r = 1; r <= n; ++r) SortRecord(r, r - 1);
   }
@@ -129,6 +130,7 @@ bool RecordSet::SortByNumberKeys() {
   };
   size_t n = records_.size();
   std::vector<Key> keys;
+  bool unordered = false;  // a NaN, tied with every number
   for (const SortKey& key : sortKeys_) {
     if (key.Field < 1 || key.Field > FieldCount()) continue;
     Key& k = keys.emplace_back(Key{std::vector<double>(n), std::vector<char>(n), key.Direction});
@@ -139,6 +141,7 @@ bool RecordSet::SortByNumberKeys() {
       else if (v.Kind() == VariantKind::Double) k.Value[r] = v.DoubleValue();
       else if (v.Kind() == VariantKind::Date) k.Value[r] = v.DateDay();
       else return false;
+      unordered = unordered || k.Value[r] != k.Value[r];
     }
   }
   auto before = [&](int32_t a, int32_t b) {
@@ -155,6 +158,21 @@ bool RecordSet::SortByNumberKeys() {
     }
     return a < b;
   };
+  // Without NaNs `before` is a total order, so the sorted order is the only
+  // one in which each record comes before the next. The present order is kept
+  // when it is that one (nothing has moved since the last sort, as when a
+  // sorted table is written): checking costs a pass, sorting n log n steps.
+  auto current = [&] {
+    if (unordered || sortIndex_.size() != n) return false;
+    for (size_t p = 0; p < n; ++p) {
+      int32_t s = sortIndex_[p];
+      if (s < 1 || static_cast<size_t>(s) > n || (p > 0 && !before(sortIndex_[p - 1], s))) return false;
+    }
+    return true;
+  };
+  if (current()) return true;
+  sortIndex_.resize(n);
+  for (size_t r = 0; r < n; ++r) sortIndex_[r] = static_cast<int32_t>(r + 1);
   std::stable_sort(sortIndex_.begin(), sortIndex_.end(), before);
   return true;
 }

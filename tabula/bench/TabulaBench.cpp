@@ -14,6 +14,7 @@
 // the flush costs both the same and would only hide the writer's own cost.
 
 #include <malloc.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdint>
@@ -117,7 +118,8 @@ size_t HeapInUse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto folder = std::filesystem::temp_directory_path() / "tabula-bench";
+  // A folder of this run's own, so that two runs at once do not share files.
+  auto folder = std::filesystem::temp_directory_path() / ("tabula-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::string source = (folder / "daily.dat").string();
   std::string target = (folder / "daily-out.dat").string();

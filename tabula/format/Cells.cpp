@@ -1,7 +1,6 @@
 #include "tabula/format/Cells.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "common/Codepage.h"
@@ -11,13 +10,15 @@ namespace TabulaFormat {
 
 int32_t CharacterCount(std::string_view text) {
   // Every byte but the continuation bytes (10xxxxxx) starts a character; eight
-  // bytes a step, a continuation byte leaves its top bit in the mask.
+  // bytes a step, a continuation byte leaves its top bit in the mask, and the
+  // bits are added up by one multiplication (no popcount instruction assumed).
   size_t continuation = 0;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    continuation += static_cast<size_t>(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
+    uint64_t marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+    continuation += static_cast<size_t>((marks * 0x0101010101010101ULL) >> 56);
   }
   for (; i < text.size(); ++i) continuation += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   return static_cast<int32_t>(text.size() - continuation);
@@ -69,50 +70,14 @@ bool NeedsEscape(std::string_view cellText, std::string_view delimiter) {
 }
 }  // namespace
 
-void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
+void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight) {
   if (NeedsEscape(text, delimiter)) AppendCell(out, Encode(text, delimiter), width, alignRight);
   else AppendCell(out, text, width, alignRight);
 }
 
-LineWriter::LineWriter(std::string_view delimiter, size_t cells)
-    : delimiter_(delimiter), cells_(cells), escaped_(cells) {}
-
-void LineWriter::SetCell(size_t c, std::string_view text, int32_t width, bool alignRight) {
-  if (NeedsEscape(text, delimiter_)) {
-    escaped_[c] = Encode(text, delimiter_);
-    text = escaped_[c];
-  }
-  int32_t length = width > 0 ? CharacterCount(text) : 0;
-  cells_[c] = Cell{text, length < width ? static_cast<size_t>(width - length) : 0, alignRight};
-}
-
-std::string_view LineWriter::AppendLine(std::string& out) {
-  size_t size = cells_.empty() ? 0 : (cells_.size() - 1) * delimiter_.size();
-  for (const Cell& cell : cells_) size += cell.Text.size() + cell.Fill;
-  size_t start = out.size();
-  out.resize(start + size);
-  char* w = out.data() + start;
-  // An empty text may have no data at all: copy only what is there.
-  auto copy = [&w](std::string_view text) {
-    if (!text.empty()) std::memcpy(w, text.data(), text.size());
-    w += text.size();
-  };
-  for (size_t c = 0; c < cells_.size(); ++c) {
-    Cell& cell = cells_[c];
-    if (c > 0) copy(delimiter_);
-    if (cell.Right) {
-      std::fill_n(w, cell.Fill, ' ');
-      w += cell.Fill;
-    }
-    copy(cell.Text);
-    if (!cell.Right) {
-      std::fill_n(w, cell.Fill, ' ');
-      w += cell.Fill;
-    }
-    cell = Cell{};
-  }
-  return std::string_view(out).substr(start);
+bool NumbersNeedNoEscape(std::string_view delimiter) {
+  return delimiter.find_first_of("0123456789-.") == std::string_view::npos;
 }
 
 std::string Encode(std::string_view cellText, std::string_view delimiter) {
@@ -253,20 +218,12 @@ std::string CellValue(std::string_view raw) {
   return text;
 }
 
-void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight) {
+void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alignRight) {
   int32_t length = width > 0 ? CharacterCount(escaped) : 0;
-  if (length >= width) {
-    out.append(escaped);
-    return;
-  }
-  size_t fill = static_cast<size_t>(width - length);
-  if (alignRight) {
-    out.append(fill, ' ');
-    out.append(escaped);
-  } else {
-    out.append(escaped);
-    out.append(fill, ' ');
-  }
+  size_t fill = length < width ? static_cast<size_t>(width - length) : 0;
+  if (alignRight) out.AppendFill(fill);
+  out.Append(escaped);
+  if (!alignRight) out.AppendFill(fill);
 }
 
 bool OnlyDelimiters(std::string_view text, std::string_view delimiter) {

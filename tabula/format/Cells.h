@@ -3,9 +3,12 @@
 // widths counted in characters. Text in memory is UTF-8.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "tabula/format/FileText.h"
+#include "tabula/format/ValueText.h"
 
 namespace TabulaFormat {
 
@@ -39,36 +42,43 @@ std::string CellValue(std::string_view raw);
 
 // The escaped text filled with blanks to `width` characters, right-aligned when
 // asked; a longer text is never cut.
-void AppendCell(std::string& out, std::string_view escaped, int32_t width, bool alignRight);
+void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alignRight);
 
 // Escapes `text` with Encode and appends it filled to `width` like AppendCell.
-void AppendEncodedCell(std::string& out, std::string_view text, std::string_view delimiter, int32_t width,
+void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// One line of cells, filled cell by cell and appended to the file text all at
-// once: the same bytes as AppendEncodedCell for each cell with the delimiter
-// between them, but `out` grows once a line instead of three times a cell.
-class LineWriter {
- public:
-  LineWriter(std::string_view delimiter, size_t cells);
-  // Cell `c` (0-based) of the line: `text` escaped and filled to `width`. A cell
-  // not set since the last AppendLine is empty. The text must stay valid until
-  // AppendLine.
-  void SetCell(size_t c, std::string_view text, int32_t width, bool alignRight);
-  // Appends the cells joined by the delimiter (no line end) and returns them as
-  // they stand in `out`; the cells are empty again afterwards.
-  std::string_view AppendLine(std::string& out);
+// AppendCell for a number's text, which needs no escape (see
+// NumbersNeedNoEscape) and counts one character a byte. The blanks go in as
+// a block of fixed size, in a few wide steps, and the text over or before them.
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const ShortNumber& number, int32_t width,
+                                                    bool alignRight) {
+  constexpr size_t kBlock = 32;
+  size_t length = number.Length();
+  size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
+  if (fill > kBlock) {
+    char* w = out.Room(fill + ShortNumber::kSpan);
+    if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+    number.WriteAt(w);
+    w += length;
+    if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
+    out.SetEnd(w);
+    return;
+  }
+  char* w = out.Room(kBlock + ShortNumber::kSpan);
+  if (alignRight) {
+    std::memset(w, ' ', kBlock);
+    number.WriteAt(w + fill);
+  } else {
+    number.WriteAt(w);
+    std::memset(w + length, ' ', kBlock);
+  }
+  out.SetEnd(w + fill + length);
+}
 
- private:
-  struct Cell {
-    std::string_view Text;
-    size_t Fill = 0;
-    bool Right = false;
-  };
-  std::string delimiter_;
-  std::vector<Cell> cells_;
-  std::vector<std::string> escaped_;
-};
+// True when no number text (digits, "-" and ".") needs an escape with this
+// delimiter, so that AppendNumberCell writes it as AppendEncodedCell would.
+bool NumbersNeedNoEscape(std::string_view delimiter);
 
 // True when every character of `text` is covered by whole occurrences of `delimiter`
 // (zero occurrences included). An empty delimiter covers only the empty text.

@@ -55,8 +55,10 @@ std::string ReadFileText(const std::string& path) {
   return bytes;  // plain ASCII is already UTF-8
 }
 
-std::string ToFileBytes(std::string&& text) {
-  if (Codepage::IsAscii(text)) return std::move(text);
+namespace {
+
+// The file's bytes for a UTF-8 text that is not pure ASCII.
+std::string ConvertedFileBytes(std::string_view text) {
   std::string out;
   if (Codepage::FromUtf8(text, out)) return out;
   // A character the code page lacks is kept as a numeric escape, which every
@@ -66,6 +68,13 @@ std::string ToFileBytes(std::string&& text) {
     AppendCharacterEscape(escape, static_cast<uint32_t>(codePoint));
     return escape;
   });
+}
+
+}  // namespace
+
+std::string ToFileBytes(std::string&& text) {
+  if (Codepage::IsAscii(text)) return std::move(text);
+  return ConvertedFileBytes(text);
 }
 
 LineReader::LineReader(std::string text) : text_(std::move(text)), exhausted_(text_.empty()) {}
@@ -122,65 +131,102 @@ void RemoveLeftTemporaries(const std::string& folder, const std::string& base) {
 
 void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
-void SaveFileSafely(const std::string& pathIn, std::string_view bytes) {
+SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path) {
   // A link is followed, so that the file it names is replaced, not the link.
-  std::string path = pathIn;
   struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    if (char* target = ::realpath(path.c_str(), nullptr)) {
-      path = target;
+  if (::lstat(path_.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (char* target = ::realpath(path_.c_str(), nullptr)) {
+      path_ = target;
       std::free(target);
     }
   }
-  std::string folder = ".";
-  size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  folder_ = ".";
+  size_t slash = path_.find_last_of('/');
+  if (slash != std::string::npos) folder_ = slash == 0 ? "/" : path_.substr(0, slash);
+  base_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
 
   // Keep the permissions of the file being replaced.
-  mode_t mode = 0644;
   struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed) mode = st.st_mode & 07777;
+  if (::stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
 
-  std::string tempPath = folder + "/" + TemporaryPrefix(base) + "XXXXXX";
+  std::string tempPath = folder_ + "/" + TemporaryPrefix(base_) + "XXXXXX";
   std::vector<char> name(tempPath.begin(), tempPath.end());
   name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) ThrowFileError(errno, path);
-  tempPath.assign(name.data());
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tempPath.c_str());
-    ThrowFileError(err, path);
-  };
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) ThrowFileError(errno, path_);
+  tempPath_.assign(name.data());
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (committed_) return;
+  if (fd_ >= 0) ::close(fd_);
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void SafeFileWriter::Fail(int err) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  ThrowFileError(err, path_);
+}
+
+void SafeFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) Fail(EBADF);
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(errno);
+      Fail(errno);
     }
     done += static_cast<size_t>(n);
   }
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  if (flushToDisk && ::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tempPath.c_str());
-    ThrowFileError(err, path);
-  }
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tempPath.c_str());
-    ThrowFileError(err, path);
-  }
-  RemoveLeftTemporaries(folder, base);
-  int dfd = flushToDisk ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+}
+
+void SafeFileWriter::Commit() {
+  if (fd_ < 0) Fail(EBADF);
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
+  if (flushToDisk && ::fsync(fd_) != 0) Fail(errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+  committed_ = true;
+  RemoveLeftTemporaries(folder_, base_);
+  int dfd = flushToDisk ? ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+void SaveFileSafely(const std::string& path, std::string_view bytes) {
+  SafeFileWriter file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+TextOut::TextOut() = default;
+
+TextOut::TextOut(SafeFileWriter& file)
+    : file_(&file), data_(std::make_unique_for_overwrite<char[]>(2 * kChunk)), capacity_(2 * kChunk) {}
+
+void TextOut::Grow(size_t count) {
+  size_t capacity = std::max<size_t>({capacity_ * 2, size_ + count, 4096});
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void TextOut::HandOn() {
+  std::string_view text = Text();
+  // Pure ASCII (nearly every chunk) is the same in UTF-8 and in the code page.
+  if (Codepage::IsAscii(text)) file_->Write(text);
+  else file_->Write(ConvertedFileBytes(text));
+  handedOn_ += size_;
+  size_ = 0;
 }
 
 }  // namespace TabulaFormat

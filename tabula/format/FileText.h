@@ -3,6 +3,8 @@
 // UTF-8 in memory, and a save that never damages the file it replaces.
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,12 +45,106 @@ class LineReader {
   int64_t lines_ = 0;
 };
 
-// Writes `bytes` as the new content of `path`: a temporary file in the same
-// folder is written, flushed and renamed over the original, which is never
-// truncated first. Throws a numbered file error (the temporary file removed).
-// A successful save also removes the temporary files that an interrupted save
-// of the same file left in its folder.
+// A save in the making: the new content of `path` goes into a temporary file
+// in the same folder (a link is followed, so that the file it names is
+// replaced), which Commit flushes and renames over the original; the original
+// is never truncated. Until Commit has succeeded the destructor removes the
+// temporary file, so that an error (or an exception while the content is being
+// made) leaves the original as it was. Errors throw a numbered file error.
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(const std::string& path);
+  ~SafeFileWriter();
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  // Appends bytes to the new content.
+  void Write(std::string_view bytes);
+  // Keeps the permissions of the file replaced, flushes (see SetFlushToDisk),
+  // renames the temporary file over the original, and removes the temporary
+  // files that an interrupted save of the same file left in its folder.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int err);
+
+  std::string path_;
+  std::string folder_;
+  std::string base_;
+  std::string tempPath_;
+  int fd_ = -1;
+  unsigned mode_ = 0644;
+  bool committed_ = false;
+};
+
+// Writes `bytes` as the new content of `path` through a SafeFileWriter.
 void SaveFileSafely(const std::string& path, std::string_view bytes);
+
+// The text of a file being written, UTF-8 as held in memory. It gathers in a
+// buffer; with a file attached, the buffer is handed on as the file's bytes
+// (the rule of ToFileBytes) each time it has grown past a chunk at the end of a
+// line, so that a file of any size passes through one small buffer that stays
+// in the cache, and a character is never cut in two. Without a file the whole
+// text stays in the buffer.
+class TextOut {
+ public:
+  TextOut();
+  explicit TextOut(SafeFileWriter& file);
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  // True when nothing has been written, neither handed on nor held.
+  bool Empty() const { return handedOn_ == 0 && size_ == 0; }
+  // The text held in the buffer (all of it without a file).
+  std::string_view Text() const { return std::string_view(data_.get(), size_); }
+  // Size of the text held; a position to go back to with Truncate.
+  size_t Size() const { return size_; }
+
+  void Append(std::string_view text) {
+    char* w = Room(text.size());
+    if (!text.empty()) std::memcpy(w, text.data(), text.size());
+    size_ += text.size();
+  }
+  void Append(char c) {
+    char* w = Room(1);
+    *w = c;
+    ++size_;
+  }
+  void AppendFill(size_t count) {
+    if (count == 0) return;  // a buffer not yet made has no data to fill
+    char* w = Room(count);
+    std::memset(w, ' ', count);
+    size_ += count;
+  }
+  // Room for `count` more bytes at the end of the text: write them at the
+  // pointer returned, then mark the new end with SetEnd.
+  char* Room(size_t count) {
+    if (capacity_ - size_ < count) Grow(count);
+    return data_.get() + size_;
+  }
+  void SetEnd(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+  // Takes back the text written after `size` (a Size() read since the last line end).
+  void Truncate(size_t size) { size_ = size; }
+  // Called with whole lines held: hands the text on when it has grown past a chunk.
+  void LineEnded() {
+    if (file_ && size_ >= kChunk) HandOn();
+  }
+  // Hands on whatever is held.
+  void Finish() {
+    if (file_) HandOn();
+  }
+
+ private:
+  static constexpr size_t kChunk = 256 * 1024;
+  void Grow(size_t count);
+  void HandOn();
+
+  SafeFileWriter* file_ = nullptr;
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  size_t handedOn_ = 0;
+};
 
 // Whether SaveFileSafely waits until the data is on the disk (the default).
 // Fuzzing turns it off: it rewrites a scratch file thousands of times.

@@ -1,6 +1,7 @@
 #include "tabula/format/ValueText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -95,49 +96,136 @@ double RoundLong(double value) {
   return std::floor(RoundHalfEven(value, 5) + 0.5);
 }
 
-size_t ShortNumberChars(double value, char* buffer) {
-  if (!(std::fabs(value) < 1e15)) return 0;
+namespace {
+
+// "00" to "99": two digits a step.
+constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `whole`, at least `minimum` of them (zeros in
+// front), so that they end just before `end`; returns where they start.
+char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
+  char* p = end;
+  while (whole >= 100) {
+    uint64_t rest = whole / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (whole - rest * 100), 2);
+    whole = rest;
+  }
+  if (whole >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * whole, 2);
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  while (static_cast<size_t>(end - p) < minimum) *--p = '0';
+  return p;
+}
+
+// The eight digits of a number below 10^8, zeros in front, as the eight bytes
+// of a word in memory order (the first digit in the lowest byte).
+uint64_t EightDigits(uint32_t n) {
+  // Put together in a register: four two-byte stores read back as one word
+  // would wait for the stores to reach the cache.
+  auto pair = [](uint32_t p) {
+    uint16_t digits;
+    std::memcpy(&digits, kDigitPairs + 2 * p, 2);
+    return static_cast<uint64_t>(digits);
+  };
+  uint32_t high = n / 10000, low = n % 10000;
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+
+static_assert(std::endian::native == std::endian::little, "EightDigits counts zeros in memory order");
+constexpr uint64_t kEightZeros = 0x3030303030303030ULL;  // "00000000"
+
+}  // namespace
+
+ShortNumber::ShortNumber(double value) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude < 1e15)) return;
   // The fewest decimals d for which a whole number r gives r / 10^d == value:
   // the text of r with d decimals reads back as the value (r and 10^d are
   // exact, so the division is what reading does), and no text with fewer
   // decimals does. Below 2^40 the product value x 10^d lies so close to such an
-  // r (within 2^-12) that r is its nearest whole number, and the only one.
-  double magnitude = std::fabs(value);
-  for (int d = 0; d <= 8; ++d) {
-    double power = kExactPowers[d];
-    double scaled = magnitude * power;
-    if (!(scaled < 1099511627776.0)) break;
-    auto whole = static_cast<uint64_t>(scaled + 0.5);
-    if (static_cast<double>(whole) / power != magnitude) continue;
-    // The digits of r, at least d + 1 of them, from the last one back.
-    char digits[24];
-    size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0 || count < static_cast<size_t>(d) + 1);
-    size_t length = 0;
-    if (value < 0 && (count > 1 || digits[0] != '0')) buffer[length++] = '-';
-    while (count > static_cast<size_t>(d)) buffer[length++] = digits[--count];
-    if (d > 0) {
-      buffer[length++] = '.';
-      while (count > 0) buffer[length++] = digits[--count];
+  // r (within 2^-12: two roundings of at most 2^-53 relative each) that r is
+  // its nearest whole number, and the only one.
+  negative_ = value < 0;  // never for -0, which is not below 0
+  double scaled = magnitude * 1e8;
+  if (scaled < 1099511627776.0) {
+    // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
+    // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
+    // 8 decimals; without that r no d up to 8 has one.
+    // Signed, since a signed whole number turns into a double in one step.
+    auto whole = static_cast<int64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / 1e8 == magnitude) {
+      // The whole part (below 11000) and the eight decimals as eight digits
+      // each: the zeros in front of the one and behind the other are counted
+      // in the words, not digit by digit. A whole part of 0 keeps its last zero.
+      auto digits = static_cast<uint64_t>(whole);
+      uint64_t wholePart = EightDigits(static_cast<uint32_t>(digits / 100000000));
+      decimals_ = EightDigits(static_cast<uint32_t>(digits % 100000000));
+      auto leading = static_cast<unsigned>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
+      whole_ = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
+      wholeLength_ = static_cast<uint8_t>(8 - leading);
+      uint64_t decimalsMask = decimals_ ^ kEightZeros;
+      decimalsLength_ = decimalsMask == 0 ? 0 : static_cast<uint8_t>(8 - std::countl_zero(decimalsMask) / 8);
+      length_ = negative_ + wholeLength_ + (decimalsLength_ > 0 ? 1 + decimalsLength_ : 0);
+      return;
     }
-    return length;
+  } else {
+    // Larger numbers, one number of decimals after the other. A product farther
+    // from its nearest whole number than 2^-12 has no r, which spares the division.
+    for (int d = 0; d <= 8; ++d) {
+      double power = kExactPowers[d];
+      scaled = magnitude * power;
+      if (!(scaled < 1099511627776.0)) break;
+      auto whole = static_cast<int64_t>(scaled + 0.5);
+      double gap = scaled - static_cast<double>(whole);
+      if (gap > 0x1p-11 || gap < -0x1p-11) continue;
+      if (static_cast<double>(whole) / power != magnitude) continue;
+      // The digits of r, with the point before the last d.
+      char digits[24];
+      char* end = digits + sizeof digits;
+      char* first = DigitsBefore(end, static_cast<uint64_t>(whole), static_cast<size_t>(d) + 1);
+      size_t wholeDigits = static_cast<size_t>(end - first) - static_cast<size_t>(d);
+      size_t length = 0;
+      if (negative_) text_[length++] = '-';
+      std::memcpy(text_ + length, first, wholeDigits);
+      length += wholeDigits;
+      if (d > 0) {
+        text_[length++] = '.';
+        std::memcpy(text_ + length, first + wholeDigits, static_cast<size_t>(d));
+        length += static_cast<size_t>(d);
+      }
+      length_ = length;
+      inText_ = true;
+      return;
+    }
   }
   // The shortest text that reads back as the same double, when it has the form
   // "digits.digits" with up to 15 decimals; the common formatter gives the same
   // text then, at a fraction of the cost.
-  auto [end, ec] = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed);
-  if (ec != std::errc()) return 0;
-  std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+  auto [end, ec] = std::to_chars(text_, text_ + sizeof text_ - 1, value, std::chars_format::fixed);
+  if (ec != std::errc()) return;
+  std::string_view digits(text_, static_cast<size_t>(end - text_));
   size_t point = digits.find('.');
-  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return 0;
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return;
+  inText_ = true;
   if (digits == "-0") {
-    buffer[0] = '0';
-    return 1;
+    text_[0] = '0';
+    length_ = 1;
+    return;
   }
-  return digits.size();
+  length_ = digits.size();
+}
+
+size_t ShortNumberChars(double value, char* buffer) {
+  ShortNumber number(value);
+  if (number.Length() > 0) number.WriteAt(buffer);
+  return number.Length();
 }
 
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,46 @@ std::string FormatVariantText(const VariantValue& value, const FormatInfoType& i
 // returns its length, 0 when the number needs another form. FormatVariantText
 // gives this text for a Double with no format.
 size_t ShortNumberChars(double value, char* buffer);
+
+// The text of ShortNumberChars, made before it is placed: its length is known
+// first, so that a cell can be filled around it, and the digits of the common
+// number (below 11000, up to 8 decimals) go to their place as whole words,
+// never stored in pieces and read back at once.
+class ShortNumber {
+ public:
+  // The most bytes WriteAt writes, the text and what follows it.
+  static constexpr size_t kSpan = 48;
+
+  explicit ShortNumber(double value);
+  // 0 when the number needs another form.
+  size_t Length() const { return length_; }
+  // Writes the text at `at`; the bytes after it, up to kSpan from `at`, may
+  // be overwritten too.
+  void WriteAt(char* at) const {
+    if (inText_) {
+      std::memcpy(at, text_, length_);
+      return;
+    }
+    if (negative_) *at++ = '-';
+    std::memcpy(at, &whole_, 8);
+    if (decimalsLength_ > 0) {
+      at[wholeLength_] = '.';
+      std::memcpy(at + wholeLength_ + 1, &decimals_, 8);
+    }
+  }
+
+ private:
+  size_t length_ = 0;
+  bool negative_ = false;
+  // The common number: its digits, the first in the lowest byte of each word.
+  uint8_t wholeLength_ = 0;
+  uint8_t decimalsLength_ = 0;
+  uint64_t whole_ = 0;
+  uint64_t decimals_ = 0;
+  // Any other number: the text itself.
+  bool inText_ = false;
+  char text_[40];
+};
 
 // The texts of one column's values as FormatVariantText gives them, without
 // building a string for a number, and keeping the text of the last date (a

@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       t->GetStatsDbl(first, TSEDefault, &max, &min, &average);
       t->RemoveFilter();
     }
-    std::string out;
+    TabulaFormat::TextOut out;
     t->WriteData(out, db.StoredTableDelimiter(), AllFields);
-    TabulaFormat::LineReader reader(out);
+    TabulaFormat::LineReader reader{std::string(out.Text())};
     t->Initialize();
     t->ReadData(reader, db.StoredTableDelimiter(), false, Custom, true);
   }

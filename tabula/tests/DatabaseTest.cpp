@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "common/Errors.h"
+#include "tabula/format/FileText.h"
 #include "tabula/tests/TestSupport.h"
 
 using namespace tabula_test;
@@ -364,4 +368,72 @@ TEST(OpenAndWrite, ErrorsAreLoggedWithTheMemberAndTheLibraryNumber) {
   EXPECT_NE(text.find("Data File Not Specified"), std::string::npos);
   EXPECT_NE(text.find("Database.WriteRecordset('Tabula.RecordSet', 'FileWriteEnum')"), std::string::npos);
   EXPECT_NE(text.find("Table Not Specified"), std::string::npos);
+}
+
+TEST(OpenAndWrite, LargeTablesStreamIntoTheFileAsOneTextWouldBeConverted) {
+  // Tables many times the writer's buffer, with characters the code page has
+  // ("°") and lacks ("ω", escaped) all through, and one rows line longer than
+  // the buffer: the file holds exactly the bytes of the whole text converted at once.
+  ScratchFolder folder;
+  Database db;
+  auto big = db.AddTable("Big");
+  big->SetTable(DataArrangement::Columns, "\t", true);
+  big->AddField("Depth", DTDouble, "", "", "", 8)->SetUnits("\xC2\xB0" "F");
+  big->AddField("Name", DTString, "", "", "", 6);
+  auto wide = db.AddTable("Wide");
+  wide->SetTable(DataArrangement::Rows, "\t", false);
+  wide->AddField("Value", DTDouble);
+  for (int r = 0; r < 40000; ++r) {
+    std::string name = r % 7 == 0 ? "\xCF\x89" "-" + std::to_string(r) : r % 5 == 0 ? "40\xC2\xB0" : "n" + std::to_string(r);
+    big->AddRecord(std::vector<VariantValue>{"Depth", "Name"}, std::vector<VariantValue>{r * 0.25 - 100, name});
+    wide->AddRecord("Value", r / 8.0);
+  }
+  db.SetDataFile(folder.File("big.dat"));
+  ASSERT_TRUE(db.WriteDatabase(false));
+
+  std::string text = "Big\r\n";
+  TabulaFormat::TextOut bigBody, wideBody;
+  big->WriteData(bigBody, db.StoredTableDelimiter(), AllFields);
+  wide->WriteData(wideBody, db.StoredTableDelimiter(), AllFields);
+  text += std::string(bigBody.Text()) + "\r\nWide\r\n" + std::string(wideBody.Text());
+  ASSERT_GT(text.size(), 1000000u);
+  std::string bytes = ReadBytes(folder.File("big.dat"));
+  EXPECT_TRUE(bytes == TabulaFormat::ToFileBytes(std::move(text)));
+  EXPECT_NE(bytes.find("\t&#969;-7   \r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\t40\xB0   \r\n"), std::string::npos);
+}
+
+TEST(OpenAndWrite, AnUnfinishedSaveLeavesTheOriginalAndNoTemporaryFile) {
+  ScratchFolder folder;
+  std::string path = folder.File("keep.dat");
+  WriteBytes(path, "old\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      found.push_back(entry.path().filename().string());
+    return found;
+  };
+  // An exception while the content is being made, after part of it was written.
+  try {
+    TabulaFormat::SafeFileWriter file(path);
+    file.Write(std::string(300000, 'x'));
+    EXPECT_EQ(names().size(), 2u);
+    throw std::runtime_error("a row could not be made");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.dat"});
+  // Committed, the pieces make the new content and the permissions stay.
+  {
+    TabulaFormat::SafeFileWriter file(path);
+    file.Write("new ");
+    file.Write("content\r\n");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadBytes(path), "new content\r\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.dat"});
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace tabula_test;
 
@@ -425,16 +426,25 @@ TEST(FileFormat, TableWithoutFieldsReadsItsRowsLikeDataAndExtremes) {
   EXPECT_EQ(rows.GetTable("Extra")->RecordValueString(2, "A"), "3");
 }
 
-TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
-  // The short paths for the common cells against the full reading (from_chars)
-  // and the shortest round-trip text (to_chars): the same value, the same text.
-  uint64_t seed = 88172645463325252ULL;
-  auto next = [&] {
+namespace {
+
+// A small pseudo-random sequence (xorshift) for tables of test values.
+struct XorShift {
+  uint64_t seed;
+  uint64_t operator()() {
     seed ^= seed << 13;
     seed ^= seed >> 7;
     seed ^= seed << 17;
     return seed;
-  };
+  }
+};
+
+}  // namespace
+
+TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
+  // The short paths for the common cells against the full reading (from_chars)
+  // and the shortest round-trip text (to_chars): the same value, the same text.
+  XorShift next{88172645463325252ULL};
   char buffer[64];
   auto check = [&](double v) {
     size_t length = TabulaFormat::ShortNumberChars(v, buffer);
@@ -470,4 +480,85 @@ TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
     std::memcpy(&bits, &any, sizeof bits);
     if (std::isfinite(bits)) check(bits);
   }
+}
+
+namespace {
+
+// The number text as the writer made it before its digits came two at a time
+// and most products were turned away without a division: one division for
+// every number of decimals tried, the digits one by one. The writer's routine
+// must give the same text for every double.
+size_t ReferenceShortNumberChars(double value, char* buffer) {
+  if (!(std::fabs(value) < 1e15)) return 0;
+  double magnitude = std::fabs(value);
+  for (int d = 0; d <= 8; ++d) {
+    double power = TabulaFormat::kExactPowers[d];
+    double scaled = magnitude * power;
+    if (!(scaled < 1099511627776.0)) break;
+    auto whole = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(whole) / power != magnitude) continue;
+    char digits[24];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0 || count < static_cast<size_t>(d) + 1);
+    size_t length = 0;
+    if (value < 0 && (count > 1 || digits[0] != '0')) buffer[length++] = '-';
+    while (count > static_cast<size_t>(d)) buffer[length++] = digits[--count];
+    if (d > 0) {
+      buffer[length++] = '.';
+      while (count > 0) buffer[length++] = digits[--count];
+    }
+    return length;
+  }
+  auto [end, ec] = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed);
+  if (ec != std::errc()) return 0;
+  std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+  size_t point = digits.find('.');
+  if (point != std::string_view::npos && digits.size() - point - 1 > 15) return 0;
+  if (digits == "-0") {
+    buffer[0] = '0';
+    return 1;
+  }
+  return digits.size();
+}
+
+}  // namespace
+
+TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
+  char got[64], want[64];
+  size_t checked = 0;
+  auto check = [&](double v) {
+    size_t a = TabulaFormat::ShortNumberChars(v, got);
+    size_t b = ReferenceShortNumberChars(v, want);
+    ++checked;
+    ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
+  };
+  const double specials[] = {0.0, -0.0, 0.1 + 0.2, -(0.1 + 0.2), 1e15, -1e15, 999999999999999.9, 1e15 - 0.125,
+                             1099511627776.0, 1099511627775.5, 109951162777.6, 0.12345678, 0.123456789, 1e-8,
+                             -1.5e-8, 5e-324, -5e-324, 2.2250738585072014e-308, 1e300, 9007199254740993.0,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+  for (double v : specials) check(v);
+  XorShift next{0x9E3779B97F4A7C15ULL};
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t r = next();
+    // Decimal numbers of every size with 0 to 12 decimals, the neighbouring
+    // doubles (a product just off a whole number), and any bit pattern.
+    int decimals = static_cast<int>(r % 13);
+    uint64_t digits = (r >> 8) % (uint64_t{1} << (1 + (r >> 4) % 50));
+    double v = static_cast<double>(digits) / TabulaFormat::kExactPowers[decimals] * ((r >> 63) ? -1 : 1);
+    check(v);
+    check(std::nextafter(v, 1e300));
+    check(std::nextafter(v, -1e300));
+    double bits;
+    uint64_t any = next();
+    std::memcpy(&bits, &any, sizeof bits);
+    check(bits);
+    // Near the largest product the short path takes, for each number of decimals.
+    double edge = 1099511627776.0 / TabulaFormat::kExactPowers[r % 9];
+    check(std::nextafter(edge, 0.0) - static_cast<double>(r % 3) * edge * 0x1p-52);
+  }
+  EXPECT_EQ(checked, std::size(specials) + 200000u * 5);
 }
