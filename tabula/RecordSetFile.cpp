@@ -1,6 +1,9 @@
 // Record set: reading and writing the table body in a text-table file.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "common/Errors.h"
 #include "common/Text.h"
@@ -42,41 +45,40 @@ void SplitCells(std::string_view line, const std::string& delimiter, std::vector
   }
   cells.push_back(line.substr(start));
 }
-// Finds the cells of a line. A one-character delimiter (the TAB of nearly
-// every file) is looked for byte by byte, together with the "&" of an escape.
-class CellScanner {
- public:
-  explicit CellScanner(const std::string& delimiter) : delimiter_(delimiter) {}
-
-  // The end of the cell that starts at `pos` (the line's size for the last
-  // cell); `escaped` is set when the cell holds an "&".
-  size_t CellEnd(std::string_view line, size_t pos, bool& escaped) const {
-    if (delimiter_.size() == 1) {
-      const char d = delimiter_[0];
-      size_t i = pos;
-      for (; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == d) break;
-        if (c == '&') escaped = true;
+// Where each cell of a line starts, the line cut at every occurrence of the
+// delimiter (empty cells stay): starts[c] for cell c + 1, then one more entry,
+// where a cell after the last would start, so that cell c + 1 ends at
+// starts[c + 1] - the delimiter's size. A one-byte delimiter (the TAB of nearly
+// every file) is looked for eight bytes at a time: the cells of a line are
+// known before any is read, and their readings do not wait for one another.
+void FindCellStarts(std::string_view line, const std::string& delimiter, std::vector<size_t>& starts) {
+  starts.clear();
+  starts.push_back(0);
+  const size_t n = line.size();
+  if (delimiter.size() == 1) {
+    const char d = delimiter[0];
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+      const uint64_t pattern = kOnes * static_cast<unsigned char>(d);
+      for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        uint64_t x = word ^ pattern;
+        // The high bit of each byte that equals the delimiter, exactly.
+        uint64_t hits = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+        for (; hits != 0; hits &= hits - 1) starts.push_back(i + static_cast<size_t>(std::countr_zero(hits)) / 8 + 1);
       }
-      return i;
     }
-    size_t hit = delimiter_.empty() ? std::string_view::npos : line.find(delimiter_, pos);
-    size_t end = hit == std::string_view::npos ? line.size() : hit;
-    escaped = line.substr(pos, end - pos).find('&') != std::string_view::npos;
-    return end;
+    for (; i < n; ++i) {
+      if (line[i] == d) starts.push_back(i + 1);
+    }
+  } else if (!delimiter.empty()) {
+    for (size_t hit = line.find(delimiter); hit != std::string_view::npos; hit = line.find(delimiter, hit + delimiter.size()))
+      starts.push_back(hit + delimiter.size());
   }
-
-  // Where the cell after the one that starts at `pos` starts; npos when that is the last.
-  size_t NextCell(std::string_view line, size_t pos) const {
-    if (delimiter_.empty()) return std::string_view::npos;
-    size_t hit = delimiter_.size() == 1 ? line.find(delimiter_[0], pos) : line.find(delimiter_, pos);
-    return hit == std::string_view::npos ? hit : hit + delimiter_.size();
-  }
-
- private:
-  const std::string& delimiter_;
-};
+  starts.push_back(n + delimiter.size());
+}
 }  // namespace
 
 std::string RecordSet::Encode(const std::string& CellText, const std::string& Characters) {
@@ -271,16 +273,23 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     size_t Value;
     bool Extremes;
     bool Filtered;
+    // A Double or Long column: a cell of up to eight bytes is read first as a
+    // plain decimal in one word; any other cell (blanks, an escape, group
+    // commas, an exponent, more digits, no digit) takes the general way. Both
+    // give the same value, bit for bit.
+    bool Number;
+    bool Long;
   };
   std::vector<ReadColumn> readColumns;
   for (const Column& col : columns) {
     ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
     bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
-    readColumns.push_back(
-        {col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(), filtered});
+    DataTypeEnum type = target->DataType();
+    readColumns.push_back({col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(),
+                           filtered, type == DTDouble || type == DTLong, type == DTLong});
   }
   std::string scratch;
-  CellScanner scanner(delim);
+  std::vector<size_t> starts;
   // The last line read, copied out only when the read ends: the reader's text
   // outlives this loop.
   std::string_view lastRead;
@@ -303,35 +312,40 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       // Filled in place; taken back when a filter turns it down.
       RecordStore::Row record = records_.AppendEmpty();
       bool keep = true;
-      // One scan from left to right; only the cells of the columns read are cut out.
-      // `pos` is where cell number `cell` starts, npos once the line has no more cells.
-      size_t pos = 0;
-      int32_t cell = 1;
+      FindCellStarts(line, delim, starts);
+      const size_t cellCount = starts.size() - 1;
       for (const ReadColumn& col : readColumns) {
-        while (cell < col.Column && pos != std::string_view::npos) {
-          pos = scanner.NextCell(line, pos);
-          ++cell;
-        }
         Field& field = *col.Target;
         VariantValue& value = record[col.Value];
-        if (pos == std::string_view::npos) {
+        const auto c = static_cast<size_t>(col.Column - 1);
+        if (c >= cellCount) {
           value = VariantValue::Null();
         } else {
-          bool escaped = false;
-          size_t end = scanner.CellEnd(line, pos, escaped);
-          std::string_view trimmed = TabulaFormat::TrimBlanks(line.substr(pos, end - pos));
-          pos = end < line.size() ? end + delim.size() : std::string_view::npos;
-          ++cell;
-          if (trimmed.empty()) {
-            value = VariantValue::Null();
-          } else if (escaped) {
-            scratch.assign(trimmed);
-            TabulaFormat::Decode(scratch);
-            value = field.ConvertText(scratch);
+          const size_t start = starts[c];
+          const size_t length = starts[c + 1] - delim.size() - start;
+          uint64_t word = 0;
+          double number = 0;
+          if (col.Number && length <= 8) {
+            // Eight bytes from the cell's start, or only the cell's at the end of the line.
+            std::memcpy(&word, line.data() + start, line.size() - start >= 8 ? 8 : length);
+          }
+          if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
+            value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
             if (col.Extremes) field.TrackExtremes(value);
           } else {
-            value = field.ConvertText(trimmed);
-            if (col.Extremes) field.TrackExtremes(value);
+            std::string_view cell = line.substr(start, length);
+            std::string_view trimmed = TabulaFormat::TrimBlanks(cell);
+            if (trimmed.empty()) {
+              value = VariantValue::Null();
+            } else if (trimmed.find('&') != std::string_view::npos) {
+              scratch.assign(trimmed);
+              TabulaFormat::Decode(scratch);
+              value = field.ConvertText(scratch);
+              if (col.Extremes) field.TrackExtremes(value);
+            } else {
+              value = field.ConvertText(trimmed);
+              if (col.Extremes) field.TrackExtremes(value);
+            }
           }
         }
         if (col.Filtered) {

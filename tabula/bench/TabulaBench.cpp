@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -117,7 +118,8 @@ size_t HeapInUse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto folder = std::filesystem::temp_directory_path() / "tabula-bench";
+  // A folder of this run's own: two runs at once must not share their files.
+  auto folder = std::filesystem::temp_directory_path() / ("tabula-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string source = (folder / "daily.dat").string();
   std::string target = (folder / "daily-out.dat").string();

@@ -2,6 +2,7 @@
 // Number reading, rounding, value formatting and text comparison rules of the
 // text-table database.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +48,58 @@ inline bool ReadPlainDecimal(std::string_view text, double& value) {
   if (digits == 0 || digits > 15) return false;
   double result = static_cast<double>(mantissa);
   if (decimals > 0) result /= kExactPowers[decimals];
+  value = negative ? -result : result;
+  return true;
+}
+
+// ReadPlainDecimal for a text of one to eight bytes held in a word: the text's
+// bytes are the first `length` bytes of `word` in memory order (the bytes after
+// them count for nothing). The same texts are read, to the same value, without
+// a branch per byte: with cells of varying length, such a branch is guessed
+// wrong about once a cell. False for any other text, and on a machine that
+// stores words with the highest byte first.
+// Inlined always: it is the inner step of reading a table.
+[[gnu::always_inline]] inline bool ReadPlainDecimalWord(uint64_t word, size_t length, double& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  if (length == 0 || length > 8) return false;
+  uint64_t inText = ~uint64_t{0} >> (64 - 8 * length);
+  // A sign in the first byte.
+  unsigned first = static_cast<unsigned>(word & 0xFF);
+  bool negative = first == '-';
+  unsigned sign = negative || first == '+';
+  word >>= 8 * sign;
+  inText >>= 8 * sign;
+  // Per byte, on the low seven bits so that no sum carries into the next byte:
+  // a digit or "." is an ASCII byte from "." to "9" other than "/".
+  uint64_t low = word & ~kHigh;
+  uint64_t fromPoint = (low + kOnes * (0x80 - '.')) & kHigh;
+  uint64_t pastNine = (low + kOnes * (0x80 - ':')) & kHigh;
+  uint64_t slash = ~((low ^ (kOnes * '/')) + kOnes * 0x7F) & kHigh;
+  uint64_t point = ~((low ^ (kOnes * '.')) + kOnes * 0x7F) & kHigh & inText;
+  uint64_t other = ~(~word & fromPoint & ~pastNine & ~slash) & kHigh & inText;
+  // (No popcount: the machines this builds for by default lack the instruction.)
+  bool hasPoint = point != 0;
+  int digits = static_cast<int>(length - sign) - hasPoint;
+  if (other != 0 || (point & (point - 1)) != 0 || digits <= 0) return false;
+  // Close the gap of the point: the bytes before it stay, the ones after move
+  // down by one (with no point, every byte counts as before it).
+  uint64_t before = (point >> 7) - 1;
+  uint64_t digitBytes = (word & before) | ((word >> 8) & ~before);
+  int decimals = hasPoint ? digits - std::countr_zero(point) / 8 : 0;
+  // The digits at the top of the word with "0"s below them (the first digit is
+  // the most significant and the lowest byte), then to their number in three
+  // multiplications.
+  int pad = 8 * (8 - digits);
+  digitBytes = (digitBytes << pad) | ((kOnes * '0') & ((uint64_t{1} << pad) - 1));
+  digitBytes -= kOnes * '0';
+  digitBytes = digitBytes * 10 + (digitBytes >> 8);
+  digitBytes = (((digitBytes & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+                (((digitBytes >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+               32;
+  // As ReadPlainDecimal: an exact whole number over an exact power of ten (a
+  // division by 1 changes nothing).
+  double result = static_cast<double>(static_cast<uint32_t>(digitBytes)) / kExactPowers[decimals];
   value = negative ? -result : result;
   return true;
 }
