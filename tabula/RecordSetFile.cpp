@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "tabula/RecordSet.h"
@@ -48,36 +52,46 @@ void SplitCells(std::string_view line, const std::string& delimiter, std::vector
 // Where each cell of a line starts, the line cut at every occurrence of the
 // delimiter (empty cells stay): starts[c] for cell c + 1, then one more entry,
 // where a cell after the last would start, so that cell c + 1 ends at
-// starts[c + 1] - the delimiter's size. A one-byte delimiter (the TAB of nearly
-// every file) is looked for eight bytes at a time: the cells of a line are
-// known before any is read, and their readings do not wait for one another.
-void FindCellStarts(std::string_view line, const std::string& delimiter, std::vector<size_t>& starts) {
-  starts.clear();
-  starts.push_back(0);
+// starts[c + 1] - the delimiter's size. Returns the number of entries (the
+// cells and one); `starts` only grows. A one-byte delimiter (the TAB of nearly
+// every file) is looked for 64 bytes at a time where the machine compares 16
+// bytes in one step: the cells of a line are known before any is read, and
+// their readings do not wait for one another.
+size_t FindCellStarts(std::string_view line, const std::string& delimiter, std::vector<size_t>& starts) {
   const size_t n = line.size();
+  const size_t most = delimiter.empty() ? 2 : n / delimiter.size() + 2;
+  if (starts.size() < most) starts.resize(most);
+  size_t* out = starts.data();
+  size_t count = 0;
+  out[count++] = 0;
   if (delimiter.size() == 1) {
     const char d = delimiter[0];
+    const char* p = line.data();
     size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
-      const uint64_t pattern = kOnes * static_cast<unsigned char>(d);
-      for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, line.data() + i, 8);
-        uint64_t x = word ^ pattern;
-        // The high bit of each byte that equals the delimiter, exactly.
-        uint64_t hits = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
-        for (; hits != 0; hits &= hits - 1) starts.push_back(i + static_cast<size_t>(std::countr_zero(hits)) / 8 + 1);
-      }
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(d);
+    auto hits16 = [&](size_t at) -> uint64_t {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    };
+    for (; i + 64 <= n; i += 64) {
+      uint64_t hits = hits16(i) | hits16(i + 16) << 16 | hits16(i + 32) << 32 | hits16(i + 48) << 48;
+      for (; hits != 0; hits &= hits - 1) out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
     }
+    for (; i + 16 <= n; i += 16) {
+      for (uint64_t hits = hits16(i); hits != 0; hits &= hits - 1)
+        out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
+    }
+#endif
     for (; i < n; ++i) {
-      if (line[i] == d) starts.push_back(i + 1);
+      if (p[i] == d) out[count++] = i + 1;
     }
   } else if (!delimiter.empty()) {
     for (size_t hit = line.find(delimiter); hit != std::string_view::npos; hit = line.find(delimiter, hit + delimiter.size()))
-      starts.push_back(hit + delimiter.size());
+      out[count++] = hit + delimiter.size();
   }
-  starts.push_back(n + delimiter.size());
+  out[count++] = n + delimiter.size();
+  return count;
 }
 }  // namespace
 
@@ -312,8 +326,7 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       // Filled in place; taken back when a filter turns it down.
       RecordStore::Row record = records_.AppendEmpty();
       bool keep = true;
-      FindCellStarts(line, delim, starts);
-      const size_t cellCount = starts.size() - 1;
+      const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
       for (const ReadColumn& col : readColumns) {
         Field& field = *col.Target;
         VariantValue& value = record[col.Value];
