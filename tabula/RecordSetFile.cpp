@@ -82,6 +82,12 @@ size_t FindCellStarts(std::string_view line, const std::string& delimiter, std::
       for (uint64_t hits = hits16(i); hits != 0; hits &= hits - 1)
         out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
     }
+    if (i < n && n >= 16) {
+      // The rest: the 16 bytes that end the line, less those already looked at.
+      for (uint64_t hits = hits16(n - 16) >> (16 - (n - i)); hits != 0; hits &= hits - 1)
+        out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
+      i = n;
+    }
 #endif
     for (; i < n; ++i) {
       if (p[i] == d) out[count++] = i + 1;
@@ -92,6 +98,18 @@ size_t FindCellStarts(std::string_view line, const std::string& delimiter, std::
   }
   out[count++] = n + delimiter.size();
   return count;
+}
+
+// A cell's value by the general rule: blanks around it dropped, an escape
+// decoded (in `scratch`), then the field's conversion of the text. Kept out of
+// the reading loop, which it would only crowd.
+[[gnu::noinline]] VariantValue GeneralCellValue(const Field& field, std::string_view cell, std::string& scratch) {
+  std::string_view trimmed = TabulaFormat::TrimBlanks(cell);
+  if (trimmed.empty()) return VariantValue::Null();
+  if (trimmed.find('&') == std::string_view::npos) return field.ConvertText(trimmed);
+  scratch.assign(trimmed);
+  TabulaFormat::Decode(scratch);
+  return field.ConvertText(scratch);
 }
 }  // namespace
 
@@ -339,27 +357,16 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           uint64_t word = 0;
           double number = 0;
           if (col.Number && length <= 8) {
-            // Eight bytes from the cell's start, or only the cell's at the end of the line.
-            std::memcpy(&word, line.data() + start, line.size() - start >= 8 ? 8 : length);
+            // Eight bytes from the cell's start; only the cell's own at the end of the line.
+            if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
+            else std::memcpy(&word, line.data() + start, length);
           }
           if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
             value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
-            if (col.Extremes) field.TrackExtremes(value);
           } else {
-            std::string_view cell = line.substr(start, length);
-            std::string_view trimmed = TabulaFormat::TrimBlanks(cell);
-            if (trimmed.empty()) {
-              value = VariantValue::Null();
-            } else if (trimmed.find('&') != std::string_view::npos) {
-              scratch.assign(trimmed);
-              TabulaFormat::Decode(scratch);
-              value = field.ConvertText(scratch);
-              if (col.Extremes) field.TrackExtremes(value);
-            } else {
-              value = field.ConvertText(trimmed);
-              if (col.Extremes) field.TrackExtremes(value);
-            }
+            value = GeneralCellValue(field, line.substr(start, length), scratch);
           }
+          if (col.Extremes) field.TrackExtremes(value);
         }
         if (col.Filtered) {
           for (const Filter& filter : filters_) {
