@@ -341,42 +341,48 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       break;
     }
     if (readMode_ == Data || readMode_ == DataAndExtremes) {
-      // Filled in place; taken back when a filter turns it down.
+      // Filled in place; taken back when a filter turns it down, or when a
+      // value cannot be made (the error leaves the records read before it).
       RecordStore::Row record = records_.AppendEmpty();
       bool keep = true;
-      const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
-      for (const ReadColumn& col : readColumns) {
-        Field& field = *col.Target;
-        VariantValue& value = record[col.Value];
-        const auto c = static_cast<size_t>(col.Column - 1);
-        if (c >= cellCount) {
-          value = VariantValue::Null();
-        } else {
-          const size_t start = starts[c];
-          const size_t length = starts[c + 1] - delim.size() - start;
-          uint64_t word = 0;
-          double number = 0;
-          if (col.Number && length <= 8) {
-            // Eight bytes from the cell's start; only the cell's own at the end of the line.
-            if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
-            else std::memcpy(&word, line.data() + start, length);
-          }
-          if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
-            value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+      try {
+        const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
+        for (const ReadColumn& col : readColumns) {
+          Field& field = *col.Target;
+          VariantValue& value = record[col.Value];
+          const auto c = static_cast<size_t>(col.Column - 1);
+          if (c >= cellCount) {
+            value = VariantValue::Null();
           } else {
-            value = GeneralCellValue(field, line.substr(start, length), scratch);
-          }
-          if (col.Extremes) field.TrackExtremes(value);
-        }
-        if (col.Filtered) {
-          for (const Filter& filter : filters_) {
-            if (filter.Field == col.Field && !TestFilter(filter, value)) {
-              keep = false;
-              break;
+            const size_t start = starts[c];
+            const size_t length = starts[c + 1] - delim.size() - start;
+            uint64_t word = 0;
+            double number = 0;
+            if (col.Number && length <= 8) {
+              // Eight bytes from the cell's start; only the cell's own at the end of the line.
+              if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
+              else std::memcpy(&word, line.data() + start, length);
             }
+            if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
+              value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+            } else {
+              value = GeneralCellValue(field, line.substr(start, length), scratch);
+            }
+            if (col.Extremes) field.TrackExtremes(value);
           }
-          if (!keep) break;
+          if (col.Filtered) {
+            for (const Filter& filter : filters_) {
+              if (filter.Field == col.Field && !TestFilter(filter, value)) {
+                keep = false;
+                break;
+              }
+            }
+            if (!keep) break;
+          }
         }
+      } catch (...) {
+        records_.PopBack();
+        throw;
       }
       if (keep) NoteStoredRecord();
       else records_.PopBack();

@@ -3,9 +3,10 @@
 // records one after the other in chunks of a fixed number of records. A table
 // of a hundred thousand records takes a few hundred allocations instead of one
 // per record, a growing table never copies what it holds, and the records lie
-// together for sorting and writing. A chunk's memory is taken raw and each
-// record's values are made when the record is appended: a read fills the
-// record at once, so the chunk is written once instead of twice.
+// together for sorting and writing. A chunk's memory is taken raw and a
+// record's values are made only when the record is appended: a read touches
+// each record's memory once, right before it fills it, instead of making a
+// whole chunk of empty values first.
 
 #include <cstddef>
 #include <memory>
