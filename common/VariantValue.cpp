@@ -43,9 +43,29 @@ CurrencyValue CurrencyValue::FromDouble(double value) {
   return CurrencyValue{text[0] == '-' ? -scaled : scaled};
 }
 
-const std::string& VariantText::Empty() {
+const std::string& VariantValue::EmptyText() {
   static const std::string empty;
   return empty;
+}
+
+bool operator==(const VariantValue& a, const VariantValue& b) {
+  if (a.index_ != b.index_) return false;
+  const VariantValue::Payload &x = a.v_, &y = b.v_;
+  switch (a.index_) {
+    case VariantValue::kEmpty:
+    case VariantValue::kNull: return true;
+    case VariantValue::kBoolean: return x.boolean_ == y.boolean_;
+    case VariantValue::kByte: return x.byte_ == y.byte_;
+    case VariantValue::kInteger: return x.integer_ == y.integer_;
+    case VariantValue::kLong: return x.long_ == y.long_;
+    case VariantValue::kSingle: return x.single_ == y.single_;
+    case VariantValue::kDouble: return x.double_ == y.double_;
+    case VariantValue::kCurrency: return x.currency_ == y.currency_;
+    case VariantValue::kDate: return x.date_ == y.date_;
+    case VariantValue::kDecimal: return x.decimal_ == y.decimal_;
+    case VariantValue::kString: return a.StringValue() == b.StringValue();
+  }
+  return false;
 }
 
 bool VariantValue::IsNumber() const {

@@ -13,9 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "common/ErrorNumber.h"
 
@@ -64,30 +62,6 @@ struct DecimalValue {
   friend bool operator==(DecimalValue a, DecimalValue b) { return a.Value == b.Value; }
 };
 
-// A text held by a value. The text lives on the heap behind one pointer, so
-// that a value stays 16 bytes: a table of records holds millions of values,
-// most of them numbers, and an inline string would more than double their size.
-// Copying copies the text; a moved-from box holds the empty text.
-class VariantText {
- public:
-  VariantText() = default;
-  explicit VariantText(std::string text) : text_(new std::string(std::move(text))) {}
-  VariantText(const VariantText& other) : text_(other.text_ ? new std::string(*other.text_) : nullptr) {}
-  VariantText(VariantText&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
-  VariantText& operator=(VariantText other) noexcept {
-    std::swap(text_, other.text_);
-    return *this;
-  }
-  ~VariantText() { delete text_; }
-
-  const std::string& Get() const { return text_ ? *text_ : Empty(); }
-  friend bool operator==(const VariantText& a, const VariantText& b) { return a.Get() == b.Get(); }
-
- private:
-  static const std::string& Empty();
-  std::string* text_ = nullptr;
-};
-
 class VariantValue {
  public:
   struct EmptyTag {
@@ -97,20 +71,52 @@ class VariantValue {
     friend bool operator==(NullTag, NullTag) { return true; }
   };
 
-  VariantValue() = default;  // Empty
-  VariantValue(NullTag) : value_(NullTag{}) {}
-  VariantValue(bool value) : value_(value) {}
-  VariantValue(uint8_t value) : value_(value) {}    // Byte
-  VariantValue(int16_t value) : value_(value) {}    // Integer
-  VariantValue(int32_t value) : value_(value) {}    // Long
-  VariantValue(float value) : value_(value) {}      // Single
-  VariantValue(double value) : value_(value) {}     // Double
-  VariantValue(CurrencyValue value) : value_(value) {}
-  VariantValue(DateValue value) : value_(value) {}
-  VariantValue(DecimalValue value) : value_(value) {}
-  VariantValue(std::string value) : value_(VariantText(std::move(value))) {}
-  VariantValue(std::string_view value) : value_(VariantText(std::string(value))) {}
-  VariantValue(const char* value) : value_(VariantText(std::string(value))) {}
+  VariantValue() noexcept : index_(kEmpty) {}
+  VariantValue(NullTag) noexcept : index_(kNull) {}
+  VariantValue(bool value) noexcept : index_(kBoolean) { v_.boolean_ = value; }
+  VariantValue(uint8_t value) noexcept : index_(kByte) { v_.byte_ = value; }        // Byte
+  VariantValue(int16_t value) noexcept : index_(kInteger) { v_.integer_ = value; }  // Integer
+  VariantValue(int32_t value) noexcept : index_(kLong) { v_.long_ = value; }        // Long
+  VariantValue(float value) noexcept : index_(kSingle) { v_.single_ = value; }      // Single
+  VariantValue(double value) noexcept : index_(kDouble) { v_.double_ = value; }     // Double
+  VariantValue(CurrencyValue value) noexcept : index_(kCurrency) { v_.currency_ = value; }
+  VariantValue(DateValue value) noexcept : index_(kDate) { v_.date_ = value; }
+  VariantValue(DecimalValue value) noexcept : index_(kDecimal) { v_.decimal_ = value; }
+  VariantValue(std::string value) : index_(kString) { v_.text_ = new std::string(std::move(value)); }
+  VariantValue(std::string_view value) : index_(kString) { v_.text_ = new std::string(value); }
+  VariantValue(const char* value) : index_(kString) { v_.text_ = new std::string(value); }
+
+  // Copying copies the text; a moved-from text holds the empty text. Every
+  // other kind copies as its sixteen bytes.
+  VariantValue(const VariantValue& other) : index_(other.index_) {
+    if (other.index_ == kString) v_.text_ = CopyText(other);
+    else v_ = other.v_;
+  }
+  VariantValue(VariantValue&& other) noexcept : v_(other.v_), index_(other.index_) {
+    if (other.index_ == kString) other.v_.text_ = nullptr;
+  }
+  VariantValue& operator=(const VariantValue& other) {
+    if (other.index_ == kString) {
+      std::string* copy = CopyText(other);  // may throw: this value stays as it was
+      Release();
+      v_.text_ = copy;
+    } else {
+      Release();
+      v_ = other.v_;
+    }
+    index_ = other.index_;
+    return *this;
+  }
+  VariantValue& operator=(VariantValue&& other) noexcept {
+    if (this != &other) {
+      Release();
+      v_ = other.v_;
+      index_ = other.index_;
+      if (other.index_ == kString) other.v_.text_ = nullptr;
+    }
+    return *this;
+  }
+  ~VariantValue() { Release(); }
 
   static VariantValue Null() { return VariantValue(NullTag{}); }
   static VariantValue Date(double day) { return VariantValue(DateValue{day}); }
@@ -118,37 +124,40 @@ class VariantValue {
   static VariantValue Decimal(double value) { return VariantValue(DecimalValue{value}); }
 
   VariantKind Kind() const {
-    // In the order of the alternatives of value_.
+    // In the order of the slots.
     static constexpr VariantKind kinds[] = {
         VariantKind::Empty,  VariantKind::Null,     VariantKind::Boolean, VariantKind::Byte,
         VariantKind::Integer, VariantKind::Long,    VariantKind::Single,  VariantKind::Double,
         VariantKind::Currency, VariantKind::Date,   VariantKind::Decimal, VariantKind::String};
-    return kinds[value_.index()];
+    return kinds[index_];
   }
 
-  bool IsEmpty() const { return std::holds_alternative<EmptyTag>(value_); }
-  bool IsNull() const { return std::holds_alternative<NullTag>(value_); }
+  bool IsEmpty() const { return index_ == kEmpty; }
+  bool IsNull() const { return index_ == kNull; }
   // Empty or Null: the one test for a missing value.
-  bool IsMissing() const { return IsEmpty() || IsNull(); }
-  bool IsString() const { return std::holds_alternative<VariantText>(value_); }
-  bool IsBoolean() const { return std::holds_alternative<bool>(value_); }
-  bool IsDate() const { return std::holds_alternative<DateValue>(value_); }
+  bool IsMissing() const { return index_ <= kNull; }
+  bool IsString() const { return index_ == kString; }
+  bool IsBoolean() const { return index_ == kBoolean; }
+  bool IsDate() const { return index_ == kDate; }
   // A number kind: Byte, Integer, Long, Single, Double, Currency, Decimal.
   bool IsNumber() const;
   // Ordered as a number by the value ordering: a number, a Boolean or a date.
   bool IsNumeric() const { return IsNumber() || IsBoolean() || IsDate(); }
 
   // Typed access: the held value of exactly that kind; NumberedError 13 otherwise.
-  bool BooleanValue() const { return Get<bool>(); }
-  uint8_t ByteValue() const { return Get<uint8_t>(); }
-  int16_t IntegerValue() const { return Get<int16_t>(); }
-  int32_t LongValue() const { return Get<int32_t>(); }
-  float SingleValue() const { return Get<float>(); }
-  double DoubleValue() const { return Get<double>(); }
-  CurrencyValue CurrencyData() const { return Get<CurrencyValue>(); }
-  double DateDay() const { return Get<DateValue>().Day; }
-  double DecimalData() const { return Get<DecimalValue>().Value; }
-  const std::string& StringValue() const { return Get<VariantText>().Get(); }
+  bool BooleanValue() const { return Held(kBoolean).boolean_; }
+  uint8_t ByteValue() const { return Held(kByte).byte_; }
+  int16_t IntegerValue() const { return Held(kInteger).integer_; }
+  int32_t LongValue() const { return Held(kLong).long_; }
+  float SingleValue() const { return Held(kSingle).single_; }
+  double DoubleValue() const { return Held(kDouble).double_; }
+  CurrencyValue CurrencyData() const { return Held(kCurrency).currency_; }
+  double DateDay() const { return Held(kDate).date_.Day; }
+  double DecimalData() const { return Held(kDecimal).decimal_.Value; }
+  const std::string& StringValue() const {
+    const std::string* text = Held(kString).text_;
+    return text ? *text : EmptyText();
+  }
 
   // The value as a number: numbers as they are, a date by its day number, True
   // as -1 and False as 0, Empty as 0, a text by its whole number text ("."
@@ -164,19 +173,50 @@ class VariantValue {
 
   // Identity: same kind and same held value (Null equals Null here). This is
   // not the variant comparison; use CompareValues for ordering and equality.
-  friend bool operator==(const VariantValue& a, const VariantValue& b) { return a.value_ == b.value_; }
+  friend bool operator==(const VariantValue& a, const VariantValue& b);
 
  private:
-  template <typename T>
-  const T& Get() const;
+  // Which member of the payload holds the value, in the order of Kind()'s table.
+  enum Slot : uint8_t {
+    kEmpty, kNull, kBoolean, kByte, kInteger, kLong, kSingle, kDouble, kCurrency, kDate, kDecimal, kString
+  };
 
-  std::variant<EmptyTag, NullTag, bool, uint8_t, int16_t, int32_t, float, double, CurrencyValue,
-               DateValue, DecimalValue, VariantText>
-      value_;
-  static_assert(std::is_same_v<std::variant_alternative_t<7, decltype(value_)>, double> &&
-                    std::is_same_v<std::variant_alternative_t<11, decltype(value_)>, VariantText>,
-                "Kind() reads the kinds in the order of the alternatives");
+  // The held value; a text lives on the heap behind one pointer (null for the
+  // empty text), so that a value stays 16 bytes: a table of records holds
+  // millions of values, most of them numbers, and an inline string would more
+  // than double their size. Only a text owns memory: every other kind is
+  // copied, moved and dropped as plain bytes.
+  union Payload {
+    Payload() noexcept : bits_(0) {}
+    uint64_t bits_;
+    bool boolean_;
+    uint8_t byte_;
+    int16_t integer_;
+    int32_t long_;
+    float single_;
+    double double_;
+    CurrencyValue currency_;
+    DateValue date_;
+    DecimalValue decimal_;
+    std::string* text_;
+  };
+
+  const Payload& Held(Slot slot) const {
+    if (index_ != slot) RaiseRuntimeError(ErrorNumbers::TypeMismatch);
+    return v_;
+  }
+  void Release() noexcept {
+    if (index_ == kString) delete v_.text_;
+  }
+  static std::string* CopyText(const VariantValue& other) {
+    return other.v_.text_ ? new std::string(*other.v_.text_) : nullptr;
+  }
+  static const std::string& EmptyText();
+
+  Payload v_;
+  Slot index_;
 };
+static_assert(sizeof(VariantValue) == 16, "a value is a tag and eight bytes");
 
 // The ordering of two values as sorting, filters, searches and statistics use it:
 // - numbers, Booleans and dates in any mix compare as numbers (a date by its
@@ -211,10 +251,3 @@ inline bool VariantGreaterOrEqual(const VariantValue& a, const VariantValue& b) 
   VariantOrder o = CompareValues(a, b);
   return o == VariantOrder::Greater || o == VariantOrder::Equal;
 }
-
-template <typename T>
-const T& VariantValue::Get() const {
-  if (const T* held = std::get_if<T>(&value_)) return *held;
-  RaiseRuntimeError(ErrorNumbers::TypeMismatch);
-}
-static_assert(sizeof(VariantValue) == 16, "a value is a tag and eight bytes");

@@ -1,6 +1,13 @@
 // Record set: reading and writing the table body in a text-table file.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/Errors.h"
 #include "common/Text.h"
@@ -42,41 +49,68 @@ void SplitCells(std::string_view line, const std::string& delimiter, std::vector
   }
   cells.push_back(line.substr(start));
 }
-// Finds the cells of a line. A one-character delimiter (the TAB of nearly
-// every file) is looked for byte by byte, together with the "&" of an escape.
-class CellScanner {
- public:
-  explicit CellScanner(const std::string& delimiter) : delimiter_(delimiter) {}
-
-  // The end of the cell that starts at `pos` (the line's size for the last
-  // cell); `escaped` is set when the cell holds an "&".
-  size_t CellEnd(std::string_view line, size_t pos, bool& escaped) const {
-    if (delimiter_.size() == 1) {
-      const char d = delimiter_[0];
-      size_t i = pos;
-      for (; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == d) break;
-        if (c == '&') escaped = true;
-      }
-      return i;
+// Where each cell of a line starts, the line cut at every occurrence of the
+// delimiter (empty cells stay): starts[c] for cell c + 1, then one more entry,
+// where a cell after the last would start, so that cell c + 1 ends at
+// starts[c + 1] - the delimiter's size. Returns the number of entries (the
+// cells and one); `starts` only grows. A one-byte delimiter (the TAB of nearly
+// every file) is looked for 64 bytes at a time where the machine compares 16
+// bytes in one step: the cells of a line are known before any is read, and
+// their readings do not wait for one another.
+size_t FindCellStarts(std::string_view line, const std::string& delimiter, std::vector<size_t>& starts) {
+  const size_t n = line.size();
+  const size_t most = delimiter.empty() ? 2 : n / delimiter.size() + 2;
+  if (starts.size() < most) starts.resize(most);
+  size_t* out = starts.data();
+  size_t count = 0;
+  out[count++] = 0;
+  if (delimiter.size() == 1) {
+    const char d = delimiter[0];
+    const char* p = line.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(d);
+    auto hits16 = [&](size_t at) -> uint64_t {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    };
+    for (; i + 64 <= n; i += 64) {
+      uint64_t hits = hits16(i) | hits16(i + 16) << 16 | hits16(i + 32) << 32 | hits16(i + 48) << 48;
+      for (; hits != 0; hits &= hits - 1) out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
     }
-    size_t hit = delimiter_.empty() ? std::string_view::npos : line.find(delimiter_, pos);
-    size_t end = hit == std::string_view::npos ? line.size() : hit;
-    escaped = line.substr(pos, end - pos).find('&') != std::string_view::npos;
-    return end;
+    for (; i + 16 <= n; i += 16) {
+      for (uint64_t hits = hits16(i); hits != 0; hits &= hits - 1)
+        out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
+    }
+    if (i < n && n >= 16) {
+      // The rest: the 16 bytes that end the line, less those already looked at.
+      for (uint64_t hits = hits16(n - 16) >> (16 - (n - i)); hits != 0; hits &= hits - 1)
+        out[count++] = i + static_cast<size_t>(std::countr_zero(hits)) + 1;
+      i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+      if (p[i] == d) out[count++] = i + 1;
+    }
+  } else if (!delimiter.empty()) {
+    for (size_t hit = line.find(delimiter); hit != std::string_view::npos; hit = line.find(delimiter, hit + delimiter.size()))
+      out[count++] = hit + delimiter.size();
   }
+  out[count++] = n + delimiter.size();
+  return count;
+}
 
-  // Where the cell after the one that starts at `pos` starts; npos when that is the last.
-  size_t NextCell(std::string_view line, size_t pos) const {
-    if (delimiter_.empty()) return std::string_view::npos;
-    size_t hit = delimiter_.size() == 1 ? line.find(delimiter_[0], pos) : line.find(delimiter_, pos);
-    return hit == std::string_view::npos ? hit : hit + delimiter_.size();
-  }
-
- private:
-  const std::string& delimiter_;
-};
+// A cell's value by the general rule: blanks around it dropped, an escape
+// decoded (in `scratch`), then the field's conversion of the text. Kept out of
+// the reading loop, which it would only crowd.
+[[gnu::noinline]] VariantValue GeneralCellValue(const Field& field, std::string_view cell, std::string& scratch) {
+  std::string_view trimmed = TabulaFormat::TrimBlanks(cell);
+  if (trimmed.empty()) return VariantValue::Null();
+  if (trimmed.find('&') == std::string_view::npos) return field.ConvertText(trimmed);
+  scratch.assign(trimmed);
+  TabulaFormat::Decode(scratch);
+  return field.ConvertText(scratch);
+}
 }  // namespace
 
 std::string RecordSet::Encode(const std::string& CellText, const std::string& Characters) {
@@ -271,16 +305,23 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     size_t Value;
     bool Extremes;
     bool Filtered;
+    // A Double or Long column: a cell of up to eight bytes is read first as a
+    // plain decimal in one word; any other cell (blanks, an escape, group
+    // commas, an exponent, more digits, no digit) takes the general way. Both
+    // give the same value, bit for bit.
+    bool Number;
+    bool Long;
   };
   std::vector<ReadColumn> readColumns;
   for (const Column& col : columns) {
     ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
     bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
-    readColumns.push_back(
-        {col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(), filtered});
+    DataTypeEnum type = target->DataType();
+    readColumns.push_back({col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(),
+                           filtered, type == DTDouble || type == DTLong, type == DTLong});
   }
   std::string scratch;
-  CellScanner scanner(delim);
+  std::vector<size_t> starts;
   // The last line read, copied out only when the read ends: the reader's text
   // outlives this loop.
   std::string_view lastRead;
@@ -300,49 +341,48 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       break;
     }
     if (readMode_ == Data || readMode_ == DataAndExtremes) {
-      // Filled in place; taken back when a filter turns it down.
+      // Filled in place; taken back when a filter turns it down, or when a
+      // value cannot be made (the error leaves the records read before it).
       RecordStore::Row record = records_.AppendEmpty();
       bool keep = true;
-      // One scan from left to right; only the cells of the columns read are cut out.
-      // `pos` is where cell number `cell` starts, npos once the line has no more cells.
-      size_t pos = 0;
-      int32_t cell = 1;
-      for (const ReadColumn& col : readColumns) {
-        while (cell < col.Column && pos != std::string_view::npos) {
-          pos = scanner.NextCell(line, pos);
-          ++cell;
-        }
-        Field& field = *col.Target;
-        VariantValue& value = record[col.Value];
-        if (pos == std::string_view::npos) {
-          value = VariantValue::Null();
-        } else {
-          bool escaped = false;
-          size_t end = scanner.CellEnd(line, pos, escaped);
-          std::string_view trimmed = TabulaFormat::TrimBlanks(line.substr(pos, end - pos));
-          pos = end < line.size() ? end + delim.size() : std::string_view::npos;
-          ++cell;
-          if (trimmed.empty()) {
+      try {
+        const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
+        for (const ReadColumn& col : readColumns) {
+          Field& field = *col.Target;
+          VariantValue& value = record[col.Value];
+          const auto c = static_cast<size_t>(col.Column - 1);
+          if (c >= cellCount) {
             value = VariantValue::Null();
-          } else if (escaped) {
-            scratch.assign(trimmed);
-            TabulaFormat::Decode(scratch);
-            value = field.ConvertText(scratch);
-            if (col.Extremes) field.TrackExtremes(value);
           } else {
-            value = field.ConvertText(trimmed);
+            const size_t start = starts[c];
+            const size_t length = starts[c + 1] - delim.size() - start;
+            uint64_t word = 0;
+            double number = 0;
+            if (col.Number && length <= 8) {
+              // Eight bytes from the cell's start; only the cell's own at the end of the line.
+              if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
+              else std::memcpy(&word, line.data() + start, length);
+            }
+            if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
+              value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+            } else {
+              value = GeneralCellValue(field, line.substr(start, length), scratch);
+            }
             if (col.Extremes) field.TrackExtremes(value);
           }
-        }
-        if (col.Filtered) {
-          for (const Filter& filter : filters_) {
-            if (filter.Field == col.Field && !TestFilter(filter, value)) {
-              keep = false;
-              break;
+          if (col.Filtered) {
+            for (const Filter& filter : filters_) {
+              if (filter.Field == col.Field && !TestFilter(filter, value)) {
+                keep = false;
+                break;
+              }
             }
+            if (!keep) break;
           }
-          if (!keep) break;
         }
+      } catch (...) {
+        records_.PopBack();
+        throw;
       }
       if (keep) NoteStoredRecord();
       else records_.PopBack();

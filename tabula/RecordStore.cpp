@@ -1,12 +1,22 @@
 #include "tabula/RecordStore.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <utility>
 
+void RecordStore::clear() {
+  for (size_t r = 0; r < count_; ++r) std::destroy_n(Slot(r), width_);
+  chunks_.clear();
+  count_ = 0;
+}
+
 RecordStore::Row RecordStore::AppendEmpty() {
-  if (count_ % kChunkRecords == 0) chunks_.push_back(std::make_unique<VariantValue[]>(kChunkRecords * width_));
+  if (count_ % kChunkRecords == 0) chunks_.push_back(NewChunk(width_));
+  VariantValue* slot = Slot(count_);
+  for (size_t v = 0; v < width_; ++v) ::new (slot + v) VariantValue();
   ++count_;
-  return (*this)[count_ - 1];
+  return Row(slot, width_);
 }
 
 void RecordStore::Append(ConstRow values) {
@@ -17,11 +27,8 @@ void RecordStore::Append(ConstRow values) {
 void RecordStore::PopBack() {
   if (count_ == 0) return;
   --count_;
-  if (count_ % kChunkRecords == 0) {
-    chunks_.pop_back();
-  } else {
-    for (VariantValue& value : (*this)[count_]) value = VariantValue();
-  }
+  std::destroy_n(Slot(count_), width_);
+  if (count_ % kChunkRecords == 0) chunks_.pop_back();
 }
 
 void RecordStore::Erase(size_t record) {
@@ -36,12 +43,16 @@ void RecordStore::Erase(size_t record) {
 
 void RecordStore::AddColumn() {
   size_t width = width_ + 1;
-  std::vector<std::unique_ptr<VariantValue[]>> chunks;
+  // Every chunk is taken before any value moves: nothing after that can fail.
+  std::vector<Chunk> chunks;
   chunks.reserve(chunks_.size());
+  for (size_t c = 0; c < chunks_.size(); ++c) chunks.push_back(NewChunk(width));
   for (size_t r = 0; r < count_; ++r) {
-    if (r % kChunkRecords == 0) chunks.push_back(std::make_unique<VariantValue[]>(kChunkRecords * width));
-    Row from = (*this)[r];
-    std::move(from.begin(), from.end(), chunks.back().get() + (r % kChunkRecords) * width);
+    VariantValue* from = Slot(r);
+    VariantValue* to = chunks[r / kChunkRecords].get() + (r % kChunkRecords) * width;
+    std::uninitialized_move_n(from, width_, to);
+    ::new (to + width_) VariantValue();
+    std::destroy_n(from, width_);
   }
   chunks_ = std::move(chunks);
   width_ = width;

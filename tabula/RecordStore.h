@@ -3,7 +3,10 @@
 // records one after the other in chunks of a fixed number of records. A table
 // of a hundred thousand records takes a few hundred allocations instead of one
 // per record, a growing table never copies what it holds, and the records lie
-// together for sorting and writing.
+// together for sorting and writing. A chunk's memory is taken raw and a
+// record's values are made only when the record is appended: a read touches
+// each record's memory once, right before it fills it, instead of making a
+// whole chunk of empty values first.
 
 #include <cstddef>
 #include <memory>
@@ -17,6 +20,11 @@ class RecordStore {
   using Row = std::span<VariantValue>;
   using ConstRow = std::span<const VariantValue>;
 
+  RecordStore() = default;
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+  ~RecordStore() { clear(); }
+
   // Number of records.
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -27,10 +35,7 @@ class RecordStore {
   ConstRow operator[](size_t record) const { return ConstRow(Slot(record), width_); }
 
   // Removes every record; the width stays.
-  void clear() {
-    chunks_.clear();
-    count_ = 0;
-  }
+  void clear();
   // Removes every record and sets the width.
   void Reset(size_t width) {
     clear();
@@ -70,11 +75,21 @@ class RecordStore {
  private:
   static constexpr size_t kChunkRecords = 256;
 
+  // The memory of a chunk; the values in it are made and destroyed one record
+  // at a time, so that exactly the values of the first count_ records exist.
+  struct FreeChunk {
+    void operator()(VariantValue* chunk) const { ::operator delete(chunk); }
+  };
+  using Chunk = std::unique_ptr<VariantValue, FreeChunk>;
+  static Chunk NewChunk(size_t width) {
+    return Chunk(static_cast<VariantValue*>(::operator new(kChunkRecords * width * sizeof(VariantValue))));
+  }
+
   VariantValue* Slot(size_t record) const {
     return chunks_[record / kChunkRecords].get() + (record % kChunkRecords) * width_;
   }
 
-  std::vector<std::unique_ptr<VariantValue[]>> chunks_;
+  std::vector<Chunk> chunks_;
   size_t width_ = 0;
   size_t count_ = 0;
 };

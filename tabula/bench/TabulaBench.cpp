@@ -14,8 +14,8 @@
 // the flush costs both the same and would only hide the writer's own cost.
 
 #include <malloc.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -2,6 +2,7 @@
 // Number reading, rounding, value formatting and text comparison rules of the
 // text-table database.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,58 @@ inline bool ReadPlainDecimal(std::string_view text, double& value) {
   if (digits == 0 || digits > 15) return false;
   double result = static_cast<double>(mantissa);
   if (decimals > 0) result /= kExactPowers[decimals];
+  value = negative ? -result : result;
+  return true;
+}
+
+// ReadPlainDecimal for a text of one to eight bytes held in a word: the text's
+// bytes are the first `length` bytes of `word` in memory order (the bytes after
+// them count for nothing). The same texts are read, to the same value, without
+// a branch per byte: with cells of varying length, such a branch is guessed
+// wrong about once a cell. False for any other text, and on a machine that
+// stores words with the highest byte first. Inlined always: it is the inner
+// step of reading a table.
+[[gnu::always_inline]] inline bool ReadPlainDecimalWord(uint64_t word, size_t length, double& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  if (length - 1 > 7) return false;  // none or more than eight bytes
+  unsigned first = static_cast<unsigned>(word & 0xFF);
+  bool negative = false;
+  if (first == '-' || first == '+') [[unlikely]] {
+    negative = first == '-';
+    word >>= 8;
+    if (--length == 0) return false;
+  }
+  // The point: the byte that equals "." exactly (bytes after the text are made
+  // to differ). Its bytes before it stay, the ones after it move down by one;
+  // with no point, every byte counts as before it.
+  uint64_t inText = ~uint64_t{0} >> (64 - 8 * length);
+  uint64_t x = (word ^ (kOnes * '.')) | ~inText;
+  uint64_t point = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+  uint64_t before = (point >> 7) - 1;
+  uint64_t digitBytes = (word & before) | ((word >> 8) & ~before);
+  bool hasPoint = point != 0;
+  unsigned digits = static_cast<unsigned>(length) - hasPoint;
+  if (digits == 0) return false;
+  // The digits at the top of the word with "0"s below them (the first digit is
+  // the most significant and the lowest byte); a second point or any other
+  // byte shows as a byte that is no digit.
+  unsigned pad = 64 - 8 * digits;
+  digitBytes = (digitBytes << pad) | ((kOnes * '0') & ((uint64_t{1} << pad) - 1));
+  constexpr uint64_t kNibbles = 0xF0F0F0F0F0F0F0F0;
+  if (((digitBytes & kNibbles) | (((digitBytes + kOnes * 6) & kNibbles) >> 4)) != kOnes * 0x33) return false;
+  // The digits after the point (no branch: a column of numbers with and
+  // without a point would have it guessed wrong).
+  unsigned decimals = (digits - (static_cast<unsigned>(std::countr_zero(point)) >> 3)) & (0u - hasPoint);
+  // Eight digits to their number in three multiplications.
+  digitBytes -= kOnes * '0';
+  digitBytes = digitBytes * 10 + (digitBytes >> 8);
+  digitBytes = (((digitBytes & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+                (((digitBytes >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+               32;
+  // As ReadPlainDecimal: an exact whole number over an exact power of ten (a
+  // division by 1 changes nothing).
+  double result = static_cast<double>(static_cast<uint32_t>(digitBytes)) / kExactPowers[decimals];
   value = negative ? -result : result;
   return true;
 }

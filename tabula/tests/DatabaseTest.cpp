@@ -437,3 +437,26 @@ TEST(OpenAndWrite, AnUnfinishedSaveLeavesTheOriginalAndNoTemporaryFile) {
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
+
+TEST(OpenAndWrite, AValueThatCannotBeMadeLeavesTheRecordsBeforeItWhole) {
+  // A date cell whose day number overflows raises an error in the middle of a
+  // record: the error is reported, the half-read record is dropped, and the
+  // records read before it can be used.
+  PromptScope prompts;
+  ScratchFolder folder;
+  WriteBytes(folder.File("d.dat"), "X\tDate\r\n1.5\tJan 01, 2001\r\n2.5\t123456789123\r\n3.5\tJan 02, 2001\r\n");
+  Database db;
+  db.SetIncludeTableNames(false);
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("X", DTDouble);
+  t->AddField("Date", DTDate, "", "MMM dd, yyyy");
+  db.SetDataFile(folder.File("d.dat"));
+  db.OpenDatabase(Data, false);
+  EXPECT_EQ(prompts.prompt.Calls.size(), 1u);
+  ASSERT_EQ(t->RecordCount(), 1);
+  EXPECT_EQ(t->RecordValue(1, "X").DoubleValue(), 1.5);
+  EXPECT_EQ(t->RecordValueString(1, "X"), "1.5");
+  t->MoveLast();
+  EXPECT_EQ(t->Value("X").DoubleValue(), 1.5);
+}

@@ -562,3 +562,90 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
   }
   EXPECT_EQ(checked, std::size(specials) + 200000u * 5);
 }
+
+TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
+  // Texts of up to ten bytes from an alphabet rich in the bytes that matter,
+  // with other bytes after the text in the word: the word reading takes the
+  // texts of up to eight bytes that the byte scan takes, to the same bits.
+  const char alphabet[] = "0123456789.-+ e,&/x\t";
+  uint64_t seed = 2463534242ULL;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    char bytes[16];
+    for (char& b : bytes) b = alphabet[next() % (sizeof alphabet - 1)];
+    // Mostly digits with a point or a sign here and there, as cells are.
+    size_t length = next() % 11;
+    for (size_t k = 0; k < length; ++k) {
+      if (next() % 4 != 0) bytes[k] = static_cast<char>('0' + next() % 10);
+    }
+    std::string_view text(bytes, length);
+    double scanned = -7, worded = -7;
+    bool byScan = TabulaFormat::ReadPlainDecimal(text, scanned);
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    bool byWord = TabulaFormat::ReadPlainDecimalWord(word, length, worded);
+    ASSERT_EQ(byWord, byScan && length <= 8) << text;
+    if (byWord) {
+      ASSERT_EQ(std::memcmp(&scanned, &worded, sizeof scanned), 0) << text;
+    }
+  }
+}
+
+TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
+  // Each text in a Double and a Long column amid a line and in a Double column
+  // at its end: the value read is the one the general rule gives for the cell
+  // (blanks dropped, escapes decoded, ReadNumber, Long rounding), bit for bit.
+  const std::vector<std::string> texts = {
+      "-0.5", "+1.25", "1,5", " 12 ", "1e3", "0000123.4500", "123456789012345", "1234567890123456",
+      "12345678.1234567", ".", "-", "5.", ".5", "-0", "&#49;", "&#49;.5", " 7.25", "7.25 ", "2.5", "3.5",
+      "-2.5", "0.5", "-0.5", "12345678", "1234567.8", "99999999", "-9999999", "1.2.3", "1/2", "--1", "+-1",
+      "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45"};
+  std::string content = "D\tL\tZ\tE\r\n";
+  for (const std::string& text : texts) content += text + "\t" + text + "\tx\t" + text + "\r\n";
+  ScratchFolder folder;
+  WriteBytes(folder.File("n.dat"), content);
+  Database db;
+  db.SetIncludeTableNames(false);
+  db.SetTableDelimiter("");
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("D", DTDouble);
+  t->AddField("L", DTLong);
+  t->AddField("E", DTDouble);
+  db.SetDataFile(folder.File("n.dat"));
+  ASSERT_TRUE(db.OpenDatabase(Data, false));
+  ASSERT_EQ(t->RecordCount(), static_cast<int32_t>(texts.size()));
+  auto same = [](const VariantValue& a, const VariantValue& b) {
+    if (a.Kind() != b.Kind()) return false;
+    if (a.Kind() != VariantKind::Double) return a == b;
+    double x = a.DoubleValue(), y = b.DoubleValue();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  };
+  for (size_t r = 0; r < texts.size(); ++r) {
+    std::string cell = TabulaFormat::CellValue(texts[r]);
+    double d = 0;
+    bool number = !cell.empty() && TabulaFormat::ReadNumber(cell, d);
+    VariantValue wantDouble = number ? VariantValue(d) : VariantValue::Null();
+    VariantValue wantLong = number ? VariantValue(TabulaFormat::RoundLong(d)) : VariantValue::Null();
+    auto record = static_cast<int32_t>(r + 1);
+    EXPECT_TRUE(same(t->RecordValue(record, "D"), wantDouble)) << "\"" << texts[r] << "\"";
+    EXPECT_TRUE(same(t->RecordValue(record, "L"), wantLong)) << "\"" << texts[r] << "\"";
+    EXPECT_TRUE(same(t->RecordValue(record, "E"), wantDouble)) << "\"" << texts[r] << "\" at the line's end";
+  }
+  // A few values spelled out, so that the rule itself is pinned too.
+  EXPECT_EQ(t->RecordValue(2, "D").DoubleValue(), 1.25);
+  EXPECT_EQ(t->RecordValue(3, "D").DoubleValue(), 15);
+  EXPECT_EQ(t->RecordValue(4, "D").DoubleValue(), 12);
+  EXPECT_EQ(t->RecordValue(15, "D").DoubleValue(), 1);
+  EXPECT_TRUE(std::signbit(t->RecordValue(14, "D").DoubleValue()));
+  EXPECT_EQ(t->RecordValue(19, "L").DoubleValue(), 3);   // 2.5
+  EXPECT_EQ(t->RecordValue(20, "L").DoubleValue(), 4);   // 3.5
+  EXPECT_EQ(t->RecordValue(21, "L").DoubleValue(), -2);  // -2.5
+  EXPECT_TRUE(t->RecordValue(10, "D").IsNull());         // "."
+  EXPECT_TRUE(t->RecordValue(32, "D").IsNull());         // ""
+}
