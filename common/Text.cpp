@@ -12,9 +12,9 @@
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
+#include "common/DigitPairs.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
-#include "common/Errors.h"
 
 namespace Text {
 namespace {
@@ -656,15 +656,7 @@ void AppendSeparator(std::string& out) {
     out += DecimalSeparator();
 }
 
-// "00" to "99": the digits of the numbers below 100, two at a time.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
+using Digits::kDigitPairs;
 
 // 10^n for n = 0 to 15.
 constexpr auto kUnitPowers = [] {

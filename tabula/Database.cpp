@@ -145,7 +145,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
         if (path.empty() || !FileUtilities::FileExists(path)) return true;
-        LineReader reader(TabulaFormat::ReadFileText(path));
+        LineReader reader(TabulaFormat::FileSource{path});
         if (includeTableNames_) {
           bool mayName = true;
           bool consumeAll = tables_.size() > 1;
@@ -190,7 +190,7 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
                                            : std::string(TabulaFormat::TrimBlanks(std::string_view(command).substr(from + 5)));
         }
         if (name.empty()) return nullptr;
-        LineReader reader(TabulaFormat::ReadFileText(path));
+        LineReader reader(TabulaFormat::FileSource{path});
         RecordSetPtr table = AddTable(name);
         table->Initialize();
         bool found = false;

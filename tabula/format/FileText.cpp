@@ -77,21 +77,74 @@ std::string ToFileBytes(std::string&& text) {
   return ConvertedFileBytes(text);
 }
 
-LineReader::LineReader(std::string text) : text_(std::move(text)), exhausted_(text_.empty()) {}
+LineReader::LineReader(std::string text)
+    : text_(std::move(text)), exhausted_(text_.empty()), anyText_(!text_.empty()) {}
+
+LineReader::LineReader(FileSource source)
+    : end_(false), path_(std::move(source.Path)), blockSize_(std::max<size_t>(source.BlockSize, 1)) {
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowFileError(errno, path_);
+  while (text_.empty() && !end_) ReadBlock();
+  exhausted_ = text_.empty();
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void LineReader::ReadBlock() {
+  text_.erase(0, pos_);
+  pos_ = 0;
+  size_t kept = text_.size();
+  text_.resize(kept + blockSize_);
+  ssize_t n;
+  do {
+    n = ::read(fd_, text_.data() + kept, blockSize_);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    int err = errno;
+    text_.resize(kept);
+    ThrowFileError(err, path_);
+  }
+  text_.resize(kept + static_cast<size_t>(n));
+  if (n == 0) {
+    end_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  anyText_ = true;
+  // One byte of the code page is one character: a block converts on its own.
+  std::string_view block = std::string_view(text_).substr(kept);
+  if (!Codepage::IsAscii(block)) {
+    std::string converted = Codepage::ToUtf8(block);
+    text_.resize(kept);
+    text_ += converted;
+  }
+}
 
 std::string_view LineReader::Next() {
   if (exhausted_) return {};
   ++lines_;
+  size_t p;
+  while (true) {
+    const char* data = text_.data();
+    size_t size = text_.size();
+    // The line ends at the first CR or LF: the LF is searched for first (both
+    // searches run many bytes a step), then a CR before it.
+    const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+    p = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+    if (const void* cr = std::memchr(data + pos_, '\r', p - pos_)) p = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    // A line whose end is not in the text yet, or a CR whose LF may follow in
+    // the next block, waits for more of the file.
+    if (end_ || (p < size && !(data[p] == '\r' && p + 1 == size))) break;
+    ReadBlock();
+  }
   const char* data = text_.data();
   size_t size = text_.size();
-  // The line ends at the first CR or LF: the LF is searched for first (both
-  // searches run many bytes a step), then a CR before it.
-  const void* lf = std::memchr(data + pos_, '\n', size - pos_);
-  size_t p = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
-  if (const void* cr = std::memchr(data + pos_, '\r', p - pos_)) p = static_cast<size_t>(static_cast<const char*>(cr) - data);
   std::string_view line(data + pos_, p - pos_);
   if (p >= size) {
-    finalEmpty_ = p == pos_ && size > 0;
+    finalEmpty_ = p == pos_ && anyText_;
     exhausted_ = true;
     pos_ = size;
   } else {

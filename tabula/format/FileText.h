@@ -20,12 +20,30 @@ std::string ReadFileText(const std::string& path);
 // as a numeric escape "&#n;", never replaced.
 std::string ToFileBytes(std::string&& text);
 
+// Where a LineReader takes a file's lines from: the file at `path`, read a
+// block of `blockSize` bytes at a time (the size is for tests; every size reads
+// the same lines).
+struct FileSource {
+  std::string Path;
+  size_t BlockSize = 128 * 1024;
+};
+
 // Splits text into lines the way every reader of the format does: LF, CR and
 // CR LF end a line; a final line end is followed by one more, empty, line.
+// Over a FileSource the file is read block by block as the lines are asked
+// for, each block turned from the code page into UTF-8 as ReadFileText turns
+// the whole file: a large file is read through a small buffer that stays in
+// the processor's cache, and never held whole.
 class LineReader {
  public:
   LineReader() = default;
   explicit LineReader(std::string text);
+  // Opens the file; throws a numbered file error when it cannot be opened or
+  // read (later reads throw the same way from Next).
+  explicit LineReader(FileSource source);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   // True once the last line has been handed out (an empty file has no line).
   bool Exhausted() const { return exhausted_; }
@@ -38,10 +56,21 @@ class LineReader {
   int64_t LineNumber() const { return lines_; }
 
  private:
+  // Drops the lines handed out and appends the next block of the file; sets
+  // end_ at the end of the file.
+  void ReadBlock();
+
   std::string text_;
   size_t pos_ = 0;
   bool exhausted_ = true;
   bool finalEmpty_ = false;
+  // Whether the text had any byte at all (the final empty line needs one).
+  bool anyText_ = false;
+  // The file being read; end_ once all of it is in text_ (always for a text).
+  int fd_ = -1;
+  bool end_ = true;
+  std::string path_;
+  size_t blockSize_ = 0;
   int64_t lines_ = 0;
 };
 

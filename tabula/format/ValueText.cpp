@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/DigitPairs.h"
 #include "common/Text.h"
 
 namespace TabulaFormat {
@@ -98,11 +99,7 @@ double RoundLong(double value) {
 
 namespace {
 
-// "00" to "99": two digits a step.
-constexpr char kDigitPairs[201] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using Digits::kDigitPairs;
 
 // Writes the decimal digits of `whole`, at least `minimum` of them (zeros in
 // front), so that they end just before `end`; returns where they start.

@@ -145,6 +145,36 @@ TEST(FileFormat, CrLfAcrossLargeBlocksIsOneLineEnd) {
   EXPECT_TRUE(reader.Exhausted());
 }
 
+TEST(FileFormat, AFileReadBlockByBlockGivesTheLinesOfItsWholeText) {
+  // Every block size cuts these texts somewhere: inside a line, between the CR
+  // and the LF of a line end, right after a line end, inside the code page's
+  // bytes. The lines, the final empty line and the end are those of the whole
+  // text as ReadFileText gives it.
+  ScratchFolder folder;
+  std::string path = folder.File("blocks.dat");
+  const std::string texts[] = {"", "a", "a\r\n", "\r\n", "\n\n", "x\r", "a\n\rb", "ab\r\ncd\r\n\r\nef",
+                               "one\rtwo\nthree\r\n", "40\xB0" "F\t\xE9t\xE9\r\n\x80\r\n", std::string(300, 'z') + "\r\n"};
+  for (const std::string& text : texts) {
+    WriteBytes(path, text);
+    auto lines = [](TabulaFormat::LineReader& reader) {
+      std::vector<std::pair<std::string, bool>> out;
+      while (!reader.Exhausted()) {
+        std::string line(reader.Next());
+        out.emplace_back(line, reader.AtFinalEmptyLine());
+      }
+      return out;
+    };
+    TabulaFormat::LineReader whole(TabulaFormat::ReadFileText(path));
+    const auto expected = lines(whole);
+    for (size_t block : {1, 2, 3, 5, 7, 64, 1 << 17}) {
+      TabulaFormat::LineReader reader(TabulaFormat::FileSource{path, block});
+      EXPECT_EQ(lines(reader), expected) << Visible(text) << " in blocks of " << block;
+      EXPECT_EQ(reader.LineNumber(), whole.LineNumber());
+    }
+  }
+  EXPECT_THROW(TabulaFormat::LineReader(TabulaFormat::FileSource{folder.File("missing.dat")}), std::exception);
+}
+
 namespace {
 std::shared_ptr<RecordSet> ReadColumnsTable(const std::string& content, const std::vector<std::string>& fieldNames,
                                             const std::string& tableDelimiter = {}) {
