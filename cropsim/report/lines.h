@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/Errors.h"
@@ -19,6 +20,10 @@ namespace CropSimReport {
 // the line is written.
 template <std::invocable F>
 void Line(OutputFile& file, F&& make) {
+  // A view returned by the maker would point into the maker's own row, gone
+  // by the time the line is written.
+  static_assert(!std::is_same_v<std::decay_t<std::invoke_result_t<F>>, std::string_view>,
+                "a line maker returns its text or its row, never a view of them");
   Errors::Step([&] { file.WriteLine(std::string_view(make())); });
 }
 inline void Line(OutputFile& file, std::string_view text) {
