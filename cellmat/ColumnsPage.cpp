@@ -13,6 +13,7 @@
 #include "inkwell/EntryBox.h"
 #include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
 
 using InkWell::EntryBox;
@@ -39,50 +40,6 @@ namespace {
 QRect Place(int left, int top, int width, int height) {
   return QRect(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
                platform::TwipsToPixelsY(height));
-}
-
-// The captions (labels and check boxes) are sized to their texts in the desktop's
-// font, which may be wider than the twip layout allows for. Column by column from
-// the left, the boxes a caption would run under move right, with everything that
-// stands right of them (`fixed` children excepted), until every caption ends 4
-// pixels before the next child of its row; a frame across a moved column and the
-// page widen by as much.
-void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
-  const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  std::vector<QWidget*> captions;
-  for (QWidget* child : children) {
-    auto* label = qobject_cast<QLabel*>(child);
-    if (label && label->frameShape() == QFrame::NoFrame && !label->text().isEmpty()) captions.push_back(label);
-    if (auto* check = qobject_cast<QCheckBox*>(child)) {
-      check->resize(std::max(check->width(), check->sizeHint().width()), check->height());
-      captions.push_back(check);
-    }
-  }
-  auto moves = [&](const QWidget* w) { return std::find(fixed.begin(), fixed.end(), w) == fixed.end(); };
-  for (qsizetype round = 0; round < children.size(); ++round) {
-    int column = std::numeric_limits<int>::max(), shift = 0;
-    for (QWidget* caption : captions) {
-      // The caption's text line (through its middle) and the next child it crosses.
-      const QRect text(caption->x(), caption->geometry().center().y(), caption->sizeHint().width(), 1);
-      const QWidget* next = nullptr;
-      for (QWidget* child : children)
-        if (child->x() > text.x() && !qobject_cast<QGroupBox*>(child) && child->y() <= text.y() &&
-            text.y() <= child->geometry().bottom() && (!next || child->x() < next->x()))
-          next = child;
-      const int need = next ? text.right() + 1 + 4 - next->x() : 0;  // 4 pixels between a caption and its box
-      if (need <= 0 || next->x() > column) continue;
-      shift = next->x() < column ? need : std::max(shift, need);
-      column = next->x();
-    }
-    if (shift <= 0) return;
-    for (QWidget* child : children) {
-      if (child->x() >= column && moves(child))
-        child->move(child->x() + shift, child->y());
-      else if (qobject_cast<QGroupBox*>(child) && child->geometry().right() >= column)
-        child->resize(child->width() + shift, child->height());
-    }
-    page.resize(page.width() + shift, page.height());
-  }
 }
 
 // The item whose data is `value` becomes current; none carries it: the list keeps its item.
@@ -289,7 +246,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     cbInsert_ = button("Insert", Place(1830, 3960, 1005, 300), &ColumnsPage::Insert);
     cbAdd_ = button("Add", Place(2835, 3960, 1005, 300), &ColumnsPage::Add);
     cbDelete_ = button("Delete", Place(3840, 3960, 1005, 300), &ColumnsPage::Delete);
-    MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
+    WidgetPack::MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
     SetColumnInformation();
   });
 }

@@ -1,12 +1,15 @@
 #include "widgetpack/PageSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/EventFilters.h"
 #include "widgetpack/Constants.h"
@@ -30,18 +33,42 @@ void FilterDigits(QLineEdit& box) {
   });
 }
 
-void MakeRoomForCaptions(QWidget& page, int columnTwips) {
-  const int column = platform::TwipsToPixelsX(columnTwips);
+void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
   const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  int captionsEnd = 0;
-  for (QWidget* child : children)
-    if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty() && label->x() < column)
-      captionsEnd = std::max(captionsEnd, label->x() + label->sizeHint().width());
-  const int shift = captionsEnd + 4 - column;  // 4 pixels between a caption and its box
-  if (shift <= 0) return;
-  for (QWidget* child : children)
-    if (child->x() >= column && !qobject_cast<QPushButton*>(child)) child->move(child->x() + shift, child->y());
-  page.resize(page.width() + shift, page.height());
+  std::vector<QWidget*> captions;
+  for (QWidget* child : children) {
+    auto* label = qobject_cast<QLabel*>(child);
+    if (label && label->frameShape() == QFrame::NoFrame && !label->text().isEmpty()) captions.push_back(label);
+    if (auto* check = qobject_cast<QCheckBox*>(child)) {
+      check->resize(std::max(check->width(), check->sizeHint().width()), check->height());
+      captions.push_back(check);
+    }
+  }
+  auto moves = [&](const QWidget* w) { return std::find(fixed.begin(), fixed.end(), w) == fixed.end(); };
+  for (qsizetype round = 0; round < children.size(); ++round) {
+    int column = std::numeric_limits<int>::max(), shift = 0;
+    for (QWidget* caption : captions) {
+      // The caption's text line (through its middle) and the next child it crosses.
+      const QRect text(caption->x(), caption->geometry().center().y(), caption->sizeHint().width(), 1);
+      const QWidget* next = nullptr;
+      for (QWidget* child : children)
+        if (child->x() > text.x() && !qobject_cast<QGroupBox*>(child) && child->y() <= text.y() &&
+            text.y() <= child->geometry().bottom() && (!next || child->x() < next->x()))
+          next = child;
+      const int need = next ? text.right() + 1 + 4 - next->x() : 0;  // 4 pixels between a caption and its box
+      if (need <= 0 || next->x() > column) continue;
+      shift = next->x() < column ? need : std::max(shift, need);
+      column = next->x();
+    }
+    if (shift <= 0) return;
+    for (QWidget* child : children) {
+      if (child->x() >= column && moves(child))
+        child->move(child->x() + shift, child->y());
+      else if (qobject_cast<QGroupBox*>(child) && child->geometry().right() >= column)
+        child->resize(child->width() + shift, child->height());
+    }
+    page.resize(page.width() + shift, page.height());
+  }
 }
 
 int32_t WholeNumber(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Screen.h"
 
@@ -21,11 +22,13 @@ W* PlaceChild(W* widget, int left, int top, int width, int height) {
   return widget;
 }
 
-// The captions of a page are sized to their texts in the desktop's font, which
-// may be wider than the twip layout allows for: when a caption left of
-// `columnTwips` would run under the boxes of that column, the column (every
-// child starting at it, buttons excepted) and the page move right to make room.
-void MakeRoomForCaptions(QWidget& page, int columnTwips);
+// The captions (labels and check boxes) are sized to their texts in the desktop's
+// font, which may be wider than the twip layout allows for. Column by column from
+// the left, the boxes a caption would run under move right, with everything that
+// stands right of them (`fixed` children excepted), until every caption ends 4
+// pixels before the next child of its row; a frame across a moved column and the
+// page widen by as much.
+void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed = {});
 
 // The key filter of a number box: Enter and line feed move the focus on, digits
 // and control characters pass, everything else is dropped.
