@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -224,6 +225,9 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
       sentence += ".  ";
     }
     lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
+    // The desktop's font may need more height for the message than its box
+    // was drawn with: the box grows into the room below it.
+    lError_->resize(lError_->width(), std::max(PixelsY(555), lError_->heightForWidth(lError_->width())));
     lAction_->setText(Q(action));
     lProgress_->clear();
   });

@@ -137,6 +137,8 @@ TEST_F(ErrorReportTest, MissingLogIsNeitherNamedNorClaimed) {
     EXPECT_EQ(Text(Label(&dialog, "LError")), "An error has occured in the application Kova.  " + kUnpredictable +
                                                   "No event log could be written for this program.");
     EXPECT_EQ(Text(Label(&dialog, "LAction")).find("this file"), std::string::npos);
+    QLabel* message = Label(&dialog, "LError");
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));  // every line whole
     if (missing.empty()) GuiTest::SaveScreenshot(&dialog, "ErrorReport_NoLog");
   }
 }
