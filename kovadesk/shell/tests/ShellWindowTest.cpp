@@ -116,6 +116,8 @@ TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
   // A soil file is not remembered.
   Shell::OpenSoil(Document("Soil/loam.ksl"));
   EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+  // Stored with a backslash, shown with "/".
+  EXPECT_EQ(MainWindow()->findChild<QAction*>("MenuRecent1")->text().toStdString(), "&1. Climate/E.kcl");
 
   // Hidden entries are still kept; full access shows whole paths.
   Globals().ShowRecentFiles = false;
