@@ -256,6 +256,6 @@ TEST_F(TriangleTest, Looks) {
   EXPECT_EQ(pixel(10, 75), QColor(Qt::white));
   Save(platform::guitest::Grab(t), "triangle-40-30");
   t.SetRange(5, 5);
-  Save(t.RenderImage(1.0), "triangle-minimums-5");
+  Save(platform::guitest::Grab(t), "triangle-minimums-5");
   EXPECT_EQ(t.RenderImage(1.0).pixelColor(TexturePoint(t.Geometry(), 50, 3)), QColor(Qt::white));
 }
