@@ -348,7 +348,15 @@ TEST_F(TabsTest, LooksInItsMainStates) {
   t.SetForeColorSelected(0x800000);
   Save(t.RenderImage(1), "tabs-behind-subtraction");
   t.SetTabDisplay(2, false);
-  Save(t.RenderImage(1), "tabs-hidden-selected");
+  const QImage hidden = t.RenderImage(1);
+  Save(hidden, "tabs-hidden-selected");
+  // A hidden selected tab has nothing to join the page to: the page is drawn
+  // without its border, as with no selected tab, and the tabs behind keep theirs.
+  const ColorValue page = platform::ResolveColor(t.BackColor());
+  for (const QPoint corner : {QPoint(0, t.PageTop() + 4), QPoint(0, 119), QPoint(359, 119)})
+    EXPECT_EQ(PixelAt(hidden, corner.x(), corner.y()), page) << corner.x() << "," << corner.y();
+  const Tab& first = *t.TabItems()[0];
+  EXPECT_EQ(PixelAt(hidden, first.Left(), t.RowTop(1) + t.TabTaper()), Sys(platform::ColorButtonHighlight));
   t.SetTabDisplay(2, true);
   t.SetJustifyTabMargin(true);
   t.SetEnabled(false);
