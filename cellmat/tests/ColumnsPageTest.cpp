@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -102,6 +104,58 @@ TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
     }
   }
   for (QWidget* child : children) EXPECT_TRUE(page->rect().contains(child->geometry())) << child->metaObject()->className();
+}
+
+// Every check box shows its whole square: the square lies inside the box and no
+// other control of the page covers any of it. The rows of check boxes are 14
+// pixels apart, and the test style's square is 14 pixels tall.
+TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
+  auto* page = new ColumnsPage(container);
+  Show();
+  const QList<QWidget*> children = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* child : children) {
+    auto* check = qobject_cast<QCheckBox*>(child);
+    if (!check) continue;
+    const std::string name = check->text().toStdString();
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    const QRect square = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    EXPECT_TRUE(check->rect().contains(square)) << name;
+    const QRect onPage = square.translated(check->pos());
+    for (QWidget* other : children)
+      if (other != check && !qobject_cast<QGroupBox*>(other)) {
+        EXPECT_FALSE(other->geometry().intersects(onPage)) << name << " under " << other->metaObject()->className();
+      }
+  }
+}
+
+// The Button frame's top line runs above the fields it holds (through its
+// caption), not across its first row of fields.
+TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
+  auto* page = new ColumnsPage(container);
+  Show();
+  auto* frame = page->findChild<QGroupBox*>();
+  ASSERT_TRUE(frame);
+  const QImage image = platform::guitest::Grab(*frame);
+  // The top line: the first row drawn across the frame's middle half, which its
+  // caption (at the left) leaves as the page's background in the top row.
+  const int from = image.width() / 4, to = image.width() * 3 / 4;
+  const QColor background = image.pixelColor(from, 0);
+  int line = -1;
+  for (int y = 0; y < image.height() && line < 0; ++y) {
+    int drawn = 0;
+    for (int x = from; x < to; ++x) drawn += image.pixelColor(x, y) != background;
+    if (drawn == to - from) line = frame->y() + y;
+  }
+  ASSERT_GE(line, 0);
+  int fields = 0;
+  for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child == frame || !frame->geometry().contains(child->geometry())) continue;
+    ++fields;
+    EXPECT_GT(child->y(), line) << child->metaObject()->className();
+  }
+  EXPECT_EQ(fields, 12);
 }
 
 }  // namespace CellMatTest
