@@ -18,7 +18,16 @@ using CellMat::ColumnsPage;
 
 namespace CellMatTest {
 
-class ColumnsPageTest : public GuiTest {};
+class ColumnsPageTest : public GuiTest {
+ protected:
+  // A new page, shown, and its controls.
+  QList<QWidget*> ShowPage() {
+    page = new ColumnsPage(container);
+    Show();
+    return page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+  ColumnsPage* page = nullptr;
+};
 
 TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
   auto* grid = new CellMat::EntryGrid(container);
@@ -87,9 +96,7 @@ TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
 // caption (a label or a check box's text) ends before the next control of its
 // row, and the page holds every control.
 TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
-  auto* page = new ColumnsPage(container);
-  Show();
-  const QList<QWidget*> children = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget*> children = ShowPage();
   for (QWidget* caption : children) {
     auto* label = qobject_cast<QLabel*>(caption);
     auto* check = qobject_cast<QCheckBox*>(caption);
@@ -110,9 +117,7 @@ TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
 // other control of the page covers any of it. The rows of check boxes are 14
 // pixels apart, and the test style's square is 14 pixels tall.
 TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
-  auto* page = new ColumnsPage(container);
-  Show();
-  const QList<QWidget*> children = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget*> children = ShowPage();
   for (QWidget* child : children) {
     auto* check = qobject_cast<QCheckBox*>(child);
     if (!check) continue;
@@ -133,8 +138,7 @@ TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
 // The Button frame's top line runs above the fields it holds (through its
 // caption), not across its first row of fields.
 TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
-  auto* page = new ColumnsPage(container);
-  Show();
+  const QList<QWidget*> children = ShowPage();
   auto* frame = page->findChild<QGroupBox*>();
   ASSERT_TRUE(frame);
   const QImage image = platform::guitest::Grab(*frame);
@@ -150,7 +154,7 @@ TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
   }
   ASSERT_GE(line, 0);
   int fields = 0;
-  for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (QWidget* child : children) {
     if (child == frame || !frame->geometry().contains(child->geometry())) continue;
     ++fields;
     EXPECT_GT(child->y(), line) << child->metaObject()->className();
