@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 
@@ -158,7 +158,11 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     };
     auto check = [&](const char* caption, QRect place) {
       auto* c = new QCheckBox(QString::fromLatin1(caption), this);
-      c->setGeometry(place.adjusted(0, 0, 0, 4));
+      // The layout gives a check box 13 pixels on rows 14 apart; the desktop's
+      // square may be taller. The box grows to the square's height and no more,
+      // so that it covers neither the row below nor the boxes under it.
+      place.setHeight(std::max(place.height(), c->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, c)));
+      c->setGeometry(place);
       connect(c, &QCheckBox::clicked, this, [this] { MarkChanged(); });
       return c;
     };
@@ -220,7 +224,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     ebDefaultDateSelect_ =
         box("Default Date Select:", 3420, 1200, Place(4860, 1140, 1995, 315), InkWell::FloatingPointAndButton);
     cbUpdateDateSelect_ = check("Update Date Select:", Place(3420, 1500, 3435, 195));
-    (new QGroupBox(QStringLiteral("Button"), this))->setGeometry(Place(3420, 1740, 3435, 2175));
+    (new WidgetPack::PageFrame(QStringLiteral("Button"), this))->setGeometry(Place(3420, 1740, 3435, 2175));
     cbButtonDisplay_ = list("Display:", 3600, 1935, Place(4560, 1890, 1995, 315),
                             {{"Default", 0}, {"Caption", 1}, {"Image", 2}});
     ebButtonBackColor_ =

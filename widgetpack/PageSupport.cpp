@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/DeviceContext.h"
 #include "platform/EventFilters.h"
 #include "widgetpack/Constants.h"
 #include "common/Text.h"
@@ -69,6 +70,23 @@ void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
     }
     page.resize(page.width() + shift, page.height());
   }
+}
+
+int PageFrame::LineTop() const { return fontMetrics().height() / 2; }
+
+void PageFrame::paintEvent(QPaintEvent*) {
+  constexpr int captionLeft = 8, captionGap = 2;  // pixels
+  platform::DeviceContext dc(*this);
+  RectangleType edge{0, LineTop(), width(), height()};
+  dc.DrawEdge(edge, platform::EdgeEtched, platform::BorderRect);
+  if (title().isEmpty()) return;
+  const QFontMetrics metrics = fontMetrics();
+  const QRect caption(captionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+  QPainter& painter = dc.Painter();
+  painter.fillRect(caption.adjusted(-captionGap, 0, captionGap, 0), palette().color(QPalette::Window));
+  painter.setFont(font());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
 
 int32_t WholeNumber(const QString& text) {

@@ -1,8 +1,10 @@
 #pragma once
 // What the property pages of this library share: children placed in twips, the
-// key filter and the whole-number reading of their number boxes, and the guard
-// that keeps a page's handlers from acting while the page fills its own boxes.
+// frame around a group of fields, the key filter and the whole-number reading of
+// their number boxes, and the guard that keeps a page's handlers from acting
+// while the page fills its own boxes.
 
+#include <QGroupBox>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -29,6 +31,21 @@ W* PlaceChild(W* widget, int left, int top, int width, int height) {
 // pixels before the next child of its row; a frame across a moved column and the
 // page widen by as much.
 void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed = {});
+
+// A frame around a group of a page's fields, drawn as the twip layouts expect it:
+// an etched rectangle whose top line runs through the middle of its caption, so
+// that the fields placed just under the caption stand inside it. (The desktop's
+// group box may draw its line below the caption, across the first row of fields.)
+// The fields are the page's children, not the frame's.
+class PageFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  // The frame's top line, in pixels from the frame's top.
+  int LineTop() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // The key filter of a number box: Enter and line feed move the focus on, digits
 // and control characters pass, everything else is dropped.

@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -16,7 +18,16 @@ using CellMat::ColumnsPage;
 
 namespace CellMatTest {
 
-class ColumnsPageTest : public GuiTest {};
+class ColumnsPageTest : public GuiTest {
+ protected:
+  // A new page, shown, and its controls.
+  QList<QWidget*> ShowPage() {
+    page = new ColumnsPage(container);
+    Show();
+    return page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+  ColumnsPage* page = nullptr;
+};
 
 TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
   auto* grid = new CellMat::EntryGrid(container);
@@ -85,9 +96,7 @@ TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
 // caption (a label or a check box's text) ends before the next control of its
 // row, and the page holds every control.
 TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
-  auto* page = new ColumnsPage(container);
-  Show();
-  const QList<QWidget*> children = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget*> children = ShowPage();
   for (QWidget* caption : children) {
     auto* label = qobject_cast<QLabel*>(caption);
     auto* check = qobject_cast<QCheckBox*>(caption);
@@ -102,6 +111,55 @@ TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
     }
   }
   for (QWidget* child : children) EXPECT_TRUE(page->rect().contains(child->geometry())) << child->metaObject()->className();
+}
+
+// Every check box shows its whole square: the square lies inside the box and no
+// other control of the page covers any of it. The rows of check boxes are 14
+// pixels apart, and the test style's square is 14 pixels tall.
+TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
+  const QList<QWidget*> children = ShowPage();
+  for (QWidget* child : children) {
+    auto* check = qobject_cast<QCheckBox*>(child);
+    if (!check) continue;
+    const std::string name = check->text().toStdString();
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    const QRect square = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    EXPECT_TRUE(check->rect().contains(square)) << name;
+    const QRect onPage = square.translated(check->pos());
+    for (QWidget* other : children)
+      if (other != check && !qobject_cast<QGroupBox*>(other)) {
+        EXPECT_FALSE(other->geometry().intersects(onPage)) << name << " under " << other->metaObject()->className();
+      }
+  }
+}
+
+// The Button frame's top line runs above the fields it holds (through its
+// caption), not across its first row of fields.
+TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
+  const QList<QWidget*> children = ShowPage();
+  auto* frame = page->findChild<QGroupBox*>();
+  ASSERT_TRUE(frame);
+  const QImage image = platform::guitest::Grab(*frame);
+  // The top line: the first row drawn across the frame's middle half, which its
+  // caption (at the left) leaves as the page's background in the top row.
+  const int from = image.width() / 4, to = image.width() * 3 / 4;
+  const QColor background = image.pixelColor(from, 0);
+  int line = -1;
+  for (int y = 0; y < image.height() && line < 0; ++y) {
+    int drawn = 0;
+    for (int x = from; x < to; ++x) drawn += image.pixelColor(x, y) != background;
+    if (drawn == to - from) line = frame->y() + y;
+  }
+  ASSERT_GE(line, 0);
+  int fields = 0;
+  for (QWidget* child : children) {
+    if (child == frame || !frame->geometry().contains(child->geometry())) continue;
+    ++fields;
+    EXPECT_GT(child->y(), line) << child->metaObject()->className();
+  }
+  EXPECT_EQ(fields, 12);
 }
 
 }  // namespace CellMatTest

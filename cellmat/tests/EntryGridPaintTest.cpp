@@ -37,6 +37,9 @@ TEST_F(EntryGridPaintTest, MainStates) {
   g.SetRecordlessEntries(2);
   QApplication::processEvents();
   Save(platform::guitest::Grab(g), QStringLiteral("EntryGrid_recordless"));
+  // The bar that scrolled the records is disabled now: greyed arrows, no thumb.
+  EXPECT_FALSE(g.SBVertical()->Enabled());
+  EXPECT_EQ(g.SBVertical()->MaxValue(), 1);
 }
 
 // A header cell shows its caption lines above its units line: a band set too low
