@@ -298,28 +298,36 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     }
   };
   // What each column read needs, looked up once for all lines.
+  enum class CellKind : uint8_t { Double, Long, Text, Other };
   struct ReadColumn {
-    int32_t Column;
-    int32_t Field;
+    size_t Cell;
     ::Field* Target;
     size_t Value;
+    int32_t Field;
+    // A Double or Long cell of up to eight bytes is read first as a plain
+    // decimal in one word, a Text cell with no blank at its ends and no escape
+    // is taken as it stands; any other cell (blanks, an escape, group commas,
+    // an exponent, more digits, no digit) takes the general way. Both give the
+    // same value, bit for bit.
+    CellKind Kind;
     bool Extremes;
     bool Filtered;
-    // A Double or Long column: a cell of up to eight bytes is read first as a
-    // plain decimal in one word; any other cell (blanks, an escape, group
-    // commas, an exponent, more digits, no digit) takes the general way. Both
-    // give the same value, bit for bit.
-    bool Number;
-    bool Long;
+    bool Checked;
   };
   std::vector<ReadColumn> readColumns;
   for (const Column& col : columns) {
     ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
     bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
     DataTypeEnum type = target->DataType();
-    readColumns.push_back({col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(),
-                           filtered, type == DTDouble || type == DTLong, type == DTLong});
+    CellKind kind = type == DTDouble ? CellKind::Double
+                    : type == DTLong ? CellKind::Long
+                    : type == DTString ? CellKind::Text
+                                       : CellKind::Other;
+    bool extremes = target->TracksExtremes();
+    readColumns.push_back({static_cast<size_t>(col.Column - 1), target, static_cast<size_t>(col.Field - 1), col.Field, kind,
+                           extremes, filtered, extremes || filtered});
   }
+  const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
   // The last line read, copied out only when the read ends: the reader's text
@@ -348,36 +356,38 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       try {
         const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
         for (const ReadColumn& col : readColumns) {
-          Field& field = *col.Target;
           VariantValue& value = record[col.Value];
-          const auto c = static_cast<size_t>(col.Column - 1);
-          if (c >= cellCount) {
+          if (col.Cell >= cellCount) [[unlikely]] {
             value = VariantValue::Null();
           } else {
-            const size_t start = starts[c];
-            const size_t length = starts[c + 1] - delim.size() - start;
-            uint64_t word = 0;
-            double number = 0;
-            if (col.Number && length <= 8) {
-              // Eight bytes from the cell's start; only the cell's own at the end of the line.
-              if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
-              else std::memcpy(&word, line.data() + start, length);
-            }
-            if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
-              value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+            const size_t start = starts[col.Cell];
+            const size_t length = starts[col.Cell + 1] - delimSize - start;
+            const char* cell = line.data() + start;
+            // Eight bytes from the cell's start, those after it masked off: a
+            // line is followed by enough readable bytes.
+            uint64_t word;
+            std::memcpy(&word, cell, 8);
+            double number;
+            if (col.Kind <= CellKind::Long && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
+              value = col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+            } else if (col.Kind == CellKind::Text && length > 0 && cell[0] != ' ' && cell[length - 1] != ' ' &&
+                       std::memchr(cell, '&', length) == nullptr) {
+              value = VariantValue(std::string_view(cell, length));
             } else {
-              value = GeneralCellValue(field, line.substr(start, length), scratch);
+              value = GeneralCellValue(*col.Target, std::string_view(cell, length), scratch);
             }
-            if (col.Extremes) field.TrackExtremes(value);
           }
-          if (col.Filtered) {
-            for (const Filter& filter : filters_) {
-              if (filter.Field == col.Field && !TestFilter(filter, value)) {
-                keep = false;
-                break;
+          if (col.Checked) [[unlikely]] {
+            if (col.Extremes) col.Target->TrackExtremes(value);
+            if (col.Filtered) {
+              for (const Filter& filter : filters_) {
+                if (filter.Field == col.Field && !TestFilter(filter, value)) {
+                  keep = false;
+                  break;
+                }
               }
+              if (!keep) break;
             }
-            if (!keep) break;
           }
         }
       } catch (...) {

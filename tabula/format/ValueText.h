@@ -53,6 +53,17 @@ inline bool ReadPlainDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// The bytes of a word that hold a text of 0 to 8 bytes, its first byte lowest.
+inline constexpr uint64_t kWordTextMasks[] = {0,
+                                              0xFF,
+                                              0xFFFF,
+                                              0xFFFFFF,
+                                              0xFFFFFFFF,
+                                              0xFFFFFFFFFF,
+                                              0xFFFFFFFFFFFF,
+                                              0xFFFFFFFFFFFFFF,
+                                              ~uint64_t{0}};
+
 // ReadPlainDecimal for a text of one to eight bytes held in a word: the text's
 // bytes are the first `length` bytes of `word` in memory order (the bytes after
 // them count for nothing). The same texts are read, to the same value, without
@@ -71,36 +82,31 @@ inline bool ReadPlainDecimal(std::string_view text, double& value) {
     word >>= 8;
     if (--length == 0) return false;
   }
-  // The point: the byte that equals "." exactly (bytes after the text are made
-  // to differ). Its bytes before it stay, the ones after it move down by one;
-  // with no point, every byte counts as before it.
-  uint64_t inText = ~uint64_t{0} >> (64 - 8 * length);
-  uint64_t x = (word ^ (kOnes * '.')) | ~inText;
-  uint64_t point = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
-  uint64_t before = (point >> 7) - 1;
-  uint64_t digitBytes = (word & before) | ((word >> 8) & ~before);
-  bool hasPoint = point != 0;
-  unsigned digits = static_cast<unsigned>(length) - hasPoint;
-  if (digits == 0) return false;
-  // The digits at the top of the word with "0"s below them (the first digit is
-  // the most significant and the lowest byte); a second point or any other
-  // byte shows as a byte that is no digit.
-  unsigned pad = 64 - 8 * digits;
-  digitBytes = (digitBytes << pad) | ((kOnes * '0') & ((uint64_t{1} << pad) - 1));
-  constexpr uint64_t kNibbles = 0xF0F0F0F0F0F0F0F0;
-  if (((digitBytes & kNibbles) | (((digitBytes + kOnes * 6) & kNibbles) >> 4)) != kOnes * 0x33) return false;
-  // The digits after the point (no branch: a column of numbers with and
-  // without a point would have it guessed wrong).
-  unsigned decimals = (digits - (static_cast<unsigned>(std::countr_zero(point)) >> 3)) & (0u - hasPoint);
-  // Eight digits to their number in three multiplications.
-  digitBytes -= kOnes * '0';
-  digitBytes = digitBytes * 10 + (digitBytes >> 8);
-  digitBytes = (((digitBytes & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
-                (((digitBytes >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
-               32;
-  // As ReadPlainDecimal: an exact whole number over an exact power of ten (a
-  // division by 1 changes nothing).
-  double result = static_cast<double>(static_cast<uint32_t>(digitBytes)) / kExactPowers[decimals];
+  // Digits become their values 0..9 and a point 0x1E; the bytes after the
+  // text become 0.
+  const uint64_t t = (word ^ (kOnes * '0')) & kWordTextMasks[length];
+  // The first point (the lowest byte that is 0x1E: a byte above an exact match
+  // may show as one too, but never below it) is taken out, the digits after it
+  // moving down by one byte. A second point, or any byte that is no digit, is
+  // then a byte above 9.
+  const uint64_t eq = t ^ (kOnes * 0x1E);
+  const uint64_t points = (eq - kOnes) & ~eq & kHigh;
+  const uint64_t point = points & (0 - points);
+  const uint64_t before = (point >> 7) - 1;
+  uint64_t d = (t & before) | ((t >> 8) & ~before);
+  const bool noDigit = length == static_cast<size_t>(point != 0);
+  if (((((d & ~kHigh) + kOnes * (0x80 - 10)) | d) & kHigh) != 0 || noDigit) return false;
+  // The digits as the first of eight, the missing ones after them 0: the whole
+  // number of the eight is the digits' number times 10^(8 - digits).
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+       (((d >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+      32;
+  // Over 10^(8 - digits before the point): the same quotient as the digits'
+  // number over 10^decimals, so the same rounding. With no point, the end of
+  // the text stands for it (for eight bytes, the end of the word).
+  const auto whole = static_cast<unsigned>(std::countr_zero(point | (kWordTextMasks[length] + 1))) >> 3;
+  const double result = static_cast<double>(static_cast<uint32_t>(d)) / kExactPowers[8 - whole];
   value = negative ? -result : result;
   return true;
 }

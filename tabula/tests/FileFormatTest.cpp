@@ -597,7 +597,7 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
   // Texts of up to ten bytes from an alphabet rich in the bytes that matter,
   // with other bytes after the text in the word: the word reading takes the
   // texts of up to eight bytes that the byte scan takes, to the same bits.
-  const char alphabet[] = "0123456789.-+ e,&/x\t";
+  const char alphabet[] = "0123456789.-+ e,&/x\t:?\x1e\x9e\xae\xb5\xfe";
   uint64_t seed = 2463534242ULL;
   auto next = [&] {
     seed ^= seed << 13;
