@@ -627,16 +627,18 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
 }
 
 TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
-  // Each text in a Double and a Long column amid a line and in a Double column
-  // at its end: the value read is the one the general rule gives for the cell
-  // (blanks dropped, escapes decoded, ReadNumber, Long rounding), bit for bit.
+  // Each text in a Double, a Long and a String column amid a line and in a
+  // Double column at its end: the value read is the one the general rule gives
+  // for the cell (blanks dropped, escapes decoded, ReadNumber, Long rounding;
+  // the text itself, none for an empty one), bit for bit.
   const std::vector<std::string> texts = {
       "-0.5", "+1.25", "1,5", " 12 ", "1e3", "0000123.4500", "123456789012345", "1234567890123456",
       "12345678.1234567", ".", "-", "5.", ".5", "-0", "&#49;", "&#49;.5", " 7.25", "7.25 ", "2.5", "3.5",
       "-2.5", "0.5", "-0.5", "12345678", "1234567.8", "99999999", "-9999999", "1.2.3", "1/2", "--1", "+-1",
-      "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45"};
+      "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45", "a&amp;b", "  ",
+      "x y", " x", "x "};
   std::string content = "D\tL\tZ\tE\r\n";
-  for (const std::string& text : texts) content += text + "\t" + text + "\tx\t" + text + "\r\n";
+  for (const std::string& text : texts) content += text + "\t" + text + "\t" + text + "\t" + text + "\r\n";
   ScratchFolder folder;
   WriteBytes(folder.File("n.dat"), content);
   Database db;
@@ -647,6 +649,7 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   t->AddField("D", DTDouble);
   t->AddField("L", DTLong);
   t->AddField("E", DTDouble);
+  t->AddField("Z", DTString);
   db.SetDataFile(folder.File("n.dat"));
   ASSERT_TRUE(db.OpenDatabase(Data, false));
   ASSERT_EQ(t->RecordCount(), static_cast<int32_t>(texts.size()));
@@ -666,6 +669,8 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
     EXPECT_TRUE(same(t->RecordValue(record, "D"), wantDouble)) << "\"" << texts[r] << "\"";
     EXPECT_TRUE(same(t->RecordValue(record, "L"), wantLong)) << "\"" << texts[r] << "\"";
     EXPECT_TRUE(same(t->RecordValue(record, "E"), wantDouble)) << "\"" << texts[r] << "\" at the line's end";
+    EXPECT_TRUE(same(t->RecordValue(record, "Z"), cell.empty() ? VariantValue::Null() : VariantValue(cell)))
+        << "\"" << texts[r] << "\" as a text";
   }
   // A few values spelled out, so that the rule itself is pinned too.
   EXPECT_EQ(t->RecordValue(2, "D").DoubleValue(), 1.25);
