@@ -313,6 +313,8 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     bool Extremes;
     bool Filtered;
     bool Checked;
+    // Read together with the next column: both are number columns.
+    bool PairsWithNext;
   };
   std::vector<ReadColumn> readColumns;
   for (const Column& col : columns) {
@@ -325,7 +327,10 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
                                        : CellKind::Other;
     bool extremes = target->TracksExtremes();
     readColumns.push_back({static_cast<size_t>(col.Column - 1), target, static_cast<size_t>(col.Field - 1), col.Field, kind,
-                           extremes, filtered, extremes || filtered});
+                           extremes, filtered, extremes || filtered, false});
+  }
+  for (size_t k = 0; k + 1 < readColumns.size(); ++k) {
+    if (readColumns[k].Kind <= CellKind::Long && readColumns[k + 1].Kind <= CellKind::Long) readColumns[k++].PairsWithNext = true;
   }
   const size_t delimSize = delim.size();
   std::string scratch;
@@ -355,39 +360,66 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       bool keep = true;
       try {
         const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
-        for (const ReadColumn& col : readColumns) {
-          VariantValue& value = record[col.Value];
+        auto cellText = [&](const ReadColumn& col) {
+          const size_t start = starts[col.Cell];
+          return std::string_view(line.data() + start, starts[col.Cell + 1] - delimSize - start);
+        };
+        // Eight bytes from the cell's start, those after it masked off: a
+        // line is followed by enough readable bytes.
+        auto cellWord = [](std::string_view cell) {
+          uint64_t word;
+          std::memcpy(&word, cell.data(), 8);
+          return word;
+        };
+        auto setNumber = [](const ReadColumn& col, VariantValue& value, double number) {
+          value = col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+        };
+        auto readCell = [&](const ReadColumn& col, VariantValue& value) {
           if (col.Cell >= cellCount) [[unlikely]] {
             value = VariantValue::Null();
+            return;
+          }
+          const std::string_view cell = cellText(col);
+          double number;
+          if (col.Kind <= CellKind::Long && TabulaFormat::ReadPlainDecimalWord(cellWord(cell), cell.size(), number)) {
+            setNumber(col, value, number);
+          } else if (col.Kind == CellKind::Text && !cell.empty() && cell.front() != ' ' && cell.back() != ' ' &&
+                     std::memchr(cell.data(), '&', cell.size()) == nullptr) {
+            value = VariantValue(cell);
           } else {
-            const size_t start = starts[col.Cell];
-            const size_t length = starts[col.Cell + 1] - delimSize - start;
-            const char* cell = line.data() + start;
-            // Eight bytes from the cell's start, those after it masked off: a
-            // line is followed by enough readable bytes.
-            uint64_t word;
-            std::memcpy(&word, cell, 8);
-            double number;
-            if (col.Kind <= CellKind::Long && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
-              value = col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
-            } else if (col.Kind == CellKind::Text && length > 0 && cell[0] != ' ' && cell[length - 1] != ' ' &&
-                       std::memchr(cell, '&', length) == nullptr) {
-              value = VariantValue(std::string_view(cell, length));
-            } else {
-              value = GeneralCellValue(*col.Target, std::string_view(cell, length), scratch);
+            value = GeneralCellValue(*col.Target, cell, scratch);
+          }
+        };
+        // False when a filter turns the record down.
+        auto check = [&](const ReadColumn& col, const VariantValue& value) {
+          if (col.Extremes) col.Target->TrackExtremes(value);
+          if (col.Filtered) {
+            for (const Filter& filter : filters_) {
+              if (filter.Field == col.Field && !TestFilter(filter, value)) return false;
             }
           }
-          if (col.Checked) [[unlikely]] {
-            if (col.Extremes) col.Target->TrackExtremes(value);
-            if (col.Filtered) {
-              for (const Filter& filter : filters_) {
-                if (filter.Field == col.Field && !TestFilter(filter, value)) {
-                  keep = false;
-                  break;
-                }
-              }
-              if (!keep) break;
-            }
+          return true;
+        };
+        for (size_t k = 0; k < readColumns.size() && keep; ++k) {
+          const ReadColumn& col = readColumns[k];
+          VariantValue& value = record[col.Value];
+          if (col.PairsWithNext && readColumns[k + 1].Cell < cellCount && col.Cell < cellCount) {
+            // Two number cells read at once; a cell the pair leaves is read on its own.
+            const ReadColumn& next = readColumns[++k];
+            VariantValue& nextValue = record[next.Value];
+            const std::string_view cell = cellText(col), nextCell = cellText(next);
+            double number = 0, nextNumber = 0;
+            const unsigned read = TabulaFormat::ReadPlainDecimalWordPair(cellWord(cell), cell.size(), cellWord(nextCell),
+                                                                         nextCell.size(), number, nextNumber);
+            if (read & 1) setNumber(col, value, number);
+            else readCell(col, value);
+            if (read & 2) setNumber(next, nextValue, nextNumber);
+            else readCell(next, nextValue);
+            if (col.Checked) [[unlikely]] keep = check(col, value);
+            if (next.Checked && keep) [[unlikely]] keep = check(next, nextValue);
+          } else {
+            readCell(col, value);
+            if (col.Checked) [[unlikely]] keep = check(col, value);
           }
         }
       } catch (...) {

@@ -597,6 +597,9 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
   // Texts of up to ten bytes from an alphabet rich in the bytes that matter,
   // with other bytes after the text in the word: the word reading takes the
   // texts of up to eight bytes that the byte scan takes, to the same bits.
+  // Read in pairs (each text with the one before it), the same texts are read
+  // to the same bits, except that a pair with an empty or long text, or one
+  // that starts with a sign or a point, is left whole to be read one by one.
   const char alphabet[] = "0123456789.-+ e,&/x\t:?\x1e\x9e\xae\xb5\xfe";
   uint64_t seed = 2463534242ULL;
   auto next = [&] {
@@ -605,6 +608,12 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
     seed ^= seed << 17;
     return seed;
   };
+  struct Read {
+    uint64_t Word = 0;
+    size_t Length = 0;
+    bool Taken = false;
+    double Value = 0;
+  } last;
   for (int i = 0; i < 300000; ++i) {
     char bytes[16];
     for (char& b : bytes) b = alphabet[next() % (sizeof alphabet - 1)];
@@ -623,6 +632,18 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
     if (byWord) {
       ASSERT_EQ(std::memcmp(&scanned, &worded, sizeof scanned), 0) << text;
     }
+    double first = -7, second = -7;
+    unsigned pair = TabulaFormat::ReadPlainDecimalWordPair(last.Word, last.Length, word, length, first, second);
+    auto whole = [](uint64_t w, size_t n) { return n >= 1 && n <= 8 && (w & 0xFF) > '.'; };
+    unsigned want = whole(last.Word, last.Length) && whole(word, length) ? (last.Taken ? 1u : 0u) | (byWord ? 2u : 0u) : 0u;
+    ASSERT_EQ(pair, want) << text;
+    if (pair & 1) {
+      ASSERT_EQ(std::memcmp(&first, &last.Value, sizeof first), 0) << text;
+    }
+    if (pair & 2) {
+      ASSERT_EQ(std::memcmp(&second, &worded, sizeof second), 0) << text;
+    }
+    last = {word, length, byWord, worded};
   }
 }
 
