@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/ErrorNumber.h"
 
 namespace Codepage {
@@ -21,9 +25,18 @@ constexpr char32_t kReplacement = 0xFFFD;
 }  // namespace
 
 bool IsAscii(std::string_view text) {
-  // Eight bytes a step: any byte with its high bit set leaves a bit in the mask.
-  std::uint64_t any = 0;
+  // Any byte with its high bit set leaves a bit in the mask: 64 bytes a step
+  // where the machine ORs 16 at once, then eight, then one.
   std::size_t i = 0;
+#if defined(__SSE2__)
+  __m128i any16 = _mm_setzero_si128();
+  for (; i + 64 <= text.size(); i += 64) {
+    auto at = [&](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + k)); };
+    any16 = _mm_or_si128(any16, _mm_or_si128(_mm_or_si128(at(0), at(16)), _mm_or_si128(at(32), at(48))));
+  }
+  if (_mm_movemask_epi8(any16) != 0) return false;
+#endif
+  std::uint64_t any = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);

@@ -298,28 +298,41 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     }
   };
   // What each column read needs, looked up once for all lines.
+  enum class CellKind : uint8_t { Double, Long, Text, Other };
   struct ReadColumn {
-    int32_t Column;
-    int32_t Field;
+    size_t Cell;
     ::Field* Target;
     size_t Value;
+    int32_t Field;
+    // A Double or Long cell of up to eight bytes is read first as a plain
+    // decimal in one word, a Text cell with no blank at its ends and no escape
+    // is taken as it stands; any other cell (blanks, an escape, group commas,
+    // an exponent, more digits, no digit) takes the general way. Both give the
+    // same value, bit for bit.
+    CellKind Kind;
     bool Extremes;
     bool Filtered;
-    // A Double or Long column: a cell of up to eight bytes is read first as a
-    // plain decimal in one word; any other cell (blanks, an escape, group
-    // commas, an exponent, more digits, no digit) takes the general way. Both
-    // give the same value, bit for bit.
-    bool Number;
-    bool Long;
+    bool Checked;
+    // Read together with the next column: both are number columns.
+    bool PairsWithNext;
   };
   std::vector<ReadColumn> readColumns;
   for (const Column& col : columns) {
     ::Field* target = fields_[static_cast<size_t>(col.Field - 1)].get();
     bool filtered = std::any_of(filters_.begin(), filters_.end(), [&](const Filter& f) { return f.Field == col.Field; });
     DataTypeEnum type = target->DataType();
-    readColumns.push_back({col.Column, col.Field, target, static_cast<size_t>(col.Field - 1), target->TracksExtremes(),
-                           filtered, type == DTDouble || type == DTLong, type == DTLong});
+    CellKind kind = type == DTDouble ? CellKind::Double
+                    : type == DTLong ? CellKind::Long
+                    : type == DTString ? CellKind::Text
+                                       : CellKind::Other;
+    bool extremes = target->TracksExtremes();
+    readColumns.push_back({static_cast<size_t>(col.Column - 1), target, static_cast<size_t>(col.Field - 1), col.Field, kind,
+                           extremes, filtered, extremes || filtered, false});
   }
+  for (size_t k = 0; k + 1 < readColumns.size(); ++k) {
+    if (readColumns[k].Kind <= CellKind::Long && readColumns[k + 1].Kind <= CellKind::Long) readColumns[k++].PairsWithNext = true;
+  }
+  const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
   // The last line read, copied out only when the read ends: the reader's text
@@ -347,37 +360,66 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       bool keep = true;
       try {
         const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
-        for (const ReadColumn& col : readColumns) {
-          Field& field = *col.Target;
-          VariantValue& value = record[col.Value];
-          const auto c = static_cast<size_t>(col.Column - 1);
-          if (c >= cellCount) {
+        auto cellText = [&](const ReadColumn& col) {
+          const size_t start = starts[col.Cell];
+          return std::string_view(line.data() + start, starts[col.Cell + 1] - delimSize - start);
+        };
+        // Eight bytes from the cell's start, those after it masked off: a
+        // line is followed by enough readable bytes.
+        auto cellWord = [](std::string_view cell) {
+          uint64_t word;
+          std::memcpy(&word, cell.data(), 8);
+          return word;
+        };
+        auto setNumber = [](const ReadColumn& col, VariantValue& value, double number) {
+          value = col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+        };
+        auto readCell = [&](const ReadColumn& col, VariantValue& value) {
+          if (col.Cell >= cellCount) [[unlikely]] {
             value = VariantValue::Null();
-          } else {
-            const size_t start = starts[c];
-            const size_t length = starts[c + 1] - delim.size() - start;
-            uint64_t word = 0;
-            double number = 0;
-            if (col.Number && length <= 8) {
-              // Eight bytes from the cell's start; only the cell's own at the end of the line.
-              if (line.size() - start >= 8) std::memcpy(&word, line.data() + start, 8);
-              else std::memcpy(&word, line.data() + start, length);
-            }
-            if (col.Number && TabulaFormat::ReadPlainDecimalWord(word, length, number)) {
-              value = col.Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
-            } else {
-              value = GeneralCellValue(field, line.substr(start, length), scratch);
-            }
-            if (col.Extremes) field.TrackExtremes(value);
+            return;
           }
+          const std::string_view cell = cellText(col);
+          double number;
+          if (col.Kind <= CellKind::Long && TabulaFormat::ReadPlainDecimalWord(cellWord(cell), cell.size(), number)) {
+            setNumber(col, value, number);
+          } else if (col.Kind == CellKind::Text && !cell.empty() && cell.front() != ' ' && cell.back() != ' ' &&
+                     std::memchr(cell.data(), '&', cell.size()) == nullptr) {
+            value = VariantValue(cell);
+          } else {
+            value = GeneralCellValue(*col.Target, cell, scratch);
+          }
+        };
+        // False when a filter turns the record down.
+        auto check = [&](const ReadColumn& col, const VariantValue& value) {
+          if (col.Extremes) col.Target->TrackExtremes(value);
           if (col.Filtered) {
             for (const Filter& filter : filters_) {
-              if (filter.Field == col.Field && !TestFilter(filter, value)) {
-                keep = false;
-                break;
-              }
+              if (filter.Field == col.Field && !TestFilter(filter, value)) return false;
             }
-            if (!keep) break;
+          }
+          return true;
+        };
+        for (size_t k = 0; k < readColumns.size() && keep; ++k) {
+          const ReadColumn& col = readColumns[k];
+          VariantValue& value = record[col.Value];
+          if (col.PairsWithNext && readColumns[k + 1].Cell < cellCount && col.Cell < cellCount) {
+            // Two number cells read at once; a cell the pair leaves is read on its own.
+            const ReadColumn& next = readColumns[++k];
+            VariantValue& nextValue = record[next.Value];
+            const std::string_view cell = cellText(col), nextCell = cellText(next);
+            double number = 0, nextNumber = 0;
+            const unsigned read = TabulaFormat::ReadPlainDecimalWordPair(cellWord(cell), cell.size(), cellWord(nextCell),
+                                                                         nextCell.size(), number, nextNumber);
+            if (read & 1) setNumber(col, value, number);
+            else readCell(col, value);
+            if (read & 2) setNumber(next, nextValue, nextNumber);
+            else readCell(next, nextValue);
+            if (col.Checked) [[unlikely]] keep = check(col, value);
+            if (next.Checked && keep) [[unlikely]] keep = check(next, nextValue);
+          } else {
+            readCell(col, value);
+            if (col.Checked) [[unlikely]] keep = check(col, value);
           }
         }
       } catch (...) {

@@ -78,3 +78,16 @@ TEST(Codepage, CodePointHelpers) {
 }
 
 }  // namespace
+
+TEST(Codepage, IsAsciiFindsAHighByteAnywhere) {
+  // Every length up to past two of the widest steps, a high byte at every place.
+  for (size_t length = 0; length <= 140; ++length) {
+    std::string text(length, 'a');
+    ASSERT_TRUE(Codepage::IsAscii(text)) << length;
+    for (size_t at = 0; at < length; ++at) {
+      text[at] = '\x80';
+      ASSERT_FALSE(Codepage::IsAscii(text)) << length << " " << at;
+      text[at] = '\x7f';
+    }
+  }
+}

@@ -63,8 +63,10 @@ std::string ReadBytes(const std::string& path) {
   return bytes;
 }
 
-// The read floor: the bytes read and cut into lines.
-size_t ReadAndSplit(const std::string& path) {
+// The read floor: the bytes read and cut into lines, a byte at a time. Kept
+// out of line: inlined into main, the loop's code (and with it its time, from
+// 6 to 10 ms) changed with whatever else main held.
+[[gnu::noinline]] size_t ReadAndSplit(const std::string& path) {
   std::string bytes = ReadBytes(path);
   size_t lineStart = 0, lines = 0, checksum = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,37 +82,56 @@ std::string ToFileBytes(std::string&& text) {
   return ConvertedFileBytes(text);
 }
 
-LineReader::LineReader(std::string text)
-    : text_(std::move(text)), exhausted_(text_.empty()), anyText_(!text_.empty()) {}
+LineReader::LineReader(std::string text) : exhausted_(text.empty()), anyText_(!text.empty()) {
+  Reserve(text.size());
+  std::memcpy(text_.get(), text.data(), text.size());
+  size_ = text.size();
+  Seal();
+}
 
 LineReader::LineReader(FileSource source)
     : end_(false), path_(std::move(source.Path)), blockSize_(std::max<size_t>(source.BlockSize, 1)) {
+  Reserve(blockSize_);
+  Seal();
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) ThrowFileError(errno, path_);
-  while (text_.empty() && !end_) ReadBlock();
-  exhausted_ = text_.empty();
+  while (size_ == 0 && !end_) ReadBlock();
+  exhausted_ = size_ == 0;
 }
 
 LineReader::~LineReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void LineReader::Reserve(size_t size) {
+  if (text_ && size + kLinePadding <= capacity_) return;
+  size_t capacity = std::max(size + kLinePadding, capacity_ * 2);
+  auto text = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(text.get(), text_.get(), size_);
+  text_ = std::move(text);
+  capacity_ = capacity;
+}
+
+void LineReader::Seal() { std::memset(text_.get() + size_, 0, kLinePadding); }
+
 void LineReader::ReadBlock() {
-  text_.erase(0, pos_);
+  // The lines handed out are dropped; the start of a line not yet ended moves to the front.
+  std::memmove(text_.get(), text_.get() + pos_, size_ - pos_);
+  size_ -= pos_;
   pos_ = 0;
-  size_t kept = text_.size();
-  text_.resize(kept + blockSize_);
+  const size_t kept = size_;
+  Reserve(kept + blockSize_);
   ssize_t n;
   do {
-    n = ::read(fd_, text_.data() + kept, blockSize_);
+    n = ::read(fd_, text_.get() + kept, blockSize_);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     int err = errno;
-    text_.resize(kept);
+    Seal();
     ThrowFileError(err, path_);
   }
-  text_.resize(kept + static_cast<size_t>(n));
   if (n == 0) {
+    Seal();
     end_ = true;
     ::close(fd_);
     fd_ = -1;
@@ -115,40 +139,59 @@ void LineReader::ReadBlock() {
   }
   anyText_ = true;
   // One byte of the code page is one character: a block converts on its own.
-  std::string_view block = std::string_view(text_).substr(kept);
-  if (!Codepage::IsAscii(block)) {
+  std::string_view block(text_.get() + kept, static_cast<size_t>(n));
+  if (Codepage::IsAscii(block)) {
+    size_ = kept + block.size();
+  } else {
     std::string converted = Codepage::ToUtf8(block);
-    text_.resize(kept);
-    text_ += converted;
+    Reserve(kept + converted.size());
+    std::memcpy(text_.get() + kept, converted.data(), converted.size());
+    size_ = kept + converted.size();
   }
+  Seal();
 }
+
+namespace {
+// The first CR or LF in [from, to), or `to`. The padding after the text lets
+// the last step of 16 bytes run past `to`.
+size_t FindLineEnd(const char* data, size_t from, size_t to) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (size_t at = from; at < to; at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (hits != 0) return std::min(to, at + static_cast<size_t>(std::countr_zero(hits)));
+  }
+  return to;
+#else
+  for (size_t at = from; at < to; ++at) {
+    if (data[at] == '\r' || data[at] == '\n') return at;
+  }
+  return to;
+#endif
+}
+}  // namespace
 
 std::string_view LineReader::Next() {
   if (exhausted_) return {};
   ++lines_;
   size_t p;
   while (true) {
-    const char* data = text_.data();
-    size_t size = text_.size();
-    // The line ends at the first CR or LF: the LF is searched for first (both
-    // searches run many bytes a step), then a CR before it.
-    const void* lf = std::memchr(data + pos_, '\n', size - pos_);
-    p = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
-    if (const void* cr = std::memchr(data + pos_, '\r', p - pos_)) p = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    const char* data = text_.get();
+    p = FindLineEnd(data, pos_, size_);
     // A line whose end is not in the text yet, or a CR whose LF may follow in
     // the next block, waits for more of the file.
-    if (end_ || (p < size && !(data[p] == '\r' && p + 1 == size))) break;
+    if (end_ || (p < size_ && !(data[p] == '\r' && p + 1 == size_))) break;
     ReadBlock();
   }
-  const char* data = text_.data();
-  size_t size = text_.size();
+  const char* data = text_.get();
   std::string_view line(data + pos_, p - pos_);
-  if (p >= size) {
+  if (p >= size_) {
     finalEmpty_ = p == pos_ && anyText_;
     exhausted_ = true;
-    pos_ = size;
+    pos_ = size_;
   } else {
-    pos_ = p + ((data[p] == '\r' && p + 1 < size && data[p + 1] == '\n') ? 2 : 1);
+    pos_ = p + ((data[p] == '\r' && p + 1 < size_ && data[p + 1] == '\n') ? 2 : 1);
   }
   return line;
 }

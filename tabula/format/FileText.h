@@ -33,9 +33,14 @@ struct FileSource {
 // Over a FileSource the file is read block by block as the lines are asked
 // for, each block turned from the code page into UTF-8 as ReadFileText turns
 // the whole file: a large file is read through a small buffer that stays in
-// the processor's cache, and never held whole.
+// the processor's cache, and never held whole. A line handed out is followed
+// in memory by at least kLinePadding readable bytes (its line end, later
+// lines, or zero bytes), so that a reader may load a few bytes past a cell
+// at once and mask them off instead of asking where the line ends.
 class LineReader {
  public:
+  static constexpr size_t kLinePadding = 16;
+
   LineReader() = default;
   explicit LineReader(std::string text);
   // Opens the file; throws a numbered file error when it cannot be opened or
@@ -60,7 +65,16 @@ class LineReader {
   // end_ at the end of the file.
   void ReadBlock();
 
-  std::string text_;
+  // Makes room for `size` bytes of text and the padding; the text kept.
+  void Reserve(size_t size);
+  // Zeroes the padding after the text.
+  void Seal();
+
+  // The text: size_ bytes, then the padding. Not a std::string, which would
+  // fill every block with zeros before it is read into.
+  std::unique_ptr<char[]> text_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
   size_t pos_ = 0;
   bool exhausted_ = true;
   bool finalEmpty_ = false;

@@ -597,7 +597,10 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
   // Texts of up to ten bytes from an alphabet rich in the bytes that matter,
   // with other bytes after the text in the word: the word reading takes the
   // texts of up to eight bytes that the byte scan takes, to the same bits.
-  const char alphabet[] = "0123456789.-+ e,&/x\t";
+  // Read in pairs (each text with the one before it), the same texts are read
+  // to the same bits, except that a pair with an empty or long text, or one
+  // that starts with a sign or a point, is left whole to be read one by one.
+  const char alphabet[] = "0123456789.-+ e,&/x\t:?\x1e\x9e\xae\xb5\xfe";
   uint64_t seed = 2463534242ULL;
   auto next = [&] {
     seed ^= seed << 13;
@@ -605,6 +608,12 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
     seed ^= seed << 17;
     return seed;
   };
+  struct Read {
+    uint64_t Word = 0;
+    size_t Length = 0;
+    bool Taken = false;
+    double Value = 0;
+  } last;
   for (int i = 0; i < 300000; ++i) {
     char bytes[16];
     for (char& b : bytes) b = alphabet[next() % (sizeof alphabet - 1)];
@@ -623,20 +632,34 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
     if (byWord) {
       ASSERT_EQ(std::memcmp(&scanned, &worded, sizeof scanned), 0) << text;
     }
+    double first = -7, second = -7;
+    unsigned pair = TabulaFormat::ReadPlainDecimalWordPair(last.Word, last.Length, word, length, first, second);
+    auto whole = [](uint64_t w, size_t n) { return n >= 1 && n <= 8 && (w & 0xFF) > '.'; };
+    unsigned want = whole(last.Word, last.Length) && whole(word, length) ? (last.Taken ? 1u : 0u) | (byWord ? 2u : 0u) : 0u;
+    ASSERT_EQ(pair, want) << text;
+    if (pair & 1) {
+      ASSERT_EQ(std::memcmp(&first, &last.Value, sizeof first), 0) << text;
+    }
+    if (pair & 2) {
+      ASSERT_EQ(std::memcmp(&second, &worded, sizeof second), 0) << text;
+    }
+    last = {word, length, byWord, worded};
   }
 }
 
 TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
-  // Each text in a Double and a Long column amid a line and in a Double column
-  // at its end: the value read is the one the general rule gives for the cell
-  // (blanks dropped, escapes decoded, ReadNumber, Long rounding), bit for bit.
+  // Each text in a Double, a Long and a String column amid a line and in a
+  // Double column at its end: the value read is the one the general rule gives
+  // for the cell (blanks dropped, escapes decoded, ReadNumber, Long rounding;
+  // the text itself, none for an empty one), bit for bit.
   const std::vector<std::string> texts = {
       "-0.5", "+1.25", "1,5", " 12 ", "1e3", "0000123.4500", "123456789012345", "1234567890123456",
       "12345678.1234567", ".", "-", "5.", ".5", "-0", "&#49;", "&#49;.5", " 7.25", "7.25 ", "2.5", "3.5",
       "-2.5", "0.5", "-0.5", "12345678", "1234567.8", "99999999", "-9999999", "1.2.3", "1/2", "--1", "+-1",
-      "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45"};
+      "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45", "a&amp;b", "  ",
+      "x y", " x", "x "};
   std::string content = "D\tL\tZ\tE\r\n";
-  for (const std::string& text : texts) content += text + "\t" + text + "\tx\t" + text + "\r\n";
+  for (const std::string& text : texts) content += text + "\t" + text + "\t" + text + "\t" + text + "\r\n";
   ScratchFolder folder;
   WriteBytes(folder.File("n.dat"), content);
   Database db;
@@ -647,6 +670,7 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   t->AddField("D", DTDouble);
   t->AddField("L", DTLong);
   t->AddField("E", DTDouble);
+  t->AddField("Z", DTString);
   db.SetDataFile(folder.File("n.dat"));
   ASSERT_TRUE(db.OpenDatabase(Data, false));
   ASSERT_EQ(t->RecordCount(), static_cast<int32_t>(texts.size()));
@@ -666,6 +690,8 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
     EXPECT_TRUE(same(t->RecordValue(record, "D"), wantDouble)) << "\"" << texts[r] << "\"";
     EXPECT_TRUE(same(t->RecordValue(record, "L"), wantLong)) << "\"" << texts[r] << "\"";
     EXPECT_TRUE(same(t->RecordValue(record, "E"), wantDouble)) << "\"" << texts[r] << "\" at the line's end";
+    EXPECT_TRUE(same(t->RecordValue(record, "Z"), cell.empty() ? VariantValue::Null() : VariantValue(cell)))
+        << "\"" << texts[r] << "\" as a text";
   }
   // A few values spelled out, so that the rule itself is pinned too.
   EXPECT_EQ(t->RecordValue(2, "D").DoubleValue(), 1.25);
