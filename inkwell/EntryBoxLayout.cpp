@@ -25,10 +25,10 @@ void PaneExtent(int32_t pane, const EntryFrame& f, const EntryMetrics& m, const 
                 const EntryView& v, int32_t& w, int32_t& x0) {
   if (pane == 1 || pane == 3) {
     w = g.LeftPaneWidth;
-    x0 = g.TextLeft - (v.HorScrollPosLeft - 1) * m.Avg;
+    x0 = g.TextLeft + f.TextMargin - (v.HorScrollPosLeft - 1) * m.Avg;
   } else {
     w = g.RightPaneWidth;
-    x0 = v.VerSplitPos + 2 + f.TextPadding - (v.HorScrollPosRight - 1) * m.Avg;
+    x0 = v.VerSplitPos + 2 + f.TextPadding + f.TextMargin - (v.HorScrollPosRight - 1) * m.Avg;
   }
 }
 
@@ -141,19 +141,19 @@ void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetric
   if (v.VerSplit) {
     v.VerSplitPos =
         std::clamp(v.VerSplitPos, g.TextLeft - tp + 1, std::max(g.TextLeft - tp + 1, g.TextRight + tp - 1));
-    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2;
+    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2 - 2 * f.TextMargin;
     PaneColumns(vL, lines.MaxLineWidth, m, v.HorScrollPosLeft, g.HorScrollMaxLeft, g.LeftPaneWidth);
     g.LeftPaneChars = vL / avg;
-    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2) / avg;
+    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2 - 2 * f.TextMargin) / avg;
   } else {
     g.LeftPaneChars = 0;
     g.HorScrollMaxLeft = 1;
     v.HorScrollPosLeft = 1;
     v.VerSplitPos = g.TextLeft - 2 - tp;
     g.LeftPaneWidth = 0;
-    g.RightPaneChars = (g.TextRight - g.TextLeft) / avg;
+    g.RightPaneChars = (g.TextRight - g.TextLeft - 2 * f.TextMargin) / avg;
   }
-  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2;
+  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2 - 2 * f.TextMargin;
   PaneColumns(vR, lines.MaxLineWidth, m, v.HorScrollPosRight, g.HorScrollMaxRight, g.RightPaneWidth);
   if (g.LeftPaneChars < 1) g.LeftPaneChars = 0;
   if (g.RightPaneChars < 1) g.RightPaneChars = 0;
@@ -238,8 +238,9 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
     const bool left = v.ActivePane == 1 || v.ActivePane == 3;
     const int32_t paneW = left ? g.LeftPaneWidth : g.RightPaneWidth;
     const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
-    const int32_t vis = left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
-                             : g.TextRight - v.VerSplitPos - f.TextPadding - 2;
+    const int32_t vis = (left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
+                              : g.TextRight - v.VerSplitPos - f.TextPadding - 2) -
+                        2 * f.TextMargin;
     int32_t& pos = left ? v.HorScrollPosLeft : v.HorScrollPosRight;
     if (px + off > vis + (pos - 1) * avg) pos = (px + off - vis) / avg + 1;
     else if (px + off < (pos - 1) * avg) pos = (px + off) / avg + 1;

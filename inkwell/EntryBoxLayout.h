@@ -52,6 +52,9 @@ struct EntryFrame {
   int32_t ClientWidth = 0, ClientHeight = 0;
   int32_t BorderSize = 0;
   int32_t TextPadding = 0;
+  // Room between a pane's edges and its text, left and right, so that the text
+  // does not run against the frame, the split bar or the button.
+  int32_t TextMargin = 0;
   int32_t ButtonPixelWidth = 0;  // taken off the text area when ButtonShown
   bool ButtonShown = false;
   bool ButtonOnly = false;  // a plain button: the whole control is the button

@@ -2,6 +2,7 @@
 // that the drawing rules fix.
 
 #include <QTest>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "inkwell/FormDate.h"
@@ -62,6 +63,58 @@ TEST_F(EntryPaint, MainStates) {
   // Disabled text is grey: no pixel of the text is as dark as window text.
   EXPECT_FALSE(HasColor(dimmed, QRect(3, 3, 110, 14), platform::SysColor(platform::ColorWindowText)));
   EXPECT_TRUE(HasColor(number.Snapshot(), QRect(3, 3, 110, 14), platform::SysColor(platform::ColorHighlight)));
+}
+
+// The text keeps 2 pixels (less any padding the host set) between itself and the
+// frame, the button and the pane's far edge, whatever its alignment; the caret
+// and a click use the same origin as the drawing.
+TEST_F(EntryPaint, TextStandsInsideItsFrame) {
+  struct Case {
+    int32_t type, alignment, padding;
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {Text, 32, 0, "left text", "EntryBox_MarginLeft"},
+      {Text, 34, 0, "1234.5", "EntryBox_MarginRight"},
+      {ListAndButton, 34, 0, "Loam", "EntryBox_MarginButton"},
+      {TextAndButton, 32, 0, "left text", "EntryBox_MarginLeftButton"},
+      {Text, 32, 3, "padded", "EntryBox_MarginPadded"},
+  };
+  int y = 10;
+  for (const Case& c : cases) {
+    EntryBox& box = Place(c.type, 10, y, 120, 23);
+    y += 30;
+    box.SetAlignment(c.alignment);
+    box.SetTextPadding(c.padding);
+    if (c.type & List) {
+      auto list = std::make_shared<EntryList>();
+      list->AddItem("L", "", c.text);
+      box.SetListItems(list);
+      box.SetValue(VariantValue("L"));
+    } else {
+      box.SetValue(VariantValue(c.text));
+    }
+    Show();
+    const QImage image = box.Snapshot();
+    Save(image, c.name);
+    const EntryGeometry& g = box.Geometry();
+    const ColorValue back = platform::SysColor(platform::ColorWindow);
+    int first = image.width(), last = -1;
+    for (int x = g.TextLeft; x <= g.TextRight; ++x)
+      for (int row = g.TextTop; row <= g.TextBottom; ++row)
+        if (Pixel(image, x, row) != back) first = std::min(first, x), last = std::max(last, x);
+    ASSERT_LE(first, last) << c.name;
+    const int inside = g.TextLeft - c.padding, insideRight = g.TextRight + c.padding;  // the frame's inner edges
+    EXPECT_GE(first, inside + std::max(2, c.padding)) << c.name;
+    EXPECT_LE(last, insideRight - std::max(2, c.padding)) << c.name;
+    // The caret at the text's end stands just after its last column.
+    Focus(box);
+    box.SetSelStart(static_cast<int32_t>(std::strlen(c.text)));
+    box.SetSelLength(0);
+    ASSERT_TRUE(box.Geometry().CaretShown) << c.name;
+    EXPECT_GE(box.Geometry().CaretX, last) << c.name;
+    EXPECT_LE(box.Geometry().CaretX, last + 2) << c.name;
+  }
 }
 
 TEST_F(EntryPaint, FocusSelectionAndCaret) {
