@@ -322,15 +322,29 @@ void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& line
   v.CaretLine = i;
 }
 
+int32_t ScrollBarBox::ArrowLength() const {
+  const int32_t half = (Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left) / 2;
+  return half < 8 ? 0 : std::min(15, half);
+}
+
 PaneRect ScrollBarBox::Thumb() const {
   const int32_t length = Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left;
-  const int32_t track = length - 30;
-  if (track <= 0 || Max <= 1) return PaneRect{};
-  const int32_t size = std::max(8, static_cast<int32_t>(static_cast<int64_t>(track) * Visible / (Max - 1 + Visible)));
-  const int32_t room = std::max(0, track - size);
-  const int32_t at = 15 + static_cast<int32_t>(static_cast<int64_t>(room) * (Pos - 1) / (Max - 1));
+  const int32_t arrow = ArrowLength();
+  // A thumb needs full arrows and at least 4 pixels of track beside them.
+  const int32_t track = length - 2 * arrow;
+  if (arrow < 15 || track < 4 || Max <= 1) return PaneRect{};
+  const int32_t share = static_cast<int32_t>(static_cast<int64_t>(track) * Visible / (Max - 1 + Visible));
+  const int32_t size = std::clamp(share, std::min(8, track), track);
+  const int32_t room = track - size;
+  const int32_t at = arrow + static_cast<int32_t>(static_cast<int64_t>(room) * (Pos - 1) / (Max - 1));
   if (Vertical) return PaneRect{Rect.Left, Rect.Top + at, Rect.Right, Rect.Top + at + size};
   return PaneRect{Rect.Left + at, Rect.Top, Rect.Left + at + size, Rect.Bottom};
+}
+
+PaneRect ScrollCorner(const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
+  if (!v.HorScroll || !v.VerScroll) return PaneRect{};
+  const int32_t left = g.TextRight + f.TextPadding + 1, top = g.TextBottom + f.TextPadding + 1;
+  return PaneRect{left, top, left + 15, top + 15};
 }
 
 std::vector<ScrollBarBox> ScrollBars(const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
@@ -386,21 +400,23 @@ ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t
     if (x < b.Rect.Left || x >= b.Rect.Right || y < b.Rect.Top || y >= b.Rect.Bottom) continue;
     const int32_t at = b.Vertical ? y - b.Rect.Top : x - b.Rect.Left;
     const int32_t length = b.Vertical ? b.Rect.Bottom - b.Rect.Top : b.Rect.Right - b.Rect.Left;
+    const int32_t arrow = b.ArrowLength();
     const int base = b.Vertical ? 1 : 5;
     ScrollHit hit;
     hit.Pane = b.Pane;
-    if (at < 15) {
+    if (arrow == 0) return hit;  // a strip too short for buttons does nothing
+    if (at < arrow) {
       hit.Part = base;
       return hit;
     }
-    if (at >= length - 15) {
+    if (at >= length - arrow) {
       hit.Part = base + 1;
       return hit;
     }
     const PaneRect t = b.Thumb();
     const int32_t thumbStart = b.Vertical ? t.Top - b.Rect.Top : t.Left - b.Rect.Left;
-    const int32_t track = std::max(1, length - 30);
-    hit.Target = std::clamp(1 + static_cast<int32_t>(static_cast<int64_t>(at - 15) * b.Max / track), 1, b.Max);
+    const int32_t track = std::max(1, length - 2 * arrow);
+    hit.Target = std::clamp(1 + static_cast<int32_t>(static_cast<int64_t>(at - arrow) * b.Max / track), 1, b.Max);
     hit.Part = at < thumbStart ? base + 2 : base + 3;
     return hit;
   }

@@ -115,10 +115,16 @@ struct ScrollBarBox {
   int32_t Pane = 4;  // the pane whose row (vertical) or column (horizontal) it scrolls
   PaneRect Rect;
   int32_t Pos = 1, Max = 1, Visible = 1;
-  // The thumb's rectangle inside the track.
+  // The length of each arrow button: 15, or half the bar when that is shorter;
+  // 0 for a bar under 16 pixels, which shows only its strip.
+  int32_t ArrowLength() const;
+  // The thumb's rectangle inside the track; empty when there is nothing to
+  // scroll (the bar then looks disabled, as a native one does) or no room.
   PaneRect Thumb() const;
 };
 std::vector<ScrollBarBox> ScrollBars(const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
+// The square where a horizontal and a vertical bar meet (empty unless both are on).
+PaneRect ScrollCorner(const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
 
 // A point on a scroll bar: Part 0 none; 1 to 4 on a vertical bar, 5 to 8 on a
 // horizontal one (back arrow, forward arrow, page back, page forward, in that

@@ -8,6 +8,7 @@
 #include "inkwell/FormDate.h"
 #include "platform/SystemColors.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/ScrollBarPaint.h"
 
 namespace InkWell {
 namespace {
@@ -160,6 +161,69 @@ TEST_F(EntryPaint, MultiLineWithSplitsAndScrollBars) {
   Save(box.Snapshot(), "EntryBox_SplitPanes");
   EXPECT_EQ(box.View().VerScrollPosBottom, 10);
   EXPECT_GT(box.Geometry().TopPaneLines, 0);
+}
+
+// The pane scroll bars look like the system's scroll bar control: a lightened
+// track, a raised thumb wherever there is something to scroll, grey arrows and
+// no thumb where there is not, and the corner between two bars in button face.
+TEST_F(EntryPaint, PaneScrollBarsShowTheirThumbsAndCorner) {
+  QString longText, shortText = QStringLiteral("short");
+  for (int i = 1; i <= 30; ++i) longText += QStringLiteral("Line %1 of a row that runs past the edge of the pane\r\n").arg(i);
+  const ColorValue track = WidgetPack::ScrollBarBackground(platform::SysColor(platform::ColorScrollBar));
+  const ColorValue face = platform::SysColor(platform::ColorButtonFace);
+  const ColorValue live = platform::SysColor(platform::ColorButtonText);
+  struct Case {
+    const QString& text;
+    bool scrolls;
+    const char* name;
+  } cases[] = {{longText, true, "EntryBox_SplitBarsScrolling"}, {shortText, false, "EntryBox_SplitBarsIdle"}};
+  int y = 10;
+  for (const Case& c : cases) {
+    EntryBox& box = Place(Text, 10, y, 300, 160);
+    y += 170;
+    box.SetMultiLine(true);
+    box.SetAlignment(0);
+    box.SetValue(VariantValue(c.text.toStdString()));
+    box.SetVerScroll(true);
+    box.SetHorScroll(true);
+    box.SetHorSplit(true);
+    box.SetVerSplit(true);
+    Show();
+    const QImage image = box.Snapshot();
+    Save(image, c.name);
+    const PaneRect corner = ScrollCorner(box.Frame(), box.Geometry(), box.View());
+    ASSERT_FALSE(corner.Empty());
+    for (int cy = corner.Top; cy < corner.Bottom; ++cy)
+      for (int cx = corner.Left; cx < corner.Right; ++cx) ASSERT_EQ(Pixel(image, cx, cy), face) << cx << "," << cy;
+    const auto bars = ScrollBars(box.Frame(), box.Geometry(), box.View());
+    ASSERT_EQ(bars.size(), 4u);
+    for (const ScrollBarBox& b : bars) {
+      const PaneRect t = b.Thumb();
+      const QRect whole(b.Rect.Left, b.Rect.Top, b.Rect.Right - b.Rect.Left, b.Rect.Bottom - b.Rect.Top);
+      const int a = b.ArrowLength();
+      // The arrow buttons inside their 2-pixel edges, where the glyphs are.
+      const QRect arrows[] = {(b.Vertical ? QRect(whole.left(), whole.top(), whole.width(), a)
+                                          : QRect(whole.left(), whole.top(), a, whole.height()))
+                                  .adjusted(2, 2, -2, -2),
+                              (b.Vertical ? QRect(whole.left(), whole.bottom() - a + 1, whole.width(), a)
+                                          : QRect(whole.right() - a + 1, whole.top(), a, whole.height()))
+                                  .adjusted(2, 2, -2, -2)};
+      // The track just before the second arrow: never covered by a thumb at position 1.
+      const QPoint inTrack = b.Vertical ? QPoint(whole.center().x(), whole.bottom() - a - 1)
+                                        : QPoint(whole.right() - a - 1, whole.center().y());
+      EXPECT_EQ(Pixel(image, inTrack.x(), inTrack.y()), track) << c.name;
+      if (c.scrolls) {
+        ASSERT_FALSE(t.Empty()) << c.name << " pane " << b.Pane;
+        EXPECT_EQ(Pixel(image, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2), face) << c.name;
+        EXPECT_TRUE(HasColor(image, arrows[1], live)) << c.name << " pane " << b.Pane;
+      } else {
+        EXPECT_TRUE(t.Empty()) << c.name << " pane " << b.Pane;
+        EXPECT_FALSE(HasColor(image, arrows[1], live)) << c.name << " pane " << b.Pane;
+      }
+      // At position 1 the first arrow cannot move: grey.
+      EXPECT_FALSE(HasColor(image, arrows[0], live)) << c.name << " pane " << b.Pane;
+    }
+  }
 }
 
 TEST_F(EntryPaint, DateForm) {
