@@ -152,5 +152,32 @@ TEST(EntryLayout, ScrollBarsAndTheirParts) {
   EXPECT_EQ(HitScrollBar(bars, 10, 10).Part, 0);
 }
 
+// Short bars: under 16 pixels only the strip (no buttons, no parts); up to 32
+// two half-length buttons; a thumb only with full buttons and 4 pixels of
+// track, never reaching over a button; none when there is nothing to scroll.
+TEST(EntryLayout, ShortScrollBarsKeepTheirThumbBetweenTheArrows) {
+  struct Case {
+    int32_t Length, Max, Arrow;
+    bool Thumb;
+  } cases[] = {{15, 5, 0, false}, {16, 5, 8, false}, {20, 5, 10, false}, {32, 5, 15, false},
+               {33, 5, 15, false}, {34, 5, 15, true}, {100, 5, 15, true}, {100, 1, 15, false}};
+  for (const Case& c : cases) {
+    ScrollBarBox b;
+    b.Vertical = true;
+    b.Rect = PaneRect{0, 0, 15, c.Length};
+    b.Max = c.Max;
+    b.Pos = c.Max;  // the thumb at its far end
+    EXPECT_EQ(b.ArrowLength(), c.Arrow) << c.Length;
+    const PaneRect t = b.Thumb();
+    EXPECT_EQ(!t.Empty(), c.Thumb) << c.Length;
+    if (!t.Empty()) {
+      EXPECT_GE(t.Top, c.Arrow) << c.Length;
+      EXPECT_LE(t.Bottom, c.Length - c.Arrow) << c.Length;
+    }
+    const ScrollHit hit = HitScrollBar({b}, 7, 1);
+    EXPECT_EQ(hit.Part, c.Arrow == 0 ? 0 : 1) << c.Length;
+  }
+}
+
 }  // namespace
 }  // namespace InkWell
