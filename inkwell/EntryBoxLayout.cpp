@@ -25,10 +25,10 @@ void PaneExtent(int32_t pane, const EntryFrame& f, const EntryMetrics& m, const 
                 const EntryView& v, int32_t& w, int32_t& x0) {
   if (pane == 1 || pane == 3) {
     w = g.LeftPaneWidth;
-    x0 = g.TextLeft + f.TextMargin - (v.HorScrollPosLeft - 1) * m.Avg;
+    x0 = g.TextLeft + g.TextMargin - (v.HorScrollPosLeft - 1) * m.Avg;
   } else {
     w = g.RightPaneWidth;
-    x0 = v.VerSplitPos + 2 + f.TextPadding + f.TextMargin - (v.HorScrollPosRight - 1) * m.Avg;
+    x0 = v.VerSplitPos + 2 + f.TextPadding + g.TextMargin - (v.HorScrollPosRight - 1) * m.Avg;
   }
 }
 
@@ -117,6 +117,14 @@ void TextRectangle(const EntryFrame& f, const EntryView& v, EntryGeometry& g) {
   if (v.HorScroll) g.TextBottom -= 15;
 }
 
+void FitTextMargin(const EntryFrame& f, const EntryLines& lines, EntryGeometry& g) {
+  // The margin gives way to a text that fits the box only without it, as a
+  // native edit's margins do in a small box; a text too long either way scrolls
+  // inside the whole margin.
+  const int32_t room = g.TextRight - g.TextLeft - lines.MaxLineWidth;
+  g.TextMargin = room >= 0 ? std::min(f.TextMargin, room / 2) : f.TextMargin;
+}
+
 void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetrics& m, EntryGeometry& g,
                  EntryView& v) {
   const int32_t tp = f.TextPadding;
@@ -141,19 +149,19 @@ void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetric
   if (v.VerSplit) {
     v.VerSplitPos =
         std::clamp(v.VerSplitPos, g.TextLeft - tp + 1, std::max(g.TextLeft - tp + 1, g.TextRight + tp - 1));
-    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2 - 2 * f.TextMargin;
+    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2 - 2 * g.TextMargin;
     PaneColumns(vL, lines.MaxLineWidth, m, v.HorScrollPosLeft, g.HorScrollMaxLeft, g.LeftPaneWidth);
     g.LeftPaneChars = vL / avg;
-    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2 - 2 * f.TextMargin) / avg;
+    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin) / avg;
   } else {
     g.LeftPaneChars = 0;
     g.HorScrollMaxLeft = 1;
     v.HorScrollPosLeft = 1;
     v.VerSplitPos = g.TextLeft - 2 - tp;
     g.LeftPaneWidth = 0;
-    g.RightPaneChars = (g.TextRight - g.TextLeft - 2 * f.TextMargin) / avg;
+    g.RightPaneChars = (g.TextRight - g.TextLeft - 2 * g.TextMargin) / avg;
   }
-  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2 - 2 * f.TextMargin;
+  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin;
   PaneColumns(vR, lines.MaxLineWidth, m, v.HorScrollPosRight, g.HorScrollMaxRight, g.RightPaneWidth);
   if (g.LeftPaneChars < 1) g.LeftPaneChars = 0;
   if (g.RightPaneChars < 1) g.RightPaneChars = 0;
@@ -240,7 +248,7 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
     const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
     const int32_t vis = (left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
                               : g.TextRight - v.VerSplitPos - f.TextPadding - 2) -
-                        2 * f.TextMargin;
+                        2 * g.TextMargin;
     int32_t& pos = left ? v.HorScrollPosLeft : v.HorScrollPosRight;
     if (px + off > vis + (pos - 1) * avg) pos = (px + off - vis) / avg + 1;
     else if (px + off < (pos - 1) * avg) pos = (px + off) / avg + 1;
@@ -427,6 +435,7 @@ void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& fram
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view) {
   TextRectangle(frame, view, g);
   lines = BuildLines(text, width);
+  FitTextMargin(frame, lines, g);
   if (view.CaretLine < 1 || view.CaretLine > lines.Count()) view.CaretLine = std::clamp(view.CaretLine, 1, lines.Count());
   ApplyMovement(movement, text, frame, lines, m, width, g, view);
   LayoutPanes(frame, lines, m, g, view);

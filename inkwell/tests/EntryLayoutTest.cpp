@@ -134,6 +134,29 @@ TEST(EntryLayout, TheCaretShowsOnEmptyLinesAndInAnEmptyText) {
   }
 }
 
+// The text keeps the frame's margin unless it fits only without it; a text too
+// long either way scrolls inside the whole margin. Box 40 wide: text 2 to 37.
+TEST(EntryLayout, TheMarginGivesWayToATextThatFitsOnlyWithoutIt) {
+  struct Case {
+    const char* Text;
+    int32_t Margin, Origin, ScrollMax;
+  } cases[] = {{"abc", 2, 4, 1},      // 21 of 35 pixels
+               {"abcd", 2, 4, 1},     // 28: 7 to spare
+               {"abcd ", 0, 2, 1},    // 35: fits only without the margin
+               {"abcdef", 2, 4, 3}};  // 42: scrolls
+  for (const Case& c : cases) {
+    EntryFrame f = Frame(40, 21);
+    f.TextMargin = 2;
+    EntryView v;
+    EntryGeometry g;
+    EntryLines lines;
+    ComputeLayout(MTNone, QString::fromLatin1(c.Text), f, EntryMetrics{}, Fixed, lines, g, v);
+    EXPECT_EQ(g.TextMargin, c.Margin) << c.Text;
+    EXPECT_EQ(LineOrigin(4, lines(1).Width, f, EntryMetrics{}, g, v), c.Origin) << c.Text;
+    EXPECT_EQ(g.HorScrollMaxRight, c.ScrollMax) << c.Text;
+  }
+}
+
 TEST(EntryLayout, ScrollBarsAndTheirParts) {
   EntryView v;
   v.VerScroll = true;

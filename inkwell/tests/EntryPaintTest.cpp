@@ -116,6 +116,14 @@ TEST_F(EntryPaint, TextStandsInsideItsFrame) {
     EXPECT_GE(box.Geometry().CaretX, last) << c.name;
     EXPECT_LE(box.Geometry().CaretX, last + 2) << c.name;
   }
+  // A box just wide enough for its text gives up the margin rather than scroll it.
+  EntryBox& narrow = Place(Text, 200, 10, 4, 23);
+  narrow.SetValue(VariantValue("40"));
+  narrow.resize(narrow.Lines()(1).Width + 5, 23);
+  Show();
+  Save(narrow.Snapshot(), "EntryBox_MarginNarrow");
+  EXPECT_EQ(narrow.Geometry().HorScrollMaxRight, 1);
+  EXPECT_EQ(narrow.Geometry().TextMargin, 0);
 }
 
 TEST_F(EntryPaint, FocusSelectionAndCaret) {
