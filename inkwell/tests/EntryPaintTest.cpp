@@ -231,6 +231,20 @@ TEST_F(EntryPaint, PaneScrollBarsShowTheirThumbsAndCorner) {
       // At position 1 the first arrow cannot move: grey.
       EXPECT_FALSE(HasColor(image, arrows[0], live)) << c.name << " pane " << b.Pane;
     }
+    if (!c.scrolls) continue;
+    // An arrow held down by the mouse looks pressed (flat) until it is let go.
+    const ScrollBarBox& down = bars.back();
+    const QPoint arrow = down.Vertical ? QPoint(down.Rect.Left + 7, down.Rect.Bottom - 3)
+                                       : QPoint(down.Rect.Right - 3, down.Rect.Top + 7);
+    const QPoint shadow(down.Rect.Right - 1, down.Rect.Bottom - 1);  // the edge's outer shadow
+    const ColorValue raised = Pixel(box.Snapshot(), shadow.x(), shadow.y());
+    QTest::mousePress(&box, Qt::LeftButton, {}, arrow);
+    const QImage pressed = box.Snapshot();
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, arrow);
+    Save(pressed, "EntryBox_SplitBarsArrowPressed");
+    EXPECT_EQ(raised, platform::SysColor(platform::Color3DDarkShadow));
+    EXPECT_EQ(Pixel(pressed, shadow.x(), shadow.y()), platform::SysColor(platform::ColorButtonShadow));
+    EXPECT_EQ(Pixel(box.Snapshot(), shadow.x(), shadow.y()), raised);
   }
 }
 
