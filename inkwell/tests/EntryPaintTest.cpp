@@ -68,7 +68,7 @@ TEST_F(EntryPaint, MainStates) {
 
 // The text keeps 2 pixels (less any padding the host set) between itself and the
 // frame, the button and the pane's far edge, whatever its alignment; the caret
-// and a click use the same origin as the drawing.
+// stands where the drawing ends the text.
 TEST_F(EntryPaint, TextStandsInsideItsFrame) {
   struct Case {
     int32_t type, alignment, padding;
