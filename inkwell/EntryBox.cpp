@@ -91,6 +91,9 @@ EntryFrame EntryBox::Frame() const {
   f.ClientHeight = height();
   f.BorderSize = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
   f.TextPadding = textPadding_;
+  // A native line edit keeps its text 2 pixels inside its frame; padding the host
+  // asked for counts toward those 2 pixels.
+  f.TextMargin = std::max(0, 2 - textPadding_);
   f.ButtonPixelWidth = buttonPixelWidth_;
   f.ButtonShown = HasButton() && buttonVisible_;
   f.ButtonOnly = entryType_ == Button;

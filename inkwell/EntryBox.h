@@ -240,6 +240,8 @@ class EntryBox : public ControlFrame {
   const EntryView& View() const { return view_; }
   const EntryLines& Lines() const { return lines_; }
   const EntryGeometry& Geometry() const { return geometry_; }
+  // The size, border, padding and button the layout starts from.
+  EntryFrame Frame() const;
   FocusEnum FocusState() const { return focusState_; }
   // The library's keyboard entry for the navigation keys (Windows virtual-key
   // codes: Tab 9, PageUp 33 ... Down 40, Delete 46); true when the key was used.
@@ -340,7 +342,6 @@ class EntryBox : public ControlFrame {
   // Layout and drawing.
   void DrawControl(int32_t movement);
   void RelayOut(int32_t movement);
-  EntryFrame Frame() const;
   void Resize();
   template <class T>
   bool Store(T& field, const T& value, const char* name, const std::function<void()>& effect);

@@ -25,10 +25,10 @@ void PaneExtent(int32_t pane, const EntryFrame& f, const EntryMetrics& m, const 
                 const EntryView& v, int32_t& w, int32_t& x0) {
   if (pane == 1 || pane == 3) {
     w = g.LeftPaneWidth;
-    x0 = g.TextLeft - (v.HorScrollPosLeft - 1) * m.Avg;
+    x0 = g.TextLeft + g.TextMargin - (v.HorScrollPosLeft - 1) * m.Avg;
   } else {
     w = g.RightPaneWidth;
-    x0 = v.VerSplitPos + 2 + f.TextPadding - (v.HorScrollPosRight - 1) * m.Avg;
+    x0 = v.VerSplitPos + 2 + f.TextPadding + g.TextMargin - (v.HorScrollPosRight - 1) * m.Avg;
   }
 }
 
@@ -117,6 +117,14 @@ void TextRectangle(const EntryFrame& f, const EntryView& v, EntryGeometry& g) {
   if (v.HorScroll) g.TextBottom -= 15;
 }
 
+void FitTextMargin(const EntryFrame& f, const EntryLines& lines, EntryGeometry& g) {
+  // The margin gives way to a text that fits the box only without it, as a
+  // native edit's margins do in a small box; a text too long either way scrolls
+  // inside the whole margin.
+  const int32_t room = g.TextRight - g.TextLeft - lines.MaxLineWidth;
+  g.TextMargin = room >= 0 ? std::min(f.TextMargin, room / 2) : f.TextMargin;
+}
+
 void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetrics& m, EntryGeometry& g,
                  EntryView& v) {
   const int32_t tp = f.TextPadding;
@@ -141,19 +149,19 @@ void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetric
   if (v.VerSplit) {
     v.VerSplitPos =
         std::clamp(v.VerSplitPos, g.TextLeft - tp + 1, std::max(g.TextLeft - tp + 1, g.TextRight + tp - 1));
-    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2;
+    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2 - 2 * g.TextMargin;
     PaneColumns(vL, lines.MaxLineWidth, m, v.HorScrollPosLeft, g.HorScrollMaxLeft, g.LeftPaneWidth);
     g.LeftPaneChars = vL / avg;
-    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2) / avg;
+    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin) / avg;
   } else {
     g.LeftPaneChars = 0;
     g.HorScrollMaxLeft = 1;
     v.HorScrollPosLeft = 1;
     v.VerSplitPos = g.TextLeft - 2 - tp;
     g.LeftPaneWidth = 0;
-    g.RightPaneChars = (g.TextRight - g.TextLeft) / avg;
+    g.RightPaneChars = (g.TextRight - g.TextLeft - 2 * g.TextMargin) / avg;
   }
-  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2;
+  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin;
   PaneColumns(vR, lines.MaxLineWidth, m, v.HorScrollPosRight, g.HorScrollMaxRight, g.RightPaneWidth);
   if (g.LeftPaneChars < 1) g.LeftPaneChars = 0;
   if (g.RightPaneChars < 1) g.RightPaneChars = 0;
@@ -238,8 +246,9 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
     const bool left = v.ActivePane == 1 || v.ActivePane == 3;
     const int32_t paneW = left ? g.LeftPaneWidth : g.RightPaneWidth;
     const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
-    const int32_t vis = left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
-                             : g.TextRight - v.VerSplitPos - f.TextPadding - 2;
+    const int32_t vis = (left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
+                              : g.TextRight - v.VerSplitPos - f.TextPadding - 2) -
+                        2 * g.TextMargin;
     int32_t& pos = left ? v.HorScrollPosLeft : v.HorScrollPosRight;
     if (px + off > vis + (pos - 1) * avg) pos = (px + off - vis) / avg + 1;
     else if (px + off < (pos - 1) * avg) pos = (px + off) / avg + 1;
@@ -321,15 +330,29 @@ void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& line
   v.CaretLine = i;
 }
 
+int32_t ScrollBarBox::ArrowLength() const {
+  const int32_t half = (Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left) / 2;
+  return half < 8 ? 0 : std::min(15, half);
+}
+
 PaneRect ScrollBarBox::Thumb() const {
   const int32_t length = Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left;
-  const int32_t track = length - 30;
-  if (track <= 0 || Max <= 1) return PaneRect{};
-  const int32_t size = std::max(8, static_cast<int32_t>(static_cast<int64_t>(track) * Visible / (Max - 1 + Visible)));
-  const int32_t room = std::max(0, track - size);
-  const int32_t at = 15 + static_cast<int32_t>(static_cast<int64_t>(room) * (Pos - 1) / (Max - 1));
+  const int32_t arrow = ArrowLength();
+  // A thumb needs full arrows and at least 4 pixels of track beside them.
+  const int32_t track = length - 2 * arrow;
+  if (arrow < 15 || track < 4 || Max <= 1) return PaneRect{};
+  const int32_t share = static_cast<int32_t>(static_cast<int64_t>(track) * Visible / (Max - 1 + Visible));
+  const int32_t size = std::clamp(share, std::min(8, track), track);
+  const int32_t room = track - size;
+  const int32_t at = arrow + static_cast<int32_t>(static_cast<int64_t>(room) * (Pos - 1) / (Max - 1));
   if (Vertical) return PaneRect{Rect.Left, Rect.Top + at, Rect.Right, Rect.Top + at + size};
   return PaneRect{Rect.Left + at, Rect.Top, Rect.Left + at + size, Rect.Bottom};
+}
+
+PaneRect ScrollCorner(const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
+  if (!v.HorScroll || !v.VerScroll) return PaneRect{};
+  const int32_t left = g.TextRight + f.TextPadding + 1, top = g.TextBottom + f.TextPadding + 1;
+  return PaneRect{left, top, left + 15, top + 15};
 }
 
 std::vector<ScrollBarBox> ScrollBars(const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
@@ -385,21 +408,23 @@ ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t
     if (x < b.Rect.Left || x >= b.Rect.Right || y < b.Rect.Top || y >= b.Rect.Bottom) continue;
     const int32_t at = b.Vertical ? y - b.Rect.Top : x - b.Rect.Left;
     const int32_t length = b.Vertical ? b.Rect.Bottom - b.Rect.Top : b.Rect.Right - b.Rect.Left;
+    const int32_t arrow = b.ArrowLength();
     const int base = b.Vertical ? 1 : 5;
     ScrollHit hit;
     hit.Pane = b.Pane;
-    if (at < 15) {
+    if (arrow == 0) return hit;  // a strip too short for buttons does nothing
+    if (at < arrow) {
       hit.Part = base;
       return hit;
     }
-    if (at >= length - 15) {
+    if (at >= length - arrow) {
       hit.Part = base + 1;
       return hit;
     }
     const PaneRect t = b.Thumb();
     const int32_t thumbStart = b.Vertical ? t.Top - b.Rect.Top : t.Left - b.Rect.Left;
-    const int32_t track = std::max(1, length - 30);
-    hit.Target = std::clamp(1 + static_cast<int32_t>(static_cast<int64_t>(at - 15) * b.Max / track), 1, b.Max);
+    const int32_t track = std::max(1, length - 2 * arrow);
+    hit.Target = std::clamp(1 + static_cast<int32_t>(static_cast<int64_t>(at - arrow) * b.Max / track), 1, b.Max);
     hit.Part = at < thumbStart ? base + 2 : base + 3;
     return hit;
   }
@@ -410,6 +435,7 @@ void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& fram
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view) {
   TextRectangle(frame, view, g);
   lines = BuildLines(text, width);
+  FitTextMargin(frame, lines, g);
   if (view.CaretLine < 1 || view.CaretLine > lines.Count()) view.CaretLine = std::clamp(view.CaretLine, 1, lines.Count());
   ApplyMovement(movement, text, frame, lines, m, width, g, view);
   LayoutPanes(frame, lines, m, g, view);

@@ -52,6 +52,9 @@ struct EntryFrame {
   int32_t ClientWidth = 0, ClientHeight = 0;
   int32_t BorderSize = 0;
   int32_t TextPadding = 0;
+  // The room wanted between a pane's edges and its text, left and right, so that
+  // the text does not run against the frame, the split bar or the button.
+  int32_t TextMargin = 0;
   int32_t ButtonPixelWidth = 0;  // taken off the text area when ButtonShown
   bool ButtonShown = false;
   bool ButtonOnly = false;  // a plain button: the whole control is the button
@@ -66,6 +69,8 @@ struct EntryGeometry {
   int32_t TopPaneLines = 0, BottomPaneLines = 0;
   int32_t HorScrollMaxLeft = 1, HorScrollMaxRight = 1, VerScrollMaxTop = 1, VerScrollMaxBottom = 1;
   int32_t TopPaneOffset = 1, BottomPaneOffset = 1;
+  // The margin the panes keep (the frame's, less what a text needs to fit unscrolled).
+  int32_t TextMargin = 0;
   // The caret: shown when CaretShown, at (CaretX, CaretY) with the line's height.
   bool CaretShown = false;
   int32_t CaretX = 0, CaretY = 0;
@@ -78,7 +83,11 @@ EntryLines BuildLines(const QString& text, const TextWidthFn& width);
 // The text rectangle and the button's left edge.
 void TextRectangle(const EntryFrame& frame, const EntryView& view, EntryGeometry& g);
 
-// The panes: visible lines and characters, scroll limits (written back into the
+// The margin the panes keep (TextMargin of the geometry): the frame's, unless the
+// longest line fits the text rectangle only with less.
+void FitTextMargin(const EntryFrame& frame, const EntryLines& lines, EntryGeometry& g);
+
+// The panes (inside the geometry's TextMargin): visible lines and characters, scroll limits (written back into the
 // view), vertical alignment offsets; the split positions limited to the text rectangle.
 void LayoutPanes(const EntryFrame& frame, const EntryLines& lines, const EntryMetrics& m, EntryGeometry& g,
                  EntryView& view);
@@ -112,10 +121,16 @@ struct ScrollBarBox {
   int32_t Pane = 4;  // the pane whose row (vertical) or column (horizontal) it scrolls
   PaneRect Rect;
   int32_t Pos = 1, Max = 1, Visible = 1;
-  // The thumb's rectangle inside the track.
+  // The length of each arrow button: 15, or half the bar when that is shorter;
+  // 0 for a bar under 16 pixels, which shows only its strip.
+  int32_t ArrowLength() const;
+  // The thumb's rectangle inside the track; empty when there is nothing to
+  // scroll (the bar then looks disabled, as a native one does) or no room.
   PaneRect Thumb() const;
 };
 std::vector<ScrollBarBox> ScrollBars(const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
+// The square where a horizontal and a vertical bar meet (empty unless both are on).
+PaneRect ScrollCorner(const EntryFrame& frame, const EntryGeometry& g, const EntryView& view);
 
 // A point on a scroll bar: Part 0 none; 1 to 4 on a vertical bar, 5 to 8 on a
 // horizontal one (back arrow, forward arrow, page back, page forward, in that
@@ -127,7 +142,7 @@ struct ScrollHit {
 };
 ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t y);
 
-// The whole layout in drawing order: text rectangle, movement, panes, caret.
+// The whole layout in drawing order: text rectangle, lines and margin, movement, panes, caret.
 void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view);
 

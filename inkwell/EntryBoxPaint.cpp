@@ -10,6 +10,8 @@
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "common/gui/Graphic.h"
+#include "widgetpack/ScrollBarLayout.h"
+#include "widgetpack/ScrollBarPaint.h"
 
 namespace InkWell {
 
@@ -138,39 +140,51 @@ void EntryBox::PaintText(DeviceContext& dc) const {
   }
 }
 
+// The bars look like the system's own scroll bar control (lightened track,
+// raised buttons and thumb, grey arrows that cannot move): each is painted by
+// that control's painter, moved to the bar's place.
 void EntryBox::PaintScrollBars(DeviceContext& dc) const {
-  const ColorValue track = platform::SystemColor(platform::ColorScrollBar);
-  const ColorValue face = platform::SystemColor(platform::ColorButtonFace);
-  const ColorValue arrow = enabled_ ? platform::SystemColor(platform::ColorButtonText)
-                                    : platform::SystemColor(platform::ColorGrayText);
-  for (const ScrollBarBox& b : ScrollBars(Frame(), geometry_, view_)) {
+  const EntryFrame f = Frame();
+  const PaneRect corner = ScrollCorner(f, geometry_, view_);
+  if (!corner.Empty())
+    FillBox(dc, corner.Left, corner.Top, corner.Right, corner.Bottom, platform::SystemColor(platform::ColorButtonFace));
+  for (const ScrollBarBox& b : ScrollBars(f, geometry_, view_)) {
     const PaneRect& r = b.Rect;
     if (r.Empty()) continue;
-    FillBox(dc, r.Left, r.Top, r.Right, r.Bottom, track);
-    // The two arrow buttons, each 15 pixels long, and the thumb.
-    PaneRect first = b.Vertical ? PaneRect{r.Left, r.Top, r.Right, r.Top + 15} : PaneRect{r.Left, r.Top, r.Left + 15, r.Bottom};
-    PaneRect second = b.Vertical ? PaneRect{r.Left, r.Bottom - 15, r.Right, r.Bottom}
-                                 : PaneRect{r.Right - 15, r.Top, r.Right, r.Bottom};
-    for (int k = 0; k < 2; ++k) {
-      const PaneRect& a = k == 0 ? first : second;
-      FillBox(dc, a.Left, a.Top, a.Right, a.Bottom, face);
-      Raised(dc, a.Left, a.Top, a.Right, a.Bottom, false);
-      const int cx = (a.Left + a.Right) / 2, cy = (a.Top + a.Bottom) / 2;
-      for (int s = 0; s < 4; ++s) {
-        if (b.Vertical) {
-          const int y = k == 0 ? cy - 2 + s : cy + 1 - s;
-          Line(dc, cx - s, y, cx + s + 1, y, arrow);
-        } else {
-          const int x = k == 0 ? cx - 2 + s : cx + 1 - s;
-          Line(dc, x, cy - s, x, cy + s + 1, arrow);
-        }
-      }
+    const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top, arrow = b.ArrowLength();
+    if (arrow == 0) {  // too short for buttons: only the strip
+      FillBox(dc, r.Left, r.Top, r.Right, r.Bottom,
+              WidgetPack::ScrollBarBackground(platform::SysColor(platform::ColorScrollBar)));
+      continue;
     }
+    WidgetPack::ScrollBarState state;
+    state.Orientation = b.Vertical ? WidgetPack::Vertical : WidgetPack::Horizontal;
+    state.Enabled = enabled_;
+    state.MinValue = 1;
+    state.MaxValue = std::max(1, b.Max);
+    state.Value = std::clamp(b.Pos, 1, state.MaxValue);
+    WidgetPack::ScrollBarGeometry g;
+    g.ArrowLength = arrow;
     const PaneRect t = b.Thumb();
-    if (!t.Empty()) {
-      FillBox(dc, t.Left, t.Top, t.Right, t.Bottom, face);
-      Raised(dc, t.Left, t.Top, t.Right, t.Bottom, false);
+    g.ThumbRect = t.Empty() ? RectangleType{-1, -1, -1, -1}
+                            : RectangleType{t.Left - r.Left, t.Top - r.Top, t.Right - r.Left - 1, t.Bottom - r.Top - 1};
+    // The arrow held down by the mouse on this bar looks pressed.
+    WidgetPack::ScrollBarPart pressed = WidgetPack::PartIdle;
+    if (scrollPart_ != 0 && scrollPane_ == b.Pane && (scrollPart_ <= 4) == b.Vertical) {
+      const int part = (scrollPart_ - 1) % 4;
+      if (part == 0) pressed = WidgetPack::StepDown;
+      else if (part == 1) pressed = WidgetPack::StepUp;
     }
+    if (b.Vertical) {
+      g.FirstArrow = RectangleType{0, 0, w - 1, arrow - 1};
+      g.SecondArrow = RectangleType{0, h - arrow, w - 1, h - 1};
+    } else {
+      g.FirstArrow = RectangleType{0, 0, arrow - 1, h - 1};
+      g.SecondArrow = RectangleType{w - arrow, 0, w - 1, h - 1};
+    }
+    dc.SetViewportOrg(r.Left, r.Top);
+    WidgetPack::PaintScrollBar(dc, state, g, pressed, w, h);
+    dc.SetViewportOrg(0, 0);
   }
 }
 

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
@@ -61,14 +63,15 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
     tbYear_ = new QLineEdit(this);
     tbYear_->setGeometry(Twips(1110, 30, 1095, 270));
     sbYear_ = spin(Twips(2220, 30, 240, 270), 0, 9999, false);
-    label(QStringLiteral("Month:"), 180, 360);
+    QLabel* lMonth = label(QStringLiteral("Month:"), 180, 360);
     cbMonth_ = new QComboBox(this);
     cbMonth_->setGeometry(Twips(1110, 300, 1365, 315));
     for (int m = 1; m <= 12; ++m) cbMonth_->addItem(QString::fromStdString(::DateTime::MonthName(m, false)));
-    label(QStringLiteral("Day of Year:"), 180, 660);
+    QLabel* lDoy = label(QStringLiteral("Day of Year:"), 180, 660);
     tbDoy_ = new QLineEdit(this);
     tbDoy_->setGeometry(Twips(1110, 630, 1095, 270));
     sbDoy_ = spin(Twips(2220, 630, 240, 270), 1, 366, true);
+    MakeRoomForCaptions({lYear_, lMonth, lDoy});
     lDay_ = new QLabel(QStringLiteral("Day"), this);
     lDay_->setGeometry(Twips(165, 960, 345, 225));
     lDay_->setAlignment(Qt::AlignCenter);
@@ -139,6 +142,27 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
     dialogReady_ = true;
     UpdateDays();
   });
+}
+
+void FormDate::MakeRoomForCaptions(std::initializer_list<QLabel*> captions) {
+  // The captions are sized to their texts in the desktop's font, which may be
+  // wider than the twip layout allows for: the boxes move right until every
+  // caption ends 4 pixels before its box. The year and day boxes (four digits at
+  // most) give up to a third of their width for it, so that their spin buttons
+  // keep their places; the month list keeps its width so that no month name is
+  // cut. Whatever does not fit widens the dialog; the calendar stays.
+  int need = 0;
+  for (const QLabel* caption : captions)
+    need = std::max(need, caption->x() + caption->sizeHint().width() + 4 - tbYear_->x());
+  if (need <= 0) return;
+  const int narrow = std::min(need, tbYear_->width() / 3), widen = need - narrow;
+  for (QWidget* box : std::initializer_list<QWidget*>{tbYear_, tbDoy_})
+    box->setGeometry(box->x() + need, box->y(), box->width() - narrow, box->height());
+  for (QWidget* spin : std::initializer_list<QWidget*>{sbYear_, sbDoy_}) spin->move(spin->x() + widen, spin->y());
+  cbMonth_->move(cbMonth_->x() + need, cbMonth_->y());
+  const int right = std::max(sbYear_->geometry().right(), cbMonth_->geometry().right());
+  // The rows end at least 4 pixels inside the dialog, as the calendar's frame does.
+  setFixedSize(std::max(width() + widen, right + 1 + 4), height());
 }
 
 double FormDate::DateValue() const {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,7 @@ class FormDate : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void MakeRoomForCaptions(std::initializer_list<QLabel*> captions);
   void UpdateDays();
   void SelectDayOfYear(int32_t year, int32_t dayOfYear);
 

@@ -134,6 +134,29 @@ TEST(EntryLayout, TheCaretShowsOnEmptyLinesAndInAnEmptyText) {
   }
 }
 
+// The text keeps the frame's margin unless it fits only without it; a text too
+// long either way scrolls inside the whole margin. Box 40 wide: text 2 to 37.
+TEST(EntryLayout, TheMarginGivesWayToATextThatFitsOnlyWithoutIt) {
+  struct Case {
+    const char* Text;
+    int32_t Margin, Origin, ScrollMax;
+  } cases[] = {{"abc", 2, 4, 1},      // 21 of 35 pixels
+               {"abcd", 2, 4, 1},     // 28: 7 to spare
+               {"abcd ", 0, 2, 1},    // 35: fits only without the margin
+               {"abcdef", 2, 4, 3}};  // 42: scrolls
+  for (const Case& c : cases) {
+    EntryFrame f = Frame(40, 21);
+    f.TextMargin = 2;
+    EntryView v;
+    EntryGeometry g;
+    EntryLines lines;
+    ComputeLayout(MTNone, QString::fromLatin1(c.Text), f, EntryMetrics{}, Fixed, lines, g, v);
+    EXPECT_EQ(g.TextMargin, c.Margin) << c.Text;
+    EXPECT_EQ(LineOrigin(4, lines(1).Width, f, EntryMetrics{}, g, v), c.Origin) << c.Text;
+    EXPECT_EQ(g.HorScrollMaxRight, c.ScrollMax) << c.Text;
+  }
+}
+
 TEST(EntryLayout, ScrollBarsAndTheirParts) {
   EntryView v;
   v.VerScroll = true;
@@ -150,6 +173,33 @@ TEST(EntryLayout, ScrollBarsAndTheirParts) {
   EXPECT_EQ(HitScrollBar(bars, bar.Rect.Left + 5, bar.Rect.Bottom - 3).Part, 2);
   EXPECT_EQ(HitScrollBar(bars, bar.Rect.Left + 5, bar.Rect.Bottom - 20).Part, 4);
   EXPECT_EQ(HitScrollBar(bars, 10, 10).Part, 0);
+}
+
+// Short bars: under 16 pixels only the strip (no buttons, no parts); up to 32
+// two half-length buttons; a thumb only with full buttons and 4 pixels of
+// track, never reaching over a button; none when there is nothing to scroll.
+TEST(EntryLayout, ShortScrollBarsKeepTheirThumbBetweenTheArrows) {
+  struct Case {
+    int32_t Length, Max, Arrow;
+    bool Thumb;
+  } cases[] = {{15, 5, 0, false}, {16, 5, 8, false}, {20, 5, 10, false}, {32, 5, 15, false},
+               {33, 5, 15, false}, {34, 5, 15, true}, {100, 5, 15, true}, {100, 1, 15, false}};
+  for (const Case& c : cases) {
+    ScrollBarBox b;
+    b.Vertical = true;
+    b.Rect = PaneRect{0, 0, 15, c.Length};
+    b.Max = c.Max;
+    b.Pos = c.Max;  // the thumb at its far end
+    EXPECT_EQ(b.ArrowLength(), c.Arrow) << c.Length;
+    const PaneRect t = b.Thumb();
+    EXPECT_EQ(!t.Empty(), c.Thumb) << c.Length;
+    if (!t.Empty()) {
+      EXPECT_GE(t.Top, c.Arrow) << c.Length;
+      EXPECT_LE(t.Bottom, c.Length - c.Arrow) << c.Length;
+    }
+    const ScrollHit hit = HitScrollBar({b}, 7, 1);
+    EXPECT_EQ(hit.Part, c.Arrow == 0 ? 0 : 1) << c.Length;
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // that the drawing rules fix.
 
 #include <QTest>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "inkwell/FormDate.h"
 #include "platform/SystemColors.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/ScrollBarPaint.h"
 
 namespace InkWell {
 namespace {
@@ -64,6 +66,66 @@ TEST_F(EntryPaint, MainStates) {
   EXPECT_TRUE(HasColor(number.Snapshot(), QRect(3, 3, 110, 14), platform::SysColor(platform::ColorHighlight)));
 }
 
+// The text keeps 2 pixels (less any padding the host set) between itself and the
+// frame, the button and the pane's far edge, whatever its alignment; the caret
+// stands where the drawing ends the text.
+TEST_F(EntryPaint, TextStandsInsideItsFrame) {
+  struct Case {
+    int32_t type, alignment, padding;
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {Text, 32, 0, "left text", "EntryBox_MarginLeft"},
+      {Text, 34, 0, "1234.5", "EntryBox_MarginRight"},
+      {ListAndButton, 34, 0, "Loam", "EntryBox_MarginButton"},
+      {TextAndButton, 32, 0, "left text", "EntryBox_MarginLeftButton"},
+      {Text, 32, 3, "padded", "EntryBox_MarginPadded"},
+  };
+  int y = 10;
+  for (const Case& c : cases) {
+    EntryBox& box = Place(c.type, 10, y, 120, 23);
+    y += 30;
+    box.SetAlignment(c.alignment);
+    box.SetTextPadding(c.padding);
+    if (c.type & List) {
+      auto list = std::make_shared<EntryList>();
+      list->AddItem("L", "", c.text);
+      box.SetListItems(list);
+      box.SetValue(VariantValue("L"));
+    } else {
+      box.SetValue(VariantValue(c.text));
+    }
+    Show();
+    const QImage image = box.Snapshot();
+    Save(image, c.name);
+    const EntryGeometry& g = box.Geometry();
+    const ColorValue back = platform::SysColor(platform::ColorWindow);
+    int first = image.width(), last = -1;
+    for (int x = g.TextLeft; x <= g.TextRight; ++x)
+      for (int row = g.TextTop; row <= g.TextBottom; ++row)
+        if (Pixel(image, x, row) != back) first = std::min(first, x), last = std::max(last, x);
+    ASSERT_LE(first, last) << c.name;
+    const int inside = g.TextLeft - c.padding, insideRight = g.TextRight + c.padding;  // the frame's inner edges
+    EXPECT_GE(first, inside + std::max(2, c.padding)) << c.name;
+    EXPECT_LE(last, insideRight - std::max(2, c.padding)) << c.name;
+    // The caret at the text's end stands just after its last column.
+    Focus(box);
+    box.SetSelStart(static_cast<int32_t>(std::strlen(c.text)));
+    box.SetSelLength(0);
+    ASSERT_TRUE(box.Geometry().CaretShown) << c.name;
+    EXPECT_GE(box.Geometry().CaretX, last) << c.name;
+    EXPECT_LE(box.Geometry().CaretX, last + 2) << c.name;
+  }
+  // A box just wide enough for its text gives up the margin rather than scroll it.
+  EntryBox& narrow = Place(Text, 200, 10, 4, 23);
+  narrow.SetValue(VariantValue("40"));
+  narrow.resize(narrow.Lines()(1).Width + 5, 23);
+  Show();
+  Save(narrow.Snapshot(), "EntryBox_MarginNarrow");
+  EXPECT_EQ(narrow.Geometry().HorScrollMaxRight, 1);
+  EXPECT_EQ(narrow.Geometry().TextMargin, 0);
+}
+
 TEST_F(EntryPaint, FocusSelectionAndCaret) {
   EntryBox& selected = Place(Text, 10, 10, 140, 21);
   selected.SetAlignment(32);
@@ -107,6 +169,83 @@ TEST_F(EntryPaint, MultiLineWithSplitsAndScrollBars) {
   Save(box.Snapshot(), "EntryBox_SplitPanes");
   EXPECT_EQ(box.View().VerScrollPosBottom, 10);
   EXPECT_GT(box.Geometry().TopPaneLines, 0);
+}
+
+// The pane scroll bars look like the system's scroll bar control: a lightened
+// track, a raised thumb wherever there is something to scroll, grey arrows and
+// no thumb where there is not, and the corner between two bars in button face.
+TEST_F(EntryPaint, PaneScrollBarsShowTheirThumbsAndCorner) {
+  QString longText, shortText = QStringLiteral("short");
+  for (int i = 1; i <= 30; ++i) longText += QStringLiteral("Line %1 of a row that runs past the edge of the pane\r\n").arg(i);
+  const ColorValue track = WidgetPack::ScrollBarBackground(platform::SysColor(platform::ColorScrollBar));
+  const ColorValue face = platform::SysColor(platform::ColorButtonFace);
+  const ColorValue live = platform::SysColor(platform::ColorButtonText);
+  struct Case {
+    const QString& text;
+    bool scrolls;
+    const char* name;
+  } cases[] = {{longText, true, "EntryBox_SplitBarsScrolling"}, {shortText, false, "EntryBox_SplitBarsIdle"}};
+  int y = 10;
+  for (const Case& c : cases) {
+    EntryBox& box = Place(Text, 10, y, 300, 160);
+    y += 170;
+    box.SetMultiLine(true);
+    box.SetAlignment(0);
+    box.SetValue(VariantValue(c.text.toStdString()));
+    box.SetVerScroll(true);
+    box.SetHorScroll(true);
+    box.SetHorSplit(true);
+    box.SetVerSplit(true);
+    Show();
+    const QImage image = box.Snapshot();
+    Save(image, c.name);
+    const PaneRect corner = ScrollCorner(box.Frame(), box.Geometry(), box.View());
+    ASSERT_FALSE(corner.Empty());
+    for (int cy = corner.Top; cy < corner.Bottom; ++cy)
+      for (int cx = corner.Left; cx < corner.Right; ++cx) ASSERT_EQ(Pixel(image, cx, cy), face) << cx << "," << cy;
+    const auto bars = ScrollBars(box.Frame(), box.Geometry(), box.View());
+    ASSERT_EQ(bars.size(), 4u);
+    for (const ScrollBarBox& b : bars) {
+      const PaneRect t = b.Thumb();
+      const QRect whole(b.Rect.Left, b.Rect.Top, b.Rect.Right - b.Rect.Left, b.Rect.Bottom - b.Rect.Top);
+      const int a = b.ArrowLength();
+      // The arrow buttons inside their 2-pixel edges, where the glyphs are.
+      const QRect arrows[] = {(b.Vertical ? QRect(whole.left(), whole.top(), whole.width(), a)
+                                          : QRect(whole.left(), whole.top(), a, whole.height()))
+                                  .adjusted(2, 2, -2, -2),
+                              (b.Vertical ? QRect(whole.left(), whole.bottom() - a + 1, whole.width(), a)
+                                          : QRect(whole.right() - a + 1, whole.top(), a, whole.height()))
+                                  .adjusted(2, 2, -2, -2)};
+      // The track just before the second arrow: never covered by a thumb at position 1.
+      const QPoint inTrack = b.Vertical ? QPoint(whole.center().x(), whole.bottom() - a - 1)
+                                        : QPoint(whole.right() - a - 1, whole.center().y());
+      EXPECT_EQ(Pixel(image, inTrack.x(), inTrack.y()), track) << c.name;
+      if (c.scrolls) {
+        ASSERT_FALSE(t.Empty()) << c.name << " pane " << b.Pane;
+        EXPECT_EQ(Pixel(image, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2), face) << c.name;
+        EXPECT_TRUE(HasColor(image, arrows[1], live)) << c.name << " pane " << b.Pane;
+      } else {
+        EXPECT_TRUE(t.Empty()) << c.name << " pane " << b.Pane;
+        EXPECT_FALSE(HasColor(image, arrows[1], live)) << c.name << " pane " << b.Pane;
+      }
+      // At position 1 the first arrow cannot move: grey.
+      EXPECT_FALSE(HasColor(image, arrows[0], live)) << c.name << " pane " << b.Pane;
+    }
+    if (!c.scrolls) continue;
+    // An arrow held down by the mouse looks pressed (flat) until it is let go.
+    const ScrollBarBox& down = bars.back();
+    const QPoint arrow = down.Vertical ? QPoint(down.Rect.Left + 7, down.Rect.Bottom - 3)
+                                       : QPoint(down.Rect.Right - 3, down.Rect.Top + 7);
+    const QPoint shadow(down.Rect.Right - 1, down.Rect.Bottom - 1);  // the edge's outer shadow
+    const ColorValue raised = Pixel(box.Snapshot(), shadow.x(), shadow.y());
+    QTest::mousePress(&box, Qt::LeftButton, {}, arrow);
+    const QImage pressed = box.Snapshot();
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, arrow);
+    Save(pressed, "EntryBox_SplitBarsArrowPressed");
+    EXPECT_EQ(raised, platform::SysColor(platform::Color3DDarkShadow));
+    EXPECT_EQ(Pixel(pressed, shadow.x(), shadow.y()), platform::SysColor(platform::ColorButtonShadow));
+    EXPECT_EQ(Pixel(box.Snapshot(), shadow.x(), shadow.y()), raised);
+  }
 }
 
 TEST_F(EntryPaint, DateForm) {

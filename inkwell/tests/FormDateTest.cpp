@@ -1,6 +1,7 @@
 // The date form: month ends, day-of-year spins and typing, two-digit years, ShowYear.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "TestSupport.h"
@@ -68,6 +69,50 @@ TEST_F(DateForm, YearsTypedWithTwoDigitsOrTooMany) {
   form.SetShowYear(false);
   EXPECT_FALSE(form.ShowYear());
   EXPECT_EQ(::DateTime::SplitDate(form.DateValue()).Year, 9999);
+}
+
+// Every caption of the three rows ends 4 pixels before its box, in the test font
+// and in a much larger one; the boxes still meet their spin buttons as laid out
+// and the calendar keeps its place.
+TEST_F(DateForm, CaptionsEndBeforeTheirBoxes) {
+  const QFont normal = QApplication::font();
+  struct Case {
+    int pixels;
+    const char* name;
+  } cases[] = {{normal.pixelSize(), "FormDate_Captions"}, {20, "FormDate_LargeFont"}};
+  for (const Case& c : cases) {
+    QFont font = normal;
+    font.setPixelSize(c.pixels);
+    QApplication::setFont(font);
+    {
+      FormDate form;
+      form.SetDateValue(Day(2026, 12, 14));
+      form.show();
+      QApplication::processEvents();
+      InkWellTest::Save(platform::guitest::Grab(form), c.name);
+      const QWidget* boxes[] = {form.YearBox(), form.MonthList(), form.DayOfYearBox()};
+      const char* texts[] = {"Year:", "Month:", "Day of Year:"};
+      for (int row = 0; row < 3; ++row) {
+        const QLabel* caption = nullptr;
+        for (const QLabel* l : form.findChildren<QLabel*>())
+          if (l->text() == texts[row]) caption = l;
+        ASSERT_NE(caption, nullptr) << texts[row];
+        EXPECT_LE(caption->x() + caption->sizeHint().width() + 4, boxes[row]->x()) << c.name << " " << texts[row];
+        EXPECT_EQ(boxes[row]->x(), boxes[0]->x()) << c.name;
+      }
+      const int gap = platform::TwipsToPixelsX(2220) - platform::TwipsToPixelsX(1110) - platform::TwipsToPixelsX(1095);
+      EXPECT_EQ(form.YearSpin()->x() - (form.YearBox()->x() + form.YearBox()->width()), gap) << c.name;
+      EXPECT_EQ(form.DayOfYearSpin()->x() - (form.DayOfYearBox()->x() + form.DayOfYearBox()->width()), gap) << c.name;
+      EXPECT_EQ(form.DayButton(1)->geometry(),
+                QRect(platform::TwipsToPixelsX(90), platform::TwipsToPixelsY(1440), platform::TwipsToPixelsX(360),
+                      platform::TwipsToPixelsY(270)));
+      EXPECT_GE(form.width(), platform::TwipsToPixelsX(2730));
+      // The month list keeps its width (no month name is cut) and stays inside the dialog.
+      EXPECT_EQ(form.MonthList()->width(), platform::TwipsToPixelsX(1365)) << c.name;
+      EXPECT_LE(form.MonthList()->geometry().right(), form.width() - 5) << c.name;
+    }
+    QApplication::setFont(normal);
+  }
 }
 
 TEST_F(DateForm, DateBoxesOpenTheFormOnTheirValueOrTheirDefault) {
