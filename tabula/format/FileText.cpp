@@ -116,9 +116,11 @@ void LineReader::Seal() { std::memset(text_.get() + size_, 0, kLinePadding); }
 
 void LineReader::ReadBlock() {
   // The lines handed out are dropped; the start of a line not yet ended moves to the front.
-  std::memmove(text_.get(), text_.get() + pos_, size_ - pos_);
-  size_ -= pos_;
-  pos_ = 0;
+  if (pos_ > 0) {
+    std::memmove(text_.get(), text_.get() + pos_, size_ - pos_);
+    size_ -= pos_;
+    pos_ = 0;
+  }
   const size_t kept = size_;
   Reserve(kept + blockSize_);
   ssize_t n;
@@ -176,12 +178,16 @@ std::string_view LineReader::Next() {
   if (exhausted_) return {};
   ++lines_;
   size_t p;
+  size_t from = pos_;
   while (true) {
     const char* data = text_.get();
-    p = FindLineEnd(data, pos_, size_);
+    p = FindLineEnd(data, from, size_);
     // A line whose end is not in the text yet, or a CR whose LF may follow in
-    // the next block, waits for more of the file.
+    // the next block, waits for more of the file. The search goes on where it
+    // stopped (the block read moves the line to the front): a long line is
+    // looked at once, not again with every block.
     if (end_ || (p < size_ && !(data[p] == '\r' && p + 1 == size_))) break;
+    from = p - pos_;
     ReadBlock();
   }
   const char* data = text_.get();
