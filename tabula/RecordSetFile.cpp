@@ -305,10 +305,10 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     size_t Value;
     int32_t Field;
     // A Double or Long cell of up to eight bytes is read first as a plain
-    // decimal in one word, a Text cell with no blank at its ends and no escape
-    // is taken as it stands; any other cell (blanks, an escape, group commas,
-    // an exponent, more digits, no digit) takes the general way. Both give the
-    // same value, bit for bit.
+    // decimal in one word; a cell with no blank at its ends and no escape is
+    // converted as it stands (a Text cell is its text); any other cell
+    // (blanks, an escape) takes the general way. All give the same value, bit
+    // for bit.
     CellKind Kind;
     bool Extremes;
     bool Filtered;
@@ -383,9 +383,10 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           double number;
           if (col.Kind <= CellKind::Long && TabulaFormat::ReadPlainDecimalWord(cellWord(cell), cell.size(), number)) {
             setNumber(col, value, number);
-          } else if (col.Kind == CellKind::Text && !cell.empty() && cell.front() != ' ' && cell.back() != ' ' &&
+          } else if (!cell.empty() && cell.front() != ' ' && cell.back() != ' ' &&
                      std::memchr(cell.data(), '&', cell.size()) == nullptr) {
-            value = VariantValue(cell);
+            // Nothing to trim or decode.
+            value = col.Kind == CellKind::Text ? VariantValue(cell) : col.Target->ConvertText(cell);
           } else {
             value = GeneralCellValue(*col.Target, cell, scratch);
           }

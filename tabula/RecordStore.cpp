@@ -11,14 +11,6 @@ void RecordStore::clear() {
   count_ = 0;
 }
 
-RecordStore::Row RecordStore::AppendEmpty() {
-  if (count_ % kChunkRecords == 0) chunks_.push_back(NewChunk(width_));
-  VariantValue* slot = Slot(count_);
-  for (size_t v = 0; v < width_; ++v) ::new (slot + v) VariantValue();
-  ++count_;
-  return Row(slot, width_);
-}
-
 void RecordStore::Append(ConstRow values) {
   Row row = AppendEmpty();
   std::copy_n(values.begin(), std::min(values.size(), width_), row.begin());

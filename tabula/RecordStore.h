@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -41,8 +42,15 @@ class RecordStore {
     clear();
     width_ = width;
   }
-  // Appends a record of Empty values and returns it.
-  Row AppendEmpty();
+  // Appends a record of Empty values and returns it. Inline: a read appends
+  // every record of a file through it; a new chunk is taken out of line.
+  Row AppendEmpty() {
+    if (count_ % kChunkRecords == 0) AddChunk();
+    VariantValue* slot = Slot(count_);
+    for (size_t v = 0; v < width_; ++v) ::new (slot + v) VariantValue();
+    ++count_;
+    return Row(slot, width_);
+  }
   // Appends a copy of the values (as many as the width).
   void Append(ConstRow values);
   // Removes the last record.
@@ -84,6 +92,8 @@ class RecordStore {
   static Chunk NewChunk(size_t width) {
     return Chunk(static_cast<VariantValue*>(::operator new(kChunkRecords * width * sizeof(VariantValue))));
   }
+
+  [[gnu::noinline]] void AddChunk() { chunks_.push_back(NewChunk(width_)); }
 
   VariantValue* Slot(size_t record) const {
     return chunks_[record / kChunkRecords].get() + (record % kChunkRecords) * width_;

@@ -649,17 +649,24 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
 
 TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   // Each text in a Double, a Long and a String column amid a line and in a
-  // Double column at its end: the value read is the one the general rule gives
-  // for the cell (blanks dropped, escapes decoded, ReadNumber, Long rounding;
-  // the text itself, none for an empty one), bit for bit.
+  // Double column at its end, and dates in a Date column: the value read is
+  // the one the general rule gives for the cell (blanks dropped, escapes
+  // decoded, then ReadNumber and Long rounding, the text itself, or the date;
+  // none for an empty cell), bit for bit.
   const std::vector<std::string> texts = {
       "-0.5", "+1.25", "1,5", " 12 ", "1e3", "0000123.4500", "123456789012345", "1234567890123456",
       "12345678.1234567", ".", "-", "5.", ".5", "-0", "&#49;", "&#49;.5", " 7.25", "7.25 ", "2.5", "3.5",
       "-2.5", "0.5", "-0.5", "12345678", "1234567.8", "99999999", "-9999999", "1.2.3", "1/2", "--1", "+-1",
       "", "abc", "0", "00000000", "-.5", "+.", "1.", "9.999999", "0.000001", "4.35", "123.45", "a&amp;b", "  ",
       "x y", " x", "x "};
-  std::string content = "D\tL\tZ\tE\r\n";
-  for (const std::string& text : texts) content += text + "\t" + text + "\t" + text + "\t" + text + "\r\n";
+  const std::vector<std::string> dates = {"Jan 01, 2000", " Jan 02, 2000 ", "2000-01-03", "Jan&#32;04, 2000", "",
+                                          "&#74;an 05, 2000", "Jan 06, 2000 ", "Jan 01, 2000"};
+  auto date = [&](size_t r) { return dates[r % dates.size()]; };
+  std::string content = "D\tL\tZ\tE\tY\r\n";
+  for (size_t r = 0; r < texts.size(); ++r) {
+    const std::string& text = texts[r];
+    content += text + "\t" + text + "\t" + text + "\t" + text + "\t" + date(r) + "\r\n";
+  }
   ScratchFolder folder;
   WriteBytes(folder.File("n.dat"), content);
   Database db;
@@ -671,6 +678,7 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   t->AddField("L", DTLong);
   t->AddField("E", DTDouble);
   t->AddField("Z", DTString);
+  t->AddField("Y", DTDate);
   db.SetDataFile(folder.File("n.dat"));
   ASSERT_TRUE(db.OpenDatabase(Data, false));
   ASSERT_EQ(t->RecordCount(), static_cast<int32_t>(texts.size()));
@@ -692,8 +700,14 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
     EXPECT_TRUE(same(t->RecordValue(record, "E"), wantDouble)) << "\"" << texts[r] << "\" at the line's end";
     EXPECT_TRUE(same(t->RecordValue(record, "Z"), cell.empty() ? VariantValue::Null() : VariantValue(cell)))
         << "\"" << texts[r] << "\" as a text";
+    std::string day = TabulaFormat::CellValue(date(r));
+    EXPECT_TRUE(same(t->RecordValue(record, "Y"), day.empty() ? VariantValue::Null() : t->GetField("Y")->ConvertText(day)))
+        << "\"" << date(r) << "\" as a date";
   }
   // A few values spelled out, so that the rule itself is pinned too.
+  EXPECT_EQ(t->RecordValue(1, "Y").Kind(), VariantKind::Date);
+  EXPECT_EQ(t->RecordValue(2, "Y").ToDouble() - t->RecordValue(1, "Y").ToDouble(), 1);
+  EXPECT_EQ(t->RecordValue(4, "Y").ToDouble() - t->RecordValue(1, "Y").ToDouble(), 3);
   EXPECT_EQ(t->RecordValue(2, "D").DoubleValue(), 1.25);
   EXPECT_EQ(t->RecordValue(3, "D").DoubleValue(), 15);
   EXPECT_EQ(t->RecordValue(4, "D").DoubleValue(), 12);
