@@ -1,8 +1,9 @@
 #pragma once
-// What the property pages of this library share: children placed in twips, the
-// frame around a group of fields, the key filter and the whole-number reading of
-// their number boxes, and the guard that keeps a page's handlers from acting
-// while the page fills its own boxes.
+// What the property pages of this library share: children placed in twips, room
+// for their captions and check boxes as tall as their squares, the frame around a
+// group of fields, the key filter and the whole-number reading of their number
+// boxes, and the guard that keeps a page's handlers from acting while the page
+// fills its own boxes.
 
 #include <QGroupBox>
 #include <QString>

@@ -21,8 +21,10 @@ using PageSupportTest = ControlTest;
 }  // namespace
 
 // Every check box shows its whole square: the square lies inside the box and no
-// other control of the page covers any of it. The layouts give a check box 13
-// pixels, and the test style's square is 14 pixels tall.
+// other control of the page covers any of it. The layout gives the Display box
+// of Tab Properties 13 pixels, and the test style's square is 14 pixels tall.
+// Slider Labels has no check box today; it stays in the table so that a box
+// added to it later is held to the same rule.
 TEST_F(PageSupportTest, CheckBoxSquaresAreWholeAndUncovered) {
   Tabs& tabs = Place<Tabs>(10, 10, 300, 80);
   tabs.SetNumberTabs(2);
