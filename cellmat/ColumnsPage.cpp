@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <algorithm>
 #include <limits>
 
@@ -158,10 +157,6 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     };
     auto check = [&](const char* caption, QRect place) {
       auto* c = new QCheckBox(QString::fromLatin1(caption), this);
-      // The layout gives a check box 13 pixels on rows 14 apart; the desktop's
-      // square may be taller. The box grows to the square's height and no more,
-      // so that it covers neither the row below nor the boxes under it.
-      place.setHeight(std::max(place.height(), c->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, c)));
       c->setGeometry(place);
       connect(c, &QCheckBox::clicked, this, [this] { MarkChanged(); });
       return c;
@@ -250,6 +245,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     cbInsert_ = button("Insert", Place(1830, 3960, 1005, 300), &ColumnsPage::Insert);
     cbAdd_ = button("Add", Place(2835, 3960, 1005, 300), &ColumnsPage::Add);
     cbDelete_ = button("Delete", Place(3840, 3960, 1005, 300), &ColumnsPage::Delete);
+    WidgetPack::FitCheckBoxesToSquares(*this);
     WidgetPack::MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
     SetColumnInformation();
   });

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,6 +71,12 @@ void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
     }
     page.resize(page.width() + shift, page.height());
   }
+}
+
+void FitCheckBoxesToSquares(QWidget& page) {
+  for (QCheckBox* check : page.findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly))
+    check->resize(check->width(),
+                  std::max(check->height(), check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check)));
 }
 
 int PageFrame::LineTop() const { return fontMetrics().height() / 2; }

@@ -1,8 +1,9 @@
 #pragma once
-// What the property pages of this library share: children placed in twips, the
-// frame around a group of fields, the key filter and the whole-number reading of
-// their number boxes, and the guard that keeps a page's handlers from acting
-// while the page fills its own boxes.
+// What the property pages of this library share: children placed in twips, room
+// for their captions and check boxes as tall as their squares, the frame around a
+// group of fields, the key filter and the whole-number reading of their number
+// boxes, and the guard that keeps a page's handlers from acting while the page
+// fills its own boxes.
 
 #include <QGroupBox>
 #include <QString>
@@ -31,6 +32,12 @@ W* PlaceChild(W* widget, int left, int top, int width, int height) {
 // pixels before the next child of its row; a frame across a moved column and the
 // page widen by as much.
 void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed = {});
+
+// The twip layouts give a check box 13 pixels on rows 14 apart; the desktop's
+// square may be taller, and a box less tall than its square cuts it off. Every
+// check box among the page's children grows to its square's height and no more,
+// so that it covers neither the row below nor the boxes under it.
+void FitCheckBoxesToSquares(QWidget& page);
 
 // A frame around a group of a page's fields, drawn as the twip layouts expect it:
 // an etched rectangle whose top line runs through the middle of its caption, so

@@ -1,17 +1,18 @@
 // The columns property page: the working copy from the first selected control,
 // edits, Add, Insert and Delete, and applying to every selected control.
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include "TestSupport.h"
 #include "cellmat/ColumnsPage.h"
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
+#include "platform/testing/PageChecks.h"
 #include "widgetpack/ScrollBar.h"
 
 using CellMat::ColumnsPage;
@@ -117,22 +118,8 @@ TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
 // other control of the page covers any of it. The rows of check boxes are 14
 // pixels apart, and the test style's square is 14 pixels tall.
 TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
-  const QList<QWidget*> children = ShowPage();
-  for (QWidget* child : children) {
-    auto* check = qobject_cast<QCheckBox*>(child);
-    if (!check) continue;
-    const std::string name = check->text().toStdString();
-    QStyleOptionButton option;
-    option.initFrom(check);
-    option.text = check->text();
-    const QRect square = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
-    EXPECT_TRUE(check->rect().contains(square)) << name;
-    const QRect onPage = square.translated(check->pos());
-    for (QWidget* other : children)
-      if (other != check && !qobject_cast<QGroupBox*>(other)) {
-        EXPECT_FALSE(other->geometry().intersects(onPage)) << name << " under " << other->metaObject()->className();
-      }
-  }
+  ShowPage();
+  EXPECT_THAT(platform::guitest::HiddenCheckBoxSquares(*page), ::testing::IsEmpty());
 }
 
 // The Button frame's top line runs above the fields it holds (through its
