@@ -91,11 +91,7 @@ bool ReadNumber(std::string_view text, double& value) {
 
 double RoundHalfEven(double value, int decimals) { return Text::RoundHalfEven(value, decimals); }
 
-double RoundLong(double value) {
-  // A whole number (the usual cell of a Long field) rounds to itself.
-  if (std::fabs(value) < 4503599627370496.0 && value == std::trunc(value)) return value + 0.0;
-  return std::floor(RoundHalfEven(value, 5) + 0.5);
-}
+double RoundLongOfFraction(double value) { return std::floor(RoundHalfEven(value, 5) + 0.5); }
 
 namespace {
 

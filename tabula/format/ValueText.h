@@ -164,8 +164,18 @@ inline constexpr uint64_t kWordTextMasks[] = {0,
 // Rounds to `decimals` decimals judged on the decimal value, halves to the even digit.
 double RoundHalfEven(double value, int decimals);
 
+// RoundLong for a number that is not whole.
+double RoundLongOfFraction(double value);
+
 // Floor(RoundHalfEven(x, 5) + 0.5): the whole number a Long field holds.
-double RoundLong(double value);
+// Inline: a whole number (the usual cell of a Long field) rounds to itself,
+// found without a call (+ 0.0 makes -0 the +0 that the rule gives).
+inline double RoundLong(double value) {
+  if (value < 4503599627370496.0 && value > -4503599627370496.0 &&
+      value == static_cast<double>(static_cast<int64_t>(value)))
+    return value + 0.0;
+  return RoundLongOfFraction(value);
+}
 
 // The value's text by the common value formatter with a parsed format, base 10.
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info);

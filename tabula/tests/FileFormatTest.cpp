@@ -719,3 +719,15 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   EXPECT_TRUE(t->RecordValue(10, "D").IsNull());         // "."
   EXPECT_TRUE(t->RecordValue(32, "D").IsNull());         // ""
 }
+
+TEST(FileFormat, LongRoundingOfWholeNumbersKeepsTheRule) {
+  // The shortcut for whole numbers gives the bits of the rule itself.
+  const double values[] = {0.0,  -0.0, 1.0,   -1.0,   14880.0, -2147483648.0, 4503599627370495.0, 4503599627370496.0,
+                           -4503599627370496.0, 9007199254740993.0, 1e300, -1e300, 0.5,     2.5,           -2.5,
+                           1.499999,            -0.4, 123.000001};
+  for (double v : values) {
+    double want = std::floor(TabulaFormat::RoundHalfEven(v, 5) + 0.5);
+    double got = TabulaFormat::RoundLong(v);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << v;
+  }
+}
