@@ -22,10 +22,13 @@ function(kova_tests name)
   # Tests that draw save their PNGs in one folder of the build for all modules.
   target_compile_definitions(${name} PRIVATE KOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVA_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  # Each case is labelled with its module (the program name before its first
+  # "_"), so that `ctest -L tabula` runs one module's tests.
+  string(REGEX REPLACE "_.*" "" module "${name}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${K_ENVIRONMENT}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${K_ENVIRONMENT}" LABELS "${module}")
 endfunction()
 
 # kova_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target, built only in the fuzz build.
