@@ -118,13 +118,13 @@ inline constexpr uint64_t kWordTextMasks[] = {0,
 // ReadPlainDecimalWord for two cells at once, in the two halves of one SSE2
 // register, to the same values bit for bit. Returns which were read: bit 0
 // for the first, bit 1 for the second. A cell that is empty or longer than
-// eight bytes, or that starts with a sign or a point, makes it read neither
-// (0): such cells are read one by one.
+// eight bytes, or whose first byte is "." or below (a sign, a point, a blank),
+// makes it read neither (0): such cells are read one by one.
 [[gnu::always_inline]] inline unsigned ReadPlainDecimalWordPair(uint64_t word0, size_t length0, uint64_t word1,
                                                                 size_t length1, double& value0, double& value1) {
-#if defined(__SSE2__)
   if constexpr (std::endian::native != std::endian::little) return 0;
   if (((length0 - 1) | (length1 - 1)) > 7 || (word0 & 0xFF) <= '.' || (word1 & 0xFF) <= '.') return 0;
+#if defined(__SSE2__)
   const __m128i ones = _mm_set1_epi8(1);
   const __m128i inText = _mm_set_epi64x(static_cast<long long>(kWordTextMasks[length1]),
                                         static_cast<long long>(kWordTextMasks[length0]));

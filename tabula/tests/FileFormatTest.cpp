@@ -599,7 +599,7 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
   // texts of up to eight bytes that the byte scan takes, to the same bits.
   // Read in pairs (each text with the one before it), the same texts are read
   // to the same bits, except that a pair with an empty or long text, or one
-  // that starts with a sign or a point, is left whole to be read one by one.
+  // whose first byte is "." or below, is left whole to be read one by one.
   const char alphabet[] = "0123456789.-+ e,&/x\t:?\x1e\x9e\xae\xb5\xfe";
   uint64_t seed = 2463534242ULL;
   auto next = [&] {
