@@ -227,18 +227,17 @@ void Database::WriteText(TabulaFormat::TextOut& out, bool keepExtraInfo, FileWri
     tables.push_back(only);
   }
   if (keepExtraInfo && includeTableNames_ && FileUtilities::FileExists(path)) {
-    std::string old = TabulaFormat::ReadFileText(path);
-    // The reader meets one more, empty, line after a final line end; that line
-    // is no content of the file and is not copied, so empty lines do not pile up.
-    bool phantomLast = !old.empty() && (old.back() == '\n' || old.back() == '\r');
-    LineReader reader(std::move(old));
+    // The old file is read block by block. The reader meets one more, empty,
+    // line after a final line end; that line is no content of the file and is
+    // not copied, so empty lines do not pile up.
+    LineReader reader(TabulaFormat::FileSource{path});
     // Table names, table ends and the places where a name may stand are
     // recognised exactly as the reader recognises them.
     bool mayName = true;
     bool matchedOnce = false;
     while (!reader.Exhausted()) {
       std::string line(reader.Next());
-      if (!(phantomLast && reader.AtFinalEmptyLine())) {
+      if (!reader.AtFinalEmptyLine()) {
         out.Append(line);
         out.Append("\r\n");
         out.LineEnded();

@@ -66,7 +66,7 @@ class Database {
  private:
   bool NamesTable(std::string_view line, const std::string& name) const;
   bool SeparatorAllows(std::string_view line, bool previous) const;
-  // The text of the file: with keepExtraInfo the old file (read whole first)
+  // The text of the file: with keepExtraInfo the old file (read block by block)
   // with the tables replaced in place, then the tables not in it.
   void WriteText(TabulaFormat::TextOut& out, bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
   // Writes that text as the new content of `path`, safely.

@@ -335,8 +335,8 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
-  // The last line read, copied out only when the read ends: the reader's text
-  // outlives this loop.
+  // The last line read, copied out only when the read ends: a line stays
+  // valid until the next is read, and past the final empty line.
   std::string_view lastRead;
   bool readAny = false;
   while (!reader.Exhausted()) {

@@ -133,7 +133,9 @@ void LineReader::ReadBlock() {
     ThrowFileError(err, path_);
   }
   if (n == 0) {
-    Seal();
+    // With nothing kept there is nothing to pad, and the bytes stay as they
+    // were: the line handed out before the final empty line is still there.
+    if (size_ > 0) Seal();
     end_ = true;
     ::close(fd_);
     fd_ = -1;

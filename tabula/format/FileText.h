@@ -52,7 +52,8 @@ class LineReader {
 
   // True once the last line has been handed out (an empty file has no line).
   bool Exhausted() const { return exhausted_; }
-  // The next line without its line end; valid until the reader is changed.
+  // The next line without its line end; valid until the next call, except
+  // that the final empty line leaves the line before it valid too.
   std::string_view Next();
   // True when the line just handed out is the empty line that follows a final
   // line end: no content of the file.

@@ -156,11 +156,18 @@ TEST(FileFormat, AFileReadBlockByBlockGivesTheLinesOfItsWholeText) {
                                "one\rtwo\nthree\r\n", "40\xB0" "F\t\xE9t\xE9\r\n\x80\r\n", std::string(300, 'z') + "\r\n"};
   for (const std::string& text : texts) {
     WriteBytes(path, text);
-    auto lines = [](TabulaFormat::LineReader& reader) {
+    // The line before the final empty line is still readable where it was
+    // handed out (a reader of the last record keeps only a view of it).
+    auto lines = [&text](TabulaFormat::LineReader& reader) {
       std::vector<std::pair<std::string, bool>> out;
+      std::string_view previous;
       while (!reader.Exhausted()) {
-        std::string line(reader.Next());
-        out.emplace_back(line, reader.AtFinalEmptyLine());
+        std::string_view view = reader.Next();
+        if (reader.AtFinalEmptyLine() && !out.empty()) {
+          EXPECT_EQ(previous, out.back().first) << Visible(text) << ": the line before the final empty line";
+        }
+        out.emplace_back(std::string(view), reader.AtFinalEmptyLine());
+        previous = view;
       }
       return out;
     };
@@ -601,13 +608,7 @@ TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
   // to the same bits, except that a pair with an empty or long text, or one
   // whose first byte is "." or below, is left whole to be read one by one.
   const char alphabet[] = "0123456789.-+ e,&/x\t:?\x1e\x9e\xae\xb5\xfe";
-  uint64_t seed = 2463534242ULL;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift next{2463534242ULL};
   struct Read {
     uint64_t Word = 0;
     size_t Length = 0;
