@@ -20,12 +20,15 @@ ScrollBarGeometry LayOutScrollBar(const ScrollBarState& s, double width, double 
 
   const int32_t w = RoundEven(width);
   const int32_t h = RoundEven(height);
+  // On a bar of odd length with no track (a spin button) half the length may
+  // round up: the second arrow then starts after the first instead of drawing
+  // over its last row, where the edge between the two buttons is.
   if (horizontal) {
     g.FirstArrow = {0, 0, g.ArrowLength - 1, h - 1};
-    g.SecondArrow = {w - g.ArrowLength, 0, w - 1, h - 1};
+    g.SecondArrow = {std::max(w - g.ArrowLength, g.ArrowLength), 0, w - 1, h - 1};
   } else {
     g.FirstArrow = {0, 0, w - 1, g.ArrowLength - 1};
-    g.SecondArrow = {0, h - g.ArrowLength, w - 1, h - 1};
+    g.SecondArrow = {0, std::max(h - g.ArrowLength, g.ArrowLength), w - 1, h - 1};
   }
 
   // A range of zero or less (the limits crossed) lays the thumb out at one pixel

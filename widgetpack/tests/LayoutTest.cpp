@@ -55,6 +55,15 @@ TEST(ScrollBarLayout, ShortThumbsAndShortBars) {
   h.ArrowWidth = 3;
   EXPECT_EQ(LayOutScrollBar(h, 200, 16).ArrowLength, 8);
   EXPECT_EQ(LayOutScrollBar(h, 200, 16).SecondArrow, (RectangleType{192, 0, 199, 15}));
+
+  // A spin button of odd length: where the half rounds up, the second arrow
+  // starts after the first, never on its last row.
+  ScrollBarState spin;
+  for (int32_t length : {19, 21, 24}) {
+    ScrollBarGeometry g = LayOutScrollBar(spin, 16, length);
+    EXPECT_GT(g.SecondArrow.Top, g.FirstArrow.Bottom) << length;
+    EXPECT_EQ(g.SecondArrow.Bottom, length - 1) << length;
+  }
 }
 
 TEST(ScrollBarLayout, CrossedOrEmptyRangesNeverDivideByZero) {
