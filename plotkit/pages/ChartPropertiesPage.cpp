@@ -264,7 +264,7 @@ void ChartPropertiesPage::ApplyChanges() {
 void ChartPropertiesPage::ShowChart(int32_t number) {
   if (number == chartNumber_) return;
   chartNumber_ = number;
-  seriesNumber_ = Current() && Current()->NumberSeries() > 0 ? 1 : 0;
+  seriesNumber_ = 0;
   Fill();
 }
 
@@ -297,7 +297,7 @@ void ChartPropertiesPage::DeleteChart() {
   if (!Current()) return;
   charts_.erase(charts_.begin() + (chartNumber_ - 1));
   chartNumber_ = std::min(chartNumber_, NumberCharts());
-  seriesNumber_ = Current() && Current()->NumberSeries() > 0 ? 1 : 0;
+  seriesNumber_ = 0;
   MarkChanged();
   Fill();
 }

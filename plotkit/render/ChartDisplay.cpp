@@ -295,7 +295,9 @@ std::shared_ptr<::Chart> ChartDisplay::Chart(int32_t index) const {
   return state_.Charts[static_cast<size_t>(index - 1)];
 }
 
+// A new chart changes the layout whether or not its title asks for a redraw.
 std::shared_ptr<::Chart> ChartDisplay::NewChart() {
+  InvalidateLayout();
   auto chart = std::make_shared<::Chart>();
   chart->SetChartEvents(chartEvents_);
   return chart;

@@ -23,7 +23,8 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
       printer->setCopyCount(1);
     }
     printer->setDocName(QStringLiteral("Chart"));
-    // The printer's measures for the pages; SizeCharts puts the screen's back.
+    // The printer's measures for the pages; SizeCharts puts the screen's back and
+    // has the screen's layout computed anew once the pages are done (they rescale the axes).
     struct Restore {
       ChartDisplay* control;
       ~Restore() { control->SizeCharts(); }
@@ -42,7 +43,6 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
                                                         paper.width(), paper.height());
     for (int copy = 1; copy <= copies; ++copy) {
       if (copy > 1) printer->newPage();
-      InvalidateLayout();
       ChartRender::DrawCharts(dc, state_, area.Left, area.Width, area.Top, area.Height);
     }
   });

@@ -160,18 +160,16 @@ struct PlotRect {
 // The periods of a date axis from the start of the one holding `min`: each
 // period's label in its middle on `labelLine` (when `labels`; thinned to every
 // n-th period when labels would run into each other), and `tick` at each period
-// start inside the scale. The label font is selected.
+// start inside the scale. The label font is selected and `place` is the
+// labels' placement for it.
 template <class F>
 void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Axis& axis, double min, double max,
-                     const PlotRect& p, int32_t labelLine, bool labels, F&& tick) {
+                     const PlotRect& p, int32_t labelLine, bool labels, const LabelPlacement& place, F&& tick) {
   const FormatInfoType& fmt = axis.ScaleFormatInfo();
-  const int32_t r = axis.LabelTextRotation();
-  const int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
   const double s = AxisMath::DateGroupStart(min, fmt);
   const double tol = fmt.DayOrder > 0 ? 0.01 : (fmt.MonthOrder <= 0 && fmt.YearOrder > 0 ? 3.5 : 0.3);
   const int32_t limit = std::max(p.W, 1) + 2;
   const int32_t stride = DateStride(fmt, min, max, limit);
-  const LabelPlacement place = XDatePlacement(r, r * 2 * kPi / 360, h);
   dc.SetTextAlign(place.Align);
   const double k = p.W / (max - min);
   const int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
@@ -218,6 +216,7 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
       m.Reference = m.Minimum, m.Origin = p.L;
       PenScope pen(dc, pens.Major);
       DrawDatePeriods(dc, state, xa, m.Minimum, m.Maximum, p, labelLine, labels && xa.LabelMajorDivision(),
+                      XDatePlacement(r, a, h),
                       [&](int32_t x) { ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0); });
     } else {
       m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.L, p.W, xa.ReverseOrder(), true);
@@ -455,7 +454,7 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
   const int32_t ya = layout.GlobalLabelLine;
   const int64_t limit = std::max(p.W, 1) + 2;
   if (g.DateGroup()) {
-    DrawDatePeriods(dc, state, g, min, max, p, ya, true, [](int32_t) {});
+    DrawDatePeriods(dc, state, g, min, max, p, ya, true, XDatePlacement(r, a, hs), [](int32_t) {});
     return;
   }
   ScaleMapping m = ScaleMapping::Linear(g.AxisLog(), min, max, p.L, p.W, g.ReverseOrder(), true);

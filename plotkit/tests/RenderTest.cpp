@@ -197,6 +197,27 @@ TEST_F(ChartTest, BorderAroundTheCharts) {
   EXPECT_EQ(control->LastLayout().Width, 300);
 }
 
+// A chart added or inserted without a title (which asks for no redraw) is in
+// the next drawing's layout all the same.
+TEST_F(ChartTest, UntitledChartIsLaidOutAtTheNextDrawing) {
+  control->resize(300, 200);
+  auto titled = AddLineChart("One", MakeTable({"X", "Y"}, {{0, 1}, {10, 5}}));
+  control->RenderImage(1);
+  ASSERT_EQ(control->LastLayout().Charts.size(), 1u);
+  auto added = control->AddChart();
+  control->RenderImage(1);
+  ASSERT_EQ(control->LastLayout().Charts.size(), 2u);
+  const ChartBox& box = control->LastLayout().Charts[1];
+  EXPECT_EQ(box.Model, added);
+  EXPECT_GT(box.BandHeight, 0);
+  EXPECT_GT(box.BandTop, control->LastLayout().Charts[0].BandTop);
+  auto inserted = control->InsertChart(1);
+  control->RenderImage(1);
+  ASSERT_EQ(control->LastLayout().Charts.size(), 3u);
+  EXPECT_EQ(control->LastLayout().Charts[0].Model, inserted);
+  EXPECT_EQ(control->LastLayout().Charts[1].Model, titled);
+}
+
 TEST_F(ChartTest, AllowRedrawDrawsOnceForManyChanges) {
   control->show();
   QCoreApplication::processEvents();
