@@ -937,7 +937,9 @@ TEST_F(EMailTest, SendReturnsAtOnceWhileTheNameServerIsSilent) {
   QElapsedTimer clock;
   clock.start();
   mail.Send();
-  EXPECT_LT(clock.elapsed(), 50);  // a generous functional bound: the caller is not held
+  // The caller is not held: Send is back well before one wait of the silent
+  // server (300 ms) could end, even on a loaded machine, with no outcome yet.
+  EXPECT_LT(clock.elapsed(), 250);
   EXPECT_EQ(recorder.Outcomes(), 0);
   EXPECT_EQ(mail.SmtpState(), 1);
   ASSERT_TRUE(WaitForEnd(mail, recorder, 10000));
@@ -960,7 +962,7 @@ TEST_F(EMailTest, HostChecksRunOnTheEventLoop) {
   QElapsedTimer clock;
   clock.start();
   mail->Send();
-  EXPECT_LT(clock.elapsed(), 50);
+  EXPECT_LT(clock.elapsed(), 250);  // not held for the check (a functional bound)
   ASSERT_TRUE(WaitForEnd(*mail, recorder));
   EXPECT_EQ(recorder.successes, 1);
   EXPECT_TRUE(Has(recorder.statuses, "Connecting to SMTP Server (localhost)..."));
