@@ -96,6 +96,10 @@ class DisplayControl : public ControlFrame {
   // edge. 0 when their ink starts at least one row inside the border.
   int32_t ExponentRoom() const;
 
+  // The height the control would take, sized to its contents, to show all of its
+  // caption and units at `width` pixels; 0 when it has neither.
+  int32_t TextHeightAt(int32_t width) const;
+
   // For tests and the gallery.
   const DisplayControlState& State() const { return state_; }
   const DisplayLayout& Layout() const { return layout_; }
@@ -129,6 +133,8 @@ class DisplayControl : public ControlFrame {
   void SetColor(ColorValue& field, ColorValue value, const char* name, bool inUse);
   void SetFontPart(bool& field, bool value, const char* name);
   void ParseUnits();
+  // The layout of the control's state at w x h pixels, sized to its contents when `autoSize`.
+  DisplayLayout LayOut(int32_t w, int32_t h, bool autoSize) const;
   void ApplyEnabled();
   void Redraw() { DrawControl(); }
 

@@ -71,11 +71,16 @@ TEST_F(DisplayControlTest, AutoSizeWrapsAndGrows) {
   c.resize(60, 40);
   QApplication::processEvents();
   EXPECT_GE(c.Layout().Lines.size(), 2u);
+  const int32_t wrappedHeight = c.TextHeightAt(60);
   c.SetAutoSize(true);
   QApplication::processEvents();
   c.repaint();
   EXPECT_EQ(c.width(), c.Layout().WidestLine + 2 + 4);
   EXPECT_EQ(c.height(), c.Layout().LineHeight * static_cast<int>(c.Layout().Lines.size()) + 4);
+  EXPECT_EQ(c.height(), wrappedHeight);
+  EXPECT_EQ(c.TextHeightAt(1000), c.Layout().LineHeight + 4);  // one line when wide enough
+  c.SetCaption("");
+  EXPECT_EQ(c.TextHeightAt(60), 0);
 }
 
 TEST_F(DisplayControlTest, PushButtonFollowsThePointer) {
