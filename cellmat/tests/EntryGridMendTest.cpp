@@ -230,6 +230,7 @@ TEST_F(EntryGridMendTest, AnAbandonedOperationLeavesTheGridWorking) {
 
 TEST_F(EntryGridMendTest, AColumnWidthThatRoundsIntoLongRangeIsTakenAndOneBeyondIsAnOverflow) {
   EntryGrid& g = Place(3, 3);
+  g.SetColumnVisible(3, false);  // a hidden column is not laid out at its huge width
   expectErrors = true;
   const struct {
     double width;
@@ -246,7 +247,9 @@ TEST_F(EntryGridMendTest, AColumnWidthThatRoundsIntoLongRangeIsTakenAndOneBeyond
     g.SetColumnWidth(3, c.width);
     EXPECT_EQ(g.ColumnWidth(3), c.taken) << c.width;
     ASSERT_EQ(prompt.Reports.size(), c.overflow ? 1u : 0u) << c.width;
-    if (c.overflow) EXPECT_NE(prompt.Reports[0].find("Overflow"), std::string::npos) << prompt.Reports[0];
+    if (c.overflow) {
+      EXPECT_NE(prompt.Reports[0].find("Overflow"), std::string::npos) << prompt.Reports[0];
+    }
   }
 }
 
