@@ -1,12 +1,9 @@
 #include "widgetpack/DisplayControl.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStringList>
 #include <algorithm>
 
-#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 
 namespace WidgetPack {
@@ -241,6 +238,7 @@ DisplayLayout DisplayControl::LayOut(int32_t w, int32_t h, bool autoSize) const 
   metrics.TextWidth = [&](const QString& text) { return measure_.Width(textFont, text); };
   metrics.ExponentWidth = [&](const QString& text) { return measure_.Width(exponentFont, text); };
   metrics.LineHeight = measure_.Extent(textFont, QStringLiteral("Test String")).height();
+  metrics.ExponentInkTop = [&](const QString& text) { return measure_.InkTop(exponentFont, text); };
   return LayOutDisplay(in, metrics);
 }
 
@@ -254,17 +252,6 @@ void DisplayControl::LayoutControl() {
 int32_t DisplayControl::TextHeightAt(int32_t w) const {
   if (state_.Caption.empty() && state_.UnitParts.empty()) return 0;
   return LayOut(w, height(), true).Height;
-}
-
-int32_t DisplayControl::ExponentRoom() const {
-  const QString exponents = QStringList(state_.UnitExponents.begin(), state_.UnitExponents.end()).join(QString());
-  if (exponents.isEmpty()) return 0;
-  // Where the drawing puts the exponents' text cell, and where their ink starts in it.
-  const int32_t edge = state_.BorderStyle == BorderStyleEnum::None ? 0 : state_.BorderWidth;
-  const int32_t cellTop = RoundEven(height() - 1 - edge - 1.25 * layout_.LineHeight);
-  const QFontMetrics metrics(platform::ToQFont(DisplayExponentFont(state_), platform::PrimaryScreen().LogicalDpiY));
-  const int32_t inkTop = cellTop + metrics.ascent() + metrics.tightBoundingRect(exponents).top();
-  return std::max(0, edge + 1 - inkTop);
 }
 
 void DisplayControl::PaintControl(platform::DeviceContext& dc) const {
