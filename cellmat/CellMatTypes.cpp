@@ -1,8 +1,7 @@
 #include "cellmat/CellMatTypes.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "common/Errors.h"
 #include "platform/Screen.h"
 
 LibraryContext& CellMatContext() {
@@ -18,11 +17,6 @@ int32_t WholeTwipsPerPixelX() {
 
 int32_t WholeTwipsPerPixelY() {
   return std::max<int32_t>(1, platform::RoundHalfEven(platform::TwipsPerPixelY()));
-}
-
-int32_t WholeLong(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 2147483647.0) throw Errors::RuntimeError(Errors::Overflow);
-  return platform::RoundHalfEven(value);
 }
 
 }  // namespace CellMat

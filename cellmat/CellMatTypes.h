@@ -51,9 +51,6 @@ inline int32_t ClampColumn(int32_t value, int32_t count) {
   return value <= 0 ? 1 : value;
 }
 
-// A value as a 32-bit whole number, halves to even; outside that range an overflow error.
-int32_t WholeLong(double value);
-
 // Twips per pixel rounded to a whole number, as the layouts use them.
 int32_t WholeTwipsPerPixelX();
 int32_t WholeTwipsPerPixelY();

@@ -91,7 +91,7 @@ void WriteColumn(T& c, int32_t i, const ColumnInformation& r) {
   if constexpr (std::is_same_v<T, EntryGrid>)
     c.SetColumnWidth(i, r.Width);
   else
-    c.SetColumnWidth(i, WholeLong(r.Width));
+    c.SetColumnWidth(i, WidgetPack::RoundEven(r.Width));
   c.SetColumnDataField(i, r.DataField);
   c.SetColumnAlignment(i, r.Alignment);
   c.SetColumnEntryType(i, r.EntryType);
@@ -384,12 +384,12 @@ void ColumnsPage::SaveColumnInformation() {
     r.MinValue = ebColumnMin_->ValueNumber();
     r.Caption = tbCaption_->text();
     r.Units = tbUnits_->text();
-    r.Base = WholeLong(ebBase_->ValueNumber());
-    r.BackColor = static_cast<uint32_t>(WholeLong(ebBackColor_->ValueNumber()));
+    r.Base = WidgetPack::RoundEven(ebBase_->ValueNumber());
+    r.BackColor = static_cast<uint32_t>(WidgetPack::RoundEven(ebBackColor_->ValueNumber()));
     r.ButtonDisplay = Selected(cbButtonDisplay_, 0);
-    r.ButtonBackColor = static_cast<uint32_t>(WholeLong(ebButtonBackColor_->ValueNumber()));
+    r.ButtonBackColor = static_cast<uint32_t>(WidgetPack::RoundEven(ebButtonBackColor_->ValueNumber()));
     r.ButtonCaption = tbButtonCaption_->text();
-    r.ButtonWidth = WholeLong(ebButtonWidth_->ValueNumber());
+    r.ButtonWidth = WidgetPack::RoundEven(ebButtonWidth_->ValueNumber());
     r.ButtonAutoWidth = cbButtonAutoWidth_->isChecked();
     r.ButtonVisible = cbButtonVisible_->isChecked();
     r.ShowButtonOnFocus = cbShowButtonOnFocus_->isChecked();

@@ -4,6 +4,7 @@
 
 #include "cellmat/EntryGrid.h"
 #include "platform/Screen.h"
+#include "widgetpack/Constants.h"
 #include "widgetpack/DisplayControl.h"
 
 using Errors::Arg;
@@ -168,7 +169,7 @@ void EntryGrid::SetColumnVisible(int32_t i, bool value) {
 double EntryGrid::ColumnWidth(int32_t i) const { return R(1)->ColumnWidth(i); }
 void EntryGrid::SetColumnWidth(int32_t i, double value) {
   Trapped("ColumnWidth", {Arg(i), Arg(value)}, [&] {
-    const int32_t whole = WholeLong(value);
+    const int32_t whole = WidgetPack::RoundEven(value);
     ForRows([&](EntryRow& row) { row.SetColumnWidth(i, whole); });
     if (DisplayControl* header = Header(i); header && i >= 1)
       header->resize(whole / WholeTwipsPerPixelX(), header->height());

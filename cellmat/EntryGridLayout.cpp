@@ -8,9 +8,7 @@
 #include "common/gui/Graphic.h"
 #include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
-#include "widgetpack/DisplayControlPaint.h"
 #include "widgetpack/ScrollBar.h"
-#include "widgetpack/TextMeasure.h"
 
 using Errors::Arg;
 using WidgetPack::DisplayControl;
@@ -65,27 +63,10 @@ GridLayout ComputeGridLayout(const GridLayoutInput& in) {
 }
 
 int32_t EntryGrid::HeaderTextHeight(const GridLayout& l) const {
-  WidgetPack::TextMeasure measure;
   int32_t tallest = 0;
   for (int32_t i = 1; i <= HeaderCount() && i <= static_cast<int32_t>(l.Headers.size()); ++i) {
-    const WidgetPack::DisplayControlState& s = headers_[static_cast<size_t>(i)]->State();
-    if (s.Caption.empty() && s.UnitParts.empty()) continue;
-    // The size the cell would take to show all of its text at the header's width.
-    WidgetPack::DisplayLayoutInput in;
-    in.Caption = QString::fromStdString(s.Caption);
-    in.WrapText = s.WrapText;
-    in.AutoSize = true;
-    in.BorderStyle = s.BorderStyle;
-    in.BorderWidth = s.BorderWidth;
-    in.UnitParts = s.UnitParts;
-    in.UnitExponents = s.UnitExponents;
-    in.Width = l.Headers[static_cast<size_t>(i - 1)].width();
-    const platform::FontSpec text = WidgetPack::DisplayTextFont(s), exponent = WidgetPack::DisplayExponentFont(s);
-    WidgetPack::DisplayMetrics m;
-    m.TextWidth = [&](const QString& t) { return measure.Width(text, t); };
-    m.ExponentWidth = [&](const QString& t) { return measure.Width(exponent, t); };
-    m.LineHeight = measure.Extent(text, QStringLiteral("Test String")).height();
-    tallest = std::max(tallest, WidgetPack::LayOutDisplay(in, m).Height);
+    const int32_t w = l.Headers[static_cast<size_t>(i - 1)].width();
+    tallest = std::max(tallest, headers_[static_cast<size_t>(i)]->TextHeightAt(w));
   }
   return tallest;
 }

@@ -145,8 +145,7 @@ void SoilWaterControl::LayoutControl() {
   for (const char* text : {"lb/ft^3", "g/cm^3"}) {
     dcBulkDensityUnits_->SetUnits(QString::fromLatin1(text));
     m.U1 = std::max(m.U1, tw(dcBulkDensityUnits_->width()));
-    // The exponent needs room above the units line in a face taller than the classic one.
-    m.Hb = std::max(m.Hb, th(dcBulkDensityUnits_->height() + dcBulkDensityUnits_->ExponentRoom()));
+    m.Hb = std::max(m.Hb, th(dcBulkDensityUnits_->height()));
   }
   dcBulkDensityUnits_->SetUnits(bdUnits);
   dcBulkDensityUnits_->SetAutoSize(false);

@@ -1,12 +1,9 @@
 #include "widgetpack/DisplayControl.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStringList>
 #include <algorithm>
 
-#include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 
 namespace WidgetPack {
@@ -221,12 +218,12 @@ void DisplayControl::SetShowFocus(bool value) {
 
 // ---- Layout and drawing ---------------------------------------------------------
 
-void DisplayControl::LayoutControl() {
+DisplayLayout DisplayControl::LayOut(int32_t w, int32_t h, bool autoSize) const {
   const platform::FontSpec textFont = DisplayTextFont(state_), exponentFont = DisplayExponentFont(state_);
   DisplayLayoutInput in;
   in.Caption = QString::fromStdString(state_.Caption);
   in.WrapText = state_.WrapText;
-  in.AutoSize = state_.AutoSize;
+  in.AutoSize = autoSize;
   in.BorderStyle = state_.BorderStyle;
   in.BorderWidth = state_.BorderWidth;
   in.UnitParts = state_.UnitParts;
@@ -235,27 +232,26 @@ void DisplayControl::LayoutControl() {
   in.StretchImage = state_.StretchImage;
   for (const auto& picture : {state_.Picture, state_.PictureDisabled, state_.PicturePressed})
     if (picture && !picture->isNull()) in.PictureSizes.push_back(picture->deviceIndependentSize().toSize());
-  in.Width = width();
-  in.Height = height();
+  in.Width = w;
+  in.Height = h;
   DisplayMetrics metrics;
   metrics.TextWidth = [&](const QString& text) { return measure_.Width(textFont, text); };
   metrics.ExponentWidth = [&](const QString& text) { return measure_.Width(exponentFont, text); };
   metrics.LineHeight = measure_.Extent(textFont, QStringLiteral("Test String")).height();
-  layout_ = LayOutDisplay(in, metrics);
+  metrics.ExponentInkTop = [&](const QString& text) { return measure_.InkTop(exponentFont, text); };
+  return LayOutDisplay(in, metrics);
+}
+
+void DisplayControl::LayoutControl() {
+  layout_ = LayOut(width(), height(), state_.AutoSize);
   // After measuring the units the font reads its whole-point size.
   if (!state_.UnitParts.empty()) state_.Font.Size = state_.FontPoints();
   if (layout_.Resize) resize(layout_.Width, layout_.Height);
 }
 
-int32_t DisplayControl::ExponentRoom() const {
-  const QString exponents = QStringList(state_.UnitExponents.begin(), state_.UnitExponents.end()).join(QString());
-  if (exponents.isEmpty()) return 0;
-  // Where the drawing puts the exponents' text cell, and where their ink starts in it.
-  const int32_t edge = state_.BorderStyle == BorderStyleEnum::None ? 0 : state_.BorderWidth;
-  const int32_t cellTop = RoundEven(height() - 1 - edge - 1.25 * layout_.LineHeight);
-  const QFontMetrics metrics(platform::ToQFont(DisplayExponentFont(state_), platform::PrimaryScreen().LogicalDpiY));
-  const int32_t inkTop = cellTop + metrics.ascent() + metrics.tightBoundingRect(exponents).top();
-  return std::max(0, edge + 1 - inkTop);
+int32_t DisplayControl::TextHeightAt(int32_t w) const {
+  if (state_.Caption.empty() && state_.UnitParts.empty()) return 0;
+  return LayOut(w, height(), true).Height;
 }
 
 void DisplayControl::PaintControl(platform::DeviceContext& dc) const {

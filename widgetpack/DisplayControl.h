@@ -90,11 +90,9 @@ class DisplayControl : public ControlFrame {
   bool ShowFocus() const { return state_.ShowFocus; }
   void SetShowFocus(bool value);
 
-  // The rows a host adds above a control sized to its units so that the raised
-  // exponents show whole: the exponents stand a quarter line above the units
-  // line, which in a face taller than the classic one reaches past the top
-  // edge. 0 when their ink starts at least one row inside the border.
-  int32_t ExponentRoom() const;
+  // The height the control would take, sized to its contents, to show all of its
+  // caption and units at `width` pixels; 0 when it has neither.
+  int32_t TextHeightAt(int32_t width) const;
 
   // For tests and the gallery.
   const DisplayControlState& State() const { return state_; }
@@ -129,6 +127,8 @@ class DisplayControl : public ControlFrame {
   void SetColor(ColorValue& field, ColorValue value, const char* name, bool inUse);
   void SetFontPart(bool& field, bool value, const char* name);
   void ParseUnits();
+  // The layout of the control's state at w x h pixels, sized to its contents when `autoSize`.
+  DisplayLayout LayOut(int32_t w, int32_t h, bool autoSize) const;
   void ApplyEnabled();
   void Redraw() { DrawControl(); }
 

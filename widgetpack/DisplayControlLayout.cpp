@@ -4,6 +4,7 @@
 
 #include "common/Text.h"
 #include "common/Unit.h"
+#include "widgetpack/DisplayControlPaint.h"
 
 namespace WidgetPack {
 
@@ -99,7 +100,16 @@ DisplayLayout LayOutDisplay(const DisplayLayoutInput& in, const DisplayMetrics& 
         contentHeight = std::max(contentHeight, picture.height());
         contentWidth = std::max(contentWidth, picture.width());
       }
-    const int32_t w = contentWidth + out.BorderAllowance, h = contentHeight + out.BorderAllowance;
+    const int32_t w = contentWidth + out.BorderAllowance;
+    int32_t h = contentHeight + out.BorderAllowance;
+    const QString exponents = QStringList(in.UnitExponents.begin(), in.UnitExponents.end()).join(QString());
+    if (!exponents.isEmpty() && m.ExponentInkTop) {
+      // The exponents stand a quarter line above the units line; in a face taller
+      // than the classic one their ink reaches past the top edge. The control grows
+      // until it starts at least one row inside the border.
+      const int32_t edge = out.BorderAllowance / 2, inkTop = m.ExponentInkTop(exponents);
+      while (DisplayExponentTop(h, edge, out.LineHeight) + inkTop < edge + 1) ++h;
+    }
     out.Resize = w != in.Width || h != in.Height;
     out.Width = w;
     out.Height = h;

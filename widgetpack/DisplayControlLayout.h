@@ -35,6 +35,9 @@ struct DisplayMetrics {
   std::function<int32_t(const QString&)> TextWidth;      // caption font
   std::function<int32_t(const QString&)> ExponentWidth;  // exponent font
   int32_t LineHeight = 0;  // height of "Test String" in the caption font
+  // Exponent font: rows from the top of a text's cell to its first row of ink
+  // (unset: the auto-size keeps no room above the exponents).
+  std::function<int32_t(const QString&)> ExponentInkTop;
 };
 
 struct DisplayLayout {

@@ -78,7 +78,7 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
         dc.TextOut(ux, bottom - edge - l.LineHeight, s.UnitParts[i]);
         ux += dc.TextExtent(s.UnitParts[i]).width();
         dc.SelectFont(exponentFont);
-        dc.TextOut(ux, RoundEven(bottom - edge - 1.25 * l.LineHeight), s.UnitExponents[i]);
+        dc.TextOut(ux, DisplayExponentTop(height, edge, l.LineHeight), s.UnitExponents[i]);
         ux += s.UnitExponents[i].isEmpty() ? 0 : dc.TextExtent(s.UnitExponents[i]).width();
         dc.SelectFont(textFont);
       }

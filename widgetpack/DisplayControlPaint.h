@@ -55,6 +55,13 @@ struct DisplayControlState {
 platform::FontSpec DisplayTextFont(const DisplayControlState& state);
 platform::FontSpec DisplayExponentFont(const DisplayControlState& state);
 
+// The top of the exponents' text cell in a control `height` pixels high with a
+// border `edge` pixels wide: a quarter line above the units line, which stands on
+// the bottom edge.
+inline int32_t DisplayExponentTop(int32_t height, int32_t edge, int32_t lineHeight) {
+  return RoundEven(height - 1 - edge - 1.25 * lineHeight);
+}
+
 // The picture a state shows (null when none).
 std::shared_ptr<QImage> DisplayPictureShown(const DisplayControlState& state);
 

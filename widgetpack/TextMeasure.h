@@ -18,6 +18,8 @@ class TextMeasure {
   // Width and height of `text` (unrotated) in `font`, in pixels.
   QSize Extent(const platform::FontSpec& font, const QString& text);
   int32_t Width(const platform::FontSpec& font, const QString& text) { return Extent(font, text).width(); }
+  // Rows from the top of the cell of `text` drawn in `font` to its first row of ink.
+  int32_t InkTop(const platform::FontSpec& font, const QString& text);
 
  private:
   QImage image_;

@@ -1,11 +1,13 @@
 // Faults the grid must not have: typed records lost by a key, page keys counting
 // from no record, the focus parked on a corner cell, the wrong row deleted, an
 // empty column overwriting a typed one, a grid destroyed by its own host inside
-// its events, the record set's re-sorting left off, Cut losing its text, and an
-// abandoned operation leaving the grid deaf.
+// its events, the record set's re-sorting left off, Cut losing its text, an
+// abandoned operation leaving the grid deaf, and a column width refused though
+// it rounds to a 32-bit whole number.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <cmath>
 
 #include "GridFixture.h"
 #include "cellmat/FormAddRecord.h"
@@ -224,6 +226,31 @@ TEST_F(EntryGridMendTest, AnAbandonedOperationLeavesTheGridWorking) {
   table->Move(1);
   EXPECT_EQ(g.CurrentRow(), 1);
   prompt.Answer = Errors::ErrorAnswer::Ignore;
+}
+
+TEST_F(EntryGridMendTest, AColumnWidthThatRoundsIntoLongRangeIsTakenAndOneBeyondIsAnOverflow) {
+  EntryGrid& g = Place(3, 3);
+  g.SetColumnVisible(3, false);  // a hidden column is not laid out at its huge width
+  expectErrors = true;
+  const struct {
+    double width;
+    double taken;  // the stored width; when out of range, the width before
+    bool overflow;
+  } cases[] = {
+      {2147483647.3, 2147483647, false}, {-2147483648.0, -2147483648.0, false}, {-2147483648.4, -2147483648.0, false},
+      {2147483647.5, 1500, true},        {-2147483648.6, 1500, true},           {2147483648.0, 1500, true},
+      {std::nan(""), 1500, true},        {1234.5, 1234, false},
+  };
+  for (const auto& c : cases) {
+    g.SetColumnWidth(3, 1500);
+    prompt.Reports.clear();
+    g.SetColumnWidth(3, c.width);
+    EXPECT_EQ(g.ColumnWidth(3), c.taken) << c.width;
+    ASSERT_EQ(prompt.Reports.size(), c.overflow ? 1u : 0u) << c.width;
+    if (c.overflow) {
+      EXPECT_NE(prompt.Reports[0].find("Overflow"), std::string::npos) << prompt.Reports[0];
+    }
+  }
 }
 
 }  // namespace CellMatTest

@@ -71,11 +71,16 @@ TEST_F(DisplayControlTest, AutoSizeWrapsAndGrows) {
   c.resize(60, 40);
   QApplication::processEvents();
   EXPECT_GE(c.Layout().Lines.size(), 2u);
+  const int32_t wrappedHeight = c.TextHeightAt(60);
   c.SetAutoSize(true);
   QApplication::processEvents();
   c.repaint();
   EXPECT_EQ(c.width(), c.Layout().WidestLine + 2 + 4);
   EXPECT_EQ(c.height(), c.Layout().LineHeight * static_cast<int>(c.Layout().Lines.size()) + 4);
+  EXPECT_EQ(c.height(), wrappedHeight);
+  EXPECT_EQ(c.TextHeightAt(1000), c.Layout().LineHeight + 4);  // one line when wide enough
+  c.SetCaption("");
+  EXPECT_EQ(c.TextHeightAt(60), 0);
 }
 
 TEST_F(DisplayControlTest, PushButtonFollowsThePointer) {
@@ -206,6 +211,37 @@ TEST_F(DisplayControlTest, PropertiesRoundTripThroughTheBag) {
   Show();
   QTest::mouseClick(&copy, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(copy.Pressed());
+}
+
+TEST_F(DisplayControlTest, AnAutoSizedControlShowsItsRaisedExponentWhole) {
+  // The exponent stands a quarter line above the units line; in a face taller
+  // than the classic one it reached past the top edge and lost its top rows.
+  const struct {
+    const char* name;
+    double size;
+    BorderStyleEnum border;
+  } cases[] = {{"small-plain", 8.25, BorderStyleEnum::None},
+               {"plain", 12, BorderStyleEnum::None},
+               {"raised", 12, BorderStyleEnum::Raised},
+               {"large-flat", 20, BorderStyleEnum::Flat}};
+  for (const auto& c : cases) {
+    DisplayControl& d = Label("");
+    Show();
+    d.SetBorderStyle(c.border);
+    d.SetFontSize(static_cast<float>(c.size));
+    d.SetUnits("lb/ft^3");
+    d.SetAutoSize(true);
+    QApplication::processEvents();
+    const QImage image = d.RenderImage(1);
+    Save(image, QString("display-exponent-") + c.name);
+    // The first row inside the border is plain background.
+    const int edge = c.border == BorderStyleEnum::None ? 0 : d.BorderWidth();
+    const QColor back = image.pixelColor(edge, edge);
+    bool plain = true;
+    for (int x = edge; x < image.width() - edge; ++x) plain = plain && image.pixelColor(x, edge) == back;
+    EXPECT_TRUE(plain) << c.name;
+    delete &d;
+  }
 }
 
 TEST_F(DisplayControlTest, LooksInItsMainStates) {

@@ -421,7 +421,7 @@ TEST(DisplayLayout, LineBreaking) {
 }
 
 TEST(DisplayLayout, LineEndingsAutoSizeAndUnits) {
-  DisplayMetrics m{CharWidth, [](const QString& t) { return 5 * static_cast<int32_t>(t.size()); }, 13};
+  DisplayMetrics m{CharWidth, [](const QString& t) { return 5 * static_cast<int32_t>(t.size()); }, 13, {}};
   for (QString caption : {"a\r\nb", "a\rb", "a\nb"}) {
     DisplayLayoutInput in;
     in.Caption = caption;
@@ -459,6 +459,22 @@ TEST(DisplayLayout, LineEndingsAutoSizeAndUnits) {
   EXPECT_EQ(l.UnitsWidth, 4 * 7 + 2 * 5);
   EXPECT_EQ(l.Height, 16);  // 1.25 x 13 rounded
   EXPECT_EQ(l.Width, l.UnitsWidth + 2);
+  // The auto-size grows until the exponents' ink starts one row inside the border.
+  const struct {
+    BorderStyleEnum border;
+    int32_t inkTop;  // rows from the exponent cell's top to its ink
+    int32_t height;
+  } rooms[] = {{BorderStyleEnum::None, 0, 18}, {BorderStyleEnum::None, 1, 17}, {BorderStyleEnum::None, 2, 16},
+               {BorderStyleEnum::None, 9, 16}, {BorderStyleEnum::Raised, 0, 22}, {BorderStyleEnum::Raised, 3, 20}};
+  for (const auto& r : rooms) {
+    DisplayMetrics inked = m;
+    inked.ExponentInkTop = [&](const QString& t) { return t == "-3" ? r.inkTop : 99; };
+    DisplayLayoutInput room = units;
+    room.BorderStyle = r.border;
+    EXPECT_EQ(LayOutDisplay(room, inked).Height, r.height) << r.inkTop;
+    room.UnitExponents = {""};  // no exponent, no room
+    EXPECT_EQ(LayOutDisplay(room, inked).Height, 16 + (r.border == BorderStyleEnum::None ? 0 : 4)) << r.inkTop;
+  }
 
   std::vector<QString> parts, exponents;
   ParseDisplayUnits("m^3/s", parts, exponents);
