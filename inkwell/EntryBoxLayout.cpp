@@ -330,6 +330,9 @@ void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& line
   v.CaretLine = i;
 }
 
+// Not the scroll bar control's own rule (LayOutScrollBar): that one draws arrows
+// on a bar under 16 pixels and rounds an odd bar's half to even, so a 23-pixel
+// bar would get 12-pixel arrows where the box's bar has 11.
 int32_t ScrollBarBox::ArrowLength() const {
   const int32_t half = (Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left) / 2;
   return half < 8 ? 0 : std::min(15, half);
