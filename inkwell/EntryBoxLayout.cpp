@@ -20,6 +20,13 @@ int32_t PrefixWidth(const QString& text, const EntryLine& line, int32_t count, c
   return width(text.mid(line.Start - 1, std::min(count, line.End - line.Start)));
 }
 
+// The width of a pane column's text inside its padding, split bar and margins:
+// the left column (panes 1 and 3) or the right one (2 and 4).
+int32_t PaneTextWidth(bool left, const EntryFrame& f, const EntryGeometry& g, const EntryView& v) {
+  const int32_t column = left ? v.VerSplitPos - g.TextLeft : g.TextRight - v.VerSplitPos;
+  return column - f.TextPadding - 2 - 2 * g.TextMargin;
+}
+
 // The active pane's width and text origin before alignment.
 void PaneExtent(int32_t pane, const EntryFrame& f, const EntryMetrics& m, const EntryGeometry& g,
                 const EntryView& v, int32_t& w, int32_t& x0) {
@@ -149,19 +156,18 @@ void LayoutPanes(const EntryFrame& f, const EntryLines& lines, const EntryMetric
   if (v.VerSplit) {
     v.VerSplitPos =
         std::clamp(v.VerSplitPos, g.TextLeft - tp + 1, std::max(g.TextLeft - tp + 1, g.TextRight + tp - 1));
-    const int32_t vL = v.VerSplitPos - tp - g.TextLeft - 2 - 2 * g.TextMargin;
+    const int32_t vL = PaneTextWidth(true, f, g, v);
     PaneColumns(vL, lines.MaxLineWidth, m, v.HorScrollPosLeft, g.HorScrollMaxLeft, g.LeftPaneWidth);
     g.LeftPaneChars = vL / avg;
-    g.RightPaneChars = (g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin) / avg;
   } else {
     g.LeftPaneChars = 0;
     g.HorScrollMaxLeft = 1;
     v.HorScrollPosLeft = 1;
     v.VerSplitPos = g.TextLeft - 2 - tp;
     g.LeftPaneWidth = 0;
-    g.RightPaneChars = (g.TextRight - g.TextLeft - 2 * g.TextMargin) / avg;
   }
-  const int32_t vR = g.TextRight - v.VerSplitPos - tp - 2 - 2 * g.TextMargin;
+  const int32_t vR = PaneTextWidth(false, f, g, v);
+  g.RightPaneChars = vR / avg;
   PaneColumns(vR, lines.MaxLineWidth, m, v.HorScrollPosRight, g.HorScrollMaxRight, g.RightPaneWidth);
   if (g.LeftPaneChars < 1) g.LeftPaneChars = 0;
   if (g.RightPaneChars < 1) g.RightPaneChars = 0;
@@ -246,9 +252,7 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
     const bool left = v.ActivePane == 1 || v.ActivePane == 3;
     const int32_t paneW = left ? g.LeftPaneWidth : g.RightPaneWidth;
     const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
-    const int32_t vis = (left ? v.VerSplitPos - f.TextPadding - g.TextLeft - 2
-                              : g.TextRight - v.VerSplitPos - f.TextPadding - 2) -
-                        2 * g.TextMargin;
+    const int32_t vis = PaneTextWidth(left, f, g, v);
     int32_t& pos = left ? v.HorScrollPosLeft : v.HorScrollPosRight;
     if (px + off > vis + (pos - 1) * avg) pos = (px + off - vis) / avg + 1;
     else if (px + off < (pos - 1) * avg) pos = (px + off) / avg + 1;
@@ -330,6 +334,9 @@ void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& line
   v.CaretLine = i;
 }
 
+// Not the scroll bar control's own rule (LayOutScrollBar): that one draws arrows
+// on a bar under 16 pixels and rounds an odd bar's half to even, so a 23-pixel
+// bar would get 12-pixel arrows where the box's bar has 11.
 int32_t ScrollBarBox::ArrowLength() const {
   const int32_t half = (Vertical ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left) / 2;
   return half < 8 ? 0 : std::min(15, half);

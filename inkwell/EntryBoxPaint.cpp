@@ -159,12 +159,15 @@ void EntryBox::PaintScrollBars(DeviceContext& dc) const {
     }
     WidgetPack::ScrollBarState state;
     state.Orientation = b.Vertical ? WidgetPack::Vertical : WidgetPack::Horizontal;
+    state.ArrowWidth = arrow;
     state.Enabled = enabled_;
     state.MinValue = 1;
     state.MaxValue = std::max(1, b.Max);
     state.Value = std::clamp(b.Pos, 1, state.MaxValue);
-    WidgetPack::ScrollBarGeometry g;
-    g.ArrowLength = arrow;
+    // The arrows lie where the control's own layout puts them (the arrow length
+    // never exceeds half the bar, so it keeps it); the thumb is the box's own,
+    // sized by the visible share of the pane.
+    WidgetPack::ScrollBarGeometry g = WidgetPack::LayOutScrollBar(state, w, h);
     const PaneRect t = b.Thumb();
     g.ThumbRect = t.Empty() ? RectangleType{-1, -1, -1, -1}
                             : RectangleType{t.Left - r.Left, t.Top - r.Top, t.Right - r.Left - 1, t.Bottom - r.Top - 1};
@@ -174,13 +177,6 @@ void EntryBox::PaintScrollBars(DeviceContext& dc) const {
       const int part = (scrollPart_ - 1) % 4;
       if (part == 0) pressed = WidgetPack::StepDown;
       else if (part == 1) pressed = WidgetPack::StepUp;
-    }
-    if (b.Vertical) {
-      g.FirstArrow = RectangleType{0, 0, w - 1, arrow - 1};
-      g.SecondArrow = RectangleType{0, h - arrow, w - 1, h - 1};
-    } else {
-      g.FirstArrow = RectangleType{0, 0, arrow - 1, h - 1};
-      g.SecondArrow = RectangleType{w - arrow, 0, w - 1, h - 1};
     }
     dc.SetViewportOrg(r.Left, r.Top);
     WidgetPack::PaintScrollBar(dc, state, g, pressed, w, h);

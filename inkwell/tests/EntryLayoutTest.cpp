@@ -176,13 +176,14 @@ TEST(EntryLayout, ScrollBarsAndTheirParts) {
 }
 
 // Short bars: under 16 pixels only the strip (no buttons, no parts); up to 32
-// two half-length buttons; a thumb only with full buttons and 4 pixels of
-// track, never reaching over a button; none when there is nothing to scroll.
+// two half-length buttons (an odd bar's half rounded down); a thumb only with
+// full buttons and 4 pixels of track, never reaching over a button; none when
+// there is nothing to scroll.
 TEST(EntryLayout, ShortScrollBarsKeepTheirThumbBetweenTheArrows) {
   struct Case {
     int32_t Length, Max, Arrow;
     bool Thumb;
-  } cases[] = {{15, 5, 0, false}, {16, 5, 8, false}, {20, 5, 10, false}, {32, 5, 15, false},
+  } cases[] = {{15, 5, 0, false}, {16, 5, 8, false}, {20, 5, 10, false}, {23, 5, 11, false}, {32, 5, 15, false},
                {33, 5, 15, false}, {34, 5, 15, true}, {100, 5, 15, true}, {100, 1, 15, false}};
   for (const Case& c : cases) {
     ScrollBarBox b;
