@@ -133,6 +133,20 @@ TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
   EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
 }
 
+TEST_F(ShellWindow, ARecentFileOutsideTheDesktopsFoldersIsShownAsStored) {
+  // Lists made on other machines hold drive, network and internet paths; they have no
+  // Linux form, so they are shown whole, in both access modes.
+  for (const char* stored : {"C:\\Fields\\North.kcl", "\\\\server\\share\\Pond.kcl", "http://host/Climate/W.kcl"}) {
+    SCOPED_TRACE(stored);
+    for (int32_t access : {1, 2}) {
+      Globals().DirectoryAccess = access;
+      MainWindow()->UpdateRecent(stored);
+      EXPECT_EQ(MainWindow()->RecentEntries().front(), stored);
+      EXPECT_EQ(MainWindow()->findChild<QAction*>("MenuRecent1")->text().toStdString(), std::string("&1. ") + stored);
+    }
+  }
+}
+
 TEST_F(ShellWindow, AnUnregisteredWindowClassSaysSoAndDoesNothingElse) {
   Shell::FormRegistry::Unregister("FormManagement");
   Shell::OpenFile(Document("Management/rotation.kmg"));
