@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSvgWidget>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -341,7 +343,8 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
     if (finishFirst) {
       splash->UnloadSplash();
       SaveScreenshot(splash->grab().toImage(), "splash");
-      EXPECT_EQ(splash->PictureRect().height(), splash->LContactName->y());  // no buttons: the whole area
+      // No buttons: the picture fills the whole area above the contact block.
+      EXPECT_EQ(splash->IBackground->geometry(), QRect(0, 0, splash->width(), splash->LContactName->y()));
       EXPECT_TRUE(splash->isVisible());
       EXPECT_TRUE(WaitFor([&] { return handed == 1; }, 3000));
     } else {
@@ -362,9 +365,15 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
   SaveScreenshot(about.grab().toImage(), "about-box");
-  // The buttons stand below the picture, on the top of the contact block.
+  // The buttons stand below the picture, on the top of the contact block, and the picture
+  // reaches down to the taller of them.
+  const QRect picture = about.IBackground->geometry();
+  EXPECT_EQ(about.PictureRect(), picture);
+  EXPECT_EQ(picture.topLeft(), QPoint(0, 0));
+  EXPECT_EQ(picture.width(), about.width());
+  EXPECT_EQ(picture.bottom() + 1, std::min(about.CBSysInfo->y(), about.CBOK->y()));
   for (QPushButton* button : {about.CBSysInfo, about.CBOK}) {
-    EXPECT_FALSE(about.PictureRect().intersects(button->geometry())) << button->text().toStdString();
+    EXPECT_FALSE(picture.intersects(button->geometry())) << button->text().toStdString();
     EXPECT_EQ(button->geometry().bottom() + 1, about.LContactName->y());
   }
   bool handed = false;
