@@ -144,6 +144,7 @@ void SoilWaterControl::CreateChildren() {
   rowLabel_[DisplayCount] = new QLabel(QStringLiteral("Texture Class"), this);
   ebTextureClass_ = new InkWell::EntryBox(this);
   ebTextureClass_->InitProperties();
+  ebTextureClass_->resize(120, 20);  // sized first, so that each setter lays it out at its width
   ebTextureClass_->SetEntryType(InkWell::ListAndButton);
   auto list = std::make_shared<InkWell::EntryList>();
   for (const ClassPoint& point : TextureClassPoints())
@@ -151,7 +152,6 @@ void SoilWaterControl::CreateChildren() {
   ebTextureClass_->SetListItems(list);
   ebTextureClass_->SetListID(1);
   ebTextureClass_->SetValueString(QStringLiteral("Silty Loam"));
-  ebTextureClass_->resize(120, 20);
   connect(ebTextureClass_, &InkWell::EntryBox::ValueChanged, this, [this] { TextureClassChanged(); });
 
   for (int i = 0; i < DisplayCount; ++i) {
@@ -177,6 +177,7 @@ void SoilWaterControl::CreateChildren() {
     const GroupDesign& d = Groups[g];
     auto* box = new InkWell::EntryBox(this);
     box->InitProperties();
+    box->resize(44, 20);
     box->SetEntryType(d.EntryType);
     if (*d.Format) box->SetDisplayFormat(QString::fromLatin1(d.Format));
     box->SetMaxLength(d.Length);
@@ -187,16 +188,15 @@ void SoilWaterControl::CreateChildren() {
     box->SetSetToLimit(true);
     box->Range(d.Min, d.Max);
     box->SetValueNumber(d.Min);
-    box->resize(44, 20);
     ebInput_[g] = box;
     auto* slider = new Slider(this);
     slider->InitProperties();
+    slider->resize(120, 32);
     slider->SetMinValue(d.Min);
     slider->SetMaxValue(d.Max);
     slider->SetSmallChange(d.Small);
     slider->SetLargeChange(d.Large);
     if (d.Ticks > 0) slider->SetTickResolution(d.Ticks);
-    slider->resize(120, 32);
     slider_[g] = slider;
     groupUnits_[g] = *d.Units ? new QLabel(QString::fromLatin1(d.Units), this) : nullptr;
     if (g == Moisture) {

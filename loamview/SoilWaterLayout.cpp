@@ -5,12 +5,10 @@
 
 #include "loamview/SoilWaterLayout.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -109,15 +107,6 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 using namespace LoamView;
 
 void SoilWaterControl::LayoutControl() {
-  // Children of a panel that has not been shown yet hold their resize events
-  // until it is, and so have not sized themselves to their content: they get
-  // them now, before they are measured.
-  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!child->testAttribute(Qt::WA_PendingResizeEvent)) continue;
-    child->setAttribute(Qt::WA_PendingResizeEvent, false);
-    QResizeEvent resized(child->size(), QSize());
-    QApplication::sendEvent(child, &resized);
-  }
   const double px = platform::TwipsPerPixelX(), py = platform::TwipsPerPixelY();
   auto tw = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * px)); };
   auto th = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * py)); };

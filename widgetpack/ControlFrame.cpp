@@ -203,7 +203,7 @@ void ControlFrame::DrawControl() {
 void ControlFrame::ResizeControl() {
   Trapped("Resize", {}, [&] {
     resizePending_ = true;
-    if (!(ready_ && sized_ && allowRefresh_)) return;
+    if (!(ready_ && Sized() && allowRefresh_)) return;
     resizePending_ = false;
     {
       ReadyAgain pass(ready_);

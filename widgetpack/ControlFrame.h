@@ -11,8 +11,10 @@
 //   request stays pending) until the control is Ready and has been painted once,
 //   while AllowRedraw or AllowRefresh is off, and while the container is hidden.
 // - Layout pass ResizeControl(): computes the layout and then draws. It waits
-//   until the control is Ready and sized, and while AllowRefresh is off; with
+//   until the control is Ready and Sized, and while AllowRefresh is off; with
 //   only AllowRedraw off the layout runs at once and only the drawing waits.
+//   Qt holds a control's resize events back until it is first shown, so a
+//   control not shown yet counts as sized: setters lay it out all the same.
 // - Turning a switch back on runs what is pending (the layout first, which draws).
 // - Setters go through SetProperty: equal values do nothing; otherwise the value
 //   is stored, the layout or drawing pass runs, and PropertyChanged is emitted.
@@ -85,7 +87,9 @@ class ControlFrame : public QWidget {
 
   // --- State of the frame (for hosts and tests) ---
   bool Painted() const { return painted_; }
-  bool Sized() const { return sized_; }
+  // Resized once, or given a size that Qt reports only when the control is first shown:
+  // either way the control knows its size and can lay out.
+  bool Sized() const { return sized_ || testAttribute(Qt::WA_PendingResizeEvent); }
   bool Ready() const { return ready_; }
   bool ResizePending() const { return resizePending_; }
   bool RedrawPending() const { return redrawPending_; }

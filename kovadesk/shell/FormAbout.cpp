@@ -6,9 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QUrl>
 
@@ -41,20 +39,6 @@ const QColor LinkColor(0, 0, 192);
 
 }  // namespace
 
-// The product picture, stretched over its area except a plain band along the
-// foot where the About box's buttons stand, so that they never cover it.
-class AboutPicture : public QSvgWidget {
- public:
-  using QSvgWidget::QSvgWidget;
-  int ButtonBand = 0;  // pixels
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    renderer()->render(&painter, QRectF(0, 0, width(), std::max(0, height() - ButtonBand)));
-  }
-};
-
 QString FormAbout::VersionText(int major, int minor, int revision) {
   return QString("Version %1.%2.%3").arg(major).arg(minor, 2, 10, QChar('0')).arg(revision, 2, 10, QChar('0'));
 }
@@ -67,7 +51,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About " + Q(title));
   resize(TwipsToPixels(7200, this), TwipsToPixels(6000, this));
 
-  IBackground = new AboutPicture(":/kova/icons/splash.svg", this);
+  IBackground = new QSvgWidget(":/kova/icons/splash.svg", this);
   IBackground->installEventFilter(this);
   LTitle = MakeLabel(this, Q(title), 13.5, true);
   LDescription = MakeLabel(this, "Hydrology of Agricultural Fields and Ponds", 12, true);
@@ -120,13 +104,14 @@ void FormAbout::Layout() {
     label->setGeometry(0, bottom - h, width, h);
     bottom -= h;
   }
-  IBackground->setGeometry(0, 0, width, bottom);
-  IBackground->lower();
+  // The buttons stand on the contact block, in a band of their own, so that they never cover
+  // the picture; the splash has no buttons and its picture reaches down to the contact block.
   QSize sysSize = CBSysInfo->sizeHint(), okSize = CBOK->sizeHint();
   CBSysInfo->setGeometry(0, bottom - sysSize.height(), sysSize.width(), sysSize.height());
   CBOK->setGeometry(width - okSize.width(), bottom - okSize.height(), okSize.width(), okSize.height());
-  IBackground->ButtonBand = CBOK->isHidden() ? 0 : std::max(sysSize.height(), okSize.height());
-  IBackground->update();
+  int buttonBand = CBOK->isHidden() ? 0 : std::max(sysSize.height(), okSize.height());
+  IBackground->setGeometry(0, 0, width, std::max(0, bottom - buttonBand));
+  IBackground->lower();
   int y = TwipsToPixels(240, this);
   for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
     int h = label->heightForWidth(width - 40);
@@ -136,10 +121,7 @@ void FormAbout::Layout() {
   }
 }
 
-QRect FormAbout::PictureRect() const {
-  const int height = std::max(0, IBackground->height() - IBackground->ButtonBand);
-  return QRect(IBackground->pos(), QSize(IBackground->width(), height));
-}
+QRect FormAbout::PictureRect() const { return IBackground->geometry(); }
 
 void FormAbout::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);

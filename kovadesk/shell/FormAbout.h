@@ -12,10 +12,9 @@
 
 class QLabel;
 class QPushButton;
+class QSvgWidget;
 
 namespace Shell {
-
-class AboutPicture;
 
 class FormAbout : public QDialog {
   Q_OBJECT
@@ -37,11 +36,10 @@ class FormAbout : public QDialog {
   // "Version 1.02.03" for 1, 2, 3.
   static QString VersionText(int major, int minor, int revision);
 
-  // Where the picture is drawn: its whole area, less the band at its foot that
-  // the About box's buttons stand on.
+  // Where the picture is drawn: above the contact block, less the About box's button band.
   QRect PictureRect() const;
 
-  AboutPicture* IBackground = nullptr;
+  QSvgWidget* IBackground = nullptr;
   QLabel *LTitle = nullptr, *LDescription = nullptr, *LSubDescription = nullptr, *LVersion = nullptr;
   QLabel *LContactName = nullptr, *LPrimaryCompany = nullptr, *LCompany = nullptr, *LSecondaryCompany = nullptr;
   QLabel *LContactPhone = nullptr, *LContactEMail = nullptr, *LProgramWebPage = nullptr;

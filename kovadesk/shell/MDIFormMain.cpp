@@ -436,9 +436,10 @@ void MDIFormMain::UpdateRecent(const std::string& fileName) {
       rs->MoveFirst();
       for (int i = 1; rs->AbsolutePosition() > 0; ++i, rs->MoveNext()) {
         std::string stored = rs->ValueString("File");
-        // Shown with the desktop's "/", whatever separator the list stored.
-        std::string shown = FileUtilities::NativePath(
-            g.DirectoryAccess == 1 ? FileUtilities::RelativePath(stored, g.AppPath) : DocumentPath(stored));
+        // A document under the data root is shown with the desktop's "/", whatever separator
+        // the list stored; a drive, network or internet path is shown as stored.
+        std::string absolute = DocumentPath(stored);
+        std::string shown = g.DirectoryAccess == 1 ? FileUtilities::RelativePath(absolute, g.AppPath) : absolute;
         auto* entry = new QAction(QString("&%1. ").arg(i) + Q(shown).replace("&", "&&"), file);
         entry->setObjectName(QString("MenuRecent%1").arg(i));
         entry->setData(Q(stored));

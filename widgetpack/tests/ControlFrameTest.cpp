@@ -108,6 +108,20 @@ TEST_F(ControlFrameTest, NothingIsDrawnBeforeTheFirstPaintWhichDrawsOnce) {
   platform::guitest::SaveTestScreenshot(c.Surface(), "widgetpack", "frame-sample");
 }
 
+TEST_F(ControlFrameTest, AControlNotShownYetLaysOutAtOnceButDrawsOnlyWhenShown) {
+  // Qt holds the resize events of a control not shown yet back; a host that sizes
+  // controls to their content before it shows them still measures the laid-out size.
+  SampleControl& c = Place();
+  c.AutoSize = true;
+  c.SetCaption("Twelve chars");
+  EXPECT_EQ(c.width(), 20 + 7 * 12);
+  EXPECT_EQ(c.LayoutCount(), 1);
+  EXPECT_EQ(c.DrawCount(), 0);
+  ShowAndPaint();
+  EXPECT_EQ(c.width(), 20 + 7 * 12);
+  EXPECT_GE(c.DrawCount(), 1);
+}
+
 TEST_F(ControlFrameTest, HiddenContainerDrawsNothingUntilShownAgain) {
   SampleControl& c = Place();
   ShowAndPaint();

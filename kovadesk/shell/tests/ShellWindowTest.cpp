@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSvgWidget>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -131,6 +133,20 @@ TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->text().toStdString(), "&1. " + scratch_->Path("Climate/E.kcl"));
   EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+}
+
+TEST_F(ShellWindow, ARecentFileOutsideTheDesktopsFoldersIsShownAsStored) {
+  // Lists made on other machines hold drive, network and internet paths; they have no
+  // Linux form, so they are shown whole, in both access modes.
+  for (const char* stored : {"C:\\Fields\\North.kcl", "\\\\server\\share\\Pond.kcl", "http://host/Climate/W.kcl"}) {
+    SCOPED_TRACE(stored);
+    for (int32_t access : {1, 2}) {
+      Globals().DirectoryAccess = access;
+      MainWindow()->UpdateRecent(stored);
+      EXPECT_EQ(MainWindow()->RecentEntries().front(), stored);
+      EXPECT_EQ(MainWindow()->findChild<QAction*>("MenuRecent1")->text().toStdString(), std::string("&1. ") + stored);
+    }
+  }
 }
 
 TEST_F(ShellWindow, AnUnregisteredWindowClassSaysSoAndDoesNothingElse) {
@@ -327,7 +343,8 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
     if (finishFirst) {
       splash->UnloadSplash();
       SaveScreenshot(splash->grab().toImage(), "splash");
-      EXPECT_EQ(splash->PictureRect().height(), splash->LContactName->y());  // no buttons: the whole area
+      // No buttons: the picture fills the whole area above the contact block.
+      EXPECT_EQ(splash->IBackground->geometry(), QRect(0, 0, splash->width(), splash->LContactName->y()));
       EXPECT_TRUE(splash->isVisible());
       EXPECT_TRUE(WaitFor([&] { return handed == 1; }, 3000));
     } else {
@@ -348,9 +365,15 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
   SaveScreenshot(about.grab().toImage(), "about-box");
-  // The buttons stand below the picture, on the top of the contact block.
+  // The buttons stand below the picture, on the top of the contact block, and the picture
+  // reaches down to the taller of them.
+  const QRect picture = about.IBackground->geometry();
+  EXPECT_EQ(about.PictureRect(), picture);
+  EXPECT_EQ(picture.topLeft(), QPoint(0, 0));
+  EXPECT_EQ(picture.width(), about.width());
+  EXPECT_EQ(picture.bottom() + 1, std::min(about.CBSysInfo->y(), about.CBOK->y()));
   for (QPushButton* button : {about.CBSysInfo, about.CBOK}) {
-    EXPECT_FALSE(about.PictureRect().intersects(button->geometry())) << button->text().toStdString();
+    EXPECT_FALSE(picture.intersects(button->geometry())) << button->text().toStdString();
     EXPECT_EQ(button->geometry().bottom() + 1, about.LContactName->y());
   }
   bool handed = false;
