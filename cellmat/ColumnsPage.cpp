@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <limits>
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
