@@ -2,9 +2,7 @@
 // edits, Add, Insert and Delete, and applying to every selected control.
 #include <gmock/gmock.h>
 
-#include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
