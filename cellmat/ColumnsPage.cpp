@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <limits>
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
@@ -245,8 +244,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     cbInsert_ = button("Insert", Place(1830, 3960, 1005, 300), &ColumnsPage::Insert);
     cbAdd_ = button("Add", Place(2835, 3960, 1005, 300), &ColumnsPage::Add);
     cbDelete_ = button("Delete", Place(3840, 3960, 1005, 300), &ColumnsPage::Delete);
-    WidgetPack::FitCheckBoxesToSquares(*this);
-    WidgetPack::MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
+    WidgetPack::MakeRoomForCaptions(*this);
     SetColumnInformation();
   });
 }

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 #include "platform/EventFilters.h"
 #include "widgetpack/Constants.h"
+#include "widgetpack/DisplayControl.h"
 #include "common/Text.h"
 
 namespace WidgetPack {
@@ -35,18 +37,27 @@ void FilterDigits(QLineEdit& box) {
   });
 }
 
-void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
+namespace {
+// A button of the page, which stays in place when the captions make room.
+bool IsButton(const QWidget* child) {
+  if (qobject_cast<const QPushButton*>(child)) return true;
+  auto* display = qobject_cast<const DisplayControl*>(child);
+  return display && display->Button();
+}
+}  // namespace
+
+void MakeRoomForCaptions(QWidget& page) {
   const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   std::vector<QWidget*> captions;
   for (QWidget* child : children) {
     auto* label = qobject_cast<QLabel*>(child);
     if (label && label->frameShape() == QFrame::NoFrame && !label->text().isEmpty()) captions.push_back(label);
     if (auto* check = qobject_cast<QCheckBox*>(child)) {
-      check->resize(std::max(check->width(), check->sizeHint().width()), check->height());
+      const int square = check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
+      check->resize(std::max(check->width(), check->sizeHint().width()), std::max(check->height(), square));
       captions.push_back(check);
     }
   }
-  auto moves = [&](const QWidget* w) { return std::find(fixed.begin(), fixed.end(), w) == fixed.end(); };
   for (qsizetype round = 0; round < children.size(); ++round) {
     int column = std::numeric_limits<int>::max(), shift = 0;
     for (QWidget* caption : captions) {
@@ -64,19 +75,13 @@ void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed) {
     }
     if (shift <= 0) return;
     for (QWidget* child : children) {
-      if (child->x() >= column && moves(child))
+      if (child->x() >= column && !IsButton(child))
         child->move(child->x() + shift, child->y());
       else if (qobject_cast<QGroupBox*>(child) && child->geometry().right() >= column)
         child->resize(child->width() + shift, child->height());
     }
     page.resize(page.width() + shift, page.height());
   }
-}
-
-void FitCheckBoxesToSquares(QWidget& page) {
-  for (QCheckBox* check : page.findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly))
-    check->resize(check->width(),
-                  std::max(check->height(), check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check)));
 }
 
 int PageFrame::LineTop() const { return fontMetrics().height() / 2; }

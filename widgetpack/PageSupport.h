@@ -1,6 +1,6 @@
 #pragma once
 // What the property pages of this library share: children placed in twips, room
-// for their captions and check boxes as tall as their squares, the frame around a
+// for their captions and their check boxes' squares, the frame around a
 // group of fields, the key filter and the whole-number reading of their number
 // boxes, and the guard that keeps a page's handlers from acting while the page
 // fills its own boxes.
@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
 
 #include "platform/Screen.h"
 
@@ -28,16 +27,15 @@ W* PlaceChild(W* widget, int left, int top, int width, int height) {
 // The captions (labels and check boxes) are sized to their texts in the desktop's
 // font, which may be wider than the twip layout allows for. Column by column from
 // the left, the boxes a caption would run under move right, with everything that
-// stands right of them (`fixed` children excepted), until every caption ends 4
-// pixels before the next child of its row; a frame across a moved column and the
-// page widen by as much.
-void MakeRoomForCaptions(QWidget& page, const std::vector<QWidget*>& fixed = {});
-
-// The twip layouts give a check box 13 pixels on rows 14 apart; the desktop's
-// square may be taller, and a box less tall than its square cuts it off. Every
-// check box among the page's children grows to its square's height and no more,
-// so that it covers neither the row below nor the boxes under it.
-void FitCheckBoxesToSquares(QWidget& page);
+// stands right of them, until every caption ends 4 pixels before the next child
+// of its row; a frame across a moved column and the page widen by as much. The
+// page's buttons (push buttons, and display controls shown as buttons) stay where
+// they are: they act on the page and stand in no caption's row.
+// The twip layouts also give a check box 13 pixels on rows 14 apart; the
+// desktop's square may be taller, and a box less tall than its square cuts it
+// off. Every check box grows to its square's height and no more, so that it
+// covers neither the row below nor the boxes under it.
+void MakeRoomForCaptions(QWidget& page);
 
 // A frame around a group of a page's fields, drawn as the twip layouts expect it:
 // an etched rectangle whose top line runs through the middle of its caption, so

@@ -21,7 +21,7 @@ QString ProgressValueText(double value, const FormatInfoType& format) {
 
 QString ProgressPercentText(double fraction) {
   const double percent = Text::RoundHalfAway(fraction * 100, 0);
-  return QString::fromStdString(Text::NumberFormat(percent, 0, 0, 0, 0, 0, false)) + "%";
+  return QString::fromStdString(Text::FixedText(percent, 0)) + "%";
 }
 
 ProgressLayout LayOutProgress(const ProgressDisplayState& s, const ProgressMetrics& m, int32_t width,

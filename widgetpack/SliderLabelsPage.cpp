@@ -40,7 +40,7 @@ SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
   // The labels are sized to their texts.
   lLabelNumber_->adjustSize();
   lLabelCaption_->adjustSize();
-  MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
+  MakeRoomForCaptions(*this);
   FilterDigits(*tbLabelNumber_);
   connect(tbLabelNumber_, &QLineEdit::textChanged, this, &SliderLabelsPage::NumberChanged);
   connect(tbCaption_, &QLineEdit::textChanged, this, &SliderLabelsPage::CaptionChanged);

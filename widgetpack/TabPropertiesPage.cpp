@@ -96,8 +96,7 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
   cbAdd_ = PlaceChild(new QPushButton(QStringLiteral("Add"), this), 1035, 2520, 1005, 300);
   cbDelete_ = PlaceChild(new QPushButton(QStringLiteral("Delete"), this), 2040, 2520, 1005, 300);
   for (QLineEdit* box : {tbTabNumber_, tbTabWidth_, tbControlNumber_}) FilterDigits(*box);
-  FitCheckBoxesToSquares(*this);
-  MakeRoomForCaptions(*this, {cbInsert_, cbAdd_, cbDelete_});
+  MakeRoomForCaptions(*this);
 
   connect(tbCaption_, &QLineEdit::textChanged, this, [this] {
     PageTrap("TBCaption_Change", {}, [&] {

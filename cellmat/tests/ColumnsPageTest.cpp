@@ -2,9 +2,7 @@
 // edits, Add, Insert and Delete, and applying to every selected control.
 #include <gmock/gmock.h>
 
-#include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -97,21 +95,8 @@ TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
 // caption (a label or a check box's text) ends before the next control of its
 // row, and the page holds every control.
 TEST_F(ColumnsPageTest, CaptionsStayClearOfTheBoxes) {
-  const QList<QWidget*> children = ShowPage();
-  for (QWidget* caption : children) {
-    auto* label = qobject_cast<QLabel*>(caption);
-    auto* check = qobject_cast<QCheckBox*>(caption);
-    if (!(label && label->frameShape() == QFrame::NoFrame) && !check) continue;
-    const QString name = label ? label->text() : check->text();
-    // The text line through the caption's middle, as wide as its text.
-    const QRect text(caption->x(), caption->geometry().center().y(), caption->sizeHint().width(), 1);
-    EXPECT_GE(caption->width(), text.width()) << name.toStdString();
-    for (QWidget* other : children) {
-      if (other == caption || qobject_cast<QGroupBox*>(other)) continue;
-      EXPECT_FALSE(other->geometry().intersects(text)) << name.toStdString() << " under " << other->metaObject()->className();
-    }
-  }
-  for (QWidget* child : children) EXPECT_TRUE(page->rect().contains(child->geometry())) << child->metaObject()->className();
+  ShowPage();
+  EXPECT_THAT(platform::guitest::CoveredCaptions(*page), ::testing::IsEmpty());
 }
 
 // Every check box shows its whole square: the square lies inside the box and no

@@ -7,8 +7,6 @@
 #include <functional>
 
 #include "platform/testing/PageChecks.h"
-#include "widgetpack/Slider.h"
-#include "widgetpack/SliderLabelsPage.h"
 #include "widgetpack/TabPropertiesPage.h"
 #include "widgetpack/Tabs.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -23,23 +21,15 @@ using PageSupportTest = ControlTest;
 // Every check box shows its whole square: the square lies inside the box and no
 // other control of the page covers any of it. The layout gives the Display box
 // of Tab Properties 13 pixels, and the test style's square is 14 pixels tall.
-// Slider Labels has no check box today; it stays in the table so that a box
-// added to it later is held to the same rule.
+// (The cellmat tests hold the Columns page to the same rule.)
 TEST_F(PageSupportTest, CheckBoxSquaresAreWholeAndUncovered) {
   Tabs& tabs = Place<Tabs>(10, 10, 300, 80);
   tabs.SetNumberTabs(2);
-  Slider& slider = Place<Slider>(10, 100, 200, 40);
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> pages = {
       {"tabproperties-page-check-boxes",
        [&]() -> QWidget* {
          auto* page = new TabPropertiesPage(&container);
          page->SelectionChanged({&tabs});
-         return page;
-       }},
-      {"sliderlabels-page-check-boxes",
-       [&]() -> QWidget* {
-         auto* page = new SliderLabelsPage(&container);
-         page->SelectionChanged({&slider});
          return page;
        }},
   };

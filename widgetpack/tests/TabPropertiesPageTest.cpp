@@ -1,15 +1,17 @@
 // The tab properties page: the working copy of the tabs and of each strip's
 // contained controls, its editing buttons and boxes, and Apply.
 
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/testing/PageChecks.h"
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/TabPropertiesPage.h"
 #include "widgetpack/Tabs.h"
@@ -155,21 +157,6 @@ TEST_F(TabPropertiesPageTest, BoxesAndFilling) {
   Save(page.grab().toImage(), "tabproperties-page");
 }
 
-namespace {
-// The column after the last one in which a caption draws when it has room to
-// spare: where its whole text ends.
-int TextEnd(QWidget& caption) {
-  const QSize size = caption.size();
-  caption.resize(caption.sizeHint().width() + 40, size.height());
-  const QImage image = caption.grab().toImage();
-  caption.resize(size);
-  for (int x = image.width() - 1; x >= 0; --x)
-    for (int y = 0; y < image.height(); ++y)
-      if (image.pixel(x, y) != image.pixel(image.width() - 1, y)) return x + 1;
-  return 0;
-}
-}  // namespace
-
 // In a desktop font wider than the one the twip layout was made for, every
 // caption (a label or a check box) shows its whole text, with its box enabled
 // or disabled, and ends 4 pixels before the next control of its row.
@@ -183,19 +170,8 @@ TEST_F(TabPropertiesPageTest, CaptionsShowWholeInAWiderFont) {
     if (!enabled) page.SelectionChanged({&Strip(0)});
     ASSERT_EQ(page.DisplayBox()->isEnabled(), enabled);
     ASSERT_EQ(page.ShowOnTabBox()->isEnabled(), enabled);
-    const QList<QWidget*> children = page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* caption : children) {
-      auto* label = qobject_cast<QLabel*>(caption);
-      auto* check = qobject_cast<QCheckBox*>(caption);
-      if (!(label && label->frameShape() == QFrame::NoFrame) && !check) continue;
-      const std::string name = (label ? label->text() : check->text()).toStdString();
-      const int end = TextEnd(*caption);
-      EXPECT_LE(end, caption->width()) << name << (enabled ? " enabled" : " disabled") << " is cut";
-      const QRect clear(caption->x(), caption->geometry().center().y(), end + 4, 1);
-      for (QWidget* other : children)
-        EXPECT_TRUE(other == caption || !other->geometry().intersects(clear)) << name << " runs under a box";
-    }
-    for (QWidget* child : children) EXPECT_TRUE(page.rect().contains(child->geometry()));
+    EXPECT_THAT(platform::guitest::CoveredCaptions(page, 4, platform::guitest::CaptionEnd::Drawn), ::testing::IsEmpty())
+        << (enabled ? "enabled" : "disabled");
     Save(page.grab().toImage(), enabled ? "tabproperties-page-wider-font" : "tabproperties-page-wider-font-disabled");
   }
 }
