@@ -712,8 +712,7 @@ inline char* UnitsText(char* end, std::uint64_t units, int decimals, char point)
       break;
   }
   if (decimals > 0) *--end = point;
-  while (units >= 100) end = LowDigits(end, units, 2);
-  return LowDigits(end, units, units >= 10 ? 2 : 1);
+  return Digits::WholeBefore(end, units);
 }
 
 constexpr char kBlanks[] = "                                ";  // 32 blanks

@@ -278,19 +278,16 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
 void MarshSim::WriteEcho(const std::vector<std::string>& Echo) {
   MarshSimState& s = state_;
   if (!s.DetailedFile.IsOpen()) return;
-  for (const std::string& line : Echo) Step([&] { s.DetailedFile.WriteLine(line); });
-  if (s.PrintDetailed && s.Echo) Step([&] { s.DetailedFile.WriteLine("\f"); });
+  for (const std::string& line : MarshSimOutput::EchoLines(s, Echo)) Step([&] { s.DetailedFile.WriteLine(line); });
 }
 
 SimulationResult MarshSim::FailBeforeRun(const std::vector<std::string>& Errors,
                                          const std::vector<std::string>& Echo) {
   failed_ = true;
   errors_.insert(errors_.end(), Errors.begin(), Errors.end());
-  std::vector<std::string> lines = Echo;
-  if (state_.PrintDetailed && state_.Echo) lines.push_back("\f");
-  lines.push_back("");
-  lines.push_back("DATA INPUT ERROR(S):");
-  for (const std::string& message : Errors) lines.push_back("\t" + message);
+  std::vector<std::string> lines = MarshSimOutput::EchoLines(state_, Echo);
+  const std::vector<std::string> errorLines = MarshSimOutput::InputErrorLines(Errors);
+  lines.insert(lines.end(), errorLines.begin(), errorLines.end());
   WriteFailureFile(state_.BaseName + ".bdg", lines);
   return SimulationResult::Failed;
 }

@@ -28,6 +28,7 @@ constexpr int kMargin = 120;  // around the client area
 constexpr int kButtonTop = 5040, kButtonWidth = 1035, kButtonHeight = 315;
 constexpr int kButtonLeft[4] = {5220, 6255, 7290, 8325};
 constexpr int kPictureSize = 480;  // the picture left of the error sentence
+constexpr int kErrorHeight = 555;  // the error sentence's box as drawn (it grows for a taller font)
 constexpr int kFontPoints = 8;
 
 const char* const kButtonText[4] = {"&Submit", "&Retry", "&Ignore", "E&xit"};
@@ -116,7 +117,7 @@ ErrorReport::ErrorReport(QWidget* owner)
   picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(PixelsX(kPictureSize)));
 
   lError_ = new QLabel(client);
-  place(lError_, "LError", 540, 0, 8775, 555);
+  place(lError_, "LError", 540, 0, 8775, kErrorHeight);
   lError_->setWordWrap(true);
   lError_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -227,7 +228,7 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
     lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
     // The desktop's font may need more height for the message than its box
     // was drawn with: the box grows into the room below it.
-    lError_->resize(lError_->width(), std::max(PixelsY(555), lError_->heightForWidth(lError_->width())));
+    lError_->resize(lError_->width(), std::max(PixelsY(kErrorHeight), lError_->heightForWidth(lError_->width())));
     lAction_->setText(Q(action));
     lProgress_->clear();
   });

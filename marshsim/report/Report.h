@@ -18,6 +18,12 @@ std::string Cell(double Value, int32_t Decimals, int32_t Width);
 // empty when the input can be run) in the detailed budget file after its
 // title. State.InputErrors holds the list's length.
 void Headers(MarshSimState& State, const std::vector<std::string>& ErrorList);
+// The lines of the detailed budget file that echo the input: Echo, then a form
+// feed when the detailed budget follows it.
+std::vector<std::string> EchoLines(const MarshSimState& State, const std::vector<std::string>& Echo);
+// The list of input errors in the detailed budget file: nothing for an empty
+// list, else an empty line, the heading and each message after a TAB.
+std::vector<std::string> InputErrorLines(const std::vector<std::string>& ErrorList);
 // The common output header block of one output file.
 void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 

@@ -220,18 +220,10 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   }
 
   // The detailed budget file: title, the list of input errors, then its head.
-  s.InputErrors = 0;
   if (s.DetailedFile.IsOpen()) {
     OutputFile& f = s.DetailedFile;
     if (s.PrintDetailed) f.WriteLine("A DAILY WATER BUDGET FOR POND SIMULATION");
-    for (const std::string& message : ErrorList) {
-      if (s.InputErrors < 1) {
-        f.WriteLine("");
-        f.WriteLine("DATA INPUT ERROR(S):");
-      }
-      ++s.InputErrors;
-      f.WriteLine("\t" + message);
-    }
+    for (const std::string& line : InputErrorLines(ErrorList)) f.WriteLine(line);
     if (s.PrintDetailed) {
       WriteCommonHeader(s, f);
       f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
@@ -247,6 +239,20 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
     f.WriteLine("Pond Output");
     GraphColumns(f);
   }
+}
+
+std::vector<std::string> EchoLines(const MarshSimState& s, const std::vector<std::string>& Echo) {
+  std::vector<std::string> lines = Echo;
+  // The echo ends with a form feed when the detailed budget is printed as well.
+  if (s.PrintDetailed && s.Echo) lines.push_back("\f");
+  return lines;
+}
+
+std::vector<std::string> InputErrorLines(const std::vector<std::string>& ErrorList) {
+  if (ErrorList.empty()) return {};
+  std::vector<std::string> lines = {"", "DATA INPUT ERROR(S):"};
+  for (const std::string& message : ErrorList) lines.push_back("\t" + message);
+  return lines;
 }
 
 void WriteCommonHeader(const MarshSimState& s, OutputFile& f) {

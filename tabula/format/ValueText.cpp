@@ -100,19 +100,7 @@ using Digits::kDigitPairs;
 // Writes the decimal digits of `whole`, at least `minimum` of them (zeros in
 // front), so that they end just before `end`; returns where they start.
 char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
-  char* p = end;
-  while (whole >= 100) {
-    uint64_t rest = whole / 100;
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (whole - rest * 100), 2);
-    whole = rest;
-  }
-  if (whole >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * whole, 2);
-  } else {
-    *--p = static_cast<char>('0' + whole);
-  }
+  char* p = Digits::WholeBefore(end, whole);
   while (static_cast<size_t>(end - p) < minimum) *--p = '0';
   return p;
 }
