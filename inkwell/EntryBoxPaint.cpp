@@ -9,7 +9,7 @@
 #include "inkwell/EntryBox.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "widgetpack/ScrollBarLayout.h"
 #include "widgetpack/ScrollBarPaint.h"
 

@@ -1,7 +1,7 @@
 // The soil water panel draws one thing itself: the border around its client
 // area (the children draw themselves on top of the button-face background).
 
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "loamview/SoilWaterControl.h"
 #include "platform/SystemColors.h"
 

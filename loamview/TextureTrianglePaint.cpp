@@ -8,7 +8,7 @@
 #include <array>
 
 #include "common/Math.h"
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/TextureTriangle.h"
 #include "platform/Screen.h"

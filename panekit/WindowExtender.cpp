@@ -1,5 +1,5 @@
 #include "panekit/WindowExtender.h"
-#include "common/gui/ExceptionFilter.h"
+#include "commongui/ExceptionFilter.h"
 
 #include <QEvent>
 #include <QGuiApplication>

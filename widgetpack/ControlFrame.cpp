@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "common/gui/ExceptionFilter.h"
+#include "commongui/ExceptionFilter.h"
 #include "platform/Screen.h"
 
 using Errors::Arg;

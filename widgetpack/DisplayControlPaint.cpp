@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "platform/DeviceContext.h"
 #include "platform/SystemColors.h"
 

@@ -2,7 +2,7 @@
 // drawing rule fixes (the border and the background colour).
 #include "GridFixture.h"
 #include "cellmat/FormAddRecord.h"
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 
 using CellMat::EntryGrid;
 

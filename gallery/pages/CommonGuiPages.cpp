@@ -1,5 +1,5 @@
 // The border routine in every style, on the button face and on a colour.
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "gallery/Gallery.h"
 #include "platform/SystemColors.h"
 

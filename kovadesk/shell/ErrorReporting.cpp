@@ -2,9 +2,9 @@
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
-#include "common/gui/ErrorReport.h"
-#include "common/gui/ExceptionFilter.h"
-#include "common/gui/ShellDialogs.h"
+#include "commongui/ErrorReport.h"
+#include "commongui/ExceptionFilter.h"
+#include "commongui/ShellDialogs.h"
 #include "kovadesk/shell/ProgramState.h"
 
 namespace Shell {

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "common/Errors.h"
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "platform/Screen.h"
 #include "plotkit/render/ChartData.h"
 #include "widgetpack/ControlSupport.h"
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
 using Errors::Arg;

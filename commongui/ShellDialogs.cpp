@@ -1,4 +1,4 @@
-#include "common/gui/ShellDialogs.h"
+#include "commongui/ShellDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "common/Registry.h"
-#include "common/gui/GuiThread.h"
+#include "commongui/GuiThread.h"
 
 namespace {
 

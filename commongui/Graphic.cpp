@@ -1,4 +1,4 @@
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 
 #include <algorithm>
 #include <array>

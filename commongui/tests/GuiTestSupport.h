@@ -1,5 +1,5 @@
 #pragma once
-// What the common/gui tests share: the application object, the saving of
+// What the commongui tests share: the application object, the saving of
 // screenshots, and a driver that acts on the next modal dialog once it shows.
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "common/gui/ExceptionFilter.h"
+#include "commongui/ExceptionFilter.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "common/LibraryContext.h"
-#include "common/gui/ExceptionFilter.h"
+#include "commongui/ExceptionFilter.h"
 
 namespace {
 

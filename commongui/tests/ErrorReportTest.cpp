@@ -19,7 +19,7 @@
 #include "GuiTestSupport.h"
 #include "TestServers.h"
 #include "common/Errors.h"
-#include "common/gui/ErrorReport.h"
+#include "commongui/ErrorReport.h"
 #include "netpost/Internet.h"
 
 using Errors::ErrorAnswer;

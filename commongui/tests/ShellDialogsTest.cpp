@@ -18,7 +18,7 @@
 #include "TestServers.h"
 #include "common/FileUtilities.h"
 #include "common/Registry.h"
-#include "common/gui/ShellDialogs.h"
+#include "commongui/ShellDialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/gui/Window.h"
+#include "commongui/Window.h"
 
 #include <algorithm>
 #include <map>

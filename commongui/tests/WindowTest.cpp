@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/gui/Window.h"
+#include "commongui/Window.h"
 #include "platform/testing/GuiTesting.h"
 
 namespace {

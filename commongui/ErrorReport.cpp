@@ -1,4 +1,4 @@
-#include "common/gui/ErrorReport.h"
+#include "commongui/ErrorReport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/LibraryContext.h"
-#include "common/gui/GuiThread.h"
+#include "commongui/GuiThread.h"
 #include "netpost/EMail.h"
 
 using Errors::Arg;

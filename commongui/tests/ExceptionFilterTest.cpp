@@ -19,7 +19,7 @@
 #include "GuiTestSupport.h"
 #include "TestServers.h"
 #include "common/Errors.h"
-#include "common/gui/ExceptionFilter.h"
+#include "commongui/ExceptionFilter.h"
 
 extern char** environ;
 

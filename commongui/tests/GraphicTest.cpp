@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "common/gui/Graphic.h"
+#include "commongui/Graphic.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
