@@ -146,23 +146,38 @@ void ChartDisplay::DrawIfReady() {
   if (Ready()) DrawControl();
 }
 
-void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
-  DrawSurface(dc, width(), height());
+int32_t ChartDisplay::BorderInset() const {
+  return borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None ? borderWidth_ : 0;
 }
 
-void ChartDisplay::DrawSurface(platform::DeviceContext& dc, int32_t w, int32_t h) const {
+ChartLayout ChartDisplay::LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top,
+                                    int32_t height) {
   dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
-  bool border = borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None;
-  int32_t b = border ? borderWidth_ : 0;
-  const QSize room(w - 2 * b, h - 2 * b);
-  if (layoutStale_ || room != laidOutSize_) {
-    lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, room.width(), b, room.height());
-    layoutStale_ = false;
-    laidOutSize_ = room;
-    ++layoutPasses_;
-  }
+  return ChartRender::LayoutCharts(dc, state_, left, width, top, height);
+}
+
+// The control's own layout, for its size: measured on a scratch surface at the
+// screen's measures (text is measured by font, not by surface), and kept until
+// the size or something it reads changes.
+void ChartDisplay::PrepareDrawing() {
+  const int32_t b = BorderInset();
+  const QSize room(width() - 2 * b, height() - 2 * b);
+  if (!layoutStale_ && room == laidOutSize_) return;
+  QImage scratch = platform::MakeSurface(QSize(1, 1), 1);
+  platform::DeviceContext dc(scratch);
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  dc.SetMapMode(MappingModeEnum::Pixels);
+  lastLayout_ = LayOutFor(dc, b, room.width(), b, room.height());
+  layoutStale_ = false;
+  laidOutSize_ = room;
+  ++layoutPasses_;
+}
+
+void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
+  dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
   ChartRender::PaintCharts(dc, state_, lastLayout_);
-  if (border)
+  const int32_t w = width(), h = height();
+  if (BorderInset() > 0)
     Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
 }
 
@@ -173,8 +188,8 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
     InvalidateLayout();
     platform::DeviceContext dc(image);
     dc.SetBkMode(platform::BackgroundMode::Transparent);
-    dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
-    ChartRender::DrawCharts(dc, state_, 0, w, 0, h);
+    const ChartLayout layout = LayOutFor(dc, 0, w, 0, h);
+    ChartRender::PaintCharts(dc, state_, layout);
   });
   return image;
 }

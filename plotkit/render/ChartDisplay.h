@@ -128,6 +128,7 @@ class ChartDisplay : public ControlFrame {
 
  protected:
   void PaintControl(platform::DeviceContext& dc) const override;
+  void PrepareDrawing() override;
   bool HasLayout() const override { return false; }
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
@@ -152,19 +153,23 @@ class ChartDisplay : public ControlFrame {
   void DrawIfReady();
   bool Idle() const { return Ready() && !processing_; }
   std::shared_ptr<::Chart> NewChart();
-  void DrawSurface(platform::DeviceContext& dc, int32_t width, int32_t height) const;
+  // The border's width when one is drawn, else 0.
+  int32_t BorderInset() const;
+  // The charts laid out for another surface (a page, a picture) at the state's
+  // measures: scales, label sizes, legends and plot areas, computed once for it.
+  ChartLayout LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top, int32_t height);
 
-  // The layout is computed again at the next drawing: called by every change of
-  // what it reads (charts, data, fonts, titles, legend, border), and by drawing
-  // elsewhere (printing, saving), which lays the charts out for another size and
-  // rescales their axes. A new size is noticed by the drawing itself.
+  // The layout is computed again before the next drawing: called by every change
+  // of what it reads (charts, data, fonts, titles, legend, border), and by laying
+  // out elsewhere (printing, saving), which rescales the axes for another size.
+  // A new size is noticed when the drawing is prepared.
   void InvalidateLayout() { layoutStale_ = true; }
 
-  mutable ChartDisplayState state_;
-  mutable ChartLayout lastLayout_;
-  mutable bool layoutStale_ = true;
-  mutable QSize laidOutSize_;
-  mutable int layoutPasses_ = 0;
+  ChartDisplayState state_;
+  ChartLayout lastLayout_;
+  bool layoutStale_ = true;
+  QSize laidOutSize_;
+  int layoutPasses_ = 0;
   std::shared_ptr<ChartEventPassing> chartEvents_;
   Relay relay_;
   uint32_t backColor_ = 0x80000005u;

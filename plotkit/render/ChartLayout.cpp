@@ -456,6 +456,8 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
         default: break;
       }
       box.Legend = chart->LabelsPerCol > 0 && chart->LabelsPerRow > 0 && chart->NumberSeries() > 0;
+      box.LegendRows = chart->LabelsPerCol, box.LegendColumns = chart->LabelsPerRow;
+      box.LegendWidth = sx, box.LegendHeight = sy;
       switch (pos) {
         case SeriesLabelEnum::LegendLeft: l += lw + sp, wc -= lw + sp; break;
         case SeriesLabelEnum::LegendRight: wc -= lw + sp; break;
@@ -495,13 +497,6 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
     L.Charts.push_back(std::move(box));
   }
   return L;
-}
-
-void DrawCharts(platform::DeviceContext& dc, ChartDisplayState& state, int32_t left, int32_t width, int32_t top,
-                int32_t height) {
-  dc.SetLogicalDpi(state.PixelsPerInchX, state.PixelsPerInchY);
-  ChartLayout layout = LayoutCharts(dc, state, left, width, top, height);
-  PaintCharts(dc, state, layout);
 }
 
 }  // namespace ChartRender
