@@ -147,7 +147,7 @@ void ChartDisplay::DrawIfReady() {
 }
 
 int32_t ChartDisplay::BorderInset() const {
-  return borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None ? borderWidth_ : 0;
+  return look_.BorderWidth > 0 && look_.BorderStyle != BorderStyleEnum::None ? look_.BorderWidth : 0;
 }
 
 ChartLayout ChartDisplay::LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top,
@@ -178,7 +178,7 @@ void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
   ChartRender::PaintCharts(dc, state_, lastLayout_);
   const int32_t w = width(), h = height();
   if (BorderInset() > 0)
-    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
+    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, look_.BorderStyle, PenLineStyleEnum::Solid, look_.BorderWidth);
 }
 
 QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
@@ -204,7 +204,8 @@ void ChartDisplay::SetChartArrangement(ChartArrangementEnum value) {
           });
 }
 void ChartDisplay::SetBackColor(uint32_t value) {
-  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { ApplyProperty(backColor_, value, "BackColor", Pass::Draw); });
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::BackColor, value, "BackColor", Pass::Draw, Compare::Always); });
 }
 void ChartDisplay::SetBorderColor(uint32_t value) {
   Trapped("BorderColor", {Arg::Type("OLE_COLOR")},
@@ -214,13 +215,13 @@ void ChartDisplay::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
           [&] {
             InvalidateLayout();
-            ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Draw);
+            SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", Pass::Draw, Compare::Always);
           });
 }
 void ChartDisplay::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] {
     InvalidateLayout();
-    ApplyProperty(borderWidth_, value, "BorderWidth", Pass::Draw);
+    SetAppearance(look_, &Appearance::BorderWidth, value, "BorderWidth", Pass::Draw, Compare::Always);
   });
 }
 void ChartDisplay::SetTextColor(uint32_t value) {
@@ -254,18 +255,10 @@ void ChartDisplay::SetTitle(const QString& value) {
   });
 }
 void ChartDisplay::SetMousePointer(int16_t value) {
-  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
-  });
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] { SetMousePointerOf(look_, value); });
 }
 void ChartDisplay::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 QString ChartDisplay::ChartProperties() const {
   const_cast<ChartDisplay*>(this)->PropertyChanged(QStringLiteral("ChartProperties"));

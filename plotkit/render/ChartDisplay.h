@@ -52,13 +52,13 @@ class ChartDisplay : public ControlFrame {
   void SetSeriesLabelFont(const QFont& font);
   QFont TitleFont() const { return ToFont(state_.TitleFont); }
   void SetTitleFont(const QFont& font);
-  uint32_t BackColor() const { return backColor_; }  // the surface's colour; the charts are drawn on white
+  uint32_t BackColor() const { return look_.BackColor; }  // the surface's colour; the charts are drawn on white
   void SetBackColor(uint32_t value);
   uint32_t BorderColor() const { return borderColor_; }
   void SetBorderColor(uint32_t value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   uint32_t TextColor() const { return state_.TextColor; }
   void SetTextColor(uint32_t value);
@@ -70,9 +70,9 @@ class ChartDisplay : public ControlFrame {
   void SetSeriesLabelPosition(SeriesLabelEnum value);
   QString Title() const { return QString::fromStdString(state_.Title); }
   void SetTitle(const QString& value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
   // Named after the chart property page; holds nothing.
   QString ChartProperties() const;
@@ -172,12 +172,10 @@ class ChartDisplay : public ControlFrame {
   int layoutPasses_ = 0;
   std::shared_ptr<ChartEventPassing> chartEvents_;
   Relay relay_;
-  uint32_t backColor_ = 0x80000005u;
+  // The surface's back colour, a sunken border two pixels wide, the mouse
+  // pointer (the charts' fonts and text colour are the renderer's state).
+  Appearance look_{platform::FontSpec{}, 0x80000008u, 0x80000005u, BorderStyleEnum::Sunken, 2, 0, nullptr};
   uint32_t borderColor_ = 0x8000000Fu;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
-  int32_t borderWidth_ = 2;
-  int16_t mousePointer_ = 0;
-  std::shared_ptr<QImage> mouseIcon_;
   bool allowRedraw_ = true;
   bool initializePending_ = false;
   bool processing_ = false;
