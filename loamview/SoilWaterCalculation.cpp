@@ -21,6 +21,8 @@
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
+using namespace PlotKit;
+
 using Errors::Arg;
 using namespace LoamView;
 namespace Soil = SoilHydrologyCalculations;

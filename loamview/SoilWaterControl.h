@@ -26,7 +26,9 @@ class QLabel;
 class QGroupBox;
 class QRadioButton;
 class QPrinter;
+namespace PlotKit {
 class ChartDisplay;
+}
 class RecordSet;
 class TextureTriangle;
 class UnitConversion;
@@ -135,7 +137,7 @@ class SoilWaterControl : public ControlFrame {
 
   // ---- Children (hosts and tests) ----
   TextureTriangle& TT() const { return *tt_; }
-  ChartDisplay& ChartSoilProperties() const { return *chart_; }
+  PlotKit::ChartDisplay& ChartSoilProperties() const { return *chart_; }
   const std::shared_ptr<RecordSet>& ChartRS() const { return chartRS_; }
   InkWell::EntryBox& EBTextureClass() const { return *ebTextureClass_; }
   InkWell::EntryBox& EBOrganicMatter() const { return *ebInput_[0]; }
@@ -255,7 +257,7 @@ class SoilWaterControl : public ControlFrame {
   std::shared_ptr<RecordSet> chartRS_;
   // Children.
   TextureTriangle* tt_ = nullptr;
-  ChartDisplay* chart_ = nullptr;
+  PlotKit::ChartDisplay* chart_ = nullptr;
   InkWell::EntryBox* ebTextureClass_ = nullptr;
   std::array<InkWell::EntryBox*, 5> ebInput_{};   // organic matter, salinity, gravel, compaction, moisture
   std::array<WidgetPack::Slider*, 5> slider_{};

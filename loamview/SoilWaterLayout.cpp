@@ -21,6 +21,8 @@
 #include "widgetpack/Slider.h"
 #include "widgetpack/SliderLayout.h"
 
+using namespace PlotKit;
+
 namespace LoamView {
 
 namespace {

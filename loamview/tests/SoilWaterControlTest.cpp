@@ -28,6 +28,8 @@
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
+using namespace PlotKit;
+
 using namespace LoamView;
 using LoamViewTest::PanelTest;
 

@@ -5,6 +5,8 @@
 #include "common/Text.h"
 #include "plotkit/model/Axis.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -141,3 +143,5 @@ void Axis::SetScale(double& max, double& min, double& majorDiv, int32_t& minorDi
                  max = SetScaleMax();
                });
 }
+
+}  // namespace PlotKit

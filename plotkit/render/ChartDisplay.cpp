@@ -13,6 +13,8 @@
 #include "commongui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -65,21 +67,21 @@ void ChartDisplay::RefreshChart() {
   });
 }
 
-void ChartDisplay::RefreshData(::Chart& forChart) {
+void ChartDisplay::RefreshData(PlotKit::Chart& forChart) {
   Trapped("RefreshData", {Arg::Type("Chart")}, [&] {
     if (Idle()) ProcessData(forChart);
     RefreshChart();
   });
 }
 
-void ChartDisplay::ProcessData(::Chart& forChart) {
+void ChartDisplay::ProcessData(PlotKit::Chart& forChart) {
   Trapped("ProcessData", {Arg::Type("Chart")}, [&] {
     Busy busy(processing_);
     ++processCount_;
     InvalidateLayout();
     Axis& g = *state_.GlobalXAxis;
     struct Release {
-      ::Chart& chart;
+      PlotKit::Chart& chart;
       Axis& global;
       ~Release() {
         chart.SetAllowRedraw(true);
@@ -104,7 +106,7 @@ void ChartDisplay::InitilizeCharts() {
     Axis& g = *state_.GlobalXAxis;
     g.SetAllowRedraw(false);
     ChartData::RecomputeGlobalX(g, {});
-    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    std::vector<std::shared_ptr<PlotKit::Chart>> charts = state_.Charts;
     for (const auto& chart : charts) ProcessData(*chart);
     g.SetAllowRedraw(true);
   });
@@ -124,7 +126,7 @@ void ChartDisplay::SizeCharts() {
 void ChartDisplay::SetAllowRedraw(bool value) {
   Trapped("AllowRedraw", {Arg(value)}, [&] {
     if (value == allowRedraw_) return;
-    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    std::vector<std::shared_ptr<PlotKit::Chart>> charts = state_.Charts;
     for (const auto& chart : charts) chart->SetAllowRedraw(value);
     if (!charts.empty()) state_.GlobalXAxis->SetAllowRedraw(value);
     allowRedraw_ = value;
@@ -298,29 +300,29 @@ void ChartDisplay::SetTitleFont(const QFont& font) { SetFont(state_.TitleFont, f
 
 // --- Charts ---
 
-std::shared_ptr<::Chart> ChartDisplay::Chart(int32_t index) const {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::Chart(int32_t index) const {
   if (index < 1 || index > NumberCharts()) return nullptr;
   return state_.Charts[static_cast<size_t>(index - 1)];
 }
 
 // A new chart changes the layout whether or not its title asks for a redraw.
-std::shared_ptr<::Chart> ChartDisplay::NewChart() {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::NewChart() {
   InvalidateLayout();
-  auto chart = std::make_shared<::Chart>();
+  auto chart = std::make_shared<PlotKit::Chart>();
   chart->SetChartEvents(chartEvents_);
   return chart;
 }
 
-std::shared_ptr<::Chart> ChartDisplay::AddChart(const QString& title) {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::AddChart(const QString& title) {
   return Trapped("AddChart", {Arg(title.toStdString())}, [&] {
     auto chart = NewChart();
     state_.Charts.push_back(chart);
     chart->SetTitle(title.toStdString());
     return chart;
-  }, std::shared_ptr<::Chart>());
+  }, std::shared_ptr<PlotKit::Chart>());
 }
 
-std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QString& title) {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QString& title) {
   return Trapped("InsertChart", {Arg(beforeIndex), Arg(title.toStdString())}, [&] {
     int32_t count = NumberCharts() + 1;
     int32_t p = std::clamp(beforeIndex, 1, count);
@@ -328,7 +330,7 @@ std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QS
     state_.Charts.insert(state_.Charts.begin() + (p - 1), chart);
     chart->SetTitle(title.toStdString());
     return chart;
-  }, std::shared_ptr<::Chart>());
+  }, std::shared_ptr<PlotKit::Chart>());
 }
 
 void ChartDisplay::DeleteChartByNum(int32_t index) {
@@ -409,3 +411,5 @@ void ChartDisplay::keyReleaseEvent(QKeyEvent* event) {
   int16_t shift = WidgetPack::ShiftCode(event->modifiers());
   emit KeyUp(code, shift);
 }
+
+}  // namespace PlotKit

@@ -26,6 +26,8 @@
 class QPrinter;
 class RecordSet;
 
+namespace PlotKit {
+
 class ChartDisplay : public ControlFrame {
   Q_OBJECT
  public:
@@ -33,9 +35,9 @@ class ChartDisplay : public ControlFrame {
   ~ChartDisplay() override;
 
   // --- Data and redraw requests ---
-  void ProcessData(::Chart& forChart);
+  void ProcessData(PlotKit::Chart& forChart);
   void RefreshChart();
-  void RefreshData(::Chart& forChart);
+  void RefreshData(PlotKit::Chart& forChart);
   void InitilizeCharts();  // (sic) processes the data of all charts again
   void SizeCharts();       // screen resolution, font heights, spacing and margin
 
@@ -79,10 +81,10 @@ class ChartDisplay : public ControlFrame {
   void SetChartProperties(const QString& value);
 
   // --- Charts ---
-  std::shared_ptr<::Chart> Chart(int32_t index) const;
+  std::shared_ptr<PlotKit::Chart> Chart(int32_t index) const;
   int32_t NumberCharts() const { return static_cast<int32_t>(state_.Charts.size()); }
-  std::shared_ptr<::Chart> AddChart(const QString& title = {});
-  std::shared_ptr<::Chart> InsertChart(int32_t beforeIndex, const QString& title = {});
+  std::shared_ptr<PlotKit::Chart> AddChart(const QString& title = {});
+  std::shared_ptr<PlotKit::Chart> InsertChart(int32_t beforeIndex, const QString& title = {});
   void DeleteChart(const QString& title);
   void DeleteChartByNum(int32_t index);
   void ClearCharts();
@@ -146,13 +148,13 @@ class ChartDisplay : public ControlFrame {
   struct Relay : ChartEventListener, AxisListener {
     ChartDisplay* owner = nullptr;
     void RefreshChart() override { owner->RefreshChart(); }
-    void RefreshData(::Chart& forChart) override { owner->RefreshData(forChart); }
+    void RefreshData(PlotKit::Chart& forChart) override { owner->RefreshData(forChart); }
   };
   static QFont ToFont(const FontRecord& record);
   void SetFont(FontRecord& record, const QFont& font, const char* name);
   void DrawIfReady();
   bool Idle() const { return Ready() && !processing_; }
-  std::shared_ptr<::Chart> NewChart();
+  std::shared_ptr<PlotKit::Chart> NewChart();
   // The border's width when one is drawn, else 0.
   int32_t BorderInset() const;
   // The charts laid out for another surface (a page, a picture) at the state's
@@ -181,3 +183,5 @@ class ChartDisplay : public ControlFrame {
   bool processing_ = false;
   int processCount_ = 0;
 };
+
+}  // namespace PlotKit

@@ -6,6 +6,8 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/ControlSupport.h"
 
+namespace PlotKit {
+
 namespace {
 
 using platform::PropertyBag;
@@ -236,7 +238,7 @@ void ChartDisplay::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteLong(QStringLiteral("SeriesLabelPosition"), static_cast<int32_t>(state_.SeriesLabelPosition), 0);
   bag.WriteLong(QStringLiteral("NumCharts"), NumberCharts(), 0);
   for (int32_t c = 1; c <= NumberCharts(); ++c) {
-    const ::Chart& chart = *Chart(c);
+    const PlotKit::Chart& chart = *Chart(c);
     QString n = QString::number(c);
     bag.WriteString(K("Title", n), Str(chart.Title()), {});
     bag.WriteString(K("Footnote", n), Str(chart.Footnote()), {});
@@ -294,3 +296,5 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   }
   InitilizeCharts();
 }
+
+}  // namespace PlotKit

@@ -10,6 +10,8 @@
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/RenderSupport.h"
 
+namespace PlotKit {
+
 namespace ChartRender {
 
 using namespace RenderSupport;
@@ -500,3 +502,5 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
 }
 
 }  // namespace ChartRender
+
+}  // namespace PlotKit

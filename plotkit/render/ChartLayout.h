@@ -15,6 +15,8 @@
 #include "platform/DeviceContext.h"
 #include "plotkit/render/ChartDisplayState.h"
 
+namespace PlotKit {
+
 class Axis;
 class Chart;
 
@@ -125,3 +127,5 @@ int32_t RoundEven(double v);
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 }  // namespace ChartRender
+
+}  // namespace PlotKit

@@ -8,6 +8,8 @@
 #include "common/Errors.h"
 #include "plotkit/render/ChartDisplay.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 void ChartDisplay::PrintChart(QPrinter* printer) {
@@ -76,3 +78,5 @@ void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t hei
     if (!image.save(filePath, format)) throw Errors::RuntimeError(Errors::PathFileAccessError);
   });
 }
+
+}  // namespace PlotKit

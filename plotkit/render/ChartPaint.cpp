@@ -13,6 +13,8 @@
 #include "plotkit/render/RenderSupport.h"
 #include "plotkit/render/SeriesGeometry.h"
 
+namespace PlotKit {
+
 using namespace RenderSupport;
 using platform::Brush;
 using platform::DeviceContext;
@@ -581,3 +583,5 @@ void DrawAxisTitle(DeviceContext& dc, const ChartDisplayState& state, const Axis
 }
 
 }  // namespace ChartRender
+
+}  // namespace PlotKit

@@ -17,6 +17,8 @@
 #include "tabula/RecordSet.h"
 #include "widgetpack/tests/TestSupport.h"
 
+using namespace PlotKit;
+
 using namespace PlotKitTest;
 using namespace ChartRender;
 

@@ -6,6 +6,8 @@
 #include "common/DateTime.h"
 #include "plotkit/model/Axis.h"
 
+using namespace PlotKit;
+
 namespace {
 
 struct ScaleCase {
