@@ -93,18 +93,18 @@ class SoilWaterControl : public ControlFrame {
   void SetDisplayUnitSelection(bool value);
   ColorValue BorderColor() const { return borderColor_; }
   void SetBorderColor(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool value);
   // Passed on to the children (the triangle, the slider groups and the chart).
   void SetAllowRedraw(bool value);
   void SetAllowRefresh(bool value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
   int16_t MousePointerHot() const { return mousePointerHot_; }
   void SetMousePointerHot(int16_t value);
@@ -184,6 +184,7 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ApplyFont(const platform::FontSpec& value);
   void CreateChildren();
   void SetUpChart();
   void ReadContactTexts();
@@ -246,10 +247,8 @@ class SoilWaterControl : public ControlFrame {
   bool eventsEnabled_ = false;
   bool displayUnitSelection_ = true;
   ColorValue borderColor_ = 0;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::None;
-  int32_t borderWidth_ = 0;  // pixels
-  platform::FontSpec font_;
-  int16_t mousePointer_ = 0, mousePointerHot_ = 2;
+  Appearance look_;  // font, border (none), mouse pointer
+  int16_t mousePointerHot_ = 2;
   std::shared_ptr<UnitConversion> unitConverter_;
   // The chart's record set: one double field for each of these.
   static constexpr std::array<const char*, 4> ChartFields = {"Soil Moisture", "Matric Tension", "Total Tension",

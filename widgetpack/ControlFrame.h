@@ -176,12 +176,7 @@ class ControlFrame : public QWidget {
   template <class T, class U, class P>
   bool SetAppearance(Appearance& look, T Appearance::*field, U&& value, const char* name, P&& pass,
                      Compare rule = Compare::IfEqual) {
-    T& target = look.*field;
-    if (rule == Compare::IfEqual && target == value) return false;
-    target = std::forward<U>(value);
-    RunAppearancePass(std::forward<P>(pass));
-    if (name) emit PropertyChanged(QString::fromLatin1(name));
-    return true;
+    return AssignAppearance(look.*field, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // One part of the font (bold, size, name, ...), the same way; also for a
   // control's second font (a selected tab's).
@@ -193,12 +188,7 @@ class ControlFrame : public QWidget {
   template <class T, class U, class P>
   bool SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
                    Compare rule = Compare::IfEqual) {
-    T& target = font.*part;
-    if (rule == Compare::IfEqual && target == value) return false;
-    target = std::forward<U>(value);
-    RunAppearancePass(std::forward<P>(pass));
-    if (name) emit PropertyChanged(QString::fromLatin1(name));
-    return true;
+    return AssignAppearance(font.*part, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // MousePointer and MouseIcon always apply: store, show the pointer, report
   // `name` (nullptr: a control that passes the pointer through unreported).
@@ -224,6 +214,14 @@ class ControlFrame : public QWidget {
 
  private:
   bool ContainerVisible() const;
+  template <class T, class U, class P>
+  bool AssignAppearance(T& target, U&& value, const char* name, P&& pass, Compare rule) {
+    if (rule == Compare::IfEqual && target == value) return false;
+    target = std::forward<U>(value);
+    RunAppearancePass(std::forward<P>(pass));
+    if (name) emit PropertyChanged(QString::fromLatin1(name));
+    return true;
+  }
   void RunAppearancePass(Pass pass) { RunPass(pass); }
   template <class F>
   void RunAppearancePass(F&& pass) {
