@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -31,7 +31,7 @@
 #include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::Globals;
 using Shell::MainWindow;
 
@@ -364,7 +364,7 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(about.windowTitle(), "About KOVA");
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
-  SaveScreenshot(about.grab().toImage(), "about-box");
+  SaveWindowScreenshots(about, "about-box");
   // The buttons stand below the picture, on the top of the contact block, and the picture
   // reaches down to the taller of them.
   const QRect picture = about.IBackground->geometry();

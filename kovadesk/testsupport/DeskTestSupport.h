@@ -1,28 +1,35 @@
 #pragma once
-// What the shell's tests share: a Qt application, a scratch data root with its
-// own XDG folders and settings store, quiet message and browser hooks, a test
-// document window registered under the document classes, and PNG output.
+// What the tests of the main program's areas share, so that no area copies it:
+//  - the Qt application (offscreen) and waiting for events or a modal dialog;
+//  - Scratch: a data root, XDG folders and settings store inside a temporary
+//    folder, with the shell's message and question hooks answering instead of
+//    showing message boxes;
+//  - TestDocument: a document window that stands for any window class, with a
+//    save that can be made to fail and a close question through the shell's hook;
+//  - golden files compared byte for byte with a readable difference;
+//  - screenshots through platform/testing, each also with a dark palette and a
+//    14 pt application font.
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 
-namespace ShellTest {
+namespace DeskTest {
 
-// The application every test runs in (offscreen).
+// The application every test runs in (offscreen); it stays when its last window closes.
 QApplication& Application();
 
 // Processes events until `done` holds or `milliseconds` pass; returns done().
@@ -35,8 +42,9 @@ void WhenModal(std::function<void(T*)> action);
 // The answer a test document gives to its save question on closing.
 enum class SaveAnswer { Yes, No, Cancel };
 
-// A document window of every document class: it remembers its path, can be
-// marked changed, and answers its save question as the test says.
+// A document window of any class: it remembers its path, can be marked
+// changed, saves (or fails to, as the test says) and asks its save question on
+// closing.
 class TestDocument : public QWidget,
                      public Shell::DocumentForm,
                      public Shell::ChangeTracking,
@@ -50,6 +58,7 @@ class TestDocument : public QWidget,
   explicit TestDocument(std::string className);
   ~TestDocument() override;
 
+  const std::string& ClassName() const { return className_; }
   std::string FileName() const override { return fileName_; }
   void SetFileName(const std::string& fileName) override;
   void CloseForm() override { close(); }
@@ -84,22 +93,33 @@ class TestDocument : public QWidget,
   QLabel* label_;
 };
 
-// Registers TestDocument under the ten document classes and the soil water
-// window; Unregister removes them again.
-void RegisterTestDocuments();
-void UnregisterTestDocuments();
+// The document classes of the shell (the ten document windows and the soil
+// water window).
+std::vector<std::string> DocumentClasses();
+// Registers TestDocument under `classes` (default: DocumentClasses());
+// Unregister removes them again.
+void RegisterTestDocuments(const std::vector<std::string>& classes = DocumentClasses());
+void UnregisterTestDocuments(const std::vector<std::string>& classes = DocumentClasses());
 
 // A scratch world: XDG folders, the settings store and a data root inside a
-// temporary folder; hooks that answer instead of showing message boxes.
+// temporary folder; hooks that answer instead of showing message boxes. One at a
+// time; its destructor closes what the program left open.
 class Scratch {
  public:
   Scratch();
   ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
   std::string Root() const { return root_; }
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
-  std::string LogFile() const { return base_.path().toStdString() + "/state/kova/KOVA.log"; }
+  std::string Base() const { return base_.path().toStdString(); }
+  std::string LogFile() const { return Base() + "/state/kova/KOVA.log"; }
+  // Start options for Shell::Main on this data root: no splash, no user dialog,
+  // trapped errors recorded instead of shown.
   Shell::StartOptions Options(const std::string& commandLine = {}) const;
-  std::vector<QString> Messages;  // what Inform was asked to show
+  // Starts the program on the scratch root and waits until the main window is usable.
+  void StartProgram(const std::string& commandLine = {});
+  std::vector<QString> Messages;   // what Inform was asked to show
   std::vector<QString> Questions;  // what AskYesNo was asked
   bool YesAnswer = true;
 
@@ -108,16 +128,30 @@ class Scratch {
   std::string root_;
 };
 
+// --- Files ---
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The bytes with CR, LF and TAB made visible, for failure messages.
 std::string Visible(const std::string& bytes);
-// The golden file of the tests' data folder.
-std::string Golden(const std::string& name);
+// `actual` against the golden file at `goldenPath`, byte for byte; on a
+// difference the message names the first differing line and shows both, with
+// CR, LF and TAB made visible. With KOVA_UPDATE_GOLDEN=1 in the environment a
+// differing or missing golden file is rewritten instead (and the test fails, so
+// that the change is seen).
+::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenPath);
+// The file at `path` against its golden file.
+::testing::AssertionResult FileMatchesGolden(const std::string& path, const std::string& goldenPath);
 // The staged shipped data of the build.
 std::string ShippedData();
-// Saves a picture under build/<config>/screenshots/kovadesk/<name>.png.
-void SaveScreenshot(const QImage& image, const std::string& name);
+
+// --- Pictures ---
+// Saves a picture under build/<config>/screenshots/<module>/<name>.png.
+void SaveScreenshot(const QImage& image, const std::string& name, const std::string& module = "kovadesk");
+// Saves the window as it looks now (<name>), with a dark palette (<name>-dark)
+// and with a 14 pt application font (<name>-large); the application's palette
+// and font are restored afterwards.
+void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module = "kovadesk");
+
 // Closes every window the program left open and forgets the program state.
 void TearDownProgram();
 
@@ -134,4 +168,4 @@ void WhenModal(std::function<void(T*)> action) {
   poll->start(10);
 }
 
-}  // namespace ShellTest
+}  // namespace DeskTest
