@@ -45,9 +45,8 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
 
 // --- The test document ---
 
-SaveAnswer TestDocument::Answer = SaveAnswer::No;
+bool TestDocument::SaveWrites = true;
 std::vector<std::string> TestDocument::Calls;
-int TestDocument::SaveQuestions = 0;
 
 TestDocument::TestDocument(std::string className) : className_(std::move(className)) {
   setObjectName(QString::fromStdString(className_));
@@ -69,19 +68,18 @@ void TestDocument::SetFileName(const std::string& fileName) {
   label_->setText(QString::fromStdString("A document of the class " + className_ + "\n\n" + fileName_));
 }
 
-void TestDocument::SaveData() {
-  Calls.push_back(className_ + ".SaveData");
-  changed_ = false;
+bool TestDocument::SaveData() {
+  Calls.push_back(className_ + (SaveWrites ? ".SaveData" : ".SaveData failed"));
+  if (SaveWrites) changed_ = false;
+  return SaveWrites;
 }
 
 void TestDocument::closeEvent(QCloseEvent* event) {
-  if (changed_) {
-    ++SaveQuestions;
-    if (Answer == SaveAnswer::Cancel) {
-      event->ignore();
-      return;
-    }
-    if (Answer == SaveAnswer::Yes) SaveData();
+  if (changed_ &&
+      !Shell::SaveQuestionAllowsClose(QString::fromStdString("Save changes to " + className_ + ": \"" + fileName_ + "\"?"),
+                                      [this] { return SaveData(); })) {
+    event->ignore();
+    return;
   }
   event->accept();
 }
@@ -121,14 +119,24 @@ Scratch::Scratch() {
     Messages.push_back("open " + url.toString());
     return true;
   };
-  TestDocument::Answer = SaveAnswer::No;
+  Shell::AskYesNoCancel = [this](const QString&, const QString& text) {
+    SaveQuestions.push_back(text);
+    return SaveAnswer;
+  };
+  TestDocument::SaveWrites = true;
   TestDocument::Calls.clear();
-  TestDocument::SaveQuestions = 0;
 }
 
 Scratch::~Scratch() {
+  SaveAnswer = Shell::YesNoCancel::No;
+  TestDocument::SaveWrites = true;
   TearDownProgram();
   Registry::SetStoreFile({});
+  // The hooks must not outlive this scratch world: quiet answers from here on.
+  Shell::Inform = [](const QString&, const QString&) {};
+  Shell::AskYesNo = [](const QString&, const QString&) { return false; };
+  Shell::AskYesNoCancel = [](const QString&, const QString&) { return Shell::YesNoCancel::No; };
+  Shell::OpenUrl = [](const QUrl&) { return true; };
 }
 
 Shell::StartOptions Scratch::Options(const std::string& commandLine) const {
@@ -279,10 +287,7 @@ void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::
 }
 
 void TearDownProgram() {
-  if (Shell::MainWindow() && !Shell::ShutDownDone()) {
-    TestDocument::Answer = SaveAnswer::No;
-    Shell::EndProgram(false);
-  }
+  if (Shell::MainWindow() && !Shell::ShutDownDone()) Shell::EndProgram(false);
   for (QWidget* window : QApplication::topLevelWidgets()) {
     window->close();
     window->deleteLater();

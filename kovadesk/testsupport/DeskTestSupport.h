@@ -39,12 +39,10 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
 template <class T>
 void WhenModal(std::function<void(T*)> action);
 
-// The answer a test document gives to its save question on closing.
-enum class SaveAnswer { Yes, No, Cancel };
-
 // A document window of any class: it remembers its path, can be marked
-// changed, saves (or fails to, as the test says) and asks its save question on
-// closing.
+// changed, saves (or fails to, as the test says) and, when changed, asks its
+// save question on closing through Shell::SaveQuestionAllowsClose (which the
+// Scratch answers).
 class TestDocument : public QWidget,
                      public Shell::DocumentForm,
                      public Shell::ChangeTracking,
@@ -63,8 +61,8 @@ class TestDocument : public QWidget,
   void SetFileName(const std::string& fileName) override;
   void CloseForm() override { close(); }
   bool Changed() const override { return changed_; }
-  void SaveData() override;
-  void SaveDataAs() override {}
+  bool SaveData() override;
+  bool SaveDataAs() override { return false; }
   void UpdateUnitSystem() override { Calls.push_back(className_ + ".UpdateUnitSystem"); }
   void UpdateGravelUnits() override { Calls.push_back(className_ + ".UpdateGravelUnits"); }
   void UpdateTensionRange() override { Calls.push_back(className_ + ".UpdateTensionRange"); }
@@ -79,9 +77,8 @@ class TestDocument : public QWidget,
   QLineEdit* Edit;  // a text box of the document
 
   // Shared by all test documents.
-  static SaveAnswer Answer;
+  static bool SaveWrites;  // false: every SaveData fails (and says so)
   static std::vector<std::string> Calls;
-  static int SaveQuestions;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -122,6 +119,8 @@ class Scratch {
   std::vector<QString> Messages;   // what Inform was asked to show
   std::vector<QString> Questions;  // what AskYesNo was asked
   bool YesAnswer = true;
+  std::vector<QString> SaveQuestions;  // what AskYesNoCancel was asked
+  Shell::YesNoCancel SaveAnswer = Shell::YesNoCancel::No;
 
  private:
   QTemporaryDir base_;

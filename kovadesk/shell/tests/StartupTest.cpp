@@ -162,16 +162,26 @@ TEST_F(Startup, CancelInASaveQuestionKeepsTheProgramRunning) {
   crop->SetChanged(true);
 
   // Exit and the main window's close box both stop at Cancel, asking once.
-  TestDocument::Answer = SaveAnswer::Cancel;
+  scratch.SaveAnswer = Shell::YesNoCancel::Cancel;
   EXPECT_FALSE(Shell::EndProgram(false));
   EXPECT_FALSE(MainWindow()->close());
-  EXPECT_EQ(TestDocument::SaveQuestions, 2);
+  EXPECT_EQ(scratch.SaveQuestions.size(), 2u);
   EXPECT_FALSE(Shell::ShutDownDone());
   EXPECT_EQ(DocumentWindows(), 1);
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("System/KOVA.ini")));
 
+  // Yes with a save that fails stops Exit too: the window stays, still changed.
+  scratch.SaveAnswer = Shell::YesNoCancel::Yes;
+  TestDocument::SaveWrites = false;
+  EXPECT_FALSE(Shell::EndProgram(false));
+  EXPECT_EQ(DocumentWindows(), 1);
+  EXPECT_TRUE(crop->Changed());
+  EXPECT_FALSE(Shell::ShutDownDone());
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("System/KOVA.ini")));
+
   // Yes saves the document and the program ends.
-  TestDocument::Answer = SaveAnswer::Yes;
+  TestDocument::SaveWrites = true;
+  TestDocument::Calls.clear();
   EXPECT_TRUE(Shell::EndProgram(false));
   EXPECT_TRUE(Shell::ShutDownDone());
   EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormCrop.SaveData"});
