@@ -160,6 +160,8 @@ bool ReplaceFileWithCopy(const std::string& source, const std::string& target, i
     return false;
   }
   ReplacingFile file(target);
+  struct stat st {};
+  if (::fstat(in, &st) == 0) file.SetPermissions(st.st_mode);
   std::vector<char> buffer(1 << 16);
   int readError = 0;
   while (file.Error() == 0) {

@@ -36,6 +36,8 @@ class ReplacingFile {
   bool Commit();
   // Drops the new content: the temporary file is removed, the target untouched.
   void Abandon();
+  // The permission bits the new file gets (instead of the replaced file's).
+  void SetPermissions(unsigned mode) { mode_ = mode & 07777; }
 
   bool Replaced() const { return replaced_; }
   // The errno of the first failed step; 0 while none failed.
@@ -58,7 +60,8 @@ class ReplacingFile {
 bool ReplaceFile(const std::string& path, std::string_view bytes, int* error = nullptr);
 
 // Replaces `target` with a copy of the file `source` (read in blocks, so any
-// size passes); true when the target was replaced.
+// size passes), with the source's permission bits, as a copy keeps them; true
+// when the target was replaced.
 bool ReplaceFileWithCopy(const std::string& source, const std::string& target, int* error = nullptr);
 
 // Whether Commit flushes the file and its folder to disk (on by default);

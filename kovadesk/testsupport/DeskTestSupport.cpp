@@ -1,7 +1,10 @@
 #include "kovadesk/testsupport/DeskTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QFont>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -157,6 +160,42 @@ void Scratch::StartProgram(const std::string& commandLine) {
   Shell::Main(Options(commandLine));
   WaitFor([] { return Shell::MainWindow() && Shell::MainWindow()->isEnabled(); });
 }
+
+// --- A test of the running program ---
+
+void ProgramTest::SetUp() {
+  RegisterTestDocuments();
+  scratch_ = std::make_unique<Scratch>();
+  scratch_->StartProgram();
+  ASSERT_NE(Shell::MainWindow(), nullptr);
+  QApplication::setActiveWindow(Shell::MainWindow());
+  ASSERT_TRUE(WaitFor([] { return Shell::MainWindow()->isEnabled(); }));
+}
+
+void ProgramTest::TearDown() {
+  scratch_.reset();
+  UnregisterTestDocuments();
+}
+
+std::string ProgramTest::Document(const std::string& relative) {
+  std::string path = scratch_->Path(relative);
+  WriteBytes(path, "document\r\n");
+  return path;
+}
+
+QWidget* ProgramTest::Loaded(size_t index) const { return Shell::LoadedWindows().at(index).Widget.data(); }
+
+std::vector<std::string> ProgramTest::OpenNames() const {
+  std::vector<std::string> names;
+  for (const Shell::LoadedWindow& window : Shell::LoadedWindows()) names.push_back(window.Name);
+  return names;
+}
+
+void ProgramTest::Activate(QWidget* window) {
+  Shell::MainWindow()->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+}
+
+bool ProgramTest::Enabled(const char* item) const { return Shell::MainWindow()->Item(item)->isEnabled(); }
 
 // --- Files ---
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,26 @@ class Scratch {
  private:
   QTemporaryDir base_;
   std::string root_;
+};
+
+// A test of the running program: test documents registered under the shell's
+// document classes, a Scratch, and the program started on it with the main
+// window active, as on a desktop. Tests of an area register their own windows
+// (Register<Area>Windows()) in place of the test documents where they need them.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes a small file at `relative` under the data root and returns its absolute path.
+  std::string Document(const std::string& relative);
+  // The loaded window at `index` (creation order), and the class names of all.
+  QWidget* Loaded(size_t index) const;
+  std::vector<std::string> OpenNames() const;
+  // Makes a loaded window the active one of the document area.
+  void Activate(QWidget* window);
+  bool Enabled(const char* item) const;
+
+  std::unique_ptr<Scratch> scratch_;
 };
 
 // --- Files ---

@@ -27,32 +27,12 @@ using Shell::MainWindow;
 
 namespace {
 
-class WindowSeams : public ::testing::Test {
+class WindowSeams : public ProgramTest {
  protected:
   void SetUp() override {
-    RegisterTestDocuments();
-    scratch_ = std::make_unique<Scratch>();
-    scratch_->StartProgram();
-    ASSERT_NE(MainWindow(), nullptr);
-    QApplication::setActiveWindow(MainWindow());
+    ProgramTest::SetUp();
     TestArea::ToggleMenuCalls = 0;
   }
-  void TearDown() override {
-    scratch_.reset();
-    UnregisterTestDocuments();
-  }
-  std::string Document(const std::string& relative) {
-    std::string path = scratch_->Path(relative);
-    WriteBytes(path, "document\r\n");
-    return path;
-  }
-  QWidget* Loaded(size_t index) const { return Shell::LoadedWindows().at(index).Widget.data(); }
-  void Activate(QWidget* window) {
-    MainWindow()->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
-  }
-  bool Enabled(const char* item) const { return MainWindow()->Item(item)->isEnabled(); }
-
-  std::unique_ptr<Scratch> scratch_;
 };
 
 TEST_F(WindowSeams, AnAreaRegistersItsWindowsInPlaceOfTheMessage) {
