@@ -169,7 +169,9 @@ std::string ShippedData();
 void SaveScreenshot(const QImage& image, const std::string& name, const std::string& module = "kovadesk");
 // Saves the window as it looks now (<name>), with a dark palette (<name>-dark)
 // and with a 14 pt application font (<name>-large); the application's palette
-// and font are restored afterwards.
+// and font are restored afterwards. The variants are taken after a live change
+// of the application's palette and font, so a window that copied colours or
+// fonts when it was built shows that here.
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module = "kovadesk");
 
 // Closes every window the program left open and forgets the program state.
