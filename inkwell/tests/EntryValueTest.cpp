@@ -259,7 +259,7 @@ TEST_F(EntryValue, ARefusedTypedNumberSchedulesThePromptWithTheLimits) {
   EXPECT_FALSE(box.Validate());
   EXPECT_TRUE(box.PromptPending());
   // The prompt comes on a timer of its own: wait for it (a busy machine may be slow).
-  QTest::qWaitFor([&] { return !Messages.empty(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.empty(); }, 2000));
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0],
             "Value out of Range: The value for this field must be less than or equal to 10.\r\nEnter an appropriate value.");
