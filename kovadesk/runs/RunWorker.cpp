@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -42,10 +43,32 @@ struct JobState : std::enable_shared_from_this<JobState> {
   std::atomic<int32_t> Line{0};
   std::atomic<double> First{0.0}, Last{0.0};
 
-  // Runs `call` on the GUI thread, after the calls posted before it.
+  // The calls the worker has handed to the GUI thread and that have not run yet.
+  std::mutex PostLock;
+  std::vector<std::function<void()>> Posted;
+  std::atomic<bool> Done{false};  // set last by the worker: the outcome is complete
+
+  // Runs `call` on the GUI thread, after the calls posted before it. The calls
+  // wait in a list of our own; Qt's queue carries only the wake-up, so that the
+  // hand-over of their data is ordered by a lock that every tool can see.
   template <class F>
   void Post(F&& call) {
-    QMetaObject::invokeMethod(Owner, std::forward<F>(call), Qt::QueuedConnection);
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(PostLock);
+      wake = Posted.empty();
+      Posted.emplace_back(std::forward<F>(call));
+    }
+    if (wake) QMetaObject::invokeMethod(Owner, "RunPosted", Qt::QueuedConnection);
+  }
+  // On the GUI thread: runs the calls posted so far.
+  void RunPosted() {
+    std::vector<std::function<void()>> calls;
+    {
+      std::lock_guard<std::mutex> lock(PostLock);
+      calls.swap(Posted);
+    }
+    for (auto& call : calls) call();
   }
   void PostPhase(JobPhase phase) {
     Post([owner = Owner, phase] {
@@ -181,6 +204,7 @@ void JobState::Execute() {
                });
   if (Cancel && Cancel->load()) Outcome.Cancelled = true;
   Units.reset();  // made on this thread, released on it
+  Done.store(true, std::memory_order_release);
 }
 
 void JobState::RunModel(JobControl& control) {
@@ -263,6 +287,10 @@ void RunWorker::Cancel() {
   cancel_->store(true);
 }
 
+void RunWorker::RunPosted() {
+  if (state_) state_->RunPosted();
+}
+
 bool RunWorker::Closing() const { return state_ && state_->Closing.load(); }
 
 bool RunWorker::Begin(ModelRun Job) {
@@ -308,8 +336,10 @@ bool RunWorker::Start(std::shared_ptr<JobState> state) {
 
 void RunWorker::ThreadEnded() {
   if (!state_) return;
+  state_->Thread->wait();
+  state_->RunPosted();  // the last progress, if its wake-up has not come yet
   std::shared_ptr<JobState> state = std::move(state_);
-  state->Thread->wait();
+  (void)state->Done.load(std::memory_order_acquire);  // the worker's writes to the outcome are visible
   delete state->Thread;
   state->Thread = nullptr;
   JobOutcome outcome = std::move(state->Outcome);

@@ -163,6 +163,9 @@ class RunWorker : public QObject {
   // The job has unwound; raised once per Begin that returned true.
   void Finished(const Runs::JobOutcome& Outcome);
 
+ private slots:
+  void RunPosted();
+
  private:
   friend struct JobState;
   bool Start(std::shared_ptr<JobState> state);
