@@ -18,6 +18,25 @@
 // raised with OwnerClosing set, so that the owner reports what must be reported
 // and touches none of its widgets. Quitting the program closes every job the same
 // way (CloseAllJobs runs when the application is about to quit).
+//
+// How a window uses it (project windows, manual run windows, viewers):
+//  1. Hold a RunWorker member; once, Runs::ConnectProgress(worker, PD) (the
+//     display's button becomes the cancel request) and connect Phase (to put PD
+//     in its simulating state) and Finished.
+//  2. Begin: when worker.IsRunning(), refuse. Save and check on the GUI thread,
+//     disable the frame, show PD, then worker.Begin(ModelRun{...}) whose
+//     WriteInput works from a copy of the window's state made on the GUI thread
+//     (never its widgets), checks control.Cancelled() between its steps, reports
+//     control.Step(text, value), converts with control.Units() and asks through
+//     control.Ask. A read prepares its Database on the GUI thread and hands it
+//     over in TableRead, keeping no reference.
+//  3. Finished(outcome) always comes. With outcome.OwnerClosing the window only
+//     tells the others what must be told (a run's outputs changed) and touches
+//     no widget; otherwise it hides PD, enables the frame, shows outcome.Errors
+//     and Warnings, updates its menus, and takes outcome.Data for a read.
+//  4. closeEvent (and the start of the destructor): worker.CloseJob() before
+//     accepting; the window is destroyed only after it returned.
+//  5. The program sets the models' event log once with SetModelEventLog.
 
 #include <QObject>
 #include <QString>
