@@ -46,7 +46,7 @@ struct JobState : std::enable_shared_from_this<JobState> {
   // The calls the worker has handed to the GUI thread and that have not run yet.
   std::mutex PostLock;
   std::vector<std::function<void()>> Posted;
-  std::atomic<bool> Done{false};  // set last by the worker: the outcome is complete
+  bool Done = false;  // under PostLock, set last by the worker: the outcome is complete
 
   // Runs `call` on the GUI thread, after the calls posted before it. The calls
   // wait in a list of our own; Qt's queue carries only the wake-up, so that the
@@ -204,7 +204,8 @@ void JobState::Execute() {
                });
   if (Cancel && Cancel->load()) Outcome.Cancelled = true;
   Units.reset();  // made on this thread, released on it
-  Done.store(true, std::memory_order_release);
+  std::lock_guard<std::mutex> lock(PostLock);  // publishes the outcome to the GUI thread
+  Done = true;
 }
 
 void JobState::RunModel(JobControl& control) {
@@ -339,7 +340,11 @@ void RunWorker::ThreadEnded() {
   state_->Thread->wait();
   state_->RunPosted();  // the last progress, if its wake-up has not come yet
   std::shared_ptr<JobState> state = std::move(state_);
-  (void)state->Done.load(std::memory_order_acquire);  // the worker's writes to the outcome are visible
+  {
+    // Taking the lock the worker released last makes its writes to the outcome
+    // visible here (QThread::wait orders them too, but out of the sanitizer's sight).
+    std::lock_guard<std::mutex> lock(state->PostLock);
+  }
   delete state->Thread;
   state->Thread = nullptr;
   JobOutcome outcome = std::move(state->Outcome);
