@@ -117,7 +117,10 @@ class ReadRelay : public RecordSetEvents {
 
   void ReadingLine(int32_t LineNumber, bool& Cancel) override {
     if (state_.Read.AtLine) state_.Read.AtLine(control_, LineNumber);
-    if (control_.Cancelled()) Cancel = true;
+    if (control_.Cancelled()) {
+      Cancel = true;  // the reader stops after this line: the outcome holds what was read
+      state_.Outcome.Cancelled = true;
+    }
     double first = 0.0, last = 0.0;
     Watched(first, last);
     state_.Line.store(LineNumber);
@@ -202,7 +205,6 @@ void JobState::Execute() {
                  else
                    ReadTable(control);
                });
-  if (Cancel && Cancel->load()) Outcome.Cancelled = true;
   Units.reset();  // made on this thread, released on it
   std::lock_guard<std::mutex> lock(PostLock);  // publishes the outcome to the GUI thread
   Done = true;
@@ -215,9 +217,13 @@ void JobState::RunModel(JobControl& control) {
     // A writer reports its own errors; after one the run goes on as far as the
     // file exists, and the model checks the whole input before writing a table.
     Errors::Trap(ProgramContext(), "RunWorker", "WriteInput", {Arg(Run.InputFile)}, [&] { Run.WriteInput(control); });
-    if (control.Cancelled()) return;
   }
-  if (!IsRegularFile(Run.InputFile) || control.Cancelled()) return;
+  // A cancel while writing (or before the model starts) keeps the model from starting.
+  if (control.Cancelled()) {
+    Outcome.Cancelled = true;
+    return;
+  }
+  if (!IsRegularFile(Run.InputFile)) return;
   PostPhase(JobPhase::Simulating);
   ModelRelay relay(*this);
   CancelRequestListener stop(Cancel);
@@ -228,6 +234,7 @@ void JobState::RunModel(JobControl& control) {
     Outcome.Result = model.Simulate(Run.InputFile);
     Outcome.Errors.insert(Outcome.Errors.end(), errors.begin(), errors.end());
     Outcome.Warnings.insert(Outcome.Warnings.end(), model.Warnings().begin(), model.Warnings().end());
+    Outcome.Cancelled = Outcome.Result == SimulationResult::Cancelled;
   };
   if (Run.Model == ModelKind::Field) {
     CropSim model;
