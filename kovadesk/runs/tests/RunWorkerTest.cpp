@@ -21,6 +21,7 @@
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/runs/tests/RunsTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "marshsim/MarshSim.h"
 #include "platform/testing/GuiTesting.h"
 #include "tabula/Database.h"
@@ -37,6 +38,9 @@ using Runs::RunWorker;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Long enough for a 20-year run on a busy machine or under a sanitizer.
+constexpr int kRunTimeout = 600000;
 
 // The error prompt of these tests: it takes every report over to the GUI thread,
 // as the program's error dialog does, and keeps it there.
@@ -124,10 +128,11 @@ TEST(CancelRequestListener, SetsCancelOnlyOnceTheDisplaysButtonWasPressed) {
 }
 
 TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
-  RunFieldRunners(study.Path());
-  const std::string input = study.File("field/sandy-loam.kvf");
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  RunFieldRunners(study);
+  const std::string input = (study / "field/sandy-loam.kvf").string();
 
   JobWindow window;
   WidgetPack::ProgressDisplay display;
@@ -137,7 +142,7 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
   EXPECT_TRUE(window.Worker.IsRunning());
   // A window refuses a second Begin while its job runs.
   EXPECT_FALSE(window.Worker.Begin(FieldRun(input)));
-  ASSERT_TRUE(WaitFor([&] { return !window.Outcomes.empty(); }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
 
   EXPECT_GT(ticker.Ticks.load(), 2);
   EXPECT_FALSE(window.Worker.IsRunning());
@@ -151,39 +156,41 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
   EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Simulating}));
   EXPECT_EQ(window.Months, 20 * 12);
   EXPECT_EQ(display.CurrentValue(), DateTime::DateSerial(2020, 12, 1));
-  EXPECT_EQ(CompareTables(input, study.Path() / "ref" / "sandy-loam"), "");
+  EXPECT_EQ(CompareTables(input, study / "ref" / "sandy-loam"), "");
 
   // The worker takes the next job once the last has ended.
-  fs::remove_all(study.Path() / "again");
-  MoveOutputTables(input, study.Path() / "again");
+  fs::remove_all(study / "again");
+  MoveOutputTables(input, study / "again");
   ASSERT_TRUE(window.Worker.Begin(FieldRun(input)));
-  ASSERT_TRUE(WaitFor([&] { return window.Outcomes.size() == 2; }));
-  EXPECT_EQ(CompareTables(input, study.Path() / "ref" / "sandy-loam"), "");
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Outcomes.size() == 2; }, kRunTimeout));
+  EXPECT_EQ(CompareTables(input, study / "ref" / "sandy-loam"), "");
 }
 
 TEST_F(RunWorkerTest, TwoRunsAtOnceWriteTheTablesOfOneAtATime) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
-  RunFieldRunners(study.Path());
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  RunFieldRunners(study);
   JobWindow first, second;
-  ASSERT_TRUE(first.Worker.Begin(FieldRun(study.File("field/sandy-loam.kvf"))));
-  ASSERT_TRUE(second.Worker.Begin(FieldRun(study.File("field/silty-clay-loam.kvf"))));
+  ASSERT_TRUE(first.Worker.Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
+  ASSERT_TRUE(second.Worker.Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
   EXPECT_EQ(RunWorker::RunningJobs(), 2);
-  ASSERT_TRUE(WaitFor([&] { return first.Outcomes.size() == 1 && second.Outcomes.size() == 1; }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return first.Outcomes.size() == 1 && second.Outcomes.size() == 1; }, kRunTimeout));
   EXPECT_EQ(first.Outcomes[0].Result, SimulationResult::Completed);
   EXPECT_EQ(second.Outcomes[0].Result, SimulationResult::Completed);
-  EXPECT_EQ(CompareTables(study.File("field/sandy-loam.kvf"), study.Path() / "ref" / "sandy-loam"), "");
-  EXPECT_EQ(CompareTables(study.File("field/silty-clay-loam.kvf"), study.Path() / "ref" / "silty-clay-loam"), "");
+  EXPECT_EQ(CompareTables((study / "field/sandy-loam.kvf").string(), study / "ref" / "sandy-loam"), "");
+  EXPECT_EQ(CompareTables((study / "field/silty-clay-loam.kvf").string(), study / "ref" / "silty-clay-loam"), "");
 }
 
 TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
   for (const char* name : {"sandy-loam", "silty-clay-loam"})
-    ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, study.File("field/" + std::string(name) + ".kvf")), 0);
-  const std::string input = study.File("pond/farm-pond.pnd");
+    ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+  const std::string input = (study / "pond/farm-pond.pnd").string();
   ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, input), 0);
-  MoveOutputTables(input, study.Path() / "ref");
+  MoveOutputTables(input, study / "ref");
   // The writer step stands for the pond input writer: it reports its steps and
   // converts with the worker's own unit table. It leaves the input as the runner
   // had it, whose file dates the tables print.
@@ -205,7 +212,7 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
     control.Step(QStringLiteral("Writing Watershed Data"), 2);
   };
   ASSERT_TRUE(window.Worker.Begin(std::move(run)));
-  ASSERT_TRUE(WaitFor([&] { return !window.Outcomes.empty(); }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   EXPECT_FALSE(writerOnGuiThread);
   EXPECT_DOUBLE_EQ(inchesInCm, 2.54);
   EXPECT_EQ(steps, (std::vector<std::pair<QString, double>>{{"Writing Pond Data", 1}, {"Writing Watershed Data", 2}}));
@@ -213,16 +220,17 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Writing, JobPhase::Simulating}));
   EXPECT_EQ(window.Outcomes[0].Result, SimulationResult::Completed);
   EXPECT_EQ(window.Months, 20 * 12);
-  EXPECT_EQ(CompareTables(input, study.Path() / "ref"), "");
+  EXPECT_EQ(CompareTables(input, study / "ref"), "");
 }
 
 // The display's button stops the writer at its next check (the model does not
 // start) and the model at its next month (the tables end there).
 TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
-  const std::string input = study.File("field/sandy-loam.kvf");
-  fs::rename(input, study.File("sandy-loam.source"));
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  const std::string input = (study / "field/sandy-loam.kvf").string();
+  fs::rename(input, (study / "sandy-loam.source").string());
   for (bool whileWriting : {true, false}) {
     SCOPED_TRACE(whileWriting ? "while writing" : "while simulating");
     fs::remove(input);
@@ -239,16 +247,16 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
         ++stepsWritten;
         std::this_thread::sleep_for(std::chrono::milliseconds(whileWriting ? 5 : 0));
       }
-      fs::copy_file(study.File("sandy-loam.source"), input);
+      fs::copy_file((study / "sandy-loam.source").string(), input);
     };
     ASSERT_TRUE(window.Worker.Begin(std::move(run)));
     if (whileWriting) {
-      ASSERT_TRUE(WaitFor([&] { return display.CurrentValue() >= 3; }));
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return display.CurrentValue() >= 3; }, kRunTimeout));
     } else {
-      ASSERT_TRUE(WaitFor([&] { return window.Months >= 3 || !window.Outcomes.empty(); }));
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Months >= 3 || !window.Outcomes.empty(); }, kRunTimeout));
     }
     display.CancelFlag()->store(true);
-    ASSERT_TRUE(WaitFor([&] { return !window.Outcomes.empty(); }));
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
     const JobOutcome& outcome = window.Outcomes[0];
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_FALSE(outcome.OwnerClosing);
@@ -266,13 +274,14 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
 }
 
 TEST_F(RunWorkerTest, ClosingTheWindowInMidRunCancelsAndWaitsForTheRun) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
-  const std::string input = study.File("field/silty-clay-loam.kvf");
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  const std::string input = (study / "field/silty-clay-loam.kvf").string();
   auto* window = new JobWindow;
   window->show();
   ASSERT_TRUE(window->Worker.Begin(FieldRun(input)));
-  ASSERT_TRUE(WaitFor([&] { return window->Months >= 3; }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Months >= 3; }, kRunTimeout));
   window->close();
   // The close returned only after the run had unwound and was reported.
   EXPECT_FALSE(window->Worker.IsRunning());
@@ -290,15 +299,16 @@ TEST_F(RunWorkerTest, ClosingTheWindowInMidRunCancelsAndWaitsForTheRun) {
 }
 
 TEST_F(RunWorkerTest, QuittingInMidRunClosesEveryJob) {
-  ScratchFolder study;
-  CopySampleStudies(study.Path());
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
   JobWindow first, second;
   QObject::connect(&first.Worker, &RunWorker::SimulatingDate, [&](int, int) {
     if (first.Months == 2) QCoreApplication::quit();
   });
   QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(first.Worker.Begin(FieldRun(study.File("field/sandy-loam.kvf"))));
-    ASSERT_TRUE(second.Worker.Begin(FieldRun(study.File("field/silty-clay-loam.kvf"))));
+    ASSERT_TRUE(first.Worker.Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
+    ASSERT_TRUE(second.Worker.Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
   });
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -338,7 +348,8 @@ std::shared_ptr<Database> PrepareRead(const std::string& path, int rows) {
 }  // namespace
 
 TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
-  ScratchFolder folder;
+  DeskTest::Scratch scratch;
+  const fs::path folder = scratch.Base();
   constexpr int rows = 20000;
   for (bool cancelled : {false, true}) {
     SCOPED_TRACE(cancelled ? "cancelled" : "complete");
@@ -350,7 +361,7 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     QObject::connect(&window.Worker, &RunWorker::ReadingLine,
                      [&](int line, double first, double last) { lastSeen = {double(line), first, last}; });
     Runs::TableRead read;
-    read.Data = PrepareRead(folder.File("readings.txt"), rows);
+    read.Data = PrepareRead((folder / "readings.txt").string(), rows);
     read.WatchField = "Day";
     // Held at its first event until the GUI thread's timer has ticked: the GUI
     // thread runs during the read.
@@ -360,7 +371,7 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     };
     std::weak_ptr<Database> data = read.Data;
     ASSERT_TRUE(window.Worker.Begin(std::move(read)));
-    ASSERT_TRUE(WaitFor([&] { return !window.Outcomes.empty(); }));
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
     EXPECT_GE(ticker.Ticks.load(), 3);
     const JobOutcome& outcome = window.Outcomes[0];
     EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Reading}));
@@ -386,12 +397,13 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
 }
 
 TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
-  ScratchFolder folder;
+  DeskTest::Scratch scratch;
+  const fs::path folder = scratch.Base();
   auto* window = new JobWindow;
   window->show();
   std::atomic<bool> arrived{false}, released{false};
   Runs::TableRead read;
-  read.Data = PrepareRead(folder.File("readings.txt"), 5000);
+  read.Data = PrepareRead((folder / "readings.txt").string(), 5000);
   read.WatchField = "Day";
   read.AtLine = [&](Runs::JobControl&, int32_t line) {
     if (line != 31 * 3) return;
@@ -400,7 +412,7 @@ TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
   };
   std::weak_ptr<Database> data = read.Data;
   ASSERT_TRUE(window->Worker.Begin(std::move(read)));
-  ASSERT_TRUE(WaitFor([&] { return arrived.load(); }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return arrived.load(); }, kRunTimeout));
   // The read is held at its line; it goes on only when a GUI-thread timer fires
   // inside the close, which therefore must keep the GUI thread running.
   QTimer::singleShot(50, [&] { released = true; });
@@ -418,17 +430,18 @@ TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
 }
 
 TEST_F(RunWorkerTest, AQuestionOrAnErrorOfTheJobIsAnsweredOnTheGuiThread) {
-  ScratchFolder folder;
+  DeskTest::Scratch scratch;
+  const fs::path folder = scratch.Base();
   JobWindow window;
   int answer = 0;
-  Runs::ModelRun run = FieldRun(folder.File("never-written.kvf"));
+  Runs::ModelRun run = FieldRun((folder / "never-written.kvf").string());
   run.WriteInput = [&](Runs::JobControl& control) {
     answer = control.Ask([] { return CommonGui::IsGuiThread() ? 7 : -1; });
     control.Warning("a warning of the writer");
     throw std::runtime_error("the writer failed");
   };
   ASSERT_TRUE(window.Worker.Begin(std::move(run)));
-  ASSERT_TRUE(WaitFor([&] { return !window.Outcomes.empty(); }));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   EXPECT_EQ(answer, 7);
   ASSERT_EQ(prompt_.Reports.size(), 1u);
   EXPECT_EQ(prompt_.AnsweredOnGuiThread, 1);
@@ -442,6 +455,7 @@ TEST_F(RunWorkerTest, AQuestionOrAnErrorOfTheJobIsAnsweredOnTheGuiThread) {
 }
 
 TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {
+  DeskTest::Scratch scratch;  // the refused call's report goes to its event log
   Runs::SetModelEventLog("/tmp/kova-runs.log", "someone@example.org", "KovaDesk");
   EXPECT_EQ(CropSim::Context().EventLog.EventLogFile, "/tmp/kova-runs.log");
   EXPECT_EQ(MarshSim::Context().EventLog.AppName, "KovaDesk");
@@ -451,7 +465,7 @@ TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {
     Runs::SetModelEventLog("/tmp/other.log", {}, {});
     done = true;
   });
-  EXPECT_TRUE(WaitFor([&] { return done.load(); }, 10000));
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return done.load(); }, 10000));
   other.join();
   EXPECT_EQ(CropSim::Context().EventLog.EventLogFile, "/tmp/kova-runs.log");
   QCoreApplication::processEvents();

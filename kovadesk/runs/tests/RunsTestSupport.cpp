@@ -6,30 +6,10 @@
 
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace RunsTest {
 
 namespace fs = std::filesystem;
-
-ScratchFolder::ScratchFolder() {
-  static int counter = 0;
-  path_ = fs::temp_directory_path() / ("kova-runs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 void CopySampleStudies(const fs::path& folder) {
   const fs::path source = fs::path(KOVA_SOURCE_DIR) / "examples";

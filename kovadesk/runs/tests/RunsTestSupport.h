@@ -4,7 +4,6 @@
 // the tables a run wrote.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -15,23 +14,6 @@
 #include "kovadesk/runs/RunWorker.h"
 
 namespace RunsTest {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Processes events until `done` holds or `milliseconds` pass; returns done().
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 120000);
 
 // The sample studies of the repository, copied into `folder` as the run scripts
 // lay them out: field/*.kvf and pond/*.pnd (whose sources are ..\field\*.fpin).
