@@ -17,7 +17,7 @@
 #include "soilcalc/SoilPropertiesReport.h"
 
 using Errors::Arg;
-using namespace LoamView;
+namespace LoamView {
 
 namespace {
 
@@ -63,32 +63,32 @@ QStringList UnitNames(bool si, bool gravelByVolume) {
 }  // namespace
 
 QString SoilWaterControl::Units() const {
-  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  const QStringList names = UnitNames(soil_.UnitSystem == SI, soil_.GravelUnits == Volume);
   QStringList fields;
   for (int i = 0; i < 17; ++i) fields << PadLeft(names[i], Columns[i].Width);
   return JoinLine(fields);
 }
 
 QString SoilWaterControl::SoilUnits() const {
-  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  const QStringList names = UnitNames(soil_.UnitSystem == SI, soil_.GravelUnits == Volume);
   QStringList fields;
   for (int i = 0; i < 17; ++i) fields << PadRight(names[i], i == 6 ? FileClassWidth : Columns[i].Width);
   return JoinLine(fields);
 }
 
 QString SoilWaterControl::ReportLine(bool fileLayout) const {
-  const bool si = unitSystem_ == SI;
-  const double gravel = (gravelUnits_ == Volume ? gravelVolumeFraction_ : gravelWeightFraction_) * 100;
+  const bool si = soil_.UnitSystem == SI;
+  const double gravel = (soil_.GravelUnits == Volume ? figures_.GravelVolumeFraction : figures_.GravelWeightFraction) * 100;
   struct Value {
     double Number;
     int Decimals;
   };
   const std::array<Value, 16> values = {{
-      {double(percentSand_), 0}, {double(percentClay_), 0}, {double(100 - percentSand_ - percentClay_), 0},
-      {gravel, 0}, {salinityEC_, 1}, {percentOrganicMatter_, 1}, {0, 0},
-      {wiltingPoint_ * wiltingPointFactor_, 1}, {fieldCapacity_ * fieldCapacityFactor_, 1},
-      {saturation_ * saturationFactor_, 1}, {availableWater_ * availableWaterFactor_, 2},
-      {satHydraulicCond_ * conductivityFactor_, 2}, {bulkDensity_ * bulkDensityFactor_, si ? 2 : 0},
+      {double(soil_.PercentSand), 0}, {double(soil_.PercentClay), 0}, {double(100 - soil_.PercentSand - soil_.PercentClay), 0},
+      {gravel, 0}, {soil_.SalinityEC, 1}, {soil_.PercentOrganicMatter, 1}, {0, 0},
+      {figures_.WiltingPoint * wiltingPointFactor_, 1}, {figures_.FieldCapacity * fieldCapacityFactor_, 1},
+      {figures_.Saturation * saturationFactor_, 1}, {figures_.AvailableWater * availableWaterFactor_, 2},
+      {figures_.SatHydraulicCond * conductivityFactor_, 2}, {figures_.BulkDensity * bulkDensityFactor_, si ? 2 : 0},
       {percentMoisture_, 1}, {matricTension_ * tensionFactor_, si ? 0 : 2},
       {totalTension_ * tensionFactor_, si ? 0 : 2},
   }};
@@ -97,9 +97,9 @@ QString SoilWaterControl::ReportLine(bool fileLayout) const {
     if (i == 6) {
       // The class: by the texture rules on screen; the class box's text (which
       // may say "Gravel") in the file.
-      const double gravelVolume = fileLayout ? gravelVolumeFraction_ : 0;
+      const double gravelVolume = fileLayout ? figures_.GravelVolumeFraction : 0;
       const QString name =
-          QString::fromStdString(SoilPropertiesReport::TextureClass(percentSand_, percentClay_, gravelVolume));
+          QString::fromStdString(SoilPropertiesReport::TextureClass(soil_.PercentSand, soil_.PercentClay, gravelVolume));
       line += '\t' + PadLeft(name, fileLayout ? FileClassWidth : Columns[i].Width);
       continue;
     }
@@ -166,3 +166,5 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
     if (target.Own) NextPosition = 0;
   });
 }
+
+}  // namespace LoamView
