@@ -333,7 +333,7 @@ void SoilWaterControl::WriteControlProperties(platform::PropertyBag& bag) const 
   bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
   bag.WriteBool(QStringLiteral("DisplayUnitSelection"), displayUnitSelection_, true);
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
-  bag.WriteString(QStringLiteral("Font"), font_.ToText(), QString());
+  bag.WriteString(QStringLiteral("Font"), font_.ToText(), platform::FontSpec().ToText());
   bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
   bag.WriteLong(QStringLiteral("MousePointerHot"), mousePointerHot_, 2);
   bag.WriteLong(QStringLiteral("PercentClay"), soil_.PercentClay, 20);
@@ -525,6 +525,12 @@ void SoilWaterControl::SetBorderStyle(BorderStyleEnum value) {
 
 void SoilWaterControl::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, std::max(value, 0), "BorderWidth", Pass::Layout); });
+}
+
+void SoilWaterControl::Size(double Width, double Height) {
+  Trapped("Size", {Arg(Width), Arg(Height)}, [&] {
+    if (Width > 0 && Height > 0) ControlFrame::Size(Width, Height);
+  });
 }
 
 void SoilWaterControl::SetEnabled(bool value) {

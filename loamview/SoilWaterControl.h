@@ -109,6 +109,9 @@ class SoilWaterControl : public ControlFrame {
   void SetBorderStyle(BorderStyleEnum value);
   int32_t BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int32_t value);
+  // Asks for a size in twips; a width or height that is not above 0 leaves the size
+  // as it is. The layout may make the panel larger than asked.
+  void Size(double Width, double Height);
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool value);
   // Passed on to the children (the triangle, the slider groups and the chart).
@@ -130,7 +133,13 @@ class SoilWaterControl : public ControlFrame {
   QString SoilData() const;
   // Writes the file layout's three lines (CR LF) to FilePath; an empty path does nothing.
   void SaveSoilProperties(const QString& FilePath);
-  // Prints the report lines; `NextPosition` carries the last line's position between calls.
+  // Prints the report lines. `NextPosition` carries the last line's position (device
+  // units) between calls; 0 starts with the label and unit lines. On a printer whose
+  // document the host has started (a QPainter active on it), consecutive calls put
+  // their lines one under the other on that page, and on the next page (starting
+  // with the label and unit lines again) when it is full; the host ends the
+  // document. Otherwise each call prints a document of its own (after the print
+  // dialog when no printer is given, and then `NextPosition` ends at 0).
   void PrintSoilProperties(QPrinter* printer, int32_t& NextPosition);
 
   // ---- Output and help ----
@@ -272,7 +281,7 @@ class SoilWaterControl : public ControlFrame {
   Phase phase_ = Phase::Live;
   bool displayUnitSelection_ = true;
   ColorValue borderColor_ = 0;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::None;
+  BorderStyleEnum borderStyle_ = BorderStyleEnum::Flat;  // a new panel: flat, 0 wide, black
   int32_t borderWidth_ = 0;  // pixels
   platform::FontSpec font_;
   int16_t mousePointer_ = 0, mousePointerHot_ = 2;

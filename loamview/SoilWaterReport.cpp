@@ -4,10 +4,12 @@
 // left-aligned, a wider class column), saved to a file or printed.
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <array>
+#include <optional>
 
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
@@ -140,25 +142,53 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
     if (!target.Printer) return;
     printer = target.Printer;
     const int copies = target.Copies;
-    QPainter painter(printer);
-    if (!painter.isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
-    const int height = painter.fontMetrics().height();
+    // The host's document when it has started one on this printer, else one of our own.
+    std::optional<QPainter> own;
+    QPainter* painter =
+        printer->paintingActive() && printer->paintEngine() ? printer->paintEngine()->painter() : nullptr;
+    if (!painter) painter = &own.emplace(printer);
+    if (!painter->isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
+    painter->save();
+    struct Restore {
+      QPainter* painter;
+      ~Restore() { painter->restore(); }
+    } restore{painter};
+    painter->setPen(QColor(Qt::black));
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int height = metrics.height();
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
     const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
     const int left = std::max(0, printer->logicalDpiX() / 2 - (paint.left() - page.left()));
+    const int top = printer->logicalDpiY() - (paint.top() - page.top());  // one inch from the paper's top
     auto print = [&](const QString& line, int y) {
-      // Each TAB advances to the next multiple of 5 units, so the padded columns keep their spacing.
-      QString expanded;
-      for (QChar c : line) expanded += c == '\t' ? QStringLiteral(" ") : QString(c);
-      painter.drawText(left, y + painter.fontMetrics().ascent(), expanded);
+      // Each TAB advances to the next multiple of 5 device units from the line's start,
+      // so the columns keep the spacing of their padded widths.
+      constexpr int TabStop = 5;
+      int x = left;
+      const QStringList pieces = line.split('\t');
+      for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) x = left + ((x - left) / TabStop + 1) * TabStop;
+        painter->drawText(x, y + metrics.ascent(), pieces[i]);
+        x += metrics.horizontalAdvance(pieces[i]);
+      }
+    };
+    auto headings = [&] {
+      NextPosition = top;
+      print(Headers(), NextPosition);
+      NextPosition += height;
+      print(Units(), NextPosition);
     };
     for (int copy = 0; copy < copies; ++copy) {
-      if (copy > 0) printer->newPage();
-      if (NextPosition <= 0) {
-        NextPosition = printer->logicalDpiY() - (paint.top() - page.top());
-        print(Headers(), NextPosition);
-        NextPosition += height;
-        print(Units(), NextPosition);
+      if (copy > 0) {
+        // Each copy is a page of its own, headings first.
+        printer->newPage();
+        NextPosition = 0;
+      }
+      if (NextPosition <= 0) headings();
+      if (NextPosition + 2 * height > paint.height()) {
+        // The page is full: the soil goes on the next one, under the headings again.
+        printer->newPage();
+        headings();
       }
       NextPosition += height;
       print(SoilProperties(), NextPosition);

@@ -48,7 +48,10 @@ TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangl
     ebClay_ = MakeBox(this, limits_.ClayMinimum, SoilHydrologyCalculations::MaximumClay);
     ebSand_->move(2, 6);
     ebClay_->move(32, 36);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the triangle through its entry boxes: the keyboard filter moves the
+    // focus on between them and the triangle, so the platform's Tab chain passes the
+    // triangle itself by and leaves it from the sand box backwards.
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     timer_.SetInterval(100);
     timer_.SetEnabled(false);

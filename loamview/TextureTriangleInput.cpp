@@ -22,7 +22,7 @@ using SoilHydrologyCalculations::MaximumSandPlusClay;
 
 namespace {
 // Virtual-key codes of the keys the triangle takes while focused.
-constexpr int32_t KeyTab = 9, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37,
+constexpr int32_t KeyTab = WidgetPack::KeyTab, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37,
                   KeyUp = 38, KeyRight = 39, KeyDown = 40;
 constexpr int16_t LeftButton = 1;
 constexpr int32_t Step = 5;  // % a scale step and a Ctrl key move
@@ -258,7 +258,9 @@ void TextureTriangle::FocusChanged(QWidget* old, QWidget* now) {
   auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
   const bool was = inside(old), is = inside(now);
   if (!was && is) {
-    const bool backwards = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    // Arriving in the clay box is arriving backwards (Shift+Tab from the control after).
+    const bool backwards =
+        now == ebClay_ || (now != ebSand_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
     Trapped("UserControl_EnterFocus", {}, [&] { EnterFocus(backwards); });
   } else if (was && !is) {
     Trapped("UserControl_ExitFocus", {}, [&] { ExitFocus(); });
