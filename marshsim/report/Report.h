@@ -11,8 +11,11 @@ namespace MarshSimOutput {
 
 // "MMM dd, yyyy" of a day number (English month abbreviations).
 std::string DateText(double Date);
-// A number with Decimals decimals right-aligned in Width characters, after a TAB.
-std::string Cell(double Value, int32_t Decimals, int32_t Width);
+// Appends a number cell to Row: a TAB, then the value with Decimals decimals
+// right-aligned in Width characters. Written in place (Text::AppendNumberCell):
+// the rows have tens of cells a day, and a string per cell would cost more
+// than writing the file.
+void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
 
 // Heads of every open output file, with ErrorList (the input checks' list;
 // empty when the input can be run) in the detailed budget file after its

@@ -154,8 +154,8 @@ void GraphColumns(OutputFile& f) {
 
 std::string DateText(double Date) { return DateTimeText(Date, nullptr); }
 
-std::string Cell(double Value, int32_t Decimals, int32_t Width) {
-  return Text::NumberFormat(Value, Decimals, Width, AlignRight, 0, 0, true);
+void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width) {
+  Text::AppendNumberCell(Row, Value, Decimals, Width, true);
 }
 
 void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
