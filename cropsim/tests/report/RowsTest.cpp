@@ -260,6 +260,7 @@ TEST_F(RowsTest, ChemicalLayerCellsAndConcentrations) {
 TEST_F(RowsTest, GraphRowCells) {
   s.PrintGraph = true;
   StartGraphYear(s);
+  EXPECT_EQ(s.GraphValues.Cells(), std::vector<std::string>(43)) << "the year starts with empty cells";
   auto lines = Write(".grf", [&] { WriteGraphRow(s); });
   ASSERT_EQ(lines.size(), 1u);
   auto f = Fields(lines[0]);
@@ -268,7 +269,7 @@ TEST_F(RowsTest, GraphRowCells) {
   EXPECT_EQ(f[17], "         ") << "no observed runoff";
   EXPECT_EQ(f[33], "  85.00");
   EXPECT_EQ(f[41], "       ");
-  EXPECT_EQ(s.GraphValues, f);
+  EXPECT_EQ(s.GraphValues.Cells(), f);
 
   s.ObservedRunoff[73] = 0;
   s.PrintSalinity = s.PrintNitrogen = true;
