@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/OutputFile.h"
 #include "common/bench/PairedRatio.h"
 
 namespace Bench {
@@ -70,6 +71,21 @@ inline std::string SwitchOff(const std::string& input, std::initializer_list<std
   return out;
 }
 
+// Simulated days of a run: the rows of a file with a row a day (the
+// field-to-pond or pond-to-pond file), each beginning with its date
+// ("Jan 01, 2001" and a TAB).
+inline long DatedRows(const std::filesystem::path& file) {
+  const std::string text = ReadBytes(file);
+  long days = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    days += end - at > 12 && text[at + 6] == ',' && text[at + 12] == '\t';
+    at = end + 1;
+  }
+  return days;
+}
+
 // The files a run wrote beside its input: those of `extensions` that exist.
 struct RunFiles {
   std::vector<std::string> Texts;
@@ -88,63 +104,131 @@ inline RunFiles ReadRunFiles(const std::filesystem::path& input, const std::vect
 }
 
 // The floor of a model's output: the same bytes written plainly, each text
-// into a file of its own in `folder` (replaced as a model replaces its
-// outputs), line by line through a C stream with a buffer as large as the
-// models' output files have (common/OutputFile.cpp). Returns the processor
+// into a new file of its own in `folder`, line by line through a C stream
+// with a buffer as large as the models' output files have
+// (OutputFile::BufferSize). With `steps` above 1 the files are written
+// together, as a model writes them: all of them open, each advanced by its
+// share of one step at a time (a simulated day's), so that their buffers take
+// turns as the model's do; with 1, one after another. Returns the processor
 // seconds of the calling thread it took.
-inline double PlainWrite(const std::filesystem::path& folder, const std::vector<std::string>& texts) {
-  constexpr std::size_t kBuffer = 128 * 1024;
-  static const std::unique_ptr<char[]> buffer(new char[kBuffer]);
-  const double start = ThreadSeconds();
+inline double PlainWrite(const std::filesystem::path& folder, const std::vector<std::string>& texts, long steps = 1) {
+  constexpr std::size_t kBuffer = OutputFile::BufferSize;
+  static std::vector<std::unique_ptr<char[]>> buffers;
+  while (buffers.size() < texts.size()) buffers.emplace_back(new char[kBuffer]);
+  std::vector<std::string> paths;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::string path = (folder / ("plain-" + std::to_string(i) + ".out")).string();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::setvbuf(out, buffer.get(), _IOFBF, kBuffer);
+    paths.push_back((folder / ("plain-" + std::to_string(i) + ".out")).string());
+    std::error_code ignored;
+    std::filesystem::remove(paths.back(), ignored);
+  }
+  if (steps < 1) steps = 1;
+  const double start = ThreadSeconds();
+  std::vector<std::FILE*> files(texts.size(), nullptr);
+  std::vector<std::size_t> written(texts.size(), 0);
+  const auto open = [&](std::size_t i) {
+    files[i] = std::fopen(paths[i].c_str(), "wb");
+    if (files[i]) std::setvbuf(files[i], buffers[i].get(), _IOFBF, kBuffer);
+  };
+  // Writes the lines of text i up to `until` bytes (to the end of the line that reaches it).
+  const auto advance = [&](std::size_t i, std::size_t until) {
     const std::string& text = texts[i];
-    std::size_t from = 0;
-    while (from < text.size()) {
+    std::size_t& from = written[i];
+    while (from < until && from < text.size()) {
       std::size_t end = text.find('\n', from);
       end = end == std::string::npos ? text.size() : end + 1;
-      fwrite_unlocked(text.data() + from, 1, end - from, out);
+      fwrite_unlocked(text.data() + from, 1, end - from, files[i]);
       from = end;
     }
-    std::fclose(out);
+  };
+  if (steps == 1) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      open(i);
+      if (files[i]) advance(i, texts[i].size());
+      if (files[i]) std::fclose(files[i]);
+    }
+  } else {
+    for (std::size_t i = 0; i < texts.size(); ++i) open(i);
+    for (long step = 1; step <= steps; ++step)
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        if (files[i]) advance(i, static_cast<std::size_t>(static_cast<double>(texts[i].size()) * step / steps));
+    for (std::FILE* file : files)
+      if (file) std::fclose(file);
   }
   return ThreadSeconds() - start;
 }
 
 // The output ratio of a model: `rounds` rounds (after `warmups` unmeasured
 // ones) of a run with its outputs, a run without them, and the floor; each
-// round's ratio is (with - without) / floor. WithMedian and WithoutMedian get
-// the median seconds of the two runs.
+// round's ratio is (with - without) / floor. Each of them returns the
+// processor seconds of what counts (ThreadSeconds), so that the work around
+// it (old files removed first) stays out of the figures. A second floor, when
+// given, runs right after the first in each round and gets ratios of its own.
 struct OutputRatio {
-  PairedRatio Ratio;            // work = the outputs' seconds, floor = the plain write's
-  double WithMedian = 0;        // median seconds of a run with its outputs
-  double WithoutMedian = 0;     // median seconds of a run without them
+  PairedRatio Ratio;         // work = the outputs' seconds, floor = the plain write's
+  PairedRatio Second;        // the same outputs against the second floor
+  double WithMedian = 0;     // median seconds of a run with its outputs
+  double WithoutMedian = 0;  // median seconds of a run without them
 };
 
-inline OutputRatio MeasureOutputRatio(const std::function<void()>& withOutputs, const std::function<void()>& without,
-                                      const std::function<double()>& floor, int rounds, int warmups = 1) {
-  std::vector<double> withTimes, withoutTimes;
+inline OutputRatio MeasureOutputRatio(const std::function<double()>& withOutputs,
+                                      const std::function<double()>& without, const std::function<double()>& floor,
+                                      int rounds, const std::function<double()>& secondFloor = {},
+                                      int warmups = 1) {
+  std::vector<double> withTimes, withoutTimes, secondRatios, secondFloors, works;
   int round = 0;
+  double work = 0;
   OutputRatio result;
   result.Ratio = MeasureTimedPairs(
       [&] {
-        const double with = TimeOnce(withOutputs);
-        const double bare = TimeOnce(without);
-        if (round++ >= warmups) {
+        const double with = withOutputs();
+        const double bare = without();
+        work = with - bare;
+        if (round >= warmups) {
           withTimes.push_back(with);
           withoutTimes.push_back(bare);
         }
-        return with - bare;
+        return work;
       },
-      floor, rounds, warmups);
-  std::sort(withTimes.begin(), withTimes.end());
-  std::sort(withoutTimes.begin(), withoutTimes.end());
+      [&] {
+        const double f = floor();
+        if (secondFloor) {
+          const double second = secondFloor();
+          if (round >= warmups && second > 0) {
+            works.push_back(work);
+            secondFloors.push_back(second);
+            secondRatios.push_back(work / second);
+          }
+        }
+        ++round;
+        return f;
+      },
+      rounds, warmups);
+  for (auto* list : {&withTimes, &withoutTimes, &secondRatios, &secondFloors, &works})
+    std::sort(list->begin(), list->end());
   result.WithMedian = Detail::Quantile(withTimes, 0.5);
   result.WithoutMedian = Detail::Quantile(withoutTimes, 0.5);
+  PairedRatio& r = result.Second;
+  r.pairs = static_cast<int>(secondRatios.size());
+  if (!secondRatios.empty()) {
+    r.median = Detail::Quantile(secondRatios, 0.5);
+    r.low = secondRatios.front();
+    r.high = secondRatios.back();
+    r.quartile1 = Detail::Quantile(secondRatios, 0.25);
+    r.quartile3 = Detail::Quantile(secondRatios, 0.75);
+    r.workMedian = Detail::Quantile(works, 0.5);
+    r.floorMedian = Detail::Quantile(secondFloors, 0.5);
+  }
   return result;
+}
+
+// Removes the files of `extensions` beside `input`, as a fresh study has
+// none: a run or a floor that replaced the files of the round before would
+// also time the release of their pages (and of their writing, still under
+// way), which belongs to neither.
+inline void RemoveRunFiles(const std::filesystem::path& input, const std::vector<std::string>& extensions) {
+  std::error_code ignored;
+  for (const std::string& extension : extensions)
+    std::filesystem::remove(std::filesystem::path(input).replace_extension(extension), ignored);
 }
 
 // "machine: AMD EPYC (8 processors), load average 4.96 4.89 2.64": the

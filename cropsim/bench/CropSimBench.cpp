@@ -33,6 +33,9 @@ namespace {
 // every run and so is not part of what the outputs cost.
 const std::vector<std::string> kOutputs = {".bdg", ".bchm", ".anl", ".achm", ".mon",
                                            ".mchm", ".dly", ".dchm", ".irr", ".grf"};
+// Every file a run writes, the field-to-pond file too.
+const std::vector<std::string> kAllFiles = {".bdg", ".bchm", ".fpin", ".anl", ".achm", ".mon",
+                                            ".mchm", ".dly", ".dchm", ".irr", ".grf"};
 
 bool Run(const fs::path& input) {
   CropSim model;
@@ -43,19 +46,6 @@ bool Run(const fs::path& input) {
   return false;
 }
 
-// Simulated days: the rows of the field-to-pond file, one per day, each
-// beginning with its date ("Jan 01, 2001" and a TAB).
-long SimulatedDays(const fs::path& input) {
-  const std::string text = Bench::ReadBytes(fs::path(input).replace_extension(".fpin"));
-  long days = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    days += end - at > 12 && text[at + 6] == ',' && text[at + 12] == '\t';
-    at = end + 1;
-  }
-  return days;
-}
 
 }  // namespace
 
@@ -91,12 +81,21 @@ int main(int argc, char** argv) {
   // One run of each first: it tells that both complete, and gives the bytes of the floor.
   if (Run(on) && Run(off)) {
     const Bench::RunFiles outputs = Bench::ReadRunFiles(on, kOutputs);
+    // The floor writes the files together, a simulated day's share at a time.
+    const long days = Bench::DatedRows(fs::path(on).replace_extension(".fpin"));
     bool completed = true;
+    // A run of a fresh study: the files of the round before are removed first, untimed.
+    const auto Timed = [&](const fs::path& input) {
+      Bench::RemoveRunFiles(input, kAllFiles);
+      const double start = Bench::ThreadSeconds();
+      completed = Run(input) && completed;
+      return Bench::ThreadSeconds() - start;
+    };
     const Bench::OutputRatio r = Bench::MeasureOutputRatio(
-        [&] { completed = Run(on) && completed; }, [&] { completed = Run(off) && completed; },
-        [&] { return Bench::PlainWrite(folder / "plain", outputs.Texts); }, rounds);
+        [&] { return Timed(on); }, [&] { return Timed(off); },
+        [&] { return Bench::PlainWrite(folder / "plain", outputs.Texts, days); }, rounds,
+        [&] { return Bench::PlainWrite(folder / "plain", outputs.Texts); });
     if (completed) {
-      const long days = SimulatedDays(on);
       std::printf("  run with every output: %.3f s (median), %ld days, %.0f simulated days/s; "
                   "%zu output files, %.2f MB beside the field-to-pond file\n",
                   r.WithMedian, days, r.WithMedian > 0 ? days / r.WithMedian : 0, outputs.Texts.size(),
@@ -104,10 +103,14 @@ int main(int argc, char** argv) {
       std::printf("  run without them:     %.3f s (median); the outputs cost %.3f s (median), %.1f %% of the run\n",
                   r.WithoutMedian, r.Ratio.workMedian,
                   r.WithMedian > 0 ? 100 * r.Ratio.workMedian / r.WithMedian : 0);
-      std::printf("  plain write of the same %.2f MB, line by line: %.3f s (median), %.0f MB/s\n",
+      std::printf("  plain write of the same %.2f MB, line by line, the files together a day's share at a time: "
+                  "%.3f s (median), %.0f MB/s\n",
                   outputs.Bytes / 1e6, r.Ratio.floorMedian,
                   r.Ratio.floorMedian > 0 ? outputs.Bytes / 1e6 / r.Ratio.floorMedian : 0);
+      std::printf("  the same, one file after another: %.3f s (median), %.0f MB/s\n", r.Second.floorMedian,
+                  r.Second.floorMedian > 0 ? outputs.Bytes / 1e6 / r.Second.floorMedian : 0);
       Bench::PrintPairedRatio("  field output", r.Ratio);
+      Bench::PrintPairedRatio("  field output against the files written one after another", r.Second);
     } else {
       status = 1;
     }
