@@ -104,7 +104,8 @@ inline RunFiles ReadRunFiles(const std::filesystem::path& input, const std::vect
 }
 
 // The floor of a model's output: the same bytes written plainly, each text
-// into a new file of its own in `folder`, line by line through a C stream
+// into a file of its own in `folder` (replacing the file of the round before,
+// as a run replaces the outputs of the run before), line by line through a C stream
 // with a buffer as large as the models' output files have
 // (OutputFile::BufferSize). With `steps` above 1 the files are written
 // together, as a model writes them: all of them open, each advanced by its
@@ -116,11 +117,7 @@ inline double PlainWrite(const std::filesystem::path& folder, const std::vector<
   static std::vector<std::unique_ptr<char[]>> buffers;
   while (buffers.size() < texts.size()) buffers.emplace_back(new char[kBuffer]);
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    paths.push_back((folder / ("plain-" + std::to_string(i) + ".out")).string());
-    std::error_code ignored;
-    std::filesystem::remove(paths.back(), ignored);
-  }
+  for (std::size_t i = 0; i < texts.size(); ++i) paths.push_back((folder / ("plain-" + std::to_string(i) + ".out")).string());
   if (steps < 1) steps = 1;
   const double start = ThreadSeconds();
   std::vector<std::FILE*> files(texts.size(), nullptr);
@@ -161,7 +158,7 @@ inline double PlainWrite(const std::filesystem::path& folder, const std::vector<
 // ones) of a run with its outputs, a run without them, and the floor; each
 // round's ratio is (with - without) / floor. Each of them returns the
 // processor seconds of what counts (ThreadSeconds), so that the work around
-// it (old files removed first) stays out of the figures. A second floor, when
+// it stays out of the figures. A second floor, when
 // given, runs right after the first in each round and gets ratios of its own.
 struct OutputRatio {
   PairedRatio Ratio;         // work = the outputs' seconds, floor = the plain write's
@@ -219,16 +216,6 @@ inline OutputRatio MeasureOutputRatio(const std::function<double()>& withOutputs
     r.floorMedian = Detail::Quantile(secondFloors, 0.5);
   }
   return result;
-}
-
-// Removes the files of `extensions` beside `input`, as a fresh study has
-// none: a run or a floor that replaced the files of the round before would
-// also time the release of their pages (and of their writing, still under
-// way), which belongs to neither.
-inline void RemoveRunFiles(const std::filesystem::path& input, const std::vector<std::string>& extensions) {
-  std::error_code ignored;
-  for (const std::string& extension : extensions)
-    std::filesystem::remove(std::filesystem::path(input).replace_extension(extension), ignored);
 }
 
 // "machine: AMD EPYC (8 processors), load average 4.96 4.89 2.64": the

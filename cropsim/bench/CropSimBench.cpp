@@ -33,9 +33,6 @@ namespace {
 // every run and so is not part of what the outputs cost.
 const std::vector<std::string> kOutputs = {".bdg", ".bchm", ".anl", ".achm", ".mon",
                                            ".mchm", ".dly", ".dchm", ".irr", ".grf"};
-// Every file a run writes, the field-to-pond file too.
-const std::vector<std::string> kAllFiles = {".bdg", ".bchm", ".fpin", ".anl", ".achm", ".mon",
-                                            ".mchm", ".dly", ".dchm", ".irr", ".grf"};
 
 bool Run(const fs::path& input) {
   CropSim model;
@@ -84,9 +81,8 @@ int main(int argc, char** argv) {
     // The floor writes the files together, a simulated day's share at a time.
     const long days = Bench::DatedRows(fs::path(on).replace_extension(".fpin"));
     bool completed = true;
-    // A run of a fresh study: the files of the round before are removed first, untimed.
+    // A run replaces the files of the run before, as a study run again does.
     const auto Timed = [&](const fs::path& input) {
-      Bench::RemoveRunFiles(input, kAllFiles);
       const double start = Bench::ThreadSeconds();
       completed = Run(input) && completed;
       return Bench::ThreadSeconds() - start;

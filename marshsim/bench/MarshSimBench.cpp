@@ -35,8 +35,6 @@ namespace {
 // The pond model's outputs; the pond-to-pond file (".ppin") is written by
 // every run and so is not part of what the outputs cost.
 const std::vector<std::string> kOutputs = {".bdg", ".anl", ".mon", ".dly", ".dur", ".ind", ".grf"};
-// Every file a run writes, the pond-to-pond file too.
-const std::vector<std::string> kAllFiles = {".bdg", ".ppin", ".anl", ".mon", ".dly", ".dur", ".ind", ".grf"};
 
 bool RunField(const fs::path& input) {
   CropSim model;
@@ -98,9 +96,8 @@ int main(int argc, char** argv) {
     // The floor writes the files together, a simulated day's share at a time.
     const long days = Bench::DatedRows(fs::path(on).replace_extension(".ppin"));
     bool completed = true;
-    // A run of a fresh study: the files of the round before are removed first, untimed.
+    // A run replaces the files of the run before, as a study run again does.
     const auto Timed = [&](const fs::path& input) {
-      Bench::RemoveRunFiles(input, kAllFiles);
       const double start = Bench::ThreadSeconds();
       completed = RunPond(input) && completed;
       return Bench::ThreadSeconds() - start;
