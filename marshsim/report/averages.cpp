@@ -46,14 +46,14 @@ const Column Columns[24] = {
 enum class Table { Daily, Monthly, Annual };
 
 // Appends the row's cells of the table.
-void AddValues(std::string& Row, const PondDaySums& r, Table Kind) {
+void AddValues(Row& row, const PondDaySums& r, Table Kind) {
   for (const Column& c : Columns) {
     double value = r.Sum[c.Sum - 1];
     if (c.Sum > 2) value /= SquareFeetPerAcre;  // ft^3 to acre-ft; precipitation stays in inches
     switch (Kind) {
-      case Table::Daily: AddCell(Row, value, c.DailyDecimals, c.DailyWidth); break;
-      case Table::Monthly: AddCell(Row, value, c.MonthlyDecimals, c.MonthlyWidth); break;
-      case Table::Annual: AddCell(Row, value, c.AnnualDecimals, c.AnnualWidth); break;
+      case Table::Daily: AddCell(row, value, c.DailyDecimals, c.DailyWidth); break;
+      case Table::Monthly: AddCell(row, value, c.MonthlyDecimals, c.MonthlyWidth); break;
+      case Table::Annual: AddCell(row, value, c.AnnualDecimals, c.AnnualWidth); break;
     }
   }
 }
@@ -99,10 +99,10 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       if (r.Count <= 0) continue;
       for (double& sum : r.Sum) sum /= r.Count;
       if (daily) {
-        std::string row = DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ";
+        Row row(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ");
         AddCell(row, DateTime::DayOfYear(d, m, 2000), 0, 3);
         AddValues(row, r, Table::Daily);
-        daily->WriteLine(row);
+        daily->WriteLine(row.Line());
       }
       if (d == 1) {
         month = r;
@@ -111,9 +111,9 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       }
     }
     if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly) {
-      std::string row = DateTime::MonthAbbreviation(m) + "\t    ";
+      Row row(DateTime::MonthAbbreviation(m) + "\t    ");
       AddValues(row, month, Table::Monthly);
-      monthly->WriteLine(row);
+      monthly->WriteLine(row.Line());
     }
     if (m == 1)
       Sums[0][0] = month;
@@ -121,9 +121,9 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       AddRecord(Sums[0][0], month);
   }
   if (Sums[0][0].Count > 364 && annual) {
-    std::string row = "    ";
+    Row row("    ");
     AddValues(row, Sums[0][0], Table::Annual);
-    annual->WriteLine(row);
+    annual->WriteLine(row.Line());
   }
 }
 

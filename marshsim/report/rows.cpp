@@ -16,19 +16,10 @@
 namespace MarshSimOutput {
 namespace {
 
-// The line being built: one buffer per thread, kept from line to line, so
-// that the day's rows allocate nothing once it has grown. A row is written
-// before the next one starts.
-std::string& NewRow(std::string_view First) {
-  thread_local std::string row;
-  row.assign(First.data(), First.size());
-  return row;
-}
-
 // A cell of a volume in acre-feet: divided, not multiplied by the reciprocal, so
 // that 1089 ft^3 is exactly 0.025 acre-ft and its half rounds up.
-void AddAf(std::string& Row, double CubicFeet, int32_t Decimals, int32_t Width) {
-  AddCell(Row, CubicFeet / SquareFeetPerAcre, Decimals, Width);
+void AddAf(Row& row, double CubicFeet, int32_t Decimals, int32_t Width) {
+  row.Number(CubicFeet / SquareFeetPerAcre, Decimals, Width);
 }
 
 std::string Whole(double Value, int32_t Width) {
@@ -37,7 +28,7 @@ std::string Whole(double Value, int32_t Width) {
 
 // Fields 3 to 26 of the monthly row, also the annual row's (whose seepage has
 // two decimals).
-void AddVolumeFields(std::string& row, const PondVolumes& v, int32_t SeepageDecimals) {
+void AddVolumeFields(Row& row, const PondVolumes& v, int32_t SeepageDecimals) {
   AddAf(row, v.Inflow, 2, 7);
   AddAf(row, v.Outflow, 2, 7);
   AddAf(row, v.StorageChange, 2, 7);
@@ -88,15 +79,15 @@ void WriteDayRows(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   if (s.PondFile.IsOpen()) {
-    std::string& row = NewRow(s.DateText);
+    Row row(s.DateText);
     AddCell(row, s.Day, 0, 3);
     AddCell(row, s.Month, 0, 5);
     AddCell(row, s.Year, 0, 4);
     for (double value : {t.Seepage, t.Supply, t.Drawdown, t.Pipe, t.Spillway}) AddCell(row, value, 2, 8);
-    s.PondFile.WriteLine(row);
+    s.PondFile.WriteLine(row.Line());
   }
   if (s.PrintDaily && s.DailyFile.IsOpen()) {
-    std::string& row = NewRow(s.DateText);
+    Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddAf(row, t.Inflow, 2, 7);
     AddAf(row, t.Outflow, 2, 7);
@@ -118,10 +109,10 @@ void WriteDayRows(MarshSimState& s) {
     AddAf(row, t.Drawdown, 3, 9);
     AddAf(row, t.Pipe, 2, 8);
     AddAf(row, t.Spillway, 2, 8);
-    s.DailyFile.WriteLine(row);
+    s.DailyFile.WriteLine(row.Line());
   }
   if (s.PrintDetailed && s.DetailedFile.IsOpen()) {
-    std::string& row = NewRow(s.DateText);
+    Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddCell(row, s.WaterDepth, 3, 8);
     AddCell(row, s.WaterVolume, 0, 10);
@@ -151,10 +142,10 @@ void WriteDayRows(MarshSimState& s) {
       for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
         AddCell(row, p.InStep ? value : 0, 2, 10);
     }
-    s.DetailedFile.WriteLine(row);
+    s.DetailedFile.WriteLine(row.Line());
   }
   if (s.PrintGraph && s.GraphFile.IsOpen()) {
-    std::string& row = NewRow(s.DateText);
+    Row row(s.DateText);
     AddCell(row, s.WaterDepth, 3, 7);
     AddAf(row, s.WaterArea, 2, 7);
     AddAf(row, s.WaterVolume, 2, 11);
@@ -196,23 +187,23 @@ void WriteDayRows(MarshSimState& s) {
     }
     AddAf(row, t.Spillway, 2, 9);
     AddAf(row, y.Spillway, 2, 13);
-    s.GraphFile.WriteLine(row);
+    s.GraphFile.WriteLine(row.Line());
   }
 }
 
 void WriteMonthlyRow(MarshSimState& s) {
   if (!s.PrintMonthly || !s.MonthlyFile.IsOpen()) return;
-  std::string& row = NewRow(DateTime::MonthAbbreviation(s.Month));
+  Row row(DateTime::MonthAbbreviation(s.Month));
   AddCell(row, s.Year, 0, 4);
   AddVolumeFields(row, s.MonthSums, 3);
-  s.MonthlyFile.WriteLine(row);
+  s.MonthlyFile.WriteLine(row.Line());
 }
 
 void WriteAnnualRow(MarshSimState& s) {
   if (!s.PrintAnnual || !s.AnnualFile.IsOpen()) return;
-  std::string& row = NewRow(Whole(s.Year, 4));
+  Row row(Whole(s.Year, 4));
   AddVolumeFields(row, s.YearSums, 2);
-  s.AnnualFile.WriteLine(row);
+  s.AnnualFile.WriteLine(row.Line());
 }
 
 void WritePeriodRow(MarshSimState& s) {

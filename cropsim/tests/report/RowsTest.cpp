@@ -498,8 +498,10 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
   EXPECT_GT(expected.size(), 8192u) << "longer than a row's first buffer";
   EXPECT_EQ(made.Line(), expected);
   EXPECT_EQ(made.CellCount(), 1503u);
-  std::vector<std::string> cells;
-  made.CellsInto(cells);
+  GraphRowCells copied;
+  made.CopyTo(copied);
+  const std::vector<std::string> cells = copied.Cells();
+  ASSERT_EQ(cells.size(), 1503u);
   EXPECT_EQ(cells.front(), "first");
   EXPECT_EQ(cells[1500], Text::NumberCell(1499 * -1.25, 2, 9, false));
   EXPECT_EQ(cells.back(), "end");
