@@ -218,6 +218,43 @@ inline OutputRatio MeasureOutputRatio(const std::function<double()>& withOutputs
   return result;
 }
 
+// Measures a model's output (MeasureOutputRatio) and prints the figures: `run`
+// runs one input and tells whether it completed; `on` has the outputs, `off`
+// not; `outputs` are the bytes only `on` writes; the floor writes them
+// together in `days` steps into `folder`, and one file after another as the
+// second floor. Each run replaces the files of the run before, as a study
+// run again does. False when a run did not complete.
+inline bool MeasureModelOutput(const char* name, const std::function<bool(const std::filesystem::path&)>& run,
+                               const std::filesystem::path& on, const std::filesystem::path& off,
+                               const RunFiles& outputs, long days, const std::filesystem::path& folder,
+                               int rounds) {
+  bool completed = true;
+  const auto timed = [&](const std::filesystem::path& input) {
+    const double start = ThreadSeconds();
+    completed = run(input) && completed;
+    return ThreadSeconds() - start;
+  };
+  const OutputRatio r = MeasureOutputRatio(
+      [&] { return timed(on); }, [&] { return timed(off); }, [&] { return PlainWrite(folder, outputs.Texts, days); },
+      rounds, [&] { return PlainWrite(folder, outputs.Texts); });
+  if (!completed) return false;
+  const double megabytes = static_cast<double>(outputs.Bytes) / 1e6;
+  std::printf("  run with every output: %.3f s (median), %ld days, %.0f simulated days/s; %zu output files, %.2f MB\n",
+              r.WithMedian, days, r.WithMedian > 0 ? static_cast<double>(days) / r.WithMedian : 0,
+              outputs.Texts.size(), megabytes);
+  std::printf("  run without them:     %.3f s (median); the outputs cost %.3f s (median), %.1f %% of the run\n",
+              r.WithoutMedian, r.Ratio.workMedian, r.WithMedian > 0 ? 100 * r.Ratio.workMedian / r.WithMedian : 0);
+  std::printf("  plain write of the same %.2f MB, line by line, the files together a day's share at a time: "
+              "%.3f s (median), %.0f MB/s\n",
+              megabytes, r.Ratio.floorMedian, r.Ratio.floorMedian > 0 ? megabytes / r.Ratio.floorMedian : 0);
+  std::printf("  the same, one file after another: %.3f s (median), %.0f MB/s\n", r.Second.floorMedian,
+              r.Second.floorMedian > 0 ? megabytes / r.Second.floorMedian : 0);
+  PrintPairedRatio((std::string("  ") + name + " output").c_str(), r.Ratio);
+  PrintPairedRatio((std::string("  ") + name + " output against the files written one after another").c_str(),
+                   r.Second);
+  return true;
+}
+
 // "machine: AMD EPYC (8 processors), load average 4.96 4.89 2.64": the
 // figures depend on both.
 inline void PrintMachine() {

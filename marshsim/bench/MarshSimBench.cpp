@@ -93,35 +93,8 @@ int main(int argc, char** argv) {
   // One run of each first: it tells that both complete, and gives the bytes of the floor.
   if (fields && RunPond(on) && RunPond(off)) {
     const Bench::RunFiles outputs = Bench::ReadRunFiles(on, kOutputs);
-    // The floor writes the files together, a simulated day's share at a time.
     const long days = Bench::DatedRows(fs::path(on).replace_extension(".ppin"));
-    bool completed = true;
-    // A run replaces the files of the run before, as a study run again does.
-    const auto Timed = [&](const fs::path& input) {
-      const double start = Bench::ThreadSeconds();
-      completed = RunPond(input) && completed;
-      return Bench::ThreadSeconds() - start;
-    };
-    const Bench::OutputRatio r = Bench::MeasureOutputRatio(
-        [&] { return Timed(on); }, [&] { return Timed(off); },
-        [&] { return Bench::PlainWrite(folder / "plain", outputs.Texts, days); }, rounds,
-        [&] { return Bench::PlainWrite(folder / "plain", outputs.Texts); });
-    if (completed) {
-      std::printf("  run with every output: %.3f s (median); %zu output files, %.2f MB beside the pond-to-pond file\n",
-                  r.WithMedian, outputs.Texts.size(), outputs.Bytes / 1e6);
-      std::printf("  run without them:     %.3f s (median); the outputs cost %.3f s (median), %.1f %% of the run\n",
-                  r.WithoutMedian, r.Ratio.workMedian,
-                  r.WithMedian > 0 ? 100 * r.Ratio.workMedian / r.WithMedian : 0);
-      std::printf("  plain write of the same %.2f MB, line by line, the files together a day's share at a time: "
-                  "%.3f s (median), %.0f MB/s\n",
-                  outputs.Bytes / 1e6, r.Ratio.floorMedian,
-                  r.Ratio.floorMedian > 0 ? outputs.Bytes / 1e6 / r.Ratio.floorMedian : 0);
-      std::printf("  the same, one file after another: %.3f s (median), %.0f MB/s\n", r.Second.floorMedian,
-                  r.Second.floorMedian > 0 ? outputs.Bytes / 1e6 / r.Second.floorMedian : 0);
-      Bench::PrintPairedRatio("  pond output", r.Ratio);
-      Bench::PrintPairedRatio("  pond output against the files written one after another", r.Second);
-      status = 0;
-    }
+    if (Bench::MeasureModelOutput("pond", RunPond, on, off, outputs, days, folder / "plain", rounds)) status = 0;
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
