@@ -56,7 +56,7 @@ bool RunPond(const fs::path& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 15;
+  int rounds = 31;
   if (argc > 1) {
     const std::string text = argv[1];
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rounds);

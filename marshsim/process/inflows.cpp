@@ -3,6 +3,7 @@
 // pond's calendar, and the hourly rates made from the day's rows.
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <variant>
@@ -161,6 +162,12 @@ std::optional<double> LoadSource(MarshSimState& s, Source& Src, const char* Mark
                                  int32_t Number, std::vector<std::string>& Errors, ParseNext Parse) {
   Src.Table = SourceRows{};
   if (!Src.Reader.IsOpen()) return std::nullopt;  // the input checks report a missing file
+  // Room for every row a file of its size can hold (a row has at least eight
+  // cells and their TABs), taken at once: grown step by step, the rows would
+  // be copied into fresh memory again and again.
+  std::error_code unknown;
+  const std::uintmax_t bytes = std::filesystem::file_size(Src.Reader.Path(), unknown);
+  if (!unknown) Src.Table.Rows.reserve(static_cast<std::size_t>(bytes / 16 + 1));
   try {
     Src.RowCells = SkipHead(Src.Reader, Marker);
     SourceRow row;
