@@ -86,6 +86,9 @@ VariantValue Field::ConvertText(std::string_view text) const {
       return VariantValue(d);
     }
     case DTDate: {
+      // The spellings files hold, each line a new day, by arithmetic; any
+      // other text by the full reading, whose last answer is kept.
+      if (double day = 0; DateTime::ReadPlainDate(text, day, format_)) return VariantValue::Date(day);
       if (!lastDateKnown_ || text != lastDateText_) {
         double day = 0;
         lastDateKnown_ = false;

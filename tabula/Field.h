@@ -95,8 +95,8 @@ class Field {
   int32_t index_ = 0;
   bool missing_ = true;
   FormatInfoType format_;
-  // The last date text this field read and its day number (or no date): a
-  // column of dates repeats the same text row after row.
+  // The last date text this field read by the full date reading and its day
+  // number (or no date): a column of dates repeats the same text row after row.
   mutable std::string lastDateText_;
   mutable double lastDateDay_ = 0;
   mutable bool lastDateValid_ = false, lastDateKnown_ = false;
