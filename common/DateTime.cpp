@@ -706,10 +706,10 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
   Part parts[3];
   size_t count = 0;
   bool anyWord = false;
-  // Whether a separator other than "," and "." stands between the parts: a
-  // text of numbers and those alone is a number text (a digit date, a day
-  // number), which only ParseDate reads.
-  bool dateSeparator = false;
+  // A text of numbers cut by commas and one point after them is a number text
+  // (a digit date, a day number), which only ParseDate reads: any other
+  // separator, or any after a point, makes it none.
+  bool dateSeparator = false, point = false;
   const size_t n = DateText.size();
   size_t i = 0;
   while (i < n) {
@@ -717,7 +717,8 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
     if (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ') {
       // Not first (the first character always belongs to the first part) nor last.
       if (i == 0 || i + 1 == n) return false;
-      dateSeparator |= c != '.' && c != ',';
+      dateSeparator |= point || (c != '.' && c != ',');
+      point |= c == '.';
       ++i;
       continue;
     }
