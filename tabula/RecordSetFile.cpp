@@ -12,6 +12,7 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "tabula/RecordSet.h"
+#include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
 #include "tabula/format/ValueText.h"

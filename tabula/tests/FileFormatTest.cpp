@@ -3,6 +3,7 @@
 
 #include "tabula/tests/TestSupport.h"
 
+#include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
 #include "tabula/format/ValueText.h"
