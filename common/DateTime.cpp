@@ -28,7 +28,8 @@ constexpr std::array<std::string_view, 7> WeekdayNames = {"Sunday",   "Monday", 
 constexpr std::array<int32_t, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // Days from 1970-01-01 of a proleptic Gregorian date (month 1-12, any day).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+// Inlined always: it is most of the cost of reading a date.
+[[gnu::always_inline]] inline int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2 ? 1 : 0;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -63,7 +64,7 @@ int32_t CodePointCount(const std::string& text) {
   return count;
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -138,24 +139,25 @@ bool NamesWord(std::string_view word, std::string_view name) {
 }
 
 // The first three letters of a word in capitals, one to a byte.
-uint32_t FirstThreeUpper(std::string_view word) {
+constexpr uint32_t FirstThreeUpper(std::string_view word) {
   return static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[0]))) |
          static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[1]))) << 8 |
          static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[2]))) << 16;
 }
 
+constexpr std::array<uint32_t, 12> MonthStarts = [] {
+  std::array<uint32_t, 12> starts{};
+  for (size_t m = 0; m < 12; ++m) starts[m] = FirstThreeUpper(MonthNames[m]);
+  return starts;
+}();
+
 // The month a word names (1 to 12), 0 when none. No two month names begin
 // with the same three letters, so those pick the one month to compare with.
 int32_t NamedMonth(std::string_view word) {
-  static const std::array<uint32_t, 12> starts = [] {
-    std::array<uint32_t, 12> keys{};
-    for (size_t m = 0; m < 12; ++m) keys[m] = FirstThreeUpper(MonthNames[m]);
-    return keys;
-  }();
   if (word.size() < 3) return 0;
   const uint32_t start = FirstThreeUpper(word);
   for (size_t m = 0; m < 12; ++m) {
-    if (starts[m] == start) return NamesWord(word, MonthNames[m]) ? static_cast<int32_t>(m) + 1 : 0;
+    if (MonthStarts[m] == start) return NamesWord(word, MonthNames[m]) ? static_cast<int32_t>(m) + 1 : 0;
   }
   return 0;
 }
@@ -403,6 +405,11 @@ bool DateOfNumbers(int32_t monthName, const DateNumber* numbers, size_t count, i
   if (yearDigits <= 2 && year < 100) year += year < 30 ? 2000 : 1900;
   if (year < 100 || year > 9999 || month < 1 || month > 12) return false;
   if (day < 1 || day > DaysInMonth(static_cast<int32_t>(month), static_cast<int32_t>(year))) return false;
+  if (hour == 0 && minute == 0 && second == 0) {
+    // JoinDate's day number without a time of day.
+    result = static_cast<double>(DaysFromCivil(year, month, day) + UnixEpochDay);
+    return true;
+  }
   DateParts parts;
   parts.Year = static_cast<int32_t>(year);
   parts.Month = static_cast<int32_t>(month);
