@@ -100,6 +100,11 @@ class Field {
   mutable std::string lastDateText_;
   mutable double lastDateDay_ = 0;
   mutable bool lastDateValid_ = false, lastDateKnown_ = false;
+  // The last date text read by arithmetic (a spelling files hold) and its day.
+  static constexpr uint8_t kNoPlainDate = 0xFF;
+  mutable char plainDate_[24] = {};
+  mutable uint8_t plainDateLength_ = kNoPlainDate;
+  mutable double plainDateDay_ = 0;
   VariantValue fileMax_ = VariantValue::Null();
   VariantValue fileMin_ = VariantValue::Null();
 };
