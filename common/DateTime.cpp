@@ -719,6 +719,19 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
   bool dateSeparator = false, point = false;
   const size_t n = DateText.size();
   size_t i = 0;
+  auto digit = [&](size_t k) { return static_cast<int32_t>(DateText[k] - '0'); };
+  if (n == 12 && IsAsciiLetter(DateText[0]) && IsAsciiLetter(DateText[1]) && IsAsciiLetter(DateText[2]) &&
+      DateText[3] == ' ' && IsDigit(DateText[4]) && IsDigit(DateText[5]) && DateText[6] == ',' && DateText[7] == ' ' &&
+      IsDigit(DateText[8]) && IsDigit(DateText[9]) && IsDigit(DateText[10]) && IsDigit(DateText[11])) {
+    // "Dec 14, 2026", as the files of this system spell their dates: the
+    // parts the loop below would find, found at once.
+    parts[0].word = DateText.substr(0, 3);
+    parts[1].number = {digit(4) * 10 + digit(5), 2};
+    parts[2].number = {((digit(8) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11), 4};
+    count = 3;
+    anyWord = true;
+    i = n;
+  }
   while (i < n) {
     const char c = DateText[i];
     if (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ') {
