@@ -747,8 +747,11 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
     size_t j = i;
     if (IsDigit(c)) {
       int32_t value = 0;
-      while (j < n && IsDigit(DateText[j])) value = value * 10 + (DateText[j++] - '0');
-      if (j - i > 4 || (j < n && IsAsciiLetter(DateText[j]))) return false;
+      while (j < n && IsDigit(DateText[j])) {
+        if (j - i == 4) return false;  // a fifth digit
+        value = value * 10 + (DateText[j++] - '0');
+      }
+      if (j < n && IsAsciiLetter(DateText[j])) return false;
       part.number = {value, static_cast<int32_t>(j - i)};
     } else if (IsAsciiLetter(c)) {
       while (j < n && IsAsciiLetter(DateText[j])) ++j;

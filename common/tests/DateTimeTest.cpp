@@ -269,7 +269,7 @@ TEST(DateTimeReadPlainDate, LeavesTheRestToParseDate) {
       {" Dec 14, 2026", ""},    {"Dec 14, 2026 ", ""}, {"-12/14/2026", "MMM dd, yyyy"},
       {"Dec14 2026", ""},       {"Mon Dec 14 2026", ""}, {"Dec 2026", ""},        {"2/30/2026", ""},
       {"Smarch 14, 2026", ""},  {"1/1/12345", "dd/MM/yyyy"}, {"13/25/2000", "dd/MM/yyyy"},
-      {"Dec 0, 2026", "MMM dd, yyyy"}, {"Dec 14\t2026", ""}, {"Dec 14, 2026", "0.00"},
+      {"Dec 0, 2026", "MMM dd, yyyy"}, {"1/1/12345678901", ""}, {"Dec 14\t2026", ""}, {"Dec 14, 2026", "0.00"},
   };
   for (const Case& c : cases) {
     double result = 123;
