@@ -219,6 +219,9 @@ void EntryBox::RelayOut(int32_t movement) {
 
 void EntryBox::SetEditText(const QString& text) {
   editText_ = text;
+  // The text shares its characters with the value; an editable box takes its own
+  // copy now, so that the first key on a large text does not pay for it.
+  if (!locked_) editText_.detach();
   linesStale_ = true;
 }
 
