@@ -220,8 +220,9 @@ void EntryBox::RelayOut(int32_t movement) {
 void EntryBox::SetEditText(const QString& text) {
   editText_ = text;
   // The text shares its characters with the value; an editable box takes its own
-  // copy now, so that the first key on a large text does not pay for it.
-  if (!locked_) editText_.detach();
+  // copy now, with room to grow, so that the first key on a large text does not
+  // pay for copying it.
+  if (!locked_ && editText_.size() > 65536) editText_.reserve(editText_.size() + 65536);
   linesStale_ = true;
 }
 
