@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -717,6 +718,75 @@ inline char* UnitsText(char* end, std::uint64_t units, int decimals, char point)
 
 constexpr char kBlanks[] = "                                ";  // 32 blanks
 
+// The eight decimal digits of `value` (below 10^8), zeros in front kept, as
+// the bytes 0-9 of a word whose lowest byte is the first digit (the word read
+// from memory on a little-endian machine). Two splits that work on every part
+// at once: into two halves of four digits, then pairs, then digits; each step
+// divides by a constant through a multiplication that is exact for the
+// values it meets (x / 100 as x * 10486 >> 20 below 43699, x / 10 as
+// x * 103 >> 10 below 179). No loop and no branch on the value.
+inline std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint32_t high = value / 10000;
+  std::uint64_t x = high | (static_cast<std::uint64_t>(value - high * 10000) << 32);
+  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = q | ((x - 100 * q) << 16);
+  q = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  return q | ((x - 10 * q) << 8);
+}
+
+// The common cell through EightDigits: `Decimals` (a constant, 0 to 8)
+// decimals and fewer than 10^8 whole units, right-aligned to end at `end`
+// over blanks already there. Writes up to eight characters before the
+// first character of the text (the blanks of the word), so the caller
+// leaves room there. Returns where the text (the sign included) begins.
+template <int Decimals>
+inline char* ShortUnitsText(char* end, std::uint64_t units, bool negative, char point) {
+  constexpr std::uint64_t kScale = kUnitPowers[Decimals];
+  const std::uint64_t whole = units / kScale;
+  char* wholeEnd = end;
+  if constexpr (Decimals > 0) {
+    const std::uint64_t fraction = EightDigits(static_cast<std::uint32_t>(units - whole * kScale)) +
+                                   0x3030303030303030ULL;
+    // The last Decimals digits of the eight: the zeros in front fall on
+    // the point and the whole digits, written over next.
+    std::memcpy(end - 8, &fraction, 8);
+    wholeEnd = end - Decimals - 1;
+    *wholeEnd = point;
+  }
+  const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
+  // Zeros in front of the first digit that is not one, seven at most (the
+  // last digit stays, "0" included); they become blanks.
+  const int zeros = std::countr_zero(digits | (1ULL << 56)) / 8;
+  const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
+  const std::uint64_t word = ((digits + 0x3030303030303030ULL) & ~blanks) | (0x2020202020202020ULL & blanks);
+  std::memcpy(wholeEnd - 8, &word, 8);
+  char* first = wholeEnd - 8 + zeros;
+  if (negative) *--first = '-';
+  return first;
+}
+
+// ShortUnitsText for a count of decimals known only at run time; false where
+// it does not apply (more than 8 decimals, 10^8 whole units or more, a
+// machine that is not little-endian).
+inline bool ShortCell(char* end, std::uint64_t units, int decimals, bool negative, char point) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    if (decimals > 8 || units / kUnitPowers[static_cast<std::size_t>(decimals)] >= 100000000) return false;
+    switch (decimals) {
+      case 0: ShortUnitsText<0>(end, units, negative, point); return true;
+      case 1: ShortUnitsText<1>(end, units, negative, point); return true;
+      case 2: ShortUnitsText<2>(end, units, negative, point); return true;
+      case 3: ShortUnitsText<3>(end, units, negative, point); return true;
+      case 4: ShortUnitsText<4>(end, units, negative, point); return true;
+      case 5: ShortUnitsText<5>(end, units, negative, point); return true;
+      case 6: ShortUnitsText<6>(end, units, negative, point); return true;
+      case 7: ShortUnitsText<7>(end, units, negative, point); return true;
+      default: ShortUnitsText<8>(end, units, negative, point); return true;
+    }
+  }
+}
+
 }  // namespace
 
 char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, bool leadingTab, char point) {
@@ -732,6 +802,15 @@ char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, 
   // the sign), written in place, right-aligned over 32 blanks.
   const int places = width - (decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
   if (width <= 32 && places > decimals && units < kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
+    // Built in a scratch cell with room for the words written in front of
+    // the text, then copied out whole: the caller's room holds 32 characters.
+    char scratch[48];
+    char* const cell = scratch + 16;
+    std::memcpy(cell, kBlanks, 32);
+    if (ShortCell(cell + width, units, decimals, negative, point)) {
+      std::memcpy(p, cell, 32);
+      return p + width;
+    }
     std::memcpy(p, kBlanks, 32);
     char* const end = p + width;
     char* const first = UnitsText(end, units, decimals, point);
