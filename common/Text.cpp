@@ -734,55 +734,56 @@ inline std::uint64_t EightDigits(std::uint32_t value) {
   return q | ((x - 10 * q) << 8);
 }
 
-// The common cell through EightDigits: `Decimals` (a constant, 0 to 8)
+// The common cell through EightDigits: `Decimals` (a constant, 0 to 6)
 // decimals and fewer than 10^8 whole units, right-aligned to end at `end`
-// over blanks already there. Writes up to eight characters before the
-// first character of the text (the blanks of the word), so the caller
-// leaves room there. Returns where the text (the sign included) begins.
+// over the blanks from `cell` on. The text is put together in a register
+// (eight whole characters, blanks in front, then the point and the
+// decimals) and stored at once: small pieces stored and then read back as
+// one would stall the processor. Up to 16 characters past `end` are
+// overwritten (the caller's room holds them).
 template <int Decimals>
-inline char* ShortUnitsText(char* end, std::uint64_t units, bool negative, char point) {
+inline void ShortUnitsText(char* cell, char* end, std::uint64_t units, bool negative, char point) {
   constexpr std::uint64_t kScale = kUnitPowers[Decimals];
   const std::uint64_t whole = units / kScale;
-  char* wholeEnd = end;
-  if constexpr (Decimals > 0) {
-    const std::uint64_t fraction = EightDigits(static_cast<std::uint32_t>(units - whole * kScale)) +
-                                   0x3030303030303030ULL;
-    // The last Decimals digits of the eight: the zeros in front fall on
-    // the point and the whole digits, written over next.
-    std::memcpy(end - 8, &fraction, 8);
-    wholeEnd = end - Decimals - 1;
-    *wholeEnd = point;
-  }
   const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
   // Zeros in front of the first digit that is not one, seven at most (the
   // last digit stays, "0" included); they become blanks.
   const int zeros = std::countr_zero(digits | (1ULL << 56)) / 8;
   const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
-  const std::uint64_t word = ((digits + 0x3030303030303030ULL) & ~blanks) | (0x2020202020202020ULL & blanks);
-  std::memcpy(wholeEnd - 8, &word, 8);
-  char* first = wholeEnd - 8 + zeros;
-  if (negative) *--first = '-';
-  return first;
+  unsigned __int128 text = ((digits + 0x3030303030303030ULL) & ~blanks) | (0x2020202020202020ULL & blanks);
+  constexpr int kLength = Decimals > 0 ? 9 + Decimals : 8;
+  if constexpr (Decimals > 0) {
+    const std::uint64_t fraction =
+        EightDigits(static_cast<std::uint32_t>(units - whole * kScale)) + 0x3030303030303030ULL;
+    text |= static_cast<unsigned __int128>(static_cast<unsigned char>(point)) << 64;
+    text |= static_cast<unsigned __int128>(fraction >> (8 * (8 - Decimals))) << 72;
+  }
+  char* start = end - kLength;
+  if (start < cell) {
+    // A narrow cell: what falls in front of it are blanks of the whole part.
+    text >>= 8 * (cell - start);
+    start = cell;
+  }
+  std::memcpy(start, &text, 16);
+  if (negative) end[zeros - kLength - 1] = '-';
 }
 
 // ShortUnitsText for a count of decimals known only at run time; false where
-// it does not apply (more than 8 decimals, 10^8 whole units or more, a
+// it does not apply (more than 6 decimals, 10^8 whole units or more, a
 // machine that is not little-endian).
-inline bool ShortCell(char* end, std::uint64_t units, int decimals, bool negative, char point) {
+inline bool ShortCell(char* cell, char* end, std::uint64_t units, int decimals, bool negative, char point) {
   if constexpr (std::endian::native != std::endian::little) {
     return false;
   } else {
-    if (decimals > 8 || units / kUnitPowers[static_cast<std::size_t>(decimals)] >= 100000000) return false;
+    if (decimals > 6 || units / kUnitPowers[static_cast<std::size_t>(decimals)] >= 100000000) return false;
     switch (decimals) {
-      case 0: ShortUnitsText<0>(end, units, negative, point); return true;
-      case 1: ShortUnitsText<1>(end, units, negative, point); return true;
-      case 2: ShortUnitsText<2>(end, units, negative, point); return true;
-      case 3: ShortUnitsText<3>(end, units, negative, point); return true;
-      case 4: ShortUnitsText<4>(end, units, negative, point); return true;
-      case 5: ShortUnitsText<5>(end, units, negative, point); return true;
-      case 6: ShortUnitsText<6>(end, units, negative, point); return true;
-      case 7: ShortUnitsText<7>(end, units, negative, point); return true;
-      default: ShortUnitsText<8>(end, units, negative, point); return true;
+      case 0: ShortUnitsText<0>(cell, end, units, negative, point); return true;
+      case 1: ShortUnitsText<1>(cell, end, units, negative, point); return true;
+      case 2: ShortUnitsText<2>(cell, end, units, negative, point); return true;
+      case 3: ShortUnitsText<3>(cell, end, units, negative, point); return true;
+      case 4: ShortUnitsText<4>(cell, end, units, negative, point); return true;
+      case 5: ShortUnitsText<5>(cell, end, units, negative, point); return true;
+      default: ShortUnitsText<6>(cell, end, units, negative, point); return true;
     }
   }
 }
@@ -802,16 +803,8 @@ char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, 
   // the sign), written in place, right-aligned over 32 blanks.
   const int places = width - (decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
   if (width <= 32 && places > decimals && units < kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
-    // Built in a scratch cell with room for the words written in front of
-    // the text, then copied out whole: the caller's room holds 32 characters.
-    char scratch[48];
-    char* const cell = scratch + 16;
-    std::memcpy(cell, kBlanks, 32);
-    if (ShortCell(cell + width, units, decimals, negative, point)) {
-      std::memcpy(p, cell, 32);
-      return p + width;
-    }
     std::memcpy(p, kBlanks, 32);
+    if (ShortCell(p, p + width, units, decimals, negative, point)) return p + width;
     char* const end = p + width;
     char* const first = UnitsText(end, units, decimals, point);
     if (negative) first[-1] = '-';
