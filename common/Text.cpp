@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -718,76 +717,6 @@ inline char* UnitsText(char* end, std::uint64_t units, int decimals, char point)
 
 constexpr char kBlanks[] = "                                ";  // 32 blanks
 
-// The eight decimal digits of `value` (below 10^8), zeros in front kept, as
-// the bytes 0-9 of a word whose lowest byte is the first digit (the word read
-// from memory on a little-endian machine). Two splits that work on every part
-// at once: into two halves of four digits, then pairs, then digits; each step
-// divides by a constant through a multiplication that is exact for the
-// values it meets (x / 100 as x * 10486 >> 20 below 43699, x / 10 as
-// x * 103 >> 10 below 179). No loop and no branch on the value.
-inline std::uint64_t EightDigits(std::uint32_t value) {
-  const std::uint32_t high = value / 10000;
-  std::uint64_t x = high | (static_cast<std::uint64_t>(value - high * 10000) << 32);
-  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  x = q | ((x - 100 * q) << 16);
-  q = ((x * 103) >> 10) & 0x000F000F000F000FULL;
-  return q | ((x - 10 * q) << 8);
-}
-
-// The common cell through EightDigits: `Decimals` (a constant, 0 to 6)
-// decimals and fewer than 10^8 whole units, right-aligned to end at `end`
-// over the blanks from `cell` on. The text is put together in a register
-// (eight whole characters, blanks in front, then the point and the
-// decimals) and stored at once: small pieces stored and then read back as
-// one would stall the processor. Up to 16 characters past `end` are
-// overwritten (the caller's room holds them).
-template <int Decimals>
-inline void ShortUnitsText(char* cell, char* end, std::uint64_t units, bool negative, char point) {
-  constexpr std::uint64_t kScale = kUnitPowers[Decimals];
-  const std::uint64_t whole = units / kScale;
-  const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(whole));
-  // Zeros in front of the first digit that is not one, seven at most (the
-  // last digit stays, "0" included); they become blanks.
-  const int zeros = std::countr_zero(digits | (1ULL << 56)) / 8;
-  const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
-  unsigned __int128 text = ((digits + 0x3030303030303030ULL) & ~blanks) | (0x2020202020202020ULL & blanks);
-  constexpr int kLength = Decimals > 0 ? 9 + Decimals : 8;
-  if constexpr (Decimals > 0) {
-    const std::uint64_t fraction =
-        EightDigits(static_cast<std::uint32_t>(units - whole * kScale)) + 0x3030303030303030ULL;
-    text |= static_cast<unsigned __int128>(static_cast<unsigned char>(point)) << 64;
-    text |= static_cast<unsigned __int128>(fraction >> (8 * (8 - Decimals))) << 72;
-  }
-  char* start = end - kLength;
-  if (start < cell) {
-    // A narrow cell: what falls in front of it are blanks of the whole part.
-    text >>= 8 * (cell - start);
-    start = cell;
-  }
-  std::memcpy(start, &text, 16);
-  if (negative) end[zeros - kLength - 1] = '-';
-}
-
-// ShortUnitsText for a count of decimals known only at run time; false where
-// it does not apply (more than 6 decimals, 10^8 whole units or more, a
-// machine that is not little-endian).
-inline bool ShortCell(char* cell, char* end, std::uint64_t units, int decimals, bool negative, char point) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return false;
-  } else {
-    if (decimals > 6 || units / kUnitPowers[static_cast<std::size_t>(decimals)] >= 100000000) return false;
-    switch (decimals) {
-      case 0: ShortUnitsText<0>(cell, end, units, negative, point); return true;
-      case 1: ShortUnitsText<1>(cell, end, units, negative, point); return true;
-      case 2: ShortUnitsText<2>(cell, end, units, negative, point); return true;
-      case 3: ShortUnitsText<3>(cell, end, units, negative, point); return true;
-      case 4: ShortUnitsText<4>(cell, end, units, negative, point); return true;
-      case 5: ShortUnitsText<5>(cell, end, units, negative, point); return true;
-      default: ShortUnitsText<6>(cell, end, units, negative, point); return true;
-    }
-  }
-}
-
 }  // namespace
 
 char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, bool leadingTab, char point) {
@@ -804,7 +733,6 @@ char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, 
   const int places = width - (decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
   if (width <= 32 && places > decimals && units < kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
     std::memcpy(p, kBlanks, 32);
-    if (ShortCell(p, p + width, units, decimals, negative, point)) return p + width;
     char* const end = p + width;
     char* const first = UnitsText(end, units, decimals, point);
     if (negative) first[-1] = '-';

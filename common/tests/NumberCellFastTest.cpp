@@ -61,9 +61,9 @@ TEST_F(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
   }
 }
 
-// The digit writer of the common cell works on eight digits at once and
-// blanks the zeros in front: every count of whole digits and of decimals,
-// every width that holds the text (and the narrower ones), both signs.
+// The digit writer of the common cell, which writes the digits in place over
+// blanks: every count of whole digits and of decimals, every width that holds
+// the text (and the narrower ones), both signs.
 TEST_F(NumberCellFastTest, EveryDigitCountMatchesTheGeneralCell) {
   std::mt19937_64 random(39);
   for (int decimals = 0; decimals <= 10; ++decimals) {
