@@ -59,7 +59,9 @@ endfunction()
 # standard headers once per target (cmake/pch). Called once, after every module
 # was added, so a new target in those folders needs nothing of its own.
 function(kova_precompile_gui_targets)
-  if(NOT KOVA_PCH)
+  # The fuzz build (clang, headless) compiles a few window sources on their own;
+  # they stay plain.
+  if(NOT KOVA_PCH OR KOVA_FUZZ)
     return()
   endif()
   set(pending)
