@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "common/FileUtilities.h"
 #include "kovadesk/files/FileNames.h"
@@ -78,6 +79,45 @@ bool HasExtensionOfType(const std::string& name) {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The description of a model input: the line after the title under its "TITLE"
+// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
+// the head of the file is read.
+std::string TitleDescription(const std::string& path) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != "TITLE") continue;
+    if (!std::getline(in, line) || !std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  return {};
+}
+
+// The description of a weather data file: its editor writes it into the header
+// of the date column, followed by "-date" (letter case ignored).
+std::string WeatherDescription(const std::string& path) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != "Weather Data") continue;
+    if (!std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (size_t start = 0; start <= line.size();) {
+      size_t end = line.find('\t', start);
+      std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      size_t cut = Lower(cell).find("-date");
+      if (cut != std::string::npos) return cell.substr(0, cut);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return {};
+  }
+  return {};
 }
 
 }  // namespace
@@ -357,6 +397,8 @@ std::string FormFileSelect::DocumentIn(const std::string& folder, const std::str
 std::string FormFileSelect::Description(const std::string& path) {
   const Rule rule = RuleOf(fileType_);
   if (rule == Rule::Plain) return {};
+  if (rule == Rule::Run) return TitleDescription(path);
+  if (rule == Rule::Weather) return WeatherDescription(path);
   if (!descriptions_) descriptions_ = std::make_unique<Database>();
   Database& db = *descriptions_;
   // The one template lookup of the program; a template is loaded only when it changes.
@@ -373,17 +415,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     if (table->RecordCount() > 1 && table->ValueString("Description") == "=") table->MoveNext();
     return table->ValueString("Description");
   }
-  if (rule == Rule::Weather) {
-    db.OpenRecordset("Weather Data", Fields, false);
-    std::string header = db.AddTable("Weather Data")->AddField("Date", DTString, {}, {}, {}, 0)->Alias();
-    size_t cut = Lower(header).find("-date");
-    return cut == std::string::npos ? std::string() : header.substr(0, cut);
-  }
-  auto title = db.AddTable("TITLE");
-  title->ClearFields();
-  db.OpenRecordset("TITLE", Fields, true);
-  if (title->FieldCount() < 2) return {};
-  return title->GetField({}, 2, AccessKey::ByIndex)->Name();
+  return {};
 }
 
 void FormFileSelect::UpdateList(const std::string& selectFile) {
