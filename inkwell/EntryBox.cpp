@@ -66,27 +66,73 @@ void EntryBox::SetEventLogInformation(const QString& file, const QString& mail, 
 
 // ---- Sizing ----
 
-EntryMetrics EntryBox::Metrics() const {
-  QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
-  EntryMetrics m;
-  m.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
-  m.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
-  return m;
+// The font's metrics, made again only when the font or the screen's resolution
+// changes: text is measured line by line, and building a font each time cost
+// more than the measuring.
+const EntryBox::FontMeasure& EntryBox::Measure() const {
+  const double dpi = platform::PrimaryScreen().LogicalDpiY;
+  if (!measure_ || measure_->Font != look_.Font || measure_->Dpi != dpi) {
+    measure_.emplace(FontMeasure{look_.Font, dpi, QFontMetricsF(platform::ToQFont(look_.Font, dpi)), {}, {}});
+    const QFontMetricsF& fm = measure_->Metrics;
+    measure_->Entry.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
+    measure_->Entry.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
+    for (size_t c = 0; c < measure_->Advance.size(); ++c)
+      measure_->Advance[c] = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+  }
+  return *measure_;
 }
 
-int32_t EntryBox::TextWidth(const QString& text) const {
-  QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
-  const double stop = static_cast<double>(tabSpacing_) * Metrics().Avg;
+EntryMetrics EntryBox::Metrics() const { return Measure().Entry; }
+
+// The x of each tab stop a text reaches and its width are one walk: the width of
+// the text up to a tab is where the text after it starts.
+double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const {
+  const FontMeasure& measure = Measure();
+  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
   double x = 0;
   int from = 0;
   while (true) {
     const int tab = text.indexOf(u'\t', from);
-    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    x += measure.Metrics.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
     if (tab < 0) break;
     if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+    if (atTab) atTab(tab, x);
     from = tab + 1;
   }
-  return static_cast<int32_t>(std::lround(x));
+  return x;
+}
+
+int32_t EntryBox::TextWidth(const QString& text) const {
+  return static_cast<int32_t>(std::lround(TabbedAdvance(text, {})));
+}
+
+// The widest line of a large text, without shaping every line: each line's width
+// is estimated from its characters' own advances (tabs expanded) and the widest by
+// that estimate is measured. Kerning can make another line a few pixels wider;
+// the index then raises its widest width when that line is measured on its way
+// to the screen.
+int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
+  const FontMeasure& measure = Measure();
+  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
+  const char16_t* c = reinterpret_cast<const char16_t*>(editText_.constData());
+  double widest = -1;
+  int32_t widestLine = 1;
+  for (int32_t i = 1; i <= lines.Count(); ++i) {
+    const EntryLine& line = lines.Line[static_cast<size_t>(i - 1)];
+    double x = 0;
+    for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
+      const char16_t ch = c[k];
+      if (ch == u'\t') {
+        if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+      } else if (ch < measure.Advance.size()) {
+        x += measure.Advance[ch];
+      } else {
+        x += measure.Metrics.horizontalAdvance(QChar(ch));
+      }
+    }
+    if (x > widest) widest = x, widestLine = i;
+  }
+  return lines(widestLine).Width;
 }
 
 EntryFrame EntryBox::Frame() const {
@@ -157,8 +203,33 @@ void EntryBox::RelayOut(int32_t movement) {
     geometry_.CaretShown = false;
     return;
   }
-  ComputeLayout(movement, editText_, Frame(), Metrics(), [this](const QString& t) { return TextWidth(t); }, lines_,
-                geometry_, view_);
+  // The line index is kept between layouts and follows edits (EditTextRange); it
+  // is made again when the text was replaced or the measure changed.
+  const LinesKey key{look_.Font, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
+  if (linesStale_ || !(key == linesKey_) || lines_.Text != &editText_ ||
+      lines_.Line.back().End != static_cast<int32_t>(editText_.size()) + 1) {
+    lines_ = IndexLines(editText_, [this](const QString& t) { return TextWidth(t); });
+    if (lines_.Count() <= kMeasuredLines) lines_.MeasureAll();
+    else lines_.MaxLineWidth = EstimatedMaxLineWidth(lines_);
+    linesKey_ = key;
+    linesStale_ = false;
+  }
+  ComputeLayoutOver(movement, editText_, Frame(), Metrics(), lines_.Measure, lines_, geometry_, view_);
+}
+
+void EntryBox::SetEditText(const QString& text) {
+  editText_ = text;
+  // The text shares its characters with the value; an editable box takes its own
+  // copy now, with room to grow, so that the first key on a large text does not
+  // pay for copying it.
+  if (!locked_ && editText_.size() > 65536) editText_.reserve(editText_.size() + 65536);
+  linesStale_ = true;
+}
+
+void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserted) {
+  editText_.replace(at, removed, inserted);
+  if (!linesStale_ && lines_.Text == &editText_)
+    UpdateLines(lines_, at, removed, static_cast<int32_t>(inserted.size()));
 }
 
 void EntryBox::DrawControl(int32_t movement) {
@@ -408,7 +479,7 @@ void EntryBox::SetSelText(const QString& value) {
     const int32_t len = static_cast<int32_t>(editText_.size());
     const int32_t s = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
     const int32_t e = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
-    editText_ = editText_.left(s) + value + editText_.mid(e);
+    EditTextRange(s, e - s, value);
     view_.SelStart = s;
     view_.SelLength = static_cast<int32_t>(value.size());
     textModified_ = true;

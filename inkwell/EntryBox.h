@@ -13,8 +13,10 @@
 // EntryBoxMenu.cpp (the context menu and the drop-down list).
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -363,6 +365,12 @@ class EntryBox : public ControlFrame {
   void PaintSplitBars(platform::DeviceContext& dc) const;
   void PaintButton(platform::DeviceContext& dc, int32_t border) const;
   int32_t TextWidth(const QString& text) const;
+  double TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const;
+  int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
+  // The displayed text changes only through these two: a whole new text, or a
+  // range replaced (which keeps the line index up to date).
+  void SetEditText(const QString& text);
+  void EditTextRange(int32_t at, int32_t removed, const QString& inserted);
   void ShowContextMenu(const QPoint& globalPos);
   void ItemSelected(int row);
   void UpdateList();
@@ -456,6 +464,26 @@ class EntryBox : public ControlFrame {
   EntryView view_;
   EntryLines lines_;
   EntryGeometry geometry_;
+  // The line index: a text of more lines than this has its widest line estimated
+  // instead of every line measured.
+  static constexpr int32_t kMeasuredLines = 2000;
+  struct LinesKey {
+    platform::FontSpec Font;
+    double Dpi = 0;
+    int32_t TabSpacing = 0;
+    bool operator==(const LinesKey&) const = default;
+  };
+  LinesKey linesKey_;
+  bool linesStale_ = true;
+  struct FontMeasure {
+    platform::FontSpec Font;
+    double Dpi = 0;
+    QFontMetricsF Metrics;
+    EntryMetrics Entry;
+    std::array<double, 256> Advance{};  // of the characters below 256
+  };
+  mutable std::optional<FontMeasure> measure_;
+  const FontMeasure& Measure() const;
 };
 
 }  // namespace InkWell

@@ -44,14 +44,12 @@ void Raised(DeviceContext& dc, int l, int t, int r, int b, bool sunken) {
 void EntryBox::DrawTabbed(DeviceContext& dc, int32_t x, int32_t y, const QString& text) const {
   int from = 0;
   int32_t cx = x;
-  while (from <= text.size()) {
-    const int tab = text.indexOf(u'\t', from);
-    const QString part = text.mid(from, tab < 0 ? -1 : tab - from);
-    if (!part.isEmpty()) dc.TextOut(cx, y, part);
-    if (tab < 0) break;
-    cx = x + TextWidth(text.left(tab + 1));
+  TabbedAdvance(text, [&](int tab, double at) {
+    if (tab > from) dc.TextOut(cx, y, text.mid(from, tab - from));
+    cx = x + static_cast<int32_t>(std::lround(at));  // as TextWidth of the text up to and with the tab
     from = tab + 1;
-  }
+  });
+  if (from < text.size()) dc.TextOut(cx, y, text.mid(from));
 }
 
 void EntryBox::PaintControl(DeviceContext& dc) const {
@@ -104,7 +102,12 @@ void EntryBox::PaintText(DeviceContext& dc) const {
       const PaneRect r = PaneRectangle(pane, f, geometry_, view_);
       if (r.Empty()) continue;
       dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
-      for (int32_t i = 1; i <= lines_.Count(); ++i) {
+      // Only the pane's rows are laid out and drawn.
+      const bool upper = pane <= 2;
+      const int32_t first = upper ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+      const int32_t rows = upper ? geometry_.TopPaneLines : std::max(1, geometry_.BottomPaneLines);
+      const int32_t last = std::min(lines_.Count(), first + rows - 1);
+      for (int32_t i = std::max(1, first); i <= last; ++i) {
         const int32_t top = RowTop(pane, i, f, m, geometry_, view_);
         if (top == INT32_MIN) continue;
         const EntryLine& L = lines_(i);

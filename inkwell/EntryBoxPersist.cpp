@@ -61,7 +61,7 @@ void EntryBox::InitControlProperties() {
   textPadding_ = 0;
   listId_ = 1;
   RecomputeMaxLength();
-  editText_ = MakeDisplayText();
+  SetEditText(MakeDisplayText());
 }
 
 void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
@@ -138,7 +138,7 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
     SetValueCore(value, false, false);
   }
   canUndo_ = false;
-  editText_ = MakeDisplayText();
+  SetEditText(MakeDisplayText());
 }
 
 void EntryBox::WriteControlProperties(platform::PropertyBag& bag) const {
