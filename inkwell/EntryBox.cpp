@@ -41,8 +41,8 @@ EntryBox::EntryBox(QWidget* parent)
   std::string& point = InkWellContext().DecimalPoint;
   if (point.size() != 1 || point[0] != '.') point.assign(1, '.');
   listListener_.Box = this;
-  font_.Name = QStringLiteral("MS Sans Serif");
-  font_.Size = 8;
+  look_.Font.Name = QStringLiteral("MS Sans Serif");
+  look_.Font.Size = 8;
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
   setFocusPolicy(Qt::StrongFocus);
@@ -71,8 +71,8 @@ void EntryBox::SetEventLogInformation(const QString& file, const QString& mail, 
 // more than the measuring.
 const EntryBox::FontMeasure& EntryBox::Measure() const {
   const double dpi = platform::PrimaryScreen().LogicalDpiY;
-  if (!measure_ || measure_->Font != font_ || measure_->Dpi != dpi) {
-    measure_.emplace(FontMeasure{font_, dpi, QFontMetricsF(platform::ToQFont(font_, dpi)), {}, {}});
+  if (!measure_ || measure_->Font != look_.Font || measure_->Dpi != dpi) {
+    measure_.emplace(FontMeasure{look_.Font, dpi, QFontMetricsF(platform::ToQFont(look_.Font, dpi)), {}, {}});
     const QFontMetricsF& fm = measure_->Metrics;
     measure_->Entry.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
     measure_->Entry.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
@@ -139,7 +139,7 @@ EntryFrame EntryBox::Frame() const {
   EntryFrame f;
   f.ClientWidth = width();
   f.ClientHeight = height();
-  f.BorderSize = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  f.BorderSize = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   f.TextPadding = textPadding_;
   // A native line edit keeps its text 2 pixels inside its frame; padding the host
   // asked for counts toward those 2 pixels.
@@ -152,12 +152,12 @@ EntryFrame EntryBox::Frame() const {
 }
 
 void EntryBox::LayoutControl() {
-  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   buttonPixelWidth_ = 0;
   if (entryType_ == Check) {
     if (autoResize_) resize(17, 17);
   } else {
-    QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+    QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
     int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
     if (HasButton()) {
       if (buttonDisplay_ == Caption) h += 4;
@@ -205,7 +205,7 @@ void EntryBox::RelayOut(int32_t movement) {
   }
   // The line index is kept between layouts and follows edits (EditTextRange); it
   // is made again when the text was replaced or the measure changed.
-  const LinesKey key{font_, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
+  const LinesKey key{look_.Font, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
   if (linesStale_ || !(key == linesKey_) || lines_.Text != &editText_ ||
       lines_.Line.back().End != static_cast<int32_t>(editText_.size()) + 1) {
     lines_ = IndexLines(editText_, [this](const QString& t) { return TextWidth(t); });
@@ -503,12 +503,14 @@ void EntryBox::SetAlignment(int32_t value) {
 }
 
 void EntryBox::SetBackColor(ColorValue value) {
-  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { Store(backColor_, value, "BackColor", [&] { DrawControl(MTNone); }); });
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::BackColor, value, "BackColor", [&] { DrawControl(MTNone); }); });
 }
 
 void EntryBox::SetForeColor(ColorValue value) {
+  // Reported before the redraw.
   Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] {
-    if (Store(foreColor_, value, "ForeColor", {})) DrawControl(MTNone);
+    if (SetAppearance(look_, &Appearance::ForeColor, value, "ForeColor", [] {})) DrawControl(MTNone);
   });
 }
 
@@ -518,13 +520,14 @@ void EntryBox::SetBorderColor(ColorValue value) {
 }
 
 void EntryBox::SetBorderStyle(BorderStyleEnum value) {
-  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")}, [&] { Store(borderStyle_, value, "BorderStyle", [&] { Resize(); }); });
+  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
+          [&] { SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", [&] { Resize(); }); });
 }
 
 void EntryBox::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] {
     if (value < 0) return;
-    Store(borderWidth_, value, "BorderWidth", [&] { Resize(); });
+    SetAppearance(look_, &Appearance::BorderWidth, value, "BorderWidth", [&] { Resize(); });
   });
 }
 
@@ -551,29 +554,30 @@ void EntryBox::SetTextPadding(int32_t value) {
 
 void EntryBox::SetFont(const platform::FontSpec& value) {
   Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
-    if (ValueReady()) Resize();
-    emit PropertyChanged(QStringLiteral("Font"));
+    SetAppearance(look_, &Appearance::Font, value, "Font", [&] { if (ValueReady()) Resize(); }, Compare::Always);
   });
 }
 
-template <class T>
-void EntryBox::SetFontPart(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  if (ValueReady()) Resize();
+// The font shortcuts lay out again but report no change.
+template <class T, class U>
+void EntryBox::SetFontShortcut(T platform::FontSpec::*part, U value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(look_, part, value, nullptr, [&] { if (ValueReady()) Resize(); }); });
 }
 
-void EntryBox::SetFontBold(bool v) { SetFontPart(font_.Bold, v); }
-void EntryBox::SetFontItalic(bool v) { SetFontPart(font_.Italic, v); }
-void EntryBox::SetFontName(const QString& v) { SetFontPart(font_.Name, v); }
-void EntryBox::SetFontSize(float v) { SetFontPart(font_.Size, static_cast<double>(v)); }
-void EntryBox::SetFontStrikethru(bool v) { SetFontPart(font_.Strikethrough, v); }
-void EntryBox::SetFontUnderline(bool v) { SetFontPart(font_.Underline, v); }
+void EntryBox::SetFontBold(bool v) { SetFontShortcut(&platform::FontSpec::Bold, v, "FontBold"); }
+void EntryBox::SetFontItalic(bool v) { SetFontShortcut(&platform::FontSpec::Italic, v, "FontItalic"); }
+void EntryBox::SetFontName(const QString& v) {
+  Trapped("FontName", {Arg(v.toStdString())},
+          [&] { SetFontPart(look_, &platform::FontSpec::Name, v, nullptr, [&] { if (ValueReady()) Resize(); }); });
+}
+void EntryBox::SetFontSize(float v) { SetFontShortcut(&platform::FontSpec::Size, static_cast<double>(v), "FontSize"); }
+void EntryBox::SetFontStrikethru(bool v) { SetFontShortcut(&platform::FontSpec::Strikethrough, v, "FontStrikethru"); }
+void EntryBox::SetFontUnderline(bool v) { SetFontShortcut(&platform::FontSpec::Underline, v, "FontUnderline"); }
 
 void EntryBox::SetMousePointer(int16_t value) {
   Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    Store(mousePointer_, value, "MousePointer", [&] {
+    // Compared like the other properties; the default pointer over a box is the text beam.
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", [&] {
       WidgetPack::ApplyMousePointer(*this, value == 0 ? int16_t{3} : value, nullptr);
     });
   });
@@ -879,7 +883,7 @@ void EntryBox::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMove(button, shift, x, y);
   Trapped("UserControl_MouseMove", {}, [&] {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
-    if (mousePointer_ == 0) {
+    if (look_.MousePointer == 0) {
       // The default pointer follows the area under the mouse.
       Qt::CursorShape shape = Qt::IBeamCursor;
       const int split = SplitHit(px, py);

@@ -143,15 +143,15 @@ class EntryBox : public ControlFrame {
   // ---- Appearance ----
   int32_t Alignment() const { return alignment_; }
   void SetAlignment(int32_t value);
-  ColorValue BackColor() const { return backColor_; }
+  ColorValue BackColor() const { return look_.BackColor; }
   void SetBackColor(ColorValue value);
-  ColorValue ForeColor() const { return foreColor_; }
+  ColorValue ForeColor() const { return look_.ForeColor; }
   void SetForeColor(ColorValue value);
   ColorValue BorderColor() const { return borderColor_; }
   void SetBorderColor(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   bool AutoResize() const { return autoResize_; }
   void SetAutoResize(bool value);
@@ -159,21 +159,21 @@ class EntryBox : public ControlFrame {
   void SetEnabled(bool value);
   int32_t TextPadding() const { return textPadding_; }
   void SetTextPadding(int32_t value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return look_.Font.Bold; }
   void SetFontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return look_.Font.Italic; }
   void SetFontItalic(bool value);
-  QString FontName() const { return font_.Name; }
+  QString FontName() const { return look_.Font.Name; }
   void SetFontName(const QString& value);
-  float FontSize() const { return static_cast<float>(font_.Size); }
+  float FontSize() const { return static_cast<float>(look_.Font.Size); }
   void SetFontSize(float value);
-  bool FontStrikethru() const { return font_.Strikethrough; }
+  bool FontStrikethru() const { return look_.Font.Strikethrough; }
   void SetFontStrikethru(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return look_.Font.Underline; }
   void SetFontUnderline(bool value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
   bool FocusResponse() const { return focusResponse_; }
   void SetFocusResponse(bool value);
@@ -259,7 +259,7 @@ class EntryBox : public ControlFrame {
   // Whether an out-of-range prompt is scheduled.
   bool PromptPending() const { return promptPending_; }
   // Draws the control into an image now (tests and the gallery).
-  QImage Snapshot() const { return RenderImage(1.0); }
+  QImage Snapshot() { return RenderImage(1.0); }
 
   // The event log settings of InkWell.
   void SetEventLogInformation(const QString& file = {}, const QString& mail = {}, const QString& app = {});
@@ -347,8 +347,8 @@ class EntryBox : public ControlFrame {
   void Resize();
   template <class T>
   bool Store(T& field, const T& value, const char* name, const std::function<void()>& effect);
-  template <class T>
-  void SetFontPart(T& field, const T& value);
+  template <class T, class U>
+  void SetFontShortcut(T platform::FontSpec::*part, U value, const char* name);
   void RecheckNull(const char* name);
   void SetViewProperty(int32_t EntryView::*field, int32_t value, const char* name);
   void SetViewSwitch(bool EntryView::*field, bool value, const char* name);
@@ -419,14 +419,12 @@ class EntryBox : public ControlFrame {
   int32_t enterAction_ = KAExitControl, tabAction_ = KAExitControl;
   bool enterSelectAll_ = true;
   int32_t alignment_ = 34;
-  ColorValue backColor_ = 0x80000005u, foreColor_ = 0x80000008u, borderColor_ = 0x8000000Fu;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
-  int32_t borderWidth_ = 2;
+  // Font, window colours, a sunken border two pixels wide, mouse pointer.
+  Appearance look_{platform::FontSpec{}, 0x80000008u, 0x80000005u, BorderStyleEnum::Sunken, 2, 0, nullptr};
+  ColorValue borderColor_ = 0x8000000Fu;
   bool autoResize_ = false;
   bool enabled_ = true;
   int32_t textPadding_ = 0;
-  platform::FontSpec font_;
-  int16_t mousePointer_ = 0;
   bool focusResponse_ = true, showFocus_ = true;
   int32_t buttonDisplay_ = Default;
   QString buttonCaption_;

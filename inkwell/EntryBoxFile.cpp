@@ -144,7 +144,7 @@ void EntryBox::PrintData(QPrinter* printer, bool Selection) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     QPainter painter(printer);
-    painter.setFont(platform::ToQFont(font_, printer->logicalDpiY()));
+    painter.setFont(platform::ToQFont(look_.Font, printer->logicalDpiY()));
     const QFontMetrics fm(painter.font());
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     const int tab = std::max(1, tabSpacing_) * std::max(1, fm.averageCharWidth());
