@@ -203,6 +203,21 @@ QPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
   return std::exchange(position_, QPoint(x, y));
 }
 
+// The raster engine draws a one-pixel flat-capped line along its major axis in
+// increasing order, setting the first pixel and leaving out the last. A line
+// running the other way is drawn from its end, moved one pixel back along the
+// major axis (both axes for a diagonal), so that its start pixel is set and its
+// end pixel left out.
+QLine DeviceContext::OnePixelLine(QPoint from, QPoint to) {
+  const int dx = to.x() - from.x(), dy = to.y() - from.y();
+  const int length = std::max(std::abs(dx), std::abs(dy));
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const bool reversed = xMajor ? dx < 0 : dy < 0;
+  if (!reversed) return QLine(from, to);
+  QPoint shift(std::abs(dx) == length ? (dx < 0 ? 1 : -1) : 0, std::abs(dy) == length ? (dy < 0 ? 1 : -1) : 0);
+  return QLine(to + shift, from + shift);
+}
+
 void DeviceContext::StrokeLine(QPoint from, QPoint to) {
   if (from == to || pen_.Style == PenLineStyleEnum::Invisible) return;
   QPen pen = MakeQPen(false);
@@ -218,20 +233,7 @@ void DeviceContext::StrokeLine(QPoint from, QPoint to) {
   auto draw = [&](const QPen& linePen) {
     painter_.setPen(linePen);
     if (dpr_ == 1) {
-      // The raster engine draws a one-pixel flat-capped line along its major axis
-      // in increasing order, setting the first pixel and leaving out the last. A
-      // line running the other way is drawn from its end, moved one pixel back
-      // along the major axis (both axes for a diagonal), so that its start pixel
-      // is set and its end pixel left out.
-      int dx = to.x() - from.x(), dy = to.y() - from.y();
-      bool xMajor = std::abs(dx) >= std::abs(dy);
-      bool reversed = xMajor ? dx < 0 : dy < 0;
-      if (reversed) {
-        QPoint shift(std::abs(dx) == length ? (dx < 0 ? 1 : -1) : 0, std::abs(dy) == length ? (dy < 0 ? 1 : -1) : 0);
-        painter_.drawLine(to + shift, from + shift);
-      } else {
-        painter_.drawLine(from, to);
-      }
+      painter_.drawLine(OnePixelLine(from, to));
     } else {
       // At a device pixel ratio the line is a one-unit band along the pixel row or
       // column, from the start pixel's edge to the end pixel's edge.
@@ -260,6 +262,22 @@ void DeviceContext::LineTo(int32_t x, int32_t y) {
 
 void DeviceContext::Polyline(const std::vector<QPoint>& points) {
   if (points.empty()) return;
+  if (dpr_ == 1 && pen_.Style == PenLineStyleEnum::Solid && PenPixels() <= 1 && points.size() > 2) {
+    // A solid one-pixel pen: the segments in one call, each drawn by the rule of
+    // a single line (the raster engine strokes every line of a batch on its own,
+    // as it strokes a single one), so a long polyline costs no call a segment.
+    std::vector<QLine> lines;
+    lines.reserve(points.size() - 1);
+    QPoint from = LogicalToDevice(points[0].x(), points[0].y());
+    for (size_t i = 1; i < points.size(); ++i) {
+      const QPoint to = LogicalToDevice(points[i].x(), points[i].y());
+      if (to != from) lines.push_back(OnePixelLine(from, to));
+      from = to;
+    }
+    painter_.setPen(MakeQPen(false));
+    painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    return;
+  }
   QPoint saved = position_;
   double savedOffset = styleOffset_;
   MoveTo(points[0].x(), points[0].y());

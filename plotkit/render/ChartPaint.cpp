@@ -375,7 +375,6 @@ std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, co
     const bool stacked = StackedOn(chart, s);
     SeriesDrawing& d = drawings.emplace_back();
     d.Made = SettingsOf(s, stacked);
-    d.Reduced = reduce;
     auto source = ChartData::SourceOf(s, chart, state.DataRecordSource);
     if (!source) continue;
     const int side = s.YAxis == 1 ? 0 : 1;
@@ -386,8 +385,10 @@ std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, co
     ChartData::SeriesWalk walk = walkSeries(series, source, xm.Minimum, xm.Maximum, stacked, base[side]);
     if (!walk.Walked) continue;
     d.Walked = true;
+    d.Reduced = reduce;
     if (s.FillStyle != PlotStyle::FillTransparent && !walk.Path.empty()) {
-      d.Fill = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{}, xm, m, plot);
+      d.Fill = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{}, xm, m, plot,
+                                           reduce);
       if (d.Fill.size() <= 1) d.Fill.clear();
     }
     if (s.BarWidth > 0) {
@@ -399,8 +400,12 @@ std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, co
                                             s.LineStyle == PlotStyle::PenSolid ||
                                                 s.LineStyle == PlotStyle::PenInvisible);
     }
-    if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty())
-      d.Pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot, reduce);
+    if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty()) {
+      // A styled one-pixel pen runs its pattern on along the whole line, so
+      // only a solid line is reduced (a wider pen of any style is solid).
+      const bool solid = s.LineStyle == PlotStyle::PenSolid || MulDiv(RoundEven(s.LineWidth), ppi, 72) > 1;
+      d.Pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot, reduce && solid);
+    }
     if (s.MarkerStyle != 0 && s.MarkerSize > 0) {
       for (const ValuePoint& v : walk.Markers) {
         int32_t x = xm.DeviceX(v.X), y = m.DeviceY(v.Y);
@@ -452,21 +457,8 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
     if (!d.Pieces.empty()) {
       int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);
       PenScope pen(dc, MakePen(s.LineStyle, width, s.LineColor));
-      // A reduced solid one-pixel line of one pixel per unit is stroked in one
-      // call a piece; it paints every vertex and leaves out the last pixel as the
-      // segment by segment way does, which the full line takes.
-      bool onePixel = d.Reduced && s.LineStyle == PlotStyle::PenSolid && width <= 1 &&
-                      dc.Image().devicePixelRatio() == 1;
-      if (onePixel) {
-        QPainter& painter = dc.Painter();
-        painter.setPen(QPen(platform::ToQColor(s.LineColor), 0));
-        painter.setBrush(Qt::NoBrush);
-      }
       for (const auto& piece : d.Pieces) {
-        if (onePixel)
-          dc.Painter().drawPolyline(piece.data(), static_cast<int>(piece.size()));
-        else
-          dc.Polyline(piece);
+        dc.Polyline(piece);
         dc.SetPixel(piece.back().x(), piece.back().y(), s.LineColor);
       }
     }

@@ -147,15 +147,16 @@ std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
 }
 
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
-                                const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+                                const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
   std::vector<QPoint> series;
   for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
-  std::vector<QPoint> polygon = CompressColumns(series);
+  std::vector<QPoint> polygon = reduce ? CompressColumns(series) : std::move(series);
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
     std::vector<QPoint> closing;
     for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
-    for (const QPoint& q : CompressColumns(closing)) polygon.push_back(q);
+    if (reduce) closing = CompressColumns(closing);
+    for (const QPoint& q : closing) polygon.push_back(q);
   } else {
     int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
     QPoint first = polygon.front(), last = polygon.back();

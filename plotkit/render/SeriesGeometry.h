@@ -44,8 +44,10 @@ struct Plot {
 // last point: a polyline through them paints the same pixels.
 std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points);
 
+// The fill under a series (down to its base, or to the reference line), its
+// runs on one pixel column compressed when `reduce`.
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
-                                const ScaleMapping& x, const ScaleMapping& y, const Plot& plot);
+                                const ScaleMapping& x, const ScaleMapping& y, const Plot& plot, bool reduce = true);
 
 std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base,
                                       bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
