@@ -266,16 +266,36 @@ void DeviceContext::Polyline(const std::vector<QPoint>& points) {
     // A solid one-pixel pen: the segments in one call, each drawn by the rule of
     // a single line (the raster engine strokes every line of a batch on its own,
     // as it strokes a single one), so a long polyline costs no call a segment.
-    std::vector<QLine> lines;
-    lines.reserve(points.size() - 1);
-    QPoint from = LogicalToDevice(points[0].x(), points[0].y());
-    for (size_t i = 1; i < points.size(); ++i) {
-      const QPoint to = LogicalToDevice(points[i].x(), points[i].y());
-      if (to != from) lines.push_back(OnePixelLine(from, to));
-      from = to;
+    // A run of segments up and down one pixel column that another segment
+    // follows paints every pixel between its highest and lowest point (each
+    // segment its start pixel, the next one its end pixel): one rectangle.
+    std::vector<QPoint> device;
+    device.reserve(points.size());
+    for (const QPoint& p : points) {
+      const QPoint d = LogicalToDevice(p.x(), p.y());
+      if (device.empty() || device.back() != d) device.push_back(d);
     }
-    painter_.setPen(MakeQPen(false));
-    painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    std::vector<QLine> lines;
+    lines.reserve(device.size());
+    const QColor color = ToQColor(pen_.Color);
+    size_t i = 0;
+    while (i + 1 < device.size()) {
+      size_t j = i;
+      while (j + 1 < device.size() && device[j + 1].x() == device[i].x()) ++j;
+      if (j > i && j + 1 < device.size()) {
+        int32_t top = device[i].y(), bottom = top;
+        for (size_t k = i; k <= j; ++k) top = std::min(top, device[k].y()), bottom = std::max(bottom, device[k].y());
+        painter_.fillRect(QRect(device[i].x(), top, 1, bottom - top + 1), color);
+      } else {
+        for (size_t k = i; k < j; ++k) lines.push_back(OnePixelLine(device[k], device[k + 1]));
+      }
+      if (j + 1 < device.size()) lines.push_back(OnePixelLine(device[j], device[j + 1]));
+      i = j + 1;
+    }
+    if (!lines.empty()) {
+      painter_.setPen(MakeQPen(false));
+      painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
     return;
   }
   QPoint saved = position_;

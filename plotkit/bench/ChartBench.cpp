@@ -74,21 +74,35 @@ void Run(int days, int frames) {
   std::vector<double> redraws;
   for (int i = 0; i < 5; ++i) (void)control.RenderImage(1);
   for (int i = 0; i < frames; ++i) redraws.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
-  // The same frames without the series: the axes, texts and background alone.
-  std::vector<int32_t> styles;
+  // Where the time of a frame goes: each series drawn alone, then none.
+  struct Look {
+    std::shared_ptr<Series> series;
+    int32_t lineStyle;
+    double barWidth;
+  };
+  std::vector<Look> looks;
   for (int c = 1; c <= control.NumberCharts(); ++c)
     for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) {
       auto s = control.Chart(c)->Series(i);
-      styles.push_back(s->LineStyle);
-      styles.push_back(static_cast<int32_t>(s->BarWidth));
-      s->LineStyle = PlotStyle::PenInvisible;
-      s->BarWidth = 0;
+      looks.push_back({s, s->LineStyle, s->BarWidth});
     }
-  control.RefreshChart();
-  std::vector<double> bare;
-  for (int i = 0; i < std::max(frames / 3, 1); ++i) bare.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
+  auto show = [&](int only) {
+    for (size_t k = 0; k < looks.size(); ++k) {
+      const bool on = static_cast<int>(k) == only;
+      looks[k].series->LineStyle = on ? looks[k].lineStyle : PlotStyle::PenInvisible;
+      looks[k].series->BarWidth = on ? looks[k].barWidth : 0;
+    }
+    control.RefreshChart();
+    (void)control.RenderImage(1);
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(frames / 3, 1); ++i) ms.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
+    return Summary(ms);
+  };
+  std::vector<Figures> alone;
+  for (size_t k = 0; k < looks.size(); ++k) alone.push_back(show(static_cast<int>(k)));
+  Figures empty = show(-1);
 
-  Figures first = Summary(firsts), redraw = Summary(redraws), empty = Summary(bare);
+  Figures first = Summary(firsts), redraw = Summary(redraws);
   std::printf("%d days x 3 series (bars, a spiky line, a line), %dx%d pixels, processor time of one core\n", days,
               width, height);
   std::printf("  making the record set             %8.1f ms\n", making);
@@ -96,6 +110,9 @@ void Run(int days, int frames) {
               first.worst);
   std::printf("  redraw                            median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
               redraw.median, redraw.worst, redraw.best, frames);
+  const char* names[] = {"precipitation bars", "runoff (spiky line)", "soil water line"};
+  for (size_t k = 0; k < alone.size() && k < 3; ++k)
+    std::printf("  redraw with only the %-20s median %7.2f ms\n", names[k], alone[k].median);
   std::printf("  redraw without the series         median %7.2f ms, worst %7.2f ms\n", empty.median, empty.worst);
   std::printf("  aim: redraw median <= 8 ms (%s), worst <= 16 ms (%s)\n", redraw.median <= 8 ? "met" : "MISSED",
               redraw.worst <= 16 ? "met" : "MISSED");

@@ -450,9 +450,22 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
       dc.Polygon(d.Fill);
     }
     if (!d.Bars.empty()) {
-      PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
-      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
-      for (const auto& bar : d.Bars) dc.Polygon(bar);
+      const bool outlined = s.LineStyle == PlotStyle::PenSolid;
+      if (d.Reduced && s.BarFillStyle == PlotStyle::FillSolid && (outlined || s.LineStyle == PlotStyle::PenInvisible)) {
+        // A solid bar in the colour of its outline is a rectangle of that
+        // colour: with the outline it covers its corners' pixels, without it
+        // the pixels inside its edges (the right and bottom edge left out).
+        const int32_t grow = outlined ? 1 : 0;
+        for (const auto& bar : d.Bars) {
+          const int32_t xl = bar[0].x(), xr = bar[2].x();
+          const int32_t top = std::min(bar[0].y(), bar[1].y()), bottom = std::max(bar[0].y(), bar[1].y());
+          dc.FillRect({xl, top, xr + grow, bottom + grow}, Brush{FillStyleEnum::Solid, s.BarColor});
+        }
+      } else {
+        PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
+        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
+        for (const auto& bar : d.Bars) dc.Polygon(bar);
+      }
     }
     if (!d.Pieces.empty()) {
       int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);

@@ -94,6 +94,11 @@ const Dressing kDressings[] = {
        s.SetLine(0, PlotStyle::PenInvisible, 1);
        s.SetBar(0xC04000, PlotStyle::FillSolid, 2);
      }},
+    {"outlined solid bars", "Precipitation",
+     [](Series& s) {
+       s.SetLine(0xC04000, PlotStyle::PenSolid, 1);
+       s.SetBar(0xC04000, PlotStyle::FillSolid, 1);
+     }},
     {"hatched bars", "Precipitation",
      [](Series& s) {
        s.SetLine(0x404040, PlotStyle::PenSolid, 1);
@@ -130,6 +135,32 @@ TEST_P(ReducedSeries, PaintTheSamePixelsAsTheFullSeries) {
 
 INSTANTIATE_TEST_SUITE_P(Antialiasing, ReducedSeries, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("On") : std::string("Off"); });
+
+// A solid one-pixel polyline, which is drawn in one batch, paints what its
+// segments drawn one by one paint.
+TEST(ReducedSeriesGeometry, PolylinePaintsWhatItsSegmentsPaint) {
+  std::vector<QPoint> points;
+  unsigned seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int column = i / 6 + (i % 97 == 0 ? 3 : 0);
+    points.emplace_back(column % 400 + (i / 2400) * 3, static_cast<int>((seed >> 16) % 200) - 20);
+  }
+  auto draw = [&](bool batch) {
+    QImage image(420, 180, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    platform::DeviceContext dc(image);
+    dc.SelectPen(platform::Pen{PenLineStyleEnum::Solid, 0, 0x2020D0});
+    if (batch) {
+      dc.Polyline(points);
+    } else {
+      dc.MoveTo(points[0].x(), points[0].y());
+      for (size_t i = 1; i < points.size(); ++i) dc.LineTo(points[i].x(), points[i].y());
+    }
+    return image;
+  };
+  EXPECT_EQ(DifferentPixels(draw(true), draw(false)), 0);
+}
 
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {
   WidgetPackTest::UseTestScreen();
