@@ -64,6 +64,7 @@ void Run(int days, int frames) {
 
   // The first frame after a data change: the charts processed again, then drawn.
   std::vector<double> firsts;
+  (void)control.RenderImage(1);  // fonts and caches warm
   for (int i = 0; i < 20; ++i) {
     firsts.push_back(Milliseconds([&] {
       control.InitilizeCharts();
@@ -74,6 +75,15 @@ void Run(int days, int frames) {
   std::vector<double> redraws;
   for (int i = 0; i < 5; ++i) (void)control.RenderImage(1);
   for (int i = 0; i < frames; ++i) redraws.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
+  // What the frames hand to the device: line segments and bars against the days.
+  size_t segments = 0, bars = 0;
+  for (const ChartBox& box : control.LastLayout().Charts)
+    for (const auto& d : box.Series) {
+      for (const auto& piece : d.Pieces) segments += piece.size() - 1;
+      bars += d.Bars.size();
+    }
+  const int columns = control.LastLayout().Charts.empty() ? 0 : control.LastLayout().Charts[0].PlotWidth + 1;
+
   // Where the time of a frame goes: each series drawn alone, then none.
   struct Look {
     std::shared_ptr<Series> series;
@@ -110,6 +120,8 @@ void Run(int days, int frames) {
               first.worst);
   std::printf("  redraw                            median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
               redraw.median, redraw.worst, redraw.best, frames);
+  std::printf("  drawn a frame: %zu line segments (2 lines of %d days) and %zu bars (of %d) on %d plot columns\n",
+              segments, days, bars, days, columns);
   const char* names[] = {"precipitation bars", "runoff (spiky line)", "soil water line"};
   for (size_t k = 0; k < alone.size() && k < 3; ++k)
     std::printf("  redraw with only the %-20s median %7.2f ms\n", names[k], alone[k].median);
