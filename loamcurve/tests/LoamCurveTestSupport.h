@@ -58,10 +58,8 @@ inline void SaveScreenshots(QWidget& widget, const QString& name) {
   QFont large = font;
   large.setPointSize(14);
   QApplication::setFont(large);
-  widget.adjustSize();
   platform::guitest::SaveTestScreenshot(platform::guitest::Grab(widget), "loamcurve", name + "-large");
   QApplication::setFont(font);
-  widget.adjustSize();
 }
 
 }  // namespace LoamCurveTest
