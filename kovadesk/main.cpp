@@ -13,6 +13,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/SingleInstance.h"
+#include "kovadesk/soilwater/SoilWaterWindows.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ namespace {
 // makes its command say that this version has no such window yet.
 void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
+  SoilWater::RegisterSoilWaterWindows();
 }
 
 int Usage(const char* problem) {

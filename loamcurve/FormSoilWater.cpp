@@ -237,6 +237,7 @@ void FormSoilWater::SaveAs(Kind kind) {
   const QString name = kind == Kind::Chart ? "Chart" : kind == Kind::Data ? "Data" : "Image";
   QString& fileName = kind == Kind::Chart ? chartFileName_ : kind == Kind::Data ? dataFileName_ : imageFileName_;
   const QStringList filters = kind == Kind::Data ? TextFilters() : BitmapFilters();
+  if (kind == Kind::Data) dataWritten_ = false;
   const QString chosen =
       ChooseSaveFile ? ChooseSaveFile(name, filters, fileName) : DefaultChooseSaveFile(name, filters, fileName);
   if (chosen.isEmpty()) return;
@@ -281,6 +282,7 @@ QByteArray FormSoilWater::PropertyTable(const LoamView::SoilWaterControl& header
 }
 
 void FormSoilWater::SaveData() {
+  dataWritten_ = false;
   Trapped("SaveData", {}, [&] {
     if (dataFileName_.isEmpty()) {
       SaveAs(Kind::Data);
@@ -290,6 +292,7 @@ void FormSoilWater::SaveData() {
     int error = 0;
     if (!FileUtilities::ReplaceFile(dataFileName_.toStdString(), std::string_view(table.data(), table.size()), &error))
       throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " + dataFileName_.toStdString());
+    dataWritten_ = true;
   });
 }
 

@@ -84,6 +84,8 @@ class FormSoilWater : public QWidget {
   QString ChartFileName() const { return chartFileName_; }
   QString DataFileName() const { return dataFileName_; }
   QString ImageFileName() const { return imageFileName_; }
+  // Whether the last Save or Save As of the property table wrote the file.
+  bool DataWritten() const { return dataWritten_; }
   // The minimum size in twips: 7920 x 5925, plus the button row while it is shown.
   QSize MinimumTwips() const;
 
@@ -123,6 +125,7 @@ class FormSoilWater : public QWidget {
   bool apply_ = false;
   bool buttonsShown_ = false;
   bool unloaded_ = false;  // FormUnloading is raised once
+  bool dataWritten_ = false;
   QString chartFileName_, dataFileName_, imageFileName_;
   int32_t chartBitmapWidth_ = 0, chartBitmapHeight_ = 0;  // pixels; 0: not chosen yet
   int32_t imageBitmapWidth_ = 0, imageBitmapHeight_ = 0;

@@ -169,10 +169,12 @@ TEST_F(MDIFormSoilWaterTest, HelpWithNoWindowOpensOneAndThePage) {
   };
   main->Item("MenuHelpContents")->trigger();
   EXPECT_EQ(FormSoilWater::OpenWindows().size(), 1);
-  ASSERT_EQ(opened.size() + messages.size(), 1);
-  if (!opened.isEmpty()) {
-    EXPECT_TRUE(opened.first().toLocalFile().endsWith("/LoamCurve/index.html"));
-  }
+  ASSERT_EQ(opened.size(), 1) << messages.join('\n').toStdString();
+  EXPECT_TRUE(opened.first().toLocalFile().endsWith("/LoamCurve/index.html"));
+  EXPECT_TRUE(QFile::exists(opened.first().toLocalFile()));
+  main->Item("MenuHelpSearch")->trigger();
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_TRUE(opened.last().toLocalFile().endsWith("/LoamCurve/search.html"));
 }
 
 TEST_F(MDIFormSoilWaterTest, ClearEventLogRemovesTheLogAndSaysWhenItCannot) {
