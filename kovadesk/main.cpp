@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.DataRoot.empty()) options.DataRoot = Shell::DefaultDataRoot();
-  options.ShippedData = Shell::ShippedDataFolder(
-      QDir(QApplication::applicationDirPath() + "/../share/kova").absolutePath().toStdString());
+  options.ShippedData = Shell::ShippedDataFolder();
 
   LibraryContext& program = ProgramContext();
   program.FileName = "KOVA";

@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "commongui/MdiArrange.h"
+#include "commongui/MenuIcons.h"
 #include "common/Errors.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "common/FileUtilities.h"
@@ -108,7 +109,7 @@ QAction* MDIFormMain::AddItem(QMenu* menu, const std::string& name, const QStrin
   QAction* action = menu->addAction(caption);
   action->setObjectName(Q(name));
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-  if (!icon.isEmpty()) action->setIcon(QIcon(":/kova/icons/" + icon + ".svg"));
+  if (!icon.isEmpty()) action->setIcon(CommonGui::MenuIcon(icon));
   items_[name] = action;
   return action;
 }
@@ -343,7 +344,7 @@ void MDIFormMain::BuildToolBar() {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(QIcon(QString(":/kova/icons/") + button.Icon + ".svg"), button.Tip);
+    QAction* action = toolBar_->addAction(CommonGui::MenuIcon(button.Icon), button.Tip);
     action->setToolTip(button.Tip);
     action->setObjectName(QString("TBGeneral_") + button.Key);
     std::string key = button.Key;

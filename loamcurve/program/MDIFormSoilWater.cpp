@@ -4,8 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -15,19 +13,20 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QUrl>
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "commongui/DataFolders.h"
 #include "commongui/ErrorReport.h"
+#include "commongui/HelpPages.h"
 #include "commongui/MdiArrange.h"
+#include "commongui/MenuIcons.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/program/CommandLine.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
 #include "loamview/SoilWaterControl.h"
 
 // The menu pictures live in the program library's resources.
-static void InitResources() { Q_INIT_RESOURCE(loamcurve); }
 
 namespace LoamCurve {
 
@@ -47,10 +46,9 @@ const QStringList& MDIFormSoilWater::DocumentItems() {
 
 MDIFormSoilWater::MDIFormSoilWater(SoilWaterGlobals& globals, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), globals_(globals) {
-  InitResources();
   setObjectName("MDIFormSoilWater");
   setWindowTitle("Loam Curve ");
-  setWindowIcon(QIcon(":/loamcurve/icons/TextureTriangle.svg"));
+  setWindowIcon(CommonGui::MenuIcon("TextureTriangle"));
   area_ = new QMdiArea(this);
   area_->setBackground(palette().brush(QPalette::Dark));
   setCentralWidget(area_);
@@ -81,7 +79,7 @@ QAction* MDIFormSoilWater::Add(QMenu* menu, const char* name, const QString& cap
 QAction* MDIFormSoilWater::Item(const QString& name) const { return findChild<QAction*>(name); }
 
 void MDIFormSoilWater::BuildMenus() {
-  auto icon = [](const char* name) { return QIcon(QString(":/loamcurve/icons/%1.svg").arg(name)); };
+  auto icon = [](const char* name) { return CommonGui::MenuIcon(name); };
   auto route = [this](const char* procedure, void (FormSoilWater::*member)()) {
     return [this, procedure, member] {
       Trapped(procedure, [&] {
@@ -318,29 +316,16 @@ FormSoilWater& MDIFormSoilWater::HelpForm() {
 }
 
 QString MDIFormSoilWater::HelpFolder() {
-  const QString installed = QCoreApplication::applicationDirPath() + "/../share/kova/Help/LoamCurve";
-  if (QFileInfo(installed + "/index.html").exists()) return QDir::cleanPath(installed);
-#ifdef KOVA_SOURCE_HELP_DIR
-  return QStringLiteral(KOVA_SOURCE_HELP_DIR);
-#else
-  return QDir::cleanPath(installed);
-#endif
+  return QString::fromStdString(CommonGui::ShippedDataFolder()) + "/Help/LoamCurve";
 }
 
 void MDIFormSoilWater::OpenHelpPage(const QString& page) {
   // The panel asks for "contents", "index" or "search"; the pages are Kova's own.
   const QString name = page == "search" ? "search.html" : page == "index" ? "index.html#topics" : "index.html";
-  const QString file = HelpFolder() + "/" + name.section('#', 0, 0);
-  QUrl url = QUrl::fromLocalFile(file);
-  if (name.contains('#')) url.setFragment(name.section('#', 1));
-  if (!QFileInfo::exists(file)) {
-    const QString text = "The help page " + file + " is not installed.";
+  CommonGui::OpenHelpPage(HelpFolder(), name, [this](const QString& text) {
     if (ShowMessage) ShowMessage(text);
     else QMessageBox::information(this, globals_.AppName(), text);
-    return;
-  }
-  if (OpenUrl) OpenUrl(url);
-  else QDesktopServices::openUrl(url);
+  });
 }
 
 bool MDIFormSoilWater::ClearEventLog() {

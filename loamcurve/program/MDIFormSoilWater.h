@@ -15,7 +15,6 @@
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
-class QUrl;
 
 namespace LoamCurve {
 
@@ -52,10 +51,10 @@ class MDIFormSoilWater : public QMainWindow {
   // The ten document items, enabled while a soil water window is active.
   static const QStringList& DocumentItems();
 
-  // Hooks for tests: a message to the user, and opening an address in the browser.
+  // Hook for tests: a message to the user. (Help pages open through
+  // CommonGui::OpenUrl, which tests replace too.)
   std::function<void(const QString& text)> ShowMessage;
-  std::function<bool(const QUrl& url)> OpenUrl;
-  // The help folder (Kova's pages for this program).
+  // The help folder (Kova's pages for this program, in the shipped data).
   static QString HelpFolder();
   void OpenHelpPage(const QString& page);
 

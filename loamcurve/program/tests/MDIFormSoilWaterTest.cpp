@@ -11,6 +11,7 @@
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "commongui/HelpPages.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
@@ -163,7 +164,11 @@ TEST_F(MDIFormSoilWaterTest, HelpWithNoWindowOpensOneAndThePage) {
   FormSoilWater::OpenWindows().first()->Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QList<QUrl> opened;
-  main->OpenUrl = [&](const QUrl& url) {
+  struct Restore {
+    std::function<bool(const QUrl&)> saved = CommonGui::OpenUrl;
+    ~Restore() { CommonGui::OpenUrl = saved; }
+  } restore;
+  CommonGui::OpenUrl = [&](const QUrl& url) {
     opened << url;
     return true;
   };
