@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +191,34 @@ TEST_F(FormSoilWaterTest, PrintDataPutsEveryWindowsTableInOnePdf) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray pdf = file.readAll();
   EXPECT_TRUE(pdf.startsWith("%PDF"));
+}
+
+TEST_F(FormSoilWaterTest, ChartAndTrianglePrintToPdf) {
+  QTemporaryDir dir;
+  FormSoilWater* window = Open();
+  // The size of a blank page, to tell a drawing from an empty document.
+  qint64 blank = 0;
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("blank.pdf"));
+    QPainter painter(&printer);
+  }
+  blank = QFileInfo(dir.filePath("blank.pdf")).size();
+  ASSERT_GT(blank, 0);
+  const std::pair<const char*, void (FormSoilWater::*)(QPrinter*)> prints[] = {
+      {"chart.pdf", &FormSoilWater::PrintChart}, {"triangle.pdf", &FormSoilWater::PrintImage}};
+  for (const auto& [name, print] : prints) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    (window->*print)(&printer);
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << name;
+    EXPECT_GT(pdf.size(), blank + 1000) << name;  // a page with a drawing on it
+  }
 }
 
 }  // namespace

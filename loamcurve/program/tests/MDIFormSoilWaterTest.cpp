@@ -2,10 +2,15 @@
 // settings, window arrangement, the property table of three windows, Clear Event Log.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QFile>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -17,6 +22,7 @@
 #include "loamcurve/program/SoilWaterGlobals.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
 #include "loamview/SoilWaterControl.h"
+#include "soilcalc/SoilPropertiesReport.h"
 
 using namespace LoamCurve;
 
@@ -146,6 +152,100 @@ TEST_F(MDIFormSoilWaterTest, SaveWritesOneRowPerOpenWindow) {
   const QList<QByteArray> lines = file.readAll().split('\n');
   ASSERT_EQ(lines.size(), 6);
   EXPECT_TRUE(lines[2].startsWith(FormSoilWater::OpenWindows().at(0)->SWControl().SoilProperties().left(12).toLatin1()));
+}
+
+// The soil-properties tool's report of a soil, by its labels ("Wilting point",
+// "Bulk density", ...; the texture class under "class").
+QMap<QString, QString> ToolReport(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral(KOVA_SOIL_PROPERTIES), arguments);
+  EXPECT_TRUE(tool.waitForFinished(20000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  QMap<QString, QString> values;
+  const QStringList lines = QString::fromLatin1(tool.readAllStandardOutput()).split('\n');
+  for (const QString& line : lines) {
+    if (line.startsWith("Sand ") && line.contains("): ")) values["class"] = line.section("): ", 1).trimmed();
+    const QRegularExpressionMatch m = QRegularExpression(R"(^([A-Za-z. ]+?)\s{2,}([-0-9.E+]+)\s)").match(line);
+    if (m.hasMatch()) values[m.captured(1)] = m.captured(2);
+  }
+  return values;
+}
+
+int Decimals(const QString& number) {
+  const qsizetype point = number.indexOf('.');
+  return point < 0 ? 0 : int(number.size() - point - 1);
+}
+
+// Equal within the rounding of both texts.
+void ExpectSameFigure(const QString& row, const QString& tool, const QString& what) {
+  bool rowRead = false, toolRead = false;
+  const double a = row.trimmed().toDouble(&rowRead), b = tool.toDouble(&toolRead);
+  ASSERT_TRUE(rowRead && toolRead) << what.toStdString() << ": " << row.toStdString() << " / " << tool.toStdString();
+  const double slack = 0.5 * std::pow(10.0, -Decimals(row.trimmed())) + 0.5 * std::pow(10.0, -Decimals(tool)) + 1e-9;
+  EXPECT_LE(std::fabs(a - b), slack) << what.toStdString() << ": table " << row.toStdString() << ", tool "
+                                     << tool.toStdString();
+}
+
+TEST_F(MDIFormSoilWaterTest, TheSavedTableAgreesWithTheSoilPropertiesTool) {
+  main->Item("MenuNew")->trigger();
+  FormSoilWater::OpenWindows().last()->SetPercentSand(20);
+  FormSoilWater::OpenWindows().last()->SetPercentClay(30);
+  main->Item("MenuNew")->trigger();
+  FormSoilWater::OpenWindows().last()->SetPercentSand(40);
+  FormSoilWater::OpenWindows().last()->SetPercentClay(20);
+  FormSoilWater::OpenWindows().last()->SetSalinity(4);
+  ASSERT_EQ(FormSoilWater::OpenWindows().size(), 3);
+  struct Settings {
+    const char* units;        // menu item
+    const char* gravelUnits;  // menu item
+    const char* toolUnits;
+    const char* toolGravelUnits;
+  };
+  const Settings cases[] = {{"MenuUnitsEnglish", "MenuUnitsGravelVolume", "English", "Volume"},
+                            {"MenuUnitsMetric", "MenuUnitsGravelWeight", "SI", "Weight"}};
+  // The table's columns and the tool's labels of the same figures.
+  const std::pair<int, const char*> figures[] = {{7, "Wilting point"},   {8, "Field capacity"},
+                                                 {9, "Saturation"},      {10, "Available water"},
+                                                 {11, "Sat. hydraulic cond."}, {12, "Bulk density"}};
+  int table = 0;
+  for (const Settings& c : cases) {
+    main->Item(c.units)->trigger();
+    main->Item(c.gravelUnits)->trigger();
+    const QString path = folder.filePath(QString("table%1.txt").arg(++table));
+    FormSoilWater* active = main->ActiveForm();
+    ASSERT_NE(active, nullptr);
+    active->ChooseSaveFile = [&](const QString&, const QStringList&, const QString&) { return path; };
+    main->Item("MenuSaveAs")->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6) << c.toolUnits;  // header, units, three rows, the empty rest
+    EXPECT_TRUE(lines[0].startsWith("Sand\tClay"));
+    for (int i = 0; i < 3; ++i) {
+      const FormSoilWater* window = FormSoilWater::OpenWindows().at(i);
+      int32_t sand, clay, gravel;
+      double organic, salinity, density;
+      window->GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+      const QMap<QString, QString> tool = ToolReport(
+          {QString("Sand=%1").arg(sand), QString("Clay=%1").arg(clay), QString("Gravel=%1").arg(gravel),
+           "Salinity=" + QString::fromStdString(SoilPropertiesReport::FormatFixed(salinity, 2)),
+           "OrganicMatter=" + QString::fromStdString(SoilPropertiesReport::FormatFixed(organic, 2)),
+           QString("Units=") + c.toolUnits, QString("GravelUnits=") + c.toolGravelUnits, "Equation=1"});
+      const QStringList row = QString::fromLatin1(lines[2 + i]).trimmed().split('\t');
+      ASSERT_EQ(row.size(), 17);
+      EXPECT_EQ(row[6].trimmed(), tool.value("class"));
+      for (const auto& [column, label] : figures)
+        ExpectSameFigure(row[column], tool.value(label), QString("%1 row %2 %3").arg(c.toolUnits).arg(i).arg(label));
+    }
+  }
+}
+
+// The program reads no contact file: its report address is the build's, and
+// opening windows (which hand the event log settings to their panels) keeps it.
+TEST_F(MDIFormSoilWaterTest, TheReportAddressStaysTheBuilds) {
+  main->Item("MenuNew")->trigger();
+  EXPECT_EQ(globals.ReportEMail(), QStringLiteral(KOVA_REPORT_EMAIL));
+  EXPECT_EQ(ProgramContext().EventLog.ReportEMail, KOVA_REPORT_EMAIL);
 }
 
 TEST_F(MDIFormSoilWaterTest, DocumentItemsFollowTheWindows) {
