@@ -215,22 +215,26 @@ QStringList FormSoilWater::TextFilters() { return {"All Files (*.*)", "Text File
 
 QString FormSoilWater::DefaultChooseSaveFile(const QString& kind, const QStringList& filters, const QString& current) {
   QFileDialog dialog(this);
+  // Qt's own dialog: the desktop's cannot match extensions without regard to case.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
-  dialog.selectNameFilter(filters.value(1));
-  dialog.setDefaultSuffix(kind == "Data" ? "txt" : "bmp");
   // Qt's dialog asks before it replaces an existing file.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // A name typed without an extension takes the chosen filter's ("All Files": the
+  // first type's), so the question about replacing a file asks about the right one.
+  const QString firstSuffix = kind == "Data" ? "txt" : "bmp";
+  auto followFilter = [&dialog, firstSuffix](const QString& chosen) {
+    const QString suffix = chosen.section("(*.", 1).section(')', 0, 0);
+    dialog.setDefaultSuffix(suffix.isEmpty() || suffix == "*" ? firstSuffix : suffix);
+  };
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+  dialog.selectNameFilter(filters.value(1));
+  followFilter(filters.value(1));
   if (!current.isEmpty()) dialog.selectFile(current);
+  if (FileDialogShown) FileDialogShown(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  QString path = dialog.selectedFiles().first();
-  // A name typed without an extension takes the chosen picture filter's.
-  if (kind != "Data" && QFileInfo(path).suffix().isEmpty()) {
-    const QString filter = dialog.selectedNameFilter();
-    if (filter.contains("*.png")) path += ".png";
-    else if (filter.contains("*.svg")) path += ".svg";
-  }
-  return path;
+  return dialog.selectedFiles().first();
 }
 
 void FormSoilWater::SaveAs(Kind kind) {

@@ -17,6 +17,7 @@
 
 class QDialogButtonBox;
 class QPrinter;
+class QFileDialog;
 class QPushButton;
 
 namespace LoamView { class SoilWaterControl; }
@@ -98,6 +99,8 @@ class FormSoilWater : public QWidget {
   // size dialog and returns once it is closed.
   std::function<QString(const QString& kind, const QStringList& filters, const QString& current)> ChooseSaveFile;
   std::function<void(FormImageSize& dialog)> RunSizeDialog;
+  // Test hook: called with Qt's save dialog just before it is shown.
+  static inline std::function<void(QFileDialog& dialog)> FileDialogShown;
 
   // The save dialog's filters of the pictures and of the property table.
   static QStringList BitmapFilters();

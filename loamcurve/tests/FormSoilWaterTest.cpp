@@ -2,15 +2,21 @@
 // ways, the texture dialog mode, saving and printing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QPdfWriter>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include "loamcurve/FormImageSize.h"
@@ -219,6 +225,62 @@ TEST_F(FormSoilWaterTest, ChartAndTrianglePrintToPdf) {
     EXPECT_TRUE(pdf.startsWith("%PDF")) << name;
     EXPECT_GT(pdf.size(), blank + 1000) << name;  // a page with a drawing on it
   }
+}
+
+// Through Qt's save dialog itself: a name typed without extension takes the
+// chosen filter's, and an existing file is replaced only after a question.
+TEST_F(FormSoilWaterTest, SaveAsTakesTheFiltersExtensionAndAsksBeforeReplacing) {
+  QTemporaryDir dir;
+  FormSoilWater* window = Open();
+  window->RunSizeDialog = [](FormImageSize& dialog) {
+    dialog.OBSize(2).click();
+    dialog.accept();
+  };
+  QStringList questions;
+  bool replace = false;
+  struct Restore {
+    ~Restore() { FormSoilWater::FileDialogShown = nullptr; }
+  } restore;
+  FormSoilWater::FileDialogShown = [&](QFileDialog& dialog) {
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QTimer::singleShot(0, &dialog, [&] {
+      auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+      auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_TRUE(types && name);
+      const int png = types->findText("PNG Files (*.png)");
+      ASSERT_GE(png, 0);
+      types->setCurrentIndex(png);
+      emit types->activated(png);  // as the box reports the user's pick
+      emit types->textActivated(types->itemText(png));
+      name->setText(dir.filePath("chart"));
+      // The question about an existing file, answered by `replace`.
+      QTimer::singleShot(0, &dialog, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          questions << box->text();
+          box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        }
+      });
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);  // Save
+      if (dialog.isVisible()) dialog.reject();  // the user kept the file and gave up
+    });
+  };
+  window->SaveChartAs();
+  EXPECT_TRUE(questions.isEmpty());
+  const QString path = dir.filePath("chart.png");
+  EXPECT_EQ(window->ChartFileName(), path);
+  EXPECT_EQ(QImage(path).size(), QSize(800, 600));
+
+  // The same name again: the dialog asks; No keeps the file as it was.
+  QFile::resize(path, 10);
+  window->SaveChartAs();
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains("chart.png")) << questions[0].toStdString();
+  EXPECT_EQ(QFileInfo(path).size(), 10);
+  // Yes replaces it.
+  replace = true;
+  window->SaveChartAs();
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_EQ(QImage(path).size(), QSize(800, 600));
 }
 
 }  // namespace
