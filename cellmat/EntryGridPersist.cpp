@@ -98,7 +98,7 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { SetStretchColumn(bag.ReadLong(QStringLiteral("StretchColumn"), 0)); });
   step([&] { SetVScrollBar(bag.ReadBool(QStringLiteral("VScrollBar"), true)); });
   step([&] { recordlessEntries_ = std::max(0, bag.ReadLong(QStringLiteral("RecordlessEntries"), 0)); });
-  step([&] { SetNumberColumns(bag.ReadLong(QStringLiteral("NumberColumns"), 1)); });
+  step([&] { SetNumberColumns(bag.ReadCount(QStringLiteral("NumberColumns"), 1, EntryRow::MaxColumns)); });
   for (int32_t n = 1; n <= numberColumns_; ++n) {
     DisplayControl* header = Header(n);
     header->SetAllowRedraw(false);

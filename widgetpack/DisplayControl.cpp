@@ -435,9 +435,9 @@ void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.ButtonSticks = bag.ReadBool("ButtonSticks", false);
   state_.PressedState = state_.PressedLook = bag.ReadBool("Pressed", false);
   state_.DisplayImage = bag.ReadBool("DisplayImage", false);
-  state_.Picture = PictureFromText(bag.ReadString("Picture", {}));
-  state_.PictureDisabled = PictureFromText(bag.ReadString("PictureDisabled", {}));
-  state_.PicturePressed = PictureFromText(bag.ReadString("PicturePressed", {}));
+  state_.Picture = PictureFromText(bag.ReadData("Picture", {}));
+  state_.PictureDisabled = PictureFromText(bag.ReadData("PictureDisabled", {}));
+  state_.PicturePressed = PictureFromText(bag.ReadData("PicturePressed", {}));
   state_.StretchImage = bag.ReadBool("StretchImage", false);
   state_.Alignment = bag.ReadLong("Alignment", 6);
   state_.AutoSize = bag.ReadBool("AutoSize", false);
@@ -446,7 +446,7 @@ void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.ForeColor = bag.ReadColor("ForeColor", d.ForeColor);
   state_.ForeColorPressed = bag.ReadColor("ForeColorPressed", d.ForeColorPressed);
   state_.ForeColorDisabled = bag.ReadColor("ForeColorDisabled", d.ForeColorDisabled);
-  mouseIcon_ = PictureFromText(bag.ReadString("MouseIcon", {}));
+  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
   mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, mousePointer_, mouseIcon_);
   state_.WrapText = bag.ReadBool("WrapText", false);

@@ -270,7 +270,7 @@ void ProgressDisplay::ReadControlProperties(const platform::PropertyBag& bag) {
   font_.Size = bag.ReadDouble("FontSize", d.Size);
   font_.Strikethrough = bag.ReadBool("FontStrikethru", false);
   font_.Underline = bag.ReadBool("FontUnderline", false);
-  mouseIcon_ = PictureFromText(bag.ReadString("MouseIcon", {}));
+  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
   mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, mousePointer_, mouseIcon_);
   const ProgressDisplayState s;

@@ -189,6 +189,7 @@ void Tabs::SetFontNameSelected(const QString& value) {
 
 void Tabs::SetNumberTabs(int32_t value) {
   Trapped("NumberTabs", {Arg(value)}, [&] {
+    if (value > MaxTabs) throw Errors::RuntimeError(Errors::InvalidArgument);
     value = std::max(value, 0);
     if (value == NumberTabs()) return;
     const int32_t old = NumberTabs();
@@ -710,12 +711,12 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   SetFontUnderlineSelected(bag.ReadBool("FontUnderlineSelected", false));
   foreColor_ = bag.ReadColor("ForeColor", ButtonTextColor);
   foreColorSelected_ = bag.ReadColor("ForeColorSelected", ButtonTextColor);
-  mouseIcon_ = PictureFromText(bag.ReadString("MouseIcon", {}));
+  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
   mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, static_cast<int16_t>(mousePointer_), mouseIcon_);
   tabHeight_ = bag.ReadLong("TabHeight", 285);
   tabTaper_ = bag.ReadLong("TabTaper", 4);
-  selectedPicture_ = PixmapFromText(bag.ReadString("SelectedPicture", {}));
+  selectedPicture_ = PixmapFromText(bag.ReadData("SelectedPicture", {}));
   tabAlignment_ = bag.ReadLong("TabAlignment", 6);
   tabsSameSize_ = bag.ReadBool("TabsSameSize", false);
   tabsAutoSize_ = bag.ReadBool("TabsAutoSize", true);
@@ -723,16 +724,16 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   multipleRows_ = bag.ReadBool("MultipleRows", true);
   justifyTabMargin_ = bag.ReadBool("JustifyTabMargin", false);
   moveControls_ = bag.ReadBool("MoveControls", false);
-  SetNumberTabs(bag.ReadLong("NumberTabs", 1));
+  Errors::Step([&] { SetNumberTabs(bag.ReadCount("NumberTabs", 1, MaxTabs)); });
   for (int32_t i = 1; i <= NumberTabs(); ++i) {
     Tab& tab = *tabs_[static_cast<size_t>(i - 1)];
     tab.SetWidth(bag.ReadLong(QStringLiteral("TabWidth%1").arg(i), 720));
-    tab.SetPicture(PixmapFromText(bag.ReadString(QStringLiteral("TabPicture%1").arg(i), {})));
+    tab.SetPicture(PixmapFromText(bag.ReadData(QStringLiteral("TabPicture%1").arg(i), {})));
     tab.SetCaption(bag.ReadString(QStringLiteral("TabCaption%1").arg(i), {}).toStdString());
     tab.SetDisplay(bag.ReadBool(QStringLiteral("TabDisplay%1").arg(i), true));
   }
   currentTab_ = bag.ReadLong("CurrentTab", 1);
-  const int32_t count = bag.ReadLong("NumberControls", 0);
+  const int32_t count = bag.ReadCount("NumberControls", 0, MaxControls);
   if (count >= 1) {
     controls_.clear();
     for (int32_t k = 1; k <= count; ++k) {
