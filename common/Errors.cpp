@@ -247,7 +247,9 @@ bool ShrinkLog(const std::string& path) {
     std::fclose(in);
     if (failed) return false;
   }
-  text = EventLogTail(text, MaxEventLogBytes);
+  // Called when the next line would pass the bound: the log loses its older
+  // half even when it is not past the bound yet.
+  text = EventLogTail(text, std::min(text.empty() ? 0 : text.size() - 1, MaxEventLogBytes));
   const std::string temporary = path + ".new";
   std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (!out) return false;

@@ -134,9 +134,11 @@ TEST_F(ErrorsTest, TheLogStaysBelowItsBoundDroppingItsOlderHalf) {
   EXPECT_FALSE(fs::exists(LogFile().string() + ".new"));
 
   // The tail a report attaches: within the limit, whole lines, header first.
-  const std::string text = header + "line 1\r\nline 2\r\nline 3\r\n";
+  std::string text = header;
+  for (int i = 10; i < 50; ++i) text += "line " + std::to_string(i) + "\r\n";  // 9 bytes a line
   EXPECT_EQ(Errors::EventLogTail(text, text.size()), text);
-  EXPECT_EQ(Errors::EventLogTail(text, 2 * (header.size() + 16)), header + "line 2\r\nline 3\r\n");
+  EXPECT_EQ(Errors::EventLogTail(text, 2 * (header.size() + 27)), header + "line 47\r\nline 48\r\nline 49\r\n");
+  EXPECT_EQ(Errors::EventLogTail(text, 2 * (header.size() + 26)), header + "line 48\r\nline 49\r\n");
   EXPECT_EQ(Errors::EventLogTail("no header\r\nsecond\r\n", 16), "second\r\n");
 }
 

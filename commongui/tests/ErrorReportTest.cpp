@@ -155,7 +155,9 @@ TEST_F(ErrorReportTest, HelpMenuWithoutAnAddressSaysWhereToSetIt) {
     QImage shown = Label(&dialog, "Picture")->pixmap().toImage();
     EXPECT_EQ(shown.scaled(32, 32).convertToFormat(QImage::Format_ARGB32),
               information.scaled(32, 32).convertToFormat(QImage::Format_ARGB32));
-    if (withLog) EXPECT_FALSE(GuiTest::SaveScreenshot(&dialog, "ErrorReport_HelpMenuNoAddress").empty());
+    if (withLog) {
+      EXPECT_FALSE(GuiTest::SaveScreenshot(&dialog, "ErrorReport_HelpMenuNoAddress").empty());
+    }
   }
   // With an address the Help menu's report is the error report it always was.
   ErrorReport dialog;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bag.ReadData(key, {});
     try {
       if (bag.ReadCount(key, 0, 100) > 100) std::abort();
-    } catch (const Errors::NumberedError&) {
+    } catch (const NumberedError&) {
     }
   }
   // Writing a key again keeps its place; writing its default removes it.
