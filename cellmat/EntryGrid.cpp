@@ -7,7 +7,6 @@
 
 #include "inkwell/InkWellTypes.h"
 #include "platform/Screen.h"
-#include "cellmat/RecordAccess.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"
 
@@ -44,11 +43,13 @@ std::shared_ptr<QImage> Marker(bool newRecord) {
 }  // namespace
 
 EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext(), parent) {
-  ear_ = std::make_unique<RecordEar>(RecordEar::Handlers{[this](int32_t p) { WillMove(p); },
-                                                      [this](int32_t p) { MoveComplete(p); },
-                                                      [this](int32_t r) { WillChangeRecordset(r); },
-                                                      [this](int32_t r) { RecordsetChangeComplete(r); },
-                                                      [this](int32_t r) { RecordChangeComplete(r); }});
+  RecordBinding::Handlers on;
+  on.WillMove = [this](int32_t p) { WillMove(p); };
+  on.MoveComplete = [this](int32_t p) { MoveComplete(p); };
+  on.WillChangeRecordset = [this](int32_t r) { WillChangeRecordset(r); };
+  on.RecordsetChangeComplete = [this](int32_t r) { RecordsetChangeComplete(r); };
+  on.RecordChangeComplete = [this](int32_t r) { RecordChangeComplete(r); };
+  binding_ = std::make_unique<RecordBinding>(std::move(on));
   currentMarker_ = Marker(false);
   newMarker_ = Marker(true);
   scroll_ = new ScrollBar(this);
@@ -77,7 +78,7 @@ EntryGrid::~EntryGrid() {
   disconnect(focusConnection_);
   ready_ = false;
   ExitFocus();
-  ear_->Attach(nullptr);
+  binding_->Attach(nullptr);
   source_.reset();
   // The rows go with the grid: their cells stop following the record set first.
   for (EntryRow* row : rows_) row->blockSignals(true);
@@ -108,7 +109,7 @@ void EntryGrid::SetRecordSource(const std::shared_ptr<RecordSet>& value) {
     if (!self) return;
     onNewRecordRow_ = false;
     source_ = value;
-    ear_->Attach(source_);
+    binding_->Attach(source_);
     RefreshControlData(true, true);
   });
 }

@@ -22,7 +22,7 @@
 
 #include "cellmat/CellMatTypes.h"
 #include "cellmat/EntryRow.h"
-#include "cellmat/RecordAccess.h"
+#include "tabula/RecordBinding.h"
 #include "widgetpack/ControlFrame.h"
 
 namespace WidgetPack {
@@ -385,7 +385,7 @@ class EntryGrid : public ControlFrame {
 
   // Record source and its listener.
   std::shared_ptr<RecordSet> source_;
-  std::unique_ptr<RecordEar> ear_;
+  std::unique_ptr<RecordBinding> binding_;
 
   // Instance members.
   bool edgeOnEntry_ = true;

@@ -4,6 +4,7 @@
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/FormAddRecord.h"
+#include "cellmat/RecordAccess.h"
 
 using Errors::Arg;
 

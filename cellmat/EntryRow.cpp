@@ -9,7 +9,7 @@
 #include "inkwell/InkWellTypes.h"
 #include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
-#include "cellmat/RecordAccess.h"
+#include "tabula/RecordSet.h"
 
 using Errors::Arg;
 using InkWell::EntryBox;

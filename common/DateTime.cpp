@@ -20,15 +20,16 @@ namespace {
 constexpr int64_t UnixEpochDay = 25569;
 constexpr int32_t SecondsPerDay = 86400;
 
-constexpr std::array<const char*, 12> MonthNames = {
+constexpr std::array<std::string_view, 12> MonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<const char*, 7> WeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+constexpr std::array<std::string_view, 7> WeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                      "Thursday", "Friday", "Saturday"};
 constexpr std::array<int32_t, 12> DaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // Days from 1970-01-01 of a proleptic Gregorian date (month 1-12, any day).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+// Inlined always: it is most of the cost of reading a date.
+[[gnu::always_inline]] inline int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2 ? 1 : 0;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -63,7 +64,7 @@ int32_t CodePointCount(const std::string& text) {
   return count;
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -79,10 +80,10 @@ std::string TwoDigits(int32_t value) {
 
 // The numeric test and the leading-number reading shared with the text routines
 // ("." as the decimal point whatever the locale).
-bool IsNumericText(const std::string& text) { return Text::IsNumericText(text); }
+bool IsNumericText(std::string_view text) { return Text::IsNumericText(text); }
 double LeadingNumber(const std::string& text) { return Text::LeadingNumber(text); }
 
-std::string WithoutCommas(const std::string& text) {
+std::string WithoutCommas(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (char c : text)
@@ -104,25 +105,143 @@ int32_t PartToInteger(double value) {
 // is the third character, else 8; M: 3 when the name holds an "r", else 5; any
 // other first letter by the second: U 7 when the name holds an "l", else 6; I 6;
 // else 1.
-int32_t MonthFromName(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper.push_back(AsciiUpper(c));
-  const char first = upper.empty() ? '\0' : upper[0];
+int32_t MonthFromName(std::string_view name) {
+  // Where the letter first stands, either case; npos when nowhere.
+  auto find = [&](char upper) {
+    for (size_t k = 0; k < name.size(); ++k)
+      if (AsciiUpper(name[k]) == upper) return k;
+    return std::string_view::npos;
+  };
+  const char first = name.empty() ? '\0' : AsciiUpper(name[0]);
   switch (first) {
     case 'F': return 2;
     case 'D': return 12;
     case 'S': return 9;
     case 'N': return 11;
     case 'O': return 10;
-    case 'A': return upper.find('R') == 2 ? 4 : 8;
-    case 'M': return upper.find('R') != std::string::npos ? 3 : 5;
+    case 'A': return find('R') == 2 ? 4 : 8;
+    case 'M': return find('R') != std::string_view::npos ? 3 : 5;
     default: break;
   }
-  const char second = upper.size() > 1 ? upper[1] : '\0';
-  if (second == 'U') return upper.find('L') != std::string::npos ? 7 : 6;
+  const char second = name.size() > 1 ? AsciiUpper(name[1]) : '\0';
+  if (second == 'U') return find('L') != std::string_view::npos ? 7 : 6;
   if (second == 'I') return 6;
   return 1;
 }
+
+// Whether a word names the month or weekday `name`: its first three letters
+// or more, compared without regard to case ("Sept" also names September).
+bool NamesWord(std::string_view word, std::string_view name) {
+  if (word.size() < 3 || word.size() > name.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (AsciiUpper(word[k]) != AsciiUpper(name[k])) return false;
+  return true;
+}
+
+// The first three letters of a word in capitals, one to a byte.
+constexpr uint32_t FirstThreeUpper(std::string_view word) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[0]))) |
+         static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[1]))) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(AsciiUpper(word[2]))) << 16;
+}
+
+constexpr std::array<uint32_t, 12> MonthStarts = [] {
+  std::array<uint32_t, 12> starts{};
+  for (size_t m = 0; m < 12; ++m) starts[m] = FirstThreeUpper(MonthNames[m]);
+  return starts;
+}();
+
+// The month a word names (1 to 12), 0 when none. No two month names begin
+// with the same three letters, so those pick the one month to compare with.
+int32_t NamedMonth(std::string_view word) {
+  if (word.size() < 3) return 0;
+  const uint32_t start = FirstThreeUpper(word);
+  for (size_t m = 0; m < 12; ++m) {
+    if (MonthStarts[m] == start) return NamesWord(word, MonthNames[m]) ? static_cast<int32_t>(m) + 1 : 0;
+  }
+  return 0;
+}
+
+bool NamesWeekday(std::string_view word) {
+  bool weekday = false;
+  for (std::string_view name : WeekdayNames) weekday |= NamesWord(word, name);
+  return weekday;
+}
+
+// A number of a date text without a format: its value and how many digits it has.
+struct DateNumber {
+  int32_t value = 0;
+  int32_t digits = 0;
+};
+
+// The date of the numbers of a date text without a format (and of its month
+// name, 0 when it has none) at a time of day; false when they make no date.
+bool DateOfNumbers(int32_t monthName, const DateNumber* numbers, size_t count, int32_t hour, int32_t minute,
+                   int32_t second, double& result);
+
+// The parts of a date text read by a format, placed one by one: a number
+// part by the format's orders, the first word as the month name.
+struct FormatDateParts {
+  explicit FormatDateParts(const FormatInfoType& info) : Info(info) {}
+
+  // Part i (from 1) is a number.
+  void Number(int32_t i, int32_t value) {
+    anyNumber = true;
+    if (i == Info.DayOrder) {
+      day = value;
+    } else if (i == Info.MonthOrder) {
+      if (!nameSeen) month = value;
+      else if (namePart == Info.DayOrder) day = value;
+      else if (namePart == Info.YearOrder) year = value;
+    } else if (i == Info.YearOrder) {
+      year = value;
+    } else if (Info.MonthOrder == 0 && !nameSeen) {
+      month = value;
+    } else if (Info.DayOrder == 0) {
+      day = value;
+    } else if (Info.YearOrder == 0) {
+      year = value;
+    }
+  }
+
+  // Part i is the first word (a part that starts with a letter): the month name.
+  void MonthName(int32_t i, std::string_view part) {
+    if (i != Info.MonthOrder) {
+      if (i == Info.DayOrder) day = month;
+      else if (i == Info.YearOrder) year = month;
+    }
+    month = MonthFromName(part);
+    nameSeen = true;
+    namePart = i;
+  }
+
+  // The date of the parts placed; false when there were neither a number nor a
+  // month name. Throws as DateSerial does.
+  bool Date(double& result) {
+    // A text with neither a number nor a month name (empty, blanks, separators)
+    // holds no date; it would otherwise read as day 0 of month 0 of the year 2000.
+    if (!anyNumber && !nameSeen) return false;
+    Repair();
+    result = DateSerial(year, month, day);
+    return true;
+  }
+
+  // The swaps that repair a day and month, or a day and year, given the wrong
+  // way round.
+  void Repair() {
+    if (month > 12) {
+      if (day <= 12) std::swap(month, day);
+      else if (year <= 12) std::swap(month, year);
+    }
+    if (day >= 32 && year < 32) std::swap(day, year);
+  }
+
+  const FormatInfoType& Info;
+  int32_t day = 0, month = 0, year = 0;
+  bool nameSeen = false;
+  int32_t namePart = 0;
+  bool anyNumber = false;
+};
 
 // Day, month and year of a digit date number N read by the format's divisors.
 double DateFromDigits(double n, bool sixDigits, const FormatInfoType& info) {
@@ -157,7 +276,7 @@ int32_t Power10(int32_t exponent) {
 bool ReadDateText(const std::string& text, double& result) {
   struct Token {
     enum Kind { Number, Word, Time } kind;
-    std::string text;
+    std::string_view text;
     int32_t value = 0;
     int32_t digits = 0;
   };
@@ -215,7 +334,7 @@ bool ReadDateText(const std::string& text, double& result) {
         i = j;
         continue;
       }
-      tokens.push_back({Token::Number, text.substr(i, j - i), static_cast<int32_t>(value),
+      tokens.push_back({Token::Number, std::string_view(text).substr(i, j - i), static_cast<int32_t>(value),
                         static_cast<int32_t>(j - i)});
       i = j;
       continue;
@@ -223,49 +342,44 @@ bool ReadDateText(const std::string& text, double& result) {
     if (IsAsciiLetter(c)) {
       size_t j = i;
       while (j < n && IsAsciiLetter(text[j])) ++j;
-      tokens.push_back({Token::Word, text.substr(i, j - i)});
+      tokens.push_back({Token::Word, std::string_view(text).substr(i, j - i)});
       i = j;
       continue;
     }
     return false;
   }
   // Month and weekday names.
-  auto matches = [](const std::string& word, const char* name) {
-    std::string upper;
-    for (char c : word) upper.push_back(AsciiUpper(c));
-    std::string full;
-    for (const char* p = name; *p; ++p) full.push_back(AsciiUpper(*p));
-    if (upper.size() < 3 || upper.size() > full.size()) return upper == "SEPT" && full == "SEPTEMBER";
-    return full.compare(0, upper.size(), upper) == 0;
-  };
   int32_t monthName = 0;
-  std::vector<Token> numbers;
+  std::vector<DateNumber> numbers;
   for (const Token& token : tokens) {
     if (token.kind == Token::Number) {
-      numbers.push_back(token);
+      numbers.push_back({token.value, token.digits});
       continue;
     }
-    int32_t month = 0;
-    for (int32_t m = 0; m < 12; ++m)
-      if (matches(token.text, MonthNames[m])) month = m + 1;
+    const int32_t month = NamedMonth(token.text);
     if (month != 0 && monthName == 0) {
       monthName = month;
       continue;
     }
-    bool weekday = false;
-    for (const char* name : WeekdayNames) weekday |= matches(token.text, name);
     // A weekday name is allowed only before everything else.
-    if (!weekday || !numbers.empty() || monthName != 0) return false;
+    if (!NamesWeekday(token.text) || !numbers.empty() || monthName != 0) return false;
   }
-  int64_t year = 0, month = 0, day = 0;
-  int32_t yearDigits = 0;
   if (numbers.empty() && monthName == 0) {
     if (!hasTime) return false;
     result = (hour * 3600 + minute * 60 + second) / static_cast<double>(SecondsPerDay);
     return true;
   }
+  return DateOfNumbers(monthName, numbers.data(), numbers.size(), hour, minute, second, result);
+}
+
+namespace {
+
+bool DateOfNumbers(int32_t monthName, const DateNumber* numbers, size_t count, int32_t hour, int32_t minute,
+                   int32_t second, double& result) {
+  int64_t year = 0, month = 0, day = 0;
+  int32_t yearDigits = 0;
   if (monthName != 0) {
-    if (numbers.size() != 2) return false;
+    if (count != 2) return false;
     month = monthName;
     // A year of four digits may stand first (2026 Dec 14) or last; otherwise the
     // day comes before the year.
@@ -274,7 +388,7 @@ bool ReadDateText(const std::string& text, double& result) {
     yearDigits = numbers[yearFirst ? 0 : 1].digits;
     day = numbers[yearFirst ? 1 : 0].value;
   } else {
-    if (numbers.size() != 3) return false;
+    if (count != 3) return false;
     if (numbers[0].digits >= 3) {
       year = numbers[0].value;
       yearDigits = numbers[0].digits;
@@ -291,6 +405,11 @@ bool ReadDateText(const std::string& text, double& result) {
   if (yearDigits <= 2 && year < 100) year += year < 30 ? 2000 : 1900;
   if (year < 100 || year > 9999 || month < 1 || month > 12) return false;
   if (day < 1 || day > DaysInMonth(static_cast<int32_t>(month), static_cast<int32_t>(year))) return false;
+  if (hour == 0 && minute == 0 && second == 0) {
+    // JoinDate's day number without a time of day.
+    result = static_cast<double>(DaysFromCivil(year, month, day) + UnixEpochDay);
+    return true;
+  }
   DateParts parts;
   parts.Year = static_cast<int32_t>(year);
   parts.Month = static_cast<int32_t>(month);
@@ -301,6 +420,8 @@ bool ReadDateText(const std::string& text, double& result) {
   result = JoinDate(parts);
   return true;
 }
+
+}  // namespace
 
 // ---- Format record --------------------------------------------------------
 
@@ -367,17 +488,17 @@ bool IsLeapYear(int32_t Year) { return (Year % 4 == 0 && Year % 100 != 0) || Yea
 
 std::string MonthAbbreviation(int32_t Month) {
   if (Month < 1 || Month > 12) return {};
-  return std::string(MonthNames[Month - 1], 3);
+  return std::string(MonthNames[Month - 1].substr(0, 3));
 }
 
 std::string MonthName(int32_t Month, bool Abbreviated) {
   if (Month < 1 || Month > 12) return {};
-  return Abbreviated ? std::string(MonthNames[Month - 1], 3) : std::string(MonthNames[Month - 1]);
+  return std::string(Abbreviated ? MonthNames[Month - 1].substr(0, 3) : MonthNames[Month - 1]);
 }
 
 std::string WeekdayName(int32_t Weekday, bool Abbreviated) {
   if (Weekday < 1 || Weekday > 7) return {};
-  return Abbreviated ? std::string(WeekdayNames[Weekday - 1], 3) : std::string(WeekdayNames[Weekday - 1]);
+  return std::string(Abbreviated ? WeekdayNames[Weekday - 1].substr(0, 3) : WeekdayNames[Weekday - 1]);
 }
 
 int32_t DaysInMonth(int32_t Month, int32_t Year) {
@@ -582,7 +703,102 @@ std::string DateString(int32_t Kind) {
 
 // ---- Readers --------------------------------------------------------------
 
-bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType& Info) {
+bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info) {
+  // The parts: numbers of one to four digits (their values) and words of
+  // letters, never touching each other, cut by single separators.
+  struct Part {
+    std::string_view word;  // empty for a number
+    DateNumber number;
+  };
+  Part parts[3];
+  size_t count = 0;
+  bool anyWord = false;
+  // A text of numbers cut by commas and one point after them is a number text
+  // (a digit date, a day number), which only ParseDate reads: any other
+  // separator, or any after a point, makes it none.
+  bool dateSeparator = false, point = false;
+  const size_t n = DateText.size();
+  size_t i = 0;
+  auto digit = [&](size_t k) { return static_cast<int32_t>(DateText[k] - '0'); };
+  if (n == 12 && IsAsciiLetter(DateText[0]) && IsAsciiLetter(DateText[1]) && IsAsciiLetter(DateText[2]) &&
+      DateText[3] == ' ' && IsDigit(DateText[4]) && IsDigit(DateText[5]) && DateText[6] == ',' && DateText[7] == ' ' &&
+      IsDigit(DateText[8]) && IsDigit(DateText[9]) && IsDigit(DateText[10]) && IsDigit(DateText[11])) {
+    // "Dec 14, 2026", as the files of this system spell their dates: the
+    // parts the loop below would find, found at once.
+    parts[0].word = DateText.substr(0, 3);
+    parts[1].number = {digit(4) * 10 + digit(5), 2};
+    parts[2].number = {((digit(8) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11), 4};
+    count = 3;
+    anyWord = true;
+    i = n;
+  }
+  while (i < n) {
+    const char c = DateText[i];
+    if (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ') {
+      // Not first (the first character always belongs to the first part) nor last.
+      if (i == 0 || i + 1 == n) return false;
+      dateSeparator |= point || (c != '.' && c != ',');
+      point |= c == '.';
+      ++i;
+      continue;
+    }
+    if (count == 3) return false;
+    Part& part = parts[count++];
+    size_t j = i;
+    if (IsDigit(c)) {
+      int32_t value = 0;
+      while (j < n && IsDigit(DateText[j])) {
+        if (j - i == 4) return false;  // a fifth digit
+        value = value * 10 + (DateText[j++] - '0');
+      }
+      if (j < n && IsAsciiLetter(DateText[j])) return false;
+      part.number = {value, static_cast<int32_t>(j - i)};
+    } else if (IsAsciiLetter(c)) {
+      while (j < n && IsAsciiLetter(DateText[j])) ++j;
+      if (j < n && IsDigit(DateText[j])) return false;
+      part.word = DateText.substr(i, j - i);
+      anyWord = true;
+    } else {
+      return false;
+    }
+    i = j;
+  }
+  if (count != 3 || (!anyWord && !dateSeparator)) return false;
+
+  if (Info.Length <= 0) {
+    // As ReadDateText reads it: a month name and two numbers, or three numbers.
+    int32_t monthName = 0;
+    DateNumber numbers[3];
+    size_t numberCount = 0;
+    for (size_t k = 0; k < count; ++k) {
+      if (parts[k].word.empty()) {
+        numbers[numberCount++] = parts[k].number;
+      } else {
+        if (monthName != 0) return false;
+        monthName = NamedMonth(parts[k].word);
+        if (monthName == 0) return false;
+      }
+    }
+    return DateOfNumbers(monthName, numbers, numberCount, 0, 0, 0, Result);
+  }
+  // As the format places the parts, with the same repairs. A year of up to
+  // four digits is always in range (up to two digits are widened to 1930 to
+  // 2029); a month or day that would roll over into the years around is left
+  // to ParseDate.
+  FormatDateParts placed(Info);
+  for (size_t k = 0; k < count; ++k) {
+    const int32_t position = static_cast<int32_t>(k) + 1;
+    if (parts[k].word.empty()) placed.Number(position, parts[k].number.value);
+    else if (!placed.nameSeen) placed.MonthName(position, parts[k].word);
+  }
+  placed.Repair();
+  if (placed.month < 1 || placed.month > 12 || placed.day < 1 || placed.day > 31) return false;
+  Result = DateSerial(placed.year, placed.month, placed.day);  // cannot fail: the year is 100 to 9999
+  return true;
+}
+
+bool ParseDate(std::string_view DateText, double& Result, const FormatInfoType& Info) {
+  if (ReadPlainDate(DateText, Result, Info)) return true;
   double n = 0;
   const bool numeric = IsNumericText(DateText);
   double number = 0;
@@ -603,7 +819,7 @@ bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType
 
   if (Info.Length <= 0) {
     double date = 0;
-    if (ReadDateText(DateText, date)) {
+    if (ReadDateText(std::string(DateText), date)) {
       Result = date;
       return true;
     }
@@ -616,68 +832,29 @@ bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType
 
   // Cut into parts at "/", "-", ".", "," and space; the first character always
   // belongs to the first part, so a leading sign stays with its number.
-  std::vector<std::string> parts;
-  {
-    std::string current;
-    for (size_t k = 0; k < DateText.size(); ++k) {
-      const char c = DateText[k];
-      const bool separator = k > 0 && (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ');
-      if (separator) {
-        if (!current.empty()) parts.push_back(current);
-        current.clear();
-      } else {
-        current.push_back(c);
-      }
-    }
-    if (!current.empty()) parts.push_back(current);
-  }
-  int32_t day = 0, month = 0, year = 0;
-  bool nameSeen = false;
-  int32_t namePart = 0;
-  bool anyNumber = false;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    const int32_t i = static_cast<int32_t>(k) + 1;
-    const std::string& part = parts[k];
+  FormatDateParts placed(Info);
+  int32_t position = 0;
+  auto place = [&](std::string_view part) {
+    if (part.empty()) return;
+    ++position;
     if (IsNumericText(part)) {
-      const int32_t value = PartToInteger(LeadingNumber(WithoutCommas(part)));
-      anyNumber = true;
-      if (i == Info.DayOrder) {
-        day = value;
-      } else if (i == Info.MonthOrder) {
-        if (!nameSeen) month = value;
-        else if (namePart == Info.DayOrder) day = value;
-        else if (namePart == Info.YearOrder) year = value;
-      } else if (i == Info.YearOrder) {
-        year = value;
-      } else if (Info.MonthOrder == 0 && !nameSeen) {
-        month = value;
-      } else if (Info.DayOrder == 0) {
-        day = value;
-      } else if (Info.YearOrder == 0) {
-        year = value;
-      }
-    } else if (!nameSeen && IsAsciiLetter(part[0])) {
+      placed.Number(position, PartToInteger(LeadingNumber(WithoutCommas(part))));
+    } else if (!placed.nameSeen && IsAsciiLetter(part[0])) {
       // The first word is the month name. A part that starts with no letter (a
       // time such as 21:47:07) names no month and is skipped like later words.
-      if (i != Info.MonthOrder) {
-        if (i == Info.DayOrder) day = month;
-        else if (i == Info.YearOrder) year = month;
-      }
-      month = MonthFromName(part);
-      nameSeen = true;
-      namePart = i;
+      placed.MonthName(position, part);
+    }
+  };
+  size_t partStart = 0;
+  for (size_t k = 1; k < DateText.size(); ++k) {
+    const char c = DateText[k];
+    if (c == '/' || c == '-' || c == '.' || c == ',' || c == ' ') {
+      place(DateText.substr(partStart, k - partStart));
+      partStart = k + 1;
     }
   }
-  // A text with neither a number nor a month name (empty, blanks, separators)
-  // holds no date; it would otherwise read as day 0 of month 0 of the year 2000.
-  if (!anyNumber && !nameSeen) return false;
-  if (month > 12) {
-    if (day <= 12) std::swap(month, day);
-    else if (year <= 12) std::swap(month, year);
-  }
-  if (day >= 32 && year < 32) std::swap(day, year);
-  Result = DateSerial(year, month, day);
-  return true;
+  if (partStart < DateText.size()) place(DateText.substr(partStart));
+  return placed.Date(Result);
 }
 
 bool DateFromNumber(double Value, double& Result, const FormatInfoType& Info) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/FormatInfo.h"
 
@@ -38,7 +39,16 @@ int32_t DayOfYear(int32_t Day, int32_t Month, int32_t Year);
 // skipped; a text without any number or month name is no date. Throws error 6
 // when a part does not fit in 16 bits or a day number leaves the date range, 5
 // when the date built lies outside the years 100 to 9999.
-bool ParseDate(const std::string& DateText, double& Result, const FormatInfoType& Info);
+bool ParseDate(std::string_view DateText, double& Result, const FormatInfoType& Info);
+
+// The date of the spellings that files hold, found by arithmetic without
+// building any text: three parts cut by single "/", "-", ".", "," or blanks,
+// numbers of one to four digits and at most one word ("Dec 14, 2026",
+// "12/14/2026", "2026-12-14", "14 Dec 2026", "December 14, 2026"). True when
+// the text is such a date, with the day number ParseDate gives it; false when
+// ParseDate has to decide (any other text, one that makes no date, a day or
+// month that rolls over). Never throws. ParseDate tries it first.
+bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info);
 
 // A date from a number: above 10000 with a format a digit date such as 20261214
 // read by Info (up to 999999 as six digits); up to 10000 with a format that has

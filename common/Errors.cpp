@@ -417,8 +417,14 @@ ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& 
     logPath = AppendToEventLog(deliverable, line);
   } catch (...) {
   }
+  // Two threads (background jobs) may report their first error at once: the
+  // stored name is filled, and the prompt's texts copied, under the log's lock.
+  std::string eMailAddress, appName;
   try {
+    std::lock_guard<std::mutex> lock(LogMutex());
     if (deliverable.EventLog.AppName.empty()) deliverable.EventLog.AppName = deliverable.FileName;
+    eMailAddress = deliverable.EventLog.ReportEMail;
+    appName = deliverable.EventLog.AppName;
   } catch (...) {
   }
   ErrorAnswer answer = ErrorAnswer::Closed;
@@ -429,8 +435,7 @@ ErrorAnswer ErrorHandler(const std::string& procedureText, const NumberedError& 
       ~Restore() { prompted = saved; }
     } restore;
     prompted = {&error, &procedureText};
-    answer = prompt.Prompt(logPath, deliverable.EventLog.ReportEMail, deliverable.EventLog.AppName,
-                           true, allowRetry);
+    answer = prompt.Prompt(logPath, eMailAddress, appName, true, allowRetry);
   } catch (...) {
   }
   if (answer == ErrorAnswer::Exit) {

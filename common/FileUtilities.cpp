@@ -1,4 +1,5 @@
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -280,17 +281,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, boo
     if (S_ISDIR(st.st_mode)) return false;
     if (!noConfirm && ConfirmReplace && !ConfirmReplace(target)) return true;  // skipped
   }
-  std::error_code ec;
-  std::string temporary = TempFileName(target);
-  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec) || ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFileWithCopy(source, target);
 }
 
 bool CopyEntry(const std::string& source, const std::string& target, bool noConfirm) {

@@ -20,7 +20,7 @@ std::string ToFileBytes(std::string_view Text) {
 // costs a system call: a write of a few kilobytes costs several times the
 // bytes' own copying. The C library's buffer is that small (and setvbuf
 // without a buffer of the caller's keeps it so), so a stream gets one of ours.
-constexpr std::size_t kBufferSize = 128 * 1024;
+constexpr std::size_t kBufferSize = OutputFile::BufferSize;
 
 // Buffers of closed files wait for the next file. The first use of each page
 // of a fresh buffer costs a page fault, which a model opening a dozen files

@@ -29,6 +29,9 @@ class OutputFile {
   void Close();
 
   bool IsOpen() const { return file_ != nullptr; }
+
+  // The size of each open file's write buffer (bytes).
+  static constexpr std::size_t BufferSize = 128 * 1024;
   const std::string& Path() const { return path_; }
 
  private:

@@ -205,6 +205,35 @@ struct StateOutputFile : OutputFile {
   StateOutputFile& operator=(StateOutputFile&&) noexcept = default;
 };
 
+// The cells of the day's graph row, kept as the row's line and the place of
+// each TAB between its cells: a hundred cells a day copied into strings of
+// their own would cost more than writing them.
+struct GraphRowCells {
+  std::string Line;               // the cells joined by TABs
+  std::vector<std::size_t> Tabs;  // the place in Line of each TAB
+  std::size_t Count = 0;          // number of cells: Tabs.size() + 1, or 0
+
+  // Count empty cells.
+  void Reset(std::size_t count) {
+    Count = count;
+    Line.assign(count > 0 ? count - 1 : 0, '\t');
+    Tabs.resize(Line.size());
+    for (std::size_t i = 0; i < Tabs.size(); ++i) Tabs[i] = i;
+  }
+  // The cells as texts of their own, the date first.
+  std::vector<std::string> Cells() const {
+    std::vector<std::string> cells;
+    if (Count == 0) return cells;
+    std::size_t from = 0;
+    for (std::size_t tab : Tabs) {
+      cells.emplace_back(Line, from, tab - from);
+      from = tab + 1;
+    }
+    cells.emplace_back(Line, from);
+    return cells;
+  }
+};
+
 struct CropSimState {
   // ---- Input text ------------------------------------------------------
   std::array<std::string, 6> Title;     // six title lines; 3 = start date, 4 = end date
@@ -465,7 +494,7 @@ struct CropSimState {
          MonthPrecipNO3 = 0, MonthIrrSalt = 0, MonthIrrTracer = 0, MonthIrrNO3 = 0,
          MonthPercSalt = 0, MonthPercTracer = 0, MonthPercNO3 = 0, MonthDrainSalt = 0,
          MonthDrainTracer = 0, MonthDrainNO3 = 0;
-  std::vector<std::string> GraphValues;  // cells of the day's graph row, date first
+  GraphRowCells GraphValues;  // cells of the day's graph row, date first
 
   // Members used by the daily processes
   double InterceptionCapacity = 0;       // in, canopy and soil surface storage today

@@ -29,10 +29,14 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 
 EntryBox::EntryBox(QWidget* parent)
     : ControlFrame("EntryBox", InkWellContext(), parent),
-      binding_(RecordBinding::Handlers{[this](int32_t p) { MoveComplete(p); },
-                                       [this](int32_t r) { RecordChangeComplete(r); },
-                                       [this](int32_t r) { RecordsetChangeComplete(r); },
-                                       [this](const std::string& f) { ValueChangeComplete(f); }}) {
+      binding_([this] {
+        RecordBinding::Handlers on;
+        on.MoveComplete = [this](int32_t p) { MoveComplete(p); };
+        on.RecordChangeComplete = [this](int32_t r) { RecordChangeComplete(r); };
+        on.RecordsetChangeComplete = [this](int32_t r) { RecordsetChangeComplete(r); };
+        on.ValueChangeComplete = [this](const std::string& f) { ValueChangeComplete(f); };
+        return on;
+      }()) {
   // Numbers the boxes format always take "." as their decimal point.
   std::string& point = InkWellContext().DecimalPoint;
   if (point.size() != 1 || point[0] != '.') point.assign(1, '.');

@@ -26,7 +26,7 @@
 #include "inkwell/EntryList.h"
 #include "inkwell/InkWellTypes.h"
 #include "platform/Fonts.h"
-#include "inkwell/RecordBinding.h"
+#include "tabula/RecordBinding.h"
 #include "widgetpack/ControlFrame.h"
 
 class QListWidget;

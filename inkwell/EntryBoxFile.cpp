@@ -7,11 +7,10 @@
 #include <QPrinter>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/Codepage.h"
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
 
 namespace InkWell {
@@ -52,30 +51,8 @@ std::string ReadFileBytes(const std::string& path) {
 // Writes beside the file and renames over it, so a failed save never leaves a
 // cut-off file: the old text stays until the new one is complete on disk.
 void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
-  const std::string temp = FileUtilities::NativePath(FileUtilities::TempFileName(path));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) throw Errors::ErrnoError(errno, path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw Errors::ErrnoError(error, path);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw Errors::ErrnoError(error, path);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw Errors::ErrnoError(error, path);
-  }
+  int error = 0;
+  if (!FileUtilities::ReplaceFile(path, bytes, &error)) throw Errors::ErrnoError(error, path);
 }
 
 }  // namespace

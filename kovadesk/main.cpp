@@ -17,6 +17,14 @@
 
 namespace {
 
+// Every window area library registers its window classes here, before any
+// command can open a window: one `Register<Area>Windows()` per area (see
+// FormRegistry in kovadesk/shell/DocumentForm.h). A class no area registers
+// makes its command say that this version has no such window yet.
+void RegisterWindowAreas() {
+  // The shell's own windows (main window, About box, user dialog) need no registration.
+}
+
 int Usage(const char* problem) {
   fprintf(stderr, "kovadesk: %s\nusage: kovadesk [--data-root DIR] [--no-splash] [FILE]\n", problem);
   return 2;
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
   }
 
   options.CommandLine = commandLine;
+  RegisterWindowAreas();
   Shell::Main(options);
   return QApplication::exec();
 }

@@ -9,7 +9,7 @@
 
 #include "loamview/LoamViewTypes.h"
 
-using namespace LoamView;
+namespace LoamView {
 
 namespace {
 const QString LinkColor = QStringLiteral("color: rgb(0, 0, 192);");
@@ -88,3 +88,5 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
     QMessageBox::information(this, windowTitle(), QStringLiteral("System Information Is Unavailable At This Time"));
   });
 }
+
+}  // namespace LoamView

@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace LoamView {
+
 class FormAboutSoilWater : public QDialog {
   Q_OBJECT
  public:
@@ -27,3 +29,5 @@ class FormAboutSoilWater : public QDialog {
   // The address a click on a label opens (empty: the click does nothing).
   static QString LinkTarget(const QString& scheme, const QString& value);
 };
+
+}  // namespace LoamView

@@ -18,7 +18,8 @@ PrintTarget ChoosePrinter(QPrinter* given, QWidget* owner, const QString& docume
     target.Copies = std::max(1, target.Printer->copyCount());
     target.Printer->setCopyCount(1);
   }
-  target.Printer->setDocName(documentName);
+  // A document the host has started keeps its name.
+  if (!target.Printer->paintingActive()) target.Printer->setDocName(documentName);
   return target;
 }
 

@@ -8,18 +8,24 @@
 #include <cstdint>
 
 #include "common/LibraryContext.h"
+#include "soilcalc/SoilTexture.h"
 
 namespace LoamView {
 
-enum UnitSystemEnum : int32_t { English = 1, SI = 2 };
-enum PercentEnum : int32_t { Volume = 1, Weight = 2 };
-enum TenDisplayRangeEnum : int32_t { Small = 1, Large = 2 };
-enum SoilEquationEnum : int32_t { Saxton2005Texture = 1, Saxton1986Texture = 2, RawlsMorphology = 3 };
+// The soil's choices are soilcalc's, shared with every other user of the equations.
+using SoilHydrologyCalculations::PercentEnum;
+using SoilHydrologyCalculations::SoilEquationEnum;
+using SoilHydrologyCalculations::UnitSystemEnum;
+using SoilHydrologyCalculations::English;
+using SoilHydrologyCalculations::SI;
+using SoilHydrologyCalculations::Volume;
+using SoilHydrologyCalculations::Weight;
+using SoilHydrologyCalculations::Saxton2005Texture;
+using SoilHydrologyCalculations::Saxton1986Texture;
+using SoilHydrologyCalculations::RawlsMorphology;
+using SoilHydrologyCalculations::TextureLimits;
 
-// The texture limits every LoamView control keeps to (whole percent).
-inline constexpr int32_t MaximumClay = 60;
-inline constexpr int32_t MaximumSandPlusClay = 98;  // silt never below 2
-inline constexpr int32_t LeastMinimum = 2;          // a minimum of sand or clay is never below it
+enum TenDisplayRangeEnum : int32_t { Small = 1, Large = 2 };
 
 // The maker's contact texts, read from "ContactInfo.ini" beside the library when
 // a soil water panel is created; shared by every control of the library.

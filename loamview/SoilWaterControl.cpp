@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +22,14 @@
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
+namespace LoamView {
+
 using Errors::Arg;
-using namespace LoamView;
+using SoilHydrologyCalculations::ComputedTextures;
+using SoilHydrologyCalculations::LeastTextureMinimum;
+using SoilHydrologyCalculations::MaximumClay;
+using SoilHydrologyCalculations::MaximumGravel;
+using SoilHydrologyCalculations::MaximumSandPlusClay;
 using WidgetPack::DisplayControl;
 using WidgetPack::Slider;
 
@@ -61,10 +68,11 @@ constexpr std::array<const char*, SoilWaterControl::DisplayCount> UnitLabelNames
 
 SoilWaterControl::SoilWaterControl(QWidget* parent) : ControlFrame("SoilWaterControl", LoamViewContext(), parent) {
   Trapped("UserControl_Initialize", {}, [&] {
-    eventsEnabled_ = false;
-    // The fields start outside their ranges so that the first values given are applied.
-    percentSand_ = percentClay_ = 0;
-    unitSystem_ = static_cast<UnitSystemEnum>(0);
+    phase_ = Phase::Loading;
+    // The soil starts outside its ranges so that the first values given are applied.
+    soil_.PercentSand = soil_.PercentClay = 0;
+    soil_.UnitSystem = static_cast<UnitSystemEnum>(0);
+    soil_.SoilEquation = Saxton2005Texture;
     Errors::Step([&] { ReadContactTexts(); });
     Errors::Step([&] { CreateChildren(); });
     Errors::Step([&] {
@@ -79,12 +87,13 @@ SoilWaterControl::SoilWaterControl(QWidget* parent) : ControlFrame("SoilWaterCon
       chart_->SetDataRecordSource(chartRS_);
     });
     Library().DecimalPoint = ".";
-    eventsEnabled_ = true;
+    phase_ = Phase::Live;
   });
 }
 
 SoilWaterControl::~SoilWaterControl() {
-  eventsEnabled_ = false;
+  // The children outlive this body: a closing panel hears nothing more from them.
+  for (QObject* child : children()) disconnect(child, nullptr, this, nullptr);
   if (chart_) chart_->SetDataRecordSource(nullptr);
 }
 
@@ -121,10 +130,7 @@ void SoilWaterControl::CreateChildren() {
   obUnits_[1] = new QRadioButton(QStringLiteral("Metric"), this);
   for (int i = 0; i < 2; ++i)
     connect(obUnits_[i], &QRadioButton::clicked, this, [this, i] {
-      Trapped("OBUnits_Click", {Arg(i + 1)}, [&] {
-        if (!eventsEnabled_) return;
-        SetUnitSystem(i == 1 ? SI : English);
-      });
+      Trapped("OBUnits_Click", {Arg(i + 1)}, [&] { SetUnitSystem(i == 1 ? SI : English); });
     });
 
   tt_ = new TextureTriangle(this);
@@ -273,31 +279,27 @@ void SoilWaterControl::SetUpChart() {
 // ---- Life cycle ---------------------------------------------------------------------
 
 void SoilWaterControl::InitControlProperties() {
-  eventsEnabled_ = false;
+  phase_ = Phase::Loading;
   displayUnitSelection_ = true;
   SetEnabled(true);
   SetMousePointer(0);
   SetMousePointerHot(2);
   SetPercentGravel(0);
-  densityFactor_ = 1.0;
+  soil_.DensityFactor = 1.0;
   SetPercentMoisture(0);
   SetSalinityEC(0);
   SetPercentOrganicMatter(2.5);
   tenDisplayRange_ = Large;
-  gravelUnits_ = Volume;
-  ApplyGravelLimits();
-  // The values set while the events were off reach their boxes and sliders.
-  for (int g : {OrganicMatter, Salinity, Gravel, CompactionGroup})
-    WriteGroup(g, g == OrganicMatter ? percentOrganicMatter_ : g == Salinity ? salinityEC_
-                  : g == Gravel ? percentGravel_ : densityFactor_);
-  eventsEnabled_ = true;
+  soil_.GravelUnits = Volume;
+  // The values stored while loading reach their boxes and sliders.
+  RefreshChildren(GravelLimits | OrganicMatterInput | SalinityInput | GravelInput | CompactionInput);
+  phase_ = Phase::Live;
   SetUnitSystem(English);
-  int32_t sand = 20, clay = 20;
-  tt_->SetTexture(sand, clay);
+  TakeTexture(20, 20, Triangle);
 }
 
 void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
-  eventsEnabled_ = false;
+  phase_ = Phase::Loading;
   borderColor_ = bag.ReadColor(QStringLiteral("BorderColor"), platform::ButtonFaceColor);
   borderStyle_ = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
   borderWidth_ = std::max(0, bag.ReadLong(QStringLiteral("BorderWidth"), 2));
@@ -307,24 +309,21 @@ void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
   if (!font.isEmpty()) SetFont(platform::FontSpec::FromText(font));
   mousePointer_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
   mousePointerHot_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointerHot"), 2));
-  densityFactor_ = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);
-  percentGravel_ = bag.ReadLong(QStringLiteral("PercentGravel"), 0);
+  soil_.DensityFactor = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);
+  soil_.PercentGravel = bag.ReadLong(QStringLiteral("PercentGravel"), 0);
   percentMoisture_ = bag.ReadDouble(QStringLiteral("PercentMoisture"), 0);
-  salinityEC_ = bag.ReadDouble(QStringLiteral("SalinityEC"), 0);
-  percentOrganicMatter_ = bag.ReadDouble(QStringLiteral("PercentOrganicMatter"), 2.5);
+  soil_.SalinityEC = bag.ReadDouble(QStringLiteral("SalinityEC"), 0);
+  soil_.PercentOrganicMatter = bag.ReadDouble(QStringLiteral("PercentOrganicMatter"), 2.5);
   tenDisplayRange_ = static_cast<TenDisplayRangeEnum>(bag.ReadLong(QStringLiteral("TenDisplayRange"), Large));
-  gravelUnits_ = bag.ReadLong(QStringLiteral("GravelUnits"), Volume) == Volume ? Volume : Weight;
+  soil_.GravelUnits = bag.ReadLong(QStringLiteral("GravelUnits"), Volume) == Volume ? Volume : Weight;
   // A loaded panel shows the gravel unit and limits it computes with, and its
   // stored inputs in their boxes and sliders.
-  ApplyGravelLimits();
-  percentGravel_ = std::clamp(percentGravel_, 0, gravelUnits_ == Volume ? 50 : 65);
-  for (int g : {OrganicMatter, Salinity, Gravel, CompactionGroup})
-    WriteGroup(g, g == OrganicMatter ? percentOrganicMatter_ : g == Salinity ? salinityEC_
-                  : g == Gravel ? percentGravel_ : densityFactor_);
-  eventsEnabled_ = true;
+  soil_.PercentGravel = std::clamp(soil_.PercentGravel, 0, MaximumGravel(soil_.GravelUnits));
+  RefreshChildren(GravelLimits | OrganicMatterInput | SalinityInput | GravelInput | CompactionInput);
+  phase_ = Phase::Live;
   SetUnitSystem(bag.ReadLong(QStringLiteral("UnitSystem"), English));
-  int32_t sand = bag.ReadLong(QStringLiteral("PercentSand"), 20), clay = bag.ReadLong(QStringLiteral("PercentClay"), 20);
-  tt_->SetTexture(sand, clay);
+  TakeTexture(bag.ReadLong(QStringLiteral("PercentSand"), 20), bag.ReadLong(QStringLiteral("PercentClay"), 20),
+              Triangle);
   ResizeControl();
 }
 
@@ -334,31 +333,31 @@ void SoilWaterControl::WriteControlProperties(platform::PropertyBag& bag) const 
   bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
   bag.WriteBool(QStringLiteral("DisplayUnitSelection"), displayUnitSelection_, true);
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
-  bag.WriteString(QStringLiteral("Font"), font_.ToText(), QString());
+  bag.WriteString(QStringLiteral("Font"), font_.ToText(), platform::FontSpec().ToText());
   bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
   bag.WriteLong(QStringLiteral("MousePointerHot"), mousePointerHot_, 2);
-  bag.WriteLong(QStringLiteral("PercentClay"), percentClay_, 20);
-  bag.WriteDouble(QStringLiteral("Compaction"), densityFactor_, 1.0);
-  bag.WriteLong(QStringLiteral("PercentGravel"), percentGravel_, 0);
+  bag.WriteLong(QStringLiteral("PercentClay"), soil_.PercentClay, 20);
+  bag.WriteDouble(QStringLiteral("Compaction"), soil_.DensityFactor, 1.0);
+  bag.WriteLong(QStringLiteral("PercentGravel"), soil_.PercentGravel, 0);
   bag.WriteDouble(QStringLiteral("PercentMoisture"), percentMoisture_, 0);
-  bag.WriteLong(QStringLiteral("PercentSand"), percentSand_, 20);
-  bag.WriteDouble(QStringLiteral("SalinityEC"), salinityEC_, 0);
-  bag.WriteDouble(QStringLiteral("PercentOrganicMatter"), percentOrganicMatter_, 2.5);
+  bag.WriteLong(QStringLiteral("PercentSand"), soil_.PercentSand, 20);
+  bag.WriteDouble(QStringLiteral("SalinityEC"), soil_.SalinityEC, 0);
+  bag.WriteDouble(QStringLiteral("PercentOrganicMatter"), soil_.PercentOrganicMatter, 2.5);
   bag.WriteLong(QStringLiteral("TenDisplayRange"), tenDisplayRange_, Large);
-  bag.WriteLong(QStringLiteral("UnitSystem"), unitSystem_, English);
-  bag.WriteLong(QStringLiteral("GravelUnits"), gravelUnits_, Volume);
+  bag.WriteLong(QStringLiteral("UnitSystem"), soil_.UnitSystem, English);
+  bag.WriteLong(QStringLiteral("GravelUnits"), soil_.GravelUnits, Volume);
 }
 
 // ---- The soil -----------------------------------------------------------------------
 
 void SoilWaterControl::GetSoilProperties(int32_t& PercentSand, int32_t& PercentClay, double& PercentOrganicMatter,
                                          double& SalinityEC, int32_t& PercentGravel, double& BulkDensity) const {
-  PercentSand = percentSand_;
-  PercentClay = percentClay_;
-  PercentOrganicMatter = percentOrganicMatter_;
-  SalinityEC = salinityEC_;
-  PercentGravel = percentGravel_;
-  BulkDensity = bulkDensity_;
+  PercentSand = soil_.PercentSand;
+  PercentClay = soil_.PercentClay;
+  PercentOrganicMatter = soil_.PercentOrganicMatter;
+  SalinityEC = soil_.SalinityEC;
+  PercentGravel = soil_.PercentGravel;
+  BulkDensity = figures_.BulkDensity;
 }
 
 void SoilWaterControl::SetSoilProperties(int32_t PercentSand, int32_t PercentClay, double PercentOrganicMatter,
@@ -367,46 +366,52 @@ void SoilWaterControl::SetSoilProperties(int32_t PercentSand, int32_t PercentCla
           {Arg(PercentSand), Arg(PercentClay), Arg(PercentOrganicMatter), Arg(SalinityEC), Arg(PercentGravel),
            Arg(BulkDensity)},
           [&] {
-            if (!eventsEnabled_ || !Ready()) return;
+            if (Loading() || !Ready()) return;
             // Negative amounts count as none.
-            salinityEC_ = std::clamp(SalinityEC, 0.0, 20.0);
-            percentOrganicMatter_ = std::clamp(PercentOrganicMatter, 0.0, 8.0);
-            percentGravel_ = std::clamp(PercentGravel, 0, gravelUnits_ == Volume ? 50 : 65);
+            soil_.SalinityEC = std::clamp(SalinityEC, 0.0, 20.0);
+            soil_.PercentOrganicMatter = std::clamp(PercentOrganicMatter, 0.0, 8.0);
+            soil_.PercentGravel = std::clamp(PercentGravel, 0, MaximumGravel(soil_.GravelUnits));
             // The density given is the soil's: the equations derive the compaction from it.
-            bulkDensity_ = BulkDensity;
-            densityFactor_ = BulkDensity > 0 ? 0 : 1;
-            eventsEnabled_ = false;
-            WriteGroup(Salinity, salinityEC_);
-            WriteGroup(OrganicMatter, percentOrganicMatter_);
-            WriteGroup(Gravel, percentGravel_);
-            int32_t sand = std::clamp(PercentSand, 2, 96), clay = std::clamp(PercentClay, 2, 60);
+            soil_.BulkDensity = figures_.BulkDensity = BulkDensity;
+            soil_.DensityFactor = BulkDensity > 0 ? 0 : 1;
+            int32_t sand = std::clamp(PercentSand, LeastTextureMinimum, ComputedTextures.SandMaximum());
+            int32_t clay = std::clamp(PercentClay, LeastTextureMinimum, MaximumClay);
             if (sand + clay > MaximumSandPlusClay) clay = MaximumSandPlusClay - sand;
-            tt_->SetTexture(sand, clay);
-            percentSand_ = tt_->PercentSand();
-            percentClay_ = tt_->PercentClay();
-            eventsEnabled_ = true;
-            Recalculate();
+            tt_->Limits().Limit(sand, clay);
+            soil_.PercentSand = sand;
+            soil_.PercentClay = clay;
+            Recalculate(SalinityInput | OrganicMatterInput | GravelInput | Triangle);
             emit Change();
           });
 }
 
+void SoilWaterControl::TakeTexture(int32_t sand, int32_t clay, uint32_t parts) {
+  tt_->Limits().Limit(sand, clay);
+  if (sand == soil_.PercentSand && clay == soil_.PercentClay) {
+    RefreshChildren(parts);
+    return;
+  }
+  soil_.PercentSand = sand;
+  soil_.PercentClay = clay;
+  Recalculate(parts);
+  emit Change();
+}
+
 void SoilWaterControl::SetPercentSand(int32_t value) {
   Trapped("PercentSand", {Arg(value)}, [&] {
-    value = std::clamp(value, 2, 96);
-    if (value == percentSand_ || !eventsEnabled_) return;
-    int32_t sand = value, clay = percentClay_;
-    tt_->SetTexture(sand, clay);
+    value = std::clamp(value, LeastTextureMinimum, ComputedTextures.SandMaximum());
+    if (value == soil_.PercentSand || Loading()) return;
+    TakeTexture(value, soil_.PercentClay, Triangle);
     emit PropertyChanged(QStringLiteral("PercentSand"));
   });
 }
 
 void SoilWaterControl::SetPercentClay(int32_t value) {
   Trapped("PercentClay", {Arg(value)}, [&] {
-    value = std::clamp(value, 2, 60);
-    if (value + percentSand_ > MaximumSandPlusClay) value = MaximumSandPlusClay - percentSand_;
-    if (value == percentClay_ || !eventsEnabled_) return;
-    int32_t sand = percentSand_, clay = value;
-    tt_->SetTexture(sand, clay);
+    value = std::clamp(value, LeastTextureMinimum, MaximumClay);
+    if (value + soil_.PercentSand > MaximumSandPlusClay) value = MaximumSandPlusClay - soil_.PercentSand;
+    if (value == soil_.PercentClay || Loading()) return;
+    TakeTexture(soil_.PercentSand, value, Triangle);
     emit PropertyChanged(QStringLiteral("PercentClay"));
   });
 }
@@ -416,34 +421,26 @@ void SoilWaterControl::SetGroupInput(double& field, double value, double maximum
     value = std::clamp(value, 0.0, maximum);
     if (value == field) return;
     field = value;
-    if (eventsEnabled_) {
-      eventsEnabled_ = false;
-      WriteGroup(group, value);
-      eventsEnabled_ = true;
-      Recalculate();
-    }
+    if (!Loading()) Recalculate(InputPart(group));
     emit PropertyChanged(QString::fromLatin1(name));
   });
 }
 
 void SoilWaterControl::SetPercentOrganicMatter(double value) {
-  SetGroupInput(percentOrganicMatter_, value, 8, OrganicMatter, "PercentOrganicMatter");
+  SetGroupInput(soil_.PercentOrganicMatter, value, 8, OrganicMatter, "PercentOrganicMatter");
 }
 
-void SoilWaterControl::SetSalinityEC(double value) { SetGroupInput(salinityEC_, value, 20, Salinity, "SalinityEC"); }
+void SoilWaterControl::SetSalinityEC(double value) {
+  SetGroupInput(soil_.SalinityEC, value, 20, Salinity, "SalinityEC");
+}
 
 void SoilWaterControl::SetPercentGravel(int32_t value) {
   Trapped("PercentGravel", {Arg(value)}, [&] {
-    const int32_t limited = std::clamp(value, 0, gravelUnits_ == Volume ? 50 : 65);
-    if (limited == percentGravel_ && limited == value) return;
-    percentGravel_ = limited;
-    if (eventsEnabled_) {
-      eventsEnabled_ = false;
-      WriteGroup(Gravel, limited);
-      eventsEnabled_ = true;
-      // Gravel changes the conductivity too: the moisture calculator and the chart follow.
-      Recalculate();
-    }
+    const int32_t limited = std::clamp(value, 0, MaximumGravel(soil_.GravelUnits));
+    if (limited == soil_.PercentGravel && limited == value) return;
+    soil_.PercentGravel = limited;
+    // Gravel changes the conductivity too: the moisture calculator and the chart follow.
+    if (!Loading()) Recalculate(GravelInput);
     emit PropertyChanged(QStringLiteral("PercentGravel"));
   });
 }
@@ -457,9 +454,9 @@ void SoilWaterControl::SetPercentMoisture(int32_t value) {
     const double moisture = std::max(value, 0);
     if (moisture == percentMoisture_) return;
     percentMoisture_ = moisture;
-    if (eventsEnabled_) {
+    if (!Loading()) {
       CalculateMoisture();
-      DisplayValues();
+      RefreshChildren(MoistureInput | Figures);
     }
     emit PropertyChanged(QStringLiteral("PercentMoisture"));
   });
@@ -467,10 +464,11 @@ void SoilWaterControl::SetPercentMoisture(int32_t value) {
 
 void SoilWaterControl::SetBulkDensity(double value) {
   Trapped("BulkDensity", {Arg(value)}, [&] {
-    // A density from the host is the soil's own: the equations derive the compaction from it.
-    bulkDensity_ = value;
-    if (value > 0) densityFactor_ = 0;
-    if (eventsEnabled_) Recalculate();
+    // A density from the host is the soil's own: the equations derive the compaction
+    // from it. It stands for the figures' density until they are recalculated.
+    soil_.BulkDensity = figures_.BulkDensity = value;
+    if (value > 0) soil_.DensityFactor = 0;
+    if (!Loading()) Recalculate(0);
     emit PropertyChanged(QStringLiteral("BulkDensity"));
   });
 }
@@ -478,18 +476,17 @@ void SoilWaterControl::SetBulkDensity(double value) {
 void SoilWaterControl::SetSoilEquation(int32_t value) {
   Trapped("SoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
     const auto equation = static_cast<SoilEquationEnum>(std::clamp(value, 1, 3));
-    if (equation == soilEquation_) return;
-    soilEquation_ = equation;
-    const bool enabled = eventsEnabled_;
-    eventsEnabled_ = false;  // the triangle's correction is taken below
-    if (equation == Saxton1986Texture)
-      tt_->SetRange(5, 5);
-    else
-      tt_->SetRange(2, 2);
-    percentSand_ = tt_->PercentSand();
-    percentClay_ = tt_->PercentClay();
-    eventsEnabled_ = enabled;
-    Recalculate();
+    if (equation == soil_.SoilEquation) return;
+    soil_.SoilEquation = equation;
+    // The triangle offers the textures of the equations: the texture comes within them.
+    const TextureLimits limits = SoilHydrologyCalculations::TextureLimitsOf(equation);
+    {
+      const QSignalBlocker quiet(tt_);
+      tt_->SetRange(limits.ClayMinimum, limits.SandMinimum);
+    }
+    soil_.PercentSand = tt_->PercentSand();
+    soil_.PercentClay = tt_->PercentClay();
+    Recalculate(0);
     emit Change();
   });
 }
@@ -498,9 +495,7 @@ void SoilWaterControl::SetTenDisplayRange(int32_t value) {
   Trapped("TenDisplayRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
     if (value == tenDisplayRange_) return;
     tenDisplayRange_ = static_cast<TenDisplayRangeEnum>(value);
-    chart_->SetAllowRedraw(false);
-    WriteTensionAxis();
-    chart_->SetAllowRedraw(true);
+    RefreshChildren(TensionAxis);
     emit PropertyChanged(QStringLiteral("TenDisplayRange"));
     emit TensionRangeSet(value);
   });
@@ -530,6 +525,12 @@ void SoilWaterControl::SetBorderStyle(BorderStyleEnum value) {
 
 void SoilWaterControl::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, std::max(value, 0), "BorderWidth", Pass::Layout); });
+}
+
+void SoilWaterControl::Size(double Width, double Height) {
+  Trapped("Size", {Arg(Width), Arg(Height)}, [&] {
+    if (Width > 0 && Height > 0) ControlFrame::Size(Width, Height);
+  });
 }
 
 void SoilWaterControl::SetEnabled(bool value) {
@@ -602,55 +603,39 @@ void SoilWaterControl::SetMousePointerHot(int16_t value) {
 }
 
 // ---- Input handlers -----------------------------------------------------------------
-
-void SoilWaterControl::WriteGroup(int group, double value) {
-  Errors::Step([&] { ebInput_[group]->SetValueNumber(value); });
-  Errors::Step([&] { slider_[group]->SetValue(value); });
-}
+// Each stores what the user changed, recalculates and writes the other children:
+// the child that raised the event keeps its own value.
 
 void SoilWaterControl::InputChanged(int group, bool fromSlider) {
   static const char* names[2][4] = {
       {"EBOrganicMatter_ValueChanged", "EBSalinity_ValueChanged", "EBGravel_ValueChanged", "EBCompaction_ValueChanged"},
       {"SliderOrganicMatter_Change", "SliderSalinity_Change", "SliderGravel_Change", "SliderCompaction_Change"}};
   Trapped(names[fromSlider][group], {}, [&] {
-    if (!eventsEnabled_) return;
-    eventsEnabled_ = false;
-    double value = fromSlider ? slider_[group]->Value() : ebInput_[group]->ValueNumber();
+    const QObject* source = fromSlider ? static_cast<QObject*>(slider_[group]) : ebInput_[group];
+    const double value = fromSlider ? slider_[group]->Value() : ebInput_[group]->ValueNumber();
     switch (group) {
-      case OrganicMatter: percentOrganicMatter_ = value; break;
-      case Salinity: salinityEC_ = value; break;
-      case Gravel:
-        percentGravel_ = static_cast<int32_t>(std::nearbyint(value));
-        value = percentGravel_;
-        break;
-      default: densityFactor_ = value; break;
+      case OrganicMatter: soil_.PercentOrganicMatter = value; break;
+      case Salinity: soil_.SalinityEC = value; break;
+      case Gravel: soil_.PercentGravel = static_cast<int32_t>(std::nearbyint(value)); break;
+      default: soil_.DensityFactor = value; break;
     }
-    Errors::Step([&] {
-      if (fromSlider)
-        ebInput_[group]->SetValueNumber(value);
-      else
-        slider_[group]->SetValue(value);
-    });
-    eventsEnabled_ = true;
     // Every input, gravel too, changes the conductivity at the chosen moisture.
-    Recalculate();
+    Recalculate(InputPart(group), source);
     emit Change();
   });
 }
 
 void SoilWaterControl::MoistureBoxChanged() {
   Trapped("EBMoisture_ValueChanged", {}, [&] {
-    if (!eventsEnabled_) return;
     percentMoisture_ = ebInput_[Moisture]->ValueNumber();
-    if (wiltingPoint_ * 100 > percentMoisture_) {
+    if (figures_.WiltingPoint * 100 > percentMoisture_) {
+      // Drier than the wilting point: nothing to say about it, and the typed value stays.
       hydraulicCond_ = matricTension_ = totalTension_ = 0;
-      eventsEnabled_ = false;
-      Errors::Step([&] { slider_[Moisture]->SetValue(percentMoisture_); });
-      eventsEnabled_ = true;
+      RefreshChildren(MoistureInput | Figures, ebInput_[Moisture]);
     } else {
       CalculateMoisture();
+      RefreshChildren(MoistureInput | Figures);
     }
-    DisplayValues();
     emit PropertyChanged(QStringLiteral("PercentMoisture"));
   });
 }
@@ -661,27 +646,24 @@ void SoilWaterControl::MoistureBoxLostFocus() {
     if (value == percentMoisture_) return;
     percentMoisture_ = value;
     CalculateMoisture();
-    DisplayValues();
+    RefreshChildren(MoistureInput | Figures);
   });
 }
 
 void SoilWaterControl::MoistureSliderChanged() {
   Trapped("SliderMoisture_Change", {}, [&] {
-    if (!eventsEnabled_) return;
     percentMoisture_ = slider_[Moisture]->Value();
     CalculateMoisture();
-    DisplayValues();
+    RefreshChildren(MoistureInput | Figures);
   });
 }
 
 void SoilWaterControl::TextureClassChanged() {
   Trapped("EBTextureClass_ValueChanged", {}, [&] {
-    if (!eventsEnabled_) return;
     const QString name = ebTextureClass_->ValueString();
     for (const ClassPoint& point : TextureClassPoints()) {
       if (name != QLatin1String(point.Name)) continue;
-      int32_t sand = point.Sand, clay = point.Clay;
-      tt_->SetTexture(sand, clay);
+      TakeTexture(point.Sand, point.Clay, Triangle);
       return;
     }
   });
@@ -689,13 +671,8 @@ void SoilWaterControl::TextureClassChanged() {
 
 void SoilWaterControl::TextureChanged(int32_t sand, int32_t clay) {
   Trapped("TT_TextureChange", {Arg(sand), Arg(clay)}, [&] {
-    if (!eventsEnabled_) return;
-    if (sand == percentSand_ && clay == percentClay_) return;
-    if (sand + clay > MaximumSandPlusClay || clay > MaximumClay || clay < 2 || sand < 2) return;
-    percentSand_ = sand;
-    percentClay_ = clay;
-    Recalculate();
-    emit Change();
+    if (!ComputedTextures.Holds(sand, clay)) return;
+    TakeTexture(sand, clay, 0);
   });
 }
 
@@ -703,8 +680,7 @@ void SoilWaterControl::TriangleMouseOver(int32_t sand, int32_t clay) {
   Trapped("TT_MouseOver", {Arg(sand), Arg(clay)}, [&] {
     const QString name = QString::fromStdString(SoilPropertiesReport::TextureClass(sand, clay, 0));
     tt_->setToolTip(name);
-    const bool accepted = sand + clay <= MaximumSandPlusClay && clay <= MaximumClay && clay >= 2 && sand >= 2;
-    tt_->SetMousePointer(accepted ? mousePointerHot_ : mousePointer_);
+    tt_->SetMousePointer(ComputedTextures.Holds(sand, clay) ? mousePointerHot_ : mousePointer_);
   });
 }
 
@@ -738,3 +714,5 @@ QString SoilWaterControl::UnitCaption(const char* labelName) const {
     if (unitLabel_[i] && qstrcmp(UnitLabelNames[i], labelName) == 0) return unitLabel_[i]->text();
   return {};
 }
+
+}  // namespace LoamView

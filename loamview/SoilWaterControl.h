@@ -6,11 +6,20 @@
 // conductivity and bulk density, the tensions and conductivity at a chosen
 // moisture, and draws the water characteristic chart, in English or SI units.
 //
+// The panel's shape: its state is the soil it edits (soilcalc's SoilInputs, the
+// moisture of the calculator and the chart's tension range); every figure comes
+// from soilcalc's calculation of that state; and a change runs one way: the new
+// input is stored, the figures are recalculated, and RefreshChildren writes the
+// children that show what changed, with their signals blocked, so that nothing a
+// child echoes comes back. While the panel applies its defaults or its stored
+// properties it is loading: values are stored without calculating.
+//
 // Files: SoilWaterControl.cpp (children, life cycle, persistence, the published
-// properties and the input handlers), SoilWaterCalculation.cpp (the calculation
-// chain, units and gravel units), SoilWaterReport.cpp (the soil properties report),
-// SoilWaterLayout.cpp (the layout in twips, pure, and its application),
-// SoilWaterPaint.cpp (the border), SoilWaterMenu.cpp (context menu, help, output).
+// properties and the input handlers), SoilWaterRefresh.cpp (the calculation, the
+// units, and the writing of the children), SoilWaterReport.cpp (the soil
+// properties report), SoilWaterLayout.cpp (the layout in twips, pure, and its
+// application), SoilWaterPaint.cpp (the border), SoilWaterMenu.cpp (context menu,
+// help, output).
 
 #include <QString>
 #include <array>
@@ -20,6 +29,7 @@
 
 #include "loamview/LoamViewTypes.h"
 #include "platform/Fonts.h"
+#include "soilcalc/SoilPropertiesReport.h"
 #include "widgetpack/ControlFrame.h"
 
 class QLabel;
@@ -28,10 +38,13 @@ class QRadioButton;
 class QPrinter;
 class ChartDisplay;
 class RecordSet;
-class TextureTriangle;
 class UnitConversion;
 namespace InkWell { class EntryBox; }
 namespace WidgetPack { class Slider; class DisplayControl; }
+
+namespace LoamView {
+
+class TextureTriangle;
 
 class SoilWaterControl : public ControlFrame {
   Q_OBJECT
@@ -44,33 +57,34 @@ class SoilWaterControl : public ControlFrame {
                          double& SalinityEC, int32_t& PercentGravel, double& BulkDensity) const;
   void SetSoilProperties(int32_t PercentSand, int32_t PercentClay, double PercentOrganicMatter, double SalinityEC,
                          int32_t PercentGravel, double BulkDensity);
-  int32_t PercentSand() const { return percentSand_; }
+  int32_t PercentSand() const { return soil_.PercentSand; }
   void SetPercentSand(int32_t value);
-  int32_t PercentClay() const { return percentClay_; }
+  int32_t PercentClay() const { return soil_.PercentClay; }
   void SetPercentClay(int32_t value);
-  double PercentOrganicMatter() const { return percentOrganicMatter_; }
+  double PercentOrganicMatter() const { return soil_.PercentOrganicMatter; }
   void SetPercentOrganicMatter(double value);
-  double SalinityEC() const { return salinityEC_; }
+  double SalinityEC() const { return soil_.SalinityEC; }
   void SetSalinityEC(double value);
-  int32_t PercentGravel() const { return percentGravel_; }
+  int32_t PercentGravel() const { return soil_.PercentGravel; }
   void SetPercentGravel(int32_t value);
   int32_t PercentMoisture() const;  // the stored moisture to the nearest whole number, halves to even
   void SetPercentMoisture(int32_t value);
-  double Compaction() const { return densityFactor_; }
-  double BulkDensity() const { return bulkDensity_; }
+  double Compaction() const { return soil_.DensityFactor; }
+  // The density the figures were computed with (a density given since: that one).
+  double BulkDensity() const { return figures_.BulkDensity; }
   void SetBulkDensity(double value);
 
   // ---- Results (internal units: volume fractions, kPa, mm/hr, g/cm^3) ----
-  double FieldCapacity() const { return fieldCapacity_; }
+  double FieldCapacity() const { return figures_.FieldCapacity; }
   double HydraulicCond() const { return hydraulicCond_; }
-  double Saturation() const { return saturation_; }
-  double SatHydraulicCond() const { return satHydraulicCond_; }
+  double Saturation() const { return figures_.Saturation; }
+  double SatHydraulicCond() const { return figures_.SatHydraulicCond; }
   double MatricTension() const { return matricTension_; }
   double TotalTension() const { return totalTension_; }
-  double WiltingPoint() const { return wiltingPoint_; }
-  double AvailableWater() const { return availableWater_; }
-  double GravelVolumeFraction() const { return gravelVolumeFraction_; }
-  double GravelWeightFraction() const { return gravelWeightFraction_; }
+  double WiltingPoint() const { return figures_.WiltingPoint; }
+  double AvailableWater() const { return figures_.AvailableWater; }
+  double GravelVolumeFraction() const { return figures_.GravelVolumeFraction; }
+  double GravelWeightFraction() const { return figures_.GravelWeightFraction; }
   double StoredMoisture() const { return percentMoisture_; }  // % Vol, not rounded
   // Why the equations gave no property set for the current soil (empty when they did).
   QString CalculationMessage() const { return calculationMessage_; }
@@ -79,13 +93,13 @@ class SoilWaterControl : public ControlFrame {
   double CalculateOsmoticTension(double MoistureValue);
 
   // ---- Settings ----
-  LoamView::UnitSystemEnum UnitSystem() const { return unitSystem_; }
+  UnitSystemEnum UnitSystem() const { return soil_.UnitSystem; }
   void SetUnitSystem(int32_t value);
-  LoamView::PercentEnum GravelUnits() const { return gravelUnits_; }
+  PercentEnum GravelUnits() const { return soil_.GravelUnits; }
   void SetGravelUnits(int32_t value);
-  LoamView::TenDisplayRangeEnum TenDisplayRange() const { return tenDisplayRange_; }
+  TenDisplayRangeEnum TenDisplayRange() const { return tenDisplayRange_; }
   void SetTenDisplayRange(int32_t value);
-  LoamView::SoilEquationEnum SoilEquation() const { return soilEquation_; }
+  SoilEquationEnum SoilEquation() const { return static_cast<SoilEquationEnum>(soil_.SoilEquation); }
   void SetSoilEquation(int32_t value);
   bool DisplayUnitSelection() const { return displayUnitSelection_; }
   void SetDisplayUnitSelection(bool value);
@@ -95,6 +109,9 @@ class SoilWaterControl : public ControlFrame {
   void SetBorderStyle(BorderStyleEnum value);
   int32_t BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int32_t value);
+  // Asks for a size in twips; a width or height that is not above 0 leaves the size
+  // as it is. The layout may make the panel larger than asked.
+  void Size(double Width, double Height);
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool value);
   // Passed on to the children (the triangle, the slider groups and the chart).
@@ -116,7 +133,13 @@ class SoilWaterControl : public ControlFrame {
   QString SoilData() const;
   // Writes the file layout's three lines (CR LF) to FilePath; an empty path does nothing.
   void SaveSoilProperties(const QString& FilePath);
-  // Prints the report lines; `NextPosition` carries the last line's position between calls.
+  // Prints the report lines. `NextPosition` carries the last line's position (device
+  // units) between calls; 0 starts with the label and unit lines. On a printer whose
+  // document the host has started (a QPainter active on it), consecutive calls put
+  // their lines one under the other on that page, and on the next page (starting
+  // with the label and unit lines again) when it is full; the host ends the
+  // document. Otherwise each call prints a document of its own (after the print
+  // dialog when no printer is given, and then `NextPosition` ends at 0).
   void PrintSoilProperties(QPrinter* printer, int32_t& NextPosition);
 
   // ---- Output and help ----
@@ -156,7 +179,8 @@ class SoilWaterControl : public ControlFrame {
   QString GravelUnitsCaption() const;
   QString UnitCaption(const char* labelName) const;  // "LPAWUnits", "LSatCondUnits", ...
   QRect ChildGeometryTwips(const QWidget& child) const;
-  bool EventsEnabled() const { return eventsEnabled_; }
+  // True while the panel applies its defaults or stored properties.
+  bool Loading() const { return phase_ == Phase::Loading; }
 
   // Hook for tests: shows the context menu at a point and returns the chosen
   // identifier (default: a QMenu run modally at the cursor).
@@ -182,18 +206,47 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The children a change writes (RefreshChildren).
+  enum Part : uint32_t {
+    OrganicMatterInput = 1u << 0,  // entry box and slider of each input, in group order
+    SalinityInput = 1u << 1,
+    GravelInput = 1u << 2,
+    CompactionInput = 1u << 3,
+    MoistureInput = 1u << 4,
+    SettledCompaction = 1u << 5,  // the compaction the equations settled on, where the box differs
+    Figures = 1u << 6,            // the texture class, the result displays and the tool tip
+    ChartRows = 1u << 7,
+    UnitTexts = 1u << 8,          // unit labels, option buttons and chart axes of the unit system
+    TensionAxis = 1u << 9,
+    GravelLimits = 1u << 10,      // gravel units label and the gravel maximum
+    Triangle = 1u << 11,          // the triangle's texture
+    // What a recalculation writes besides the input that changed.
+    Recalculated = SettledCompaction | MoistureInput | Figures | ChartRows,
+  };
+  static constexpr uint32_t InputPart(int group) { return 1u << group; }
+  enum class Phase { Loading, Live };
+
   void CreateChildren();
   void SetUpChart();
   void ReadContactTexts();
-  // The calculation chain (SoilWaterCalculation.cpp).
+  // The calculation (SoilWaterRefresh.cpp): the figures from the soil, then the
+  // moisture calculator's from the moisture, both from soilcalc; no child is written.
   void Calculate();
   void CalculateMoisture();
-  void DisplayValues();
-  void UpdateGraph();
-  void Recalculate();  // Calculate, CalculateMoisture, DisplayValues, UpdateGraph
-  void ApplyUnitSystem();
-  void ApplyGravelLimits();
+  // Calculate, CalculateMoisture, then the children of `parts` and the recalculated ones.
+  void Recalculate(uint32_t parts, const QObject* source = nullptr);
+  // Writes the children of `parts` from the state, each with its signals blocked;
+  // `source` (the child the user changed) keeps its own value.
+  void RefreshChildren(uint32_t parts, const QObject* source = nullptr);
+  void WriteGroup(int group, double value, const QObject* source);
+  void WriteFigures();
+  void WriteChartRows();
+  void WriteUnitTexts();
   void WriteTensionAxis();
+  void ApplyUnitFactors();
+  // A texture for the panel: kept within the triangle's limits, stored, recalculated
+  // and reported by Change when it differs from the current one.
+  void TakeTexture(int32_t sand, int32_t clay, uint32_t parts);
   // Input handlers.
   void InputChanged(int group, bool fromSlider);
   void MoistureBoxChanged();
@@ -204,35 +257,19 @@ class SoilWaterControl : public ControlFrame {
   void TriangleMouseOver(int32_t sand, int32_t clay);
   void ReleasedOver(const char* handler, int16_t button, int16_t shift, float x, float y);
   void PopUpMenu();
-  // The organic matter and salinity lets: limited to 0..maximum, stored, written to
-  // the group's box and slider and recalculated when it changed.
+  // The organic matter and salinity lets: limited to 0..maximum, stored, and, when
+  // the value changed, written to the group's box and slider and recalculated.
   void SetGroupInput(double& field, double value, double maximum, int group, const char* name);
-  // Writes a value into a group's entry box and slider without their echoes.
-  void WriteGroup(int group, double value);
   QString ReportLine(bool fileLayout) const;
 
-  // Inputs.
-  int32_t percentSand_ = 20;               // % of the fine earth
-  int32_t percentClay_ = 20;               // % of the fine earth
-  double percentOrganicMatter_ = 2.5;      // % by weight
-  double salinityEC_ = 0;                  // dS/m
-  int32_t percentGravel_ = 0;              // % by volume or weight, as gravelUnits_ says
-  double densityFactor_ = 1;               // ratio
-  double percentMoisture_ = 0;             // % by volume
-  LoamView::PercentEnum gravelUnits_ = LoamView::Volume;
-  LoamView::SoilEquationEnum soilEquation_ = LoamView::Saxton2005Texture;
-  LoamView::UnitSystemEnum unitSystem_ = LoamView::English;
-  LoamView::TenDisplayRangeEnum tenDisplayRange_ = LoamView::Large;
-  // Results.
-  double gravelVolumeFraction_ = 0, gravelWeightFraction_ = 0;  // fraction
-  double wiltingPoint_ = 0, fieldCapacity_ = 0, saturation_ = 0;  // volume fraction
-  double availableWater_ = 0;     // length of water per length of soil
-  double bulkDensity_ = 0;        // g/cm^3
-  double satHydraulicCond_ = 0;   // mm/hr
-  double airEntryTension_ = 0;    // kPa
-  double tensionCoefficientA_ = 0, tensionExponentB_ = 0;
-  double matricTension_ = 0, totalTension_ = 0;  // kPa
-  double hydraulicCond_ = 0;      // mm/hr
+  // The soil the panel edits, as soilcalc's calculation takes it.
+  SoilPropertiesReport::SoilInputs soil_;
+  double percentMoisture_ = 0;  // % by volume, the moisture calculator's
+  TenDisplayRangeEnum tenDisplayRange_ = Large;
+  // What the calculation made of it (internal units: fractions, kPa, mm/hr, g/cm^3).
+  SoilPropertiesReport::SoilResults figures_;
+  double matricTension_ = 0, totalTension_ = 0;  // kPa, at the calculator's moisture
+  double hydraulicCond_ = 0;                      // mm/hr, at the calculator's moisture
   QString calculationMessage_;
   // Display factors (set by the unit system).
   double wiltingPointFactor_ = 100, fieldCapacityFactor_ = 100, saturationFactor_ = 100;  // fraction to % Vol
@@ -241,10 +278,10 @@ class SoilWaterControl : public ControlFrame {
   double bulkDensityFactor_ = 1;      // g/cm^3 to lb/ft^3 or g/cm^3
   double tensionFactor_ = 1;          // kPa to bar or kPa
   // Panel state.
-  bool eventsEnabled_ = false;
+  Phase phase_ = Phase::Live;
   bool displayUnitSelection_ = true;
   ColorValue borderColor_ = 0;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::None;
+  BorderStyleEnum borderStyle_ = BorderStyleEnum::Flat;  // a new panel: flat, 0 wide, black
   int32_t borderWidth_ = 0;  // pixels
   platform::FontSpec font_;
   int16_t mousePointer_ = 0, mousePointerHot_ = 2;
@@ -267,3 +304,5 @@ class SoilWaterControl : public ControlFrame {
   std::array<QGroupBox*, 7> frame_{};  // Units, Characteristics, OM, salinity, gravel, compaction, moisture
   std::array<QRadioButton*, 2> obUnits_{};
 };
+
+}  // namespace LoamView

@@ -102,9 +102,6 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   return out;
 }
 
-}  // namespace LoamView
-
-using namespace LoamView;
 
 void SoilWaterControl::LayoutControl() {
   const double px = platform::TwipsPerPixelX(), py = platform::TwipsPerPixelY();
@@ -215,3 +212,5 @@ QRect SoilWaterControl::ChildGeometryTwips(const QWidget& child) const {
   return QRect(static_cast<int>(std::lround(g.left() * px)), static_cast<int>(std::lround(g.top() * py)),
                static_cast<int>(std::lround(g.width() * px)), static_cast<int>(std::lround(g.height() * py)));
 }
+
+}  // namespace LoamView

@@ -17,7 +17,7 @@
 #include "widgetpack/ControlSupport.h"
 
 using Errors::Arg;
-using namespace LoamView;
+namespace LoamView {
 
 namespace {
 constexpr int16_t RightButton = 2;
@@ -26,13 +26,13 @@ constexpr int32_t KeyF1 = 112;
 
 QStringList SoilWaterControl::MenuTexts() const {
   auto mark = [](bool checked, const char* text) { return (checked ? "*" : "") + QString::fromLatin1(text); };
-  const bool si = unitSystem_ == SI;
+  const bool si = soil_.UnitSystem == SI;
   return {QStringLiteral("&Units"),
-          mark(unitSystem_ == English, "&English"),
+          mark(soil_.UnitSystem == English, "&English"),
           mark(si, "&Metric"),
           QStringLiteral("-"),
-          mark(gravelUnits_ == Volume, "Gravel: % &Volume"),
-          mark(gravelUnits_ == Weight, "Gravel: % &Weight"),
+          mark(soil_.GravelUnits == Volume, "Gravel: % &Volume"),
+          mark(soil_.GravelUnits == Weight, "Gravel: % &Weight"),
           QStringLiteral("&Chart Range"),
           mark(tenDisplayRange_ == Large, si ? "Tension: 0 - 1500 kPa" : "Tension: 0 - 15 bar"),
           mark(tenDisplayRange_ == Small, si ? "Tension: 0 - 50 kPa" : "Tension: 0 - 0.5 bar"),
@@ -160,3 +160,5 @@ void SoilWaterControl::SaveTextureTriangle(const QString& FilePath, int32_t Widt
 void SoilWaterControl::PrintTextureTriangle(QPrinter* printer) {
   Trapped("PrintTextureTriangle", {Arg(printer ? 1 : 0)}, [&] { tt_->PrintTextureTriangle(printer); });
 }
+
+}  // namespace LoamView

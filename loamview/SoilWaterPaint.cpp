@@ -5,6 +5,8 @@
 #include "loamview/SoilWaterControl.h"
 #include "platform/SystemColors.h"
 
+namespace LoamView {
+
 void SoilWaterControl::PaintControl(platform::DeviceContext& dc) const {
   dc.FillRect(RectangleType{0, 0, width(), height()},
               platform::Brush{FillStyleEnum::Solid, platform::ButtonFaceColor});
@@ -12,3 +14,5 @@ void SoilWaterControl::PaintControl(platform::DeviceContext& dc) const {
   Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, borderStyle_,
                       PenLineStyleEnum::Solid, borderWidth_);
 }
+
+}  // namespace LoamView

@@ -4,10 +4,12 @@
 // left-aligned, a wider class column), saved to a file or printed.
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <array>
+#include <optional>
 
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
@@ -17,7 +19,7 @@
 #include "soilcalc/SoilPropertiesReport.h"
 
 using Errors::Arg;
-using namespace LoamView;
+namespace LoamView {
 
 namespace {
 
@@ -63,32 +65,32 @@ QStringList UnitNames(bool si, bool gravelByVolume) {
 }  // namespace
 
 QString SoilWaterControl::Units() const {
-  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  const QStringList names = UnitNames(soil_.UnitSystem == SI, soil_.GravelUnits == Volume);
   QStringList fields;
   for (int i = 0; i < 17; ++i) fields << PadLeft(names[i], Columns[i].Width);
   return JoinLine(fields);
 }
 
 QString SoilWaterControl::SoilUnits() const {
-  const QStringList names = UnitNames(unitSystem_ == SI, gravelUnits_ == Volume);
+  const QStringList names = UnitNames(soil_.UnitSystem == SI, soil_.GravelUnits == Volume);
   QStringList fields;
   for (int i = 0; i < 17; ++i) fields << PadRight(names[i], i == 6 ? FileClassWidth : Columns[i].Width);
   return JoinLine(fields);
 }
 
 QString SoilWaterControl::ReportLine(bool fileLayout) const {
-  const bool si = unitSystem_ == SI;
-  const double gravel = (gravelUnits_ == Volume ? gravelVolumeFraction_ : gravelWeightFraction_) * 100;
+  const bool si = soil_.UnitSystem == SI;
+  const double gravel = (soil_.GravelUnits == Volume ? figures_.GravelVolumeFraction : figures_.GravelWeightFraction) * 100;
   struct Value {
     double Number;
     int Decimals;
   };
   const std::array<Value, 16> values = {{
-      {double(percentSand_), 0}, {double(percentClay_), 0}, {double(100 - percentSand_ - percentClay_), 0},
-      {gravel, 0}, {salinityEC_, 1}, {percentOrganicMatter_, 1}, {0, 0},
-      {wiltingPoint_ * wiltingPointFactor_, 1}, {fieldCapacity_ * fieldCapacityFactor_, 1},
-      {saturation_ * saturationFactor_, 1}, {availableWater_ * availableWaterFactor_, 2},
-      {satHydraulicCond_ * conductivityFactor_, 2}, {bulkDensity_ * bulkDensityFactor_, si ? 2 : 0},
+      {double(soil_.PercentSand), 0}, {double(soil_.PercentClay), 0}, {double(100 - soil_.PercentSand - soil_.PercentClay), 0},
+      {gravel, 0}, {soil_.SalinityEC, 1}, {soil_.PercentOrganicMatter, 1}, {0, 0},
+      {figures_.WiltingPoint * wiltingPointFactor_, 1}, {figures_.FieldCapacity * fieldCapacityFactor_, 1},
+      {figures_.Saturation * saturationFactor_, 1}, {figures_.AvailableWater * availableWaterFactor_, 2},
+      {figures_.SatHydraulicCond * conductivityFactor_, 2}, {figures_.BulkDensity * bulkDensityFactor_, si ? 2 : 0},
       {percentMoisture_, 1}, {matricTension_ * tensionFactor_, si ? 0 : 2},
       {totalTension_ * tensionFactor_, si ? 0 : 2},
   }};
@@ -97,9 +99,9 @@ QString SoilWaterControl::ReportLine(bool fileLayout) const {
     if (i == 6) {
       // The class: by the texture rules on screen; the class box's text (which
       // may say "Gravel") in the file.
-      const double gravelVolume = fileLayout ? gravelVolumeFraction_ : 0;
+      const double gravelVolume = fileLayout ? figures_.GravelVolumeFraction : 0;
       const QString name =
-          QString::fromStdString(SoilPropertiesReport::TextureClass(percentSand_, percentClay_, gravelVolume));
+          QString::fromStdString(SoilPropertiesReport::TextureClass(soil_.PercentSand, soil_.PercentClay, gravelVolume));
       line += '\t' + PadLeft(name, fileLayout ? FileClassWidth : Columns[i].Width);
       continue;
     }
@@ -140,25 +142,53 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
     if (!target.Printer) return;
     printer = target.Printer;
     const int copies = target.Copies;
-    QPainter painter(printer);
-    if (!painter.isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
-    const int height = painter.fontMetrics().height();
+    // The host's document when it has started one on this printer, else one of our own.
+    std::optional<QPainter> own;
+    QPainter* painter =
+        printer->paintingActive() && printer->paintEngine() ? printer->paintEngine()->painter() : nullptr;
+    if (!painter) painter = &own.emplace(printer);
+    if (!painter->isActive()) throw NumberedError(Errors::DeviceIOError, "The printer cannot be started.");
+    painter->save();
+    struct Restore {
+      QPainter* painter;
+      ~Restore() { painter->restore(); }
+    } restore{painter};
+    painter->setPen(QColor(Qt::black));
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int height = metrics.height();
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
     const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
     const int left = std::max(0, printer->logicalDpiX() / 2 - (paint.left() - page.left()));
+    const int top = printer->logicalDpiY() - (paint.top() - page.top());  // one inch from the paper's top
     auto print = [&](const QString& line, int y) {
-      // Each TAB advances to the next multiple of 5 units, so the padded columns keep their spacing.
-      QString expanded;
-      for (QChar c : line) expanded += c == '\t' ? QStringLiteral(" ") : QString(c);
-      painter.drawText(left, y + painter.fontMetrics().ascent(), expanded);
+      // Each TAB advances to the next multiple of 5 device units from the line's start,
+      // so the columns keep the spacing of their padded widths.
+      constexpr int TabStop = 5;
+      int x = left;
+      const QStringList pieces = line.split('\t');
+      for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) x = left + ((x - left) / TabStop + 1) * TabStop;
+        painter->drawText(x, y + metrics.ascent(), pieces[i]);
+        x += metrics.horizontalAdvance(pieces[i]);
+      }
+    };
+    auto headings = [&] {
+      NextPosition = top;
+      print(Headers(), NextPosition);
+      NextPosition += height;
+      print(Units(), NextPosition);
     };
     for (int copy = 0; copy < copies; ++copy) {
-      if (copy > 0) printer->newPage();
-      if (NextPosition <= 0) {
-        NextPosition = printer->logicalDpiY() - (paint.top() - page.top());
-        print(Headers(), NextPosition);
-        NextPosition += height;
-        print(Units(), NextPosition);
+      if (copy > 0) {
+        // Each copy is a page of its own, headings first.
+        printer->newPage();
+        NextPosition = 0;
+      }
+      if (NextPosition <= 0) headings();
+      if (NextPosition + 2 * height > paint.height()) {
+        // The page is full: the soil goes on the next one, under the headings again.
+        printer->newPage();
+        headings();
       }
       NextPosition += height;
       print(SoilProperties(), NextPosition);
@@ -166,3 +196,5 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
     if (target.Own) NextPosition = 0;
   });
 }
+
+}  // namespace LoamView

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +12,9 @@
 #include "loamview/LoamPrint.h"
 #include "platform/Screen.h"
 
+namespace LoamView {
+
 using Errors::Arg;
-using namespace LoamView;
 
 namespace {
 // The entry boxes' design size: 270 x 255 twips.
@@ -42,11 +44,14 @@ InkWell::EntryBox* MakeBox(TextureTriangle* parent, double minValue, double maxV
 TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangle", LoamViewContext(), parent) {
   Trapped("UserControl_Initialize", {}, [&] {
     Library().DecimalPoint = ".";
-    ebSand_ = MakeBox(this, sandMinimum_, MaximumSandPlusClay - clayMinimum_);
-    ebClay_ = MakeBox(this, clayMinimum_, MaximumClay);
+    ebSand_ = MakeBox(this, limits_.SandMinimum, limits_.SandMaximum());
+    ebClay_ = MakeBox(this, limits_.ClayMinimum, SoilHydrologyCalculations::MaximumClay);
     ebSand_->move(2, 6);
     ebClay_->move(32, 36);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the triangle through its entry boxes: the keyboard filter moves the
+    // focus on between them and the triangle, so the platform's Tab chain passes the
+    // triangle itself by and leaves it from the sand box backwards.
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     timer_.SetInterval(100);
     timer_.SetEnabled(false);
@@ -78,10 +83,7 @@ TextureTriangle::~TextureTriangle() {
   if (HookedTriangle() == this) ExitFocus();
 }
 
-bool TextureTriangle::ValidTexture(int32_t sand, int32_t clay) const {
-  return clay >= clayMinimum_ && clay <= MaximumClay && sand >= sandMinimum_ &&
-         sand + clay <= MaximumSandPlusClay;
-}
+bool TextureTriangle::ValidTexture(int32_t sand, int32_t clay) const { return limits_.Holds(sand, clay); }
 
 void TextureTriangle::SetPercentSand(int32_t value) {
   Trapped("PercentSand", {Arg(value)}, [&] {
@@ -99,57 +101,35 @@ void TextureTriangle::SetPercentClay(int32_t value) {
 
 void TextureTriangle::SetTexture(int32_t& S, int32_t& C) {
   Trapped("SetTexture", {Arg(S), Arg(C)}, [&] {
-    // Clay above 60 and a sum above 98 are cut quietly; a texture below a minimum
-    // counts as adjusted, so the host hears of it.
-    bool adjusted = false;
-    if (C > MaximumClay) C = MaximumClay;
-    if (static_cast<int64_t>(C) + S > MaximumSandPlusClay) C = MaximumSandPlusClay - S;
-    if (C < clayMinimum_) {
-      C = clayMinimum_;
-      adjusted = true;
-    }
-    if (S < sandMinimum_) {
-      S = sandMinimum_;
-      adjusted = true;
-    } else if (S > MaximumSandPlusClay - clayMinimum_) {
-      S = MaximumSandPlusClay - clayMinimum_;
-      adjusted = true;
-    }
-    if (S + C > MaximumSandPlusClay) {
-      adjusted = true;
-      if (S > C)
-        S = MaximumSandPlusClay - C;
-      else
-        C = MaximumSandPlusClay - S;
-    }
+    // Clay above 60 and a sum above 98 are cut quietly; every change that gets
+    // through is reported.
+    limits_.Limit(S, C);
     if (S == percentSand_ && C == percentClay_) return;
     percentSand_ = S;
     percentClay_ = C;
     // The marks move with the next drawing pass, composed off-screen in one step.
     DrawControl();
-    (void)adjusted;  // every change that reaches here is reported
-    if (!writingBoxes_) {
-      writingBoxes_ = true;
-      struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-      } clear{writingBoxes_};
-      Errors::Step([&] { ebClay_->SetValueNumber(percentClay_); });
-      Errors::Step([&] { ebSand_->SetValueNumber(percentSand_); });
-    }
+    WriteBoxes();
     emit TextureChange(percentSand_, percentClay_);
   });
 }
 
+void TextureTriangle::WriteBoxes() {
+  const QSignalBlocker clayQuiet(ebClay_), sandQuiet(ebSand_);
+  Errors::Step([&] { ebClay_->SetValueNumber(percentClay_); });
+  Errors::Step([&] { ebSand_->SetValueNumber(percentSand_); });
+}
+
 void TextureTriangle::SetRange(int32_t ClayMinimum, int32_t SandMinimum) {
   Trapped("SetRange", {Arg(ClayMinimum), Arg(SandMinimum)}, [&] {
-    clayMinimum_ = std::max(ClayMinimum, LeastMinimum);
-    sandMinimum_ = std::max(SandMinimum, LeastMinimum);
-    writingBoxes_ = true;
-    ebClay_->SetMinValue(clayMinimum_);
-    ebSand_->SetMaxValue(MaximumSandPlusClay - clayMinimum_);
-    ebSand_->SetMinValue(sandMinimum_);
-    writingBoxes_ = false;
+    limits_.ClayMinimum = std::max(ClayMinimum, SoilHydrologyCalculations::LeastTextureMinimum);
+    limits_.SandMinimum = std::max(SandMinimum, SoilHydrologyCalculations::LeastTextureMinimum);
+    {
+      const QSignalBlocker clayQuiet(ebClay_), sandQuiet(ebSand_);
+      ebClay_->SetMinValue(limits_.ClayMinimum);
+      ebSand_->SetMaxValue(limits_.SandMaximum());
+      ebSand_->SetMinValue(limits_.SandMinimum);
+    }
     // The current texture comes within the new minimums at once, so a host that
     // recalculates right after this call works with the texture shown.
     int32_t sand = percentSand_, clay = percentClay_;
@@ -246,3 +226,5 @@ void TextureTriangle::PrintTextureTriangle(QPrinter* printer) {
     }
   });
 }
+
+}  // namespace LoamView

@@ -3,8 +3,9 @@
 // and sand up the vertical one; a texture is picked by clicking or dragging in the
 // plot, with the pointers of the two scales (held: they step by 5 every 100 ms),
 // with the keyboard, or in the two entry boxes. Every way ends in SetTexture,
-// which keeps the texture within its limits (clay 60 at most, sand plus clay 98 at
-// most, each at least its minimum), writes the boxes and raises TextureChange.
+// which keeps the texture within its limits (soilcalc's TextureLimits: clay 60 at
+// most, sand plus clay 98 at most, each at least its minimum), writes the boxes
+// (their signals blocked, so their echoes never come back) and raises TextureChange.
 //
 // Files: TextureTriangle.cpp (state, SetTexture, SetRange, persistence, output),
 // TextureTriangleInput.cpp (mouse, timer, keys, focus, entry boxes),
@@ -26,6 +27,8 @@
 class QPrinter;
 namespace InkWell { class EntryBox; }
 
+namespace LoamView {
+
 class TextureTriangle : public ControlFrame {
   Q_OBJECT
  public:
@@ -41,8 +44,9 @@ class TextureTriangle : public ControlFrame {
   void SetTexture(int32_t& PercentSand, int32_t& PercentClay);
   // The least clay and sand accepted (each 2 or more).
   void SetRange(int32_t ClayMinimum, int32_t SandMinimum);
-  int32_t ClayMinimum() const { return clayMinimum_; }
-  int32_t SandMinimum() const { return sandMinimum_; }
+  int32_t ClayMinimum() const { return limits_.ClayMinimum; }
+  int32_t SandMinimum() const { return limits_.SandMinimum; }
+  const TextureLimits& Limits() const { return limits_; }
   // True when the texture lies within the limits and the minimums.
   bool ValidTexture(int32_t sand, int32_t clay) const;
 
@@ -70,7 +74,7 @@ class TextureTriangle : public ControlFrame {
   bool KeyPress(int32_t KeyCode, Qt::KeyboardModifiers modifiers);
 
   // --- State for hosts and tests ---
-  const LoamView::TriangleGeometry& Geometry() const { return geometry_; }
+  const TriangleGeometry& Geometry() const { return geometry_; }
   int32_t FocusElement() const { return focusElement_; }
   int32_t ScaleAction() const { return scaleAction_; }
   int32_t RepeatTimer() const { return repeatTimer_; }
@@ -102,11 +106,11 @@ class TextureTriangle : public ControlFrame {
   friend class TextureTriangleInput;
   // The whole picture (plot, class areas, labels, scales; on screen also the
   // frame and focus marks) in the area; returns the geometry it used.
-  LoamView::TriangleGeometry DrawTextureTriangle(platform::DeviceContext& dc, int32_t left, int32_t top,
+  TriangleGeometry DrawTextureTriangle(platform::DeviceContext& dc, int32_t left, int32_t top,
                                                  int32_t width, int32_t height, bool onScreen) const;
   // The grooves, pointers and cross of the current texture.
   void DrawMarks(platform::DeviceContext& dc) const;
-  LoamView::TriangleMeasures Measure(platform::DeviceContext& dc, bool onScreen) const;
+  TriangleMeasures Measure(platform::DeviceContext& dc, bool onScreen) const;
 
   // Input (TextureTriangleInput.cpp).
   void MouseDown(int16_t button, int16_t shift, int x, int y);
@@ -123,12 +127,12 @@ class TextureTriangle : public ControlFrame {
   void BoxLostFocus(int32_t element);
   int32_t BoxValue(int32_t element);
   void FocusBox(int32_t element);
+  // The texture into the two boxes, their signals blocked.
+  void WriteBoxes();
 
   int32_t percentSand_ = 0;  // %
   int32_t percentClay_ = 0;  // %
-  int32_t clayMinimum_ = LoamView::LeastMinimum;  // %
-  int32_t sandMinimum_ = LoamView::LeastMinimum;  // %
-  bool writingBoxes_ = false;  // the boxes' own ValueChanged echoes are ignored
+  TextureLimits limits_;  // the least sand and clay (%), 2 at first
   bool hasFocus_ = false;
   int32_t focusElement_ = 0;  // 0 none, 1 sand box, 2 the triangle, 3 clay box
   bool sandScaleActive_ = false;
@@ -138,7 +142,7 @@ class TextureTriangle : public ControlFrame {
   int32_t nextTimerId_ = 1;
   platform::Timer timer_;
   platform::KeyboardHook hook_;
-  LoamView::TriangleGeometry geometry_;
+  TriangleGeometry geometry_;
   platform::FontSpec font_;
   int32_t fontSize_ = 8;  // whole points of the drawing font
   int16_t mousePointer_ = 0;
@@ -147,3 +151,5 @@ class TextureTriangle : public ControlFrame {
   InkWell::EntryBox* ebClay_ = nullptr;
   QMetaObject::Connection focusConnection_;
 };
+
+}  // namespace LoamView

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -13,12 +14,15 @@
 #include "loamview/TextureTriangle.h"
 #include "widgetpack/ControlSupport.h"
 
+namespace LoamView {
+
 using Errors::Arg;
-using namespace LoamView;
+using SoilHydrologyCalculations::MaximumClay;
+using SoilHydrologyCalculations::MaximumSandPlusClay;
 
 namespace {
 // Virtual-key codes of the keys the triangle takes while focused.
-constexpr int32_t KeyTab = 9, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37,
+constexpr int32_t KeyTab = WidgetPack::KeyTab, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37,
                   KeyUp = 38, KeyRight = 39, KeyDown = 40;
 constexpr int16_t LeftButton = 1;
 constexpr int32_t Step = 5;  // % a scale step and a Ctrl key move
@@ -108,15 +112,15 @@ void TextureTriangle::MouseMove(int16_t button, int16_t, int x, int y) {
     if (scaleAction_ == 0) {
       if (ValidTexture(sand, clay)) SetTexture(sand, clay);
     } else if (scaleAction_ == 2 && sandScaleActive_) {
-      if (sand < sandMinimum_)
-        sand = sandMinimum_;
+      if (sand < limits_.SandMinimum)
+        sand = limits_.SandMinimum;
       else if (sand + clay > MaximumSandPlusClay)
         sand = MaximumSandPlusClay - clay;
       int32_t c = percentClay_;
       SetTexture(sand, c);
     } else if (scaleAction_ == 2) {
-      if (clay < clayMinimum_)
-        clay = clayMinimum_;
+      if (clay < limits_.ClayMinimum)
+        clay = limits_.ClayMinimum;
       else if (clay + sand > MaximumSandPlusClay)
         clay = MaximumSandPlusClay - sand;
       int32_t s = percentSand_;
@@ -160,9 +164,9 @@ void TextureTriangle::TimerEvent(int32_t EventID) {
       }
     } else if (sandScaleActive_ && scaleAction_ == -1 && sand > scaleTarget_) {
       sand -= Step;
-      if (sand < sandMinimum_) {
+      if (sand < limits_.SandMinimum) {
         StopRepeat();
-        sand = sandMinimum_;
+        sand = limits_.SandMinimum;
       }
     } else if (!sandScaleActive_ && scaleAction_ == 1 && clay < scaleTarget_) {
       clay += Step;
@@ -176,9 +180,9 @@ void TextureTriangle::TimerEvent(int32_t EventID) {
       }
     } else if (!sandScaleActive_ && scaleAction_ == -1 && clay > scaleTarget_) {
       clay -= Step;
-      if (clay < clayMinimum_) {
+      if (clay < limits_.ClayMinimum) {
         StopRepeat();
-        clay = clayMinimum_;
+        clay = limits_.ClayMinimum;
       }
     }
     SetTexture(sand, clay);
@@ -218,12 +222,12 @@ bool TextureTriangle::KeyPress(int32_t KeyCode, Qt::KeyboardModifiers modifiers)
       sand += by;
       if (sand + clay > MaximumSandPlusClay) sand = MaximumSandPlusClay - clay;
     };
-    auto sandDown = [&](int32_t by) { sand = std::max(sand - by, sandMinimum_); };
+    auto sandDown = [&](int32_t by) { sand = std::max(sand - by, limits_.SandMinimum); };
     auto clayUp = [&](int32_t by) {
       clay += by;
       if (clay + sand > MaximumSandPlusClay) clay = MaximumSandPlusClay - sand;
     };
-    auto clayDown = [&](int32_t by) { clay = std::max(clay - by, clayMinimum_); };
+    auto clayDown = [&](int32_t by) { clay = std::max(clay - by, limits_.ClayMinimum); };
     switch (KeyCode) {
       case KeyUp: sandUp(ctrl ? Step : 1); break;
       case KeyDown: sandDown(ctrl ? Step : 1); break;
@@ -231,13 +235,13 @@ bool TextureTriangle::KeyPress(int32_t KeyCode, Qt::KeyboardModifiers modifiers)
       case KeyLeft: clayDown(ctrl ? Step : 1); break;
       case KeyPageUp: ctrl ? clayUp(Step) : sandUp(Step); break;
       case KeyPageDown: ctrl ? clayDown(Step) : sandDown(Step); break;
-      case KeyHome: (ctrl ? clay : sand) = ctrl ? clayMinimum_ : sandMinimum_; break;
+      case KeyHome: (ctrl ? clay : sand) = ctrl ? limits_.ClayMinimum : limits_.SandMinimum; break;
       case KeyEnd:
         if (ctrl) {
           clay = MaximumClay;
           if (clay + sand > MaximumSandPlusClay) clay = MaximumSandPlusClay - sand;
         } else {
-          sand = MaximumSandPlusClay - clayMinimum_;
+          sand = MaximumSandPlusClay - limits_.ClayMinimum;
           if (sand + clay > MaximumSandPlusClay) sand = MaximumSandPlusClay - clay;
         }
         break;
@@ -254,7 +258,9 @@ void TextureTriangle::FocusChanged(QWidget* old, QWidget* now) {
   auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
   const bool was = inside(old), is = inside(now);
   if (!was && is) {
-    const bool backwards = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    // Arriving in the clay box is arriving backwards (Shift+Tab from the control after).
+    const bool backwards =
+        now == ebClay_ || (now != ebSand_ && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
     Trapped("UserControl_EnterFocus", {}, [&] { EnterFocus(backwards); });
   } else if (was && !is) {
     Trapped("UserControl_ExitFocus", {}, [&] { ExitFocus(); });
@@ -340,7 +346,7 @@ void TextureTriangle::BoxMouseDown(int32_t element) {
 void TextureTriangle::BoxValueChanged(int32_t element) {
   const char* name = element == 1 ? "EBSand_ValueChanged" : "EBClay_ValueChanged";
   Trapped(name, {}, [&] {
-    if (writingBoxes_ || !Ready()) return;
+    if (!Ready()) return;
     const int32_t v = BoxValue(element);
     int32_t sand = element == 1 ? v : percentSand_, clay = element == 1 ? percentClay_ : v;
     // SetTexture writes both boxes with the texture it applied, so a box never
@@ -349,9 +355,8 @@ void TextureTriangle::BoxValueChanged(int32_t element) {
     InkWell::EntryBox* box = element == 1 ? ebSand_ : ebClay_;
     const int32_t applied = element == 1 ? percentSand_ : percentClay_;
     if (box->ValueNumber() != applied) {
-      writingBoxes_ = true;
+      const QSignalBlocker quiet(box);
       box->SetValueNumber(applied);
-      writingBoxes_ = false;
     }
   });
 }
@@ -364,3 +369,5 @@ void TextureTriangle::BoxLostFocus(int32_t element) {
     SetTexture(sand, clay);
   });
 }
+
+}  // namespace LoamView

@@ -14,7 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 
-using namespace LoamView;
+namespace LoamView {
 using platform::DeviceContext;
 
 namespace {
@@ -152,7 +152,7 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
       dc.SetPixel(points.back().x(), points.back().y(), RGBColor(192, 192, 192));
     }
     // The accepted range in the class colours.
-    for (const Patch& patch : Patches(clayMinimum_, sandMinimum_)) {
+    for (const Patch& patch : Patches(limits_.ClayMinimum, limits_.SandMinimum)) {
       Solid(dc, patch.Color);
       dc.SelectBrush(Graphic::CreateBrush(FillStyleEnum::Solid, patch.Color));
       dc.Polygon(polygon(patch.Vertices));
@@ -282,3 +282,5 @@ void TextureTriangle::LayoutControl() {
                 g.Top + g.Height - ebClay_->height());
   ebSand_->move((g.Left + g.SandScaleX - ebSand_->width()) / 2, g.PlotTop + (g.PlotHeight - ebSand_->height()) / 2);
 }
+
+}  // namespace LoamView

@@ -47,6 +47,21 @@ struct PondEvent {
   double Rate = 0;  // gal/min (the supply pump's is a whole number)
 };
 
+// A row of a source file as the run takes it: the day number of its day,
+// month and year, and the values after them (those the source keeps; unused
+// places are 0).
+struct SourceRow {
+  double Date = 0;
+  std::array<double, 5> Values{};
+};
+
+// The rows of a source file, read through once before the run (as far as the
+// run will take them), and how many of them the run has taken.
+struct SourceRows {
+  std::vector<SourceRow> Rows;
+  std::size_t Taken = 0;
+};
+
 // A watershed field: its field-to-pond file and the row last read from it.
 struct WatershedSource {
   std::string Description, File, FileDate;
@@ -56,6 +71,7 @@ struct WatershedSource {
   std::size_t RowCells = 0;  // cells of every row: those of the file's column line
   double Date = 0;       // day number of the row last read
   double PET = 0, Precip = 0, Runoff = 0, Drainage = 0;  // in
+  SourceRows Table;  // the file's rows, read once
 };
 
 // An irrigated field: its field-to-pond file and the row last read from it.
@@ -69,6 +85,7 @@ struct IrrigatedSource {
   double Depth = 0;     // in, the row's irrigation depth
   bool InStep = false;  // the last row read is the simulated day's
   bool Warned = false;  // a warning for the current stretch without rows is written
+  SourceRows Table;  // the file's rows, read once
 };
 
 // An upstream pond: its pond-to-pond file and the row last read from it.
@@ -81,6 +98,7 @@ struct InputPondSource {
   double Seepage = 0, Supply = 0, Drawdown = 0, Pipe = 0, Spillway = 0;  // ft^3/day
   bool InStep = false;
   bool Warned = false;
+  SourceRows Table;  // the file's rows, read once
 };
 
 // The day's volumes of the pond budget and the totals built from them (ft^3),

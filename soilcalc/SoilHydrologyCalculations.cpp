@@ -1,6 +1,8 @@
 #include "soilcalc/SoilHydrologyCalculations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -64,13 +66,14 @@ double ClampDensityFactor(double factor) {
 
 // Fills the gravel fraction that was not given from the one that was (the volume
 // fraction is read first); neither positive makes both 0. Returns false then.
+// The fine earth's density over the gravel's is what its pores leave: 1 - saturation.
 bool CompleteGravel(double saturation, double& gravelVolume, double& gravelWeight) {
   if (gravelVolume > 0) {
-    gravelWeight = Divide(gravelVolume, 1 - saturation + gravelVolume * saturation);
+    gravelWeight = ConvertGravel(gravelVolume, Volume, 1 - saturation);
     return true;
   }
   if (gravelWeight > 0) {
-    gravelVolume = Divide((1 - saturation) * gravelWeight, 1 - saturation * gravelWeight);
+    gravelVolume = ConvertGravel(gravelWeight, Weight, 1 - saturation);
     return true;
   }
   gravelVolume = 0;
@@ -109,6 +112,47 @@ int32_t RoundToInt32(double value) {
 }
 
 }  // namespace
+
+bool TextureLimits::Limit(int32_t& sand, int32_t& clay) const {
+  // The sums are taken in 64 bits: a caller may pass any 32-bit pair.
+  const auto sum = [&] { return static_cast<int64_t>(sand) + clay; };
+  bool adjusted = false;
+  if (clay > MaximumClay) clay = MaximumClay;
+  if (sum() > MaximumSandPlusClay)
+    clay = static_cast<int32_t>(std::max<int64_t>(int64_t{MaximumSandPlusClay} - sand, INT32_MIN));
+  if (clay < ClayMinimum) {
+    clay = ClayMinimum;
+    adjusted = true;
+  }
+  if (sand < SandMinimum) {
+    sand = SandMinimum;
+    adjusted = true;
+  } else if (sand > SandMaximum()) {
+    sand = SandMaximum();
+    adjusted = true;
+  }
+  if (sum() > MaximumSandPlusClay) {
+    adjusted = true;
+    if (sand > clay)
+      sand = MaximumSandPlusClay - clay;
+    else
+      clay = MaximumSandPlusClay - sand;
+  }
+  return adjusted;
+}
+
+TextureLimits TextureLimitsOf(int32_t equation) {
+  constexpr int32_t Least1986 = 5;  // the 1986 equations take less sand or clay as 5 %
+  if (equation == Saxton1986Texture) return TextureLimits{Least1986, Least1986};
+  return ComputedTextures;
+}
+
+double ConvertGravel(double fraction, PercentEnum given, double densityRatio) {
+  if (fraction == 0) return 0;
+  // A volume V of gravel weighs V / r against the fine earth's 1 - V.
+  if (given == Volume) return Divide(fraction, densityRatio + fraction * (1 - densityRatio));
+  return Divide(densityRatio * fraction, 1 - (1 - densityRatio) * fraction);
+}
 
 namespace Raising {
 

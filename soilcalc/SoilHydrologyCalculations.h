@@ -27,15 +27,9 @@
 #include <utility>
 
 #include "common/ErrorNumber.h"
+#include "soilcalc/SoilTexture.h"
 
 namespace SoilHydrologyCalculations {
-
-// Which texture equations give a soil's properties.
-enum SoilEquationEnum : int32_t {
-  Saxton2005Texture = 1,  // the 2004 routines (Saxton and Rawls)
-  Saxton1986Texture = 2,  // the 1986 routines (Saxton)
-  RawlsMorphology = 3,    // no texture estimate: callers skip the property routines
-};
 
 // Tension at field capacity: one third of a bar, 100/3 kPa.
 inline constexpr double FieldCapacityTension = 100.0 / 3.0;  // kPa

@@ -23,14 +23,9 @@ constexpr double MillimetreToInch = 1 / 25.4;        // mm/hr to in/hr
 constexpr double GramPerCm3ToPoundPerFt3 = 62.42796057614462;  // g/cm^3 to lb/ft^3
 constexpr double KilopascalToBar = 0.01;             // kPa to bar
 
-// The input limits of the tool.
-constexpr int32_t MinimumSand = 2, MaximumSand = 96;  // %
-constexpr int32_t MinimumClay = 2, MaximumClay = 60;  // %
-constexpr int32_t MaximumSandAndClay = 98;            // %
+// The input limits of the tool besides the texture's (soilcalc/SoilTexture.h).
 constexpr double MaximumOrganicMatter = 8;            // % by weight
 constexpr double MaximumSalinity = 20;                // dS/m
-constexpr int32_t MaximumGravelByVolume = 50;         // %
-constexpr int32_t MaximumGravelByWeight = 65;         // %
 constexpr double MinimumDensityFactor = 0.9, MaximumDensityFactor = 1.3;
 
 // Matric tensions of the table besides the air entry row: the divisions of the
@@ -151,13 +146,15 @@ void CheckInputs(const SoilInputs& s) {
     throw std::invalid_argument("Sand + Clay must not exceed 100 % (got " +
                                 std::to_string(sandAndClay) + " %)");
   }
-  if (s.PercentSand < MinimumSand || s.PercentSand > MaximumSand ||
-      s.PercentClay < MinimumClay || s.PercentClay > MaximumClay ||
-      sandAndClay > MaximumSandAndClay) {
+  // Both equation sets compute sand and clay from 2 %: the 1986 set takes less than 5 % as 5 %.
+  const shc::TextureLimits& texture = shc::ComputedTextures;
+  if (!texture.Holds(s.PercentSand, s.PercentClay)) {
     throw std::invalid_argument(
-        "the texture equations cover sand 2 to 96 %, clay 2 to 60 % and sand + clay up to "
-        "98 % (got sand " + std::to_string(s.PercentSand) + " %, clay " +
-        std::to_string(s.PercentClay) + " %)");
+        "the texture equations cover sand " + std::to_string(texture.SandMinimum) + " to " +
+        std::to_string(texture.SandMaximum()) + " %, clay " + std::to_string(texture.ClayMinimum) +
+        " to " + std::to_string(shc::MaximumClay) + " % and sand + clay up to " +
+        std::to_string(shc::MaximumSandPlusClay) + " % (got sand " + std::to_string(s.PercentSand) +
+        " %, clay " + std::to_string(s.PercentClay) + " %)");
   }
   if (s.PercentOrganicMatter > MaximumOrganicMatter) {
     throw std::invalid_argument("OrganicMatter must lie between 0 and 8 % by weight (got " +
@@ -168,7 +165,7 @@ void CheckInputs(const SoilInputs& s) {
                                 Shortest(s.SalinityEC) + ")");
   }
   const bool byVolume = s.GravelUnits == PercentEnum::Volume;
-  const int32_t maximumGravel = byVolume ? MaximumGravelByVolume : MaximumGravelByWeight;
+  const int32_t maximumGravel = shc::MaximumGravel(s.GravelUnits);
   if (s.PercentGravel > maximumGravel) {
     throw std::invalid_argument("Gravel must lie between 0 and " + std::to_string(maximumGravel) +
                                 (byVolume ? " % by volume" : " % by weight") + " (got " +
@@ -285,12 +282,21 @@ SoilInputs ParseArguments(const std::vector<std::string>& arguments) {
 
 SoilResults CalculateSoil(const SoilInputs& inputs) {
   SoilResults r;
+  CalculateSoil(inputs, r);
+  return r;
+}
+
+void CalculateSoil(const SoilInputs& inputs, SoilResults& r) {
+  r = SoilResults{};
   if (inputs.GravelUnits == PercentEnum::Volume) {
     r.GravelVolumeFraction = inputs.PercentGravel * 0.01;
   } else {
     r.GravelWeightFraction = inputs.PercentGravel * 0.01;
   }
   r.DensityFactor = inputs.DensityFactor;
+  if (inputs.SoilEquation == shc::RawlsMorphology) return;
+  // A density given in place of the compaction: the equations derive the compaction from it.
+  r.BulkDensity = inputs.DensityFactor > 0 ? 0 : inputs.BulkDensity;
   if (inputs.SoilEquation == shc::Saxton1986Texture) {
     shc::Raising::SoilPropertiesSaxton1986FromTexture(
         inputs.PercentSand, inputs.PercentClay, inputs.PercentOrganicMatter,
@@ -311,11 +317,25 @@ SoilResults CalculateSoil(const SoilInputs& inputs) {
                                              r.TensionExponentB);
   }
   r.AvailableWater = (r.FieldCapacity - r.WiltingPoint) * (1 - r.GravelVolumeFraction);
-  return r;
+}
+
+bool HasPropertySet(const SoilResults& results) {
+  return results.TensionCoefficientA != 0 && results.TensionExponentB != 0;
+}
+
+double CalculateMatricTension(const SoilResults& r, double moisture) {
+  return shc::Raising::Tension(moisture, r.FieldCapacity, r.Saturation, r.AirEntryTension,
+                               r.TensionCoefficientA, r.TensionExponentB);
+}
+
+double CalculateOsmoticTension(const SoilInputs& inputs, const SoilResults& results,
+                               double moisture) {
+  return shc::Raising::OsmoticTension(moisture, results.Saturation, inputs.SalinityEC);
 }
 
 double CalculateConductivity(const SoilInputs& inputs, const SoilResults& results,
                              double moisture) {
+  if (!HasPropertySet(results) || inputs.SoilEquation == shc::RawlsMorphology) return 0;
   if (inputs.SoilEquation == shc::Saxton1986Texture) {
     return shc::Raising::ConductivitySaxton1986FromTexture(moisture, inputs.PercentSand,
                                                   inputs.PercentClay, results.GravelVolumeFraction,
@@ -471,7 +491,7 @@ std::string Report(const SoilInputs& in, const SoilResults& r) {
   }
   for (double tension : tensions) {
     const double moisture = WaterContentAtTension(r, tension);
-    const double total = tension + shc::Raising::OsmoticTension(moisture, r.Saturation, in.SalinityEC);
+    const double total = tension + CalculateOsmoticTension(in, r, moisture);
     const double conductivity = CalculateConductivity(in, r, moisture);
     text += PadLeft(FormatFixed(tension * tensionFactor, tensionDecimals), w) +
             PadLeft(FormatFixed(moisture * FractionToPercent, 1), w) +

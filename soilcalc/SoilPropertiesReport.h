@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "soilcalc/SoilTexture.h"
+
 namespace SoilPropertiesReport {
 
-enum class UnitSystemEnum : int32_t { English = 1, SI = 2 };
-enum class PercentEnum : int32_t { Volume = 1, Weight = 2 };  // gravel units
+using SoilHydrologyCalculations::PercentEnum;  // gravel units
+using SoilHydrologyCalculations::UnitSystemEnum;
 
 // The soil as the tool's inputs hold it. Defaults: a loam with the tool's default
 // organic matter and no salt, gravel or compaction, in metric units.
@@ -24,8 +26,9 @@ struct SoilInputs {
   double SalinityEC = 0;               // dS/m
   int32_t PercentGravel = 0;           // % by volume or weight, as GravelUnits says
   PercentEnum GravelUnits = PercentEnum::Volume;
-  double DensityFactor = 1;            // compaction, 0.9 to 1.3
-  int32_t SoilEquation = 1;            // 1 Saxton and Rawls (2004), 2 Saxton (1986)
+  double DensityFactor = 1;            // compaction, 0.9 to 1.3; 0 or less: from BulkDensity
+  double BulkDensity = 0;              // g/cm^3, the soil's own, read when DensityFactor is not above 0
+  int32_t SoilEquation = 1;            // 1 Saxton and Rawls (2004), 2 Saxton (1986), 3 none
   UnitSystemEnum UnitSystem = UnitSystemEnum::SI;
 };
 
@@ -55,13 +58,25 @@ struct SoilResults {
 // Runs the selected texture equations and the saline wilting point. Throws
 // NumberedError when an equation fails, FieldCapacityNotBelowSaturation
 // (soilcalc/SoilHydrologyCalculations.h) when the soil has no water between field
-// capacity and saturation.
+// capacity and saturation. Equation set 3 computes nothing: only the gravel
+// fraction of the gravel units is filled.
 SoilResults CalculateSoil(const SoilInputs& inputs);
+// The same into `results`, which holds what the equations had written when one throws
+// (the settled density factor and the gravel fractions among them).
+void CalculateSoil(const SoilInputs& inputs, SoilResults& results);
+
+// True when the equations gave the soil a tension curve.
+bool HasPropertySet(const SoilResults& results);
 
 // Unsaturated conductivity (mm/hr) at a water content by the selected equations;
-// 0 where the equation gives no value.
+// 0 where the equation gives no value and for a soil without a property set.
 double CalculateConductivity(const SoilInputs& inputs, const SoilResults& results,
                              double moisture);
+// Matric tension (kPa) at a water content (volume fraction) on the soil's curve.
+double CalculateMatricTension(const SoilResults& results, double moisture);
+// Osmotic tension (kPa) of the soil's salt at a water content (volume fraction).
+double CalculateOsmoticTension(const SoilInputs& inputs, const SoilResults& results,
+                               double moisture);
 
 // The water content (volume fraction) at which the matric tension is `tension` kPa:
 // the inverse of SoilHydrologyCalculations::Tension.

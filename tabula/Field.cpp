@@ -1,5 +1,7 @@
 #include "tabula/Field.h"
 
+#include <cstring>
+
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "tabula/format/ValueText.h"
@@ -32,6 +34,7 @@ void Field::SetDataFormat(const std::string& value) {
     DateTime::ParseFormat(info);
     format_ = std::move(info);
     lastDateKnown_ = false;
+    plainDateLength_ = kNoPlainDate;
   });
 }
 
@@ -86,6 +89,19 @@ VariantValue Field::ConvertText(std::string_view text) const {
       return VariantValue(d);
     }
     case DTDate: {
+      // A column of dates repeats the last text, or it holds a new day on
+      // every line in a spelling that is read by arithmetic; any other text
+      // takes the full reading, whose last answer is kept apart.
+      if (text.size() == plainDateLength_ && std::memcmp(text.data(), plainDate_, text.size()) == 0)
+        return VariantValue::Date(plainDateDay_);
+      if (double day = 0; DateTime::ReadPlainDate(text, day, format_)) {
+        if (text.size() <= sizeof plainDate_) {
+          std::memcpy(plainDate_, text.data(), text.size());
+          plainDateLength_ = static_cast<uint8_t>(text.size());
+          plainDateDay_ = day;
+        }
+        return VariantValue::Date(day);
+      }
       if (!lastDateKnown_ || text != lastDateText_) {
         double day = 0;
         lastDateKnown_ = false;

@@ -95,11 +95,16 @@ class Field {
   int32_t index_ = 0;
   bool missing_ = true;
   FormatInfoType format_;
-  // The last date text this field read and its day number (or no date): a
-  // column of dates repeats the same text row after row.
+  // The last date text this field read by the full date reading and its day
+  // number (or no date): a column of dates repeats the same text row after row.
   mutable std::string lastDateText_;
   mutable double lastDateDay_ = 0;
   mutable bool lastDateValid_ = false, lastDateKnown_ = false;
+  // The last date text read by arithmetic (a spelling files hold) and its day.
+  static constexpr uint8_t kNoPlainDate = 0xFF;
+  mutable char plainDate_[24] = {};
+  mutable uint8_t plainDateLength_ = kNoPlainDate;
+  mutable double plainDateDay_ = 0;
   VariantValue fileMax_ = VariantValue::Null();
   VariantValue fileMin_ = VariantValue::Null();
 };

@@ -12,6 +12,7 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "tabula/RecordSet.h"
+#include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
 #include "tabula/format/ValueText.h"
@@ -152,6 +153,7 @@ void RecordSet::SkipBody(LineReader& reader, const std::string& TableDelimiter, 
 
 // Raised while every other event is held back (RaiseEvents is False during a read).
 void RecordSet::FireReadingLine(int32_t line, bool& cancel) {
+  if (listeners_.empty()) return;  // the common read: raised on every line, heard by none
   std::shared_ptr<RecordSet> keepAlive = weak_from_this().lock();
   std::vector<RecordSetEvents*> copy = listeners_;
   for (RecordSetEvents* listener : copy) {
@@ -632,21 +634,27 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     }
   }
   const bool oneByteDelimiter = delim.size() == 1;
-  // Records are visited in sort order, all over the store: ask for the values
-  // of a record some lines ahead, and for the texts they point to when half
-  // way there, so that both are at hand when the record comes.
+  // Records in sort order lie all over the store: ask for the values of a
+  // record some lines ahead, and for the texts they point to when half way
+  // there, so that both are at hand when the record comes. Records in the
+  // order they are stored in (no sort, or one that left them so) are visited
+  // straight through the store, where the machine sees the next ones coming.
   constexpr int32_t kAhead = 8;
   const int32_t stored = StoredRecordCount();
+  bool storageOrder = true;
+  for (int32_t p = 1; p <= stored && storageOrder; ++p) storageOrder = sortIndex_[static_cast<size_t>(p - 1)] == p;
   auto recordAt = [&](int32_t position) {
     return records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(position - 1)] - 1)];
   };
   for (int32_t p = 1; p <= stored; ++p) {
-    if (p + 2 * kAhead <= stored) {
+    if (storageOrder) {
+      // Nothing to ask for ahead.
+    } else if (p + 2 * kAhead <= stored) {
       RecordStore::ConstRow ahead = recordAt(p + 2 * kAhead);
       const char* bytes = reinterpret_cast<const char*>(ahead.data());
       for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
     }
-    if (p + kAhead <= stored) {
+    if (!storageOrder && p + kAhead <= stored) {
       for (const VariantValue& value : recordAt(p + kAhead)) {
         if (value.IsString()) __builtin_prefetch(&value.StringValue());
       }
@@ -675,7 +683,9 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     out.LineEnded();
   }
   if (rebuild) {
-    ResortAfterVisibilityChange();
+    // Without a filter every record stays visible: the order just rebuilt is
+    // the one to keep.
+    if (!filters_.empty()) ResortAfterVisibilityChange();
     if (CurrentValid()) {
       for (int32_t p = 1; p <= StoredRecordCount(); ++p) {
         if (sortIndex_[static_cast<size_t>(p - 1)] == current_) {

@@ -53,6 +53,7 @@ UnitConversion::~UnitConversion() {
 
 void UnitConversion::SetEventLogInformation(const std::string& EventLogFile, const std::string& ReportEMail,
                                             const std::string& AppName) {
+  std::lock_guard lock(mutex_);
   Errors::SetEventLogInformation(UnitsContext(), EventLogFile, ReportEMail, AppName);
   if (conversions_) conversions_->SetEventLogInformation(EventLogFile, ReportEMail, AppName);
 }
@@ -125,6 +126,7 @@ std::string Normalise(std::string text) {
 }  // namespace
 
 double UnitConversion::Conversion(const std::string& FromUnits, const std::string& ToUnits) {
+  std::lock_guard lock(mutex_);
   // A failed evaluation converts nothing rather than scaling values by zero.
   return Errors::Trap(
       UnitsContext(), "UnitConversion", "Conversion", [&] { return std::vector<Arg>{Arg(FromUnits), Arg(ToUnits)}; },
@@ -147,7 +149,64 @@ double UnitConversion::Conversion(const std::string& FromUnits, const std::strin
       1.0);
 }
 
+UnitChange UnitConversion::Change(const std::string& FromUnits, const std::string& ToUnits, ValueMeaning Meaning) {
+  std::lock_guard lock(mutex_);
+  return Errors::Trap(
+      UnitsContext(), "UnitConversion", "Change", [&] { return std::vector<Arg>{Arg(FromUnits), Arg(ToUnits)}; },
+      [&]() -> UnitChange {
+        UnitChange change;
+        std::string from = Trimmed(FromUnits), to = Trimmed(ToUnits);
+        // A value without a unit is taken as it is, whatever it is asked to become.
+        if (from.empty()) return change;
+        if (from == to) {
+          change.Match = UnitMatch::Converted;
+          return change;
+        }
+        from = Normalise(from);
+        to = Normalise(to);
+        unlisted_ = false;
+        exponents_.fill(0);
+        double fromFactor = ConvertToMKS(from, 1);
+        const std::array<int32_t, 7> fromExponents = exponents_;
+        exponents_.fill(0);
+        // The empty target is dimensionless: "%" becomes a fraction.
+        double toFactor = to.empty() ? 1.0 : ConvertToMKS(to, 1);
+        if (unlisted_) return change;
+        if (exponents_ != fromExponents) {
+          // A unit with dimensions asked for no unit is left as it is.
+          if (!to.empty()) change.Match = UnitMatch::DifferentKinds;
+          return change;
+        }
+        if (toFactor == 0) throw Errors::RuntimeError(Errors::DivisionByZero, "Units");
+        change.Match = UnitMatch::Converted;
+        change.Factor = fromFactor / toFactor;
+        // A level on an offset scale: (v + offset(from)) x factor - offset(to).
+        if (Meaning == ValueMeaning::Level)
+          change.Offset = OffsetFactor(FromUnits) * change.Factor - OffsetFactor(ToUnits);
+        return change;
+      },
+      UnitChange{});
+}
+
+UnitChange UnitConversion::ConvertValue(double& Value, const std::string& FromUnits, const std::string& ToUnits,
+                                        ValueMeaning Meaning) {
+  UnitChange change = Change(FromUnits, ToUnits, Meaning);
+  if (change.Converts()) Value = change.Apply(Value);
+  return change;
+}
+
+UnitChange UnitConversion::ConvertColumn(RecordSet& Records, const std::string& FieldName, const std::string& ToUnits,
+                                         ValueMeaning Meaning) {
+  if (Records.FieldIndex(FieldName) < 1) return UnitChange{};
+  UnitChange change = Change(Records.FieldUnits(FieldName), ToUnits, Meaning);
+  if (!change.Converts()) return change;
+  Records.FieldChange(0, change.Factor, change.Offset, FieldName);
+  Records.SetFieldUnits(ToUnits, FieldName);
+  return change;
+}
+
 double UnitConversion::OffsetFactor(const std::string& Units) {
+  std::lock_guard lock(mutex_);
   return Errors::Trap(
       UnitsContext(), "UnitConversion", "OffsetFactor", [&] { return std::vector<Arg>{Arg(Units)}; },
       [&]() -> double {

@@ -4,13 +4,46 @@
 // "Units.ftmp". Every unit text reduces to a factor against the base units meter,
 // kilogram, second, ampere, kelvin, mole and candela and to the exponents of those
 // units; two texts convert only when their exponents agree.
+//
+// Offsets follow the shipped table: a unit's "Offset" is added before its
+// factor takes it to the base unit (kelvin = (°F + 459.67) x 5/9), so 32 °F is
+// 0 °C and 25 °C is 77 °F. A temperature difference takes the factor only.
+//
+// One object may be used from several threads at once: every member takes the
+// object's lock, so callers see the single-thread results. The record sets
+// handed out by UnitConversionRS() and the like are not covered by it: read
+// them only while no other thread converts.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "tabula/RecordSet.h"
+
+// How two unit texts relate.
+enum class UnitMatch {
+  Converted,       // both known and of one kind (or the same text): the factor and offset apply
+  Unconverted,     // a unit is empty or not in the table: factor 1, offset 0, so unit walks go on
+  DifferentKinds,  // both known but of different kinds ("°F" and "in"): nothing may be converted
+};
+
+// What a value in a unit with an offset (a temperature scale) stands for.
+enum class ValueMeaning {
+  Level,       // a reading: 25 °C is 77 °F
+  Difference,  // a difference of readings: 5 °C is 9 °F
+};
+
+// The change from one unit to another: value x Factor + Offset.
+struct UnitChange {
+  UnitMatch Match = UnitMatch::Unconverted;
+  double Factor = 1;
+  double Offset = 0;
+  // False only for units of different kinds: the caller must not use the value as if converted.
+  bool Converts() const { return Match != UnitMatch::DifferentKinds; }
+  double Apply(double value) const { return value * Factor + Offset; }
+};
 
 class UnitConversion {
  public:
@@ -21,14 +54,30 @@ class UnitConversion {
   UnitConversion& operator=(const UnitConversion&) = delete;
 
   // The four tables; callers may read and replace them.
-  std::shared_ptr<RecordSet> UnitConversionRS() const { return conversions_; }
-  void SetUnitConversionRS(std::shared_ptr<RecordSet> value) { conversions_ = std::move(value); }
-  std::shared_ptr<RecordSet> UnitFactorsRS() const { return offsets_; }
-  void SetUnitFactorsRS(std::shared_ptr<RecordSet> value) { offsets_ = std::move(value); }
-  std::shared_ptr<RecordSet> UnitPrefixRS() const { return prefixes_; }
-  void SetUnitPrefixRS(std::shared_ptr<RecordSet> value) { prefixes_ = std::move(value); }
-  std::shared_ptr<RecordSet> UnitPrefixAbrRS() const { return prefixesAbr_; }
-  void SetUnitPrefixAbrRS(std::shared_ptr<RecordSet> value) { prefixesAbr_ = std::move(value); }
+  std::shared_ptr<RecordSet> UnitConversionRS() const { return Locked(conversions_); }
+  void SetUnitConversionRS(std::shared_ptr<RecordSet> value) { Replace(conversions_, std::move(value)); }
+  std::shared_ptr<RecordSet> UnitFactorsRS() const { return Locked(offsets_); }
+  void SetUnitFactorsRS(std::shared_ptr<RecordSet> value) { Replace(offsets_, std::move(value)); }
+  std::shared_ptr<RecordSet> UnitPrefixRS() const { return Locked(prefixes_); }
+  void SetUnitPrefixRS(std::shared_ptr<RecordSet> value) { Replace(prefixes_, std::move(value)); }
+  std::shared_ptr<RecordSet> UnitPrefixAbrRS() const { return Locked(prefixesAbr_); }
+  void SetUnitPrefixAbrRS(std::shared_ptr<RecordSet> value) { Replace(prefixesAbr_, std::move(value)); }
+
+  // The one conversion routine of the windows and writers: the change from
+  // FromUnits to ToUnits, with the offsets of both units for a Level. Units of
+  // different kinds give DifferentKinds (factor 1, to be refused by the
+  // caller); an empty or unlisted unit gives Unconverted with factor 1.
+  UnitChange Change(const std::string& FromUnits, const std::string& ToUnits,
+                    ValueMeaning Meaning = ValueMeaning::Level);
+  // Converts `Value` in place (left as it is for DifferentKinds); returns the change.
+  UnitChange ConvertValue(double& Value, const std::string& FromUnits, const std::string& ToUnits,
+                          ValueMeaning Meaning = ValueMeaning::Level);
+  // Converts every number of the field `FieldName` of `Records` (all stored
+  // records, filtered ones too) from the field's unit (FieldUnits) to ToUnits
+  // and makes ToUnits the field's unit. For DifferentKinds, and for a field the
+  // record set does not have, nothing changes.
+  UnitChange ConvertColumn(RecordSet& Records, const std::string& FieldName, const std::string& ToUnits,
+                           ValueMeaning Meaning = ValueMeaning::Level);
 
   // The factor f such that v FromUnits is f * v ToUnits; 1 for equal texts and for
   // texts whose base-unit exponents differ.
@@ -48,16 +97,30 @@ class UnitConversion {
   // to BaseExponents.
   double ConvertToMKS(const std::string& UnitText, int32_t Power);
   const std::array<int32_t, 7>& BaseExponents() const { return exponents_; }
-  void ClearBaseExponents() { exponents_.fill(0); }
+  void ClearBaseExponents() {
+    std::lock_guard lock(mutex_);
+    exponents_.fill(0);
+  }
 
  private:
+  std::shared_ptr<RecordSet> Locked(const std::shared_ptr<RecordSet>& table) const {
+    std::lock_guard lock(mutex_);
+    return table;
+  }
+  void Replace(std::shared_ptr<RecordSet>& table, std::shared_ptr<RecordSet> value) {
+    std::lock_guard lock(mutex_);
+    table = std::move(value);
+  }
   double Evaluate(std::string text, int64_t power, int depth);
   bool FindUnit(const std::string& name);
   void AddExponent(int index, int64_t power);
 
   std::shared_ptr<RecordSet> conversions_, offsets_, prefixes_, prefixesAbr_;
   std::array<int32_t, 7> exponents_{};
-  int64_t steps_ = 0;  // evaluation steps of the current text
+  int64_t steps_ = 0;     // evaluation steps of the current text
+  bool unlisted_ = false;  // the current text named a unit the table does not have
+  // Every member takes it; the conversions call one another, hence recursive.
+  mutable std::recursive_mutex mutex_;
 };
 
 // The units library's own context (decimal point ".", event log settings).

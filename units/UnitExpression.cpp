@@ -70,6 +70,7 @@ int64_t Multiply(int64_t a, int64_t b) {
 }  // namespace
 
 double UnitConversion::ConvertToMKS(const std::string& UnitText, int32_t Power) {
+  std::lock_guard lock(mutex_);
   steps_ = 0;
   return Evaluate(UnitText, Power, 0);
 }
@@ -277,6 +278,7 @@ double UnitConversion::Evaluate(std::string text, int64_t power, int depth) {
     // 11. A qualifier after a dash is dropped; any other unknown name adds nothing.
     size_t dash = text.find('-');
     if (dash != std::string::npos) return factor * Evaluate(text.substr(0, dash), power, depth + 1);
+    unlisted_ = true;
     return factor;
   }
   // 12. The row's factor, then its base unit or its own unit text.

@@ -49,6 +49,8 @@ int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
 
 int32_t VirtualKeyCode(const QKeyEvent& event) {
   switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return KeyTab;
     case Qt::Key_Return:
     case Qt::Key_Enter: return KeyReturn;
     case Qt::Key_Space: return KeySpace;

@@ -36,7 +36,9 @@ int16_t MouseButtonsCode(Qt::MouseButtons buttons);
 int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
 
 // Windows virtual-key codes of the keys the controls answer (0 for others).
+// Shift+Tab is Tab with Shift held, as the platform reports it.
 enum VirtualKey : int32_t {
+  KeyTab = 9,
   KeyReturn = 13,
   KeySpace = 32,
   KeyPageUp = 33,

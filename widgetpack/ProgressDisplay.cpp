@@ -17,10 +17,6 @@ namespace {
 platform::FontSpec StoredDefaultFont() { return platform::FontSpec{QStringLiteral("MS Sans Serif"), 8}; }
 }  // namespace
 
-void CancelRequestListener::SimulatingDate(int32_t, int32_t, bool& Cancel) {
-  if (flag_ && flag_->load()) Cancel = true;
-}
-
 ProgressDisplay::ProgressDisplay(QWidget* parent) : ControlFrame("ProgressDisplay", WidgetPackContext(), parent) {
   // Values formatted with decimals show a point whatever the user's locale.
   Library().DecimalPoint.assign(1, '.');

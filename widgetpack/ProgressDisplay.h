@@ -2,12 +2,11 @@
 // ProgressDisplay: a self-sizing panel showing the progress of a long operation
 // (caption, start/current/end labels and values, a bar with its percentage and a
 // cancel button). The button's press is the cancel request: the ButtonClick
-// signal, and a flag that a model run (also on a worker thread) reads.
+// signal, and a flag that a background job (on its worker thread) reads.
 
 #include <atomic>
 #include <memory>
 
-#include "common/Simulation.h"
 #include "widgetpack/ControlFrame.h"
 #include "widgetpack/ProgressDisplayLayout.h"
 #include "widgetpack/TextMeasure.h"
@@ -123,18 +122,6 @@ class ProgressDisplay : public ControlFrame {
   bool pressInside_ = false;
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
   mutable TextMeasure measure_;
-};
-
-// A model run's listener that hands the progress display's cancel request to the
-// model: SimulatingDate sets Cancel once the button was pressed. Safe on the
-// run's worker thread (it reads only the shared flag).
-class CancelRequestListener : public SimulationListener {
- public:
-  explicit CancelRequestListener(std::shared_ptr<std::atomic<bool>> flag) : flag_(std::move(flag)) {}
-  void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override;
-
- private:
-  std::shared_ptr<std::atomic<bool>> flag_;
 };
 
 }  // namespace WidgetPack

@@ -10,12 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "BenchTable.h"
 #include "cellmat/EntryGrid.h"
 #include "platform/testing/GuiTesting.h"
+#include "tabula/RecordSet.h"
 #include "widgetpack/ScrollBar.h"
 
 namespace {
+
+// A table of `days` daily records ("Day", "Rain", "Note"), standing on the first.
+std::shared_ptr<RecordSet> DailyTable(int days) {
+  auto rs = std::make_shared<RecordSet>();
+  rs->AddField("Day", DTLong);
+  rs->AddField("Rain", DTDouble);
+  rs->AddField("Note", DTString);
+  rs->SetRaiseEvents(false);
+  const std::vector<VariantValue> names{"Day", "Rain", "Note"};
+  for (int d = 1; d <= days; ++d)
+    rs->AddRecord(names, std::vector<VariantValue>{int32_t{d}, (d % 10) * 0.1, std::string()});
+  rs->SetRaiseEvents(true);
+  rs->MoveFirst();
+  return rs;
+}
 
 // Resident memory of the process in KiB (from /proc/self/status).
 long ResidentKiB() {
@@ -38,7 +53,7 @@ struct Figures {
 
 Figures Measure(int days, QWidget& host) {
   Figures f;
-  auto table = CellMatBench::DailyTable(days);
+  auto table = DailyTable(days);
   const long before = ResidentKiB();
   auto* grid = new CellMat::EntryGrid(&host);
   grid->InitProperties();

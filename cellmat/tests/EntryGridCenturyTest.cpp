@@ -22,23 +22,23 @@ TEST_F(EntryGridCenturyTest, ScrollsEditsAddsDeletesAndSaves) {
   EXPECT_EQ(Day(1), 18250);
   EXPECT_EQ(Day(12), 18261);
   Click(2, 3);
-  ASSERT_EQ(table->Position(), 18252);
+  ASSERT_EQ(table->AbsolutePosition(), 18252);
   g.R(3)->ColumnSelectAll(2);
   Type(QStringLiteral("2.35"));
   Key(Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 18253);
-  EXPECT_DOUBLE_EQ(table->Value(18252, "Rain").ToDouble(), 2.35);
+  EXPECT_EQ(table->AbsolutePosition(), 18253);
+  EXPECT_DOUBLE_EQ(table->RecordValue(18252, "Rain").ToDouble(), 2.35);
   EXPECT_DOUBLE_EQ(g.ValueNumber(2, 3), 2.35);
 
   // A page down by keyboard moves the window and the record together.
   const int page = g.SBVertical()->LargeChange();
   Key(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 18253 + page);
+  EXPECT_EQ(table->AbsolutePosition(), 18253 + page);
   EXPECT_EQ(Day(g.CurrentRow()), 18253 + page);
 
   // Add a record at the end through the "New Record" row.
   Key(Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), kDays);
+  EXPECT_EQ(table->AbsolutePosition(), kDays);
   Key(Qt::Key_Down, Qt::ControlModifier);
   ASSERT_TRUE(g.OnNewRecordRow());
   Key(Qt::Key_Left, Qt::ControlModifier);
@@ -49,20 +49,20 @@ TEST_F(EntryGridCenturyTest, ScrollsEditsAddsDeletesAndSaves) {
   Key(Qt::Key_Tab);
   Type(QStringLiteral("added"));
   Key(Qt::Key_Tab);
-  ASSERT_EQ(table->Count(), kDays + 1);
-  EXPECT_EQ(table->Value(kDays + 1, "Note").ToText(), "added");
+  ASSERT_EQ(table->RecordCount(), kDays + 1);
+  EXPECT_EQ(table->RecordValue(kDays + 1, "Note").ToText(), "added");
 
   // Delete the first record through the row indicator's menu.
   Key(Qt::Key_Home, Qt::ControlModifier);
   g.ShowMenu = [](const std::vector<CellMat::MenuItem>&) { return 2; };
   g.RowIndicatorMenu(1);
-  ASSERT_EQ(table->Count(), kDays);
+  ASSERT_EQ(table->RecordCount(), kDays);
   EXPECT_EQ(Day(1), 2);
   EXPECT_LE(g.RowCount(), g.NumberRows());
 
   // The record set saves what was edited.
-  ASSERT_TRUE(table->Save());
-  const std::string text = table->FileText();
+  ASSERT_TRUE(db->WriteDatabase());
+  const std::string text = SavedText();
   EXPECT_NE(text.find("18252\t2.35\t"), std::string::npos);
   EXPECT_NE(text.find("36501\t1.5\tadded"), std::string::npos);
   EXPECT_EQ(text.find("\r\n1\t0.1\t"), std::string::npos);

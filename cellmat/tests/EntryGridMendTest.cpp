@@ -44,8 +44,8 @@ TEST_F(EntryGridMendTest, NavigationKeysKeepWhatWasTypedInTheNewRecordRow) {
     TypeNewRecord(QString::number(100 + expected));
     Key(k.key, Qt::ControlModifier);
     ++expected;
-    EXPECT_EQ(table->Count(), expected) << k.name;
-    EXPECT_EQ(table->Value(expected, "Day").ToDouble(), 100 + expected - 1) << k.name;
+    EXPECT_EQ(table->RecordCount(), expected) << k.name;
+    EXPECT_EQ(table->RecordValue(expected, "Day").ToDouble(), 100 + expected - 1) << k.name;
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(EntryGridMendTest, AnInvalidNewRecordIsValidatedOnceAndNotAdded) {
   EXPECT_TRUE(g.R(6)->EB(1)->TextPending());
   Key(Qt::Key_Home, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(table->Count(), 5);
+  EXPECT_EQ(table->RecordCount(), 5);
   EXPECT_LE(prompts, 1);
   EXPECT_TRUE(g.OnNewRecordRow());
 }
@@ -73,7 +73,7 @@ TEST_F(EntryGridMendTest, PageKeysOnTheNewRecordRowCountFromTheLastRecord) {
   ASSERT_TRUE(g.OnNewRecordRow());
   const int page = g.SBVertical()->LargeChange();
   Key(Qt::Key_PageUp, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 40 - page);
+  EXPECT_EQ(table->AbsolutePosition(), 40 - page);
   EXPECT_EQ(Day(g.CurrentRow()), 40 - page);
   EXPECT_EQ(FocusCell().first, g.CurrentRow());
 }
@@ -81,7 +81,7 @@ TEST_F(EntryGridMendTest, PageKeysOnTheNewRecordRowCountFromTheLastRecord) {
 TEST_F(EntryGridMendTest, ScrollingTheCurrentRecordAwayKeepsTheFocusInACell) {
   EntryGrid& g = Place(50, 5);
   Click(2, 2);
-  ASSERT_EQ(table->Position(), 2);
+  ASSERT_EQ(table->AbsolutePosition(), 2);
   g.SBVertical()->SetValue(20);
   QApplication::processEvents();
   const auto [row, column] = FocusCell();
@@ -91,26 +91,26 @@ TEST_F(EntryGridMendTest, ScrollingTheCurrentRecordAwayKeepsTheFocusInACell) {
   EXPECT_NE(QApplication::focusWidget(), g.Header(0));
   // The row that took the focus is current and bound, so typing edits its record.
   EXPECT_EQ(g.CurrentRow(), row);
-  EXPECT_EQ(table->Position(), 20 + row - 1);
+  EXPECT_EQ(table->AbsolutePosition(), 20 + row - 1);
 }
 
 TEST_F(EntryGridMendTest, DeleteRowDeletesTheRecordOfTheRowClicked) {
   EntryGrid& g = Place(8, 6);
-  table->Move(1);
+  table->SetAbsolutePosition(1);
   g.ShowMenu = [](const std::vector<CellMat::MenuItem>& items) {
     EXPECT_EQ(items[1].Caption, QStringLiteral("Delete Row"));
     return 2;
   };
   g.RowIndicatorMenu(3);
-  EXPECT_EQ(table->Count(), 7);
-  EXPECT_EQ(table->Value(1, "Day").ToDouble(), 1);
-  EXPECT_EQ(table->Value(3, "Day").ToDouble(), 4);
+  EXPECT_EQ(table->RecordCount(), 7);
+  EXPECT_EQ(table->RecordValue(1, "Day").ToDouble(), 1);
+  EXPECT_EQ(table->RecordValue(3, "Day").ToDouble(), 4);
   g.CellMenu(5, 2);
-  EXPECT_EQ(table->Count(), 6);
-  EXPECT_EQ(table->Value(5, "Day").ToDouble(), 7);
+  EXPECT_EQ(table->RecordCount(), 6);
+  EXPECT_EQ(table->RecordValue(5, "Day").ToDouble(), 7);
   // The "New Record" row holds no record: nothing is deleted.
   g.RowIndicatorMenu(7);
-  EXPECT_EQ(table->Count(), 6);
+  EXPECT_EQ(table->RecordCount(), 6);
 }
 
 TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {
@@ -132,20 +132,20 @@ TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {
   });
   g.AddNew();
   EXPECT_EQ(adds, 1);
-  ASSERT_EQ(table->Count(), 4);
-  EXPECT_DOUBLE_EQ(table->Value(4, "Rain").ToDouble(), 0.5);
+  ASSERT_EQ(table->RecordCount(), 4);
+  EXPECT_DOUBLE_EQ(table->RecordValue(4, "Rain").ToDouble(), 0.5);
   // Cancel adds nothing.
   g.RunAddDialog = [](CellMat::FormAddRecord& form) { form.Cancel(); };
   g.AddNew();
-  EXPECT_EQ(table->Count(), 4);
+  EXPECT_EQ(table->RecordCount(), 4);
   // In place the same rule holds.
   TypeNewRecord(QStringLiteral("78"));
   Key(Qt::Key_Tab);
   Key(Qt::Key_Tab);
   Type(QStringLiteral("0.75"));
   Key(Qt::Key_Tab);
-  ASSERT_EQ(table->Count(), 5);
-  EXPECT_DOUBLE_EQ(table->Value(5, "Rain").ToDouble(), 0.75);
+  ASSERT_EQ(table->RecordCount(), 5);
+  EXPECT_DOUBLE_EQ(table->RecordValue(5, "Rain").ToDouble(), 0.75);
 }
 
 TEST_F(EntryGridMendTest, AHostClosingTheWindowInsideAnEventDoesNotCrash) {
@@ -223,7 +223,7 @@ TEST_F(EntryGridMendTest, AnAbandonedOperationLeavesTheGridWorking) {
   EXPECT_FALSE(prompt.Reports.empty());
   EXPECT_TRUE(g.GridReady());
   // The grid still follows its record set.
-  table->Move(1);
+  table->SetAbsolutePosition(1);
   EXPECT_EQ(g.CurrentRow(), 1);
   prompt.Answer = Errors::ErrorAnswer::Ignore;
 }

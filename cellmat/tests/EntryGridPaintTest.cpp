@@ -92,7 +92,7 @@ TEST_F(EntryGridPaintTest, AddRecordDialog) {
     form.Ok();
   };
   g.AddNew();
-  EXPECT_EQ(table->Count(), 4);
+  EXPECT_EQ(table->RecordCount(), 4);
 }
 
 }  // namespace CellMatTest

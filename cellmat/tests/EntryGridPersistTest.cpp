@@ -62,7 +62,7 @@ TEST_F(EntryGridPersistTest, RecordSetEventsReachTheHost) {
                    [&](int32_t row) { events.push_back("ActiveRowChanged " + std::to_string(row)); });
   QObject::connect(&g, &EntryGrid::RowAdded, [&](const auto&) { events.push_back("RowAdded"); });
   QObject::connect(&g, &EntryGrid::RecordChanged, [&](const auto&) { events.push_back("RecordChanged"); });
-  table->Move(3);
+  table->SetAbsolutePosition(3);
   EXPECT_EQ(events, std::vector<std::string>{"ActiveRowChanged 3"});
   EXPECT_TRUE(g.R(3)->RecordSource() != nullptr);
   EXPECT_TRUE(g.R(1)->RecordSource() == nullptr);

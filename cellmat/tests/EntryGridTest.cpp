@@ -70,7 +70,7 @@ TEST_F(EntryGridTest, RecordWindowFollowsTheScrollBar) {
   EXPECT_TRUE(g.R(1)->RecordSource() != nullptr);
   EXPECT_TRUE(g.R(2)->RecordSource() == nullptr);
   // The host moves to the last record: the window scrolls so that it is the last row.
-  table->Move(10);
+  table->SetAbsolutePosition(10);
   EXPECT_EQ(g.TopIndex(), 7);
   EXPECT_EQ(g.CurrentRow(), 4);
   // The "New Record" row comes into view only at the scroll bar's end.
@@ -119,7 +119,7 @@ TEST_F(EntryGridTest, KeyboardMovesThroughCellsRowsAndRecords) {
   Key(Qt::Key_Tab);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(FocusCell(), std::make_pair(2, 1));
-  EXPECT_EQ(table->Position(), 2);
+  EXPECT_EQ(table->AbsolutePosition(), 2);
   // A host that answers NextLine False keeps the focus in the row.
   keep = true;
   Key(Qt::Key_Tab);
@@ -131,20 +131,20 @@ TEST_F(EntryGridTest, KeyboardMovesThroughCellsRowsAndRecords) {
   Key(Qt::Key_Down, Qt::ControlModifier);
   Key(Qt::Key_Down, Qt::ControlModifier);
   Key(Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 5);
+  EXPECT_EQ(table->AbsolutePosition(), 5);
   EXPECT_EQ(g.TopIndex(), 2);
   EXPECT_EQ(FocusCell(), std::make_pair(4, 3));
   // Ctrl+End and Ctrl+Home.
   Key(Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 20);
+  EXPECT_EQ(table->AbsolutePosition(), 20);
   EXPECT_EQ(Day(g.CurrentRow()), 20);
   Key(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(table->Position(), 1);
+  EXPECT_EQ(table->AbsolutePosition(), 1);
   EXPECT_EQ(g.TopIndex(), 1);
   EXPECT_EQ(FocusCell().first, 1);
   // Keys without Ctrl stay with the cell.
   Key(Qt::Key_Down);
-  EXPECT_EQ(table->Position(), 1);
+  EXPECT_EQ(table->AbsolutePosition(), 1);
 }
 
 TEST_F(EntryGridTest, TypingIntoTheNewRecordRowAddsARecord) {
@@ -164,15 +164,15 @@ TEST_F(EntryGridTest, TypingIntoTheNewRecordRowAddsARecord) {
   Type(QStringLiteral("0.25"));
   Key(Qt::Key_Tab);
   Key(Qt::Key_Tab);  // leaves the row: the record is added
-  EXPECT_EQ(table->Count(), 4);
-  EXPECT_EQ(table->Value(4, "Day").ToDouble(), 4);
-  EXPECT_DOUBLE_EQ(table->Value(4, "Rain").ToDouble(), 0.25);
+  EXPECT_EQ(table->RecordCount(), 4);
+  EXPECT_EQ(table->RecordValue(4, "Day").ToDouble(), 4);
+  EXPECT_DOUBLE_EQ(table->RecordValue(4, "Rain").ToDouble(), 0.25);
   EXPECT_EQ(events, (std::vector<std::string>{"WillAddRecord", "RowAdded", "RecordChanged"}));
   EXPECT_EQ(g.RI(5)->toolTip(), QStringLiteral("New Record"));
   // An empty "New Record" row adds nothing when it is left.
   Click(1, 5);
   Key(Qt::Key_Up, Qt::ControlModifier);
-  EXPECT_EQ(table->Count(), 4);
+  EXPECT_EQ(table->RecordCount(), 4);
 }
 
 TEST_F(EntryGridTest, DeleteCurrentAsksTheHost) {
@@ -183,13 +183,13 @@ TEST_F(EntryGridTest, DeleteCurrentAsksTheHost) {
     ++asked;
     c = cancel;
   });
-  table->Move(2);
+  table->SetAbsolutePosition(2);
   g.DeleteCurrent();
-  EXPECT_EQ(table->Count(), 5);
+  EXPECT_EQ(table->RecordCount(), 5);
   cancel = false;
   g.DeleteCurrent();
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(table->Count(), 4);
+  EXPECT_EQ(table->RecordCount(), 4);
   EXPECT_EQ(Day(2), 3);
 }
 
@@ -201,11 +201,11 @@ TEST_F(EntryGridTest, TabbingIntoTheGridGoesToAnEdge) {
   after->setGeometry(450, 40, 80, 20);
   after->show();
   before->show();
-  table->Move(3);
+  table->SetAbsolutePosition(3);
   before->setFocus();
   QApplication::processEvents();
   Key(Qt::Key_Tab);
-  EXPECT_EQ(table->Position(), 1);
+  EXPECT_EQ(table->AbsolutePosition(), 1);
   EXPECT_EQ(FocusCell(), std::make_pair(1, 1));
   after->setFocus();
   QApplication::processEvents();

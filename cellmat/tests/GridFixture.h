@@ -2,12 +2,13 @@
 // A grid of three columns ("Day", "Rain", "Note") placed on the test container
 // and bound to a weather table, with keys typed where the focus is.
 
+#include <QFile>
 #include <QTest>
 
-#include "RecordFixture.h"
 #include "TestSupport.h"
 #include "cellmat/EntryGrid.h"
 #include "widgetpack/DisplayControl.h"
+#include "tabula/Database.h"
 #include "widgetpack/ScrollBar.h"
 
 namespace CellMatTest {
@@ -16,7 +17,7 @@ class GridTest : public GuiTest {
  protected:
   // A grid showing `rows` rows of the table of `days` records.
   CellMat::EntryGrid& Place(int days, int rows = 6) {
-    table = std::make_unique<WeatherTable>(File("daily.dat"), days);
+    table = WeatherTable(days);
     auto* g = new CellMat::EntryGrid(container);
     g->InitProperties();
     g->SetNumberColumns(3);
@@ -35,7 +36,7 @@ class GridTest : public GuiTest {
     const int rh = g->R(1)->height();
     g->resize(g->width(), g->Layout().HeaderPixels + rows * rh + 4);
     QApplication::processEvents();
-    g->SetRecordSource(table->Records());
+    g->SetRecordSource(table);
     QApplication::processEvents();
     grid = g;
     return *g;
@@ -60,7 +61,32 @@ class GridTest : public GuiTest {
   }
   int Day(int row) const { return static_cast<int>(grid->ValueNumber(1, row)); }
 
-  std::unique_ptr<WeatherTable> table;
+  // A table "Daily" of `days` records with the fields "Day" (whole number,
+  // 1..days), "Rain" (double, in) and "Note" (text), standing on the first
+  // record; the database saves it to "daily.dat".
+  std::shared_ptr<RecordSet> WeatherTable(int days) {
+    auto daily = db->AddTable("Daily");
+    daily->SetTable(DataArrangement::Columns, "\t", false);
+    daily->AddField("Day", DTLong);
+    daily->AddField("Rain", DTDouble);
+    daily->AddField("Note", DTString);
+    daily->SetRaiseEvents(false);
+    const std::vector<VariantValue> names{"Day", "Rain", "Note"};
+    for (int d = 1; d <= days; ++d)
+      daily->AddRecord(names, std::vector<VariantValue>{int32_t{d}, (d % 10) * 0.1, std::string()});
+    daily->SetRaiseEvents(true);
+    daily->MoveFirst();
+    db->SetDataFile(File("daily.dat"));
+    return daily;
+  }
+  // The bytes of the saved "daily.dat".
+  std::string SavedText() const {
+    QFile in(QString::fromStdString(File("daily.dat")));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+  }
+
+  std::shared_ptr<Database> db = std::make_shared<Database>();
+  std::shared_ptr<RecordSet> table;
   CellMat::EntryGrid* grid = nullptr;
 };
 

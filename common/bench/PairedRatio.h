@@ -58,17 +58,20 @@ inline double Quantile(const std::vector<double>& sorted, double q) {
 }  // namespace Detail
 
 // Runs `warmups` unmeasured pairs, then `pairs` measured ones: work, floor,
-// work, floor, ... Each pair's ratio is work time / floor time.
-inline PairedRatio MeasurePairs(const std::function<void()>& work, const std::function<void()>& floor,
-                                int pairs, int warmups = 1) {
+// work, floor, ... Each pair's ratio is work time / floor time. Here the work
+// and the floor time themselves: each call returns the processor seconds of
+// the part that counts, so that what a step needs around it (a fresh object
+// made, one released) stays out of the figure.
+inline PairedRatio MeasureTimedPairs(const std::function<double()>& work, const std::function<double()>& floor,
+                                     int pairs, int warmups = 1) {
   for (int i = 0; i < warmups; ++i) {
     work();
     floor();
   }
   std::vector<double> ratios, works, floors;
   for (int i = 0; i < pairs; ++i) {
-    const double w = TimeOnce(work);
-    const double f = TimeOnce(floor);
+    const double w = work();
+    const double f = floor();
     works.push_back(w);
     floors.push_back(f);
     if (f > 0) ratios.push_back(w / f);
@@ -87,6 +90,12 @@ inline PairedRatio MeasurePairs(const std::function<void()>& work, const std::fu
   r.workMedian = Detail::Quantile(works, 0.5);
   r.floorMedian = Detail::Quantile(floors, 0.5);
   return r;
+}
+
+// MeasureTimedPairs where each call of `work` and `floor` counts whole.
+inline PairedRatio MeasurePairs(const std::function<void()>& work, const std::function<void()>& floor,
+                                int pairs, int warmups = 1) {
+  return MeasureTimedPairs([&] { return TimeOnce(work); }, [&] { return TimeOnce(floor); }, pairs, warmups);
 }
 
 // One line: "<label>: 2.41x its floor (median of 15 pairs; middle half 2.30-2.52,

@@ -187,7 +187,7 @@ TEST(DateTimeParseDate, Forms) {
       {"991225", "yymmdd", "1999-12-25 00:00:00"},
       {"12142026", "MM/dd/yyyy", "2026-12-14 00:00:00"},
       {"2026-12-14", "yyyy-MM-dd", "2026-12-14 00:00:00"},
-      {"14.12.2026", "dd.MM.yyyy", "2026-12-14 00:00:00"},
+      {"14.12.2026", "dd.MM.yyyy", "2026-12-14 00:00:00"},   {"14.12.2026", "", "2026-12-14 00:00:00"},
       {"Apr 1, 2001", "MMM dd, yyyy", "2001-04-01 00:00:00"},
       {"Aug 1, 2001", "MMM dd, yyyy", "2001-08-01 00:00:00"},
       {"Mar 1, 2001", "MMM dd, yyyy", "2001-03-01 00:00:00"},
@@ -229,6 +229,53 @@ TEST(DateTimeParseDate, PartsBeyondSixteenBitsOverflow) {
   EXPECT_EQ(ErrorNumberOf([&] { DateTime::ParseDate("1/1/99999", result, info); }), 6);
   EXPECT_EQ(ErrorNumberOf([&] { DateTime::ParseDate("1e12", result, info); }), 6);
   EXPECT_EQ(ErrorNumberOf([&] { DateTime::ParseDate("99999999", result, Parsed("")); }), 6);
+}
+
+// The spellings files hold are read by arithmetic, to the day ParseDate gives.
+TEST(DateTimeReadPlainDate, TakesTheSpellingsFilesHold) {
+  struct Case { const char* text; const char* format; const char* stamp; };
+  const Case cases[] = {
+      {"Dec 14, 2026", "", "2026-12-14 00:00:00"},         {"December 14, 2026", "", "2026-12-14 00:00:00"},
+      {"12/14/2026", "", "2026-12-14 00:00:00"},           {"2026-12-14", "", "2026-12-14 00:00:00"},
+      {"14 Dec 2026", "", "2026-12-14 00:00:00"},          {"dec 14 2026", "", "2026-12-14 00:00:00"},
+      {"14/12/26", "", "2026-12-14 00:00:00"},             {"2026 Sept 14", "", "2026-09-14 00:00:00"},
+      {"Feb 29, 2000", "", "2000-02-29 00:00:00"},         {"Jan 01, 0100", "", "100-01-01 00:00:00"},
+      {"Dec 31, 9999", "", "9999-12-31 00:00:00"},         {"Jan 1, 30", "", "1930-01-01 00:00:00"},
+      {"Dec 14, 2026", "MMM dd, yyyy", "2026-12-14 00:00:00"},
+      {"14 Dec 2026", "MMM dd, yyyy", "2026-12-14 00:00:00"},
+      {"2026-12-14", "MMM dd, yyyy", "2026-12-14 00:00:00"},  // repaired: month 2026, day 12, year 14
+      {"Xyz 14, 2026", "MMM dd, yyyy", "2026-01-14 00:00:00"},  // any first word names a month
+      {"Feb 30, 2026", "MMM dd, yyyy", "2026-03-02 00:00:00"},  // a day past the month's end rolls on
+      {"14.12.2026", "dd.MM.yyyy", "2026-12-14 00:00:00"},   {"14.12.2026", "", "2026-12-14 00:00:00"},
+      {"5/3/01", "dd/MM/yy", "2001-03-05 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " | " + c.format);
+    double plain = -1, full = -2;
+    ASSERT_TRUE(DateTime::ReadPlainDate(c.text, plain, Parsed(c.format)));
+    EXPECT_EQ(Stamp(plain), c.stamp);
+    ASSERT_TRUE(DateTime::ParseDate(c.text, full, Parsed(c.format)));
+    EXPECT_EQ(plain, full);
+  }
+}
+
+// Every other text is left to ParseDate, the result untouched: number texts,
+// times, blanks or separators at the ends, more or fewer parts, days that are
+// not in the calendar, months and days that roll over into other years.
+TEST(DateTimeReadPlainDate, LeavesTheRestToParseDate) {
+  struct Case { const char* text; const char* format; };
+  const Case cases[] = {
+      {"20261214", "yyyymmdd"}, {"36,526", ""},        {"1,2.5", ""},            {"12/14/2026 21:47", ""},
+      {" Dec 14, 2026", ""},    {"Dec 14, 2026 ", ""}, {"-12/14/2026", "MMM dd, yyyy"},
+      {"Dec14 2026", ""},       {"Mon Dec 14 2026", ""}, {"Dec 2026", ""},        {"2/30/2026", ""},
+      {"Smarch 14, 2026", ""},  {"1/1/12345", "dd/MM/yyyy"}, {"13/25/2000", "dd/MM/yyyy"},
+      {"Dec 0, 2026", "MMM dd, yyyy"}, {"1/1/12345678901", ""}, {"Dec 14\t2026", ""}, {"Dec 14, 2026", "0.00"},
+  };
+  for (const Case& c : cases) {
+    double result = 123;
+    EXPECT_FALSE(DateTime::ReadPlainDate(c.text, result, Parsed(c.format))) << c.text << " | " << c.format;
+    EXPECT_EQ(result, 123) << c.text;
+  }
 }
 
 TEST(DateTimeDateFromNumber, Forms) {

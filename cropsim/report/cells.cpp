@@ -103,15 +103,10 @@ void Row::Text(std::string_view text) {
   size_ += text.size() + 1;
 }
 
-void Row::CellsInto(std::vector<std::string>& cells) const {
-  const std::string_view line = Line();
-  cells.resize(starts_.size() + 1);
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < starts_.size(); ++i) {
-    cells[i].assign(line.substr(from, starts_[i] - from));
-    from = starts_[i] + 1;
-  }
-  cells.back().assign(line.substr(from));
+void Row::CopyTo(GraphRowCells& cells) const {
+  cells.Line.assign(buffer_.data(), size_);
+  cells.Tabs.assign(starts_.begin(), starts_.end());
+  cells.Count = starts_.size() + 1;
 }
 
 std::string Plain(double value, int32_t decimals, int32_t width) {

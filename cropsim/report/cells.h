@@ -43,9 +43,9 @@ class Row {
   explicit operator std::string_view() const { return Line(); }
   // Number of cells, the first one included.
   std::size_t CellCount() const { return starts_.size() + 1; }
-  // All cells, the first one included, into `cells`, whose strings are reused
-  // (a row a day would otherwise build hundreds of strings anew).
-  void CellsInto(std::vector<std::string>& cells) const;
+  // The row's line and the places of its TABs into `cells`, whose storage
+  // is reused (a row a day would otherwise build hundreds of strings anew).
+  void CopyTo(GraphRowCells& cells) const;
 
  private:
   // Where `count` more characters can be written at the line's end.

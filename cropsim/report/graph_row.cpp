@@ -25,7 +25,7 @@ std::size_t GraphCellCount(const CropSimState& s) {
 namespace CropSimOutput {
 
 void StartGraphYear(CropSimState& State) {
-  State.GraphValues.assign(GraphCellCount(State), std::string());
+  State.GraphValues.Reset(GraphCellCount(State));
 }
 
 void WriteGraphRow(CropSimState& State) {
@@ -133,7 +133,7 @@ void WriteGraphRow(CropSimState& State) {
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  row.CellsInto(s.GraphValues);
+  row.CopyTo(s.GraphValues);
   // The row's line is the cells joined by TABs.
   if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
 }

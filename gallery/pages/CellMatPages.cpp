@@ -4,8 +4,8 @@
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
 #include "gallery/Gallery.h"
-#include "gallery/pages/CellMatSample.h"
 #include "inkwell/InkWellTypes.h"
+#include "tabula/RecordSet.h"
 #include "widgetpack/ScrollBar.h"
 
 namespace gallery {
@@ -13,6 +13,20 @@ namespace gallery {
 namespace {
 
 using CellMat::EntryGrid;
+
+// Daily weather of `days` days ("Day", "Rain", "Note"), standing on record `current`.
+std::shared_ptr<RecordSet> SampleWeather(int days, int current) {
+  auto rs = std::make_shared<RecordSet>();
+  rs->AddField("Day", DTLong);
+  rs->AddField("Rain", DTDouble);
+  rs->AddField("Note", DTString);
+  const std::vector<VariantValue> names{"Day", "Rain", "Note"};
+  const char* notes[] = {"", "hail", "", "frost", "", "", "storm"};
+  for (int d = 1; d <= days; ++d)
+    rs->AddRecord(names, std::vector<VariantValue>{int32_t{d}, (d * 7 % 10) * 0.1, std::string(notes[d % 7])});
+  rs->SetAbsolutePosition(current);
+  return rs;
+}
 
 // A grid of the sample columns; `setup` runs before it is bound to `days` records.
 EntryGrid* Grid(int days, int current, int height, const std::function<void(EntryGrid&)>& setup = {}) {

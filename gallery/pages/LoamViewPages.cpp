@@ -10,7 +10,7 @@ void RegisterLoamViewPages(Gallery& gallery) {
   gallery.Add("loamview", "TextureTriangle", [] {
     auto* page = new StatesPage(2);
     for (int minimum : {2, 5}) {
-      auto* triangle = new TextureTriangle;
+      auto* triangle = new LoamView::TextureTriangle;
       triangle->InitProperties();
       triangle->setFixedSize(360, 300);
       triangle->SetRange(minimum, minimum);
@@ -24,7 +24,7 @@ void RegisterLoamViewPages(Gallery& gallery) {
   gallery.Add("loamview", "SoilWaterControl", [] {
     auto* page = new StatesPage(1);
     for (bool si : {false, true}) {
-      auto* panel = new SoilWaterControl;
+      auto* panel = new LoamView::SoilWaterControl;
       panel->InitProperties();
       panel->setFixedSize(860, 640);
       panel->SetSoilProperties(40, 20, 2.5, 1, 10, 0);

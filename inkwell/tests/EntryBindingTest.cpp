@@ -1,94 +1,116 @@
 // Record binding: reading the current record, writing typed values back, the
 // record set's events, and the saved file.
 
+#include <QFile>
 #include <QFocusEvent>
 
-#include "RecordFixture.h"
 #include "TestSupport.h"
+#include "tabula/Database.h"
 
 namespace InkWell {
 namespace {
 
 using InkWellTest::BoxTest;
 using InkWellTest::EventLog;
-using InkWellTest::PlotTable;
 
 class EntryBinding : public BoxTest {
  protected:
   std::string File() const { return folder.filePath(QStringLiteral("plots.txt")).toStdString(); }
+  // A table "Plots" with the fields "Name" (text), "Area" (double) and "Irrigated"
+  // (Boolean) and three records, standing on the first; the database saves it to File().
+  std::shared_ptr<RecordSet> Plots() {
+    auto plots = db->AddTable("Plots");
+    plots->SetTable(DataArrangement::Columns, "\t", true);
+    plots->AddField("Name", DTString);
+    plots->AddField("Area", DTDouble);
+    plots->AddField("Irrigated", DTBoolean);
+    const std::vector<VariantValue> names{"Name", "Area", "Irrigated"};
+    plots->AddRecord(names, std::vector<VariantValue>{"North", 12.5, true});
+    plots->AddRecord(names, std::vector<VariantValue>{"South", 250.0, false});
+    plots->AddRecord(names, std::vector<VariantValue>{"East", 3.0, true});
+    plots->MoveFirst();
+    db->SetDataFile(File());
+    return plots;
+  }
+  std::string SavedText() const {
+    QFile in(QString::fromStdString(File()));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+  }
+
+  std::shared_ptr<Database> db = std::make_shared<Database>();
 };
 
 TEST_F(EntryBinding, TypedValueIsValidatedWrittenBackAndSaved) {
-  PlotTable table(File());
+  std::shared_ptr<RecordSet> table = Plots();
   EntryBox& area = Place(FloatingPoint);
   area.SetFieldName("Area");
-  area.SetRecordSource(table.Records());
+  area.SetRecordSource(table);
   EXPECT_EQ(area.EditText(), "12.5");
   Focus(area);
   area.SelectAll();
   Type(area, "17.25");
-  EXPECT_EQ(table.Value(1, "Area"), VariantValue(12.5));  // typing alone changes nothing
+  EXPECT_EQ(table->RecordValue(1, "Area"), VariantValue(12.5));  // typing alone changes nothing
   EXPECT_TRUE(area.Validate());
-  EXPECT_EQ(table.Value(1, "Area"), VariantValue(17.25));
-  ASSERT_TRUE(table.Save());
-  EXPECT_NE(table.FileText().find("17.25"), std::string::npos);
-  table.Move(2);
+  EXPECT_EQ(table->RecordValue(1, "Area"), VariantValue(17.25));
+  ASSERT_TRUE(db->WriteDatabase());
+  EXPECT_NE(SavedText().find("17.25"), std::string::npos);
+  table->SetAbsolutePosition(2);
   EXPECT_EQ(area.EditText(), "250");
 }
 
 TEST_F(EntryBinding, ARecordValueIsShownAsStoredAndNeverWrittenBackByAMove) {
-  PlotTable table(File());
+  std::shared_ptr<RecordSet> table = Plots();
   EntryBox& area = Place(WholeNumber);
   area.SetMax(true);
   area.SetMaxValue(100);
   area.SetSetToLimit(true);
   area.SetFieldName("Area");
-  area.SetRecordSource(table.Records());
+  area.SetRecordSource(table);
   EventLog log;
   log.Watch(area);
-  table.Move(2);  // 250 lies above the limit: shown as the record holds it
+  table->SetAbsolutePosition(2);  // 250 lies above the limit: shown as the record holds it
   EXPECT_EQ(area.EditText(), "250");
-  EXPECT_EQ(table.Value(2, "Area"), VariantValue(250.0));
-  table.Move(1);  // 12.5 is no whole number: not rounded into the record either
-  EXPECT_EQ(table.Value(1, "Area"), VariantValue(12.5));
+  EXPECT_EQ(table->RecordValue(2, "Area"), VariantValue(250.0));
+  table->SetAbsolutePosition(1);  // 12.5 is no whole number: not rounded into the record either
+  EXPECT_EQ(table->RecordValue(1, "Area"), VariantValue(12.5));
   EXPECT_EQ(area.EditText(), "12.5");
   // What the user enters is held to the limit and written.
   Focus(area);
   area.SelectAll();
   Type(area, "300");
   EXPECT_FALSE(area.Validate());
-  EXPECT_EQ(table.Value(1, "Area"), VariantValue(100.0));
+  EXPECT_EQ(table->RecordValue(1, "Area"), VariantValue(100.0));
 }
 
 TEST_F(EntryBinding, TextTypedAndLeftByTheMouseIsKept) {
-  PlotTable table(File());
+  std::shared_ptr<RecordSet> table = Plots();
   EntryBox& name = Place(Text);
   name.SetFieldName("Name");
-  name.SetRecordSource(table.Records());
+  name.SetRecordSource(table);
   Focus(name);
   name.SelectAll();
   Type(name, "Northwest");
   QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
   QApplication::sendEvent(&name, &out);
-  EXPECT_EQ(table.Value(1, "Name"), VariantValue("Northwest"));
-  table.Move(2);
-  table.Move(1);
+  EXPECT_EQ(table->RecordValue(1, "Name"), VariantValue("Northwest"));
+  table->SetAbsolutePosition(2);
+  table->SetAbsolutePosition(1);
   EXPECT_EQ(name.EditText(), "Northwest");
 }
 
 TEST_F(EntryBinding, RecordSetEventsFollowRSEventResponseAndTheFieldName) {
-  PlotTable table(File());
+  std::shared_ptr<RecordSet> table = Plots();
   EntryBox& name = Place(Text);
   name.SetFieldName("Name");
-  name.SetRecordSource(table.Records());
+  name.SetRecordSource(table);
   name.RSEventResponse = false;
-  table.Move(3);
+  table->SetAbsolutePosition(3);
   EXPECT_EQ(name.EditText(), "North");
   name.RefreshControlData();
   EXPECT_EQ(name.EditText(), "East");
   name.RSEventResponse = true;
-  table.SetValue("Area", VariantValue(4.0));  // another field: no re-read needed
-  table.SetValue("Name", VariantValue("Far East"));
+  table->SetValue(VariantValue(4.0), "Area");  // another field: no re-read needed
+  table->SetValue(VariantValue("Far East"), "Name");
   EXPECT_EQ(name.EditText(), "Far East");
   name.SetFieldName("Missing");  // unknown field: unbound, value kept
   EXPECT_LT(name.BoundFieldIndex(), 0);
@@ -98,18 +120,18 @@ TEST_F(EntryBinding, RecordSetEventsFollowRSEventResponseAndTheFieldName) {
 }
 
 TEST_F(EntryBinding, ACheckBoxWritesItsStateAsABoolean) {
-  PlotTable table(File());
+  std::shared_ptr<RecordSet> table = Plots();
   EntryBox& irrigated = Place(Check, 10, 10, 17, 17);
   irrigated.SetFieldName("Irrigated");
-  irrigated.SetRecordSource(table.Records());
+  irrigated.SetRecordSource(table);
   EXPECT_TRUE(irrigated.CheckValue());
   Focus(irrigated);
   irrigated.CharacterPress(32);  // Space changes it as a click does
   EXPECT_FALSE(irrigated.CheckValue());
-  EXPECT_EQ(table.Value(1, "Irrigated"), VariantValue(false));
+  EXPECT_EQ(table->RecordValue(1, "Irrigated"), VariantValue(false));
   irrigated.Undo();
   EXPECT_TRUE(irrigated.CheckValue());
-  EXPECT_EQ(table.Value(1, "Irrigated").ToText(), "True");
+  EXPECT_EQ(table->RecordValue(1, "Irrigated").ToText(), "True");
 }
 
 }  // namespace

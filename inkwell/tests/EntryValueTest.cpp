@@ -258,8 +258,8 @@ TEST_F(EntryValue, ARefusedTypedNumberSchedulesThePromptWithTheLimits) {
   Type(box, "12");
   EXPECT_FALSE(box.Validate());
   EXPECT_TRUE(box.PromptPending());
-  QApplication::processEvents();
-  QTest::qWait(20);
+  // The prompt comes on a timer of its own: wait for it (a busy machine may be slow).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.empty(); }, 2000));
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0],
             "Value out of Range: The value for this field must be less than or equal to 10.\r\nEnter an appropriate value.");

@@ -58,11 +58,16 @@ class ChangeTracking {
   virtual bool Changed() const = 0;
 };
 
+// Saving the document. Both return whether the file was written: false when
+// the save failed (the error was reported through the trap) or the user
+// cancelled (Save As, or a Save As that a read-only file led to). After a false
+// the window keeps its changed state, so a close that asked for the save keeps
+// the window open and the program's Exit stops.
 class DataSaving {
  public:
   virtual ~DataSaving() = default;
-  virtual void SaveData() = 0;
-  virtual void SaveDataAs() = 0;
+  virtual bool SaveData() = 0;
+  virtual bool SaveDataAs() = 0;
 };
 
 // The option broadcasts.
@@ -140,6 +145,20 @@ class ImageOutput {
   virtual void SaveImageAs() = 0;
 };
 
+// Window-specific items of the main window: the chart editors' chart items, the
+// run windows' View items and Graph button. The shell calls ToggleMenu at the
+// end of its activation of the window, after it has set the items that every
+// window of the class shares; the window then enables what applies to it now
+// through MainWindow()->Item(name) and ToolButton(key). A window calls it again
+// itself whenever that changes while it is active (after a run, after a layout).
+// A result viewer whose owner decides its items implements it by asking the
+// owner. No window connects to the document area's signals for this.
+class MenuToggling {
+ public:
+  virtual ~MenuToggling() = default;
+  virtual void ToggleMenu() = 0;
+};
+
 // The text viewer's search and split view.
 class TextFinding {
  public:
@@ -177,6 +196,14 @@ class FindDialog {
 
 // Window classes by name. A factory makes a new, not yet shown window; the
 // shell puts document windows into the main window's document area.
+//
+// Registration is explicit, never by static objects (a static library's object
+// that nothing refers to is dropped by the linker): each window area library
+// exports one `void Register<Area>Windows()` (declared in
+// "kovadesk/<area>/<Area>Windows.h") that registers its classes, and
+// kovadesk/main.cpp calls each of them before the program starts. A class
+// registered again replaces the earlier factory; a class nobody registered
+// makes its command say NotAvailableMessage.
 class FormRegistry {
  public:
   using Factory = std::function<QWidget*()>;
@@ -189,6 +216,12 @@ class FormRegistry {
  private:
   static std::map<std::string, Factory>& Factories();
 };
+
+// Registers window class T (default-constructible QWidget) under `className`.
+template <class T>
+void RegisterForm(const std::string& className) {
+  FormRegistry::Register(className, []() -> QWidget* { return new T; });
+}
 
 // The message a command shows when its window class is not registered.
 QString NotAvailableMessage(const std::string& className);

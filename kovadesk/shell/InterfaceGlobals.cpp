@@ -13,6 +13,7 @@
 #include "common/LibraryContext.h"
 #include "common/Registry.h"
 #include "kovadesk/shell/DataRoot.h"
+#include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ErrorReporting.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
@@ -79,6 +80,27 @@ std::function<void(const QString& title, const QString& text)> Inform = [](const
                                                                           const QString& text) {
   QMessageBox::information(QApplication::activeWindow(), title, text);
 };
+
+std::function<YesNoCancel(const QString& title, const QString& text)> AskYesNoCancel = [](const QString& title,
+                                                                                         const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return YesNoCancel::Yes;
+    case QMessageBox::No: return YesNoCancel::No;
+    default: return YesNoCancel::Cancel;
+  }
+};
+
+bool SaveQuestionAllowsClose(const QString& text, const std::function<bool()>& save) {
+  switch (AskYesNoCancel(Q(Globals().AppName.empty() ? std::string("KOVA") : Globals().AppName), text)) {
+    case YesNoCancel::No: return true;
+    case YesNoCancel::Yes: return save && save();
+    case YesNoCancel::Cancel: break;
+  }
+  return false;
+}
 
 MDIFormMain* MainWindow() { return MainWindowPointer(); }
 
@@ -421,8 +443,9 @@ void OpenLoamCurve() {
 
 namespace {
 
-void CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
+bool CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
                  const std::string& fileName) {
+  bool readable = true;
   Trapped(Object, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     QWidget* editor = nullptr;
@@ -436,16 +459,15 @@ void CheckChange(const char* procedure, const char* editorClass, const char* ope
     if (!editor) return;
     auto* changes = dynamic_cast<ChangeTracking*>(editor);
     if (!changes || !changes->Changed()) return;
-    const ProgramState& g = Globals();
-    std::string shown = fileName;
-    if (g.PathsRelativeToPrimary) shown = FileUtilities::RelativePath(fileName, g.PrimaryBaseDirectory[typeIndex]);
-    if (shown == fileName && g.PathsRelativeToApp) shown = FileUtilities::RelativePath(fileName, g.AppPath);
-    QString text = QString(opening) + " \"" + Q(shown) + "\" is open and has changed.\r\n" +
+    QString text = QString(opening) + " \"" + Q(DisplayPath(fileName, typeIndex)) + "\" is open and has changed.\r\n" +
                    "Save changes to the open file and use the new values?";
-    if (AskYesNo(Q(g.AppName), text)) {
-      if (auto* saving = dynamic_cast<DataSaving*>(editor)) saving->SaveData();
+    if (AskYesNo(Q(Globals().AppName), text)) {
+      // A save that throws past the window's own trap did not write the file either.
+      readable = false;
+      if (auto* saving = dynamic_cast<DataSaving*>(editor)) readable = saving->SaveData();
     }
   });
+  return readable;
 }
 
 void Notify(const char* procedure, std::initializer_list<const char*> classes,
@@ -463,20 +485,24 @@ void Notify(const char* procedure, std::initializer_list<const char*> classes,
 
 }  // namespace
 
-void CheckClimateFileChange(const std::string& f) {
-  CheckChange("CheckClimateFileChange", "FormClimate", "The climate file", 4, f);
+bool CheckClimateFileChange(const std::string& f) {
+  return CheckChange("CheckClimateFileChange", "FormClimate", "The climate file", 4, f);
 }
-void CheckClimateDataFileChange(const std::string& f) {
-  CheckChange("CheckClimateDataFileChange", "FormClimateData", "The climate data file", 5, f);
+bool CheckClimateDataFileChange(const std::string& f) {
+  return CheckChange("CheckClimateDataFileChange", "FormClimateData", "The climate data file", 5, f);
 }
-void CheckEvapDefaultsFileChange(const std::string& f) {
-  CheckChange("CheckEvapDefaultsFileChange", "FormEvaporationDefaults", "The evaporation defaults file", 6, f);
+bool CheckEvapDefaultsFileChange(const std::string& f) {
+  return CheckChange("CheckEvapDefaultsFileChange", "FormEvaporationDefaults", "The evaporation defaults file", 6, f);
 }
-void CheckCropFileChange(const std::string& f) { CheckChange("CheckCropFileChange", "FormCrop", "The crop file", 7, f); }
-void CheckManagementFileChange(const std::string& f) {
-  CheckChange("CheckManagementFileChange", "FormManagement", "The management file", 8, f);
+bool CheckCropFileChange(const std::string& f) {
+  return CheckChange("CheckCropFileChange", "FormCrop", "The crop file", 7, f);
 }
-void CheckSoilFileChange(const std::string& f) { CheckChange("CheckSoilFileChange", "FormSoil", "The soil file", 9, f); }
+bool CheckManagementFileChange(const std::string& f) {
+  return CheckChange("CheckManagementFileChange", "FormManagement", "The management file", 8, f);
+}
+bool CheckSoilFileChange(const std::string& f) {
+  return CheckChange("CheckSoilFileChange", "FormSoil", "The soil file", 9, f);
+}
 
 void UpdateClimate(const std::string& f) {
   Notify("UpdateClimate", {"FormFieldProject"}, &FileInfoUpdating::UpdateClimateFileInfo, f);

@@ -96,12 +96,17 @@ void OpenSoil(const std::string& fileName);
 void OpenLoamCurve();
 
 // --- Change checks before reading a file another window may be editing ---
-void CheckClimateFileChange(const std::string& fileName);
-void CheckClimateDataFileChange(const std::string& fileName);
-void CheckEvapDefaultsFileChange(const std::string& fileName);
-void CheckCropFileChange(const std::string& fileName);
-void CheckManagementFileChange(const std::string& fileName);
-void CheckSoilFileChange(const std::string& fileName);
+// Each returns false only when the user chose to save the open editor's changes
+// and the file was not written (the save failed or was cancelled): the caller
+// should then not read the file, which does not hold what the user wants. True
+// when no editor holds unsaved changes of the file, when the user chose to read
+// the file as it is on disk, and when the save wrote it.
+bool CheckClimateFileChange(const std::string& fileName);
+bool CheckClimateDataFileChange(const std::string& fileName);
+bool CheckEvapDefaultsFileChange(const std::string& fileName);
+bool CheckCropFileChange(const std::string& fileName);
+bool CheckManagementFileChange(const std::string& fileName);
+bool CheckSoilFileChange(const std::string& fileName);
 
 // --- Update broadcasts after a file was written ---
 void UpdateClimate(const std::string& fileName);
@@ -118,5 +123,17 @@ void UpdatePondRun(const std::string& fileName);
 extern std::function<bool(const QString& title, const QString& text)> AskYesNo;
 // An information message with an OK button; the GUI shows a message box.
 extern std::function<void(const QString& title, const QString& text)> Inform;
+
+// The three-way question (Yes, No, Cancel) that every window asks before
+// unsaved changes are lost; the GUI shows a message box (closing it is Cancel),
+// tests answer.
+enum class YesNoCancel { Yes, No, Cancel };
+extern std::function<YesNoCancel(const QString& title, const QString& text)> AskYesNoCancel;
+
+// A document window's save question on closing, asked through AskYesNoCancel
+// with the program's title. Returns whether the window may close: No closes
+// without saving; Yes runs `save` and closes only when it wrote the file; Cancel,
+// and a save that failed or was cancelled, keep the window open with its changes.
+bool SaveQuestionAllowsClose(const QString& text, const std::function<bool()>& save);
 
 }  // namespace Shell

@@ -588,6 +588,9 @@ void MDIFormMain::SubWindowActivated(QMdiSubWindow* window) {
   else if (name == "FormViewText") ViewTextActivate(fileName);
   else if (name == "FormViewGraph") ViewGraphActivate();
   else if (name == "FormSoilWater") ActivateLCV();
+  // Then the items only the window itself knows about.
+  if (auto* toggling = dynamic_cast<MenuToggling*>(form))
+    Trapped(Object, "ToggleMenu", {Arg(name)}, [&] { toggling->ToggleMenu(); });
 }
 
 void MDIFormMain::FillWindowList() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "soilcalc/SoilTexture.h"
+
 class RecordSet;
 class UnitConversion;
 
@@ -17,11 +19,12 @@ namespace Shell {
 
 using RecordSetPtr = std::shared_ptr<RecordSet>;
 
-// The unit system, gravel units, tension range and soil equation values.
-inline constexpr int32_t English = 1, SI = 2;                    // UnitSystemEnum
-inline constexpr int32_t Volume = 1, Weight = 2;                 // PercentEnum
+// The unit system, gravel units and soil equation values (soilcalc's), and the tension range.
+using SoilHydrologyCalculations::English, SoilHydrologyCalculations::SI;
+using SoilHydrologyCalculations::Volume, SoilHydrologyCalculations::Weight;
+using SoilHydrologyCalculations::Saxton2005Texture, SoilHydrologyCalculations::Saxton1986Texture,
+    SoilHydrologyCalculations::RawlsMorphology;
 inline constexpr int32_t Small = 1, Large = 2;                   // TenDisplayRangeEnum
-inline constexpr int32_t Saxton2005Texture = 1, Saxton1986Texture = 2, RawlsMorphology = 3;  // SoilEquationEnum
 
 // The ten document types, in the order of PrimaryBaseDirectory.
 inline constexpr int DocumentTypeCount = 10;

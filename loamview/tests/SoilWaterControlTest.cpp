@@ -7,7 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -20,6 +24,7 @@
 #include "loamview/SoilWaterLayout.h"
 #include "loamview/TextureTriangle.h"
 #include "loamview/tests/LoamViewTestSupport.h"
+#include "platform/Screen.h"
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -503,4 +508,97 @@ TEST_F(SoilPanelTest, PrintingAndTheAboutBox) {
   EXPECT_EQ(about.windowTitle(), "About Loam Curve");
   EXPECT_TRUE(about.LCompany->isHidden());
   EXPECT_TRUE(about.LContactName->text().isEmpty());
+}
+
+namespace {
+// The text of a PDF as pdftotext lays it out, pages ended by form feeds.
+QString PdfText(const QString& path) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) {
+    ADD_FAILURE() << "pdftotext (poppler-utils, see scripts/install-deps) is needed to read the PDF back";
+    return {};
+  }
+  QProcess process;
+  process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(20000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+}  // namespace
+
+// Soils printed one after another on a printer whose document the host started stand
+// under one heading on one page, and go on to the next page when it is full.
+TEST_F(SoilPanelTest, SeveralSoilsPrintOnOnePage) {
+  SoilWaterControl& p = Make();
+  p.SetUnitSystem(SI);
+  const QString path = folder.filePath("soils.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  int32_t next = 0;
+  {
+    QPainter document(&printer);
+    std::vector<int32_t> positions;
+    for (const auto& [sand, clay] : {std::pair{40, 20}, {65, 10}, {20, 50}}) {
+      p.SetSoilProperties(sand, clay, 2.5, 0, 0, 0);
+      p.PrintSoilProperties(&printer, next);
+      positions.push_back(next);
+    }
+    // One text line apart.
+    EXPECT_GT(positions[0], 0);
+    EXPECT_EQ(positions[2] - positions[1], positions[1] - positions[0]);
+    const int32_t third = next;
+    // A soil below the last line of the page starts the next page, headings first.
+    next = printer.pageLayout().paintRectPixels(printer.resolution()).height() - 5;
+    p.SetSoilProperties(92, 5, 2.5, 0, 0, 0);
+    p.PrintSoilProperties(&printer, next);
+    EXPECT_LT(next, third);
+  }
+  const QStringList pages = PdfText(path).split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2) << pages.join("\n----\n").toStdString();
+  auto lines = [](const QString& page, const QString& pattern) {
+    return page.split('\n').filter(QRegularExpression(pattern)).size();
+  };
+  EXPECT_EQ(lines(pages[0], "Texture +Class"), 1) << pages[0].toStdString();
+  EXPECT_EQ(lines(pages[0], "^ *40 +20 +40 .*Loam"), 1) << pages[0].toStdString();
+  EXPECT_EQ(lines(pages[0], "^ *65 +10 +25 .*Sandy Loam"), 1) << pages[0].toStdString();
+  EXPECT_EQ(lines(pages[0], "^ *20 +50 +30 .*Clay"), 1) << pages[0].toStdString();
+  EXPECT_EQ(lines(pages[0], "^ *92 "), 0);
+  EXPECT_EQ(lines(pages[1], "Texture +Class"), 1) << pages[1].toStdString();
+  EXPECT_EQ(lines(pages[1], "^ *92 +5 +3 .*Sand"), 1) << pages[1].toStdString();
+}
+
+// A zero or negative width or height leaves the panel's size alone.
+TEST_F(SoilPanelTest, SizeNeedsAWidthAndAHeight) {
+  SoilWaterControl& p = Make();
+  const QSize before = p.size();
+  p.Size(0, 3000);
+  EXPECT_EQ(p.size(), before);
+  p.Size(4500, -1);
+  EXPECT_EQ(p.size(), before);
+  p.Size(platform::PixelsToTwipsX(before.width() + 40), platform::PixelsToTwipsY(before.height() + 30));
+  EXPECT_EQ(p.size(), QSize(before.width() + 40, before.height() + 30));
+}
+
+// A new panel has a flat border 0 wide in black, so a host that sets only the width
+// gets a border; its font is stored only once it differs from the default.
+TEST_F(SoilPanelTest, NewPanelBorderAndFontDefaults) {
+  SoilWaterControl& p = Make();
+  EXPECT_EQ(p.BorderStyle(), BorderStyleEnum::Flat);
+  EXPECT_EQ(p.BorderWidth(), 0);
+  EXPECT_EQ(p.BorderColor(), 0u);
+  platform::PropertyBag bag;
+  p.WriteProperties(bag);
+  EXPECT_FALSE(bag.Contains("Font"));
+  EXPECT_EQ(bag.ReadLong("BorderStyle", 2), 0);
+  EXPECT_NE(p.RenderImage(1).pixelColor(0, 0), QColor(Qt::black));
+  p.SetBorderWidth(3);
+  const QImage bordered = p.RenderImage(1);
+  EXPECT_EQ(bordered.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(bordered.pixelColor(2, p.height() / 2), QColor(Qt::black));
+  platform::FontSpec font;
+  font.Size = 12;
+  p.SetFont(font);
+  platform::PropertyBag changed;
+  p.WriteProperties(changed);
+  EXPECT_TRUE(changed.Contains("Font"));
 }

@@ -2,6 +2,7 @@
 // SetRange, the mouse, the scale auto-repeat, the keys, the entry boxes,
 // persistence, output and its look.
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -258,4 +259,55 @@ TEST_F(TriangleTest, Looks) {
   t.SetRange(5, 5);
   Save(platform::guitest::Grab(t), "triangle-minimums-5");
   EXPECT_EQ(t.RenderImage(1.0).pixelColor(TexturePoint(t.Geometry(), 50, 3)), QColor(Qt::white));
+}
+
+// Tab and Shift+Tab, as real key events through the keyboard filter, go from the sand
+// box to the triangle to the clay box and out, and back the same way; after a click in
+// the triangle Tab goes on to the clay box and the arrows no longer move the texture.
+TEST_F(TriangleTest, TabCycleThroughTheBoxesAndTheTriangle) {
+  auto* before = new QLineEdit(&container);
+  before->setGeometry(380, 10, 80, 20);
+  TextureTriangle& t = Make();
+  auto* after = new QLineEdit(&container);
+  after->setGeometry(380, 40, 80, 20);
+  before->show();
+  after->show();
+  Apply(t, 50, 40);
+  before->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), before);
+  auto tab = [](bool backwards) {
+    QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  };
+  struct Step {
+    bool Backwards;
+    QWidget* Focus;
+    int32_t Element;
+  };
+  for (const Step& s : {Step{false, &t.EBSand(), 1}, {false, &t.EBSand(), 2}, {false, &t.EBClay(), 3},
+                        {false, after, 0}, {true, &t.EBClay(), 3}, {true, &t.EBClay(), 2}, {true, &t.EBSand(), 1},
+                        {true, before, 0}}) {
+    tab(s.Backwards);
+    EXPECT_EQ(QApplication::focusWidget(), s.Focus) << (s.Backwards ? "Shift+Tab to " : "Tab to ") << s.Element;
+    EXPECT_EQ(t.FocusElement(), s.Element) << (s.Backwards ? "Shift+Tab" : "Tab");
+    EXPECT_EQ(t.HasTriangleFocus(), s.Element != 0);
+  }
+  // After a click in the plot the arrows move the texture; Tab then takes the clay box.
+  const TriangleGeometry& g = t.Geometry();
+  QTest::mouseClick(&t, Qt::LeftButton, {}, TexturePoint(g, 40, 30));
+  ASSERT_EQ(t.FocusElement(), 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(t.PercentClay(), 29);
+  tab(false);
+  EXPECT_EQ(t.FocusElement(), 3);
+  EXPECT_EQ(QApplication::focusWidget(), &t.EBClay());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(t.PercentClay(), 29);
+  // Shift+Tab after a click takes the sand box.
+  QTest::mouseClick(&t, Qt::LeftButton, {}, TexturePoint(g, 40, 30));
+  ASSERT_EQ(t.FocusElement(), 2);
+  tab(true);
+  EXPECT_EQ(t.FocusElement(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), &t.EBSand());
 }

@@ -28,19 +28,20 @@ double DatedInterpolation(const std::vector<DatedValue>& Rows, int32_t Count, in
                           int32_t Day);
 
 // ---- Inflow series (inflows.cpp) --------------------------------------------
-// Reads every source file through, in readers of their own, as far as the run
-// will: the rows that the run could not take (too few cells, a cell that is no
-// number), and a run whose first day would fall after its end. Each message is
-// one input error; the sources' own readers are left as they are.
+// Reads every source file through once, as far as the run will, and keeps its
+// rows in the source's Table for the run. Returns the rows that the run could
+// not take (too few cells, a cell that is no number), and a run whose first
+// day would fall after its end. Each message is one input error. Called before
+// AlignInflows; the run reads no source file itself.
 std::vector<std::string> CheckSources(MarshSimState& State);
-// Skips the heads of the source files, reads their first rows and sets RunStart
-// to the latest of the pond's start and the watershed files' first days. False
-// when RunStart is later than EndDate.
+// Takes the first rows of the sources and sets RunStart to the latest of the
+// pond's start and the watershed files' first days. False when RunStart is
+// later than EndDate.
 bool AlignInflows(MarshSimState& State);
-// Reads the watershed files forward to CurrentDate. False when one of them has no
+// Takes the watershed files' rows forward to CurrentDate. False when one of them has no
 // row for the day (InflowsInStep becomes False); Missing then names the field.
 bool ReadWatershedDay(MarshSimState& State, std::string& Missing);
-// Reads the irrigated fields' and input ponds' files forward to CurrentDate. A
+// Takes the irrigated fields' and input ponds' rows forward to CurrentDate. A
 // source without a row for the day contributes nothing on it; the first day of
 // every such stretch gives a warning text in Warnings.
 void ReadOtherSourcesDay(MarshSimState& State, std::vector<std::string>& Warnings);

@@ -3,6 +3,7 @@
 // pond's calendar, and the hourly rates made from the day's rows.
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <variant>
@@ -63,42 +64,85 @@ bool ReadRow(InputFile& File, std::size_t Cells, std::initializer_list<Target> T
   return true;
 }
 
-// A row's date comes from its day, month and year; at the end of a file the
-// source keeps the date of its last row, so it has no row for any later day.
-double RowDate(MarshSimState&, int32_t Day, int32_t Month, int32_t Year) {
-  return DateTime::DateSerial(Year, Month, Day);
-}
+// A row's date comes from its day, month and year.
+double RowDate(int32_t Day, int32_t Month, int32_t Year) { return DateTime::DateSerial(Year, Month, Day); }
 
-void ReadWatershedRow(MarshSimState& s, WatershedSource& f) {
+// The next row of a source's file into Row; false at the end of the file.
+// Each kind of source has its cells; only the values the run uses are kept.
+bool ParseWatershedRow(InputFile& File, std::size_t Cells, SourceRow& Row) {
   std::string dateText;  // the row's day, month and year make its date
   int32_t day = 0, month = 0, year = 0;
-  if (!ReadRow(f.Reader, f.RowCells, {&dateText, &day, &month, &year, &f.PET, &f.Precip, &f.Runoff, &f.Drainage}))
-    return;
-  f.Date = RowDate(s, day, month, year);
+  double& pet = Row.Values[0];
+  double& precip = Row.Values[1];
+  double& runoff = Row.Values[2];
+  double& drainage = Row.Values[3];
+  if (!ReadRow(File, Cells, {&dateText, &day, &month, &year, &pet, &precip, &runoff, &drainage})) return false;
+  Row.Date = RowDate(day, month, year);
+  return true;
 }
 
-void ReadIrrigatedRow(MarshSimState& s, IrrigatedSource& f) {
+bool ParseIrrigatedRow(InputFile& File, std::size_t Cells, SourceRow& Row) {
   std::string dateText;
   int32_t day = 0, month = 0, year = 0;
   double pet = 0, precip = 0, runoff = 0, drainage = 0;  // in, not used here
-  if (!ReadRow(f.Reader, f.RowCells, {&dateText, &day, &month, &year, &pet, &precip, &runoff, &drainage, &f.Depth}))
-    return;
-  f.Date = RowDate(s, day, month, year);
+  double& depth = Row.Values[0];
+  if (!ReadRow(File, Cells, {&dateText, &day, &month, &year, &pet, &precip, &runoff, &drainage, &depth}))
+    return false;
+  Row.Date = RowDate(day, month, year);
+  return true;
 }
 
-void ReadInputPondRow(MarshSimState& s, InputPondSource& p) {
+bool ParseInputPondRow(InputFile& File, std::size_t Cells, SourceRow& Row) {
   std::string dateText;
   int32_t day = 0, month = 0, year = 0;
-  if (!ReadRow(p.Reader, p.RowCells,
-               {&dateText, &day, &month, &year, &p.Seepage, &p.Supply, &p.Drawdown, &p.Pipe, &p.Spillway}))
-    return;
-  p.Date = RowDate(s, day, month, year);
+  double* const values = Row.Values.data();
+  if (!ReadRow(File, Cells, {&dateText, &day, &month, &year, values, values + 1, values + 2, values + 3, values + 4}))
+    return false;
+  Row.Date = RowDate(day, month, year);
+  return true;
 }
 
-template <class Source, class ReadNext>
+// The row after the last one the run took, into the source; at the end of its
+// rows the source keeps the date of its last row, so it has no row for any
+// later day.
+const SourceRow* NextRow(SourceRows& Table) {
+  return Table.Taken < Table.Rows.size() ? &Table.Rows[Table.Taken++] : nullptr;
+}
+
+void TakeWatershedRow(WatershedSource& f) {
+  if (const SourceRow* row = NextRow(f.Table)) {
+    f.Date = row->Date;
+    f.PET = row->Values[0];
+    f.Precip = row->Values[1];
+    f.Runoff = row->Values[2];
+    f.Drainage = row->Values[3];
+  }
+}
+
+void TakeIrrigatedRow(IrrigatedSource& f) {
+  if (const SourceRow* row = NextRow(f.Table)) {
+    f.Date = row->Date;
+    f.Depth = row->Values[0];
+  }
+}
+
+void TakeInputPondRow(InputPondSource& p) {
+  if (const SourceRow* row = NextRow(p.Table)) {
+    p.Date = row->Date;
+    p.Seepage = row->Values[0];
+    p.Supply = row->Values[1];
+    p.Drawdown = row->Values[2];
+    p.Pipe = row->Values[3];
+    p.Spillway = row->Values[4];
+  }
+}
+
+bool HasRowsLeft(const SourceRows& Table) { return Table.Taken < Table.Rows.size(); }
+
+template <class Source, class TakeNext>
 void AdvanceSource(MarshSimState& s, Source& Src, const char* Kind, int32_t Number, const char* Effect,
-                   std::vector<std::string>& Warnings, ReadNext Read) {
-  while (Src.Reader.IsOpen() && !Src.Reader.AtEnd() && Src.Date < s.CurrentDate) Read(s, Src);
+                   std::vector<std::string>& Warnings, TakeNext Take) {
+  while (HasRowsLeft(Src.Table) && Src.Date < s.CurrentDate) Take(Src);
   Src.InStep = Src.Date == s.CurrentDate;
   if (Src.InStep) {
     Src.Warned = false;
@@ -109,28 +153,36 @@ void AdvanceSource(MarshSimState& s, Source& Src, const char* Kind, int32_t Numb
   }
 }
 
-// Reads a source's file through, in a reader of its own, as the run will read
-// it: from its head to the first row after the run's end. A row that the run
-// could not take goes into Errors. Returns the date of the first row, if any.
-template <class Source, class ReadNext>
-std::optional<double> ScanSource(MarshSimState& s, const Source& Real, const char* Marker, const char* Kind,
-                                 int32_t Number, std::vector<std::string>& Errors, ReadNext Read) {
-  if (!Real.Reader.IsOpen()) return std::nullopt;  // the input checks report a missing file
-  Source probe;
-  std::optional<double> first;
+// Reads a source's file through once, from its head to the first row after
+// the run's end (the run reads no further), and keeps its rows for the run. A
+// row that the run could not take goes into Errors and ends the reading.
+// Returns the date of the first row, if any.
+template <class Source, class ParseNext>
+std::optional<double> LoadSource(MarshSimState& s, Source& Src, const char* Marker, const char* Kind,
+                                 int32_t Number, std::vector<std::string>& Errors, ParseNext Parse) {
+  Src.Table = SourceRows{};
+  if (!Src.Reader.IsOpen()) return std::nullopt;  // the input checks report a missing file
+  // Room for every row a file of its size can hold (a row has at least eight
+  // cells and their TABs), taken at once: grown step by step, the rows would
+  // be copied into fresh memory again and again.
+  std::error_code unknown;
+  const std::uintmax_t bytes = std::filesystem::file_size(Src.Reader.Path(), unknown);
+  if (!unknown) Src.Table.Rows.reserve(static_cast<std::size_t>(bytes / 16 + 1));
   try {
-    probe.Reader.Open(Real.Reader.Path());
-    probe.RowCells = SkipHead(probe.Reader, Marker);
-    while (!probe.Reader.AtEnd()) {
-      Read(s, probe);
-      if (!first) first = probe.Date;
-      if (probe.Date > s.EndDate) break;  // the run reads no further
+    Src.RowCells = SkipHead(Src.Reader, Marker);
+    SourceRow row;
+    while (!Src.Reader.AtEnd()) {
+      row = SourceRow{};
+      if (!Parse(Src.Reader, Src.RowCells, row)) break;
+      Src.Table.Rows.push_back(row);
+      if (row.Date > s.EndDate) break;  // the run reads no further
     }
   } catch (const NumberedError& error) {
     // A row the run could not read is an input error of the pond.
     Errors.push_back(std::string(Kind) + " " + std::to_string(Number) + ": " + error.Description);
   }
-  return first;
+  if (Src.Table.Rows.empty()) return std::nullopt;
+  return Src.Table.Rows.front().Date;
 }
 
 }  // namespace
@@ -140,15 +192,15 @@ std::vector<std::string> CheckSources(MarshSimState& s) {
   double runStart = s.StartDate;
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
   for (int32_t k = 0; k < watersheds; ++k) {
-    auto first = ScanSource(s, s.Watersheds[k], "Field Output", "WATERSHED FIELD", k + 1, errors, ReadWatershedRow);
+    auto first = LoadSource(s, s.Watersheds[k], "Field Output", "WATERSHED FIELD", k + 1, errors, ParseWatershedRow);
     if (first && *first > runStart) runStart = *first;
   }
   const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
   for (int32_t k = 0; k < irrigated; ++k)
-    ScanSource(s, s.Irrigated[k], "Field Output", "IRRIGATED FIELD", k + 1, errors, ReadIrrigatedRow);
+    LoadSource(s, s.Irrigated[k], "Field Output", "IRRIGATED FIELD", k + 1, errors, ParseIrrigatedRow);
   const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
   for (int32_t k = 0; k < ponds; ++k)
-    ScanSource(s, s.InputPonds[k], "Pond Output", "INPUT POND", k + 1, errors, ReadInputPondRow);
+    LoadSource(s, s.InputPonds[k], "Pond Output", "INPUT POND", k + 1, errors, ParseInputPondRow);
   if (errors.empty() && runStart > s.EndDate) {
     errors.push_back("Not all files simulated or compatible for the simulation period.");
     errors.push_back("Rerun all watershed field simulations and retry simulation.");
@@ -162,20 +214,20 @@ bool AlignInflows(MarshSimState& s) {
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
   for (int32_t k = 0; k < watersheds; ++k) {
     WatershedSource& f = s.Watersheds[k];
-    f.RowCells = SkipHead(f.Reader, "Field Output");
-    ReadWatershedRow(s, f);
+    f.Table.Taken = 0;
+    TakeWatershedRow(f);
     if (f.Date > s.RunStart) s.RunStart = f.Date;
   }
   if (s.RunStart > s.EndDate) return false;
   const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
   for (int32_t k = 0; k < irrigated; ++k) {
-    s.Irrigated[k].RowCells = SkipHead(s.Irrigated[k].Reader, "Field Output");
-    ReadIrrigatedRow(s, s.Irrigated[k]);
+    s.Irrigated[k].Table.Taken = 0;
+    TakeIrrigatedRow(s.Irrigated[k]);
   }
   const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
   for (int32_t k = 0; k < ponds; ++k) {
-    s.InputPonds[k].RowCells = SkipHead(s.InputPonds[k].Reader, "Pond Output");
-    ReadInputPondRow(s, s.InputPonds[k]);
+    s.InputPonds[k].Table.Taken = 0;
+    TakeInputPondRow(s.InputPonds[k]);
   }
   for (int32_t k = 0; k < watersheds; ++k) s.Watersheds[k].Area *= SquareFeetPerAcre;
   return true;
@@ -185,7 +237,7 @@ bool ReadWatershedDay(MarshSimState& s, std::string& Missing) {
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
   for (int32_t k = 0; k < watersheds; ++k) {
     WatershedSource& f = s.Watersheds[k];
-    while (f.Reader.IsOpen() && !f.Reader.AtEnd() && f.Date < s.CurrentDate) ReadWatershedRow(s, f);
+    while (HasRowsLeft(f.Table) && f.Date < s.CurrentDate) TakeWatershedRow(f);
     if (f.Date != s.CurrentDate) {
       s.InflowsInStep = false;
       Missing = "WATERSHED FIELD " + std::to_string(k + 1) + " (" + f.File + ") HAS NO ROW FOR " + s.DateText;
@@ -198,10 +250,10 @@ bool ReadWatershedDay(MarshSimState& s, std::string& Missing) {
 void ReadOtherSourcesDay(MarshSimState& s, std::vector<std::string>& Warnings) {
   const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
   for (int32_t k = 0; k < irrigated; ++k)
-    AdvanceSource(s, s.Irrigated[k], "IRRIGATED FIELD", k + 1, "IT WITHDRAWS NOTHING", Warnings, ReadIrrigatedRow);
+    AdvanceSource(s, s.Irrigated[k], "IRRIGATED FIELD", k + 1, "IT WITHDRAWS NOTHING", Warnings, TakeIrrigatedRow);
   const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
   for (int32_t k = 0; k < ponds; ++k)
-    AdvanceSource(s, s.InputPonds[k], "INPUT POND", k + 1, "IT BRINGS NOTHING", Warnings, ReadInputPondRow);
+    AdvanceSource(s, s.InputPonds[k], "INPUT POND", k + 1, "IT BRINGS NOTHING", Warnings, TakeInputPondRow);
 }
 
 void SourceRates(MarshSimState& s) {

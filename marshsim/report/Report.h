@@ -3,6 +3,7 @@
 // state they change is the bookkeeping of what they wrote (sums, row flags).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marshsim/state.h"
@@ -11,8 +12,36 @@ namespace MarshSimOutput {
 
 // "MMM dd, yyyy" of a day number (English month abbreviations).
 std::string DateText(double Date);
-// A number with Decimals decimals right-aligned in Width characters, after a TAB.
-std::string Cell(double Value, int32_t Decimals, int32_t Width);
+// Appends a number cell to Row: a TAB, then the value with Decimals decimals
+// right-aligned in Width characters. Written in place (Text::AppendNumberCell):
+// the rows have tens of cells a day, and a string per cell would cost more
+// than writing the file.
+void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
+
+// A row of an output file built in place: a first text, then number cells,
+// each written straight into a buffer that is kept from row to row (one per
+// thread), without a string per cell. One row at a time on a thread: a row
+// is written before the next one is begun.
+class Row {
+ public:
+  explicit Row(std::string_view First);
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  // A number cell, the same text as AddCell's.
+  void Number(double Value, int32_t Decimals, int32_t Width);
+  // The first text and the cells; valid while the row lives.
+  std::string_view Line() const { return std::string_view(text_.data(), size_); }
+
+ private:
+  // Room for Count more characters at the line's end.
+  char* Room(std::size_t Count);
+
+  std::string& text_;  // the thread's buffer; its first size_ characters are the line
+  std::size_t size_ = 0;
+  char point_ = 0;  // the decimal point where it is one ASCII character, else 0
+};
+inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) { R.Number(Value, Decimals, Width); }
 
 // Heads of every open output file, with ErrorList (the input checks' list;
 // empty when the input can be run) in the detailed budget file after its

@@ -45,18 +45,17 @@ const Column Columns[24] = {
 
 enum class Table { Daily, Monthly, Annual };
 
-std::string Values(const PondDaySums& r, Table Kind) {
-  std::string cells;
+// Appends the row's cells of the table.
+void AddValues(Row& row, const PondDaySums& r, Table Kind) {
   for (const Column& c : Columns) {
     double value = r.Sum[c.Sum - 1];
     if (c.Sum > 2) value /= SquareFeetPerAcre;  // ft^3 to acre-ft; precipitation stays in inches
     switch (Kind) {
-      case Table::Daily: cells += Cell(value, c.DailyDecimals, c.DailyWidth); break;
-      case Table::Monthly: cells += Cell(value, c.MonthlyDecimals, c.MonthlyWidth); break;
-      case Table::Annual: cells += Cell(value, c.AnnualDecimals, c.AnnualWidth); break;
+      case Table::Daily: AddCell(row, value, c.DailyDecimals, c.DailyWidth); break;
+      case Table::Monthly: AddCell(row, value, c.MonthlyDecimals, c.MonthlyWidth); break;
+      case Table::Annual: AddCell(row, value, c.AnnualDecimals, c.AnnualWidth); break;
     }
   }
-  return cells;
 }
 
 void Head(OutputFile& f, const char* Title, std::vector<std::string> Names, std::vector<std::string> Units) {
@@ -99,23 +98,33 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       PondDaySums& r = Sums[m - 1][d - 1];
       if (r.Count <= 0) continue;
       for (double& sum : r.Sum) sum /= r.Count;
-      if (daily)
-        daily->WriteLine(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) +
-                         "      " + Cell(DateTime::DayOfYear(d, m, 2000), 0, 3) + Values(r, Table::Daily));
+      if (daily) {
+        Row row(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ");
+        AddCell(row, DateTime::DayOfYear(d, m, 2000), 0, 3);
+        AddValues(row, r, Table::Daily);
+        daily->WriteLine(row.Line());
+      }
       if (d == 1) {
         month = r;
       } else {
         AddRecord(month, r);
       }
     }
-    if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly)
-      monthly->WriteLine(DateTime::MonthAbbreviation(m) + "\t    " + Values(month, Table::Monthly));
+    if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly) {
+      Row row(DateTime::MonthAbbreviation(m) + "\t    ");
+      AddValues(row, month, Table::Monthly);
+      monthly->WriteLine(row.Line());
+    }
     if (m == 1)
       Sums[0][0] = month;
     else
       AddRecord(Sums[0][0], month);
   }
-  if (Sums[0][0].Count > 364 && annual) annual->WriteLine("    " + Values(Sums[0][0], Table::Annual));
+  if (Sums[0][0].Count > 364 && annual) {
+    Row row("    ");
+    AddValues(row, Sums[0][0], Table::Annual);
+    annual->WriteLine(row.Line());
+  }
 }
 
 }  // namespace MarshSimOutput

@@ -1,10 +1,12 @@
 // Heads of the pond output files and the common output header block.
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/DateTime.h"
 #include "common/ErrorNumber.h"
 #include "common/FileUtilities.h"
+#include "common/LibraryContext.h"
 #include "common/Text.h"
 #include "marshsim/MarshSim.h"
 #include "marshsim/report/Report.h"
@@ -154,8 +156,44 @@ void GraphColumns(OutputFile& f) {
 
 std::string DateText(double Date) { return DateTimeText(Date, nullptr); }
 
-std::string Cell(double Value, int32_t Decimals, int32_t Width) {
-  return Text::NumberFormat(Value, Decimals, Width, AlignRight, 0, 0, true);
+void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width) {
+  Text::AppendNumberCell(Row, Value, Decimals, Width, true);
+}
+
+namespace {
+// The rows' buffer of this thread: long enough for a detailed row of many sources without growing.
+std::string& RowBuffer() {
+  thread_local std::string buffer(4096, ' ');
+  return buffer;
+}
+}  // namespace
+
+Row::Row(std::string_view First) : text_(RowBuffer()) {
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  // (An empty view may have no characters to point to: nothing is copied.)
+  if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
+  size_ = First.size();
+}
+
+char* Row::Room(std::size_t Count) {
+  if (text_.size() - size_ < Count) text_.resize(std::max(2 * text_.size(), size_ + Count));
+  return text_.data() + size_;
+}
+
+void Row::Number(double Value, int32_t Decimals, int32_t Width) {
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellChars(at, Value, Decimals, Width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - text_.data());
+      return;
+    }
+  }
+  // The rare cell (not finite, very long): the general writer, errors included.
+  std::string cell;
+  Text::AppendNumberCell(cell, Value, Decimals, Width, true);
+  if (!cell.empty()) std::memcpy(Room(cell.size()), cell.data(), cell.size());
+  size_ += cell.size();
 }
 
 void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {

@@ -338,15 +338,15 @@ TEST(Simulate, RunStartsWithTheLatestWatershedFile) {
   EXPECT_EQ(Cells(daily[0])[16], "   0.000");  // no evaporation: field one's PET is 0
 }
 
-// A source file that cannot be read further part-way (here a row spoilt on
-// disk after the checks, while the run is in its last year): the run stops on
-// that day, keeps the rows it wrote, and says in ".bdg" and Errors() where it
-// stopped.
-TEST(Simulate, ASourceFailingPartWayStopsTheRunAndSaysWhere) {
+// The source files are read once, through, before the run starts: a row
+// spoilt on disk while the run is in its last year changes nothing. The run
+// completes with the rows it read, and writes what a run over the unspoilt
+// file writes.
+TEST(Simulate, ASourceSpoiltDuringTheRunChangesNothingItWasReadBeforeTheRun) {
   Study study;
   const std::string field = FieldToPond(Date(1990, 1, 1), Date(1992, 12, 31), Weather);
   study.Write("field.fpin", field);
-  // The spoilt row lies beyond the first block that the run's reader holds.
+  // The spoilt row lies beyond the first block that a reader of the file holds.
   const std::size_t row = field.find("Oct 10, 1992");
   ASSERT_GT(row, std::size_t{1} << 16);
   struct Spoiler : Recorder {
@@ -364,16 +364,17 @@ TEST(Simulate, ASourceFailingPartWayStopsTheRunAndSaysWhere) {
   } spoiler;
   spoiler.Path = study.Path("field.fpin");
   spoiler.Offset = field.find('\t', row + 30) + 1;  // inside the PET cell
-  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin")), &spoiler);
-  EXPECT_EQ(run.Result, SimulationResult::Failed);
-  ASSERT_EQ(run.Errors.size(), 1u);
-  EXPECT_EQ(run.Errors[0].rfind("THE RUN STOPPED ON Oct 10, 1992: ", 0), 0u) << run.Errors[0];
-  EXPECT_NE(run.Errors[0].find("abcd"), std::string::npos) << run.Errors[0];
-  const std::vector<std::string> bdg = study.Lines("pond.bdg");
-  ASSERT_GE(bdg.size(), 2u);
-  EXPECT_EQ(bdg.back(), run.Errors[0]);
-  EXPECT_EQ(bdg[bdg.size() - 2].substr(0, 12), "Oct 09, 1992");
-  std::vector<std::string> daily = TableAfter(study.Lines("pond.dly"), "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
-  ASSERT_FALSE(daily.empty());
-  EXPECT_EQ(daily.back().substr(0, 12), "Oct 09, 1992");
+  const std::string input = PondInput("1 1 1990\r\n31 12 1992", FullDepths, WatershedBlock("field.fpin"));
+  PondRun run = RunPond(study, input, &spoiler);
+  EXPECT_EQ(run.Result, SimulationResult::Completed);
+  EXPECT_TRUE(run.Errors.empty()) << run.Errors.front();
+  EXPECT_NE(Slurp(study.Path("field.fpin")).find("abcd"), std::string::npos);  // the file was spoilt
+  const char* const title = "DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES";
+  const std::vector<std::string> spoiltRun = TableAfter(study.Lines("pond.dly"), title, 2);
+  ASSERT_EQ(spoiltRun.size(), 365u + 366u + 365u);
+  EXPECT_EQ(spoiltRun.back().substr(0, 12), "Dec 31, 1992");
+
+  study.Write("field.fpin", field);
+  ASSERT_EQ(RunPond(study, input).Result, SimulationResult::Completed);
+  EXPECT_EQ(TableAfter(study.Lines("pond.dly"), title, 2), spoiltRun);
 }

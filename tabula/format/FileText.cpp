@@ -1,6 +1,5 @@
 #include "tabula/format/FileText.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/ReplaceFile.h"
 #include "tabula/format/Cells.h"
 
 namespace TabulaFormat {
@@ -204,105 +204,22 @@ std::string_view LineReader::Next() {
   return line;
 }
 
-namespace {
-bool flushToDisk = true;
+void SetFlushToDisk(bool flush) { FileUtilities::SetReplaceFlushToDisk(flush); }
 
-// The temporary file of a save is named "." + the file's name + ".saving-" and
-// six letters or digits (mkstemp's), in the file's folder.
-std::string TemporaryPrefix(const std::string& base) { return "." + base + ".saving-"; }
-
-// Removes the temporary files of `base` that an interrupted save left behind
-// (regular files of this user, named by the pattern above).
-void RemoveLeftTemporaries(const std::string& folder, const std::string& base) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = TemporaryPrefix(base);
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name(entry->d_name);
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::string_view random = name.substr(prefix.size());
-    if (!std::all_of(random.begin(), random.end(), [](char c) {
-          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        }))
-      continue;
-    std::string full = folder + "/" + std::string(name);
-    struct stat st {};
-    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(full.c_str());
-  }
-  ::closedir(dir);
-}
-}  // namespace
-
-void SetFlushToDisk(bool flush) { flushToDisk = flush; }
-
-SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path) {
-  // A link is followed, so that the file it names is replaced, not the link.
-  struct stat linkInfo {};
-  if (::lstat(path_.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    if (char* target = ::realpath(path_.c_str(), nullptr)) {
-      path_ = target;
-      std::free(target);
-    }
-  }
-  folder_ = ".";
-  size_t slash = path_.find_last_of('/');
-  if (slash != std::string::npos) folder_ = slash == 0 ? "/" : path_.substr(0, slash);
-  base_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-
-  // Keep the permissions of the file being replaced.
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
-
-  std::string tempPath = folder_ + "/" + TemporaryPrefix(base_) + "XXXXXX";
-  std::vector<char> name(tempPath.begin(), tempPath.end());
-  name.push_back('\0');
-  fd_ = ::mkstemp(name.data());
-  if (fd_ < 0) ThrowFileError(errno, path_);
-  tempPath_.assign(name.data());
+// The temporary file, the flush and the rename are the common replace-file
+// writer's; a failed step becomes the numbered file error of the table files.
+SafeFileWriter::SafeFileWriter(const std::string& path) : file_(path) {
+  if (file_.Error() != 0) ThrowFileError(file_.Error(), file_.Target());
 }
 
-SafeFileWriter::~SafeFileWriter() {
-  if (committed_) return;
-  if (fd_ >= 0) ::close(fd_);
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-}
-
-void SafeFileWriter::Fail(int err) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  ::unlink(tempPath_.c_str());
-  tempPath_.clear();
-  ThrowFileError(err, path_);
-}
+SafeFileWriter::~SafeFileWriter() = default;
 
 void SafeFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) Fail(EBADF);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!file_.Write(bytes)) ThrowFileError(file_.Error(), file_.Target());
 }
 
 void SafeFileWriter::Commit() {
-  if (fd_ < 0) Fail(EBADF);
-  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
-  if (flushToDisk && ::fsync(fd_) != 0) Fail(errno);
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) Fail(errno);
-  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
-  committed_ = true;
-  RemoveLeftTemporaries(folder_, base_);
-  int dfd = flushToDisk ? ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (!file_.Commit()) ThrowFileError(file_.Error(), file_.Target());
 }
 
 void SaveFileSafely(const std::string& path, std::string_view bytes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/ReplaceFile.h"
+
 namespace TabulaFormat {
 
 // The Unicode character of one byte of the file's code page.
@@ -110,15 +112,7 @@ class SafeFileWriter {
   void Commit();
 
  private:
-  [[noreturn]] void Fail(int err);
-
-  std::string path_;
-  std::string folder_;
-  std::string base_;
-  std::string tempPath_;
-  int fd_ = -1;
-  unsigned mode_ = 0644;
-  bool committed_ = false;
+  FileUtilities::ReplacingFile file_;
 };
 
 // Writes `bytes` as the new content of `path` through a SafeFileWriter.

@@ -33,6 +33,7 @@ void Define(Database& db, uint8_t settings) {
   b->AddField("Depth", DTDouble, "", "", "", 6);
   b->AddField("Count", DTLong, "C*");
   b->AddField("Date", DTDate, "", "MMM dd, yyyy");
+  b->AddField("Day", DTDate);  // no format: a date text in any spelling
   b->AddField("Name");
   if (settings & 32) b->SetSort("[Depth] DESC, Name");
   if (settings & 64) b->AddFilter("Depth", CompareEnum::GreaterOrEqual, 0.0);

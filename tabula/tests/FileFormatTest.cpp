@@ -3,6 +3,7 @@
 
 #include "tabula/tests/TestSupport.h"
 
+#include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
 #include "tabula/format/ValueText.h"
@@ -412,6 +413,40 @@ TEST(FileFormat, DatesAndBooleansRoundTrip) {
   ASSERT_TRUE(db.OpenDatabase());
   EXPECT_EQ(t->Value("Date").DateDay(), 36530);
   EXPECT_TRUE(t->Value("Flag").BooleanValue());
+}
+
+// A column with a new date on every line, in the spellings files hold, with
+// and without the graph files' date format; a repeated text, a text that is no
+// date and one that rolls over read as before.
+TEST(FileFormat, ANewDateOnEveryLineInAnySpelling) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("d.dat"),
+             "T\r\nPlain\tGraph\r\n"
+             "Jan 01, 2000\tJan 01, 2000\r\n"
+             "1/2/2000\t1/2/2000\r\n"
+             "2000-01-03\t2000-01-03\r\n"
+             "04 Jan 2000\t04 Jan 2000\r\n"
+             "January 5, 2000\tJanuary 5, 2000\r\n"
+             "jan 6 2000\tjan 6 2000\r\n"
+             "jan 6 2000\tjan 6 2000\r\n"
+             "Jan 31 2000 noon\tFeb 30, 2000\r\n");
+  Database db;
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("Plain", DTDate);
+  t->AddField("Graph", DTDate, "", "MMM dd, yyyy");
+  db.SetDataFile(folder.File("d.dat"));
+  ASSERT_TRUE(db.OpenDatabase(Data, false));
+  ASSERT_EQ(t->RecordCount(), 8);
+  const double jan1 = 36526;
+  for (int32_t r = 1; r <= 7; ++r) {
+    SCOPED_TRACE(r);
+    const double day = jan1 + (r == 7 ? 5 : r - 1);
+    EXPECT_EQ(t->RecordValue(r, "Plain").DateDay(), day);
+    EXPECT_EQ(t->RecordValue(r, "Graph").DateDay(), day);
+  }
+  EXPECT_TRUE(t->RecordValue(8, "Plain").IsNull());
+  EXPECT_EQ(t->RecordValue(8, "Graph").DateDay(), jan1 + 31 + 29);  // Feb 30 rolls to Mar 1
 }
 
 TEST(FileFormat, ExtremesModeStoresNothing) {

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "common/Errors.h"
 #include "tabula/Database.h"
@@ -260,3 +263,105 @@ TEST(UnitsTable, RowsThatReferToEachOtherEnd) {
   EXPECT_FALSE(prompt.Calls.empty());  // reported, not hung
   UnitsContext().Prompt = nullptr;
 }
+
+namespace {
+
+// The one conversion routine of the windows: values between units, with the
+// shipped table's offsets, refusing units of different kinds.
+TEST_F(Units, ValuesConvertWithTheTablesOffsets) {
+  struct Case {
+    const char* from;
+    const char* to;
+    ValueMeaning meaning;
+    double value;
+    UnitMatch match;
+    double result;
+  } cases[] = {
+      {"°F", "°C", ValueMeaning::Level, 32, UnitMatch::Converted, 0},
+      {"°C", "°F", ValueMeaning::Level, 25, UnitMatch::Converted, 77},
+      {"°C", "°F", ValueMeaning::Level, -40, UnitMatch::Converted, -40},
+      {"°F", "°C", ValueMeaning::Level, -40, UnitMatch::Converted, -40},
+      {"deg F", "K", ValueMeaning::Level, 212, UnitMatch::Converted, 373.15},
+      {"°C", "°F", ValueMeaning::Difference, 5, UnitMatch::Converted, 9},
+      {"mm/day", "in/day", ValueMeaning::Level, 25.4, UnitMatch::Converted, 1},
+      {"in", "cm", ValueMeaning::Level, 2, UnitMatch::Converted, 5.08},
+      {"%", "", ValueMeaning::Level, 5, UnitMatch::Converted, 0.05},  // no unit is dimensionless
+      {"°F", "°F", ValueMeaning::Level, 50, UnitMatch::Converted, 50},
+      {"°F", "in", ValueMeaning::Level, 50, UnitMatch::DifferentKinds, 50},  // refused, value kept
+      {"in/day", "kg/ha", ValueMeaning::Level, 3, UnitMatch::DifferentKinds, 3},
+      {"", "in", ValueMeaning::Level, 7, UnitMatch::Unconverted, 7},         // an empty unit: factor 1
+      {"in", "", ValueMeaning::Level, 7, UnitMatch::Unconverted, 7},
+      {"bushels", "in", ValueMeaning::Level, 7, UnitMatch::Unconverted, 7},  // not in the table
+      {"in", "furlongs", ValueMeaning::Level, 7, UnitMatch::Unconverted, 7},
+  };
+  for (const Case& c : cases) {
+    double value = c.value;
+    UnitChange change = units_->ConvertValue(value, c.from, c.to, c.meaning);
+    EXPECT_EQ(change.Match, c.match) << c.from << " -> " << c.to;
+    EXPECT_NEAR(value, c.result, 1e-9) << c.from << " -> " << c.to;
+    EXPECT_EQ(change.Converts(), c.match != UnitMatch::DifferentKinds) << c.from << " -> " << c.to;
+    if (c.match != UnitMatch::Converted) {
+      EXPECT_EQ(change.Factor, 1) << c.from << " -> " << c.to;
+      EXPECT_EQ(change.Offset, 0) << c.from << " -> " << c.to;
+    }
+  }
+}
+
+TEST_F(Units, AColumnConvertsWithItsUnit) {
+  RecordSet records;
+  records.AddField("Maximum Temperature", DTDouble);
+  records.AddField("Precipitation", DTDouble);
+  records.SetFieldUnits("°C", "Maximum Temperature");
+  records.SetFieldUnits("mm/day", "Precipitation");
+  for (double t : {0.0, 25.0, -40.0})
+    records.AddRecord(std::vector<VariantValue>{"Maximum Temperature", "Precipitation"},
+                      std::vector<VariantValue>{t, 25.4 * (t + 40)});
+  records.AddRecord(VariantValue("Precipitation"), VariantValue(0.0));  // no temperature: stays empty
+
+  UnitChange change = units_->ConvertColumn(records, "Maximum Temperature", "°F");
+  EXPECT_EQ(change.Match, UnitMatch::Converted);
+  EXPECT_EQ(records.FieldUnits("Maximum Temperature"), "°F");
+  EXPECT_NEAR(records.RecordValueNumber(1, "Maximum Temperature"), 32, 1e-9);
+  EXPECT_NEAR(records.RecordValueNumber(2, "Maximum Temperature"), 77, 1e-9);
+  EXPECT_NEAR(records.RecordValueNumber(3, "Maximum Temperature"), -40, 1e-9);
+  EXPECT_TRUE(records.RecordValueIsNull(4, "Maximum Temperature"));
+
+  EXPECT_EQ(units_->ConvertColumn(records, "Precipitation", "in/day").Match, UnitMatch::Converted);
+  EXPECT_NEAR(records.RecordValueNumber(2, "Precipitation"), 65, 1e-9);
+
+  // Units of another kind, or a field that is not there, change nothing.
+  EXPECT_EQ(units_->ConvertColumn(records, "Precipitation", "°F").Match, UnitMatch::DifferentKinds);
+  EXPECT_EQ(records.FieldUnits("Precipitation"), "in/day");
+  EXPECT_NEAR(records.RecordValueNumber(2, "Precipitation"), 65, 1e-9);
+  EXPECT_EQ(units_->ConvertColumn(records, "Snow", "in").Match, UnitMatch::Unconverted);
+}
+
+// Two threads converting with one object get what one thread gets.
+TEST_F(Units, TwoThreadsConvertWithOneObject) {
+  struct Pair {
+    const char* from;
+    const char* to;
+  } pairs[] = {{"°F", "°C"}, {"mm/day", "in/day"}, {"cu ft/sec", "m^3/s"}, {"lb/acre", "kg/ha"},
+               {"°F", "in"}, {"kPa", "cm H2O"},   {"ac-ft", "m^3"},       {"dS/m", "uS/cm"}};
+  std::vector<UnitChange> expected;
+  for (const Pair& p : pairs) expected.push_back(units_->Change(p.from, p.to));
+  auto work = [&](size_t start, std::vector<int>& wrong) {
+    for (int round = 0; round < 400; ++round) {
+      for (size_t i = 0; i < std::size(pairs); ++i) {
+        size_t k = (i + start) % std::size(pairs);
+        UnitChange change = units_->Change(pairs[k].from, pairs[k].to);
+        if (change.Match != expected[k].Match || change.Factor != expected[k].Factor ||
+            change.Offset != expected[k].Offset || units_->OffsetFactor(pairs[k].from) != (k == 0 || k == 4 ? 459.67 : 0))
+          ++wrong[k];
+      }
+    }
+  };
+  std::vector<int> wrongA(std::size(pairs)), wrongB(std::size(pairs));
+  std::thread a(work, 0, std::ref(wrongA)), b(work, 3, std::ref(wrongB));
+  a.join();
+  b.join();
+  EXPECT_EQ(wrongA, std::vector<int>(std::size(pairs)));
+  EXPECT_EQ(wrongB, std::vector<int>(std::size(pairs)));
+}
+
+}  // namespace

@@ -99,15 +99,11 @@ TEST_F(ProgressDisplayTest, ButtonIsTheCancelRequest) {
   EXPECT_EQ(events, (std::vector<std::string>{"ButtonClick", "MouseUp", "Click"}));
   EXPECT_TRUE(p.CancelRequested());
 
-  // The model's cancel flag follows the request, also through the shared flag.
-  CancelRequestListener listener(p.CancelFlag());
-  bool cancel = false;
-  listener.SimulatingDate(1, 2000, cancel);
-  EXPECT_TRUE(cancel);
+  // The shared flag that a background job reads follows the request.
+  const std::shared_ptr<std::atomic<bool>> flag = p.CancelFlag();
+  EXPECT_TRUE(flag->load());
   p.ResetCancel();
-  cancel = false;
-  listener.SimulatingDate(2, 2000, cancel);
-  EXPECT_FALSE(cancel);
+  EXPECT_FALSE(flag->load());
 
   events.clear();
   QTest::mousePress(&p, Qt::RightButton, {}, in);  // any button presses it

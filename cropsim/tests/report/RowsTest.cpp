@@ -260,6 +260,7 @@ TEST_F(RowsTest, ChemicalLayerCellsAndConcentrations) {
 TEST_F(RowsTest, GraphRowCells) {
   s.PrintGraph = true;
   StartGraphYear(s);
+  EXPECT_EQ(s.GraphValues.Cells(), std::vector<std::string>(43)) << "the year starts with empty cells";
   auto lines = Write(".grf", [&] { WriteGraphRow(s); });
   ASSERT_EQ(lines.size(), 1u);
   auto f = Fields(lines[0]);
@@ -268,7 +269,7 @@ TEST_F(RowsTest, GraphRowCells) {
   EXPECT_EQ(f[17], "         ") << "no observed runoff";
   EXPECT_EQ(f[33], "  85.00");
   EXPECT_EQ(f[41], "       ");
-  EXPECT_EQ(s.GraphValues, f);
+  EXPECT_EQ(s.GraphValues.Cells(), f);
 
   s.ObservedRunoff[73] = 0;
   s.PrintSalinity = s.PrintNitrogen = true;
@@ -497,8 +498,10 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
   EXPECT_GT(expected.size(), 8192u) << "longer than a row's first buffer";
   EXPECT_EQ(made.Line(), expected);
   EXPECT_EQ(made.CellCount(), 1503u);
-  std::vector<std::string> cells;
-  made.CellsInto(cells);
+  GraphRowCells copied;
+  made.CopyTo(copied);
+  const std::vector<std::string> cells = copied.Cells();
+  ASSERT_EQ(cells.size(), 1503u);
   EXPECT_EQ(cells.front(), "first");
   EXPECT_EQ(cells[1500], Text::NumberCell(1499 * -1.25, 2, 9, false));
   EXPECT_EQ(cells.back(), "end");

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QDialog>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::MainWindow;
 
 namespace {

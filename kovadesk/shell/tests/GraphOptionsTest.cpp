@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "common/Codepage.h"
 #include "common/Text.h"
 #include "cropsim/CropSim.h"
@@ -19,7 +19,7 @@
 #include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
-using namespace ShellTest;
+using namespace DeskTest;
 
 namespace {
 

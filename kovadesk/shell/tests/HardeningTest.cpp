@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "common/FileUtilities.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -29,7 +29,7 @@
 #include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::Globals;
 using Shell::MainWindow;
 

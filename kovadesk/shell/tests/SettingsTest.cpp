@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "common/Registry.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -14,7 +14,7 @@
 #include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::Globals;
 
 namespace {

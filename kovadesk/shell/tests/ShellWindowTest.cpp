@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -31,43 +31,15 @@
 #include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::Globals;
 using Shell::MainWindow;
 
 namespace {
 
-class ShellWindow : public ::testing::Test {
+class ShellWindow : public ProgramTest {
  protected:
-  void SetUp() override {
-    RegisterTestDocuments();
-    scratch_ = std::make_unique<Scratch>();
-    Shell::Main(scratch_->Options());
-    ASSERT_NE(MainWindow(), nullptr);
-    // As on a desktop, the main window is the active window while the user works in it.
-    QApplication::setActiveWindow(MainWindow());
-    ASSERT_TRUE(WaitFor([] { return MainWindow()->isEnabled(); }));
-  }
-  void TearDown() override {
-    scratch_.reset();
-    UnregisterTestDocuments();
-  }
-  std::string Document(const std::string& relative) {
-    std::string path = scratch_->Path(relative);
-    WriteBytes(path, "document\r\n");
-    return path;
-  }
-  std::vector<std::string> OpenNames() const {
-    std::vector<std::string> names;
-    for (const Shell::LoadedWindow& window : Shell::LoadedWindows()) names.push_back(window.Name);
-    return names;
-  }
-  TestDocument* Window(size_t index) const {
-    return dynamic_cast<TestDocument*>(Shell::LoadedWindows().at(index).Widget.data());
-  }
-  bool Enabled(const char* item) const { return MainWindow()->Item(item)->isEnabled(); }
-
-  std::unique_ptr<Scratch> scratch_;
+  TestDocument* Window(size_t index) const { return dynamic_cast<TestDocument*>(Loaded(index)); }
 };
 
 TEST_F(ShellWindow, OpenFileChoosesTheWindowByExtension) {
@@ -364,7 +336,7 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(about.windowTitle(), "About KOVA");
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
-  SaveScreenshot(about.grab().toImage(), "about-box");
+  SaveWindowScreenshots(about, "about-box");
   // The buttons stand below the picture, on the top of the contact block, and the picture
   // reaches down to the taller of them.
   const QRect picture = about.IBackground->geometry();

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "ShellTestSupport.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "common/FileUtilities.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
@@ -25,7 +25,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "tabula/RecordSet.h"
 
-using namespace ShellTest;
+using namespace DeskTest;
 using Shell::Globals;
 using Shell::MainWindow;
 
@@ -85,7 +85,7 @@ TEST_F(Startup, FirstRunKeepsUserUnitsAndRecentFilesAcrossARestart) {
   MainWindow()->MDIFormActivate();
   MainWindow()->resize(860, 560);
   MainWindow()->DocumentArea()->subWindowList().front()->setGeometry(330, 60, 480, 240);
-  SaveScreenshot(MainWindow()->grab().toImage(), "main-window");
+  SaveWindowScreenshots(*MainWindow(), "main-window");
   QMenu* file = MainWindow()->Menu("MenuFile");
   QPoint at = MainWindow()->menuBar()->mapTo(MainWindow(), MainWindow()->menuBar()->actionGeometry(file->menuAction()).bottomLeft());
   file->popup(MainWindow()->mapToGlobal(at));
@@ -103,9 +103,9 @@ TEST_F(Startup, FirstRunKeepsUserUnitsAndRecentFilesAcrossARestart) {
   EXPECT_TRUE(Shell::ShutDownDone());
 
   std::string settings = ReadBytes(scratch.Path("System/KOVA.ini"));
-  EXPECT_EQ(settings, Golden("KOVA.ini")) << Visible(settings);
+  EXPECT_TRUE(MatchesGolden(settings, KOVA_SHELL_TEST_DATA "/KOVA.ini"));
   std::string users = ReadBytes(scratch.Path("System/Users.ini"));
-  EXPECT_EQ(users, Golden("Users.ini")) << Visible(users);
+  EXPECT_TRUE(MatchesGolden(users, KOVA_SHELL_TEST_DATA "/Users.ini"));
 
   // A restart finds them in effect.
   Shell::Main(scratch.Options());
@@ -139,7 +139,7 @@ TEST_F(Startup, AFirstExitWithNothingChangedWritesTheDefaults) {
   EXPECT_TRUE(MainWindow()->Item("MenuSoilEquation1")->isChecked());
   ASSERT_TRUE(Shell::EndProgram(false));
   std::string settings = ReadBytes(scratch.Path("System/KOVA.ini"));
-  EXPECT_EQ(settings, Golden("KOVA-defaults.ini")) << Visible(settings);
+  EXPECT_TRUE(MatchesGolden(settings, KOVA_SHELL_TEST_DATA "/KOVA-defaults.ini"));
   EXPECT_FALSE(FileUtilities::FileExists(scratch.Path("System/Users.ini")));
 
   // The empty list reads back as an empty list and takes new entries.
@@ -162,16 +162,26 @@ TEST_F(Startup, CancelInASaveQuestionKeepsTheProgramRunning) {
   crop->SetChanged(true);
 
   // Exit and the main window's close box both stop at Cancel, asking once.
-  TestDocument::Answer = SaveAnswer::Cancel;
+  scratch.SaveAnswer = Shell::YesNoCancel::Cancel;
   EXPECT_FALSE(Shell::EndProgram(false));
   EXPECT_FALSE(MainWindow()->close());
-  EXPECT_EQ(TestDocument::SaveQuestions, 2);
+  EXPECT_EQ(scratch.SaveQuestions.size(), 2u);
   EXPECT_FALSE(Shell::ShutDownDone());
   EXPECT_EQ(DocumentWindows(), 1);
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("System/KOVA.ini")));
 
+  // Yes with a save that fails stops Exit too: the window stays, still changed.
+  scratch.SaveAnswer = Shell::YesNoCancel::Yes;
+  TestDocument::SaveWrites = false;
+  EXPECT_FALSE(Shell::EndProgram(false));
+  EXPECT_EQ(DocumentWindows(), 1);
+  EXPECT_TRUE(crop->Changed());
+  EXPECT_FALSE(Shell::ShutDownDone());
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("System/KOVA.ini")));
+
   // Yes saves the document and the program ends.
-  TestDocument::Answer = SaveAnswer::Yes;
+  TestDocument::SaveWrites = true;
+  TestDocument::Calls.clear();
   EXPECT_TRUE(Shell::EndProgram(false));
   EXPECT_TRUE(Shell::ShutDownDone());
   EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormCrop.SaveData"});

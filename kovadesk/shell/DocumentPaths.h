@@ -1,0 +1,34 @@
+#pragma once
+// How every window names and opens its document files: the display path shown
+// in captions, lists and questions, and the template a data file is opened with.
+
+#include <string>
+#include <string_view>
+
+namespace Shell {
+
+// The index of a document type word in DocumentTypes() (the order of
+// PrimaryBaseDirectory); -1 for a word outside the ten.
+int DocumentTypeIndex(std::string_view typeWord);
+
+// The display path of `path` (absolute) for the document type at `typeIndex`
+// (DocumentTypeIndex): relative to the type's primary folder when the option
+// PathsRelativeToPrimary is on and the file lies under that folder; else, when
+// that left the path as it was, relative to the data root when
+// PathsRelativeToApp is on and the file lies under it; else the full path.
+// Folders compare without regard to letter case. An index outside the ten
+// types has no primary folder. Project windows condense the result further
+// themselves when CondenseFieldPondPath is on.
+std::string DisplayPath(const std::string& path, int typeIndex);
+
+// The template a data file of document type `typeWord` is opened with, made
+// absolute against the data root: the "Template" of the type's row in the file
+// extensions table whose "Extension" is the file's extension (letter case
+// ignored); when there is no such row, or its "Template" is empty, the type's
+// "Default Template" of the file types table; else empty: no template (a new
+// Database then opens the file without one, one that has a template keeps it).
+// Leaves the file extensions table filtered to the type, as every user of that
+// shared table sets its own filter before searching it.
+std::string TemplateFor(std::string_view typeWord, const std::string& fileName);
+
+}  // namespace Shell

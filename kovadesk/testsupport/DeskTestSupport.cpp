@@ -1,0 +1,338 @@
+#include "kovadesk/testsupport/DeskTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QAction>
+#include <QFont>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/Errors.h"
+#include "common/Registry.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "platform/testing/GuiTesting.h"
+
+namespace DeskTest {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "kovadesk-tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = [] {
+    auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance());
+    auto* app = existing ? existing : new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Shell::InitShellResources();
+    return app;
+  }();
+  return *application;
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < milliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return done();
+}
+
+// --- The test document ---
+
+bool TestDocument::SaveWrites = true;
+std::vector<std::string> TestDocument::Calls;
+
+TestDocument::TestDocument(std::string className) : className_(std::move(className)) {
+  setObjectName(QString::fromStdString(className_));
+  label_ = new QLabel(this);
+  label_->setWordWrap(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label_);
+  Edit = new QLineEdit(this);
+  layout->addWidget(Edit);
+  resize(420, 220);
+}
+
+TestDocument::~TestDocument() = default;
+
+void TestDocument::SetFileName(const std::string& fileName) {
+  if (!fileName_.empty() || fileName.empty()) return;
+  fileName_ = Shell::DocumentPath(fileName);
+  setWindowTitle(QString::fromStdString(className_ + ": " + Shell::StoredPath(fileName_)));
+  label_->setText(QString::fromStdString("A document of the class " + className_ + "\n\n" + fileName_));
+}
+
+bool TestDocument::SaveData() {
+  Calls.push_back(className_ + (SaveWrites ? ".SaveData" : ".SaveData failed"));
+  if (SaveWrites) changed_ = false;
+  return SaveWrites;
+}
+
+void TestDocument::closeEvent(QCloseEvent* event) {
+  if (changed_ &&
+      !Shell::SaveQuestionAllowsClose(QString::fromStdString("Save changes to " + className_ + ": \"" + fileName_ + "\"?"),
+                                      [this] { return SaveData(); })) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+std::vector<std::string> DocumentClasses() {
+  std::vector<std::string> classes;
+  for (const Shell::DocumentType& type : Shell::DocumentTypes()) classes.emplace_back(type.FormName);
+  classes.emplace_back("FormSoilWater");
+  return classes;
+}
+
+void RegisterTestDocuments(const std::vector<std::string>& classes) {
+  for (const std::string& name : classes)
+    Shell::FormRegistry::Register(name, [name]() -> QWidget* { return new TestDocument(name); });
+}
+
+void UnregisterTestDocuments(const std::vector<std::string>& classes) {
+  for (const std::string& name : classes) Shell::FormRegistry::Unregister(name);
+}
+
+// --- The scratch world ---
+
+Scratch::Scratch() {
+  Application();
+  const std::string base = Base();
+  setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (base + "/state").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+  Registry::SetStoreFile(base + "/config/kova/registry.ini");
+  root_ = base + "/root";
+  Shell::Inform = [this](const QString&, const QString& text) { Messages.push_back(text); };
+  Shell::AskYesNo = [this](const QString&, const QString& text) {
+    Questions.push_back(text);
+    return YesAnswer;
+  };
+  Shell::OpenUrl = [this](const QUrl& url) {
+    Messages.push_back("open " + url.toString());
+    return true;
+  };
+  Shell::AskYesNoCancel = [this](const QString&, const QString& text) {
+    SaveQuestions.push_back(text);
+    return SaveAnswer;
+  };
+  TestDocument::SaveWrites = true;
+  TestDocument::Calls.clear();
+}
+
+Scratch::~Scratch() {
+  SaveAnswer = Shell::YesNoCancel::No;
+  TestDocument::SaveWrites = true;
+  TearDownProgram();
+  Registry::SetStoreFile({});
+  // The hooks must not outlive this scratch world: quiet answers from here on.
+  Shell::Inform = [](const QString&, const QString&) {};
+  Shell::AskYesNo = [](const QString&, const QString&) { return false; };
+  Shell::AskYesNoCancel = [](const QString&, const QString&) { return Shell::YesNoCancel::No; };
+  Shell::OpenUrl = [](const QUrl&) { return true; };
+}
+
+Shell::StartOptions Scratch::Options(const std::string& commandLine) const {
+  Shell::StartOptions options;
+  // A trapped error is recorded, never shown in a dialog that would wait for a person.
+  static Errors::RecordingPrompt prompt;
+  options.Prompt = &prompt;
+  options.DataRoot = root_;
+  options.ShippedData = ShippedData();
+  options.LogFile = LogFile();
+  options.CommandLine = commandLine;
+  options.ShowSplash = false;
+  options.AskForUser = false;
+  return options;
+}
+
+void Scratch::StartProgram(const std::string& commandLine) {
+  Shell::Main(Options(commandLine));
+  WaitFor([] { return Shell::MainWindow() && Shell::MainWindow()->isEnabled(); });
+}
+
+// --- A test of the running program ---
+
+void ProgramTest::SetUp() {
+  RegisterTestDocuments();
+  scratch_ = std::make_unique<Scratch>();
+  scratch_->StartProgram();
+  ASSERT_NE(Shell::MainWindow(), nullptr);
+  QApplication::setActiveWindow(Shell::MainWindow());
+  ASSERT_TRUE(WaitFor([] { return Shell::MainWindow()->isEnabled(); }));
+}
+
+void ProgramTest::TearDown() {
+  scratch_.reset();
+  UnregisterTestDocuments();
+}
+
+std::string ProgramTest::Document(const std::string& relative) {
+  std::string path = scratch_->Path(relative);
+  WriteBytes(path, "document\r\n");
+  return path;
+}
+
+QWidget* ProgramTest::Loaded(size_t index) const { return Shell::LoadedWindows().at(index).Widget.data(); }
+
+std::vector<std::string> ProgramTest::OpenNames() const {
+  std::vector<std::string> names;
+  for (const Shell::LoadedWindow& window : Shell::LoadedWindows()) names.push_back(window.Name);
+  return names;
+}
+
+void ProgramTest::Activate(QWidget* window) {
+  Shell::MainWindow()->DocumentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+}
+
+bool ProgramTest::Enabled(const char* item) const { return Shell::MainWindow()->Item(item)->isEnabled(); }
+
+// --- Files ---
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    if (c == '\r') shown += "<CR>";
+    else if (c == '\n') shown += "<LF>\n";
+    else if (c == '\t') shown += "<TAB>";
+    else shown += c;
+  }
+  return shown;
+}
+
+namespace {
+
+// The lines of `bytes`, each with its end (CR LF, LF) kept.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenPath) {
+  const bool exists = std::filesystem::exists(goldenPath);
+  const std::string golden = exists ? ReadBytes(goldenPath) : std::string();
+  if (exists && actual == golden) return ::testing::AssertionSuccess();
+  const char* update = std::getenv("KOVA_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    WriteBytes(goldenPath, actual);
+    return ::testing::AssertionFailure() << "golden file rewritten: " << goldenPath;
+  }
+  if (!exists) return ::testing::AssertionFailure() << "no golden file " << goldenPath;
+  const std::vector<std::string> want = Lines(golden), got = Lines(actual);
+  size_t line = 0;
+  while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
+  auto shown = [](const std::vector<std::string>& lines, size_t index) {
+    return index < lines.size() ? Visible(lines[index]) : std::string("(end of file)\n");
+  };
+  return ::testing::AssertionFailure() << "differs from " << goldenPath << " (" << golden.size() << " bytes, got "
+                                       << actual.size() << ") first at line " << line + 1 << "\n  expected: "
+                                       << shown(want, line) << "  actual:   " << shown(got, line);
+}
+
+::testing::AssertionResult FileMatchesGolden(const std::string& path, const std::string& goldenPath) {
+  if (!std::filesystem::exists(path)) return ::testing::AssertionFailure() << "no file " << path;
+  return MatchesGolden(ReadBytes(path), goldenPath);
+}
+
+std::string ShippedData() { return KOVA_STAGED_DATA_DIR; }
+
+// --- Pictures ---
+
+void SaveScreenshot(const QImage& image, const std::string& name, const std::string& module) {
+  platform::guitest::SaveTestScreenshot(image, QString::fromStdString(module), QString::fromStdString(name));
+}
+
+namespace {
+
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(130, 130, 130);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::PlaceholderText, disabled);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::BrightText, Qt::red);
+  dark.setColor(QPalette::Light, QColor(70, 70, 74));
+  dark.setColor(QPalette::Midlight, QColor(60, 60, 64));
+  dark.setColor(QPalette::Mid, QColor(35, 35, 38));
+  dark.setColor(QPalette::Dark, QColor(20, 20, 22));
+  dark.setColor(QPalette::Shadow, Qt::black);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  dark.setColor(QPalette::Link, QColor(42, 130, 218));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, disabled);
+  return dark;
+}
+
+QImage GrabNow(QWidget& window) {
+  QApplication::processEvents();
+  return window.grab().toImage();
+}
+
+}  // namespace
+
+void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module) {
+  SaveScreenshot(GrabNow(window), name, module);
+  const QPalette palette = QApplication::palette();
+  const QFont font = QApplication::font();
+  QApplication::setPalette(DarkPalette());
+  SaveScreenshot(GrabNow(window), name + "-dark", module);
+  QApplication::setPalette(palette);
+  QFont large = font;
+  large.setPointSize(14);
+  QApplication::setFont(large);
+  SaveScreenshot(GrabNow(window), name + "-large", module);
+  QApplication::setFont(font);
+  QApplication::processEvents();
+}
+
+void TearDownProgram() {
+  if (Shell::MainWindow() && !Shell::ShutDownDone()) Shell::EndProgram(false);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    window->close();
+    window->deleteLater();
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+}  // namespace DeskTest

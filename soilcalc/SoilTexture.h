@@ -1,0 +1,62 @@
+#pragma once
+// What every user of the texture equations shares about a soil's inputs: the
+// choices a soil is described and shown with (unit system, gravel units, equation
+// set), the texture limits of each equation set, and the conversion of gravel
+// between its share of the volume and its share of the weight.
+
+#include <cstdint>
+
+namespace SoilHydrologyCalculations {
+
+// The units a soil's figures are shown in.
+enum UnitSystemEnum : int32_t { English = 1, SI = 2 };
+// Whether gravel is given as a share of the volume or of the weight.
+enum PercentEnum : int32_t { Volume = 1, Weight = 2 };
+// Which texture equations give a soil's properties.
+enum SoilEquationEnum : int32_t {
+  Saxton2005Texture = 1,  // the 2004 routines (Saxton and Rawls)
+  Saxton1986Texture = 2,  // the 1986 routines (Saxton)
+  RawlsMorphology = 3,    // no texture estimate: callers skip the property routines
+};
+
+// The texture limits in whole percent: clay at most 60, sand and clay together at
+// most 98 (silt never below 2), and a least sand and clay that is never below 2.
+inline constexpr int32_t MaximumClay = 60;
+inline constexpr int32_t MaximumSandPlusClay = 98;
+inline constexpr int32_t LeastTextureMinimum = 2;
+
+struct TextureLimits {
+  int32_t SandMinimum = LeastTextureMinimum;
+  int32_t ClayMinimum = LeastTextureMinimum;
+  // The most sand: what the sum leaves beside the least clay.
+  int32_t SandMaximum() const { return MaximumSandPlusClay - ClayMinimum; }
+  // True when the texture lies within the limits.
+  bool Holds(int32_t sand, int32_t clay) const {
+    return sand >= SandMinimum && clay >= ClayMinimum && clay <= MaximumClay &&
+           static_cast<int64_t>(sand) + clay <= MaximumSandPlusClay;
+  }
+  // Brings a texture within the limits, in this order: clay above 60 becomes 60 and
+  // a sum above 98 lowers the clay; a value below its minimum is raised and sand
+  // above its maximum lowered; a sum still above 98 (minimums that add up to more)
+  // lowers the larger of the two, the clay on a tie. Returns true when the second
+  // or third step moved a value.
+  bool Limit(int32_t& sand, int32_t& clay) const;
+};
+
+// The textures the equations compute: sand and clay from 2 %. The 1986 equations
+// take sand and clay below 5 % as 5 %, so they are offered textures from 5 % on;
+// the other sets (and a value outside 1 to 3) from 2 %.
+inline constexpr TextureLimits ComputedTextures{};
+TextureLimits TextureLimitsOf(int32_t equation);
+
+// The most gravel, in whole percent: 50 by volume, 65 by weight (any other units count as weight).
+inline constexpr int32_t MaximumGravel(int32_t units) { return units == Volume ? 50 : 65; }
+
+// The same gravel in the other unit: a volume fraction (`given` Volume) becomes the
+// weight fraction, a weight fraction (`given` Weight) the volume fraction.
+// `densityRatio` is the bulk density of the fine earth over the density of the
+// gravel (2.65 g/cm^3): a layer's bulk density / 2.65, or 1 - saturation of the
+// fine earth. Fractions 0 to 1; 0 stays 0.
+double ConvertGravel(double fraction, PercentEnum given, double densityRatio);
+
+}  // namespace SoilHydrologyCalculations
