@@ -724,7 +724,8 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   multipleRows_ = bag.ReadBool("MultipleRows", true);
   justifyTabMargin_ = bag.ReadBool("JustifyTabMargin", false);
   moveControls_ = bag.ReadBool("MoveControls", false);
-  Errors::Step([&] { SetNumberTabs(bag.ReadCount("NumberTabs", 1, MaxTabs)); });
+  // A refused count leaves the control with its one default tab.
+  SetNumberTabs(Errors::Step([&] { return bag.ReadCount("NumberTabs", 1, MaxTabs); }, int32_t{1}));
   for (int32_t i = 1; i <= NumberTabs(); ++i) {
     Tab& tab = *tabs_[static_cast<size_t>(i - 1)];
     tab.SetWidth(bag.ReadLong(QStringLiteral("TabWidth%1").arg(i), 720));
