@@ -74,8 +74,6 @@ TEST_F(EntryGridPersistTest, RecordSetEventsReachTheHost) {
   EXPECT_EQ(Day(3), 4);
 }
 
-}  // namespace CellMatTest
-
 // A damaged form file's column count is refused with the control's error
 // before a column is made; the row or grid keeps the columns it had.
 TEST_F(EntryGridPersistTest, HostileColumnCountsAreRefusedWithAnError) {
@@ -104,3 +102,5 @@ TEST_F(EntryGridPersistTest, HostileColumnCountsAreRefusedWithAnError) {
   EXPECT_EQ(row.NumberColumns(), 1024);
   EXPECT_TRUE(prompt.Reports.empty());
 }
+
+}  // namespace CellMatTest
