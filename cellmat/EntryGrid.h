@@ -234,13 +234,13 @@ class EntryGrid : public ControlFrame {
   void SetUpdateDateSelect(int32_t ColumnIndex, bool value);
 
   // ---- Appearance ----
-  ColorValue BackColor() const { return backColor_; }
+  ColorValue BackColor() const { return look_.BackColor; }
   void SetBackColor(ColorValue value);
   ColorValue BorderColor() const { return borderColor_; }
   void SetBorderColor(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   bool CausesValidation() const { return causesValidation_; }
   void SetCausesValidation(bool value) { causesValidation_ = value; }
@@ -260,7 +260,7 @@ class EntryGrid : public ControlFrame {
   void SetFontUnderline(bool value);
   ColorValue ForeColor() const;
   void SetForeColor(ColorValue value);
-  int32_t MousePointer() const { return mousePointer_; }
+  int32_t MousePointer() const { return look_.MousePointer; }
   void SetMousePointer(int32_t value);
   std::shared_ptr<QImage> ButtonPicture() const;
   void SetButtonPicture(std::shared_ptr<QImage> value);
@@ -406,14 +406,13 @@ class EntryGrid : public ControlFrame {
   int32_t stretchColumn_ = 0;
   int32_t rowHeight_ = 19;
   int32_t headerHeight_ = 500;
-  ColorValue backColor_ = ButtonFaceColor;
+  // Back colour, a sunken border two pixels wide, mouse pointer (font and fore
+  // colour are the cells' and the headers').
+  Appearance look_{platform::FontSpec{}, ButtonTextColor, ButtonFaceColor, BorderStyleEnum::Sunken, 2, 0, nullptr};
   ColorValue borderColor_ = ButtonFaceColor;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
-  int32_t borderWidth_ = 2;
   bool causesValidation_ = true;
   bool enablePopupMenu_ = true;
   bool sameFieldNameSync_ = false;
-  int32_t mousePointer_ = 0;
   std::vector<int32_t> columnEntryType_;
   std::vector<bool> columnVisible_;
   std::vector<bool> updateDateSelect_;

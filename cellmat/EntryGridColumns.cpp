@@ -254,7 +254,8 @@ void EntryGrid::SetForeColor(ColorValue value) {
 }
 
 void EntryGrid::SetBackColor(ColorValue value) {
-  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { SetProperty(backColor_, value, "BackColor", Pass::Draw); });
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::BackColor, value, "BackColor", Pass::Draw); });
 }
 void EntryGrid::SetBorderColor(ColorValue value) {
   Trapped("BorderColor", {Arg::Type("OLE_COLOR")},
@@ -262,21 +263,17 @@ void EntryGrid::SetBorderColor(ColorValue value) {
 }
 void EntryGrid::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
-          [&] { SetProperty(borderStyle_, value, "BorderStyle", Pass::Layout); });
+          [&] { SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", Pass::Layout); });
 }
 void EntryGrid::SetBorderWidth(int32_t value) {
-  Trapped("BorderWidth", {Arg(value)}, [&] {
-    if (value == borderWidth_) return;
-    borderWidth_ = std::max(0, value);
-    ResizeControl();
-    emit PropertyChanged(QStringLiteral("BorderWidth"));
-  });
+  Trapped("BorderWidth", {Arg(value)},
+          [&] { SetAppearance(look_, &Appearance::BorderWidth, std::max(0, value), "BorderWidth", Pass::Layout); });
 }
 void EntryGrid::SetMousePointer(int32_t value) {
   Trapped("MousePointer", {Arg(value)}, [&] {
     if (value < -32768 || value > 32767) throw Errors::RuntimeError(Errors::Overflow);
-    mousePointer_ = value;
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    // Stored and reported; the cells show their own pointers.
+    SetAppearance(look_, &Appearance::MousePointer, value, "MousePointer", Pass::None, Compare::Always);
   });
 }
 

@@ -71,7 +71,7 @@ int32_t EntryGrid::HeaderTextHeight(const GridLayout& l) const {
   return tallest;
 }
 
-int32_t EntryGrid::BorderPixels() const { return borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_; }
+int32_t EntryGrid::BorderPixels() const { return look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth; }
 
 void EntryGrid::LayoutControl() {
   if (!ready_) {
@@ -317,15 +317,15 @@ void EntryGrid::SetAllowRefresh(bool value) {
 // ---- Drawing ----
 
 void EntryGrid::PaintControl(platform::DeviceContext& dc) const {
-  const ColorValue back = Graphic::GetColor(backColor_);
+  const ColorValue back = Graphic::GetColor(look_.BackColor);
   const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, back});
   const platform::Brush oldBrush = dc.SelectBrush(Graphic::CreateBrush(FillStyleEnum::Solid, back));
   dc.Rectangle(0, 0, width(), height());
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
-  if (borderStyle_ == BorderStyleEnum::None || borderWidth_ <= 0) return;
-  Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, borderStyle_,
-                      PenLineStyleEnum::Solid, borderWidth_);
+  if (look_.BorderStyle == BorderStyleEnum::None || look_.BorderWidth <= 0) return;
+  Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, look_.BorderStyle,
+                      PenLineStyleEnum::Solid, look_.BorderWidth);
 }
 
 }  // namespace CellMat

@@ -101,7 +101,7 @@ void EntryRow::InitControlProperties() {
   rowReady_ = false;
   enabled_ = true;
   setEnabled(true);
-  mousePointer_ = 0;
+  look_.MousePointer = 0;
   sameFieldNameSync_ = false;
   stretchColumn_ = 0;
   EntryBox& first = *cells_[0];
@@ -287,16 +287,15 @@ void EntryRow::SetBackColor(ColorValue value) {
   });
 }
 void EntryRow::SetMouseIcon(std::shared_ptr<QImage> value) {
+  // Stored and reported; the cells show their own pointers.
   Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
+    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", Pass::None, Compare::Always);
   });
 }
 void EntryRow::SetMousePointer(int32_t value) {
   Trapped("MousePointer", {Arg(value)}, [&] {
     if (value < -32768 || value > 32767) throw Errors::RuntimeError(Errors::Overflow);
-    mousePointer_ = value;
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    SetAppearance(look_, &Appearance::MousePointer, value, "MousePointer", Pass::None, Compare::Always);
   });
 }
 

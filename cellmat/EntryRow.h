@@ -87,9 +87,9 @@ class EntryRow : public ControlFrame {
   void SetButtonBackColor(ColorValue value);
   ColorValue BackColor() const;
   void SetBackColor(ColorValue value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
-  int32_t MousePointer() const { return mousePointer_; }
+  int32_t MousePointer() const { return look_.MousePointer; }
   void SetMousePointer(int32_t value);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
@@ -272,8 +272,7 @@ class EntryRow : public ControlFrame {
   bool rowHasFocus_ = false;
   bool skipMouseUp_ = false;
   bool passing_ = false;      // an event is being passed on to a cell  // the row relays a right button release itself
-  int32_t mousePointer_ = 0;
-  std::shared_ptr<QImage> mouseIcon_;
+  Appearance look_;  // mouse pointer (font and colours are the cells')
   RowLayout layout_;
 };
 

@@ -16,7 +16,7 @@ QString Key(const char* stem, int32_t n) { return QString::fromLatin1(stem) + QS
 
 void EntryRow::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("Enabled"), enabled_, true);
-  bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
+  bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteBool(QStringLiteral("SameFieldNameSync"), sameFieldNameSync_, false);
   bag.WriteLong(QStringLiteral("StretchColumn"), stretchColumn_, 0);
   const EntryBox& first = *cells_[0];
@@ -68,7 +68,7 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     enabled_ = bag.ReadBool(QStringLiteral("Enabled"), true);
     setEnabled(enabled_);
   });
-  step([&] { mousePointer_ = bag.ReadLong(QStringLiteral("MousePointer"), 0); });
+  step([&] { look_.MousePointer = bag.ReadLong(QStringLiteral("MousePointer"), 0); });
   step([&] { sameFieldNameSync_ = bag.ReadBool(QStringLiteral("SameFieldNameSync"), false); });
   step([&] { stretchColumn_ = bag.ReadLong(QStringLiteral("StretchColumn"), 0); });
   EntryBox& first = *cells_[0];

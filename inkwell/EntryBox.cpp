@@ -41,8 +41,8 @@ EntryBox::EntryBox(QWidget* parent)
   std::string& point = InkWellContext().DecimalPoint;
   if (point.size() != 1 || point[0] != '.') point.assign(1, '.');
   listListener_.Box = this;
-  font_.Name = QStringLiteral("MS Sans Serif");
-  font_.Size = 8;
+  look_.Font.Name = QStringLiteral("MS Sans Serif");
+  look_.Font.Size = 8;
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
   setFocusPolicy(Qt::StrongFocus);
@@ -66,34 +66,80 @@ void EntryBox::SetEventLogInformation(const QString& file, const QString& mail, 
 
 // ---- Sizing ----
 
-EntryMetrics EntryBox::Metrics() const {
-  QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
-  EntryMetrics m;
-  m.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
-  m.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
-  return m;
+// The font's metrics, made again only when the font or the screen's resolution
+// changes: text is measured line by line, and building a font each time cost
+// more than the measuring.
+const EntryBox::FontMeasure& EntryBox::Measure() const {
+  const double dpi = platform::PrimaryScreen().LogicalDpiY;
+  if (!measure_ || measure_->Font != look_.Font || measure_->Dpi != dpi) {
+    measure_.emplace(FontMeasure{look_.Font, dpi, QFontMetricsF(platform::ToQFont(look_.Font, dpi)), {}, {}});
+    const QFontMetricsF& fm = measure_->Metrics;
+    measure_->Entry.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
+    measure_->Entry.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
+    for (size_t c = 0; c < measure_->Advance.size(); ++c)
+      measure_->Advance[c] = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+  }
+  return *measure_;
 }
 
-int32_t EntryBox::TextWidth(const QString& text) const {
-  QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
-  const double stop = static_cast<double>(tabSpacing_) * Metrics().Avg;
+EntryMetrics EntryBox::Metrics() const { return Measure().Entry; }
+
+// The x of each tab stop a text reaches and its width are one walk: the width of
+// the text up to a tab is where the text after it starts.
+double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const {
+  const FontMeasure& measure = Measure();
+  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
   double x = 0;
   int from = 0;
   while (true) {
     const int tab = text.indexOf(u'\t', from);
-    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    x += measure.Metrics.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
     if (tab < 0) break;
     if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+    if (atTab) atTab(tab, x);
     from = tab + 1;
   }
-  return static_cast<int32_t>(std::lround(x));
+  return x;
+}
+
+int32_t EntryBox::TextWidth(const QString& text) const {
+  return static_cast<int32_t>(std::lround(TabbedAdvance(text, {})));
+}
+
+// The widest line of a large text, without shaping every line: each line's width
+// is estimated from its characters' own advances (tabs expanded) and the widest by
+// that estimate is measured. Kerning can make another line a few pixels wider;
+// the index then raises its widest width when that line is measured on its way
+// to the screen.
+int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
+  const FontMeasure& measure = Measure();
+  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
+  const char16_t* c = reinterpret_cast<const char16_t*>(editText_.constData());
+  double widest = -1;
+  int32_t widestLine = 1;
+  for (int32_t i = 1; i <= lines.Count(); ++i) {
+    const EntryLine& line = lines.Line[static_cast<size_t>(i - 1)];
+    double x = 0;
+    for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
+      const char16_t ch = c[k];
+      if (ch == u'\t') {
+        if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+      } else if (ch < measure.Advance.size()) {
+        x += measure.Advance[ch];
+      } else {
+        x += measure.Metrics.horizontalAdvance(QChar(ch));
+      }
+    }
+    if (x > widest) widest = x, widestLine = i;
+  }
+  return lines(widestLine).Width;
 }
 
 EntryFrame EntryBox::Frame() const {
   EntryFrame f;
   f.ClientWidth = width();
   f.ClientHeight = height();
-  f.BorderSize = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  f.BorderSize = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   f.TextPadding = textPadding_;
   // A native line edit keeps its text 2 pixels inside its frame; padding the host
   // asked for counts toward those 2 pixels.
@@ -106,12 +152,12 @@ EntryFrame EntryBox::Frame() const {
 }
 
 void EntryBox::LayoutControl() {
-  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   buttonPixelWidth_ = 0;
   if (entryType_ == Check) {
     if (autoResize_) resize(17, 17);
   } else {
-    QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+    QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
     int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
     if (HasButton()) {
       if (buttonDisplay_ == Caption) h += 4;
@@ -157,8 +203,33 @@ void EntryBox::RelayOut(int32_t movement) {
     geometry_.CaretShown = false;
     return;
   }
-  ComputeLayout(movement, editText_, Frame(), Metrics(), [this](const QString& t) { return TextWidth(t); }, lines_,
-                geometry_, view_);
+  // The line index is kept between layouts and follows edits (EditTextRange); it
+  // is made again when the text was replaced or the measure changed.
+  const LinesKey key{look_.Font, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
+  if (linesStale_ || !(key == linesKey_) || lines_.Text != &editText_ ||
+      lines_.Line.back().End != static_cast<int32_t>(editText_.size()) + 1) {
+    lines_ = IndexLines(editText_, [this](const QString& t) { return TextWidth(t); });
+    if (lines_.Count() <= kMeasuredLines) lines_.MeasureAll();
+    else lines_.MaxLineWidth = EstimatedMaxLineWidth(lines_);
+    linesKey_ = key;
+    linesStale_ = false;
+  }
+  ComputeLayoutOver(movement, editText_, Frame(), Metrics(), lines_.Measure, lines_, geometry_, view_);
+}
+
+void EntryBox::SetEditText(const QString& text) {
+  editText_ = text;
+  // The text shares its characters with the value; an editable box takes its own
+  // copy now, with room to grow, so that the first key on a large text does not
+  // pay for copying it.
+  if (!locked_ && editText_.size() > 65536) editText_.reserve(editText_.size() + 65536);
+  linesStale_ = true;
+}
+
+void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserted) {
+  editText_.replace(at, removed, inserted);
+  if (!linesStale_ && lines_.Text == &editText_)
+    UpdateLines(lines_, at, removed, static_cast<int32_t>(inserted.size()));
 }
 
 void EntryBox::DrawControl(int32_t movement) {
@@ -408,7 +479,7 @@ void EntryBox::SetSelText(const QString& value) {
     const int32_t len = static_cast<int32_t>(editText_.size());
     const int32_t s = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
     const int32_t e = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
-    editText_ = editText_.left(s) + value + editText_.mid(e);
+    EditTextRange(s, e - s, value);
     view_.SelStart = s;
     view_.SelLength = static_cast<int32_t>(value.size());
     textModified_ = true;
@@ -432,12 +503,14 @@ void EntryBox::SetAlignment(int32_t value) {
 }
 
 void EntryBox::SetBackColor(ColorValue value) {
-  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { Store(backColor_, value, "BackColor", [&] { DrawControl(MTNone); }); });
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::BackColor, value, "BackColor", [&] { DrawControl(MTNone); }); });
 }
 
 void EntryBox::SetForeColor(ColorValue value) {
+  // Reported before the redraw.
   Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] {
-    if (Store(foreColor_, value, "ForeColor", {})) DrawControl(MTNone);
+    if (SetAppearance(look_, &Appearance::ForeColor, value, "ForeColor", [] {})) DrawControl(MTNone);
   });
 }
 
@@ -447,13 +520,14 @@ void EntryBox::SetBorderColor(ColorValue value) {
 }
 
 void EntryBox::SetBorderStyle(BorderStyleEnum value) {
-  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")}, [&] { Store(borderStyle_, value, "BorderStyle", [&] { Resize(); }); });
+  Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
+          [&] { SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", [&] { Resize(); }); });
 }
 
 void EntryBox::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] {
     if (value < 0) return;
-    Store(borderWidth_, value, "BorderWidth", [&] { Resize(); });
+    SetAppearance(look_, &Appearance::BorderWidth, value, "BorderWidth", [&] { Resize(); });
   });
 }
 
@@ -480,29 +554,30 @@ void EntryBox::SetTextPadding(int32_t value) {
 
 void EntryBox::SetFont(const platform::FontSpec& value) {
   Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
-    if (ValueReady()) Resize();
-    emit PropertyChanged(QStringLiteral("Font"));
+    SetAppearance(look_, &Appearance::Font, value, "Font", [&] { if (ValueReady()) Resize(); }, Compare::Always);
   });
 }
 
-template <class T>
-void EntryBox::SetFontPart(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  if (ValueReady()) Resize();
+// The font shortcuts lay out again but report no change.
+template <class T, class U>
+void EntryBox::SetFontShortcut(T platform::FontSpec::*part, U value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(look_, part, value, nullptr, [&] { if (ValueReady()) Resize(); }); });
 }
 
-void EntryBox::SetFontBold(bool v) { SetFontPart(font_.Bold, v); }
-void EntryBox::SetFontItalic(bool v) { SetFontPart(font_.Italic, v); }
-void EntryBox::SetFontName(const QString& v) { SetFontPart(font_.Name, v); }
-void EntryBox::SetFontSize(float v) { SetFontPart(font_.Size, static_cast<double>(v)); }
-void EntryBox::SetFontStrikethru(bool v) { SetFontPart(font_.Strikethrough, v); }
-void EntryBox::SetFontUnderline(bool v) { SetFontPart(font_.Underline, v); }
+void EntryBox::SetFontBold(bool v) { SetFontShortcut(&platform::FontSpec::Bold, v, "FontBold"); }
+void EntryBox::SetFontItalic(bool v) { SetFontShortcut(&platform::FontSpec::Italic, v, "FontItalic"); }
+void EntryBox::SetFontName(const QString& v) {
+  Trapped("FontName", {Arg(v.toStdString())},
+          [&] { SetFontPart(look_, &platform::FontSpec::Name, v, nullptr, [&] { if (ValueReady()) Resize(); }); });
+}
+void EntryBox::SetFontSize(float v) { SetFontShortcut(&platform::FontSpec::Size, static_cast<double>(v), "FontSize"); }
+void EntryBox::SetFontStrikethru(bool v) { SetFontShortcut(&platform::FontSpec::Strikethrough, v, "FontStrikethru"); }
+void EntryBox::SetFontUnderline(bool v) { SetFontShortcut(&platform::FontSpec::Underline, v, "FontUnderline"); }
 
 void EntryBox::SetMousePointer(int16_t value) {
   Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    Store(mousePointer_, value, "MousePointer", [&] {
+    // Compared like the other properties; the default pointer over a box is the text beam.
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", [&] {
       WidgetPack::ApplyMousePointer(*this, value == 0 ? int16_t{3} : value, nullptr);
     });
   });
@@ -808,7 +883,7 @@ void EntryBox::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMove(button, shift, x, y);
   Trapped("UserControl_MouseMove", {}, [&] {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
-    if (mousePointer_ == 0) {
+    if (look_.MousePointer == 0) {
       // The default pointer follows the area under the mouse.
       Qt::CursorShape shape = Qt::IBeamCursor;
       const int split = SplitHit(px, py);

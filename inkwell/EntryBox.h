@@ -13,8 +13,10 @@
 // EntryBoxMenu.cpp (the context menu and the drop-down list).
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,15 +143,15 @@ class EntryBox : public ControlFrame {
   // ---- Appearance ----
   int32_t Alignment() const { return alignment_; }
   void SetAlignment(int32_t value);
-  ColorValue BackColor() const { return backColor_; }
+  ColorValue BackColor() const { return look_.BackColor; }
   void SetBackColor(ColorValue value);
-  ColorValue ForeColor() const { return foreColor_; }
+  ColorValue ForeColor() const { return look_.ForeColor; }
   void SetForeColor(ColorValue value);
   ColorValue BorderColor() const { return borderColor_; }
   void SetBorderColor(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   bool AutoResize() const { return autoResize_; }
   void SetAutoResize(bool value);
@@ -157,21 +159,21 @@ class EntryBox : public ControlFrame {
   void SetEnabled(bool value);
   int32_t TextPadding() const { return textPadding_; }
   void SetTextPadding(int32_t value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return look_.Font.Bold; }
   void SetFontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return look_.Font.Italic; }
   void SetFontItalic(bool value);
-  QString FontName() const { return font_.Name; }
+  QString FontName() const { return look_.Font.Name; }
   void SetFontName(const QString& value);
-  float FontSize() const { return static_cast<float>(font_.Size); }
+  float FontSize() const { return static_cast<float>(look_.Font.Size); }
   void SetFontSize(float value);
-  bool FontStrikethru() const { return font_.Strikethrough; }
+  bool FontStrikethru() const { return look_.Font.Strikethrough; }
   void SetFontStrikethru(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return look_.Font.Underline; }
   void SetFontUnderline(bool value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
   bool FocusResponse() const { return focusResponse_; }
   void SetFocusResponse(bool value);
@@ -257,7 +259,7 @@ class EntryBox : public ControlFrame {
   // Whether an out-of-range prompt is scheduled.
   bool PromptPending() const { return promptPending_; }
   // Draws the control into an image now (tests and the gallery).
-  QImage Snapshot() const { return RenderImage(1.0); }
+  QImage Snapshot() { return RenderImage(1.0); }
 
   // The event log settings of InkWell.
   void SetEventLogInformation(const QString& file = {}, const QString& mail = {}, const QString& app = {});
@@ -345,8 +347,8 @@ class EntryBox : public ControlFrame {
   void Resize();
   template <class T>
   bool Store(T& field, const T& value, const char* name, const std::function<void()>& effect);
-  template <class T>
-  void SetFontPart(T& field, const T& value);
+  template <class T, class U>
+  void SetFontShortcut(T platform::FontSpec::*part, U value, const char* name);
   void RecheckNull(const char* name);
   void SetViewProperty(int32_t EntryView::*field, int32_t value, const char* name);
   void SetViewSwitch(bool EntryView::*field, bool value, const char* name);
@@ -363,6 +365,12 @@ class EntryBox : public ControlFrame {
   void PaintSplitBars(platform::DeviceContext& dc) const;
   void PaintButton(platform::DeviceContext& dc, int32_t border) const;
   int32_t TextWidth(const QString& text) const;
+  double TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const;
+  int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
+  // The displayed text changes only through these two: a whole new text, or a
+  // range replaced (which keeps the line index up to date).
+  void SetEditText(const QString& text);
+  void EditTextRange(int32_t at, int32_t removed, const QString& inserted);
   void ShowContextMenu(const QPoint& globalPos);
   void ItemSelected(int row);
   void UpdateList();
@@ -411,14 +419,12 @@ class EntryBox : public ControlFrame {
   int32_t enterAction_ = KAExitControl, tabAction_ = KAExitControl;
   bool enterSelectAll_ = true;
   int32_t alignment_ = 34;
-  ColorValue backColor_ = 0x80000005u, foreColor_ = 0x80000008u, borderColor_ = 0x8000000Fu;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
-  int32_t borderWidth_ = 2;
+  // Font, window colours, a sunken border two pixels wide, mouse pointer.
+  Appearance look_{platform::FontSpec{}, 0x80000008u, 0x80000005u, BorderStyleEnum::Sunken, 2, 0, nullptr};
+  ColorValue borderColor_ = 0x8000000Fu;
   bool autoResize_ = false;
   bool enabled_ = true;
   int32_t textPadding_ = 0;
-  platform::FontSpec font_;
-  int16_t mousePointer_ = 0;
   bool focusResponse_ = true, showFocus_ = true;
   int32_t buttonDisplay_ = Default;
   QString buttonCaption_;
@@ -458,6 +464,26 @@ class EntryBox : public ControlFrame {
   EntryView view_;
   EntryLines lines_;
   EntryGeometry geometry_;
+  // The line index: a text of more lines than this has its widest line estimated
+  // instead of every line measured.
+  static constexpr int32_t kMeasuredLines = 2000;
+  struct LinesKey {
+    platform::FontSpec Font;
+    double Dpi = 0;
+    int32_t TabSpacing = 0;
+    bool operator==(const LinesKey&) const = default;
+  };
+  LinesKey linesKey_;
+  bool linesStale_ = true;
+  struct FontMeasure {
+    platform::FontSpec Font;
+    double Dpi = 0;
+    QFontMetricsF Metrics;
+    EntryMetrics Entry;
+    std::array<double, 256> Advance{};  // of the characters below 256
+  };
+  mutable std::optional<FontMeasure> measure_;
+  const FontMeasure& Measure() const;
 };
 
 }  // namespace InkWell

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "common/Codepage.h"
 #include "common/FileUtilities.h"
@@ -39,6 +40,11 @@ std::string ReadFileBytes(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw Errors::ErrnoError(errno, path);
   std::string bytes;
+  // Known sizes are read without growing the string step by step (a large file
+  // would be copied several times on its way in).
+  std::error_code sizeError;
+  const auto size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError) bytes.reserve(static_cast<size_t>(size));
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
@@ -138,7 +144,7 @@ void EntryBox::PrintData(QPrinter* printer, bool Selection) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     QPainter painter(printer);
-    painter.setFont(platform::ToQFont(font_, printer->logicalDpiY()));
+    painter.setFont(platform::ToQFont(look_.Font, printer->logicalDpiY()));
     const QFontMetrics fm(painter.font());
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     const int tab = std::max(1, tabSpacing_) * std::max(1, fm.averageCharWidth());

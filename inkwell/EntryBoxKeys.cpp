@@ -239,7 +239,7 @@ void EntryBox::ReplaceSelection(const QString& text) {
   const int32_t len = static_cast<int32_t>(editText_.size());
   const int32_t s = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   const int32_t e = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
-  editText_ = editText_.left(s) + text + editText_.mid(e);
+  EditTextRange(s, e - s, text);
   view_.SelStart = s + static_cast<int32_t>(text.size());
   view_.SelLength = 0;
 }
@@ -257,16 +257,16 @@ void EntryBox::Backspace() {
   int32_t s = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   int32_t e = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   if (s == 0 && e >= len) {
-    editText_.clear();
+    EditTextRange(0, len, QString());
     view_.SelStart = 0;
   } else if (s == e) {
     const int32_t n = (s > 1 && IsCrLfAt(editText_, s - 2)) ? 2 : 1;
-    editText_.remove(s - n, n);
+    EditTextRange(s - n, n, QString());
     view_.SelStart = s - n;
   } else {
     if (s > 0 && IsCrLfAt(editText_, s - 1)) --s;
     if (e < len && IsCrLfAt(editText_, e - 1)) ++e;
-    editText_.remove(s, e - s);
+    EditTextRange(s, e - s, QString());
     view_.SelStart = s;
   }
   EditClose();
@@ -277,7 +277,7 @@ void EntryBox::DeleteForward() {
   int32_t from = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   int32_t to = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   if (to >= len && from <= 0) {
-    editText_.clear();
+    EditTextRange(0, len, QString());
     view_.SelStart = 0;
   } else {
     if (from == to) {
@@ -288,9 +288,9 @@ void EntryBox::DeleteForward() {
       if (to < len && IsCrLfAt(editText_, to - 1)) ++to;
     }
     if (from == to) {
-      if (from < len) editText_.remove(from, 1);
+      if (from < len) EditTextRange(from, 1, QString());
     } else {
-      editText_.remove(from, to - from);
+      EditTextRange(from, to - from, QString());
       view_.SelStart = std::max(0, from);
     }
   }

@@ -80,38 +80,117 @@ void PaneColumns(int32_t visible, int32_t maxLineWidth, const EntryMetrics& m, i
 
 }  // namespace
 
-EntryLines BuildLines(const QString& text, const TextWidthFn& width) {
-  EntryLines lines;
+namespace {
+
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// Appends the lines of text[from, to) (from 0; `from` starts a line, `to` is the
+// start of a line or the text's length) with their widths through `width`, or
+// unmeasured without one. The whole text gives at least one line, and a text
+// ending with a break an empty last line.
+void ScanLines(const QString& text, int32_t from, int32_t to, const TextWidthFn* width, std::vector<EntryLine>& out,
+               int32_t& maxWidth) {
   const int32_t len = static_cast<int32_t>(text.size());
-  if (len == 0) return lines;
-  lines.Line.clear();
-  int32_t start = 1;
-  while (true) {
-    int32_t pos = start;  // 1-based scan
-    while (pos <= len && text[pos - 1] != u'\r' && text[pos - 1] != u'\n') ++pos;
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  int32_t start = from + 1;  // 1-based
+  while (to == len || start <= to) {
+    int32_t pos = start;
+    while (pos <= len && !IsBreak(c[pos - 1])) ++pos;
     EntryLine line;
     line.Start = start;
     line.End = pos;
-    line.Width = pos > start ? width(text.mid(start - 1, pos - start)) : 0;
-    lines.MaxLineWidth = std::max(lines.MaxLineWidth, line.Width);
-    lines.Line.push_back(line);
-    if (pos > len) break;
+    if (pos == start) line.Width = 0;
+    else if (width) line.Width = (*width)(text.mid(start - 1, pos - start));
+    else line.Width = UnmeasuredWidth;
+    maxWidth = std::max(maxWidth, line.Width);
+    out.push_back(line);
+    if (pos > len) return;
     int32_t q = pos;
-    if (text[pos - 1] == u'\r' && pos < len && text[pos] == u'\n') q = pos + 1;
+    if (c[pos - 1] == u'\r' && pos < len && c[pos] == u'\n') q = pos + 1;
     start = q + 1;
     if (q >= len) {  // a text ending with a break has an empty last line
-      lines.Line.push_back(EntryLine{len + 1, len + 1, 0});
-      break;
+      out.push_back(EntryLine{len + 1, len + 1, 0});
+      return;
     }
   }
+}
+
+// The 1-based line whose End is the first at or after `offset` + 1 (the last line otherwise).
+int32_t LineAt(const std::vector<EntryLine>& lines, int32_t offset) {
+  const auto it = std::lower_bound(lines.begin(), lines.end(), offset + 1,
+                                   [](const EntryLine& l, int32_t value) { return l.End < value; });
+  if (it == lines.end()) return static_cast<int32_t>(lines.size());
+  return static_cast<int32_t>(it - lines.begin()) + 1;
+}
+
+}  // namespace
+
+void EntryLines::MeasureLine(EntryLine& line) const {
+  line.Width = (line.End > line.Start && Text && Measure) ? Measure(Text->mid(line.Start - 1, line.End - line.Start)) : 0;
+  MaxLineWidth = std::max(MaxLineWidth, line.Width);
+}
+
+void EntryLines::MeasureAll() {
+  MaxLineWidth = 0;
+  for (EntryLine& line : Line) {
+    if (line.Width == UnmeasuredWidth) MeasureLine(line);
+    MaxLineWidth = std::max(MaxLineWidth, line.Width);
+  }
+  PartlyMeasured = false;
+}
+
+EntryLines BuildLines(const QString& text, const TextWidthFn& width) {
+  EntryLines lines;
+  if (text.isEmpty()) return lines;
+  lines.Line.clear();
+  ScanLines(text, 0, static_cast<int32_t>(text.size()), &width, lines.Line, lines.MaxLineWidth);
   return lines;
 }
 
-int32_t LineOfOffset(const EntryLines& lines, int32_t offset) {
-  for (int32_t i = 1; i <= lines.Count(); ++i)
-    if (lines(i).End >= offset + 1) return i;
-  return lines.Count();
+EntryLines IndexLines(const QString& text, const TextWidthFn& width) {
+  EntryLines lines;
+  lines.Line.clear();
+  lines.Line.reserve(static_cast<size_t>(text.size() / 64 + 1));
+  int32_t ignored = 0;
+  ScanLines(text, 0, static_cast<int32_t>(text.size()), nullptr, lines.Line, ignored);
+  lines.Text = &text;
+  lines.Measure = width;
+  lines.PartlyMeasured = true;
+  return lines;
 }
+
+void UpdateLines(EntryLines& lines, int32_t at, int32_t removed, int32_t inserted) {
+  std::vector<EntryLine>& L = lines.Line;
+  const int32_t len = static_cast<int32_t>(lines.Text->size());
+  const int32_t delta = inserted - removed;
+  // One line of margin on either side: a break next to the edit may pair with
+  // a new CR or LF, or lose its partner.
+  const int32_t first = std::max(1, LineAt(L, at) - 1);
+  const int32_t last = std::min(lines.Count(), LineAt(L, at + removed) + 1);
+  const int32_t from = L[static_cast<size_t>(first - 1)].Start - 1;
+  const int32_t to = last < lines.Count() ? L[static_cast<size_t>(last)].Start - 1 + delta : len;
+  bool lostWidest = false;
+  for (int32_t i = first; i <= last; ++i)
+    lostWidest = lostWidest || L[static_cast<size_t>(i - 1)].Width >= lines.MaxLineWidth;
+  std::vector<EntryLine> fresh;
+  int32_t ignored = 0;
+  ScanLines(*lines.Text, from, to, nullptr, fresh, ignored);
+  const auto begin = L.begin() + (first - 1), end = L.begin() + last;
+  const auto after = L.erase(begin, end);
+  const size_t tail = static_cast<size_t>(after - L.begin());
+  L.insert(L.begin() + static_cast<std::ptrdiff_t>(tail), fresh.begin(), fresh.end());
+  if (delta != 0)
+    for (size_t i = tail + fresh.size(); i < L.size(); ++i) L[i].Start += delta, L[i].End += delta;
+  if (!lines.PartlyMeasured) {
+    if (lostWidest) {
+      lines.MeasureAll();
+    } else {
+      for (size_t i = tail; i < tail + fresh.size(); ++i) lines(static_cast<int32_t>(i) + 1);
+    }
+  }
+}
+
+int32_t LineOfOffset(const EntryLines& lines, int32_t offset) { return LineAt(lines.Line, offset); }
 
 void TextRectangle(const EntryFrame& f, const EntryView& v, EntryGeometry& g) {
   g.TextLeft = f.BorderSize + f.TextPadding;
@@ -440,8 +519,13 @@ ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t
 
 void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view) {
-  TextRectangle(frame, view, g);
   lines = BuildLines(text, width);
+  ComputeLayoutOver(movement, text, frame, m, width, lines, g, view);
+}
+
+void ComputeLayoutOver(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
+                       const TextWidthFn& width, const EntryLines& lines, EntryGeometry& g, EntryView& view) {
+  TextRectangle(frame, view, g);
   FitTextMargin(frame, lines, g);
   if (view.CaretLine < 1 || view.CaretLine > lines.Count()) view.CaretLine = std::clamp(view.CaretLine, 1, lines.Count());
   ApplyMovement(movement, text, frame, lines, m, width, g, view);

@@ -25,14 +25,35 @@ using TextWidthFn = std::function<int32_t(const QString& text)>;
 struct EntryLine {
   int32_t Start = 1;
   int32_t End = 1;
-  int32_t Width = 0;
+  int32_t Width = 0;  // UnmeasuredWidth until the line is first used (an indexed table)
 };
 
+inline constexpr int32_t UnmeasuredWidth = -1;
+
+// The line table. BuildLines measures every line at once; an index (IndexLines,
+// kept up to date by UpdateLines) measures a line when it is first used, so a
+// large text costs only the lines that are shown or walked over.
 struct EntryLines {
-  std::vector<EntryLine> Line{EntryLine{}};
-  int32_t MaxLineWidth = 0;
+  mutable std::vector<EntryLine> Line{EntryLine{}};
+  mutable int32_t MaxLineWidth = 0;
+  // Of an index: the text and the measure its lines' widths come from.
+  const QString* Text = nullptr;
+  TextWidthFn Measure;
+  // True while MaxLineWidth is not known to be the widest line's (an index not
+  // measured through): it then holds what the caller set and grows as lines are measured.
+  bool PartlyMeasured = false;
   int32_t Count() const { return static_cast<int32_t>(Line.size()); }
-  const EntryLine& operator()(int32_t i) const { return Line[static_cast<size_t>(i - 1)]; }
+  // Measures every line and makes MaxLineWidth the widest line's.
+  void MeasureAll();
+  // Line i (from 1), measured.
+  const EntryLine& operator()(int32_t i) const {
+    EntryLine& line = Line[static_cast<size_t>(i - 1)];
+    if (line.Width == UnmeasuredWidth) MeasureLine(line);
+    return line;
+  }
+
+ private:
+  void MeasureLine(EntryLine& line) const;
 };
 
 // What the control keeps between drawings: splits, scroll positions, selection,
@@ -79,6 +100,17 @@ struct EntryGeometry {
 
 // Lines end at CR, LF or CR LF (one break of two characters); no wrapping.
 EntryLines BuildLines(const QString& text, const TextWidthFn& width);
+
+// The same lines as an index over `text` (which must outlive it), none measured
+// yet: widths are measured through `width` on first use (PartlyMeasured, with
+// MaxLineWidth 0 until the caller sets it or calls MeasureAll).
+EntryLines IndexLines(const QString& text, const TextWidthFn& width);
+
+// Brings an index up to date after `removed` characters at offset `at` (from 0)
+// gave way to `inserted` characters in its text: only the lines around the edit
+// are scanned again; the lines after it move. A fully measured index stays so
+// (MaxLineWidth exact); a partly measured one measures nothing here.
+void UpdateLines(EntryLines& lines, int32_t at, int32_t removed, int32_t inserted);
 
 // The text rectangle and the button's left edge.
 void TextRectangle(const EntryFrame& frame, const EntryView& view, EntryGeometry& g);
@@ -145,6 +177,9 @@ ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t
 // The whole layout in drawing order: text rectangle, lines and margin, movement, panes, caret.
 void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view);
+// The same over a line table the caller keeps for `text` (the control's index).
+void ComputeLayoutOver(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
+                       const TextWidthFn& width, const EntryLines& lines, EntryGeometry& g, EntryView& view);
 
 // The 0-based line index holding character offset `offset`.
 int32_t LineOfOffset(const EntryLines& lines, int32_t offset);

@@ -92,7 +92,7 @@ void EntryBox::ShowList() {
     if (!listWindow_) {
       listWindow_ = new QListWidget(this);
       listWindow_->setWindowFlags(Qt::Popup);
-      listWindow_->setFont(platform::ToQFont(font_, logicalDpiY()));
+      listWindow_->setFont(platform::ToQFont(look_.Font, logicalDpiY()));
       listWindow_->installEventFilter(this);
       connect(listWindow_, &QListWidget::itemClicked, this,
               [this](QListWidgetItem* item) { ItemSelected(listWindow_->row(item)); });

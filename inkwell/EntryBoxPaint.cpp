@@ -44,23 +44,21 @@ void Raised(DeviceContext& dc, int l, int t, int r, int b, bool sunken) {
 void EntryBox::DrawTabbed(DeviceContext& dc, int32_t x, int32_t y, const QString& text) const {
   int from = 0;
   int32_t cx = x;
-  while (from <= text.size()) {
-    const int tab = text.indexOf(u'\t', from);
-    const QString part = text.mid(from, tab < 0 ? -1 : tab - from);
-    if (!part.isEmpty()) dc.TextOut(cx, y, part);
-    if (tab < 0) break;
-    cx = x + TextWidth(text.left(tab + 1));
+  TabbedAdvance(text, [&](int tab, double at) {
+    if (tab > from) dc.TextOut(cx, y, text.mid(from, tab - from));
+    cx = x + static_cast<int32_t>(std::lround(at));  // as TextWidth of the text up to and with the tab
     from = tab + 1;
-  }
+  });
+  if (from < text.size()) dc.TextOut(cx, y, text.mid(from));
 }
 
 void EntryBox::PaintControl(DeviceContext& dc) const {
   const int32_t w = width(), h = height();
-  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
-  FillBox(dc, 0, 0, w, h, backColor_);
+  const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
+  FillBox(dc, 0, 0, w, h, look_.BackColor);
   dc.SetBkMode(platform::BackgroundMode::Transparent);
   dc.SetTextAlign(platform::TextAlignLeft | platform::TextAlignTop);
-  platform::FontSpec font = font_;
+  platform::FontSpec font = look_.Font;
   dc.SelectFont(font);
 
   if (entryType_ == Check) {
@@ -76,23 +74,23 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
       for (int k = 0; k < 3; ++k)
         dc.Polyline({QPoint(l + 3, t + 5 + k), QPoint(l + 5, t + 7 + k), QPoint(l + 10, t + 2 + k)});
     }
-    Graphic::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, borderStyle_,
-                           PenLineStyleEnum::Solid, borderWidth_);
+    Graphic::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, look_.BorderStyle,
+                           PenLineStyleEnum::Solid, look_.BorderWidth);
   } else if (entryType_ != Button) {
     PaintText(dc);
     PaintScrollBars(dc);
     PaintSplitBars(dc);
   }
-  if (borderStyle_ != BorderStyleEnum::None && borderWidth_ > 0)
-    Graphic::DrawBorder(dc, RectangleType{0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid,
-                           borderWidth_);
+  if (look_.BorderStyle != BorderStyleEnum::None && look_.BorderWidth > 0)
+    Graphic::DrawBorder(dc, RectangleType{0, 0, w - 1, h - 1}, borderColor_, look_.BorderStyle, PenLineStyleEnum::Solid,
+                           look_.BorderWidth);
   PaintButton(dc, border);
 }
 
 void EntryBox::PaintText(DeviceContext& dc) const {
   const EntryFrame f = Frame();
   const EntryMetrics m = Metrics();
-  const ColorValue text = enabled_ ? foreColor_ : platform::SystemColor(platform::ColorGrayText);
+  const ColorValue text = enabled_ ? look_.ForeColor : platform::SystemColor(platform::ColorGrayText);
   const ColorValue highlight = platform::SystemColor(platform::ColorHighlight);
   const ColorValue highlightText = platform::SystemColor(platform::ColorHighlightText);
   const int32_t len = static_cast<int32_t>(editText_.size());
@@ -104,7 +102,12 @@ void EntryBox::PaintText(DeviceContext& dc) const {
       const PaneRect r = PaneRectangle(pane, f, geometry_, view_);
       if (r.Empty()) continue;
       dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
-      for (int32_t i = 1; i <= lines_.Count(); ++i) {
+      // Only the pane's rows are laid out and drawn.
+      const bool upper = pane <= 2;
+      const int32_t first = upper ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+      const int32_t rows = upper ? geometry_.TopPaneLines : std::max(1, geometry_.BottomPaneLines);
+      const int32_t last = std::min(lines_.Count(), first + rows - 1);
+      for (int32_t i = std::max(1, first); i <= last; ++i) {
         const int32_t top = RowTop(pane, i, f, m, geometry_, view_);
         if (top == INT32_MIN) continue;
         const EntryLine& L = lines_(i);
@@ -185,7 +188,7 @@ void EntryBox::PaintScrollBars(DeviceContext& dc) const {
 }
 
 void EntryBox::PaintSplitBars(DeviceContext& dc) const {
-  const int32_t border = borderStyle_ == BorderStyleEnum::None ? 0 : borderWidth_;
+  const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   const int32_t tp = textPadding_;
   if (view_.HorSplit) {
     const int32_t right = width() - border - 1 - (HasButton() && buttonVisible_ ? buttonPixelWidth_ : 0);
@@ -214,7 +217,7 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
                            : platform::SystemColor(platform::ColorGrayText));
   auto caption = [&](const QString& text) {
     if (text.isEmpty()) return;
-    QFontMetricsF fm(platform::ToQFont(font_, platform::PrimaryScreen().LogicalDpiY));
+    QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
     dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
     dc.TextOut((L + R) / 2, (T + B - static_cast<int>(std::lround(fm.height())) + 1) / 2, text);
     dc.SetTextAlign(platform::TextAlignLeft | platform::TextAlignTop);

@@ -23,10 +23,10 @@ void EntryBox::InitControlProperties() {
   alignment_ = 34;
   allowZeroLength_ = allowNull_ = true;
   autoResize_ = false;
-  backColor_ = WindowBackground;
+  look_.BackColor = WindowBackground;
   borderColor_ = ButtonFace;
-  borderStyle_ = BorderStyleEnum::Sunken;
-  borderWidth_ = 2;
+  look_.BorderStyle = BorderStyleEnum::Sunken;
+  look_.BorderWidth = 2;
   buttonBackColor_ = ButtonFace;
   buttonDisplay_ = Default;
   buttonPicture_.reset();
@@ -39,13 +39,13 @@ void EntryBox::InitControlProperties() {
   enabled_ = true;
   fieldName_.clear();
   RSEventResponse = true;
-  font_ = platform::FontSpec{};
-  font_.Name = DefaultFace;
-  font_.Size = 8;
-  foreColor_ = WindowText;
+  look_.Font = platform::FontSpec{};
+  look_.Font.Name = DefaultFace;
+  look_.Font.Size = 8;
+  look_.ForeColor = WindowText;
   locked_ = max_ = min_ = setToLimit_ = false;
   maxValue_ = minValue_ = 0;
-  mousePointer_ = 0;
+  look_.MousePointer = 0;
   SetFormat(displayFormat_, {});
   SetFormat(internalFormat_, {});
   entryType_ = Text;
@@ -61,7 +61,7 @@ void EntryBox::InitControlProperties() {
   textPadding_ = 0;
   listId_ = 1;
   RecomputeMaxLength();
-  editText_ = MakeDisplayText();
+  SetEditText(MakeDisplayText());
 }
 
 void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
@@ -69,11 +69,11 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   allowZeroLength_ = bag.ReadBool(QStringLiteral("AllowZeroLength"), true);
   allowNull_ = bag.ReadBool(QStringLiteral("AllowNull"), true);
   autoResize_ = bag.ReadBool(QStringLiteral("AutoResize"), false);
-  backColor_ = bag.ReadColor(QStringLiteral("BackColor"), WindowBackground);
+  look_.BackColor = bag.ReadColor(QStringLiteral("BackColor"), WindowBackground);
   base_ = std::clamp(bag.ReadLong(QStringLiteral("Base"), 10), 2, 35);
   borderColor_ = bag.ReadColor(QStringLiteral("BorderColor"), ButtonFace);
-  borderStyle_ = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
-  borderWidth_ = bag.ReadLong(QStringLiteral("BorderWidth"), 2);
+  look_.BorderStyle = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
+  look_.BorderWidth = bag.ReadLong(QStringLiteral("BorderWidth"), 2);
   buttonBackColor_ = bag.ReadColor(QStringLiteral("ButtonBackColor"), ButtonFace);
   buttonDisplay_ = bag.ReadLong(QStringLiteral("ButtonDisplay"), Default);
   buttonPicture_ = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("ButtonPicture"), {}));
@@ -88,21 +88,21 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   setEnabled(enabled_);
   fieldName_ = bag.ReadString(QStringLiteral("FieldName"), {});
   RSEventResponse = bag.ReadBool(QStringLiteral("RSEventResponse"), true);
-  font_.Bold = bag.ReadBool(QStringLiteral("FontBold"), false);
-  font_.Italic = bag.ReadBool(QStringLiteral("FontItalic"), false);
-  font_.Name = bag.ReadString(QStringLiteral("FontName"), DefaultFace);
-  font_.Size = bag.ReadDouble(QStringLiteral("FontSize"), 8);
-  font_.Strikethrough = bag.ReadBool(QStringLiteral("FontStrikethru"), false);
-  font_.Underline = bag.ReadBool(QStringLiteral("FontUnderline"), false);
-  foreColor_ = bag.ReadColor(QStringLiteral("ForeColor"), WindowText);
+  look_.Font.Bold = bag.ReadBool(QStringLiteral("FontBold"), false);
+  look_.Font.Italic = bag.ReadBool(QStringLiteral("FontItalic"), false);
+  look_.Font.Name = bag.ReadString(QStringLiteral("FontName"), DefaultFace);
+  look_.Font.Size = bag.ReadDouble(QStringLiteral("FontSize"), 8);
+  look_.Font.Strikethrough = bag.ReadBool(QStringLiteral("FontStrikethru"), false);
+  look_.Font.Underline = bag.ReadBool(QStringLiteral("FontUnderline"), false);
+  look_.ForeColor = bag.ReadColor(QStringLiteral("ForeColor"), WindowText);
   locked_ = bag.ReadBool(QStringLiteral("Locked"), false);
   max_ = bag.ReadBool(QStringLiteral("Max"), false);
   min_ = bag.ReadBool(QStringLiteral("Min"), false);
   maxValue_ = bag.ReadDouble(QStringLiteral("MaxValue"), 0);
   minValue_ = bag.ReadDouble(QStringLiteral("MinValue"), 0);
   setToLimit_ = bag.ReadBool(QStringLiteral("SetToLimit"), false);
-  mousePointer_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
-  if (mousePointer_ != 0) WidgetPack::ApplyMousePointer(*this, mousePointer_, nullptr);
+  look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
+  if (look_.MousePointer != 0) WidgetPack::ApplyMousePointer(*this, look_.MousePointer, nullptr);
   SetFormat(displayFormat_, bag.ReadString(QStringLiteral("DisplayFormat"), {}));
   SetFormat(internalFormat_, bag.ReadString(QStringLiteral("InternalFormat"), {}));
   entryType_ = bag.ReadLong(QStringLiteral("EntryType"), Text) & EntryMask;
@@ -138,7 +138,7 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
     SetValueCore(value, false, false);
   }
   canUndo_ = false;
-  editText_ = MakeDisplayText();
+  SetEditText(MakeDisplayText());
 }
 
 void EntryBox::WriteControlProperties(platform::PropertyBag& bag) const {
@@ -146,10 +146,10 @@ void EntryBox::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("AllowZeroLength"), allowZeroLength_, true);
   bag.WriteBool(QStringLiteral("AllowNull"), allowNull_, true);
   bag.WriteBool(QStringLiteral("AutoResize"), autoResize_, false);
-  bag.WriteColor(QStringLiteral("BackColor"), backColor_, WindowBackground);
+  bag.WriteColor(QStringLiteral("BackColor"), look_.BackColor, WindowBackground);
   bag.WriteColor(QStringLiteral("BorderColor"), borderColor_, ButtonFace);
-  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(borderStyle_), 2);
-  bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
+  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(look_.BorderStyle), 2);
+  bag.WriteLong(QStringLiteral("BorderWidth"), look_.BorderWidth, 2);
   bag.WriteColor(QStringLiteral("ButtonBackColor"), buttonBackColor_, ButtonFace);
   bag.WriteLong(QStringLiteral("ButtonDisplay"), buttonDisplay_, Default);
   bag.WriteString(QStringLiteral("ButtonPicture"), WidgetPack::PictureToText(buttonPicture_), {});
@@ -163,20 +163,20 @@ void EntryBox::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("Enabled"), enabled_, true);
   bag.WriteString(QStringLiteral("FieldName"), fieldName_, {});
   bag.WriteBool(QStringLiteral("RSEventResponse"), RSEventResponse, true);
-  bag.WriteBool(QStringLiteral("FontBold"), font_.Bold, false);
-  bag.WriteBool(QStringLiteral("FontItalic"), font_.Italic, false);
-  bag.WriteString(QStringLiteral("FontName"), font_.Name, DefaultFace);
-  bag.WriteDouble(QStringLiteral("FontSize"), font_.Size, 8);
-  bag.WriteBool(QStringLiteral("FontStrikethru"), font_.Strikethrough, false);
-  bag.WriteBool(QStringLiteral("FontUnderline"), font_.Underline, false);
-  bag.WriteColor(QStringLiteral("ForeColor"), foreColor_, WindowText);
+  bag.WriteBool(QStringLiteral("FontBold"), look_.Font.Bold, false);
+  bag.WriteBool(QStringLiteral("FontItalic"), look_.Font.Italic, false);
+  bag.WriteString(QStringLiteral("FontName"), look_.Font.Name, DefaultFace);
+  bag.WriteDouble(QStringLiteral("FontSize"), look_.Font.Size, 8);
+  bag.WriteBool(QStringLiteral("FontStrikethru"), look_.Font.Strikethrough, false);
+  bag.WriteBool(QStringLiteral("FontUnderline"), look_.Font.Underline, false);
+  bag.WriteColor(QStringLiteral("ForeColor"), look_.ForeColor, WindowText);
   bag.WriteBool(QStringLiteral("Locked"), locked_, false);
   bag.WriteBool(QStringLiteral("Max"), max_, false);
   bag.WriteBool(QStringLiteral("Min"), min_, false);
   bag.WriteDouble(QStringLiteral("MaxValue"), maxValue_, 0);
   bag.WriteDouble(QStringLiteral("MinValue"), minValue_, 0);
   bag.WriteBool(QStringLiteral("SetToLimit"), setToLimit_, false);
-  bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
+  bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteString(QStringLiteral("DisplayFormat"), QString::fromStdString(displayFormat_.FormatText), {});
   bag.WriteString(QStringLiteral("InternalFormat"), QString::fromStdString(internalFormat_.FormatText), {});
   bag.WriteLong(QStringLiteral("EntryType"), entryType_, Text);

@@ -233,7 +233,7 @@ void EntryBox::DisplayValue() {
     }
     const QString t = MakeDisplayText();
     if (t == editText_) return;
-    editText_ = t;
+    SetEditText(t);
     {
       BusyScope busy(busy_);
       emit TextChanged();
@@ -386,7 +386,7 @@ void EntryBox::Undo() {
     } else if (undoString_ != valueString_) {
       SetValueCore(VariantValue(Utf8(undoString_)), true, false);
     } else if (editText_ != valueString_) {
-      editText_ = valueString_;
+      SetEditText(valueString_);
       textModified_ = false;
       DrawControl(MTNone);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -23,6 +24,7 @@ namespace {
 // makes its command say that this version has no such window yet.
 void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
+  Files::RegisterFilesWindows();
 }
 
 int Usage(const char* problem) {

@@ -24,6 +24,8 @@
 
 namespace LoamView {
 
+using namespace PlotKit;
+
 using Errors::Arg;
 using SoilHydrologyCalculations::ComputedTextures;
 using SoilHydrologyCalculations::LeastTextureMinimum;
@@ -301,13 +303,13 @@ void SoilWaterControl::InitControlProperties() {
 void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
   phase_ = Phase::Loading;
   borderColor_ = bag.ReadColor(QStringLiteral("BorderColor"), platform::ButtonFaceColor);
-  borderStyle_ = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
-  borderWidth_ = std::max(0, bag.ReadLong(QStringLiteral("BorderWidth"), 2));
+  look_.BorderStyle = static_cast<BorderStyleEnum>(bag.ReadLong(QStringLiteral("BorderStyle"), 2));
+  look_.BorderWidth = std::max(0, bag.ReadLong(QStringLiteral("BorderWidth"), 2));
   SetDisplayUnitSelection(bag.ReadBool(QStringLiteral("DisplayUnitSelection"), true));
   SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
   const QString font = bag.ReadString(QStringLiteral("Font"), QString());
   if (!font.isEmpty()) SetFont(platform::FontSpec::FromText(font));
-  mousePointer_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
+  look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
   mousePointerHot_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointerHot"), 2));
   soil_.DensityFactor = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);
   soil_.PercentGravel = bag.ReadLong(QStringLiteral("PercentGravel"), 0);
@@ -329,12 +331,12 @@ void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
 
 void SoilWaterControl::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteColor(QStringLiteral("BorderColor"), borderColor_, platform::ButtonFaceColor);
-  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(borderStyle_), 2);
-  bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
+  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(look_.BorderStyle), 2);
+  bag.WriteLong(QStringLiteral("BorderWidth"), look_.BorderWidth, 2);
   bag.WriteBool(QStringLiteral("DisplayUnitSelection"), displayUnitSelection_, true);
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
-  bag.WriteString(QStringLiteral("Font"), font_.ToText(), platform::FontSpec().ToText());
-  bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
+  bag.WriteString(QStringLiteral("Font"), look_.Font.ToText(), platform::FontSpec().ToText());
+  bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteLong(QStringLiteral("MousePointerHot"), mousePointerHot_, 2);
   bag.WriteLong(QStringLiteral("PercentClay"), soil_.PercentClay, 20);
   bag.WriteDouble(QStringLiteral("Compaction"), soil_.DensityFactor, 1.0);
@@ -520,11 +522,13 @@ void SoilWaterControl::SetBorderColor(ColorValue value) {
 
 void SoilWaterControl::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
-          [&] { ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Layout); });
+          [&] { SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", Pass::Layout, Compare::Always); });
 }
 
 void SoilWaterControl::SetBorderWidth(int32_t value) {
-  Trapped("BorderWidth", {Arg(value)}, [&] { ApplyProperty(borderWidth_, std::max(value, 0), "BorderWidth", Pass::Layout); });
+  Trapped("BorderWidth", {Arg(value)}, [&] {
+    SetAppearance(look_, &Appearance::BorderWidth, std::max(value, 0), "BorderWidth", Pass::Layout, Compare::Always);
+  });
 }
 
 void SoilWaterControl::Size(double Width, double Height) {
@@ -568,7 +572,13 @@ void SoilWaterControl::SetAllowRefresh(bool value) {
 
 void SoilWaterControl::SetFont(const platform::FontSpec& value) {
   Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
+    SetAppearance(look_, &Appearance::Font, value, "Font", [&] { ApplyFont(value); }, Compare::Always);
+  });
+}
+
+// The font of the panel's children follows the panel's; then the panel lays out.
+void SoilWaterControl::ApplyFont(const platform::FontSpec& value) {
+  {
     QFont qfont = QWidget::font();
     if (!value.Name.isEmpty()) qfont.setFamily(value.Name);
     qfont.setPointSizeF(value.Size);
@@ -588,13 +598,14 @@ void SoilWaterControl::SetFont(const platform::FontSpec& value) {
     }
     tt_->SetFont(value);
     ResizeControl();
-    emit PropertyChanged(QStringLiteral("Font"));
-  });
+  }
 }
 
+// Stored and reported; the triangle shows it (or the hot pointer over the triangle).
 void SoilWaterControl::SetMousePointer(int16_t value) {
-  mousePointer_ = value;
-  emit PropertyChanged(QStringLiteral("MousePointer"));
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", Pass::None, Compare::Always);
+  });
 }
 
 void SoilWaterControl::SetMousePointerHot(int16_t value) {
@@ -680,7 +691,8 @@ void SoilWaterControl::TriangleMouseOver(int32_t sand, int32_t clay) {
   Trapped("TT_MouseOver", {Arg(sand), Arg(clay)}, [&] {
     const QString name = QString::fromStdString(SoilPropertiesReport::TextureClass(sand, clay, 0));
     tt_->setToolTip(name);
-    tt_->SetMousePointer(ComputedTextures.Holds(sand, clay) ? mousePointerHot_ : mousePointer_);
+    tt_->SetMousePointer(ComputedTextures.Holds(sand, clay) ? mousePointerHot_
+                                                            : static_cast<int16_t>(look_.MousePointer));
   });
 }
 

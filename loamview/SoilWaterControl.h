@@ -36,7 +36,9 @@ class QLabel;
 class QGroupBox;
 class QRadioButton;
 class QPrinter;
+namespace PlotKit {
 class ChartDisplay;
+}
 class RecordSet;
 class UnitConversion;
 namespace InkWell { class EntryBox; }
@@ -105,9 +107,9 @@ class SoilWaterControl : public ControlFrame {
   void SetDisplayUnitSelection(bool value);
   ColorValue BorderColor() const { return borderColor_; }
   void SetBorderColor(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   // Asks for a size in twips; a width or height that is not above 0 leaves the size
   // as it is. The layout may make the panel larger than asked.
@@ -117,9 +119,9 @@ class SoilWaterControl : public ControlFrame {
   // Passed on to the children (the triangle, the slider groups and the chart).
   void SetAllowRedraw(bool value);
   void SetAllowRefresh(bool value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
   int16_t MousePointerHot() const { return mousePointerHot_; }
   void SetMousePointerHot(int16_t value);
@@ -158,7 +160,7 @@ class SoilWaterControl : public ControlFrame {
 
   // ---- Children (hosts and tests) ----
   TextureTriangle& TT() const { return *tt_; }
-  ChartDisplay& ChartSoilProperties() const { return *chart_; }
+  PlotKit::ChartDisplay& ChartSoilProperties() const { return *chart_; }
   const std::shared_ptr<RecordSet>& ChartRS() const { return chartRS_; }
   InkWell::EntryBox& EBTextureClass() const { return *ebTextureClass_; }
   InkWell::EntryBox& EBOrganicMatter() const { return *ebInput_[0]; }
@@ -206,6 +208,7 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ApplyFont(const platform::FontSpec& value);
   // The children a change writes (RefreshChildren).
   enum Part : uint32_t {
     OrganicMatterInput = 1u << 0,  // entry box and slider of each input, in group order
@@ -281,10 +284,9 @@ class SoilWaterControl : public ControlFrame {
   Phase phase_ = Phase::Live;
   bool displayUnitSelection_ = true;
   ColorValue borderColor_ = 0;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Flat;  // a new panel: flat, 0 wide, black
-  int32_t borderWidth_ = 0;  // pixels
-  platform::FontSpec font_;
-  int16_t mousePointer_ = 0, mousePointerHot_ = 2;
+  // A new panel: flat border, 0 wide, black.
+  Appearance look_{platform::FontSpec{}, 0x80000012u, 0x8000000Fu, BorderStyleEnum::Flat, 0, 0, nullptr};
+  int16_t mousePointerHot_ = 2;
   std::shared_ptr<UnitConversion> unitConverter_;
   // The chart's record set: one double field for each of these.
   static constexpr std::array<const char*, 4> ChartFields = {"Soil Moisture", "Matric Tension", "Total Tension",
@@ -292,7 +294,7 @@ class SoilWaterControl : public ControlFrame {
   std::shared_ptr<RecordSet> chartRS_;
   // Children.
   TextureTriangle* tt_ = nullptr;
-  ChartDisplay* chart_ = nullptr;
+  PlotKit::ChartDisplay* chart_ = nullptr;
   InkWell::EntryBox* ebTextureClass_ = nullptr;
   std::array<InkWell::EntryBox*, 5> ebInput_{};   // organic matter, salinity, gravel, compaction, moisture
   std::array<WidgetPack::Slider*, 5> slider_{};

@@ -21,6 +21,8 @@
 #include "widgetpack/Slider.h"
 #include "widgetpack/SliderLayout.h"
 
+using namespace PlotKit;
+
 namespace LoamView {
 
 namespace {
@@ -161,9 +163,9 @@ void SoilWaterControl::LayoutControl() {
     m.UnitLabelHeight[i] = unitLabel_[i] ? th(unitLabel_[i]->sizeHint().height()) : m.Hb;
   m.ClientWidth = tw(width());
   m.ClientHeight = th(height());
-  if (borderStyle_ != BorderStyleEnum::None && borderWidth_ > 0) {
-    m.Bx = static_cast<int32_t>(std::lround(borderWidth_ * px));
-    m.By = static_cast<int32_t>(std::lround(borderWidth_ * py));
+  if (look_.BorderStyle != BorderStyleEnum::None && look_.BorderWidth > 0) {
+    m.Bx = static_cast<int32_t>(std::lround(look_.BorderWidth * px));
+    m.By = static_cast<int32_t>(std::lround(look_.BorderWidth * py));
   }
   m.DisplayUnitSelection = displayUnitSelection_;
   const PanelLayout layout = LayPanel(m);

@@ -16,6 +16,8 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/ControlSupport.h"
 
+using namespace PlotKit;
+
 using Errors::Arg;
 namespace LoamView {
 

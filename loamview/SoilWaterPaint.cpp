@@ -10,9 +10,9 @@ namespace LoamView {
 void SoilWaterControl::PaintControl(platform::DeviceContext& dc) const {
   dc.FillRect(RectangleType{0, 0, width(), height()},
               platform::Brush{FillStyleEnum::Solid, platform::ButtonFaceColor});
-  if (borderStyle_ == BorderStyleEnum::None || borderWidth_ <= 0) return;
-  Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, borderStyle_,
-                      PenLineStyleEnum::Solid, borderWidth_);
+  if (look_.BorderStyle == BorderStyleEnum::None || look_.BorderWidth <= 0) return;
+  Graphic::DrawBorder(dc, RectangleType{0, 0, width() - 1, height() - 1}, borderColor_, look_.BorderStyle,
+                      PenLineStyleEnum::Solid, look_.BorderWidth);
 }
 
 }  // namespace LoamView

@@ -23,6 +23,8 @@
 
 namespace LoamView {
 
+using namespace PlotKit;
+
 using Errors::Arg;
 namespace Soil = SoilPropertiesReport;
 

@@ -142,40 +142,40 @@ void TextureTriangle::SetRange(int32_t ClayMinimum, int32_t SandMinimum) {
 
 void TextureTriangle::SetFont(const platform::FontSpec& value) {
   Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
-    ebSand_->SetFont(value);
-    ebClay_->SetFont(value);
-    fontSize_ = static_cast<int32_t>(std::nearbyint(value.Size));  // 8.25 gives 8
-    ResizeControl();
-    emit PropertyChanged(QStringLiteral("Font"));
+    SetAppearance(look_, &Appearance::Font, value, "Font", [&] {
+      ebSand_->SetFont(value);
+      ebClay_->SetFont(value);
+      fontSize_ = static_cast<int32_t>(std::nearbyint(value.Size));  // 8.25 gives 8
+      ResizeControl();
+    }, Compare::Always);
   });
 }
 
 void TextureTriangle::SetMousePointer(int16_t value) {
   Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    setCursor(value == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer",
+                  [&] { setCursor(value == 2 ? Qt::CrossCursor : Qt::ArrowCursor); }, Compare::Always);
   });
 }
 
 void TextureTriangle::SetMouseIcon(std::shared_ptr<QImage> value) {
-  mouseIcon_ = std::move(value);
-  emit PropertyChanged(QStringLiteral("MouseIcon"));
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
+    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", Pass::None, Compare::Always);
+  });
 }
 
 // ---- Persistence --------------------------------------------------------------------
 
 void TextureTriangle::InitControlProperties() {
-  font_ = platform::FontSpec{};
-  fontSize_ = static_cast<int32_t>(std::nearbyint(font_.Size));
+  look_.Font = platform::FontSpec{};
+  fontSize_ = static_cast<int32_t>(std::nearbyint(look_.Font.Size));
 }
 
 void TextureTriangle::ReadControlProperties(const platform::PropertyBag& bag) {
   setEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
   const QString font = bag.ReadString(QStringLiteral("Font"), QString());
   platform::FontSpec spec = font.isEmpty() ? platform::FontSpec{} : platform::FontSpec::FromText(font);
-  font_ = spec;
+  look_.Font = spec;
   ebSand_->SetFont(spec);
   ebClay_->SetFont(spec);
   fontSize_ = static_cast<int32_t>(std::nearbyint(spec.Size));
@@ -184,7 +184,7 @@ void TextureTriangle::ReadControlProperties(const platform::PropertyBag& bag) {
 void TextureTriangle::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
   // The font has no default when written, so it is always stored.
-  bag.WriteString(QStringLiteral("Font"), font_.ToText(), QString());
+  bag.WriteString(QStringLiteral("Font"), look_.Font.ToText(), QString());
 }
 
 // ---- Output -------------------------------------------------------------------------

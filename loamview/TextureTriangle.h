@@ -51,12 +51,12 @@ class TextureTriangle : public ControlFrame {
   bool ValidTexture(int32_t sand, int32_t clay) const;
 
   // --- Appearance ---
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
   int32_t FontSize() const { return fontSize_; }
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
 
   // --- Output ---
@@ -143,10 +143,8 @@ class TextureTriangle : public ControlFrame {
   platform::Timer timer_;
   platform::KeyboardHook hook_;
   TriangleGeometry geometry_;
-  platform::FontSpec font_;
+  Appearance look_;  // font and mouse pointer
   int32_t fontSize_ = 8;  // whole points of the drawing font
-  int16_t mousePointer_ = 0;
-  std::shared_ptr<QImage> mouseIcon_;
   InkWell::EntryBox* ebSand_ = nullptr;
   InkWell::EntryBox* ebClay_ = nullptr;
   QMetaObject::Connection focusConnection_;

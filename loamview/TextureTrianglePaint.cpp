@@ -120,7 +120,7 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
                {Errors::Arg(left), Errors::Arg(top), Errors::Arg(width), Errors::Arg(height), Errors::Arg(onScreen)},
                [&] {
     dc.SetBkMode(platform::BackgroundMode::Transparent);
-    platform::FontSpec font = font_;
+    platform::FontSpec font = look_.Font;
     font.Size = fontSize_;
     font.Escapement = 0;
     const platform::FontSpec oldFont = dc.SelectFont(font);
@@ -268,7 +268,7 @@ void TextureTriangle::PaintControl(DeviceContext& dc) const {
 void TextureTriangle::LayoutControl() {
   QImage scratch = platform::MakeSurface(QSize(1, 1), 1.0);
   DeviceContext dc(scratch);
-  platform::FontSpec font = font_;
+  platform::FontSpec font = look_.Font;
   font.Size = fontSize_;
   dc.SelectFont(font);
   const TriangleMeasures m = Measure(dc, true);

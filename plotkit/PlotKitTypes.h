@@ -7,6 +7,8 @@
 
 #include "common/LibraryContext.h"
 
+namespace PlotKit {
+
 enum class ChartArrangementEnum : int32_t { None = 0, Align = 1, SynchronizeX = 2, Compact = 3 };
 
 enum class SeriesLabelEnum : int32_t {
@@ -61,3 +63,5 @@ inline constexpr int32_t FillSolid = 8;
 
 // The PlotKit library's context: every class and control of the library shares it.
 LibraryContext& PlotKitContext();
+
+}  // namespace PlotKit

@@ -9,6 +9,7 @@
 
 #include "commongui/ExceptionFilter.h"
 #include "platform/Screen.h"
+#include "widgetpack/ControlSupport.h"
 
 using Errors::Arg;
 
@@ -162,6 +163,18 @@ void ControlFrame::RunPass(Pass pass) {
     DrawControl();
 }
 
+void ControlFrame::SetMousePointerOf(Appearance& look, int32_t value, const char* name) {
+  look.MousePointer = value;
+  WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(value), look.MouseIcon);
+  if (name) emit PropertyChanged(QString::fromLatin1(name));
+}
+
+void ControlFrame::SetMouseIconOf(Appearance& look, std::shared_ptr<QImage> value, const char* name) {
+  look.MouseIcon = std::move(value);
+  WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look.MousePointer), look.MouseIcon);
+  if (name) emit PropertyChanged(QString::fromLatin1(name));
+}
+
 bool ControlFrame::ContainerVisible() const {
   const QWidget* container = parentWidget() ? parentWidget() : this;
   return container->isVisible();
@@ -188,6 +201,7 @@ void ControlFrame::DrawControl() {
         if (!done) pending = true;
       }
     } request{redrawPending_};
+    Errors::Step([&] { PrepareDrawing(); });
     QImage image = platform::MakeSurface(size(), devicePixelRatioF());
     {
       platform::DeviceContext dc(image);
@@ -214,9 +228,10 @@ void ControlFrame::ResizeControl() {
   });
 }
 
-QImage ControlFrame::RenderImage(double devicePixelRatio) const {
+QImage ControlFrame::RenderImage(double devicePixelRatio) {
   QImage image = platform::MakeSurface(size(), devicePixelRatio > 0 ? devicePixelRatio : devicePixelRatioF());
   Errors::Trap(library_, className_, "RenderImage", {}, [&] {
+    PrepareDrawing();
     platform::DeviceContext dc(image);
     Draw(dc);
   });

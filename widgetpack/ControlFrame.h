@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,22 @@
 
 // The WidgetPack library's context (event log settings, error prompt).
 LibraryContext& WidgetPackContext();
+
+// The appearance block of a control: its font, fore and back colours, border
+// and mouse pointer. A control holds one (each sets its own defaults) and
+// changes it only through the frame's appearance setters below, so that every
+// control compares, stores, lays out or redraws and reports alike. A control
+// uses the parts it shows; its other colours (pressed, selected, behind, ...)
+// stay its own.
+struct Appearance {
+  platform::FontSpec Font;
+  ColorValue ForeColor = 0x80000012u;  // the system's button text colour
+  ColorValue BackColor = 0x8000000Fu;  // the system's button face colour
+  BorderStyleEnum BorderStyle = BorderStyleEnum::None;
+  int32_t BorderWidth = 0;  // pixels
+  int32_t MousePointer = 0;  // MousePointerConstants
+  std::shared_ptr<QImage> MouseIcon;
+};
 
 class ControlFrame : public QWidget {
   Q_OBJECT
@@ -99,8 +116,10 @@ class ControlFrame : public QWidget {
   // The image of the last drawing pass (null before the first).
   const QImage& Surface() const { return surface_; }
   // The control drawn now into a new image at `devicePixelRatio` (0: the
-  // screen's), whatever the switches say: for screenshots and printing. Changes nothing.
-  QImage RenderImage(double devicePixelRatio = 0) const;
+  // screen's), whatever the switches say: for screenshots and printing. Only a
+  // layout that is out of date is brought up to date first (PrepareDrawing); the
+  // drawing itself changes nothing.
+  QImage RenderImage(double devicePixelRatio = 0);
 
  signals:
   // The container's property-changed notification: the stored properties changed.
@@ -113,6 +132,11 @@ class ControlFrame : public QWidget {
   virtual void PaintControl(platform::DeviceContext& dc) const = 0;
   // Computes the layout from state and size; may change the control's own size.
   virtual void LayoutControl() {}
+  // Runs before every drawing (a drawing pass, RenderImage), outside PaintControl:
+  // a control that lays out only when it is about to draw (once for any number of
+  // changes, as a chart that measures all its labels does) brings its layout up
+  // to date here, so that PaintControl only reads it.
+  virtual void PrepareDrawing() {}
   // False for a control without a layout pass: its Resize and Paint events draw.
   virtual bool HasLayout() const { return true; }
   // True for a control that draws a focus rectangle: focus changes redraw it.
@@ -142,6 +166,36 @@ class ControlFrame : public QWidget {
   }
   void RunPass(Pass pass);
 
+  // --- The appearance setters: one path for the appearance block ---
+  // Compare (unless the control applies the value without comparing, `Always`)
+  // and do nothing when equal; store; run `pass` (the layout pass for what the
+  // control measures, such as its font; else the drawing pass); last report
+  // `name` as changed (nullptr: a setter that reports nothing). `pass` may also
+  // be a callable for a control with passes of its own. True when stored.
+  enum class Compare { IfEqual, Always };
+  template <class T, class U, class P>
+  bool SetAppearance(Appearance& look, T Appearance::*field, U&& value, const char* name, P&& pass,
+                     Compare rule = Compare::IfEqual) {
+    return AssignAppearance(look.*field, std::forward<U>(value), name, std::forward<P>(pass), rule);
+  }
+  // One part of the font (bold, size, name, ...), the same way; also for a
+  // control's second font (a selected tab's).
+  template <class T, class U, class P>
+  bool SetFontPart(Appearance& look, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
+                   Compare rule = Compare::IfEqual) {
+    return SetFontPart(look.Font, part, std::forward<U>(value), name, std::forward<P>(pass), rule);
+  }
+  template <class T, class U, class P>
+  bool SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
+                   Compare rule = Compare::IfEqual) {
+    return AssignAppearance(font.*part, std::forward<U>(value), name, std::forward<P>(pass), rule);
+  }
+  // MousePointer and MouseIcon always apply: store, show the pointer, report
+  // `name` (nullptr: a control that passes the pointer through unreported).
+  // The control's look does not change, so nothing is drawn.
+  void SetMousePointerOf(Appearance& look, int32_t value, const char* name = "MousePointer");
+  void SetMouseIconOf(Appearance& look, std::shared_ptr<QImage> value, const char* name = "MouseIcon");
+
   // Runs `body` trapped as "<ClassName>.<procedure>(<args>)" in the control's library.
   template <class F>
   void Trapped(const char* procedure, std::vector<Errors::Arg> args, F&& body) {
@@ -160,6 +214,19 @@ class ControlFrame : public QWidget {
 
  private:
   bool ContainerVisible() const;
+  template <class T, class U, class P>
+  bool AssignAppearance(T& target, U&& value, const char* name, P&& pass, Compare rule) {
+    if (rule == Compare::IfEqual && target == value) return false;
+    target = std::forward<U>(value);
+    RunAppearancePass(std::forward<P>(pass));
+    if (name) emit PropertyChanged(QString::fromLatin1(name));
+    return true;
+  }
+  void RunAppearancePass(Pass pass) { RunPass(pass); }
+  template <class F>
+  void RunAppearancePass(F&& pass) {
+    pass();
+  }
   void SetSwitch(bool& field, bool value);
   void SetLogSetting(std::string EventLogSettings::*field, const QString& value, const char* name);
   void Draw(platform::DeviceContext& dc) const;

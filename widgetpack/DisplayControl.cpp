@@ -48,7 +48,9 @@ void DisplayControl::SetColor(ColorValue& field, ColorValue value, const char* n
 
 // A colour or border style is redrawn only when it is the one in use now.
 void DisplayControl::SetBackColor(ColorValue value) {
-  SetColor(state_.BackColor, value, "BackColor", !state_.PressedLook);
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] {
+    SetAppearance(state_.Look, &Appearance::BackColor, value, "BackColor", state_.PressedLook ? Pass::None : Pass::Draw);
+  });
 }
 void DisplayControl::SetBackColorPressed(ColorValue value) {
   SetColor(state_.BackColorPressed, value, "BackColorPressed", state_.PressedLook);
@@ -60,7 +62,10 @@ void DisplayControl::SetBorderColorPressed(ColorValue value) {
   SetColor(state_.BorderColorPressed, value, "BorderColorPressed", state_.PressedLook);
 }
 void DisplayControl::SetForeColor(ColorValue value) {
-  SetColor(state_.ForeColor, value, "ForeColor", state_.Enabled && !state_.PressedLook);
+  Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] {
+    const bool inUse = state_.Enabled && !state_.PressedLook;
+    SetAppearance(state_.Look, &Appearance::ForeColor, value, "ForeColor", inUse ? Pass::Draw : Pass::None);
+  });
 }
 void DisplayControl::SetForeColorPressed(ColorValue value) {
   SetColor(state_.ForeColorPressed, value, "ForeColorPressed", state_.Enabled && state_.PressedLook);
@@ -71,7 +76,10 @@ void DisplayControl::SetForeColorDisabled(ColorValue value) {
 
 void DisplayControl::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
-          [&] { SetProperty(state_.BorderStyle, value, "BorderStyle", state_.PressedLook ? Pass::None : Pass::Draw); });
+          [&] {
+            SetAppearance(state_.Look, &Appearance::BorderStyle, value, "BorderStyle",
+                          state_.PressedLook ? Pass::None : Pass::Draw);
+          });
 }
 void DisplayControl::SetBorderStylePressed(BorderStyleEnum value) {
   Trapped("BorderStylePressed", {Arg::Type("BorderStyleEnum")}, [&] {
@@ -81,7 +89,7 @@ void DisplayControl::SetBorderStylePressed(BorderStyleEnum value) {
 
 void DisplayControl::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)},
-          [&] { SetProperty(state_.BorderWidth, std::max(0, value), "BorderWidth", Pass::Draw); });
+          [&] { SetAppearance(state_.Look, &Appearance::BorderWidth, std::max(0, value), "BorderWidth", Pass::Draw); });
 }
 
 void DisplayControl::SetButton(bool value) {
@@ -116,51 +124,37 @@ void DisplayControl::SetEnabled(bool value) {
 }
 
 void DisplayControl::SetFont(const platform::FontSpec& value) {
-  Trapped("Font", {Arg::Type("Font")}, [&] { ApplyProperty(state_.Font, value, "Font", Pass::Layout); });
+  Trapped("Font", {Arg::Type("Font")},
+          [&] { SetAppearance(state_.Look, &Appearance::Font, value, "Font", Pass::Layout, Compare::Always); });
 }
 
-void DisplayControl::SetFontPart(bool& field, bool value, const char* name) {
-  Trapped(name, {Arg(value)}, [&] {
-    if (field == value) return;
-    field = value;
-    ResizeControl();
-  });
+// The font shortcuts lay out again but report no change.
+template <class T, class U>
+void DisplayControl::SetFontShortcut(T platform::FontSpec::*part, U value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(state_.Look, part, value, nullptr, Pass::Layout); });
 }
-void DisplayControl::SetFontBold(bool value) { SetFontPart(state_.Font.Bold, value, "FontBold"); }
-void DisplayControl::SetFontItalic(bool value) { SetFontPart(state_.Font.Italic, value, "FontItalic"); }
-void DisplayControl::SetFontStrikethru(bool value) { SetFontPart(state_.Font.Strikethrough, value, "FontStrikethru"); }
-void DisplayControl::SetFontUnderline(bool value) { SetFontPart(state_.Font.Underline, value, "FontUnderline"); }
-
+void DisplayControl::SetFontBold(bool value) { SetFontShortcut(&platform::FontSpec::Bold, value, "FontBold"); }
+void DisplayControl::SetFontItalic(bool value) { SetFontShortcut(&platform::FontSpec::Italic, value, "FontItalic"); }
+void DisplayControl::SetFontStrikethru(bool value) {
+  SetFontShortcut(&platform::FontSpec::Strikethrough, value, "FontStrikethru");
+}
+void DisplayControl::SetFontUnderline(bool value) {
+  SetFontShortcut(&platform::FontSpec::Underline, value, "FontUnderline");
+}
 void DisplayControl::SetFontName(const QString& value) {
-  Trapped("FontName", {Arg(value.toStdString())}, [&] {
-    if (state_.Font.Name == value) return;
-    state_.Font.Name = value;
-    ResizeControl();
-  });
+  Trapped("FontName", {Arg(value.toStdString())},
+          [&] { SetFontPart(state_.Look, &platform::FontSpec::Name, value, nullptr, Pass::Layout); });
 }
-
 void DisplayControl::SetFontSize(float value) {
-  Trapped("FontSize", {Arg(value)}, [&] {
-    if (state_.Font.Size == static_cast<double>(value)) return;
-    state_.Font.Size = value;
-    ResizeControl();
-  });
+  SetFontShortcut(&platform::FontSpec::Size, static_cast<double>(value), "FontSize");
 }
 
 void DisplayControl::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(state_.Look, std::move(value)); });
 }
 
 void DisplayControl::SetMousePointer(int16_t value) {
-  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
-  });
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] { SetMousePointerOf(state_.Look, value); });
 }
 
 void DisplayControl::SetPicture(std::shared_ptr<QImage> value) {
@@ -224,8 +218,8 @@ DisplayLayout DisplayControl::LayOut(int32_t w, int32_t h, bool autoSize) const 
   in.Caption = QString::fromStdString(state_.Caption);
   in.WrapText = state_.WrapText;
   in.AutoSize = autoSize;
-  in.BorderStyle = state_.BorderStyle;
-  in.BorderWidth = state_.BorderWidth;
+  in.BorderStyle = state_.Look.BorderStyle;
+  in.BorderWidth = state_.Look.BorderWidth;
   in.UnitParts = state_.UnitParts;
   in.UnitExponents = state_.UnitExponents;
   in.DisplayImage = state_.DisplayImage;
@@ -245,7 +239,7 @@ DisplayLayout DisplayControl::LayOut(int32_t w, int32_t h, bool autoSize) const 
 void DisplayControl::LayoutControl() {
   layout_ = LayOut(width(), height(), state_.AutoSize);
   // After measuring the units the font reads its whole-point size.
-  if (!state_.UnitParts.empty()) state_.Font.Size = state_.FontPoints();
+  if (!state_.UnitParts.empty()) state_.Look.Font.Size = state_.FontPoints();
   if (layout_.Resize) resize(layout_.Width, layout_.Height);
 }
 
@@ -380,9 +374,9 @@ void DisplayControl::focusOutEvent(QFocusEvent* event) {
 // ---- Persistence ------------------------------------------------------------------
 
 void DisplayControl::InitControlProperties() {
-  const platform::FontSpec font = state_.Font;
+  const platform::FontSpec font = state_.Look.Font;
   state_ = DisplayControlState();
-  state_.Font = font;
+  state_.Look.Font = font;
   ParseUnits();
   ApplyEnabled();
   SetBackColor(ButtonFaceColor);
@@ -391,13 +385,13 @@ void DisplayControl::InitControlProperties() {
 void DisplayControl::WriteControlProperties(platform::PropertyBag& bag) const {
   const DisplayControlState d;
   auto color = [&](const char* key, ColorValue value, ColorValue def) { bag.WriteColor(key, value, def); };
-  color("BackColor", state_.BackColor, d.BackColor);
+  color("BackColor", state_.Look.BackColor, d.Look.BackColor);
   color("BackColorPressed", state_.BackColorPressed, d.BackColorPressed);
   color("BorderColor", state_.BorderColor, d.BorderColor);
   color("BorderColorPressed", state_.BorderColorPressed, d.BorderColorPressed);
-  bag.WriteLong("BorderStyle", static_cast<int32_t>(state_.BorderStyle), 1);
+  bag.WriteLong("BorderStyle", static_cast<int32_t>(state_.Look.BorderStyle), 1);
   bag.WriteLong("BorderStylePressed", static_cast<int32_t>(state_.BorderStylePressed), 1);
-  bag.WriteLong("BorderWidth", state_.BorderWidth, 2);
+  bag.WriteLong("BorderWidth", state_.Look.BorderWidth, 2);
   bag.WriteBool("Button", state_.Button, false);
   bag.WriteBool("ButtonSticks", state_.ButtonSticks, false);
   bag.WriteBool("Pressed", state_.PressedLook, false);
@@ -410,12 +404,12 @@ void DisplayControl::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteLong("Alignment", state_.Alignment, 6);
   bag.WriteBool("AutoSize", state_.AutoSize, false);
   bag.WriteString("Caption", QString::fromStdString(state_.Caption), {});
-  bag.WriteString("Font", state_.Font.ToText(), platform::FontSpec().ToText());
-  color("ForeColor", state_.ForeColor, d.ForeColor);
+  bag.WriteString("Font", state_.Look.Font.ToText(), platform::FontSpec().ToText());
+  color("ForeColor", state_.Look.ForeColor, d.Look.ForeColor);
   color("ForeColorPressed", state_.ForeColorPressed, d.ForeColorPressed);
   color("ForeColorDisabled", state_.ForeColorDisabled, d.ForeColorDisabled);
-  bag.WriteString("MouseIcon", PictureToText(mouseIcon_), {});
-  bag.WriteLong("MousePointer", mousePointer_, 0);
+  bag.WriteString("MouseIcon", PictureToText(state_.Look.MouseIcon), {});
+  bag.WriteLong("MousePointer", state_.Look.MousePointer, 0);
   bag.WriteString("Units", QString::fromStdString(state_.Units), {});
   bag.WriteBool("WrapText", state_.WrapText, false);
   bag.WriteBool("ForwardFocus", state_.ForwardFocus, true);
@@ -424,13 +418,13 @@ void DisplayControl::WriteControlProperties(platform::PropertyBag& bag) const {
 
 void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   const DisplayControlState d;
-  SetBackColor(bag.ReadColor("BackColor", d.BackColor));
+  SetBackColor(bag.ReadColor("BackColor", d.Look.BackColor));
   state_.BackColorPressed = bag.ReadColor("BackColorPressed", d.BackColorPressed);
   state_.BorderColor = bag.ReadColor("BorderColor", d.BorderColor);
   state_.BorderColorPressed = bag.ReadColor("BorderColorPressed", d.BorderColorPressed);
-  state_.BorderStyle = static_cast<BorderStyleEnum>(bag.ReadLong("BorderStyle", 1));
+  state_.Look.BorderStyle = static_cast<BorderStyleEnum>(bag.ReadLong("BorderStyle", 1));
   state_.BorderStylePressed = static_cast<BorderStyleEnum>(bag.ReadLong("BorderStylePressed", 1));
-  state_.BorderWidth = bag.ReadLong("BorderWidth", 2);
+  state_.Look.BorderWidth = bag.ReadLong("BorderWidth", 2);
   state_.Button = bag.ReadBool("Button", false);
   state_.ButtonSticks = bag.ReadBool("ButtonSticks", false);
   state_.PressedState = state_.PressedLook = bag.ReadBool("Pressed", false);
@@ -443,12 +437,12 @@ void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.AutoSize = bag.ReadBool("AutoSize", false);
   SetEnabled(bag.ReadBool("Enabled", true));
   SetFont(platform::FontSpec::FromText(bag.ReadString("Font", platform::FontSpec().ToText())));
-  state_.ForeColor = bag.ReadColor("ForeColor", d.ForeColor);
+  state_.Look.ForeColor = bag.ReadColor("ForeColor", d.Look.ForeColor);
   state_.ForeColorPressed = bag.ReadColor("ForeColorPressed", d.ForeColorPressed);
   state_.ForeColorDisabled = bag.ReadColor("ForeColorDisabled", d.ForeColorDisabled);
-  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
-  mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
-  ApplyMousePointer(*this, mousePointer_, mouseIcon_);
+  state_.Look.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
+  state_.Look.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
+  ApplyMousePointer(*this, state_.Look.MousePointer, state_.Look.MouseIcon);
   state_.WrapText = bag.ReadBool("WrapText", false);
   state_.Caption = bag.ReadString("Caption", {}).toStdString();
   SetUnits(bag.ReadString("Units", {}));

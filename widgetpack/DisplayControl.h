@@ -23,7 +23,7 @@ class DisplayControl : public ControlFrame {
   void SetAlignment(int32_t value);
   bool AutoSize() const { return state_.AutoSize; }
   void SetAutoSize(bool value);
-  ColorValue BackColor() const { return state_.BackColor; }
+  ColorValue BackColor() const { return state_.Look.BackColor; }
   void SetBackColor(ColorValue value);
   ColorValue BackColorPressed() const { return state_.BackColorPressed; }
   void SetBackColorPressed(ColorValue value);
@@ -31,11 +31,11 @@ class DisplayControl : public ControlFrame {
   void SetBorderColor(ColorValue value);
   ColorValue BorderColorPressed() const { return state_.BorderColorPressed; }
   void SetBorderColorPressed(ColorValue value);
-  BorderStyleEnum BorderStyle() const { return state_.BorderStyle; }
+  BorderStyleEnum BorderStyle() const { return state_.Look.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
   BorderStyleEnum BorderStylePressed() const { return state_.BorderStylePressed; }
   void SetBorderStylePressed(BorderStyleEnum value);
-  int32_t BorderWidth() const { return state_.BorderWidth; }
+  int32_t BorderWidth() const { return state_.Look.BorderWidth; }
   void SetBorderWidth(int32_t value);  // a negative width is taken as 0
   bool Button() const { return state_.Button; }
   void SetButton(bool value);
@@ -47,29 +47,29 @@ class DisplayControl : public ControlFrame {
   void SetDisplayImage(bool value);
   bool Enabled() const { return state_.Enabled; }
   void SetEnabled(bool value);
-  platform::FontSpec Font() const { return state_.Font; }
+  platform::FontSpec Font() const { return state_.Look.Font; }
   void SetFont(const platform::FontSpec& value);
-  bool FontBold() const { return state_.Font.Bold; }
+  bool FontBold() const { return state_.Look.Font.Bold; }
   void SetFontBold(bool value);
-  bool FontItalic() const { return state_.Font.Italic; }
+  bool FontItalic() const { return state_.Look.Font.Italic; }
   void SetFontItalic(bool value);
-  QString FontName() const { return state_.Font.Name; }
+  QString FontName() const { return state_.Look.Font.Name; }
   void SetFontName(const QString& value);
-  float FontSize() const { return static_cast<float>(state_.Font.Size); }
+  float FontSize() const { return static_cast<float>(state_.Look.Font.Size); }
   void SetFontSize(float value);
-  bool FontStrikethru() const { return state_.Font.Strikethrough; }
+  bool FontStrikethru() const { return state_.Look.Font.Strikethrough; }
   void SetFontStrikethru(bool value);
-  bool FontUnderline() const { return state_.Font.Underline; }
+  bool FontUnderline() const { return state_.Look.Font.Underline; }
   void SetFontUnderline(bool value);
-  ColorValue ForeColor() const { return state_.ForeColor; }
+  ColorValue ForeColor() const { return state_.Look.ForeColor; }
   void SetForeColor(ColorValue value);
   ColorValue ForeColorPressed() const { return state_.ForeColorPressed; }
   void SetForeColorPressed(ColorValue value);
   ColorValue ForeColorDisabled() const { return state_.ForeColorDisabled; }
   void SetForeColorDisabled(ColorValue value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return state_.Look.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(state_.Look.MousePointer); }
   void SetMousePointer(int16_t value);
   std::shared_ptr<QImage> Picture() const { return state_.Picture; }
   void SetPicture(std::shared_ptr<QImage> value);
@@ -125,7 +125,8 @@ class DisplayControl : public ControlFrame {
  private:
   bool Toggle() const { return state_.Button && state_.ButtonSticks; }
   void SetColor(ColorValue& field, ColorValue value, const char* name, bool inUse);
-  void SetFontPart(bool& field, bool value, const char* name);
+  template <class T, class U>
+  void SetFontShortcut(T platform::FontSpec::*part, U value, const char* name);
   void ParseUnits();
   // The layout of the control's state at w x h pixels, sized to its contents when `autoSize`.
   DisplayLayout LayOut(int32_t w, int32_t h, bool autoSize) const;
@@ -134,10 +135,8 @@ class DisplayControl : public ControlFrame {
 
   DisplayControlState state_;
   DisplayLayout layout_;
-  std::shared_ptr<QImage> mouseIcon_;
-  int16_t mousePointer_ = 0;
   bool pressInside_ = false;  // a left press began on the control
-  mutable TextMeasure measure_;
+  TextMeasure measure_;
 };
 
 }  // namespace WidgetPack

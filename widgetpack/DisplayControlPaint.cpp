@@ -12,7 +12,7 @@ using platform::DeviceContext;
 using platform::SystemColor;
 
 platform::FontSpec DisplayTextFont(const DisplayControlState& s) {
-  platform::FontSpec font = s.Font;
+  platform::FontSpec font = s.Look.Font;
   font.Size = s.FontPoints();
   font.Escapement = 0;
   return font;
@@ -35,10 +35,10 @@ std::shared_ptr<QImage> DisplayPictureShown(const DisplayControlState& s) {
 void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const DisplayLayout& l, bool hasFocus,
                   int32_t width, int32_t height) {
   const int32_t right = width - 1, bottom = height - 1;
-  const int32_t edge = s.BorderStyle == BorderStyleEnum::None ? 0 : s.BorderWidth;
+  const int32_t edge = s.Look.BorderStyle == BorderStyleEnum::None ? 0 : s.Look.BorderWidth;
   const bool pressed = s.PressedLook;
-  const ColorValue back = pressed ? s.BackColorPressed : s.BackColor;
-  const ColorValue text = s.Enabled ? (pressed ? s.ForeColorPressed : s.ForeColor) : s.ForeColorDisabled;
+  const ColorValue back = pressed ? s.BackColorPressed : s.Look.BackColor;
+  const ColorValue text = s.Enabled ? (pressed ? s.ForeColorPressed : s.Look.ForeColor) : s.ForeColorDisabled;
 
   const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, back});
   const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, back});
@@ -88,11 +88,11 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
 
   const RectangleType frame{0, 0, right, bottom};
   if (pressed)
-    Graphic::DrawBorder(dc, frame, s.BorderColorPressed, s.BorderStylePressed, PenLineStyleEnum::Solid, s.BorderWidth);
-  else if (s.BorderStyle != BorderStyleEnum::None)
-    Graphic::DrawBorder(dc, frame, s.BorderColor, s.BorderStyle, PenLineStyleEnum::Solid, s.BorderWidth);
+    Graphic::DrawBorder(dc, frame, s.BorderColorPressed, s.BorderStylePressed, PenLineStyleEnum::Solid, s.Look.BorderWidth);
+  else if (s.Look.BorderStyle != BorderStyleEnum::None)
+    Graphic::DrawBorder(dc, frame, s.BorderColor, s.Look.BorderStyle, PenLineStyleEnum::Solid, s.Look.BorderWidth);
   if (hasFocus && s.ShowFocus)
-    dc.DrawFocusRect({s.BorderWidth + 1, s.BorderWidth + 1, right - s.BorderWidth, bottom - s.BorderWidth});
+    dc.DrawFocusRect({s.Look.BorderWidth + 1, s.Look.BorderWidth + 1, right - s.Look.BorderWidth, bottom - s.Look.BorderWidth});
 }
 
 }  // namespace WidgetPack

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "platform/Fonts.h"
+#include "widgetpack/ControlFrame.h"
 #include "widgetpack/DisplayControlLayout.h"
 
 namespace platform {
@@ -20,20 +21,17 @@ namespace WidgetPack {
 struct DisplayControlState {
   int32_t Alignment = 6;  // HorizontalAlignEnum: AlignCenter
   bool AutoSize = false;
-  ColorValue BackColor = ButtonFaceColor;
+  // Font, back and fore colours, border and mouse pointer: a raised border two pixels wide.
+  Appearance Look{platform::FontSpec{}, ButtonTextColor, ButtonFaceColor, BorderStyleEnum::Raised, 2, 0, nullptr};
   ColorValue BackColorPressed = ButtonFaceColor;
   ColorValue BorderColor = ButtonFaceColor;
   ColorValue BorderColorPressed = ButtonFaceColor;
-  BorderStyleEnum BorderStyle = BorderStyleEnum::Raised;
   BorderStyleEnum BorderStylePressed = BorderStyleEnum::Raised;
-  int32_t BorderWidth = 2;
   bool Button = false;
   bool ButtonSticks = false;
   std::string Caption;
   bool DisplayImage = false;
   bool Enabled = true;
-  platform::FontSpec Font;
-  ColorValue ForeColor = ButtonTextColor;
   ColorValue ForeColorPressed = ButtonTextColor;
   ColorValue ForeColorDisabled = GrayTextColor;
   std::shared_ptr<QImage> Picture, PictureDisabled, PicturePressed;
@@ -47,8 +45,8 @@ struct DisplayControlState {
   bool PressedLook = false;
   // The parsed units.
   std::vector<QString> UnitParts, UnitExponents;
-  int32_t FontPoints() const { return RoundEven(Font.Size); }
-  int32_t ExponentSize() const { return RoundEven(0.75 * Font.Size); }
+  int32_t FontPoints() const { return RoundEven(Look.Font.Size); }
+  int32_t ExponentSize() const { return RoundEven(0.75 * Look.Font.Size); }
 };
 
 // The caption font and the exponent font as the control draws them.

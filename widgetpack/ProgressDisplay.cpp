@@ -81,59 +81,50 @@ void ProgressDisplay::SetCurrent(const QString& NewText, double NewValue) {
   });
 }
 
+// Font applies its value without comparing; the font shortcuts also report nothing.
 void ProgressDisplay::SetFont(const platform::FontSpec& value) {
-  Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
-    emit PropertyChanged(QStringLiteral("Font"));
-    ResizeControl();
+  Trapped("Font", {Arg::Type("Font")},
+          [&] { SetAppearance(look_, &Appearance::Font, value, "Font", Pass::Layout, Compare::Always); });
+}
+void ProgressDisplay::SetFontBold(bool value) {
+  Trapped("FontBold", {Arg(value)},
+          [&] { SetFontPart(look_, &platform::FontSpec::Bold, value, nullptr, Pass::Layout, Compare::Always); });
+}
+void ProgressDisplay::SetFontItalic(bool value) {
+  Trapped("FontItalic", {Arg(value)},
+          [&] { SetFontPart(look_, &platform::FontSpec::Italic, value, nullptr, Pass::Layout, Compare::Always); });
+}
+void ProgressDisplay::SetFontStrikethru(bool value) {
+  Trapped("FontStrikethru", {Arg(value)}, [&] {
+    SetFontPart(look_, &platform::FontSpec::Strikethrough, value, nullptr, Pass::Layout, Compare::Always);
   });
 }
-
-// The font shortcuts redraw without comparing and report nothing.
-template <class T>
-void ProgressDisplay::SetFontPart(T& field, T value, const char* name) {
-  Trapped(name, {Arg(value)}, [&] {
-    field = value;
-    ResizeControl();
-  });
+void ProgressDisplay::SetFontUnderline(bool value) {
+  Trapped("FontUnderline", {Arg(value)},
+          [&] { SetFontPart(look_, &platform::FontSpec::Underline, value, nullptr, Pass::Layout, Compare::Always); });
 }
-void ProgressDisplay::SetFontBold(bool value) { SetFontPart(font_.Bold, value, "FontBold"); }
-void ProgressDisplay::SetFontItalic(bool value) { SetFontPart(font_.Italic, value, "FontItalic"); }
-void ProgressDisplay::SetFontStrikethru(bool value) { SetFontPart(font_.Strikethrough, value, "FontStrikethru"); }
-void ProgressDisplay::SetFontUnderline(bool value) { SetFontPart(font_.Underline, value, "FontUnderline"); }
 void ProgressDisplay::SetFontSize(float value) {
   Trapped("FontSize", {Arg(value)}, [&] {
-    font_.Size = value;
-    ResizeControl();
+    SetFontPart(look_, &platform::FontSpec::Size, double{value}, nullptr, Pass::Layout, Compare::Always);
   });
 }
 void ProgressDisplay::SetFontName(const QString& value) {
-  Trapped("FontName", {Arg(value.toStdString())}, [&] {
-    font_.Name = value;
-    ResizeControl();
-  });
+  Trapped("FontName", {Arg(value.toStdString())},
+          [&] { SetFontPart(look_, &platform::FontSpec::Name, value, nullptr, Pass::Layout, Compare::Always); });
 }
 
 void ProgressDisplay::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 
 void ProgressDisplay::SetMousePointer(int16_t value) {
-  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
-  });
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] { SetMousePointerOf(look_, value); });
 }
 
 // ---- Layout and drawing ---------------------------------------------------------
 
 void ProgressDisplay::LayoutControl() {
-  const platform::FontSpec font = ProgressFont(font_);
+  const platform::FontSpec font = ProgressFont(look_.Font);
   ProgressMetrics metrics;
   metrics.Width = [&](const QString& text) { return measure_.Width(font, text); };
   metrics.LineHeight = measure_.Extent(font, QStringLiteral("Progress")).height();
@@ -145,7 +136,7 @@ void ProgressDisplay::LayoutControl() {
 }
 
 void ProgressDisplay::PaintControl(platform::DeviceContext& dc) const {
-  PaintProgress(dc, layout_, font_, buttonPressed_, HasFocus());
+  PaintProgress(dc, layout_, look_.Font, buttonPressed_, HasFocus());
 }
 
 // ---- Mouse and keys ---------------------------------------------------------------
@@ -229,14 +220,14 @@ void ProgressDisplay::InitControlProperties() {
 
 void ProgressDisplay::WriteControlProperties(platform::PropertyBag& bag) const {
   const platform::FontSpec d = StoredDefaultFont();
-  bag.WriteBool("FontBold", font_.Bold, false);
-  bag.WriteBool("FontItalic", font_.Italic, false);
-  bag.WriteString("FontName", font_.Name, d.Name);
-  bag.WriteDouble("FontSize", font_.Size, d.Size);
-  bag.WriteBool("FontStrikethru", font_.Strikethrough, false);
-  bag.WriteBool("FontUnderline", font_.Underline, false);
-  bag.WriteString("MouseIcon", PictureToText(mouseIcon_), {});
-  bag.WriteLong("MousePointer", mousePointer_, 0);
+  bag.WriteBool("FontBold", look_.Font.Bold, false);
+  bag.WriteBool("FontItalic", look_.Font.Italic, false);
+  bag.WriteString("FontName", look_.Font.Name, d.Name);
+  bag.WriteDouble("FontSize", look_.Font.Size, d.Size);
+  bag.WriteBool("FontStrikethru", look_.Font.Strikethrough, false);
+  bag.WriteBool("FontUnderline", look_.Font.Underline, false);
+  bag.WriteString("MouseIcon", PictureToText(look_.MouseIcon), {});
+  bag.WriteLong("MousePointer", look_.MousePointer, 0);
   const ProgressDisplayState s;
   bag.WriteBool("Border", state_.Border, s.Border);
   auto text = [&](const char* key, const std::string& value, const std::string& def) {
@@ -260,15 +251,15 @@ void ProgressDisplay::WriteControlProperties(platform::PropertyBag& bag) const {
 
 void ProgressDisplay::ReadControlProperties(const platform::PropertyBag& bag) {
   const platform::FontSpec d = StoredDefaultFont();
-  font_.Bold = bag.ReadBool("FontBold", false);
-  font_.Italic = bag.ReadBool("FontItalic", false);
-  font_.Name = bag.ReadString("FontName", d.Name);
-  font_.Size = bag.ReadDouble("FontSize", d.Size);
-  font_.Strikethrough = bag.ReadBool("FontStrikethru", false);
-  font_.Underline = bag.ReadBool("FontUnderline", false);
-  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
-  mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
-  ApplyMousePointer(*this, mousePointer_, mouseIcon_);
+  look_.Font.Bold = bag.ReadBool("FontBold", false);
+  look_.Font.Italic = bag.ReadBool("FontItalic", false);
+  look_.Font.Name = bag.ReadString("FontName", d.Name);
+  look_.Font.Size = bag.ReadDouble("FontSize", d.Size);
+  look_.Font.Strikethrough = bag.ReadBool("FontStrikethru", false);
+  look_.Font.Underline = bag.ReadBool("FontUnderline", false);
+  look_.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
+  look_.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
+  ApplyMousePointer(*this, look_.MousePointer, look_.MouseIcon);
   const ProgressDisplayState s;
   state_.Border = bag.ReadBool("Border", s.Border);
   auto text = [&](const char* key, const std::string& def) {

@@ -50,23 +50,23 @@ class ProgressDisplay : public ControlFrame {
   void SetDisplayValues(bool value);
   bool DisplayButton() const { return state_.DisplayButton; }
   void SetDisplayButton(bool value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return look_.Font.Bold; }
   void SetFontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return look_.Font.Italic; }
   void SetFontItalic(bool value);
-  QString FontName() const { return font_.Name; }
+  QString FontName() const { return look_.Font.Name; }
   void SetFontName(const QString& value);
-  float FontSize() const { return static_cast<float>(font_.Size); }
+  float FontSize() const { return static_cast<float>(look_.Font.Size); }
   void SetFontSize(float value);
-  bool FontStrikethru() const { return font_.Strikethrough; }
+  bool FontStrikethru() const { return look_.Font.Strikethrough; }
   void SetFontStrikethru(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return look_.Font.Underline; }
   void SetFontUnderline(bool value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
 
   // --- The cancel request ---
@@ -107,21 +107,17 @@ class ProgressDisplay : public ControlFrame {
   template <class T, class U>
   void Set(T& field, const U& value, const char* name, std::vector<Errors::Arg> args);
   void SetFormat(FormatInfoType& format, const QString& value, const char* name);
-  template <class T>
-  void SetFontPart(T& field, T value, const char* name);
   bool InsideButton(double x, double y) const;
   void RaiseButtonClick();
 
   ProgressDisplayState state_;
   ProgressLayout layout_;
-  platform::FontSpec font_;
-  std::shared_ptr<QImage> mouseIcon_;
-  int16_t mousePointer_ = 0;
+  Appearance look_;  // font and mouse pointer
   bool buttonTracking_ = false;
   bool buttonPressed_ = false;
   bool pressInside_ = false;
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
-  mutable TextMeasure measure_;
+  TextMeasure measure_;
 };
 
 }  // namespace WidgetPack

@@ -53,7 +53,8 @@ void Slider::SetEnabled(bool value) {
 }
 
 void Slider::SetFont(const platform::FontSpec& value) {
-  Trapped("Font", {Arg::Type("Font")}, [&] { ApplyProperty(font_, value, "Font", Pass::Layout); });
+  Trapped("Font", {Arg::Type("Font")},
+          [&] { SetAppearance(look_, &Appearance::Font, value, "Font", Pass::Layout, Compare::Always); });
 }
 
 void Slider::SetLargeChange(double value) {
@@ -178,22 +179,17 @@ void Slider::SetValue(double value) {
 }
 
 void Slider::SetMousePointer(int16_t value) {
-  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-  });
+  // Passed through to the surface, unreported (the pointer is not saved).
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] { SetMousePointerOf(look_, value, nullptr); });
 }
 
 void Slider::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value), nullptr); });
 }
 
 // ---- Layout and drawing ---------------------------------------------------------
 
-platform::FontSpec Slider::MeasureFont() const { return SliderLabelFont(font_, 0); }
+platform::FontSpec Slider::MeasureFont() const { return SliderLabelFont(look_.Font, 0); }
 
 void Slider::LayoutControl() {
   const platform::FontSpec font = MeasureFont();
@@ -212,7 +208,7 @@ SliderPlacement Slider::Placement() const {
 
 void Slider::PaintControl(platform::DeviceContext& dc) const {
   const SliderPlacement p = Placement();
-  PaintSliderFace(dc, state_, p, font_, HasFocus(), width(), height());
+  PaintSliderFace(dc, state_, p, look_.Font, HasFocus(), width(), height());
   PaintSliderTrack(dc, state_, p, state_.Value);
 }
 
@@ -357,7 +353,7 @@ void Slider::InitControlProperties() {
 void Slider::WriteControlProperties(platform::PropertyBag& bag) const {
   const SliderState d;
   bag.WriteBool("Enabled", state_.Enabled, true);
-  bag.WriteString("Font", font_.ToText(), platform::FontSpec().ToText());
+  bag.WriteString("Font", look_.Font.ToText(), platform::FontSpec().ToText());
   bag.WriteDouble("LargeChange", state_.LargeChange, d.LargeChange);
   bag.WriteDouble("SmallChange", state_.SmallChange, d.SmallChange);
   bag.WriteDouble("MaxValue", state_.MaxValue, d.MaxValue);

@@ -26,7 +26,7 @@ class Slider : public ControlFrame {
 
   bool Enabled() const { return state_.Enabled; }
   void SetEnabled(bool value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
   double LargeChange() const { return state_.LargeChange; }
   void SetLargeChange(double value);
@@ -59,9 +59,9 @@ class Slider : public ControlFrame {
   void SetReverseOrder(bool value);
   double Value() const { return state_.Value; }
   void SetValue(double value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
 
   // One key (Windows key codes) and one auto-repeat step, as the input handling calls them.
@@ -101,7 +101,7 @@ class Slider : public ControlFrame {
   platform::FontSpec MeasureFont() const;
 
   SliderState state_;
-  platform::FontSpec font_;
+  Appearance look_;  // font and mouse pointer
   int32_t sliderLength_ = 0;
   int32_t maxLabelWidth_ = 0;
   int32_t maxLabelHeight_ = 0;
@@ -109,9 +109,7 @@ class Slider : public ControlFrame {
   double pageTarget_ = 0;
   platform::Timer timer_;
   platform::KeyboardHook hook_;
-  int16_t mousePointer_ = 0;
-  std::shared_ptr<QImage> mouseIcon_;
-  mutable TextMeasure measure_;
+  TextMeasure measure_;
 };
 
 }  // namespace WidgetPack

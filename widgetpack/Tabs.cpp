@@ -83,7 +83,8 @@ void Tabs::SetTabAlignment(int32_t value) {
           [&] { SetProperty(tabAlignment_, value, "TabAlignment", Pass::Draw); });
 }
 void Tabs::SetForeColor(ColorValue value) {
-  Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] { SetProperty(foreColor_, value, "ForeColor", Pass::Draw); });
+  Trapped("ForeColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::ForeColor, value, "ForeColor", Pass::Draw); });
 }
 void Tabs::SetForeColorSelected(ColorValue value) {
   Trapped("ForeColorSelected", {Arg::Type("OLE_COLOR")},
@@ -91,13 +92,12 @@ void Tabs::SetForeColorSelected(ColorValue value) {
 }
 void Tabs::SetBackColor(ColorValue value) {
   Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] {
-    if (backColor_ == value) return;
-    backColor_ = value;
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, platform::ToQColor(value));
-    setPalette(palette);
-    RequestDraw();
-    emit PropertyChanged(QStringLiteral("BackColor"));
+    SetAppearance(look_, &Appearance::BackColor, value, "BackColor", [&] {
+      QPalette palette = this->palette();
+      palette.setColor(QPalette::Window, platform::ToQColor(value));
+      setPalette(palette);
+      RequestDraw();
+    });
   });
 }
 
@@ -109,27 +109,19 @@ void Tabs::SetEnabled(bool value) {
 }
 
 void Tabs::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    ApplyMousePointer(*this, static_cast<int16_t>(mousePointer_), mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 
 void Tabs::SetMousePointer(int32_t value) {
   Trapped("MousePointer", {Arg(value)}, [&] {
     if (value < -32768 || value > 32767) throw Errors::RuntimeError(Errors::Overflow);
-    mousePointer_ = value;
-    ApplyMousePointer(*this, static_cast<int16_t>(value), mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    SetMousePointerOf(look_, value);
   });
 }
 
 void Tabs::SetFont(const platform::FontSpec& value) {
   Trapped("Font", {Arg::Type("Font")}, [&] {
-    font_ = value;
-    RequestLayout();
-    emit PropertyChanged(QStringLiteral("Font"));
+    SetAppearance(look_, &Appearance::Font, value, "Font", [&] { RequestLayout(); }, Compare::Always);
   });
 }
 void Tabs::SetFontSelected(const platform::FontSpec& value) {
@@ -141,42 +133,35 @@ void Tabs::SetFontSelected(const platform::FontSpec& value) {
 }
 
 template <class T>
-void Tabs::SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, T value, const char* name) {
-  Trapped(name, {Arg(value)}, [&] {
-    if (font.*part == value) return;
-    font.*part = value;
-    RequestLayout();
-    emit PropertyChanged(QString::fromLatin1(name));
-  });
+void Tabs::SetTabFontPart(platform::FontSpec& font, T platform::FontSpec::*part, T value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(font, part, value, name, [&] { RequestLayout(); }); });
 }
-void Tabs::SetFontBold(bool value) { SetFontPart(font_, &platform::FontSpec::Bold, value, "FontBold"); }
-void Tabs::SetFontItalic(bool value) { SetFontPart(font_, &platform::FontSpec::Italic, value, "FontItalic"); }
-void Tabs::SetFontSize(float value) { SetFontPart(font_, &platform::FontSpec::Size, double{value}, "FontSize"); }
+void Tabs::SetFontBold(bool value) { SetTabFontPart(look_.Font, &platform::FontSpec::Bold, value, "FontBold"); }
+void Tabs::SetFontItalic(bool value) { SetTabFontPart(look_.Font, &platform::FontSpec::Italic, value, "FontItalic"); }
+void Tabs::SetFontSize(float value) { SetTabFontPart(look_.Font, &platform::FontSpec::Size, double{value}, "FontSize"); }
 void Tabs::SetFontStrikethrough(bool value) {
-  SetFontPart(font_, &platform::FontSpec::Strikethrough, value, "FontStrikethrough");
+  SetTabFontPart(look_.Font, &platform::FontSpec::Strikethrough, value, "FontStrikethrough");
 }
-void Tabs::SetFontUnderline(bool value) { SetFontPart(font_, &platform::FontSpec::Underline, value, "FontUnderline"); }
+void Tabs::SetFontUnderline(bool value) { SetTabFontPart(look_.Font, &platform::FontSpec::Underline, value, "FontUnderline"); }
 void Tabs::SetFontBoldSelected(bool value) {
-  SetFontPart(fontSelected_, &platform::FontSpec::Bold, value, "FontBoldSelected");
+  SetTabFontPart(fontSelected_, &platform::FontSpec::Bold, value, "FontBoldSelected");
 }
 void Tabs::SetFontItalicSelected(bool value) {
-  SetFontPart(fontSelected_, &platform::FontSpec::Italic, value, "FontItalicSelected");
+  SetTabFontPart(fontSelected_, &platform::FontSpec::Italic, value, "FontItalicSelected");
 }
 void Tabs::SetFontSizeSelected(float value) {
-  SetFontPart(fontSelected_, &platform::FontSpec::Size, double{value}, "FontSizeSelected");
+  SetTabFontPart(fontSelected_, &platform::FontSpec::Size, double{value}, "FontSizeSelected");
 }
 void Tabs::SetFontStrikethroughSelected(bool value) {
-  SetFontPart(fontSelected_, &platform::FontSpec::Strikethrough, value, "FontStrikethroughSelected");
+  SetTabFontPart(fontSelected_, &platform::FontSpec::Strikethrough, value, "FontStrikethroughSelected");
 }
 void Tabs::SetFontUnderlineSelected(bool value) {
-  SetFontPart(fontSelected_, &platform::FontSpec::Underline, value, "FontUnderlineSelected");
+  SetTabFontPart(fontSelected_, &platform::FontSpec::Underline, value, "FontUnderlineSelected");
 }
 // The face name is set without comparing.
 void Tabs::SetFontName(const QString& value) {
   Trapped("FontName", {Arg(value.toStdString())}, [&] {
-    font_.Name = value;
-    RequestLayout();
-    emit PropertyChanged(QStringLiteral("FontName"));
+    SetFontPart(look_, &platform::FontSpec::Name, value, "FontName", [&] { RequestLayout(); }, Compare::Always);
   });
 }
 void Tabs::SetFontNameSelected(const QString& value) {
@@ -258,10 +243,12 @@ void Tabs::SetSelectedPicture(std::shared_ptr<QPixmap> value) {
 
 int32_t Tabs::ScaleTop() const { return RoundEven(pageTop_ * platform::TwipsPerPixelY()); }
 int32_t Tabs::RowTop(int32_t row) const {
-  return row >= 1 && row <= static_cast<int32_t>(rowTop_.size()) ? rowTop_[row - 1] : 0;
+  const std::vector<int32_t> tops = DrawPlan().RowTop;
+  return row >= 1 && row <= static_cast<int32_t>(tops.size()) ? tops[row - 1] : 0;
 }
 int32_t Tabs::RowBottom(int32_t row) const {
-  return row >= 1 && row <= static_cast<int32_t>(rowBottom_.size()) ? rowBottom_[row - 1] : 0;
+  const std::vector<int32_t> bottoms = DrawPlan().RowBottom;
+  return row >= 1 && row <= static_cast<int32_t>(bottoms.size()) ? bottoms[row - 1] : 0;
 }
 
 void Tabs::SettingValues(bool Setting) {
@@ -331,9 +318,10 @@ void Tabs::mousePressEvent(QMouseEvent* event) {
   const double x = event->position().x(), y = event->position().y();
   Trapped("UserControl_MouseDown", {Arg(button), Arg(ShiftCode(event->modifiers())), Arg(x), Arg(y)}, [&] {
     if (button != 1) return;
+    const TabDrawOrder plan = DrawPlan();
     int32_t row = 0;
-    for (int32_t r = 1; r <= static_cast<int32_t>(rowTop_.size()) && row == 0; ++r)
-      if (rowTop_[r - 1] <= y && y <= rowBottom_[r - 1]) row = r;
+    for (int32_t r = 1; r <= static_cast<int32_t>(plan.RowTop.size()) && row == 0; ++r)
+      if (plan.RowTop[r - 1] <= y && y <= plan.RowBottom[r - 1]) row = r;
     if (row == 0) return;
     int32_t hit = 0;
     for (int32_t t = 1; t <= NumberTabs() && hit == 0; ++t)
@@ -539,7 +527,7 @@ void Tabs::LayoutControl() {
     m.WidthTwips = tab->Width();
     if (tabsAutoSize_) {
       const QString caption = QString::fromStdString(tab->Caption());
-      m.CaptionWidth = measure_.Width(font_, caption);
+      m.CaptionWidth = measure_.Width(look_.Font, caption);
       m.CaptionWidthSelected = measure_.Width(fontSelected_, caption);
     }
     if (tab->Picture()) m.PictureWidth = RoundEven(tab->Picture()->deviceIndependentSize().width());
@@ -566,8 +554,6 @@ void Tabs::LayoutControl() {
   }
   numberRows_ = rows.NumberRows;
   pageTop_ = rows.PageTop;
-  rowTop_.assign(static_cast<size_t>(numberRows_), 0);
-  rowBottom_.assign(static_cast<size_t>(numberRows_), 0);
   if (Sized() && AllowRefresh() && !settingValues_) PlaceControls();
 }
 
@@ -584,32 +570,40 @@ void Tabs::PaintControl(platform::DeviceContext& dc) const {
   in.RowHeight = IntDivide(tabHeight_, TwipsPerPixelY());
   in.TabTaper = tabTaper_;
   in.TabAlignment = tabAlignment_;
-  in.BackColor = backColor_;
+  in.BackColor = look_.BackColor;
   in.BackColorBehind = backColorBehind_;
   in.BehindFunction = behindFunction_;
-  in.Font = font_;
+  in.Font = look_.Font;
   in.FontSelected = fontSelected_;
-  in.ForeColor = foreColor_;
+  in.ForeColor = look_.ForeColor;
   in.ForeColorSelected = foreColorSelected_;
   in.HasFocus = HasFocus();
   in.Width = width();
   in.Height = height();
   // The page is the surface in the back colour.
-  dc.FillRect({0, 0, width(), height()}, {FillStyleEnum::Solid, backColor_});
-  const TabDrawOrder order = PaintTabs(dc, in);
-  rowTop_ = order.RowTop;
-  rowBottom_ = order.RowBottom;
+  dc.FillRect({0, 0, width(), height()}, {FillStyleEnum::Solid, look_.BackColor});
+  PaintTabs(dc, in, DrawPlan());
+}
+
+TabDrawOrder Tabs::DrawPlan() const {
+  std::vector<TabPlace> places;
+  std::vector<bool> display;
+  for (const auto& tab : tabs_) {
+    places.push_back({tab->MinWidth(), tab->Left(), tab->Right(), tab->Row()});
+    display.push_back(tab->Display());
+  }
+  return PlanTabDrawing(places, display, numberRows_, currentTab_, tabTaper_, IntDivide(tabHeight_, TwipsPerPixelY()));
 }
 
 // ---- Persistence ------------------------------------------------------------------
 
 void Tabs::InitControlProperties() {
-  font_ = fontSelected_ = StartFont();
-  backColorBehind_ = backColor_ = ButtonFaceColor;
+  look_.Font = fontSelected_ = StartFont();
+  backColorBehind_ = look_.BackColor = ButtonFaceColor;
   behindFunction_ = ActualColor;
   QWidget::setEnabled(true);
-  foreColor_ = foreColorSelected_ = ButtonTextColor;
-  mousePointer_ = 0;
+  look_.ForeColor = foreColorSelected_ = ButtonTextColor;
+  look_.MousePointer = 0;
   tabTaper_ = 4;
   tabHeight_ = 285;
   tabAlignment_ = 6;
@@ -630,7 +624,7 @@ void Tabs::WriteControlProperties(platform::PropertyBag& bag) const {
   const platform::FontSpec start = StartFont();
   bag.WriteColor("BackColorBehind", backColorBehind_, ButtonFaceColor);
   bag.WriteLong("BehindFunction", behindFunction_, ActualColor);
-  bag.WriteColor("BackColor", backColor_, ButtonFaceColor);
+  bag.WriteColor("BackColor", look_.BackColor, ButtonFaceColor);
   bag.WriteBool("Enabled", isEnabled(), true);
   auto font = [&](const platform::FontSpec& f, const QString& suffix) {
     bag.WriteBool("FontBold" + suffix, f.Bold, false);
@@ -640,12 +634,12 @@ void Tabs::WriteControlProperties(platform::PropertyBag& bag) const {
     bag.WriteBool("FontStrikethrough" + suffix, f.Strikethrough, false);
     bag.WriteBool("FontUnderline" + suffix, f.Underline, false);
   };
-  font(font_, QString());
+  font(look_.Font, QString());
   font(fontSelected_, QStringLiteral("Selected"));
-  bag.WriteColor("ForeColor", foreColor_, ButtonTextColor);
+  bag.WriteColor("ForeColor", look_.ForeColor, ButtonTextColor);
   bag.WriteColor("ForeColorSelected", foreColorSelected_, ButtonTextColor);
-  bag.WriteString("MouseIcon", PictureToText(mouseIcon_), {});
-  bag.WriteLong("MousePointer", mousePointer_, 0);
+  bag.WriteString("MouseIcon", PictureToText(look_.MouseIcon), {});
+  bag.WriteLong("MousePointer", look_.MousePointer, 0);
   bag.WriteLong("TabHeight", tabHeight_, 285);
   bag.WriteLong("TabTaper", tabTaper_, 4);
   bag.WriteString("SelectedPicture", selectedPicture_ ? PictureToText(std::make_shared<QImage>(selectedPicture_->toImage())) : QString(), {});
@@ -692,7 +686,7 @@ std::shared_ptr<QPixmap> PixmapFromText(const QString& text) {
 
 void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   const platform::FontSpec start = StartFont();
-  font_ = fontSelected_ = platform::FontSpec();
+  look_.Font = fontSelected_ = platform::FontSpec();
   backColorBehind_ = bag.ReadColor("BackColorBehind", ButtonFaceColor);
   behindFunction_ = static_cast<ColorFunctionEnum>(bag.ReadLong("BehindFunction", ActualColor));
   SetBackColor(bag.ReadColor("BackColor", ButtonFaceColor));
@@ -709,11 +703,11 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   SetFontSizeSelected(static_cast<float>(bag.ReadDouble("FontSizeSelected", start.Size)));
   SetFontStrikethroughSelected(bag.ReadBool("FontStrikethroughSelected", false));
   SetFontUnderlineSelected(bag.ReadBool("FontUnderlineSelected", false));
-  foreColor_ = bag.ReadColor("ForeColor", ButtonTextColor);
+  look_.ForeColor = bag.ReadColor("ForeColor", ButtonTextColor);
   foreColorSelected_ = bag.ReadColor("ForeColorSelected", ButtonTextColor);
-  mouseIcon_ = PictureFromText(bag.ReadData("MouseIcon", {}));
-  mousePointer_ = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
-  ApplyMousePointer(*this, static_cast<int16_t>(mousePointer_), mouseIcon_);
+  look_.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
+  look_.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
+  ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon);
   tabHeight_ = bag.ReadLong("TabHeight", 285);
   tabTaper_ = bag.ReadLong("TabTaper", 4);
   selectedPicture_ = PixmapFromText(bag.ReadData("SelectedPicture", {}));

@@ -49,27 +49,27 @@ class Tabs : public ControlFrame {
   void SetTabsSameSize(bool value);
   int32_t TabAlignment() const { return tabAlignment_; }  // HorizontalAlignEnum
   void SetTabAlignment(int32_t value);
-  ColorValue BackColor() const { return backColor_; }
+  ColorValue BackColor() const { return look_.BackColor; }
   void SetBackColor(ColorValue value);
   int32_t CurrentTab() const { return currentTab_; }
   void SetCurrentTab(int32_t value);
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool value);
-  platform::FontSpec Font() const { return font_; }
+  platform::FontSpec Font() const { return look_.Font; }
   void SetFont(const platform::FontSpec& value);
-  bool FontBold() const { return font_.Bold; }
+  bool FontBold() const { return look_.Font.Bold; }
   void SetFontBold(bool value);
-  bool FontItalic() const { return font_.Italic; }
+  bool FontItalic() const { return look_.Font.Italic; }
   void SetFontItalic(bool value);
-  QString FontName() const { return font_.Name; }
+  QString FontName() const { return look_.Font.Name; }
   void SetFontName(const QString& value);
-  float FontSize() const { return static_cast<float>(font_.Size); }
+  float FontSize() const { return static_cast<float>(look_.Font.Size); }
   void SetFontSize(float value);
-  bool FontStrikethrough() const { return font_.Strikethrough; }
+  bool FontStrikethrough() const { return look_.Font.Strikethrough; }
   void SetFontStrikethrough(bool value);
-  bool FontUnderline() const { return font_.Underline; }
+  bool FontUnderline() const { return look_.Font.Underline; }
   void SetFontUnderline(bool value);
-  ColorValue ForeColor() const { return foreColor_; }
+  ColorValue ForeColor() const { return look_.ForeColor; }
   void SetForeColor(ColorValue value);
   platform::FontSpec FontSelected() const { return fontSelected_; }
   void SetFontSelected(const platform::FontSpec& value);
@@ -87,9 +87,9 @@ class Tabs : public ControlFrame {
   void SetFontUnderlineSelected(bool value);
   ColorValue ForeColorSelected() const { return foreColorSelected_; }
   void SetForeColorSelected(ColorValue value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
-  int32_t MousePointer() const { return mousePointer_; }
+  int32_t MousePointer() const { return look_.MousePointer; }
   void SetMousePointer(int32_t value);  // outside 16 bits: the overflow error
   int32_t NumberTabs() const { return static_cast<int32_t>(tabs_.size()); }
   void SetNumberTabs(int32_t value);
@@ -138,6 +138,10 @@ class Tabs : public ControlFrame {
  protected:
   void PaintControl(platform::DeviceContext& dc) const override;
   void LayoutControl() override;
+  // Where each row goes as the strip is drawn now (the selected tab's row next to
+  // the page): worked out from the rows and the selection, for the drawing and
+  // for the mouse alike, so the two always agree.
+  TabDrawOrder DrawPlan() const;
   bool DrawsFocus() const override { return true; }
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
@@ -151,7 +155,7 @@ class Tabs : public ControlFrame {
   template <class T, class U>
   void SetLaidOut(T& field, const U& value, const char* name);
   template <class T>
-  void SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, T value, const char* name);
+  void SetTabFontPart(platform::FontSpec& font, T platform::FontSpec::*part, T value, const char* name);
   template <class F>
   void SetTabField(int32_t Index, const char* name, F&& write);
   void ShowTabControls();
@@ -177,13 +181,10 @@ class Tabs : public ControlFrame {
   bool tabsAutoSize_ = false;
   bool tabsSameSize_ = false;
   int32_t tabAlignment_ = 6;
-  ColorValue backColor_ = ButtonFaceColor;
+  Appearance look_;  // font, fore and back colours, mouse pointer
   int32_t currentTab_ = 1;
-  platform::FontSpec font_, fontSelected_;
-  ColorValue foreColor_ = ButtonTextColor;
+  platform::FontSpec fontSelected_;
   ColorValue foreColorSelected_ = ButtonTextColor;
-  std::shared_ptr<QImage> mouseIcon_;
-  int32_t mousePointer_ = 0;
   std::vector<std::shared_ptr<Tab>> tabs_;
   int32_t tabHeight_ = 285;
   int32_t tabTaper_ = 4;
@@ -195,8 +196,7 @@ class Tabs : public ControlFrame {
   bool layoutAsked_ = false;    // a layout asked for while suspended
   bool placing_ = false;        // PositionControls is running
   bool userMode_ = true;
-  mutable std::vector<int32_t> rowTop_, rowBottom_;
-  mutable TextMeasure measure_;
+  TextMeasure measure_;
 };
 
 }  // namespace WidgetPack

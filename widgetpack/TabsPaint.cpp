@@ -47,10 +47,8 @@ void Caption(DeviceContext& dc, const TabsPaintInput& in, int32_t tab, int32_t t
 }
 }  // namespace
 
-TabDrawOrder PaintTabs(DeviceContext& dc, const TabsPaintInput& in) {
+void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& order) {
   const int32_t n = static_cast<int32_t>(in.Tabs.size());
-  const TabDrawOrder order = PlanTabDrawing(in.Tabs, in.Display, in.NumberRows, in.CurrentTab, in.TabTaper,
-                                            in.RowHeight);
   const ColorValue back = platform::ResolveColor(in.BackColor);
   const ColorValue behind = ColorBehind(back, platform::ResolveColor(in.BackColorBehind), in.BehindFunction);
   const int32_t W = in.Width, Hc = in.Height, P = in.PageTop, t = in.TabTaper;
@@ -111,7 +109,6 @@ TabDrawOrder PaintTabs(DeviceContext& dc, const TabsPaintInput& in) {
   }
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
-  return order;
 }
 
 }  // namespace WidgetPack

@@ -34,7 +34,7 @@ struct TabsPaintInput {
   int32_t Height = 0;
 };
 
-// Paints the strip; returns where each row was drawn (for the mouse).
-TabDrawOrder PaintTabs(platform::DeviceContext& dc, const TabsPaintInput& input);
+// Paints the strip with its rows where `plan` puts them (PlanTabDrawing of the same input).
+void PaintTabs(platform::DeviceContext& dc, const TabsPaintInput& input, const TabDrawOrder& plan);
 
 }  // namespace WidgetPack

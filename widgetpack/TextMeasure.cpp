@@ -10,12 +10,12 @@ TextMeasure::TextMeasure() : image_(platform::MakeSurface(QSize(4, 4), 1)) {
   dc_ = std::make_unique<platform::DeviceContext>(image_);
 }
 
-QSize TextMeasure::Extent(const platform::FontSpec& font, const QString& text) {
+QSize TextMeasure::Extent(const platform::FontSpec& font, const QString& text) const {
   dc_->SelectFont(font);
   return dc_->TextExtent(text);
 }
 
-int32_t TextMeasure::InkTop(const platform::FontSpec& font, const QString& text) {
+int32_t TextMeasure::InkTop(const platform::FontSpec& font, const QString& text) const {
   dc_->SelectFont(font);
   const QFontMetrics metrics(dc_->CurrentQFont());
   return metrics.ascent() + metrics.tightBoundingRect(text).top();

@@ -16,10 +16,12 @@ class TextMeasure {
  public:
   TextMeasure();
   // Width and height of `text` (unrotated) in `font`, in pixels.
-  QSize Extent(const platform::FontSpec& font, const QString& text);
-  int32_t Width(const platform::FontSpec& font, const QString& text) { return Extent(font, text).width(); }
+  // Measuring selects the font into a scratch device context of its own, so it
+  // changes nothing a drawing or a layout reads.
+  QSize Extent(const platform::FontSpec& font, const QString& text) const;
+  int32_t Width(const platform::FontSpec& font, const QString& text) const { return Extent(font, text).width(); }
   // Rows from the top of the cell of `text` drawn in `font` to its first row of ink.
-  int32_t InkTop(const platform::FontSpec& font, const QString& text);
+  int32_t InkTop(const platform::FontSpec& font, const QString& text) const;
 
  private:
   QImage image_;

@@ -200,21 +200,11 @@ inline OutputRatio MeasureOutputRatio(const std::function<double()>& withOutputs
         return f;
       },
       rounds, warmups);
-  for (auto* list : {&withTimes, &withoutTimes, &secondRatios, &secondFloors, &works})
+  for (auto* list : {&withTimes, &withoutTimes})
     std::sort(list->begin(), list->end());
   result.WithMedian = Detail::Quantile(withTimes, 0.5);
   result.WithoutMedian = Detail::Quantile(withoutTimes, 0.5);
-  PairedRatio& r = result.Second;
-  r.pairs = static_cast<int>(secondRatios.size());
-  if (!secondRatios.empty()) {
-    r.median = Detail::Quantile(secondRatios, 0.5);
-    r.low = secondRatios.front();
-    r.high = secondRatios.back();
-    r.quartile1 = Detail::Quantile(secondRatios, 0.25);
-    r.quartile3 = Detail::Quantile(secondRatios, 0.75);
-    r.workMedian = Detail::Quantile(works, 0.5);
-    r.floorMedian = Detail::Quantile(secondFloors, 0.5);
-  }
+  result.Second = Summarize(secondRatios, works, secondFloors);
   return result;
 }
 

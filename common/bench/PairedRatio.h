@@ -57,6 +57,25 @@ inline double Quantile(const std::vector<double>& sorted, double q) {
 }
 }  // namespace Detail
 
+// The figures of a set of pair ratios, with the work and floor times they came
+// from (the lists are sorted here).
+inline PairedRatio Summarize(std::vector<double> ratios, std::vector<double> works, std::vector<double> floors) {
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(works.begin(), works.end());
+  std::sort(floors.begin(), floors.end());
+  PairedRatio r;
+  r.pairs = static_cast<int>(ratios.size());
+  if (ratios.empty()) return r;
+  r.median = Detail::Quantile(ratios, 0.5);
+  r.low = ratios.front();
+  r.high = ratios.back();
+  r.quartile1 = Detail::Quantile(ratios, 0.25);
+  r.quartile3 = Detail::Quantile(ratios, 0.75);
+  r.workMedian = Detail::Quantile(works, 0.5);
+  r.floorMedian = Detail::Quantile(floors, 0.5);
+  return r;
+}
+
 // Runs `warmups` unmeasured pairs, then `pairs` measured ones: work, floor,
 // work, floor, ... Each pair's ratio is work time / floor time. Here the work
 // and the floor time themselves: each call returns the processor seconds of
@@ -76,20 +95,7 @@ inline PairedRatio MeasureTimedPairs(const std::function<double()>& work, const 
     floors.push_back(f);
     if (f > 0) ratios.push_back(w / f);
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::sort(works.begin(), works.end());
-  std::sort(floors.begin(), floors.end());
-  PairedRatio r;
-  r.pairs = static_cast<int>(ratios.size());
-  if (ratios.empty()) return r;
-  r.median = Detail::Quantile(ratios, 0.5);
-  r.low = ratios.front();
-  r.high = ratios.back();
-  r.quartile1 = Detail::Quantile(ratios, 0.25);
-  r.quartile3 = Detail::Quantile(ratios, 0.75);
-  r.workMedian = Detail::Quantile(works, 0.5);
-  r.floorMedian = Detail::Quantile(floors, 0.5);
-  return r;
+  return Summarize(ratios, works, floors);
 }
 
 // MeasureTimedPairs where each call of `work` and `floor` counts whole.

@@ -61,6 +61,48 @@ TEST_F(NumberCellFastTest, RandomValuesMatchTheGeneralCell) {
   }
 }
 
+// The digit writer of the common cell, which writes the digits in place over
+// blanks: every count of whole digits and of decimals, every width that holds
+// the text (and the narrower ones), both signs.
+TEST_F(NumberCellFastTest, EveryDigitCountMatchesTheGeneralCell) {
+  std::mt19937_64 random(39);
+  for (int decimals = 0; decimals <= 10; ++decimals) {
+    for (int digits = 1; digits <= 16; ++digits) {
+      std::uniform_int_distribution<std::int64_t> units(digits == 1 ? 0 : static_cast<std::int64_t>(std::pow(10.0, digits - 1)),
+                                                        static_cast<std::int64_t>(std::pow(10.0, digits)) - 1);
+      for (int i = 0; i < 40; ++i) {
+        const std::int64_t count = i == 0 ? units.min() : i == 1 ? units.max() : units(random);
+        const double value = static_cast<double>(count) / std::pow(10.0, decimals);
+        for (int32_t width = 1; width <= 33; ++width) {
+          ExpectSame(value, decimals, width, true);
+          ExpectSame(-value, decimals, width, false);
+        }
+      }
+    }
+  }
+}
+
+// Many random values through the cell writer itself, against the general
+// cell, with the widths and decimals of the model tables.
+TEST_F(NumberCellFastTest, CellCharsMatchTheGeneralCellOnRandomValues) {
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-6, 9);
+  std::uniform_int_distribution<int> decimalCount(0, 9);
+  std::uniform_int_distribution<int> width(1, 32);
+  for (int i = 0; i < 1000000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    const int decimals = decimalCount(random);
+    const int cellWidth = width(random);
+    char room[Text::kNumberCellRoom];
+    const char* end = Text::NumberCellChars(room, value, decimals, cellWidth, true, '.');
+    if (!end) continue;  // the general route, checked above
+    const std::string expected = Text::NumberCell(value, decimals, cellWidth, true);
+    ASSERT_EQ(std::string(static_cast<const char*>(room), end), expected)
+        << "value " << Text::ShortestText(value) << " decimals " << decimals << " width " << cellWidth;
+  }
+}
+
 TEST_F(NumberCellFastTest, FollowsTheDecimalPointInForce) {
   for (const char* point : {".", ",", "\xC2\xB7", ""}) {
     LibraryContext context;

@@ -8,6 +8,8 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 
+using namespace PlotKit;
+
 namespace gallery {
 
 namespace {

@@ -30,6 +30,16 @@ const DocumentType* FindDocumentType(std::string_view word) {
   return nullptr;
 }
 
+const std::array<std::string_view, GroupTypeCount>& GroupTypes() {
+  static const std::array<std::string_view, GroupTypeCount> types{
+      "Field Project", "Field Manual Run", "Field Pond Input", "Pond Project", "Pond Manual Run", "Pond Pond Input"};
+  return types;
+}
+
+bool IsGroupType(std::string_view word) {
+  return std::find(GroupTypes().begin(), GroupTypes().end(), word) != GroupTypes().end();
+}
+
 ProgramState& Globals() {
   static ProgramState state;
   return state;

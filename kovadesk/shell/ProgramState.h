@@ -37,6 +37,15 @@ const std::array<DocumentType, DocumentTypeCount>& DocumentTypes();
 // The type of that word (exact comparison), or null.
 const DocumentType* FindDocumentType(std::string_view word);
 
+// The group types: each document lies in a folder of its own, named like it,
+// inside a location folder of a base directory of the type
+// (<location>/<name>/<name>.<extension>); every other type keeps its documents
+// directly in its base directories.
+inline constexpr int GroupTypeCount = 6;
+const std::array<std::string_view, GroupTypeCount>& GroupTypes();
+// Whether the word is one of them (exact comparison).
+bool IsGroupType(std::string_view word);
+
 struct ProgramState {
   // Event log settings.
   std::string ReportEMail, AppName, LogFile;

@@ -33,6 +33,8 @@
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/Slider.h"
 
+using namespace PlotKit;
+
 using namespace LoamView;
 using LoamViewTest::PanelTest;
 

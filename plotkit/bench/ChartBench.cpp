@@ -13,6 +13,8 @@
 #include "plotkit/render/SeriesGeometry.h"
 #include "plotkit/tests/DataFixtures.h"
 
+using namespace PlotKit;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -8,6 +8,8 @@
 #include "common/Text.h"
 #include "common/Unit.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -219,3 +221,5 @@ void Axis::SetAllowRedraw(bool value) {
   for (AxisListener* listener : listeners)
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->RefreshChart();
 }
+
+}  // namespace PlotKit

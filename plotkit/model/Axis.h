@@ -12,6 +12,8 @@
 #include "common/FormatInfo.h"
 #include "plotkit/PlotKitTypes.h"
 
+namespace PlotKit {
+
 class AxisListener {
  public:
   virtual ~AxisListener() = default;
@@ -195,3 +197,5 @@ double DateGroupEnd(double v, const FormatInfoType& format);
 // A date moved on by `count` periods of the format's unit (days, months or years).
 double AddDatePeriods(double date, const FormatInfoType& format, int32_t count);
 }  // namespace AxisMath
+
+}  // namespace PlotKit

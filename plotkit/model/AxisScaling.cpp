@@ -5,6 +5,8 @@
 #include "common/Text.h"
 #include "plotkit/model/Axis.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -26,9 +28,17 @@ double Axis::SetMajorDivisionAuto(int32_t maxDivisions) {
       return majorDivision_;
     }
     double r;
+    // A date axis without date groups starts at its first date, not at 0 (day 0
+    // lies a century back): its division is measured over the span it shows, so
+    // a year of dates gets steps of weeks or months and labels inside the axis.
+    const bool dateSpan = IsDateFormat() && !stackData_;
     if (stackData_)
       r = std::abs(valueTotalMaximum_);
-    else if (autoScaleMax_ && autoScaleMin_) {
+    else if (dateSpan) {
+      const double low = autoScaleMin_ ? valueMinimum_ : scaleMinimum_;
+      const double high = autoScaleMax_ ? valueMaximum_ : scaleMaximum_;
+      r = std::abs(high - low);
+    } else if (autoScaleMax_ && autoScaleMin_) {
       if (valueMinimum_ >= 0) r = std::abs(valueMaximum_);
       else if (valueMaximum_ > 0) r = std::abs(valueMaximum_ - valueMinimum_);
       else r = std::abs(valueMinimum_);
@@ -133,3 +143,5 @@ void Axis::SetScale(double& max, double& min, double& majorDiv, int32_t& minorDi
                  max = SetScaleMax();
                });
 }
+
+}  // namespace PlotKit

@@ -3,6 +3,8 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -129,27 +131,27 @@ std::shared_ptr<Series> Chart::Series(int32_t index) const {
 
 std::shared_ptr<Series> Chart::AddSeries(const std::string& xDataField, const std::string& yDataField) {
   return Errors::Trap(PlotKitContext(), kClass, "AddSeries", {Arg(xDataField), Arg(yDataField)}, [&] {
-    auto series = std::make_shared<::Series>();
+    auto series = std::make_shared<PlotKit::Series>();
     series->XDataField = xDataField;
     series->YDataField = yDataField;
     series->SeriesEvents = seriesEvents_;
     series_.push_back(series);
     RequestDataRefresh();
     return series;
-  }, std::shared_ptr<::Series>());
+  }, std::shared_ptr<PlotKit::Series>());
 }
 
 std::shared_ptr<Series> Chart::InsertSeries(int32_t beforeIndex, int32_t xDataField, int32_t yDataField) {
   return Errors::Trap(PlotKitContext(), kClass, "InsertSeries", {Arg(beforeIndex), Arg(xDataField), Arg(yDataField)}, [&] {
     int32_t count = NumberSeries() + 1;
     int32_t p = beforeIndex < 1 ? 1 : (beforeIndex > count ? count : beforeIndex);
-    auto series = std::make_shared<::Series>();
+    auto series = std::make_shared<PlotKit::Series>();
     series->XDataField = std::to_string(xDataField);
     series->YDataField = std::to_string(yDataField);
     series_.insert(series_.begin() + (p - 1), series);
     RequestDataRefresh();
     return series;
-  }, std::shared_ptr<::Series>());
+  }, std::shared_ptr<PlotKit::Series>());
 }
 
 void Chart::DeleteSeries(int32_t index) {
@@ -173,3 +175,5 @@ void Chart::SetAllowRedraw(bool value) {
     if (redrawPending_ && chartEvents_) chartEvents_->RefreshChart();
   });
 }
+
+}  // namespace PlotKit

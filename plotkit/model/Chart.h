@@ -17,6 +17,8 @@
 
 class RecordSet;
 
+namespace PlotKit {
+
 class Chart : private AxisListener {
  public:
   Chart();
@@ -49,14 +51,14 @@ class Chart : private AxisListener {
   int32_t RelativeWeight() const { return relativeWeight_; }
   void SetRelativeWeight(int32_t value);
   // Positions 1 to NumberSeries; any other index gives none.
-  std::shared_ptr<::Series> Series(int32_t index) const;
+  std::shared_ptr<PlotKit::Series> Series(int32_t index) const;
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& value);
 
-  std::shared_ptr<::Series> AddSeries(const std::string& xDataField = {}, const std::string& yDataField = {});
+  std::shared_ptr<PlotKit::Series> AddSeries(const std::string& xDataField = {}, const std::string& yDataField = {});
   void ClearSeries();
   void DeleteSeries(int32_t index);
-  std::shared_ptr<::Series> InsertSeries(int32_t beforeIndex, int32_t xDataField = 0, int32_t yDataField = 0);
+  std::shared_ptr<PlotKit::Series> InsertSeries(int32_t beforeIndex, int32_t xDataField = 0, int32_t yDataField = 0);
 
   bool AllowRedraw() const { return allowRedraw_; }
   void SetAllowRedraw(bool value);
@@ -80,7 +82,7 @@ class Chart : private AxisListener {
 
   // Listens to its series' relay through this small adapter.
   struct SeriesRelay : ChartEventListener {
-    ::Chart* owner = nullptr;
+    PlotKit::Chart* owner = nullptr;
     void RefreshChart() override;
   } seriesRelay_;
 
@@ -88,7 +90,7 @@ class Chart : private AxisListener {
   std::shared_ptr<Axis> axes_[3];
   std::shared_ptr<RecordSet> dataRecordSource_;
   std::shared_ptr<ChartEventPassing> seriesEvents_;
-  std::vector<std::shared_ptr<::Series>> series_;
+  std::vector<std::shared_ptr<PlotKit::Series>> series_;
   std::string title_, footnote_;
   std::vector<std::string> titleLines_, footnoteLines_;
   uint32_t plotBorderColor_ = 0;
@@ -104,3 +106,5 @@ namespace ChartText {
 // an empty text gives no line.
 std::vector<std::string> SplitLines(const std::string& text);
 }  // namespace ChartText
+
+}  // namespace PlotKit

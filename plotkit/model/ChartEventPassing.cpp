@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace PlotKit {
+
 void ChartEventPassing::AddListener(ChartEventListener* listener) {
   if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
 }
@@ -25,3 +27,5 @@ void ChartEventPassing::RefreshChart() {
 void ChartEventPassing::RefreshData(Chart& forChart) {
   Raise([&](ChartEventListener& l) { l.RefreshData(forChart); });
 }
+
+}  // namespace PlotKit

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace PlotKit {
+
 class Chart;
 
 class ChartEventListener {
@@ -33,3 +35,5 @@ class ChartEventPassing {
   void Raise(F&& call);
   std::vector<ChartEventListener*> listeners_;
 };
+
+}  // namespace PlotKit

@@ -3,6 +3,8 @@
 #include "common/Errors.h"
 #include "plotkit/model/ChartEventPassing.h"
 
+namespace PlotKit {
+
 void Series::SetMarker(uint32_t color, int32_t style, int32_t size) {
   MarkerColor = color;
   MarkerStyle = style;
@@ -32,3 +34,5 @@ void Series::SetDataRecordSource(std::shared_ptr<RecordSet> value) {
     if (SeriesEvents) SeriesEvents->RefreshChart();
   });
 }
+
+}  // namespace PlotKit

@@ -10,8 +10,11 @@
 
 #include "plotkit/PlotKitTypes.h"
 
-class ChartEventPassing;
 class RecordSet;
+
+namespace PlotKit {
+
+class ChartEventPassing;
 
 class Series {
  public:
@@ -72,3 +75,5 @@ class Series {
   std::shared_ptr<RecordSet> dataRecordSource_;
   double xAverage_ = 0, xMaximum_ = 0, xMinimum_ = 0, yAverage_ = 0, yMaximum_ = 0, yMinimum_ = 0;
 };
+
+}  // namespace PlotKit

@@ -8,6 +8,8 @@
 
 #include "plotkit/model/Axis.h"
 
+namespace PlotKit {
+
 namespace {
 QSpinBox* WholeBox(int minimum, int maximum, QWidget* parent) {
   auto* box = new QSpinBox(parent);
@@ -184,3 +186,5 @@ void AxisEditor::ShowAxis(Axis* axis) {
   }
   loaded_ = axis != nullptr;
 }
+
+}  // namespace PlotKit

@@ -12,6 +12,8 @@
 
 #include "plotkit/pages/PageWidgets.h"
 
+namespace PlotKit {
+
 class Axis;
 
 class AxisEditor : public QWidget {
@@ -39,3 +41,5 @@ class AxisEditor : public QWidget {
   QDoubleSpinBox *scaleMax_, *scaleMin_, *majorDivision_, *majorWidth_, *minorWidth_;
   ColorEntry *axisColor_, *majorColor_, *minorColor_;
 };
+
+}  // namespace PlotKit

@@ -2,6 +2,8 @@
 
 #include "plotkit/model/Chart.h"
 
+namespace PlotKit {
+
 namespace ChartCopy {
 
 void CopyAxis(const Axis& from, Axis& to) {
@@ -77,3 +79,5 @@ std::shared_ptr<Chart> CopyChart(const Chart& from) {
 }
 
 }  // namespace ChartCopy
+
+}  // namespace PlotKit

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace PlotKit {
+
 class Axis;
 class Chart;
 class Series;
@@ -27,3 +29,5 @@ std::shared_ptr<Chart> CopyChart(const Chart& from);
 void CopyChartInto(const Chart& from, Chart& to);
 
 }  // namespace ChartCopy
+
+}  // namespace PlotKit

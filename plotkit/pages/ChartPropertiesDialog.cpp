@@ -8,6 +8,8 @@
 #include "plotkit/pages/ChartPropertiesPage.h"
 #include "plotkit/pages/GlobalXAxisPage.h"
 
+namespace PlotKit {
+
 ChartPropertiesDialog::ChartPropertiesDialog(const std::vector<ChartDisplay*>& selection, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Chart Properties"));
@@ -39,3 +41,5 @@ void ChartPropertiesDialog::Apply() {
   if (globalX_->Changed()) globalX_->ApplyChanges();
   apply_->setEnabled(false);
 }
+
+}  // namespace PlotKit

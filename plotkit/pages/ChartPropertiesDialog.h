@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <vector>
 
+class QPushButton;
+
+namespace PlotKit {
+
 class ChartDisplay;
 class ChartPropertiesPage;
 class GlobalXAxisPage;
-class QPushButton;
 
 class ChartPropertiesDialog : public QDialog {
   Q_OBJECT
@@ -25,3 +28,5 @@ class ChartPropertiesDialog : public QDialog {
   GlobalXAxisPage* globalX_;
   QPushButton* apply_;
 };
+
+}  // namespace PlotKit

@@ -12,6 +12,8 @@
 #include "plotkit/pages/ChartCopy.h"
 #include "plotkit/render/ChartDisplay.h"
 
+namespace PlotKit {
+
 namespace {
 // The statistic lines in the order of the list; no choice edits the Y minimum.
 struct StatisticFields {
@@ -371,3 +373,5 @@ void ChartPropertiesPage::FillStatistic() {
   statisticWidth_->setValue(s ? s->*f.width : 0);
   loaded_ = was;
 }
+
+}  // namespace PlotKit

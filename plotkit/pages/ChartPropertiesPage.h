@@ -17,6 +17,8 @@
 
 #include "plotkit/pages/PageWidgets.h"
 
+namespace PlotKit {
+
 class AxisEditor;
 class Chart;
 class ChartDisplay;
@@ -85,3 +87,5 @@ class ChartPropertiesPage : public QWidget {
   QSpinBox* markerSize_;
   QDoubleSpinBox *lineWidth_, *barWidth_, *statisticWidth_;
 };
+
+}  // namespace PlotKit

@@ -7,6 +7,8 @@
 #include "plotkit/pages/ChartCopy.h"
 #include "plotkit/render/ChartDisplay.h"
 
+namespace PlotKit {
+
 GlobalXAxisPage::GlobalXAxisPage(QWidget* parent) : QWidget(parent), working_(std::make_shared<Axis>()) {
   setWindowTitle(QStringLiteral("Global X Axis"));
   auto* layout = new QVBoxLayout(this);
@@ -37,3 +39,5 @@ void GlobalXAxisPage::ApplyChanges() {
     control->SetAllowRedraw(true);
   }
 }
+
+}  // namespace PlotKit

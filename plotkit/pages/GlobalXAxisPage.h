@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace PlotKit {
+
 class Axis;
 class AxisEditor;
 class ChartDisplay;
@@ -32,3 +34,5 @@ class GlobalXAxisPage : public QWidget {
   AxisEditor* editor_;
   bool changed_ = false;
 };
+
+}  // namespace PlotKit

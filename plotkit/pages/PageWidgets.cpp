@@ -5,6 +5,8 @@
 
 #include "platform/SystemColors.h"
 
+namespace PlotKit {
+
 ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -77,3 +79,5 @@ QDoubleSpinBox* NumberBox(double minimum, double maximum, int decimals, QWidget*
   box->setDecimals(decimals);
   return box;
 }
+
+}  // namespace PlotKit

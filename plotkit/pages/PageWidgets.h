@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace PlotKit {
+
 // A colour value (system colours allowed) typed as a number or chosen in the colour dialog.
 class ColorEntry : public QWidget {
   Q_OBJECT
@@ -49,3 +51,5 @@ std::vector<std::pair<const char*, int32_t>> Markers();
 
 // A number box for doubles with `decimals` places and a lower limit.
 QDoubleSpinBox* NumberBox(double minimum, double maximum, int decimals, QWidget* parent);
+
+}  // namespace PlotKit

@@ -8,6 +8,8 @@
 #include "plotkit/model/Series.h"
 #include "tabula/RecordSet.h"
 
+namespace PlotKit {
+
 namespace ChartData {
 
 namespace {
@@ -303,3 +305,5 @@ SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series&
 }
 
 }  // namespace ChartData
+
+}  // namespace PlotKit

@@ -10,9 +10,12 @@
 
 #include "plotkit/PlotKitTypes.h"
 
+class RecordSet;
+
+namespace PlotKit {
+
 class Axis;
 class Chart;
-class RecordSet;
 class Series;
 
 namespace ChartData {
@@ -71,3 +74,5 @@ SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double
                       const std::vector<ValuePoint>& base);
 
 }  // namespace ChartData
+
+}  // namespace PlotKit

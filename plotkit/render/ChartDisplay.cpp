@@ -13,6 +13,8 @@
 #include "commongui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 namespace {
@@ -65,21 +67,21 @@ void ChartDisplay::RefreshChart() {
   });
 }
 
-void ChartDisplay::RefreshData(::Chart& forChart) {
+void ChartDisplay::RefreshData(PlotKit::Chart& forChart) {
   Trapped("RefreshData", {Arg::Type("Chart")}, [&] {
     if (Idle()) ProcessData(forChart);
     RefreshChart();
   });
 }
 
-void ChartDisplay::ProcessData(::Chart& forChart) {
+void ChartDisplay::ProcessData(PlotKit::Chart& forChart) {
   Trapped("ProcessData", {Arg::Type("Chart")}, [&] {
     Busy busy(processing_);
     ++processCount_;
     InvalidateLayout();
     Axis& g = *state_.GlobalXAxis;
     struct Release {
-      ::Chart& chart;
+      PlotKit::Chart& chart;
       Axis& global;
       ~Release() {
         chart.SetAllowRedraw(true);
@@ -104,7 +106,7 @@ void ChartDisplay::InitilizeCharts() {
     Axis& g = *state_.GlobalXAxis;
     g.SetAllowRedraw(false);
     ChartData::RecomputeGlobalX(g, {});
-    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    std::vector<std::shared_ptr<PlotKit::Chart>> charts = state_.Charts;
     for (const auto& chart : charts) ProcessData(*chart);
     g.SetAllowRedraw(true);
   });
@@ -124,7 +126,7 @@ void ChartDisplay::SizeCharts() {
 void ChartDisplay::SetAllowRedraw(bool value) {
   Trapped("AllowRedraw", {Arg(value)}, [&] {
     if (value == allowRedraw_) return;
-    std::vector<std::shared_ptr<::Chart>> charts = state_.Charts;
+    std::vector<std::shared_ptr<PlotKit::Chart>> charts = state_.Charts;
     for (const auto& chart : charts) chart->SetAllowRedraw(value);
     if (!charts.empty()) state_.GlobalXAxis->SetAllowRedraw(value);
     allowRedraw_ = value;
@@ -146,24 +148,39 @@ void ChartDisplay::DrawIfReady() {
   if (Ready()) DrawControl();
 }
 
-void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
-  DrawSurface(dc, width(), height());
+int32_t ChartDisplay::BorderInset() const {
+  return look_.BorderWidth > 0 && look_.BorderStyle != BorderStyleEnum::None ? look_.BorderWidth : 0;
 }
 
-void ChartDisplay::DrawSurface(platform::DeviceContext& dc, int32_t w, int32_t h) const {
+ChartLayout ChartDisplay::LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top,
+                                    int32_t height) {
   dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
-  bool border = borderWidth_ > 0 && borderStyle_ != BorderStyleEnum::None;
-  int32_t b = border ? borderWidth_ : 0;
-  const QSize room(w - 2 * b, h - 2 * b);
-  if (layoutStale_ || room != laidOutSize_) {
-    lastLayout_ = ChartRender::LayoutCharts(dc, state_, b, room.width(), b, room.height());
-    layoutStale_ = false;
-    laidOutSize_ = room;
-    ++layoutPasses_;
-  }
+  return ChartRender::LayoutCharts(dc, state_, left, width, top, height);
+}
+
+// The control's own layout, for its size: measured on a scratch surface at the
+// screen's measures (text is measured by font, not by surface), and kept until
+// the size or something it reads changes.
+void ChartDisplay::PrepareDrawing() {
+  const int32_t b = BorderInset();
+  const QSize room(width() - 2 * b, height() - 2 * b);
+  if (!layoutStale_ && room == laidOutSize_) return;
+  QImage scratch = platform::MakeSurface(QSize(1, 1), 1);
+  platform::DeviceContext dc(scratch);
+  dc.SetBkMode(platform::BackgroundMode::Transparent);
+  dc.SetMapMode(MappingModeEnum::Pixels);
+  lastLayout_ = LayOutFor(dc, b, room.width(), b, room.height());
+  layoutStale_ = false;
+  laidOutSize_ = room;
+  ++layoutPasses_;
+}
+
+void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
+  dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
   ChartRender::PaintCharts(dc, state_, lastLayout_);
-  if (border)
-    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, borderStyle_, PenLineStyleEnum::Solid, borderWidth_);
+  const int32_t w = width(), h = height();
+  if (BorderInset() > 0)
+    Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, look_.BorderStyle, PenLineStyleEnum::Solid, look_.BorderWidth);
 }
 
 QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
@@ -173,8 +190,8 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
     InvalidateLayout();
     platform::DeviceContext dc(image);
     dc.SetBkMode(platform::BackgroundMode::Transparent);
-    dc.SetLogicalDpi(state_.PixelsPerInchX, state_.PixelsPerInchY);
-    ChartRender::DrawCharts(dc, state_, 0, w, 0, h);
+    const ChartLayout layout = LayOutFor(dc, 0, w, 0, h);
+    ChartRender::PaintCharts(dc, state_, layout);
   });
   return image;
 }
@@ -189,7 +206,8 @@ void ChartDisplay::SetChartArrangement(ChartArrangementEnum value) {
           });
 }
 void ChartDisplay::SetBackColor(uint32_t value) {
-  Trapped("BackColor", {Arg::Type("OLE_COLOR")}, [&] { ApplyProperty(backColor_, value, "BackColor", Pass::Draw); });
+  Trapped("BackColor", {Arg::Type("OLE_COLOR")},
+          [&] { SetAppearance(look_, &Appearance::BackColor, value, "BackColor", Pass::Draw, Compare::Always); });
 }
 void ChartDisplay::SetBorderColor(uint32_t value) {
   Trapped("BorderColor", {Arg::Type("OLE_COLOR")},
@@ -199,13 +217,13 @@ void ChartDisplay::SetBorderStyle(BorderStyleEnum value) {
   Trapped("BorderStyle", {Arg::Type("BorderStyleEnum")},
           [&] {
             InvalidateLayout();
-            ApplyProperty(borderStyle_, value, "BorderStyle", Pass::Draw);
+            SetAppearance(look_, &Appearance::BorderStyle, value, "BorderStyle", Pass::Draw, Compare::Always);
           });
 }
 void ChartDisplay::SetBorderWidth(int32_t value) {
   Trapped("BorderWidth", {Arg(value)}, [&] {
     InvalidateLayout();
-    ApplyProperty(borderWidth_, value, "BorderWidth", Pass::Draw);
+    SetAppearance(look_, &Appearance::BorderWidth, value, "BorderWidth", Pass::Draw, Compare::Always);
   });
 }
 void ChartDisplay::SetTextColor(uint32_t value) {
@@ -239,18 +257,10 @@ void ChartDisplay::SetTitle(const QString& value) {
   });
 }
 void ChartDisplay::SetMousePointer(int16_t value) {
-  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    mousePointer_ = value;
-    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
-  });
+  Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] { SetMousePointerOf(look_, value); });
 }
 void ChartDisplay::SetMouseIcon(std::shared_ptr<QImage> value) {
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    mouseIcon_ = std::move(value);
-    WidgetPack::ApplyMousePointer(*this, mousePointer_, mouseIcon_);
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 QString ChartDisplay::ChartProperties() const {
   const_cast<ChartDisplay*>(this)->PropertyChanged(QStringLiteral("ChartProperties"));
@@ -290,29 +300,29 @@ void ChartDisplay::SetTitleFont(const QFont& font) { SetFont(state_.TitleFont, f
 
 // --- Charts ---
 
-std::shared_ptr<::Chart> ChartDisplay::Chart(int32_t index) const {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::Chart(int32_t index) const {
   if (index < 1 || index > NumberCharts()) return nullptr;
   return state_.Charts[static_cast<size_t>(index - 1)];
 }
 
 // A new chart changes the layout whether or not its title asks for a redraw.
-std::shared_ptr<::Chart> ChartDisplay::NewChart() {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::NewChart() {
   InvalidateLayout();
-  auto chart = std::make_shared<::Chart>();
+  auto chart = std::make_shared<PlotKit::Chart>();
   chart->SetChartEvents(chartEvents_);
   return chart;
 }
 
-std::shared_ptr<::Chart> ChartDisplay::AddChart(const QString& title) {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::AddChart(const QString& title) {
   return Trapped("AddChart", {Arg(title.toStdString())}, [&] {
     auto chart = NewChart();
     state_.Charts.push_back(chart);
     chart->SetTitle(title.toStdString());
     return chart;
-  }, std::shared_ptr<::Chart>());
+  }, std::shared_ptr<PlotKit::Chart>());
 }
 
-std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QString& title) {
+std::shared_ptr<PlotKit::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QString& title) {
   return Trapped("InsertChart", {Arg(beforeIndex), Arg(title.toStdString())}, [&] {
     int32_t count = NumberCharts() + 1;
     int32_t p = std::clamp(beforeIndex, 1, count);
@@ -320,7 +330,7 @@ std::shared_ptr<::Chart> ChartDisplay::InsertChart(int32_t beforeIndex, const QS
     state_.Charts.insert(state_.Charts.begin() + (p - 1), chart);
     chart->SetTitle(title.toStdString());
     return chart;
-  }, std::shared_ptr<::Chart>());
+  }, std::shared_ptr<PlotKit::Chart>());
 }
 
 void ChartDisplay::DeleteChartByNum(int32_t index) {
@@ -401,3 +411,5 @@ void ChartDisplay::keyReleaseEvent(QKeyEvent* event) {
   int16_t shift = WidgetPack::ShiftCode(event->modifiers());
   emit KeyUp(code, shift);
 }
+
+}  // namespace PlotKit

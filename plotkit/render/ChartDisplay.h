@@ -26,6 +26,8 @@
 class QPrinter;
 class RecordSet;
 
+namespace PlotKit {
+
 class ChartDisplay : public ControlFrame {
   Q_OBJECT
  public:
@@ -33,9 +35,9 @@ class ChartDisplay : public ControlFrame {
   ~ChartDisplay() override;
 
   // --- Data and redraw requests ---
-  void ProcessData(::Chart& forChart);
+  void ProcessData(PlotKit::Chart& forChart);
   void RefreshChart();
-  void RefreshData(::Chart& forChart);
+  void RefreshData(PlotKit::Chart& forChart);
   void InitilizeCharts();  // (sic) processes the data of all charts again
   void SizeCharts();       // screen resolution, font heights, spacing and margin
 
@@ -52,13 +54,13 @@ class ChartDisplay : public ControlFrame {
   void SetSeriesLabelFont(const QFont& font);
   QFont TitleFont() const { return ToFont(state_.TitleFont); }
   void SetTitleFont(const QFont& font);
-  uint32_t BackColor() const { return backColor_; }  // the surface's colour; the charts are drawn on white
+  uint32_t BackColor() const { return look_.BackColor; }  // the surface's colour; the charts are drawn on white
   void SetBackColor(uint32_t value);
   uint32_t BorderColor() const { return borderColor_; }
   void SetBorderColor(uint32_t value);
-  BorderStyleEnum BorderStyle() const { return borderStyle_; }
+  BorderStyleEnum BorderStyle() const { return look_.BorderStyle; }
   void SetBorderStyle(BorderStyleEnum value);
-  int32_t BorderWidth() const { return borderWidth_; }
+  int32_t BorderWidth() const { return look_.BorderWidth; }
   void SetBorderWidth(int32_t value);
   uint32_t TextColor() const { return state_.TextColor; }
   void SetTextColor(uint32_t value);
@@ -70,19 +72,19 @@ class ChartDisplay : public ControlFrame {
   void SetSeriesLabelPosition(SeriesLabelEnum value);
   QString Title() const { return QString::fromStdString(state_.Title); }
   void SetTitle(const QString& value);
-  int16_t MousePointer() const { return mousePointer_; }
+  int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
-  std::shared_ptr<QImage> MouseIcon() const { return mouseIcon_; }
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
   void SetMouseIcon(std::shared_ptr<QImage> value);
   // Named after the chart property page; holds nothing.
   QString ChartProperties() const;
   void SetChartProperties(const QString& value);
 
   // --- Charts ---
-  std::shared_ptr<::Chart> Chart(int32_t index) const;
+  std::shared_ptr<PlotKit::Chart> Chart(int32_t index) const;
   int32_t NumberCharts() const { return static_cast<int32_t>(state_.Charts.size()); }
-  std::shared_ptr<::Chart> AddChart(const QString& title = {});
-  std::shared_ptr<::Chart> InsertChart(int32_t beforeIndex, const QString& title = {});
+  std::shared_ptr<PlotKit::Chart> AddChart(const QString& title = {});
+  std::shared_ptr<PlotKit::Chart> InsertChart(int32_t beforeIndex, const QString& title = {});
   void DeleteChart(const QString& title);
   void DeleteChartByNum(int32_t index);
   void ClearCharts();
@@ -128,6 +130,7 @@ class ChartDisplay : public ControlFrame {
 
  protected:
   void PaintControl(platform::DeviceContext& dc) const override;
+  void PrepareDrawing() override;
   bool HasLayout() const override { return false; }
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
@@ -145,36 +148,40 @@ class ChartDisplay : public ControlFrame {
   struct Relay : ChartEventListener, AxisListener {
     ChartDisplay* owner = nullptr;
     void RefreshChart() override { owner->RefreshChart(); }
-    void RefreshData(::Chart& forChart) override { owner->RefreshData(forChart); }
+    void RefreshData(PlotKit::Chart& forChart) override { owner->RefreshData(forChart); }
   };
   static QFont ToFont(const FontRecord& record);
   void SetFont(FontRecord& record, const QFont& font, const char* name);
   void DrawIfReady();
   bool Idle() const { return Ready() && !processing_; }
-  std::shared_ptr<::Chart> NewChart();
-  void DrawSurface(platform::DeviceContext& dc, int32_t width, int32_t height) const;
+  std::shared_ptr<PlotKit::Chart> NewChart();
+  // The border's width when one is drawn, else 0.
+  int32_t BorderInset() const;
+  // The charts laid out for another surface (a page, a picture) at the state's
+  // measures: scales, label sizes, legends and plot areas, computed once for it.
+  ChartLayout LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top, int32_t height);
 
-  // The layout is computed again at the next drawing: called by every change of
-  // what it reads (charts, data, fonts, titles, legend, border), and by drawing
-  // elsewhere (printing, saving), which lays the charts out for another size and
-  // rescales their axes. A new size is noticed by the drawing itself.
+  // The layout is computed again before the next drawing: called by every change
+  // of what it reads (charts, data, fonts, titles, legend, border), and by laying
+  // out elsewhere (printing, saving), which rescales the axes for another size.
+  // A new size is noticed when the drawing is prepared.
   void InvalidateLayout() { layoutStale_ = true; }
 
-  mutable ChartDisplayState state_;
-  mutable ChartLayout lastLayout_;
-  mutable bool layoutStale_ = true;
-  mutable QSize laidOutSize_;
-  mutable int layoutPasses_ = 0;
+  ChartDisplayState state_;
+  ChartLayout lastLayout_;
+  bool layoutStale_ = true;
+  QSize laidOutSize_;
+  int layoutPasses_ = 0;
   std::shared_ptr<ChartEventPassing> chartEvents_;
   Relay relay_;
-  uint32_t backColor_ = 0x80000005u;
+  // The surface's back colour, a sunken border two pixels wide, the mouse
+  // pointer (the charts' fonts and text colour are the renderer's state).
+  Appearance look_{platform::FontSpec{}, 0x80000008u, 0x80000005u, BorderStyleEnum::Sunken, 2, 0, nullptr};
   uint32_t borderColor_ = 0x8000000Fu;
-  BorderStyleEnum borderStyle_ = BorderStyleEnum::Sunken;
-  int32_t borderWidth_ = 2;
-  int16_t mousePointer_ = 0;
-  std::shared_ptr<QImage> mouseIcon_;
   bool allowRedraw_ = true;
   bool initializePending_ = false;
   bool processing_ = false;
   int processCount_ = 0;
 };
+
+}  // namespace PlotKit

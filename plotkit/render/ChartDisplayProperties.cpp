@@ -6,6 +6,8 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/ControlSupport.h"
 
+namespace PlotKit {
+
 namespace {
 
 using platform::PropertyBag;
@@ -204,12 +206,12 @@ void ReadSeries(const BagReader& bag, Series& s, const QString& n) {
 
 void ChartDisplay::InitControlProperties() {
   InvalidateLayout();
-  backColor_ = 0x80000005u;
+  look_.BackColor = 0x80000005u;
   borderColor_ = 0x8000000Fu;
-  borderStyle_ = BorderStyleEnum::Sunken;
-  borderWidth_ = 2;
+  look_.BorderStyle = BorderStyleEnum::Sunken;
+  look_.BorderWidth = 2;
   state_.ChartArrangement = ChartArrangementEnum::None;
-  mousePointer_ = 0;
+  look_.MousePointer = 0;
   state_.TextColor = 0x80000012u;
   FontRecord font;
   font.FaceName = FontRecord::FaceField(QStringLiteral("MS Sans Serif"));
@@ -223,13 +225,13 @@ void ChartDisplay::InitControlProperties() {
 }
 
 void ChartDisplay::WriteControlProperties(PropertyBag& bag) const {
-  bag.WriteColor(QStringLiteral("BackColor"), backColor_, 0x80000005u);
+  bag.WriteColor(QStringLiteral("BackColor"), look_.BackColor, 0x80000005u);
   bag.WriteColor(QStringLiteral("BorderColor"), borderColor_, 0x8000000Fu);
-  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(borderStyle_), 2);
-  bag.WriteLong(QStringLiteral("BorderWidth"), borderWidth_, 2);
+  bag.WriteLong(QStringLiteral("BorderStyle"), static_cast<int32_t>(look_.BorderStyle), 2);
+  bag.WriteLong(QStringLiteral("BorderWidth"), look_.BorderWidth, 2);
   bag.WriteLong(QStringLiteral("ChartArrangement"), static_cast<int32_t>(state_.ChartArrangement), 0);
-  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(mouseIcon_), {});
-  bag.WriteLong(QStringLiteral("MousePointer"), mousePointer_, 0);
+  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
+  bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteColor(QStringLiteral("TextColor"), state_.TextColor, 0x80000012u);
   WriteFont(bag, QStringLiteral("Title"), state_.TitleFont);
   bag.WriteString(QStringLiteral("TitleText"), Str(state_.Title), {});
@@ -243,7 +245,7 @@ void ChartDisplay::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteLong(QStringLiteral("SeriesLabelPosition"), static_cast<int32_t>(state_.SeriesLabelPosition), 0);
   bag.WriteLong(QStringLiteral("NumCharts"), NumberCharts(), 0);
   for (int32_t c = 1; c <= NumberCharts(); ++c) {
-    const ::Chart& chart = *Chart(c);
+    const PlotKit::Chart& chart = *Chart(c);
     QString n = QString::number(c);
     bag.WriteString(K("Title", n), Str(chart.Title()), {});
     bag.WriteString(K("Footnote", n), Str(chart.Footnote()), {});
@@ -264,8 +266,8 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   BagReader bag(stored);
   SetBackColor(bag.Color(QStringLiteral("BackColor"), 0x80000005u));
   borderColor_ = bag.Color(QStringLiteral("BorderColor"), 0x8000000Fu);
-  borderStyle_ = static_cast<BorderStyleEnum>(bag.Long(QStringLiteral("BorderStyle"), 2));
-  borderWidth_ = bag.Long(QStringLiteral("BorderWidth"), 2);
+  look_.BorderStyle = static_cast<BorderStyleEnum>(bag.Long(QStringLiteral("BorderStyle"), 2));
+  look_.BorderWidth = bag.Long(QStringLiteral("BorderWidth"), 2);
   state_.ChartArrangement = static_cast<ChartArrangementEnum>(bag.Long(QStringLiteral("ChartArrangement"), 0));
   SetMouseIcon(WidgetPack::PictureFromText(bag.Data(QStringLiteral("MouseIcon"))));
   SetMousePointer(static_cast<int16_t>(bag.Long(QStringLiteral("MousePointer"), 0)));
@@ -301,3 +303,5 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   }
   InitilizeCharts();
 }
+
+}  // namespace PlotKit

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace PlotKit {
+
 QString FontRecord::FaceField(const QString& name) {
   QString field = name + QChar(0);
   if (field.size() < 32) field += QString(32 - field.size(), QLatin1Char(' '));
@@ -28,3 +30,5 @@ platform::FontSpec FontRecord::Spec(int32_t escapement, double points) const {
 int32_t ChartDisplayState::SuperscriptSize() const {
   return static_cast<int32_t>(std::nearbyint(AxisTitleFont.Size * 0.75));
 }
+
+}  // namespace PlotKit

@@ -13,9 +13,12 @@
 #include "platform/Fonts.h"
 #include "plotkit/PlotKitTypes.h"
 
+class RecordSet;
+
+namespace PlotKit {
+
 class Axis;
 class Chart;
-class RecordSet;
 
 // One of the control's fonts as it is stored: a 32-character face-name field
 // (the name, a NUL character, spaces), flags of 0 or 255, whole points.
@@ -57,3 +60,5 @@ struct ChartDisplayState {
   // The superscript of axis titles: three quarters of the axis title size, halves to even.
   int32_t SuperscriptSize() const;
 };
+
+}  // namespace PlotKit

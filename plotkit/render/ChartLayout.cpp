@@ -10,6 +10,8 @@
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/RenderSupport.h"
 
+namespace PlotKit {
+
 namespace ChartRender {
 
 using namespace RenderSupport;
@@ -456,6 +458,8 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
         default: break;
       }
       box.Legend = chart->LabelsPerCol > 0 && chart->LabelsPerRow > 0 && chart->NumberSeries() > 0;
+      box.LegendRows = chart->LabelsPerCol, box.LegendColumns = chart->LabelsPerRow;
+      box.LegendWidth = sx, box.LegendHeight = sy;
       switch (pos) {
         case SeriesLabelEnum::LegendLeft: l += lw + sp, wc -= lw + sp; break;
         case SeriesLabelEnum::LegendRight: wc -= lw + sp; break;
@@ -497,11 +501,6 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
   return L;
 }
 
-void DrawCharts(platform::DeviceContext& dc, ChartDisplayState& state, int32_t left, int32_t width, int32_t top,
-                int32_t height) {
-  dc.SetLogicalDpi(state.PixelsPerInchX, state.PixelsPerInchY);
-  ChartLayout layout = LayoutCharts(dc, state, left, width, top, height);
-  PaintCharts(dc, state, layout);
-}
-
 }  // namespace ChartRender
+
+}  // namespace PlotKit

@@ -15,6 +15,8 @@
 #include "platform/DeviceContext.h"
 #include "plotkit/render/ChartDisplayState.h"
 
+namespace PlotKit {
+
 class Axis;
 class Chart;
 
@@ -48,6 +50,8 @@ struct ChartBox {
   std::vector<PlacedText> TitleLines, FootnoteLines;
   bool Legend = false;
   int32_t LegendX = 0, LegendY = 0;
+  int32_t LegendRows = 0, LegendColumns = 0;  // the legend grid
+  int32_t LegendWidth = 0, LegendHeight = 0;  // its extent
   TitleBox XTitle, YTitle, Y2Title;
   int32_t PlotLeft = 0, PlotTop = 0, PlotWidth = 0, PlotHeight = 0;
   int32_t XLabelLine = 0;
@@ -76,9 +80,6 @@ namespace ChartRender {
 ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, int32_t left, int32_t width,
                          int32_t top, int32_t height);
 void PaintCharts(platform::DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout);
-// Lays out and paints: the control's drawing, its printing and its saving.
-void DrawCharts(platform::DeviceContext& dc, ChartDisplayState& state, int32_t left, int32_t width, int32_t top,
-                int32_t height);
 
 // Measures an axis's labels for an axis `length` pixels long, re-scales it with
 // fewer divisions when they do not fit, and stores the label extents in the axis.
@@ -126,3 +127,5 @@ int32_t RoundEven(double v);
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 }  // namespace ChartRender
+
+}  // namespace PlotKit

@@ -8,6 +8,8 @@
 #include "common/Errors.h"
 #include "plotkit/render/ChartDisplay.h"
 
+namespace PlotKit {
+
 using Errors::Arg;
 
 void ChartDisplay::PrintChart(QPrinter* printer) {
@@ -41,9 +43,12 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
     ChartRender::PageArea area = ChartRender::PrintArea(state_.PixelsPerInchX, state_.PixelsPerInchY,
                                                         page.left() - paper.left(), page.top() - paper.top(),
                                                         paper.width(), paper.height());
+    // Laid out once for the page; every copy is drawn from that layout.
+    InvalidateLayout();
+    const ChartLayout layout = LayOutFor(dc, area.Left, area.Width, area.Top, area.Height);
     for (int copy = 1; copy <= copies; ++copy) {
       if (copy > 1) printer->newPage();
-      ChartRender::DrawCharts(dc, state_, area.Left, area.Width, area.Top, area.Height);
+      ChartRender::PaintCharts(dc, state_, layout);
     }
   });
 }
@@ -63,7 +68,7 @@ void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t hei
         platform::DeviceContext dc(svg);
         dc.SetBkMode(platform::BackgroundMode::Transparent);
         InvalidateLayout();
-        ChartRender::DrawCharts(dc, state_, 0, width, 0, height);
+        ChartRender::PaintCharts(dc, state_, LayOutFor(dc, 0, width, 0, height));
       }
       if (!QFileInfo::exists(filePath)) throw Errors::RuntimeError(Errors::PathFileAccessError);
       return;
@@ -73,3 +78,5 @@ void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t hei
     if (!image.save(filePath, format)) throw Errors::RuntimeError(Errors::PathFileAccessError);
   });
 }
+
+}  // namespace PlotKit

@@ -13,6 +13,8 @@
 #include "plotkit/render/RenderSupport.h"
 #include "plotkit/render/SeriesGeometry.h"
 
+namespace PlotKit {
+
 using namespace RenderSupport;
 using platform::Brush;
 using platform::DeviceContext;
@@ -299,12 +301,12 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
   FontScope font(dc, state.SeriesFont.Spec());
   dc.SetTextAlign(8);
   const int32_t sp = state.Spacing;
-  double rowHeight = static_cast<double>(chart.SeriesLabelsSize.Y) / chart.LabelsPerCol;
-  double colWidth = static_cast<double>(chart.SeriesLabelsSize.X) / chart.LabelsPerRow;
-  for (int32_t row = 1; row <= chart.LabelsPerCol; ++row) {
+  double rowHeight = static_cast<double>(box.LegendHeight) / box.LegendRows;
+  double colWidth = static_cast<double>(box.LegendWidth) / box.LegendColumns;
+  for (int32_t row = 1; row <= box.LegendRows; ++row) {
     double yr = box.LegendY + rowHeight * row;
-    for (int32_t col = 1; col <= chart.LabelsPerRow; ++col) {
-      int32_t i = (row - 1) * chart.LabelsPerRow + col;
+    for (int32_t col = 1; col <= box.LegendColumns; ++col) {
+      int32_t i = (row - 1) * box.LegendColumns + col;
       if (i > chart.NumberSeries()) break;
       const Series& s = *chart.Series(i);
       double xc = box.LegendX + colWidth * (col - 1);
@@ -581,3 +583,5 @@ void DrawAxisTitle(DeviceContext& dc, const ChartDisplayState& state, const Axis
 }
 
 }  // namespace ChartRender
+
+}  // namespace PlotKit

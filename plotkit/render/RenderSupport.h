@@ -12,6 +12,8 @@
 #include "platform/DeviceContext.h"
 #include "plotkit/model/Axis.h"
 
+namespace PlotKit {
+
 namespace RenderSupport {
 
 inline constexpr double kPi = 3.14159265358979;
@@ -76,3 +78,5 @@ inline int64_t DateLabelStride(const FormatInfoType& format, double min, double 
 }
 
 }  // namespace RenderSupport
+
+}  // namespace PlotKit

@@ -7,6 +7,8 @@
 #include "plotkit/render/ChartData.h"
 #include "plotkit/render/ChartLayout.h"
 
+namespace PlotKit {
+
 using ChartRender::DeviceRound;
 using ChartRender::RoundEven;
 
@@ -213,3 +215,5 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
 }
 
 }  // namespace SeriesGeometry
+
+}  // namespace PlotKit

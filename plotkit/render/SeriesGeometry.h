@@ -10,6 +10,8 @@
 
 #include "plotkit/PlotKitTypes.h"
 
+namespace PlotKit {
+
 struct ScaleMapping {
   static constexpr int32_t kNone = -1;  // device position of a value a logarithmic axis cannot show
 
@@ -53,3 +55,5 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& plot);
 
 }  // namespace SeriesGeometry
+
+}  // namespace PlotKit

@@ -9,6 +9,8 @@
 #include "plotkit/tests/DataFixtures.h"
 #include "tabula/RecordSet.h"
 
+using namespace PlotKit;
+
 using namespace PlotKitTest;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "plotkit/model/Chart.h"
 
+using namespace PlotKit;
+
 namespace {
 
 struct Recorder : ChartEventListener {

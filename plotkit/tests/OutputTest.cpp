@@ -12,6 +12,8 @@
 #include "plotkit/tests/DataFixtures.h"
 #include "widgetpack/tests/TestSupport.h"
 
+using namespace PlotKit;
+
 using namespace PlotKitTest;
 
 namespace {

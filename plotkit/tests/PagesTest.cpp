@@ -16,6 +16,8 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/tests/TestSupport.h"
 
+using namespace PlotKit;
+
 namespace {
 
 struct PagesTest : ::testing::Test {

@@ -17,6 +17,8 @@
 #include "tabula/RecordSet.h"
 #include "widgetpack/tests/TestSupport.h"
 
+using namespace PlotKit;
+
 using namespace PlotKitTest;
 using namespace ChartRender;
 
@@ -416,6 +418,28 @@ TEST_F(ChartTest, DateAxisAndBars) {
   QImage image = Shot("date-bars", 720, 400);
   EXPECT_DOUBLE_EQ(chart->XAxis()->ScaleMinimum(), DateTime::DateSerial(2001, 3, 1));
   EXPECT_GT(CountColour(image, kBlue), 200);
+}
+
+// A year of daily values on a date axis without date groups: the axis is
+// divided in weeks or months and its labels fall inside it.
+TEST_F(ChartTest, OneYearDateAxisIsLabelledInside) {
+  const double start = DateTime::DateSerial(2001, 1, 1);
+  auto chart = AddLineChart("Soil water", MakeDailyTable(365, start));
+  chart->AddSeries("Date", "SoilWater")->SetLine(kBlue, 0, 1);
+  chart->XAxis()->SetScaleFormat("MMM dd, yyyy");
+  control->InitilizeCharts();
+  QImage image = Shot("date-year-undivided", 720, 400);
+  const Axis& x = *chart->XAxis();
+  EXPECT_GT(x.MajorDivision(), 0);
+  EXPECT_LE(x.MajorDivision(), 100);
+  EXPECT_EQ(x.ScaleMinimum(), start);
+  const std::vector<double> labels = MajorValues(x, 1000);
+  ASSERT_GE(labels.size(), 4u);
+  for (double v : labels) {
+    EXPECT_GE(v, x.ScaleMinimum());
+    EXPECT_LE(v, x.ScaleMaximum());
+  }
+  EXPECT_GT(CountColour(image, kBlue), 300);
 }
 
 TEST_F(ChartTest, LegendPositionsAndArrangements) {

@@ -6,6 +6,8 @@
 #include "common/DateTime.h"
 #include "plotkit/model/Axis.h"
 
+using namespace PlotKit;
+
 namespace {
 
 struct ScaleCase {
@@ -195,6 +197,55 @@ TEST(AxisScaling, DateFormatWithoutGroupsEndsOnTheGrid) {
   EXPECT_EQ(min, 36000);
   EXPECT_GT(max, 36500);
   EXPECT_DOUBLE_EQ(std::fmod(max - min, major), 0);
+}
+
+// A date axis without date groups measures its division over the dates it
+// shows: a year of dates is divided in weeks or months whatever the day
+// numbers, with the automatic ends, a manual end or both.
+TEST(AxisScaling, DateFormatDividesTheSpanOfItsDates) {
+  struct Case {
+    const char* what;
+    bool autoMin, autoMax;
+  };
+  const double first = DateTime::DateSerial(2001, 1, 1), last = DateTime::DateSerial(2001, 12, 31);
+  const Case cases[] = {{"automatic ends", true, true},
+                        {"manual minimum", false, true},
+                        {"manual maximum", true, false},
+                        {"manual ends", false, false}};
+  for (const Case& c : cases) {
+    Axis axis;
+    axis.SetScaleFormat("MMM dd, yyyy");
+    axis.SetValueMinimum(first);
+    axis.SetValueMaximum(last);
+    axis.SetAutoScaleMin(c.autoMin);
+    axis.SetAutoScaleMax(c.autoMax);
+    if (!c.autoMin) axis.SetScaleMinimum(first);
+    if (!c.autoMax) axis.SetScaleMaximum(last + 1);
+    double max, min, major;
+    int32_t minor;
+    axis.SetScale(max, min, major, minor);
+    EXPECT_EQ(major, 50) << c.what;
+    EXPECT_EQ(min, first) << c.what;
+    EXPECT_GT(max, last) << c.what;
+    EXPECT_LE(max - min, 400) << c.what;
+  }
+  // Fewer divisions for wide labels: still a few months at most.
+  Axis axis;
+  axis.SetScaleFormat("MMM dd, yyyy");
+  axis.SetValueMinimum(first);
+  axis.SetValueMaximum(last);
+  double max, min, major;
+  int32_t minor;
+  axis.SetScale(max, min, major, minor, 4);
+  EXPECT_EQ(major, 100);
+  EXPECT_EQ(max, first + 400);
+  // Number axes keep measuring from 0: the same values without a date format.
+  Axis number;
+  number.SetValueMinimum(first);
+  number.SetValueMaximum(last);
+  number.SetScale(max, min, major, minor);
+  EXPECT_EQ(major, 5000);
+  EXPECT_EQ(min, 0);
 }
 
 TEST(AxisSetters, NormalisedValues) {

@@ -1,0 +1,44 @@
+#include "kovadesk/files/FileNames.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace Files {
+
+namespace {
+constexpr std::string_view Forbidden = "/\\\"*:<>?|";
+}
+
+bool IsRefusedKey(char32_t character) {
+  return character == '.' || (character < 0x80 && Forbidden.find(static_cast<char>(character)) != std::string_view::npos);
+}
+
+bool IsAcceptableName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || Forbidden.find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string WithExtension(const std::string& name, const std::string& extension) {
+  if (extension.empty()) return name;
+  const std::string tail = "." + extension;
+  if (name.size() > tail.size()) {
+    bool same = true;
+    for (size_t i = 0; i < tail.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(name[name.size() - tail.size() + i])) ==
+             std::tolower(static_cast<unsigned char>(tail[i]));
+    if (same) return name;
+  }
+  return name + tail;
+}
+
+std::string RefusedNameMessage(const std::string& name) {
+  return "\"" + name +
+         "\" cannot be used as a name.\nA name may not be \".\" or \"..\", and may not hold any of the characters "
+         "/ \\ \" * : < > ? | or a control character.";
+}
+
+}  // namespace Files

@@ -1,0 +1,617 @@
+#include "kovadesk/files/FormFileSelect.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "common/FileUtilities.h"
+#include "kovadesk/files/FileNames.h"
+#include "kovadesk/files/FormNewName.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+
+namespace Files {
+
+namespace {
+
+using Shell::Q;
+constexpr int PathRole = Qt::UserRole;
+
+std::string ItemPath(const QTreeWidgetItem* item) {
+  return item ? item->data(0, PathRole).toString().toStdString() : std::string();
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The entries of a folder sorted by name (the file system gives no order).
+QStringList Entries(const std::string& folder, QDir::Filters filters) {
+  return QDir(Q(folder)).entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+bool IsProjectType(const std::string& type) { return type == "Field Project" || type == "Pond Project"; }
+bool IsFieldGroup(const std::string& type) {
+  return type == "Field Project" || type == "Field Manual Run" || type == "Field Pond Input";
+}
+
+enum class Rule { Plain, General, Weather, Project, Run };
+Rule RuleOf(const std::string& type) {
+  if (type == "Climate" || type == "Evaporation Defaults" || type == "Crop" || type == "Management" || type == "Soil")
+    return Rule::General;
+  if (type == "Climate Data") return Rule::Weather;
+  if (IsProjectType(type)) return Rule::Project;
+  if (Shell::IsGroupType(type)) return Rule::Run;
+  return Rule::Plain;
+}
+
+RecordSet& Extensions() { return *Shell::Globals().FileExtensionsRS; }
+
+bool HasExtensionOfType(const std::string& name) {
+  std::string extension = FileUtilities::FileExtension(name);
+  if (extension.empty()) return false;
+  return Extensions().Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
+                           SearchDirectionEnum::Auto, true) > 0;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The description of a model input: the line after the title under its "TITLE"
+// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
+// the head of the file is read.
+std::string TitleDescription(const std::string& path) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != "TITLE") continue;
+    if (!std::getline(in, line) || !std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  return {};
+}
+
+// The description of a weather data file: its editor writes it into the header
+// of the date column, followed by "-date" (letter case ignored).
+std::string WeatherDescription(const std::string& path) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != "Weather Data") continue;
+    if (!std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (size_t start = 0; start <= line.size();) {
+      size_t end = line.find('\t', start);
+      std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      size_t cut = Lower(cell).find("-date");
+      if (cut != std::string::npos) return cell.substr(0, cut);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormFileSelect");
+  setWindowTitle("Select File");
+  setSizeGripEnabled(true);
+  auto button = [this](const char* name, const char* text, QWidget* owner) {
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+  };
+
+  groupFrame_ = new QGroupBox("Folder", this);
+  groupList_ = new QTreeWidget(groupFrame_);
+  groupList_->setObjectName("LVGroup");
+  groupList_->setHeaderLabels({"Name"});
+  groupList_->setRootIsDecorated(false);
+  groupList_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  newGroup_ = button("CBNewGroup", "New", groupFrame_);
+  copyGroup_ = button("CBCopyGroup", "Copy", groupFrame_);
+  deleteGroup_ = button("CBDeleteGroup", "Delete", groupFrame_);
+  auto* groupButtons = new QHBoxLayout;
+  for (QPushButton* b : {newGroup_, copyGroup_, deleteGroup_}) groupButtons->addWidget(b);
+  groupButtons->addStretch(1);
+  auto* groupLayout = new QVBoxLayout(groupFrame_);
+  groupLayout->addWidget(groupList_, 1);
+  groupLayout->addLayout(groupButtons);
+
+  listFrame_ = new QGroupBox("File/Folder", this);
+  list_ = new QTreeWidget(listFrame_);
+  list_->setObjectName("LVList");
+  list_->setHeaderLabels({"Name", "Description"});
+  list_->setRootIsDecorated(false);
+  list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  promptText_ = new QLabel(listFrame_);
+  promptText_->setObjectName("LPromptText");
+  entry_ = new QLineEdit(listFrame_);
+  entry_->setObjectName("TBEntry");
+  new_ = button("CBNew", "New", listFrame_);
+  copy_ = button("CBCopy", "Copy", listFrame_);
+  delete_ = button("CBDelete", "Delete", listFrame_);
+  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, listFrame_);
+  auto* listButtons = new QHBoxLayout;
+  for (QPushButton* b : {new_, copy_, delete_}) listButtons->addWidget(b);
+  listButtons->addStretch(1);
+  listButtons->addWidget(buttons_);
+  auto* listLayout = new QVBoxLayout(listFrame_);
+  listLayout->addWidget(promptText_);
+  listLayout->addWidget(entry_);
+  listLayout->addWidget(list_, 1);
+  listLayout->addLayout(listButtons);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(groupFrame_);
+  layout->addWidget(listFrame_, 1);
+
+  // The design's proportions (about 18 and 46 average characters wide), from the font.
+  const QFontMetrics metrics(font());
+  const int character = metrics.averageCharWidth();
+  groupFrame_->setFixedWidth(character * 22);
+  list_->setMinimumWidth(character * 44);
+  list_->setColumnWidth(0, character * 20);
+  list_->setMinimumHeight(metrics.height() * 8);
+  resize(character * 80, metrics.height() * 20);
+
+  connect(buttons_, &QDialogButtonBox::accepted, this, [this] { OkClicked(); });
+  connect(buttons_, &QDialogButtonBox::rejected, this, [this] {
+    chosenFile_.clear();
+    reject();
+  });
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (!item || !item->isSelected()) return;
+    chosenFile_ = ItemPath(item);
+    accept();
+  });
+  connect(groupList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { SelectLocation(item); });
+  connect(groupList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item && ItemPath(item) != currentFolder_) SelectLocation(item);
+  });
+  connect(entry_, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == 0) Renamed(item, false);
+  });
+  connect(groupList_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == 0) Renamed(item, true);
+  });
+  connect(new_, &QPushButton::clicked, this, [this] { NewClicked(); });
+  connect(copy_, &QPushButton::clicked, this, [this] { CopyClicked(); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteClicked(); });
+  connect(newGroup_, &QPushButton::clicked, this, [this] { NewGroupClicked(); });
+  connect(copyGroup_, &QPushButton::clicked, this, [this] { CopyGroupClicked(); });
+  connect(deleteGroup_, &QPushButton::clicked, this, [this] { DeleteGroupClicked(); });
+}
+
+FormFileSelect::~FormFileSelect() = default;
+
+QPushButton* FormFileSelect::OkButton() const { return buttons_->button(QDialogButtonBox::Ok); }
+QPushButton* FormFileSelect::Button(const char* name) const { return findChild<QPushButton*>(name); }
+
+void FormFileSelect::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    Shell::ShowHelpTopic("::/FileSelection.htm#Selector");
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+std::string FormFileSelect::PrimaryExtension() const {
+  if (Extensions().Find("Primary", CompareEnum::Equal, VariantValue(true), SearchDirectionEnum::Auto, true) < 1)
+    return {};
+  return Extensions().ValueString("Extension");
+}
+
+// The buttons and captions that follow from the state and the lists.
+void FormFileSelect::Refresh() {
+  const bool hasLocation = !currentFolder_.empty();
+  const bool hasItem = list_->topLevelItemCount() > 0;
+  groupFrame_->setVisible(folderListShown_);
+  list_->setVisible(!saveAsMode_);
+  promptText_->setVisible(saveAsMode_);
+  entry_->setVisible(saveAsMode_);
+  copyGroup_->setEnabled(folderListShown_ && hasLocation);
+  deleteGroup_->setEnabled(folderListShown_ && hasLocation);
+  new_->setEnabled(hasLocation);
+  copy_->setEnabled(hasItem);
+  delete_->setEnabled(hasItem);
+  new_->setVisible(!saveAsMode_ && operation_ != Shell::FOESelect);
+  newGroup_->setVisible(operation_ != Shell::FOESelect);
+  copy_->setVisible(!saveAsMode_);
+  delete_->setVisible(!saveAsMode_);
+  // Save As needs a location and a name; the other modes a listed document.
+  OkButton()->setEnabled(saveAsMode_ ? hasLocation && !entry_->text().isEmpty() : hasItem);
+}
+
+std::string FormFileSelect::Prompt(const std::string& fileType, int operation, const std::string& currentFile) {
+  std::string result;
+  Shell::Trapped("FormFileSelect", "Prompt", {fileType, Errors::Arg::Type("FileOperationEnum"), currentFile}, [&] {
+    Shell::ProgramState& g = Shell::Globals();
+    fileType_ = fileType;
+    operation_ = operation;
+    chosenFile_.clear();
+    saveAsMode_ = operation == Shell::FOESaveAs;
+    g.FileLocationsRS->AddFilter("Type", CompareEnum::Equal, VariantValue(fileType), true);
+    g.FileExtensionsRS->AddFilter("Type", CompareEnum::Equal, VariantValue(fileType), true);
+    std::string captionText;
+    const std::string current = currentFile.empty() ? std::string() : Shell::DocumentPath(currentFile);
+    if (!Shell::IsGroupType(fileType)) {
+      Shell::BusyCursor busy;
+      folderListShown_ = false;
+      captionText = fileType + " File";
+      listFrame_->setTitle("File");
+      list_->clear();
+      RecordSet& locations = *g.FileLocationsRS;
+      for (locations.MoveFirst(); locations.AbsolutePosition() > 0; locations.MoveNext()) {
+        currentFolder_ = Shell::DocumentPath(locations.ValueString("Base Directory"));
+        UpdateList(current);
+      }
+    } else {
+      folderListShown_ = true;
+      captionText = fileType;
+      groupFrame_->setTitle("Location");
+      listFrame_->setTitle(IsFieldGroup(fileType) ? "Field" : "Pond");
+      std::string location = current.empty() ? std::string()
+                                             : FileUtilities::ParentFolder(FileUtilities::ParentFolder(current));
+      UpdateGroup(location, current);
+    }
+    if (!saveAsMode_) {
+      setWindowTitle(Q((operation == Shell::FOEOpen ? "Open " : "Select ") + captionText));
+      OkButton()->setText(operation == Shell::FOEOpen ? "Open" : "Select");
+      Refresh();
+      exec();
+    } else {
+      const std::string title = "Save " + captionText + " As";
+      setWindowTitle(Q(title));
+      OkButton()->setText("Save");
+      promptText_->setText(Q("Enter new " + captionText + " folder name:"));
+      std::string base = current.empty() ? std::string() : FileUtilities::BaseFileName(current);
+      entry_->setText(Q(base.empty() ? "New " + captionText + " Folder" : base));
+      newFileExtension_ = current.empty() ? std::string() : FileUtilities::FileExtension(current);
+      if (newFileExtension_.empty()) newFileExtension_ = PrimaryExtension();
+      while (true) {
+        chosenFile_.clear();
+        Refresh();
+        entry_->setFocus();
+        entry_->selectAll();
+        exec();
+        if (chosenFile_.empty() || !FileUtilities::FileExists(chosenFile_)) break;
+        if (Shell::AskYesNo(Q(title), Q(chosenFile_ + " already exists.\nDo you want to replace it?"))) break;
+      }
+    }
+    result = chosenFile_.empty() ? std::string() : Shell::DocumentPath(chosenFile_);
+  });
+  return result;
+}
+
+void FormFileSelect::OkClicked() {
+  Shell::Trapped("FormFileSelect", "CBOK_Click", {}, [&] {
+    if (!saveAsMode_) {
+      QList<QTreeWidgetItem*> selected = list_->selectedItems();
+      if (!selected.isEmpty()) chosenFile_ = ItemPath(selected.front());
+      accept();
+      return;
+    }
+    const std::string name = entry_->text().toStdString();
+    if (!name.empty() && !IsAcceptableName(name)) {
+      Shell::Inform(windowTitle(), Q(RefusedNameMessage(name)));
+      return;  // the dialog stays
+    }
+    if (!currentFolder_.empty() && IsProjectType(fileType_) && !name.empty())
+      chosenFile_ = Join(Join(currentFolder_, name), WithExtension(name, newFileExtension_));
+    accept();
+  });
+}
+
+void FormFileSelect::SelectLocation(QTreeWidgetItem* item) {
+  if (!item) return;
+  Shell::Trapped("FormFileSelect", "LVGroup_ItemClick", {}, [&] {
+    currentFolder_ = ItemPath(item);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (int i = 0; i < groupList_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* each = groupList_->topLevelItem(i);
+      QSignalBlocker block(groupList_);
+      each->setIcon(0, each == item ? style()->standardIcon(QStyle::SP_DirOpenIcon) : closed);
+    }
+    list_->clear();
+    UpdateList({});
+    Refresh();
+  });
+}
+
+void FormFileSelect::UpdateGroup(const std::string& selectFolder, const std::string& selectFile) {
+  Shell::BusyCursor busy;
+  QSignalBlocker blockGroups(groupList_);
+  list_->clear();
+  groupList_->clear();
+  QTreeWidgetItem* selected = nullptr;
+  RecordSet& locations = *Shell::Globals().FileLocationsRS;
+  for (locations.MoveFirst(); locations.AbsolutePosition() > 0; locations.MoveNext()) {
+    const std::string base = Shell::DocumentPath(locations.ValueString("Base Directory"));
+    for (const QString& name : Entries(base, QDir::Dirs)) {
+      auto* item = new QTreeWidgetItem(groupList_, {name});
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
+      item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+      const std::string path = Join(base, name.toStdString());
+      item->setData(0, PathRole, Q(path));
+      if (path == selectFolder) selected = item;
+    }
+  }
+  if (groupList_->topLevelItemCount() > 0) {
+    if (!selected) selected = groupList_->topLevelItem(0);
+    groupList_->setCurrentItem(selected);
+    selected->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    currentFolder_ = ItemPath(selected);
+    UpdateList(selectFile);
+  } else {
+    currentFolder_.clear();
+  }
+  Refresh();
+}
+
+std::string FormFileSelect::DocumentIn(const std::string& folder, const std::string& name, bool& found) {
+  const std::string stem = Join(Join(folder, name), name) + ".";
+  const std::string primary = PrimaryExtension();
+  found = true;
+  if (!primary.empty() && FileUtilities::FileExists(stem + primary)) return stem + primary;
+  RecordSet& extensions = Extensions();
+  for (extensions.MoveFirst(); extensions.AbsolutePosition() > 0; extensions.MoveNext())
+    if (FileUtilities::FileExists(stem + extensions.ValueString("Extension")))
+      return stem + extensions.ValueString("Extension");
+  found = false;
+  return stem + primary;
+}
+
+std::string FormFileSelect::Description(const std::string& path) {
+  const Rule rule = RuleOf(fileType_);
+  if (rule == Rule::Plain) return {};
+  if (rule == Rule::Run) return TitleDescription(path);
+  if (rule == Rule::Weather) return WeatherDescription(path);
+  if (!descriptions_) descriptions_ = std::make_unique<Database>();
+  Database& db = *descriptions_;
+  // The one template lookup of the program; a template is loaded only when it changes.
+  const std::string templateFile = Shell::TemplateFor(fileType_, path);
+  if (db.TemplateFile() != templateFile) db.SetTemplateFile(templateFile);
+  db.SetDataFile(path);
+  if (rule == Rule::General || rule == Rule::Project) {
+    auto general = db.AddTable("General");
+    general->SkipAll();
+    general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
+    auto table = db.OpenRecordset("General", Data, false);
+    if (!table) return {};
+    table->MoveFirst();
+    if (table->RecordCount() > 1 && table->ValueString("Description") == "=") table->MoveNext();
+    return table->ValueString("Description");
+  }
+  return {};
+}
+
+void FormFileSelect::UpdateList(const std::string& selectFile) {
+  Shell::Trapped("FormFileSelect", "UpdateList", {selectFile}, [&] {
+    QSignalBlocker block(list_);
+    QTreeWidgetItem* selected = nullptr;
+    const Rule rule = RuleOf(fileType_);
+    const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
+    auto add = [&](const QString& text, const std::string& path) {
+      auto* item = new QTreeWidgetItem(list_, {text});
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
+      item->setIcon(0, document);
+      item->setData(0, PathRole, Q(path));
+      std::string description;
+      Errors::Step([&] { description = Description(path); });
+      item->setText(1, Q(description));
+      if (path == selectFile) selected = item;
+    };
+    if (!currentFolder_.empty()) {
+      if (rule == Rule::Project || rule == Rule::Run) {
+        for (const QString& name : Entries(currentFolder_, QDir::Dirs)) {
+          bool found = false;
+          std::string path = DocumentIn(currentFolder_, name.toStdString(), found);
+          if (found || rule == Rule::Project) add(name, path);
+        }
+      } else {
+        for (const QString& name : Entries(currentFolder_, QDir::Files))
+          if (HasExtensionOfType(name.toStdString())) add(name, Join(currentFolder_, name.toStdString()));
+      }
+    }
+    descriptions_.reset();
+    if (list_->topLevelItemCount() > 0) {
+      if (!selected && list_->selectedItems().isEmpty()) selected = list_->topLevelItem(0);
+      if (selected) list_->setCurrentItem(selected);
+    }
+    Refresh();
+  });
+}
+
+void FormFileSelect::Renamed(QTreeWidgetItem* item, bool location) {
+  Shell::Trapped("FormFileSelect", location ? "LVGroup_AfterLabelEdit" : "LVList_AfterLabelEdit", {}, [&] {
+    const std::string oldPath = ItemPath(item);
+    const std::string typed = item->text(0).toStdString();
+    const bool folderEntry = location || Shell::IsGroupType(fileType_);
+    // A field or pond is its folder: the folder and its document take the new name.
+    const std::string oldEntry = location || !folderEntry ? oldPath : FileUtilities::ParentFolder(oldPath);
+    const std::string oldName = FileUtilities::FileName(oldEntry);
+    std::string newName = folderEntry ? typed : WithExtension(typed, FileUtilities::FileExtension(oldPath));
+    auto restore = [&] {
+      QSignalBlocker block(item->treeWidget());
+      item->setText(0, Q(folderEntry ? oldName : FileUtilities::FileName(oldPath)));
+    };
+    if (newName == oldName) return restore();
+    if (!IsAcceptableName(typed)) {
+      restore();
+      Shell::Inform(windowTitle(), Q(RefusedNameMessage(typed)));
+      return;
+    }
+    const std::string newEntry = Join(FileUtilities::ParentFolder(oldEntry), newName);
+    std::error_code error;
+    if (std::filesystem::exists(newEntry, error)) {
+      restore();
+      Shell::Inform(windowTitle(), Q(newEntry + " already exists."));
+      return;
+    }
+    std::filesystem::rename(oldEntry, newEntry, error);
+    if (error) {
+      restore();
+      Shell::Inform(windowTitle(), Q("\"" + oldName + "\" could not be renamed: " + error.message()));
+      return;
+    }
+    std::string newPath = newEntry;
+    if (!location && folderEntry) {
+      const std::string oldDocument = Join(newEntry, FileUtilities::FileName(oldPath));
+      newPath = Join(newEntry, newName + "." + FileUtilities::FileExtension(oldPath));
+      if (FileUtilities::FileExists(oldDocument)) std::filesystem::rename(oldDocument, newPath, error);
+    }
+    QSignalBlocker block(item->treeWidget());
+    item->setText(0, Q(newName));
+    item->setData(0, PathRole, Q(location ? newEntry : newPath));
+    if (location && currentFolder_ == oldEntry) {
+      currentFolder_ = newEntry;
+      list_->clear();
+      UpdateList({});
+    }
+  });
+}
+
+void FormFileSelect::NewClicked() {
+  Shell::Trapped("FormFileSelect", "CBNew_Click", {}, [&] {
+    const std::string extension = PrimaryExtension();
+    if (extension.empty() || currentFolder_.empty()) return;
+    FormNewName prompt(this);
+    std::string name;
+    if (IsProjectType(fileType_)) {
+      name = prompt.NewFolderName(currentFolder_, fileType_, true, {}, false);
+      if (!name.empty()) name = name + "/" + name + "." + extension;
+    } else {
+      name = prompt.NewFileName(currentFolder_, extension, fileType_, true, {}, false);
+    }
+    if (name.empty()) return;
+    chosenFile_ = Join(currentFolder_, name);
+    accept();
+  });
+}
+
+void FormFileSelect::CopyClicked() {
+  Shell::Trapped("FormFileSelect", "CBCopy_Click", {}, [&] {
+    const std::string extension = PrimaryExtension();
+    QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (extension.empty() || selected.isEmpty()) return;
+    const std::string source = ItemPath(selected.front());
+    std::string folder = FileUtilities::ParentFolder(source);
+    FormNewName prompt(this);
+    std::string name;
+    if (IsProjectType(fileType_)) {
+      folder = FileUtilities::ParentFolder(folder);
+      name = prompt.NewFolderName(folder, fileType_, true, selected.front()->text(0).toStdString(), false);
+      if (!name.empty()) name = name + "/" + name + "." + extension;
+    } else {
+      name = prompt.NewFileName(folder, extension, fileType_, true, selected.front()->text(0).toStdString(), false);
+    }
+    if (name.empty()) return;
+    const std::string destination = Join(folder, name);
+    if (!FileUtilities::Copy(source, destination, false)) return;
+    const int32_t attributes = FileUtilities::FileProperties(destination);
+    if (attributes != FileUtilities::AttributesMissing)
+      FileUtilities::SetFileProperties(destination, attributes & ~FileUtilities::AttributeReadOnly);
+    chosenFile_ = destination;
+    accept();
+  });
+}
+
+void FormFileSelect::DeleteClicked() {
+  Shell::Trapped("FormFileSelect", "CBDelete_Click", {}, [&] {
+    QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return;
+    std::string path = ItemPath(selected.front());
+    if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
+    if (!FileUtilities::Delete(path, false, true)) return;
+    delete selected.front();
+    Refresh();
+  });
+}
+
+void FormFileSelect::NewGroupClicked() {
+  Shell::Trapped("FormFileSelect", "CBNewGroup_Click", {}, [&] {
+    RecordSet& locations = *Shell::Globals().FileLocationsRS;
+    if (locations.Find("Primary", CompareEnum::Equal, VariantValue(true), SearchDirectionEnum::Auto, true) < 1) return;
+    const std::string base = Shell::DocumentPath(locations.ValueString("Base Directory"));
+    FormNewName prompt(this);
+    const std::string name = prompt.NewFolderName(base, "Location", true, {}, false);
+    if (name.empty()) return;
+    const std::string path = Join(base, name);
+    if (FileUtilities::AddFolder(path, false) == 2) return;
+    UpdateGroup(path, {});
+  });
+}
+
+void FormFileSelect::CopyGroupClicked() {
+  Shell::Trapped("FormFileSelect", "CBCopyGroup_Click", {}, [&] {
+    QTreeWidgetItem* item = groupList_->currentItem();
+    if (!item) return;
+    const std::string source = ItemPath(item);
+    const std::string parent = FileUtilities::ParentFolder(source);
+    FormNewName prompt(this);
+    const std::string name = prompt.NewFolderName(parent, fileType_, true, item->text(0).toStdString(), false);
+    if (name.empty()) return;
+    const std::string destination = Join(parent, name);
+    FileUtilities::AddFolder(destination, false);
+    if (!FileUtilities::Copy(source + "/*", destination, false)) return;
+    UpdateGroup(destination, {});
+  });
+}
+
+void FormFileSelect::DeleteGroupClicked() {
+  Shell::Trapped("FormFileSelect", "CBDeleteGroup_Click", {}, [&] {
+    QTreeWidgetItem* item = groupList_->currentItem();
+    if (!item) return;
+    if (!FileUtilities::Delete(ItemPath(item), false, true)) return;
+    int index = groupList_->indexOfTopLevelItem(item);
+    {
+      QSignalBlocker block(groupList_);
+      delete item;
+    }
+    list_->clear();
+    const int left = groupList_->topLevelItemCount();
+    if (left == 0) {
+      currentFolder_.clear();
+      Refresh();
+      return;
+    }
+    SelectLocation(groupList_->topLevelItem(std::min(index, left - 1)));
+    QSignalBlocker block(groupList_);
+    groupList_->setCurrentItem(groupList_->topLevelItem(std::min(index, left - 1)));
+  });
+}
+
+}  // namespace Files

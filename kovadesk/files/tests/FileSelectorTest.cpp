@@ -1,0 +1,271 @@
+// The file selector and the new-name prompt in the running program, on a
+// scratch data root filled from the shipped data.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+
+#include "common/FileUtilities.h"
+#include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/files/FormFileSelect.h"
+#include "kovadesk/files/FormNewName.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace DeskTest;
+using Files::FormFileSelect;
+using Files::FormNewName;
+
+namespace {
+
+class FileSelector : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Files::RegisterFilesWindows();
+    saveDelete_ = FileUtilities::ConfirmDelete;
+    FileUtilities::ConfirmDelete = [](const std::string&) { return true; };
+  }
+  void TearDown() override {
+    FileUtilities::ConfirmDelete = saveDelete_;
+    Shell::SetFileSelector(nullptr);
+    Shell::SetNewNamePrompt(nullptr);
+    ProgramTest::TearDown();
+  }
+  std::string Write(const std::string& relative, const std::string& bytes) {
+    std::string path = scratch_->Path(relative);
+    fs::create_directories(fs::path(path).parent_path());
+    WriteBytes(path, bytes);
+    return path;
+  }
+  // The file list as name -> description.
+  static std::map<std::string, std::string> Listed(const FormFileSelect* selector) {
+    std::map<std::string, std::string> listed;
+    for (int i = 0; i < selector->List()->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = selector->List()->topLevelItem(i);
+      listed[item->text(0).toStdString()] = item->text(1).toStdString();
+    }
+    return listed;
+  }
+  std::function<bool(const std::string&)> saveDelete_;
+};
+
+// A template of one table in columns, with the given fields (name and alias pattern).
+std::string Template(const std::string& table, const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string text =
+      "Database Properties\r\nFile Type\tText\r\nTable Delimiter\t\r\nInclude Table Names\t-1\r\n"
+      "Arrangement\tColumns\r\nData Delimiter\t&#9;\r\nInclude Defaults\t0\r\nInclude Units\t0\r\n\r\n"
+      "Table Properties\r\nTable\tArrangement\tData Delimiter\tInclude Defaults\tInclude Units\tName Width\t"
+      "Units Width\tData Width\tSort\r\n" + table + "\tColumns\t&#9;\t\t0\t0\t0\t0\t\r\n\r\n"
+      "Field Properties\r\nTable\tField\tAlias Pattern\tUnits\tData Type\tData Format\tDefault Value\tWidth\r\n";
+  for (const auto& [name, alias] : fields) text += table + "\t" + name + "\t" + alias + "\t\t\t\t\t0\r\n";
+  return text;
+}
+
+TEST_F(FileSelector, PlainTypesListTheFilesOfTheTypeWithDescriptions) {
+  // The templates of the editors' documents, as the file types file names them.
+  Write("System/Soil.ftmp", Template("General", {{"Description", ""}}));
+  Write("Soil/loam.ksl", "General\r\nDescription\r\nDeep silt loam\r\n");
+  Write("Soil/CLAY.KSL", "General\r\nDescription\r\n=\r\nHeavy clay\r\n");
+  Write("Soil/notes.txt", "not a soil\r\n");
+  Write("Climate Data/station.kcd", "Weather Data\r\nValley station-DATE\tRain\r\n2001-01-01\t0\r\n");
+  Write("Climate Data/bare.kcd", "Weather Data\r\nDate\tRain\r\n2001-01-01\t0\r\n");
+  std::map<std::string, std::string> soils, weather;
+  std::string title, ok;
+  bool groupShown = true;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    soils = Listed(selector);
+    title = selector->windowTitle().toStdString();
+    ok = selector->OkButton()->text().toStdString();
+    groupShown = selector->GroupFrame()->isVisible();
+    SaveWindowScreenshots(*selector, "FormFileSelect-plain", "files");
+    selector->reject();
+  });
+  EXPECT_EQ(Shell::FileSelection("Soil", Shell::FOEOpen, ""), "");
+  EXPECT_EQ(title, "Open Soil File");
+  EXPECT_EQ(ok, "Open");
+  EXPECT_FALSE(groupShown);
+  EXPECT_EQ(soils, (std::map<std::string, std::string>{{"CLAY.KSL", "Heavy clay"}, {"loam.ksl", "Deep silt loam"}}));
+
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    weather = Listed(selector);
+    selector->List()->setCurrentItem(selector->List()->topLevelItem(1));
+    QTest::keyClick(selector->List(), Qt::Key_Return);  // Enter presses the default button
+  });
+  EXPECT_EQ(Shell::FileSelection("Climate Data", Shell::FOESelect, ""), scratch_->Path("Climate Data/station.kcd"));
+  EXPECT_EQ(weather, (std::map<std::string, std::string>{{"bare.kcd", ""}, {"station.kcd", "Valley station"}}));
+}
+
+TEST_F(FileSelector, GroupTypesListLocationsAndTheirFieldsOrPonds) {
+  Write("System/FieldProject.ftmp", Template("General", {{"Description", ""}}));
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\nDescription\r\nThe farm project\r\n");
+  fs::create_directories(scratch_->Path("Field/Valley/Empty"));
+  Write("Field/Valley/North/North.kvf",
+        "NOECHO\r\nTITLE\r\nNorth field\r\nSprinklers on sandy loam\r\nJan 01, 2001\r\n\r\n");
+  std::vector<std::string> locations;
+  std::map<std::string, std::string> projects, runs;
+  std::string groupTitle, listTitle;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    for (int i = 0; i < selector->Locations()->topLevelItemCount(); ++i)
+      locations.push_back(selector->Locations()->topLevelItem(i)->text(0).toStdString());
+    groupTitle = selector->GroupFrame()->title().toStdString();
+    listTitle = selector->ListFrame()->title().toStdString();
+    projects = Listed(selector);
+    EXPECT_FALSE(selector->Button("CBNew")->isVisible());  // Select mode makes nothing new
+    SaveWindowScreenshots(*selector, "FormFileSelect-group", "files");
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOESelect, scratch_->Path("Field/Valley/Farm/Farm.kfp"));
+  EXPECT_EQ(locations, (std::vector<std::string>{"Sample", "Valley"}));
+  EXPECT_EQ(groupTitle, "Location");
+  EXPECT_EQ(listTitle, "Field");
+  // A project folder without its file is listed all the same.
+  EXPECT_EQ(projects, (std::map<std::string, std::string>{
+                          {"Empty", ""}, {"Farm", "The farm project"}, {"North", ""}}));
+
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    runs = Listed(selector);
+    selector->reject();
+  });
+  Shell::FileSelection("Field Manual Run", Shell::FOEOpen, scratch_->Path("Field/Valley/North/North.kvf"));
+  EXPECT_EQ(runs, (std::map<std::string, std::string>{{"North", "Sprinklers on sandy loam"}}));
+}
+
+TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\nDescription\r\nThe farm project\r\n");
+  std::vector<std::string> after;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    // A new location folder, named through the prompt.
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      EXPECT_EQ(prompt->windowTitle(), "New Location Folder");
+      EXPECT_EQ(prompt->Entry()->text(), "New Location");
+      prompt->Entry()->setText("Hills");
+      prompt->accept();
+    });
+    selector->Button("CBNewGroup")->click();
+    EXPECT_TRUE(fs::is_directory(scratch_->Path("Field/Hills")));
+    EXPECT_EQ(selector->Locations()->currentItem()->text(0), "Hills");
+
+    // A copy of the Valley location with its projects.
+    for (int i = 0; i < selector->Locations()->topLevelItemCount(); ++i)
+      if (selector->Locations()->topLevelItem(i)->text(0) == "Valley")
+        selector->Locations()->setCurrentItem(selector->Locations()->topLevelItem(i));
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      prompt->Entry()->setText("Valley copy");
+      prompt->accept();
+    });
+    selector->Button("CBCopyGroup")->click();
+    EXPECT_TRUE(fs::is_regular_file(scratch_->Path("Field/Valley copy/Farm/Farm.kfp")));
+    EXPECT_EQ(selector->Locations()->currentItem()->text(0), "Valley copy");
+
+    // The project of the copy goes to the trash.
+    ASSERT_EQ(selector->List()->topLevelItemCount(), 1);
+    selector->List()->setCurrentItem(selector->List()->topLevelItem(0));
+    selector->Button("CBDelete")->click();
+    EXPECT_EQ(selector->List()->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley copy/Farm")));
+    for (int i = 0; i < selector->Locations()->topLevelItemCount(); ++i)
+      after.push_back(selector->Locations()->topLevelItem(i)->text(0).toStdString());
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOEOpen, "");
+  EXPECT_EQ(after, (std::vector<std::string>{"Hills", "Sample", "Valley", "Valley copy"}));
+  const std::string trash = scratch_->Base() + "/data/Trash";
+  EXPECT_TRUE(fs::is_regular_file(trash + "/files/Farm/Farm.kfp"));
+  EXPECT_TRUE(fs::is_regular_file(trash + "/info/Farm.trashinfo"));
+}
+
+TEST_F(FileSelector, SaveAsOfAProjectAsksForAFolderName) {
+  fs::create_directories(scratch_->Path("Field/Valley"));
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    EXPECT_EQ(selector->windowTitle(), "Save Field Project As");
+    EXPECT_EQ(selector->Entry()->text(), "New Field Project Folder");
+    EXPECT_FALSE(selector->List()->isVisible());
+    EXPECT_TRUE(selector->OkButton()->isEnabled());  // a location and a name are enough
+    selector->Entry()->setText("");
+    EXPECT_FALSE(selector->OkButton()->isEnabled());
+    // A name that would leave its folder is refused and the window stays.
+    selector->Entry()->setText("../Farm");
+    selector->OkButton()->click();
+    EXPECT_TRUE(selector->isVisible());
+    selector->Entry()->setText("Farm");
+    selector->OkButton()->click();
+  });
+  std::string chosen = Shell::FileSelection("Field Project", Shell::FOESaveAs, "");
+  EXPECT_EQ(chosen, scratch_->Path("Field/Sample/Farm/Farm.kfp"));
+  EXPECT_EQ(scratch_->Messages.size(), 1u);
+}
+
+TEST_F(FileSelector, TheNewNamePromptKeepsTheExtensionAndChecksTheWholeName) {
+  const struct {
+    const char* Suggestion;
+    const char* Typed;  // null: accept the suggestion as shown
+    const char* Shown;
+    const char* Result;
+  } cases[] = {
+      {"abc.ksl", nullptr, "abc", "abc.ksl"},
+      {"farm.v2.ksl", nullptr, "farm.v2", "farm.v2.ksl"},
+      {"", "North", "New Soil File", "North.ksl"},
+  };
+  const std::string folder = scratch_->Path("Soil");
+  for (const auto& c : cases) {
+    std::string shown;
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      shown = prompt->Entry()->text().toStdString();
+      EXPECT_TRUE(prompt->Extension()->isVisible());
+      if (c.Typed) prompt->Entry()->setText(c.Typed);
+      prompt->accept();
+    });
+    FormNewName prompt;
+    EXPECT_EQ(prompt.NewFileName(folder, "ksl", "Soil", true, c.Suggestion, false), c.Result) << c.Suggestion;
+    EXPECT_EQ(shown, c.Shown);
+  }
+  // A suggested name that no file name may hold is refused; the dialog stays until cancelled.
+  bool stayed = false;
+  WhenModal<FormNewName>([&](FormNewName* prompt) {
+    prompt->accept();
+    stayed = prompt->isVisible();
+    SaveWindowScreenshots(*prompt, "FormNewName", "files");
+    prompt->reject();
+  });
+  FormNewName prompt;
+  EXPECT_EQ(prompt.NewFileName(folder, "", "Soil", true, "north:field", false), "");
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+
+  // Save As of a soil through the file selection asks through the prompt.
+  WhenModal<FormNewName>([&](FormNewName* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Save Soil File As");
+    EXPECT_EQ(dialog->OkButton()->text(), "Save");
+    dialog->Entry()->setText("clay");
+    dialog->accept();
+  });
+  EXPECT_EQ(Shell::FileSelection("Soil", Shell::FOESaveAs, ""), folder + "/clay.ksl");
+}
+
+TEST_F(FileSelector, TheDocumentMenusOpenTheSelector) {
+  for (const char* item : {"MenuSoil", "MenuFieldProject", "MenuFieldManualRun"}) {
+    QAction* action = Shell::MainWindow()->Item(item);
+    ASSERT_NE(action, nullptr) << item;
+    std::string title;
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      title = selector->windowTitle().toStdString();
+      selector->reject();
+    });
+    action->trigger();
+    EXPECT_FALSE(title.empty()) << item;
+  }
+}
+
+}  // namespace
