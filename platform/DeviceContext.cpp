@@ -203,6 +203,21 @@ QPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
   return std::exchange(position_, QPoint(x, y));
 }
 
+// The raster engine draws a one-pixel flat-capped line along its major axis in
+// increasing order, setting the first pixel and leaving out the last. A line
+// running the other way is drawn from its end, moved one pixel back along the
+// major axis (both axes for a diagonal), so that its start pixel is set and its
+// end pixel left out.
+QLine DeviceContext::OnePixelLine(QPoint from, QPoint to) {
+  const int dx = to.x() - from.x(), dy = to.y() - from.y();
+  const int length = std::max(std::abs(dx), std::abs(dy));
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const bool reversed = xMajor ? dx < 0 : dy < 0;
+  if (!reversed) return QLine(from, to);
+  QPoint shift(std::abs(dx) == length ? (dx < 0 ? 1 : -1) : 0, std::abs(dy) == length ? (dy < 0 ? 1 : -1) : 0);
+  return QLine(to + shift, from + shift);
+}
+
 void DeviceContext::StrokeLine(QPoint from, QPoint to) {
   if (from == to || pen_.Style == PenLineStyleEnum::Invisible) return;
   QPen pen = MakeQPen(false);
@@ -218,20 +233,7 @@ void DeviceContext::StrokeLine(QPoint from, QPoint to) {
   auto draw = [&](const QPen& linePen) {
     painter_.setPen(linePen);
     if (dpr_ == 1) {
-      // The raster engine draws a one-pixel flat-capped line along its major axis
-      // in increasing order, setting the first pixel and leaving out the last. A
-      // line running the other way is drawn from its end, moved one pixel back
-      // along the major axis (both axes for a diagonal), so that its start pixel
-      // is set and its end pixel left out.
-      int dx = to.x() - from.x(), dy = to.y() - from.y();
-      bool xMajor = std::abs(dx) >= std::abs(dy);
-      bool reversed = xMajor ? dx < 0 : dy < 0;
-      if (reversed) {
-        QPoint shift(std::abs(dx) == length ? (dx < 0 ? 1 : -1) : 0, std::abs(dy) == length ? (dy < 0 ? 1 : -1) : 0);
-        painter_.drawLine(to + shift, from + shift);
-      } else {
-        painter_.drawLine(from, to);
-      }
+      painter_.drawLine(OnePixelLine(from, to));
     } else {
       // At a device pixel ratio the line is a one-unit band along the pixel row or
       // column, from the start pixel's edge to the end pixel's edge.
@@ -260,6 +262,42 @@ void DeviceContext::LineTo(int32_t x, int32_t y) {
 
 void DeviceContext::Polyline(const std::vector<QPoint>& points) {
   if (points.empty()) return;
+  if (dpr_ == 1 && pen_.Style == PenLineStyleEnum::Solid && PenPixels() <= 1 && points.size() > 2) {
+    // A solid one-pixel pen: the segments in one call, each drawn by the rule of
+    // a single line (the raster engine strokes every line of a batch on its own,
+    // as it strokes a single one), so a long polyline costs no call a segment.
+    // A run of segments up and down one pixel column that another segment
+    // follows paints every pixel between its highest and lowest point (each
+    // segment its start pixel, the next one its end pixel): one rectangle.
+    std::vector<QPoint> device;
+    device.reserve(points.size());
+    for (const QPoint& p : points) {
+      const QPoint d = LogicalToDevice(p.x(), p.y());
+      if (device.empty() || device.back() != d) device.push_back(d);
+    }
+    std::vector<QLine> lines;
+    lines.reserve(device.size());
+    const QColor color = ToQColor(pen_.Color);
+    size_t i = 0;
+    while (i + 1 < device.size()) {
+      size_t j = i;
+      while (j + 1 < device.size() && device[j + 1].x() == device[i].x()) ++j;
+      if (j > i && j + 1 < device.size()) {
+        int32_t top = device[i].y(), bottom = top;
+        for (size_t k = i; k <= j; ++k) top = std::min(top, device[k].y()), bottom = std::max(bottom, device[k].y());
+        painter_.fillRect(QRect(device[i].x(), top, 1, bottom - top + 1), color);
+      } else {
+        for (size_t k = i; k < j; ++k) lines.push_back(OnePixelLine(device[k], device[k + 1]));
+      }
+      if (j + 1 < device.size()) lines.push_back(OnePixelLine(device[j], device[j + 1]));
+      i = j + 1;
+    }
+    if (!lines.empty()) {
+      painter_.setPen(MakeQPen(false));
+      painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+    return;
+  }
   QPoint saved = position_;
   double savedOffset = styleOffset_;
   MoveTo(points[0].x(), points[0].y());

@@ -15,6 +15,7 @@
 //   text by the font's escapement about that point.
 
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
@@ -191,6 +192,8 @@ class DeviceContext {
   QPen MakeQPen(bool forFigure) const;
   QBrush MakeQBrush(const Brush& brush) const;
   void StrokeLine(QPoint from, QPoint to);
+  // A one-pixel line as the raster engine is to draw it: start pixel set, end pixel left out.
+  static QLine OnePixelLine(QPoint from, QPoint to);
   void FillDeviceRect(const QRect& rect, const Brush& brush);
 
   QImage noImage_;  // the image of a context on another paint device: empty

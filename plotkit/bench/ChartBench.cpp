@@ -1,89 +1,133 @@
-// Redraw time of the chart control for long daily series, and how many line
-// segments a drawing hands to the device against the plot's pixel columns.
-//   kova_bench [days]   (default: 7305 and 36500)
+// Redraw time of the chart control for long daily series: three series (a
+// smooth line, bars and a spiky line) over two charts, drawn as the control
+// draws them (its layout step, then its painting), one frame after another with
+// nothing changed, and the first frame after a data change on its own.
+//   kova_bench [days] [frames]   (default: 36500 days, 300 frames)
+// Times are the processor time of this thread, so waiting for a processor
+// under load is not counted.
 #include <QApplication>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "common/DateTime.h"
+#include "common/bench/PairedRatio.h"
 #include "platform/testing/GuiTesting.h"
+#include "plotkit/model/Series.h"
 #include "plotkit/render/ChartData.h"
 #include "plotkit/render/ChartDisplay.h"
-#include "plotkit/render/SeriesGeometry.h"
 #include "plotkit/tests/DataFixtures.h"
 
 using namespace PlotKit;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Figures {
+  double median = 0, worst = 0, best = 0;
+};
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+Figures Summary(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  Figures f;
+  if (ms.empty()) return f;
+  f.median = Bench::Detail::Quantile(ms, 0.5);
+  f.worst = ms.back();
+  f.best = ms.front();
+  return f;
+}
 
-void Run(int days) {
+double Milliseconds(const std::function<void()>& work) { return Bench::TimeOnce(work) * 1000; }
+
+void Run(int days, int frames) {
   const int width = 1200, height = 700;
   ChartDisplay control;
   control.InitProperties();
   control.resize(width, height);
-  auto t0 = Clock::now();
+  double t = Bench::ThreadSeconds();
   auto data = PlotKitTest::MakeDailyTable(days, DateTime::DateSerial(1990, 1, 1));
-  auto t1 = Clock::now();
+  const double making = (Bench::ThreadSeconds() - t) * 1000;
   control.SetAllowRedraw(false);
   control.SetDataRecordSource(data);
   control.SetChartArrangement(ChartArrangementEnum::SynchronizeX);
   control.XAxis()->SetScaleFormat("yyyy");
   control.XAxis()->SetDateGroup(true);
   auto top = control.AddChart(QStringLiteral("Precipitation and runoff"));
-  top->AddSeries("Date", "Precipitation")->SetLine(0xC04000, 0, 1);
-  top->AddSeries("Date", "Runoff")->SetLine(0x2020D0, 0, 1);
+  auto rain = top->AddSeries("Date", "Precipitation");
+  rain->SetLine(0x808080, PlotStyle::PenInvisible, 1);
+  rain->SetBar(0xC04000, PlotStyle::FillSolid, 2);
+  top->AddSeries("Date", "Runoff")->SetLine(0x2020D0, PlotStyle::PenSolid, 1);  // spiky
   auto bottom = control.AddChart(QStringLiteral("Soil water"));
-  bottom->AddSeries("Date", "SoilWater")->SetLine(0x208020, 0, 1);
-  auto t2 = Clock::now();
-  control.SetAllowRedraw(true);  // processes all charts
-  auto t3 = Clock::now();
-  control.RenderCharts(width, height);  // warm up fonts
-  const int frames = 20;
-  auto t4 = Clock::now();
-  for (int i = 0; i < frames; ++i) control.RenderCharts(width, height);
-  auto t5 = Clock::now();
-  // The same frames without the series lines: what reading and laying out costs alone.
-  for (int c = 1; c <= control.NumberCharts(); ++c)
-    for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) control.Chart(c)->Series(i)->LineStyle = 5;
-  auto t6 = Clock::now();
-  for (int i = 0; i < frames; ++i) control.RenderCharts(width, height);
-  auto t7 = Clock::now();
-  for (int c = 1; c <= control.NumberCharts(); ++c)
-    for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) control.Chart(c)->Series(i)->LineStyle = 0;
+  bottom->AddSeries("Date", "SoilWater")->SetLine(0x208020, PlotStyle::PenSolid, 1);
+  control.SetAllowRedraw(true);
 
-  // Segments handed to the device for the soil water line, against the plot's columns.
-  QImage image(width, height, QImage::Format_RGB32);
-  platform::DeviceContext dc(image);
-  ChartLayout layout = ChartRender::LayoutCharts(dc, control.State(), 0, width, 0, height);
-  const ChartBox& box = layout.Charts.back();
-  const Axis& x = *control.XAxis();
-  const Axis& y = *bottom->YAxis();
-  ScaleMapping xm = ScaleMapping::Linear(false, x.ScaleMinimum(), x.ScaleMaximum(), box.PlotLeft, box.PlotWidth, false, true);
-  ScaleMapping ym = ScaleMapping::Linear(false, y.ScaleMinimum(), y.ScaleMaximum(), box.PlotTop, box.PlotHeight, false, false);
-  auto w0 = Clock::now();
-  auto walk = ChartData::WalkSeries(data, *bottom->Series(1), x.ScaleMinimum(), x.ScaleMaximum(), false, {});
-  auto w1 = Clock::now();
-  SeriesGeometry::Plot plot{box.PlotLeft, box.PlotTop, box.PlotLeft + box.PlotWidth, box.PlotTop + box.PlotHeight};
-  size_t segments = 0;
-  auto p0 = Clock::now();
-  auto pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, ym, plot);
-  auto p1 = Clock::now();
-  for (const auto& piece : pieces) segments += piece.size() - 1;
+  // The first frame after a data change: the charts processed again, then drawn.
+  std::vector<double> firsts;
+  (void)control.RenderImage(1);  // fonts and caches warm
+  for (int i = 0; i < 20; ++i) {
+    firsts.push_back(Milliseconds([&] {
+      control.InitilizeCharts();
+      (void)control.RenderImage(1);
+    }));
+  }
+  // Frames with nothing changed, as a paint request draws them.
+  std::vector<double> redraws;
+  for (int i = 0; i < 5; ++i) (void)control.RenderImage(1);
+  for (int i = 0; i < frames; ++i) redraws.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
+  // What the frames hand to the device: line segments and bars against the days.
+  size_t segments = 0, bars = 0;
+  for (const ChartBox& box : control.LastLayout().Charts)
+    for (const auto& d : box.Series) {
+      for (const auto& piece : d.Pieces) segments += piece.size() - 1;
+      bars += d.Bars.size();
+    }
+  const int columns = control.LastLayout().Charts.empty() ? 0 : control.LastLayout().Charts[0].PlotWidth + 1;
 
-  std::printf("%d days x 3 series, %dx%d pixels\n", days, width, height);
-  std::printf("  making the record set      %8.1f ms\n", Milliseconds(t1 - t0));
-  std::printf("  building the charts        %8.1f ms\n", Milliseconds(t2 - t1));
-  std::printf("  processing the data        %8.1f ms\n", Milliseconds(t3 - t2));
-  std::printf("  redraw (layout and paint)  %8.2f ms a frame (mean of %d)\n", Milliseconds(t5 - t4) / frames, frames);
-  std::printf("  the same without lines      %8.2f ms a frame\n", Milliseconds(t7 - t6) / frames);
-  std::printf("  one series: reading %.2f ms, line geometry %.2f ms\n", Milliseconds(w1 - w0), Milliseconds(p1 - p0));
-  std::printf("  soil water line: %zu points, %zu segments drawn, %d plot columns\n", walk.Path.size(), segments,
-              box.PlotWidth + 1);
+  // Where the time of a frame goes: each series drawn alone, then none.
+  struct Look {
+    std::shared_ptr<Series> series;
+    int32_t lineStyle;
+    double barWidth;
+  };
+  std::vector<Look> looks;
+  for (int c = 1; c <= control.NumberCharts(); ++c)
+    for (int i = 1; i <= control.Chart(c)->NumberSeries(); ++i) {
+      auto s = control.Chart(c)->Series(i);
+      looks.push_back({s, s->LineStyle, s->BarWidth});
+    }
+  auto show = [&](int only) {
+    for (size_t k = 0; k < looks.size(); ++k) {
+      const bool on = static_cast<int>(k) == only;
+      looks[k].series->LineStyle = on ? looks[k].lineStyle : PlotStyle::PenInvisible;
+      looks[k].series->BarWidth = on ? looks[k].barWidth : 0;
+    }
+    control.RefreshChart();
+    (void)control.RenderImage(1);
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(frames / 3, 1); ++i) ms.push_back(Milliseconds([&] { (void)control.RenderImage(1); }));
+    return Summary(ms);
+  };
+  std::vector<Figures> alone;
+  for (size_t k = 0; k < looks.size(); ++k) alone.push_back(show(static_cast<int>(k)));
+  Figures empty = show(-1);
+
+  Figures first = Summary(firsts), redraw = Summary(redraws);
+  std::printf("%d days x 3 series (bars, a spiky line, a line), %dx%d pixels, processor time of one core\n", days,
+              width, height);
+  std::printf("  making the record set             %8.1f ms\n", making);
+  std::printf("  first draw after a data change    median %7.2f ms, worst %7.2f ms (20 frames)\n", first.median,
+              first.worst);
+  std::printf("  redraw                            median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
+              redraw.median, redraw.worst, redraw.best, frames);
+  std::printf("  drawn a frame: %zu line segments (2 lines of %d days) and %zu bars (of %d) on %d plot columns\n",
+              segments, days, bars, days, columns);
+  const char* names[] = {"precipitation bars", "runoff (spiky line)", "soil water line"};
+  for (size_t k = 0; k < alone.size() && k < 3; ++k)
+    std::printf("  redraw with only the %-20s median %7.2f ms\n", names[k], alone[k].median);
+  std::printf("  redraw without the series         median %7.2f ms, worst %7.2f ms\n", empty.median, empty.worst);
+  std::printf("  aim: redraw median <= 8 ms (%s), worst <= 16 ms (%s)\n", redraw.median <= 8 ? "met" : "MISSED",
+              redraw.worst <= 16 ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -92,11 +136,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   platform::guitest::UseTestEnvironment();
-  if (argc > 1) {
-    Run(std::atoi(argv[1]));
-    return 0;
-  }
-  Run(7305);
-  Run(36500);
+  const int days = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 36500;
+  const int frames = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 300;
+  Run(days, frames);
   return 0;
 }

@@ -232,7 +232,7 @@ void RecomputeGlobalX(Axis& g, const std::vector<std::shared_ptr<Chart>>& charts
   }
 }
 
-SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max, bool stacked,
+SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
                       const std::vector<ValuePoint>& base) {
   SeriesWalk walk;
   walk.Walked = true;
@@ -302,6 +302,65 @@ SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series&
   }
   std::vector<ValuePoint> points = ReadPoints(r, f, [&](const ValuePoint& p) { return sorted && p.X >= max; });
   return WalkPoints(points, sorted, min, max, stacked, base);
+}
+
+SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Series& series) {
+  SeriesValues values;
+  values.Source = recordSet.get();
+  values.XField = series.XDataField;
+  values.YField = series.YDataField;
+  if (!recordSet) return values;
+  RecordSet& r = *recordSet;
+  if (r.RecordCount() <= 0) return values;
+  FieldPair f = FindFields(r, series);
+  if (!f.Valid()) return values;
+  WalkGuard guard(r, true);
+  int32_t sortKey = r.FieldSorted({}, f.X);
+  values.SortKey = sortKey == 1 || sortKey == -1 ? sortKey : 0;
+  r.MoveFirst();
+  values.Points = ReadPoints(r, f, [](const ValuePoint&) { return false; });
+  values.Walked = true;
+  return values;
+}
+
+SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
+                      const std::vector<ValuePoint>& base) {
+  if (!values.Walked) return {};
+  std::span<const ValuePoint> points(values.Points);
+  if (values.SortKey != 0) {
+    // The first value beyond the minimum (a binary search where the order is
+    // ascending), and the one before it, from which the series enters.
+    auto beyond = [&](const ValuePoint& p) { return p.X > min; };
+    auto first = values.SortKey == 1
+                     ? std::upper_bound(points.begin(), points.end(), min,
+                                        [](double m, const ValuePoint& p) { return m < p.X; })
+                     : std::find_if(points.begin(), points.end(), beyond);
+    if (first != points.end() && first != points.begin()) --first;
+    if (first == points.end()) first = points.begin();
+    points = points.subspan(static_cast<size_t>(first - points.begin()));
+  }
+  return WalkPoints(points, values.SortKey != 0, min, max, stacked, base);
+}
+
+const SeriesValues& ValueCache::Values(const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source) {
+  auto it = entries_.find(series.get());
+  if (it != entries_.end()) {
+    const Entry& e = it->second;
+    if (e.Owner.lock() == series && e.Values.Source == source.get() && e.Values.XField == series->XDataField &&
+        e.Values.YField == series->YDataField)
+      return e.Values;
+  }
+  // Series that are gone leave their values here until the next read.
+  std::erase_if(entries_, [](const auto& kv) { return kv.second.Owner.expired(); });
+  ++reads_;
+  Entry& e = entries_[series.get()];
+  e.Owner = series;
+  e.Values = ReadValues(source, *series);
+  return e.Values;
+}
+
+void ValueCache::Drop(const Chart& chart) {
+  for (int32_t i = 1; i <= chart.NumberSeries(); ++i) entries_.erase(chart.Series(i).get());
 }
 
 }  // namespace ChartData

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plotkit/PlotKitTypes.h"
@@ -70,8 +73,50 @@ void ScanTo(const std::vector<ValuePoint>& base, size_t& j, double x);
 bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& value);
 
 // The same over points already read (used by the walk and by tests).
-SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max, bool stacked,
+SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
                       const std::vector<ValuePoint>& base);
+inline SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max,
+                             bool stacked, const std::vector<ValuePoint>& base) {
+  return WalkPoints(std::span<const ValuePoint>(points), sorted, min, max, stacked, base);
+}
+
+// The values of a series as read from its record set at one time: every used
+// record (neither value missing) in the order the record set presents them.
+struct SeriesValues {
+  const RecordSet* Source = nullptr;  // what they were read from (compared, never followed)
+  std::string XField, YField;
+  std::vector<ValuePoint> Points;
+  int32_t SortKey = 0;  // the record set's sort on the X field: 1 ascending, -1 descending, 0 none
+  bool Walked = false;  // the record set had records and both fields
+};
+
+// Reads all values of a series from its record set (position and events restored).
+SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Series& series);
+
+// The walk of WalkSeries over values already read: a sorted series starts at the
+// last value at or before `min` and ends at the first at or beyond `max`.
+SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
+                      const std::vector<ValuePoint>& base);
+
+// The values of the series of a control, read once and kept until the data
+// changes: a redraw with nothing changed reads no record set. Values are read
+// again when a series names another record set or field than they were read
+// for; Drop and Clear forget them when the data behind them changes.
+class ValueCache {
+ public:
+  const SeriesValues& Values(const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source);
+  void Drop(const Chart& chart);
+  void Clear() { entries_.clear(); }
+  int Reads() const { return reads_; }  // record set reads so far
+
+ private:
+  struct Entry {
+    std::weak_ptr<Series> Owner;
+    SeriesValues Values;
+  };
+  std::unordered_map<const Series*, Entry> entries_;
+  int reads_ = 0;
+};
 
 }  // namespace ChartData
 

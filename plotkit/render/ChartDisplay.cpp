@@ -56,6 +56,13 @@ ChartDisplay::~ChartDisplay() {
 // --- Redraw and processing ---
 
 void ChartDisplay::RefreshChart() {
+  // A host asks for a redraw after changing what the charts show, the records
+  // of their record sets too: their values are read again.
+  values_.Clear();
+  RequestRedraw();
+}
+
+void ChartDisplay::RequestRedraw() {
   Trapped("RefreshChart", {}, [&] {
     InvalidateLayout();
     if (!allowRedraw_) {
@@ -69,8 +76,9 @@ void ChartDisplay::RefreshChart() {
 
 void ChartDisplay::RefreshData(PlotKit::Chart& forChart) {
   Trapped("RefreshData", {Arg::Type("Chart")}, [&] {
+    values_.Drop(forChart);
     if (Idle()) ProcessData(forChart);
-    RefreshChart();
+    RequestRedraw();
   });
 }
 
@@ -79,6 +87,7 @@ void ChartDisplay::ProcessData(PlotKit::Chart& forChart) {
     Busy busy(processing_);
     ++processCount_;
     InvalidateLayout();
+    values_.Drop(forChart);
     Axis& g = *state_.GlobalXAxis;
     struct Release {
       PlotKit::Chart& chart;
@@ -103,6 +112,7 @@ void ChartDisplay::InitilizeCharts() {
       return;
     }
     initializePending_ = false;
+    values_.Clear();
     Axis& g = *state_.GlobalXAxis;
     g.SetAllowRedraw(false);
     ChartData::RecomputeGlobalX(g, {});
@@ -170,6 +180,8 @@ void ChartDisplay::PrepareDrawing() {
   dc.SetBkMode(platform::BackgroundMode::Transparent);
   dc.SetMapMode(MappingModeEnum::Pixels);
   lastLayout_ = LayOutFor(dc, b, room.width(), b, room.height());
+  lastLayout_.ReduceSeries = reduceSeries_;
+  ChartRender::PrepareSeries(state_, lastLayout_, values_);
   layoutStale_ = false;
   laidOutSize_ = room;
   ++layoutPasses_;
@@ -183,6 +195,11 @@ void ChartDisplay::PaintControl(platform::DeviceContext& dc) const {
     Graphic::DrawBorder(dc, {0, 0, w - 1, h - 1}, borderColor_, look_.BorderStyle, PenLineStyleEnum::Solid, look_.BorderWidth);
 }
 
+void ChartDisplay::SetSeriesReduction(bool value) {
+  reduceSeries_ = value;
+  InvalidateLayout();
+}
+
 QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
   QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -190,7 +207,8 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
     InvalidateLayout();
     platform::DeviceContext dc(image);
     dc.SetBkMode(platform::BackgroundMode::Transparent);
-    const ChartLayout layout = LayOutFor(dc, 0, w, 0, h);
+    ChartLayout layout = LayOutFor(dc, 0, w, 0, h);
+    layout.ReduceSeries = reduceSeries_;
     ChartRender::PaintCharts(dc, state_, layout);
   });
   return image;

@@ -19,6 +19,7 @@
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/model/ChartEventPassing.h"
+#include "plotkit/render/ChartData.h"
 #include "plotkit/render/ChartDisplayState.h"
 #include "plotkit/render/ChartLayout.h"
 #include "widgetpack/ControlFrame.h"
@@ -116,6 +117,12 @@ class ChartDisplay : public ControlFrame {
   // many times it was computed: only when the size, the data or a property changed.
   const ChartLayout& LastLayout() const { return lastLayout_; }
   int LayoutPasses() const { return layoutPasses_; }
+  // How many times a series' values were read from a record set: once after
+  // each data change, never by a redraw with nothing changed.
+  int ValueReads() const { return values_.Reads(); }
+  // False draws every point of the series instead of what paints pixels (the
+  // same picture, slower): for comparisons.
+  void SetSeriesReduction(bool value);
 
  signals:
   void Click();
@@ -147,12 +154,15 @@ class ChartDisplay : public ControlFrame {
  private:
   struct Relay : ChartEventListener, AxisListener {
     ChartDisplay* owner = nullptr;
-    void RefreshChart() override { owner->RefreshChart(); }
+    void RefreshChart() override { owner->RequestRedraw(); }
     void RefreshData(PlotKit::Chart& forChart) override { owner->RefreshData(forChart); }
   };
   static QFont ToFont(const FontRecord& record);
   void SetFont(FontRecord& record, const QFont& font, const char* name);
   void DrawIfReady();
+  // A redraw request from inside: a chart, an axis or a series changed, not the
+  // data behind them.
+  void RequestRedraw();
   bool Idle() const { return Ready() && !processing_; }
   std::shared_ptr<PlotKit::Chart> NewChart();
   // The border's width when one is drawn, else 0.
@@ -169,6 +179,8 @@ class ChartDisplay : public ControlFrame {
 
   ChartDisplayState state_;
   ChartLayout lastLayout_;
+  ChartData::ValueCache values_;  // the series' values, kept from the last data change
+  bool reduceSeries_ = true;
   bool layoutStale_ = true;
   QSize laidOutSize_;
   int layoutPasses_ = 0;

@@ -14,11 +14,15 @@
 
 #include "platform/DeviceContext.h"
 #include "plotkit/render/ChartDisplayState.h"
+#include "plotkit/render/SeriesGeometry.h"
 
 namespace PlotKit {
 
 class Axis;
 class Chart;
+namespace ChartData {
+class ValueCache;
+}
 
 // A line of text placed at a reference point with text alignment flags.
 struct PlacedText {
@@ -55,6 +59,12 @@ struct ChartBox {
   TitleBox XTitle, YTitle, Y2Title;
   int32_t PlotLeft = 0, PlotTop = 0, PlotWidth = 0, PlotHeight = 0;
   int32_t XLabelLine = 0;
+  // The series in device pixels for this plot area and these scale mappings, in
+  // drawing order (the last series first), when the layout step made them
+  // (PrepareSeries); the drawing makes them itself otherwise.
+  bool SeriesPrepared = false;
+  ScaleMapping PreparedX, PreparedY, PreparedY2;
+  std::vector<SeriesGeometry::SeriesDrawing> Series;
 };
 
 struct ChartLayout {
@@ -73,6 +83,9 @@ struct ChartLayout {
   bool GlobalAxis = false;
   TitleBox GlobalTitle;
   int32_t GlobalLabelLine = 0;
+  // Series lines, bars and markers are drawn reduced to what paints pixels (the
+  // same picture with far fewer segments); false draws every point, for comparing.
+  bool ReduceSeries = true;
 };
 
 namespace ChartRender {
@@ -80,6 +93,16 @@ namespace ChartRender {
 ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, int32_t left, int32_t width,
                          int32_t top, int32_t height);
 void PaintCharts(platform::DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout);
+
+// Turns the series of every chart of a layout into device geometry for its plot
+// areas and scales, from the values kept in `values`: the drawing then reads no
+// record set. Part of the layout step; run after LayoutCharts.
+void PrepareSeries(const ChartDisplayState& state, ChartLayout& layout, ChartData::ValueCache& values);
+
+// The scale mapping of a chart's X axis (its own or the global one) and of a Y
+// axis over a plot area, as the axes are drawn with them.
+ScaleMapping XMappingOf(const Axis& axis, int32_t left, int32_t width);
+ScaleMapping YMappingOf(const Axis& axis, int32_t top, int32_t height);
 
 // Measures an axis's labels for an axis `length` pixels long, re-scales it with
 // fewer divisions when they do not fit, and stores the label extents in the axis.

@@ -3,6 +3,7 @@
 // bars, line, markers). It reads the state and the layout and changes nothing.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
@@ -19,6 +20,7 @@ using namespace RenderSupport;
 using platform::Brush;
 using platform::DeviceContext;
 using platform::Pen;
+using SeriesGeometry::SeriesDrawing;
 
 namespace ChartRender {
 
@@ -194,10 +196,7 @@ void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Ax
 // The X axis of a chart (its own or the global one): mapping, ticks, labels, line.
 ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& xa, const PlotRect& p,
                        int32_t labelLine, bool labels) {
-  ScaleMapping m;
-  m.IsLog = xa.AxisLog();
-  m.Minimum = xa.ScaleMinimum();
-  m.Maximum = xa.ScaleMaximum();
+  ScaleMapping m = XMappingOf(xa, p.L, p.W);
   const int32_t ppi = state.PixelsPerInchY;
   if (m.Maximum > m.Minimum && !xa.Categories()) {
     int32_t r = xa.LabelTextRotation();
@@ -214,14 +213,11 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     const int64_t limit = std::max(p.W, 1) + 2;
     if (xa.DateGroup()) {
       // Mapped linearly from the minimum; one label in the middle of each period.
-      m = ScaleMapping::Linear(false, m.Minimum, m.Maximum, p.L, p.W, false, true);
-      m.Reference = m.Minimum, m.Origin = p.L;
       PenScope pen(dc, pens.Major);
       DrawDatePeriods(dc, state, xa, m.Minimum, m.Maximum, p, labelLine, labels && xa.LabelMajorDivision(),
                       XDatePlacement(r, a, h),
                       [&](int32_t x) { ticks(x, xa.MajorTickPosition(), majorTick, pens.MajorPoints > 0); });
     } else {
-      m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.L, p.W, xa.ReverseOrder(), true);
       if (m.Valid) {
         {
           PenScope pen(dc, pens.Minor);
@@ -249,14 +245,10 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
 
 ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const Axis& ya, const PlotRect& p,
                        bool secondary) {
-  ScaleMapping m;
-  m.IsLog = ya.AxisLog();
-  m.Minimum = ya.ScaleMinimum();
-  m.Maximum = ya.ScaleMaximum();
+  const ScaleMapping m = YMappingOf(ya, p.T, p.H);
   const int32_t ppi = state.PixelsPerInchY;
   const int32_t e = secondary ? p.R : p.L;
   if (m.Maximum > m.Minimum) {
-    m = ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, p.T, p.H, ya.ReverseOrder(), false);
     int32_t r = ya.LabelTextRotation();
     double a = r * 2 * kPi / 360;
     FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
@@ -351,75 +343,146 @@ void DrawStatisticLines(DeviceContext& dc, const ChartDisplayState& state, const
   }
 }
 
-void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box, const ScaleMapping& xm,
-                const ScaleMapping& ym, const ScaleMapping& y2m) {
+SeriesDrawing::Settings SettingsOf(const Series& s, bool stacked) {
+  return {s.FillStyle, s.BarWidth,  s.BarFillStyle, s.LineStyle, s.LineWidth,
+          s.MarkerStyle, s.MarkerSize, s.YAxis,       stacked};
+}
+
+bool StackedOn(const Chart& chart, const Series& s) {
+  return (s.YAxis == 1 ? *chart.YAxis() : *chart.Y2Axis()).StackData();
+}
+
+// Walks one series in X over [min, max], stacked on `base` when asked.
+using WalkFn = std::function<ChartData::SeriesWalk(const std::shared_ptr<Series>& series,
+                                                   const std::shared_ptr<RecordSet>& source, double min, double max,
+                                                   bool stacked, const std::vector<ValuePoint>& base)>;
+
+// The device geometry of a chart's series, in drawing order: the last series
+// first, so that series 1 covers the others, each stacked on the one walked
+// before it against the same axis.
+std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, const ChartBox& box,
+                                              const ScaleMapping& xm, const ScaleMapping& ym, const ScaleMapping& y2m,
+                                              const WalkFn& walkSeries, bool reduce) {
   const Chart& chart = *box.Model;
-  PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
-             box.PlotTop + box.PlotHeight};
-  SeriesGeometry::Plot plot{p.L, p.T, p.R, p.B};
+  std::vector<SeriesDrawing> drawings;
+  const SeriesGeometry::Plot plot{box.PlotLeft, box.PlotTop, box.PlotLeft + box.PlotWidth,
+                                  box.PlotTop + box.PlotHeight};
+  const int32_t ppi = state.PixelsPerInchY;
   std::vector<ValuePoint> base[2];
   for (int32_t i = chart.NumberSeries(); i >= 1; --i) {
-    const Series& s = *chart.Series(i);
+    const std::shared_ptr<Series> series = chart.Series(i);
+    const Series& s = *series;
+    const bool stacked = StackedOn(chart, s);
+    SeriesDrawing& d = drawings.emplace_back();
+    d.Made = SettingsOf(s, stacked);
     auto source = ChartData::SourceOf(s, chart, state.DataRecordSource);
     if (!source) continue;
-    int side = s.YAxis == 1 ? 0 : 1;
-    const Axis& ya = side == 0 ? *chart.YAxis() : *chart.Y2Axis();
+    const int side = s.YAxis == 1 ? 0 : 1;
     const ScaleMapping& m = side == 0 ? ym : y2m;
     // An axis without a usable scale shows nothing of its series.
     if (!m.Valid) continue;
-    bool stacked = ya.StackData();
-    // The walk draws nothing; a series whose record set lacks its fields shows nothing at all.
-    ChartData::SeriesWalk walk = ChartData::WalkSeries(source, s, xm.Minimum, xm.Maximum, stacked, base[side]);
+    // A series whose record set lacks its fields shows nothing at all.
+    ChartData::SeriesWalk walk = walkSeries(series, source, xm.Minimum, xm.Maximum, stacked, base[side]);
     if (!walk.Walked) continue;
-    DrawStatisticLines(dc, state, s, xm, m, p);
-    const int32_t ppi = state.PixelsPerInchY;
+    d.Walked = true;
+    d.Reduced = reduce;
     if (s.FillStyle != PlotStyle::FillTransparent && !walk.Path.empty()) {
-      std::vector<QPoint> polygon = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{},
-                                                                xm, m, plot);
-      if (polygon.size() > 1) {
-        PenScope pen(dc, MakePen(PlotStyle::PenInvisible, 1, kWhite));
-        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor});
-        dc.Polygon(polygon);
-      }
+      d.Fill = SeriesGeometry::FillPolygon(walk.Path, stacked ? base[side] : std::vector<ValuePoint>{}, xm, m, plot,
+                                           reduce);
+      if (d.Fill.size() <= 1) d.Fill.clear();
     }
     if (s.BarWidth > 0) {
-      PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
-      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
-      double half = ppi * s.BarWidth / 72 / 2;
-      for (const auto& bar : SeriesGeometry::Bars(walk.Markers, stacked ? base[side] : std::vector<ValuePoint>{},
-                                                  stacked, half, xm, m, plot))
-        dc.Polygon(bar);
+      const double half = ppi * s.BarWidth / 72 / 2;
+      d.Bars = SeriesGeometry::Bars(walk.Markers, stacked ? base[side] : std::vector<ValuePoint>{}, stacked, half, xm,
+                                    m, plot);
+      if (reduce)
+        d.Bars = SeriesGeometry::ReduceBars(std::move(d.Bars), s.BarFillStyle == PlotStyle::FillSolid,
+                                            s.LineStyle == PlotStyle::PenSolid ||
+                                                s.LineStyle == PlotStyle::PenInvisible);
     }
     if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty()) {
+      // A styled one-pixel pen runs its pattern on along the whole line, so
+      // only a solid line is reduced (a wider pen of any style is solid).
+      const bool solid = s.LineStyle == PlotStyle::PenSolid || MulDiv(RoundEven(s.LineWidth), ppi, 72) > 1;
+      d.Pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot, reduce && solid);
+    }
+    if (s.MarkerStyle != 0 && s.MarkerSize > 0) {
+      for (const ValuePoint& v : walk.Markers) {
+        int32_t x = xm.DeviceX(v.X), y = m.DeviceY(v.Y);
+        if (x == ScaleMapping::kNone || y == ScaleMapping::kNone) continue;
+        if (y < plot.Top || y > plot.Bottom || x < plot.Left || x > plot.Right) continue;
+        d.Markers.emplace_back(x, y);
+      }
+      if (reduce) d.Markers = SeriesGeometry::ReduceMarkers(d.Markers);
+    }
+    base[side] = std::move(walk.Path);
+  }
+  return drawings;
+}
+
+// Whether drawings made earlier still fit the chart's series as they are now.
+bool DrawingsFit(const Chart& chart, const std::vector<SeriesDrawing>& drawings) {
+  if (drawings.size() != static_cast<size_t>(std::max(chart.NumberSeries(), 0))) return false;
+  size_t k = 0;
+  for (int32_t i = chart.NumberSeries(); i >= 1; --i, ++k) {
+    const Series& s = *chart.Series(i);
+    if (!(drawings[k].Made == SettingsOf(s, StackedOn(chart, s)))) return false;
+  }
+  return true;
+}
+
+void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBox& box,
+                const std::vector<SeriesDrawing>& drawings, const ScaleMapping& xm, const ScaleMapping& ym,
+                const ScaleMapping& y2m) {
+  const Chart& chart = *box.Model;
+  PlotRect p{box.PlotLeft, box.PlotTop, box.PlotWidth, box.PlotHeight, box.PlotLeft + box.PlotWidth,
+             box.PlotTop + box.PlotHeight};
+  const int32_t ppi = state.PixelsPerInchY;
+  size_t k = 0;
+  for (int32_t i = chart.NumberSeries(); i >= 1; --i, ++k) {
+    const Series& s = *chart.Series(i);
+    const SeriesDrawing& d = drawings[k];
+    if (!d.Walked) continue;
+    DrawStatisticLines(dc, state, s, xm, s.YAxis == 1 ? ym : y2m, p);
+    if (!d.Fill.empty()) {
+      PenScope pen(dc, MakePen(PlotStyle::PenInvisible, 1, kWhite));
+      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor});
+      dc.Polygon(d.Fill);
+    }
+    if (!d.Bars.empty()) {
+      const bool outlined = s.LineStyle == PlotStyle::PenSolid;
+      if (d.Reduced && s.BarFillStyle == PlotStyle::FillSolid && (outlined || s.LineStyle == PlotStyle::PenInvisible)) {
+        // A solid bar in the colour of its outline is a rectangle of that
+        // colour: with the outline it covers its corners' pixels, without it
+        // the pixels inside its edges (the right and bottom edge left out).
+        const int32_t grow = outlined ? 1 : 0;
+        for (const auto& bar : d.Bars) {
+          const int32_t xl = bar[0].x(), xr = bar[2].x();
+          const int32_t top = std::min(bar[0].y(), bar[1].y()), bottom = std::max(bar[0].y(), bar[1].y());
+          dc.FillRect({xl, top, xr + grow, bottom + grow}, Brush{FillStyleEnum::Solid, s.BarColor});
+        }
+      } else {
+        PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
+        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
+        for (const auto& bar : d.Bars) dc.Polygon(bar);
+      }
+    }
+    if (!d.Pieces.empty()) {
       int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);
       PenScope pen(dc, MakePen(s.LineStyle, width, s.LineColor));
-      auto pieces = SeriesGeometry::LinePieces(walk.Path, walk.Breaks, xm, m, plot);
-      // A solid one-pixel line of one pixel per unit is stroked in one call a piece;
-      // every vertex and the last pixel are painted as the segment by segment way paints them.
-      bool onePixel = s.LineStyle == PlotStyle::PenSolid && width <= 1 && dc.Image().devicePixelRatio() == 1;
-      if (onePixel) {
-        QPainter& painter = dc.Painter();
-        painter.setPen(QPen(platform::ToQColor(s.LineColor), 0));
-        painter.setBrush(Qt::NoBrush);
-      }
-      for (const auto& piece : pieces) {
-        if (onePixel)
-          dc.Painter().drawPolyline(piece.data(), static_cast<int>(piece.size()));
-        else
-          dc.Polyline(piece);
+      for (const auto& piece : d.Pieces) {
+        dc.Polyline(piece);
         dc.SetPixel(piece.back().x(), piece.back().y(), s.LineColor);
       }
     }
-    if (s.MarkerStyle != 0 && s.MarkerSize > 0 && !walk.Markers.empty()) {
+    if (!d.Markers.empty()) {
       PenScope pen(dc, MakePen(0, MulDiv(1, ppi, 72), s.MarkerColor));
       BrushScope brush(dc, Brush{FillStyleEnum::Solid, s.MarkerColor});
       int32_t h = MarkerHalfSize(s.MarkerSize, ppi);
       const double a = kPi / 3;
       const double dx = h * std::cos(a), dy = h * std::sin(a);
-      for (const ValuePoint& v : walk.Markers) {
-        int32_t x = xm.DeviceX(v.X), y = m.DeviceY(v.Y);
-        if (x == ScaleMapping::kNone || y == ScaleMapping::kNone) continue;
-        if (y < p.T || y > p.B || x < p.L || x > p.R) continue;
+      for (const QPoint& c : d.Markers) {
+        const int32_t x = c.x(), y = c.y();
         switch (s.MarkerStyle) {
           case 1: dc.Ellipse(x - h, y - h, x + h + 1, y + h + 1); break;
           case 2: dc.Rectangle(x - h, y - h, x + h + 1, y + h + 1); break;
@@ -439,7 +502,6 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
         }
       }
     }
-    base[side] = std::move(walk.Path);
   }
 }
 
@@ -515,10 +577,73 @@ void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartL
       dc.LineTo(p.L, p.B);
       dc.LineTo(p.L, p.T);
     }
-    if (xm.Valid && box.XAxis->ScaleMaximum() > box.XAxis->ScaleMinimum() && !box.XAxis->Categories())
-      DrawSeries(dc, state, box, xm, ym, y2m);
+    if (xm.Valid && box.XAxis->ScaleMaximum() > box.XAxis->ScaleMinimum() && !box.XAxis->Categories()) {
+      // The series as the layout step made them, while they fit what is drawn;
+      // else made now from the record sets. An antialiasing painter blends each
+      // segment on its own, so overlapping segments darken their pixels: only
+      // the full line gives its picture, and it is drawn unreduced. So is a
+      // hatch whose gaps an opaque background fills, where the order of the
+      // bars shows.
+      const bool antialiased = dc.Painter().testRenderHint(QPainter::Antialiasing);
+      const platform::BackgroundMode mode = dc.SetBkMode(platform::BackgroundMode::Transparent);
+      dc.SetBkMode(mode);
+      const bool reducible = !antialiased && mode == platform::BackgroundMode::Transparent;
+      if (box.SeriesPrepared && reducible && box.PreparedX == xm && box.PreparedY == ym && box.PreparedY2 == y2m &&
+          DrawingsFit(chart, box.Series)) {
+        DrawSeries(dc, state, box, box.Series, xm, ym, y2m);
+      } else {
+        WalkFn walk = [&](const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source, double min,
+                          double max, bool stacked, const std::vector<ValuePoint>& base) {
+          return ChartData::WalkSeries(source, *series, min, max, stacked, base);
+        };
+        DrawSeries(dc, state, box,
+                   MakeSeriesDrawings(state, box, xm, ym, y2m, walk, layout.ReduceSeries && reducible), xm, ym, y2m);
+      }
+    }
   }
   dc.SetTextAlign(savedAlign);
+}
+
+ScaleMapping XMappingOf(const Axis& xa, int32_t left, int32_t width) {
+  ScaleMapping m;
+  m.IsLog = xa.AxisLog();
+  m.Minimum = xa.ScaleMinimum();
+  m.Maximum = xa.ScaleMaximum();
+  if (!(m.Maximum > m.Minimum) || xa.Categories()) return m;
+  if (xa.DateGroup()) {
+    // A date axis is mapped linearly from its minimum.
+    m = ScaleMapping::Linear(false, m.Minimum, m.Maximum, left, width, false, true);
+    m.Reference = m.Minimum, m.Origin = left;
+    return m;
+  }
+  return ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, left, width, xa.ReverseOrder(), true);
+}
+
+ScaleMapping YMappingOf(const Axis& ya, int32_t top, int32_t height) {
+  ScaleMapping m;
+  m.IsLog = ya.AxisLog();
+  m.Minimum = ya.ScaleMinimum();
+  m.Maximum = ya.ScaleMaximum();
+  if (!(m.Maximum > m.Minimum)) return m;
+  return ScaleMapping::Linear(m.IsLog, m.Minimum, m.Maximum, top, height, ya.ReverseOrder(), false);
+}
+
+void PrepareSeries(const ChartDisplayState& state, ChartLayout& layout, ChartData::ValueCache& values) {
+  WalkFn walk = [&](const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source, double min,
+                    double max, bool stacked, const std::vector<ValuePoint>& base) {
+    return ChartData::WalkValues(values.Values(series, source), min, max, stacked, base);
+  };
+  for (ChartBox& box : layout.Charts) {
+    const Chart& chart = *box.Model;
+    box.PreparedX = XMappingOf(*box.XAxis, box.PlotLeft, box.PlotWidth);
+    box.PreparedY = YMappingOf(*chart.YAxis(), box.PlotTop, box.PlotHeight);
+    box.PreparedY2 = YMappingOf(*chart.Y2Axis(), box.PlotTop, box.PlotHeight);
+    box.Series.clear();
+    box.SeriesPrepared = true;
+    const ScaleMapping& xm = box.PreparedX;
+    if (xm.Valid && box.XAxis->ScaleMaximum() > box.XAxis->ScaleMinimum() && !box.XAxis->Categories())
+      box.Series = MakeSeriesDrawings(state, box, xm, box.PreparedY, box.PreparedY2, walk, layout.ReduceSeries);
+  }
 }
 
 void DrawAxisTitle(DeviceContext& dc, const ChartDisplayState& state, const Axis& axis, const AxisTitleBlock& block,

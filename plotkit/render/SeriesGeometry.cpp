@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "plotkit/render/ChartData.h"
 #include "plotkit/render/ChartLayout.h"
@@ -146,15 +147,16 @@ std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
 }
 
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
-                                const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+                                const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
   std::vector<QPoint> series;
   for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
-  std::vector<QPoint> polygon = CompressColumns(series);
+  std::vector<QPoint> polygon = reduce ? CompressColumns(series) : std::move(series);
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
     std::vector<QPoint> closing;
     for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
-    for (const QPoint& q : CompressColumns(closing)) polygon.push_back(q);
+    if (reduce) closing = CompressColumns(closing);
+    for (const QPoint& q : closing) polygon.push_back(q);
   } else {
     int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
     QPoint first = polygon.front(), last = polygon.back();
@@ -189,12 +191,12 @@ std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, co
 }
 
 std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path, const std::vector<int32_t>& breaks,
-                                            const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+                                            const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
   std::vector<std::vector<QPoint>> pieces;
   std::vector<QPoint> piece;
   auto flush = [&] {
     if (piece.size() > 1) {
-      pieces.push_back(CompressColumns(piece));
+      pieces.push_back(reduce ? CompressColumns(piece) : piece);
       piece.clear();
     }
   };
@@ -212,6 +214,50 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
   }
   flush();
   return pieces;
+}
+
+std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bars, bool solidFill, bool solidOutline) {
+  // A bar is (xl, yb), (xl, yt), (xr, yt), (xr, yb).
+  struct Key {
+    int32_t Left, Right, Base, Top;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = static_cast<uint32_t>(k.Left);
+      for (int32_t v : {k.Right, k.Base, k.Top}) h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(v);
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  const bool nested = solidFill && solidOutline;
+  std::unordered_map<Key, size_t, Hash> kept;  // key: sides, base and (unless nested) top; value: index in out
+  std::vector<std::vector<QPoint>> out;
+  out.reserve(bars.size());
+  for (auto& bar : bars) {
+    if (bar.size() != 4) {
+      out.push_back(std::move(bar));
+      continue;
+    }
+    const int32_t xl = bar[0].x(), xr = bar[2].x(), yb = bar[0].y(), yt = bar[1].y();
+    // Nested bars are keyed by the side of the base they stand on.
+    Key key{xl, xr, yb, nested ? (yt < yb ? -1 : (yt > yb ? 1 : 0)) : yt};
+    auto [it, inserted] = kept.try_emplace(key, out.size());
+    if (inserted) {
+      out.push_back(std::move(bar));
+    } else if (nested) {
+      std::vector<QPoint>& held = out[it->second];
+      if (std::abs(yt - yb) > std::abs(held[1].y() - yb)) held = std::move(bar);
+    }
+  }
+  return out;
+}
+
+std::vector<QPoint> ReduceMarkers(const std::vector<QPoint>& points) {
+  std::vector<QPoint> out;
+  out.reserve(points.size());
+  for (const QPoint& p : points)
+    if (out.empty() || out.back() != p) out.push_back(p);
+  return out;
 }
 
 }  // namespace SeriesGeometry

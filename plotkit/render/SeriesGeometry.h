@@ -30,29 +30,73 @@ struct ScaleMapping {
   double F(double v) const;
   int32_t DeviceX(double v) const;
   int32_t DeviceY(double v) const;
+  friend bool operator==(const ScaleMapping&, const ScaleMapping&) = default;
 };
 
 namespace SeriesGeometry {
 
 struct Plot {
   int32_t Left, Top, Right, Bottom;
+  friend bool operator==(const Plot&, const Plot&) = default;
 };
 
 // Runs of points on one pixel column reduced to their first, lowest, highest and
 // last point: a polyline through them paints the same pixels.
 std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points);
 
+// The fill under a series (down to its base, or to the reference line), its
+// runs on one pixel column compressed when `reduce`.
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
-                                const ScaleMapping& x, const ScaleMapping& y, const Plot& plot);
+                                const ScaleMapping& x, const ScaleMapping& y, const Plot& plot, bool reduce = true);
 
 std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base,
                                       bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
                                       const Plot& plot);
 
 // The line cut where it leaves the Y range and at the walk's breaks; pieces of
-// two points or more, each compressed by pixel column.
+// two points or more, each compressed by pixel column when `reduce`.
 std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path, const std::vector<int32_t>& breaks,
-                                            const ScaleMapping& x, const ScaleMapping& y, const Plot& plot);
+                                            const ScaleMapping& x, const ScaleMapping& y, const Plot& plot,
+                                            bool reduce = true);
+
+// The bars of one series that paint pixels no other bar of it paints. All bars
+// of a series are drawn in one colour, opaque and without antialiasing, so the
+// picture is the union of what each bar paints, whatever their order: of bars
+// with the same sides and base, the same bar twice paints nothing new, and with
+// a solid fill and a solid or no outline a bar paints a subset of the longest
+// one on its side of the base. (A dashed outline's pattern runs on from bar
+// corner to corner, and a hatch leaves the tops of shorter bars showing, so
+// there only repeated bars go.)
+std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bars, bool solidFill, bool solidOutline);
+
+// Marker positions without repeats: a marker drawn twice at one spot in one
+// colour paints nothing new.
+std::vector<QPoint> ReduceMarkers(const std::vector<QPoint>& points);
+
+// What the drawing of one series needs, in device pixels, made for one plot area
+// and one pair of scale mappings, and for the series' settings in `Made`.
+struct SeriesDrawing {
+  // The settings the geometry depends on; a series whose settings differ from
+  // these when it is drawn is laid out again for that drawing.
+  struct Settings {
+    int32_t FillStyle = 0;
+    double BarWidth = 0;
+    int32_t BarFillStyle = 0;
+    int32_t LineStyle = 0;
+    double LineWidth = 0;
+    int32_t MarkerStyle = 0;
+    int32_t MarkerSize = 0;
+    int32_t YAxis = 1;
+    bool Stacked = false;
+    friend bool operator==(const Settings&, const Settings&) = default;
+  } Made;
+  bool Walked = false;   // the series has data to draw (statistic lines included)
+  bool Reduced = false;  // lines, bars and markers reduced to what paints pixels
+  std::vector<QPoint> Fill;                 // empty: no fill
+  std::vector<std::vector<QPoint>> Bars;
+  std::vector<std::vector<QPoint>> Pieces;  // the line
+  std::vector<QPoint> Markers;              // centres inside the plot area
+};
 
 }  // namespace SeriesGeometry
 
