@@ -9,11 +9,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
-#include <climits>
 
 #include "inkwell/EntryBox.h"
-
-using Errors::Arg;
 
 namespace InkWell {
 
@@ -72,6 +69,8 @@ void EntryBox::StartTextDrag() {
   }
   const TextDrag dragged = textDrag_;
   textDrag_ = TextDrag{};
+  // The drag took the button's release.
+  mousePressed_ = false;
   if (done == Qt::MoveAction && !dragged.DroppedHere && !locked_ &&
       dragged.To <= static_cast<int32_t>(editText_.size())) {
     // Moved to another place: the text leaves this box.
