@@ -140,7 +140,7 @@ void WriteAll(QIODevice& device, const std::string& bytes, const QString& name) 
 }  // namespace
 
 void SoilWaterControl::SaveSoilProperties(const QString& FilePath, bool Append) {
-  Trapped("SaveSoilProperties", {Arg(FilePath.toStdString()), Arg(Append)}, [&] {
+  Trapped("SaveSoilProperties", {Arg(FilePath.toStdString()), Arg(0)}, [&] {
     if (FilePath.isEmpty()) return;
     const std::string bytes = SoilFileBytes();
     if (Append) {
