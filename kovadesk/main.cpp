@@ -14,6 +14,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/SingleInstance.h"
+#include "kovadesk/soilwater/SoilWaterWindows.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ namespace {
 void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
   Files::RegisterFilesWindows();
+  SoilWater::RegisterSoilWaterWindows();
 }
 
 int Usage(const char* problem) {
@@ -59,8 +61,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.DataRoot.empty()) options.DataRoot = Shell::DefaultDataRoot();
-  options.ShippedData = Shell::ShippedDataFolder(
-      QDir(QApplication::applicationDirPath() + "/../share/kova").absolutePath().toStdString());
+  options.ShippedData = Shell::ShippedDataFolder();
 
   LibraryContext& program = ProgramContext();
   program.FileName = "KOVA";

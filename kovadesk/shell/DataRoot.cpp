@@ -1,6 +1,5 @@
 #include "kovadesk/shell/DataRoot.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,13 +10,6 @@ namespace fs = std::filesystem;
 namespace Shell {
 
 namespace {
-
-std::string XdgFolder(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value && *value == '/') return value;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/" + fallback;
-}
 
 bool IsTemplate(const fs::path& path) {
   return Text::LowerCase(path.extension().string()) == ".ftmp";
@@ -60,22 +52,7 @@ std::vector<std::string> LocationFolders(const fs::path& filesFile) {
 
 }  // namespace
 
-std::string DefaultDataRoot() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "/kova"; }
-
-std::string DefaultEventLogFile() { return XdgFolder("XDG_STATE_HOME", ".local/state") + "/kova/KOVA.log"; }
-
-std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") + "/kova"; }
-
-std::string ShippedDataFolder(const std::string& installedCandidate) {
-  std::error_code error;
-  if (!installedCandidate.empty() && fs::is_directory(fs::path(installedCandidate) / "System", error))
-    return fs::weakly_canonical(installedCandidate, error).string();
-#ifdef KOVA_STAGED_DATA_DIR
-  return KOVA_STAGED_DATA_DIR;
-#else
-  return installedCandidate;
-#endif
-}
+std::string DefaultEventLogFile() { return CommonGui::UserStateFolder() + "/KOVA.log"; }
 
 FillReport FillDataRoot(const std::string& root, const std::string& shipped) {
   FillReport report;

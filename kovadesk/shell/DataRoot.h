@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "commongui/DataFolders.h"
+
 namespace Shell {
 
-// $XDG_DATA_HOME/kova, else ~/.local/share/kova.
-std::string DefaultDataRoot();
+// The folders both programs share (commongui/DataFolders.h).
+using CommonGui::DefaultDataRoot;
+using CommonGui::ShippedDataFolder;
+using CommonGui::UserConfigFolder;
+
 // $XDG_STATE_HOME/kova/KOVA.log, else ~/.local/state/kova/KOVA.log.
 std::string DefaultEventLogFile();
-// $XDG_CONFIG_HOME/kova, else ~/.config/kova: window geometry and the settings store.
-std::string UserConfigFolder();
-
-// The shipped data: `installedCandidate` (the program's ../share/kova) when it
-// holds a System folder, else the data staged in the build tree.
-std::string ShippedDataFolder(const std::string& installedCandidate);
 
 // What FillDataRoot did, for the tests and the event log.
 struct FillReport {

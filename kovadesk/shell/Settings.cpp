@@ -66,7 +66,8 @@ void ReadContactInfo(ProgramState& state) {
   RecordSetPtr general = db.OpenRecordset("General", Data, false);
   if (!general) return;
   general->MoveFirst();
-  state.ReportEMail = general->ValueString("Report EMail");
+  // An empty address in the contact file keeps the build's report address.
+  if (std::string mail = general->ValueString("Report EMail"); !mail.empty()) state.ReportEMail = mail;
   state.PrimaryCompany = general->ValueString("Primary Company");
   state.SecondaryCompany = general->ValueString("Secondary Company");
   state.PrimaryWebPage = general->ValueString("Primary Web Page");

@@ -104,4 +104,18 @@ TEST(Settings, AStrayRecordOfEqualSignsIsDroppedBeforeTheKeysAreRead) {
   EXPECT_EQ(state.UsersFile, scratch.Path("System/People.ini"));
 }
 
+// The shipped contact file names no report address: the build's address stays.
+TEST(Settings, AnEmptyReportAddressKeepsTheBuildsAddress) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  Shell::ResetGlobals();
+  Shell::ProgramState& state = Globals();
+  state.AppPath = scratch.Root();
+  Shell::ReadStartKeys(state);
+  state.ReportEMail = "reports@kova.example";
+  Shell::ReadContactInfo(state);
+  EXPECT_EQ(state.ReportEMail, "reports@kova.example");
+  EXPECT_EQ(state.PrimaryCompany, "Kova project");  // the file was read
+}
+
 }  // namespace
