@@ -91,7 +91,7 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   step([&] { headerHeight_ = bag.ReadLong(QStringLiteral("HeaderHeight"), 500); });
   step([&] { rowHeight_ = bag.ReadLong(QStringLiteral("RowHeight"), 19); });
-  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("MouseIcon"), {})); });
+  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {})); });
   step([&] { look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0)); });
   step([&] { WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon); });
   step([&] { rowIndicator_ = bag.ReadBool(QStringLiteral("RowIndicator"), true); });
@@ -101,7 +101,10 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { SetStretchColumn(bag.ReadLong(QStringLiteral("StretchColumn"), 0)); });
   step([&] { SetVScrollBar(bag.ReadBool(QStringLiteral("VScrollBar"), true)); });
   step([&] { recordlessEntries_ = std::max(0, bag.ReadLong(QStringLiteral("RecordlessEntries"), 0)); });
-  step([&] { SetNumberColumns(bag.ReadLong(QStringLiteral("NumberColumns"), 1)); });
+  // A refused count leaves the one default column.
+  int32_t columns = 1;
+  step([&] { columns = bag.ReadCount(QStringLiteral("NumberColumns"), 1, EntryRow::MaxColumns); });
+  step([&] { SetNumberColumns(columns); });
   for (int32_t n = 1; n <= numberColumns_; ++n) {
     DisplayControl* header = Header(n);
     header->SetAllowRedraw(false);

@@ -70,7 +70,7 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     enabled_ = bag.ReadBool(QStringLiteral("Enabled"), true);
     setEnabled(enabled_);
   });
-  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("MouseIcon"), {})); });
+  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {})); });
   step([&] { look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0)); });
   step([&] { WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon); });
   step([&] { sameFieldNameSync_ = bag.ReadBool(QStringLiteral("SameFieldNameSync"), false); });
@@ -86,7 +86,10 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
   step([&] { first.SetFontUnderline(bag.ReadBool(QStringLiteral("FontUnderline"), false)); });
   step([&] { first.SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   first.SetAllowRefresh(true);
-  step([&] { SetNumberColumns(bag.ReadLong(QStringLiteral("NumberColumns"), 1)); });
+  // A refused count leaves the one default column.
+  int32_t columns = 1;
+  step([&] { columns = bag.ReadCount(QStringLiteral("NumberColumns"), 1, MaxColumns); });
+  step([&] { SetNumberColumns(columns); });
   for (int32_t n = 1; n <= numberColumns_ && n <= CellCount(); ++n) {
     EntryBox& c = Cell(n);
     const size_t k = static_cast<size_t>(n - 1);

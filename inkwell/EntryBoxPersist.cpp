@@ -77,7 +77,7 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   look_.BorderWidth = bag.ReadLong(QStringLiteral("BorderWidth"), 2);
   buttonBackColor_ = bag.ReadColor(QStringLiteral("ButtonBackColor"), ButtonFace);
   buttonDisplay_ = bag.ReadLong(QStringLiteral("ButtonDisplay"), Default);
-  buttonPicture_ = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("ButtonPicture"), {}));
+  buttonPicture_ = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("ButtonPicture"), {}));
   buttonCaption_ = bag.ReadString(QStringLiteral("ButtonCaption"), {});
   buttonWidth_ = bag.ReadLong(QStringLiteral("ButtonWidth"), 16);
   buttonAutoWidth_ = bag.ReadBool(QStringLiteral("ButtonAutoWidth"), true);
@@ -102,7 +102,7 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   maxValue_ = bag.ReadDouble(QStringLiteral("MaxValue"), 0);
   minValue_ = bag.ReadDouble(QStringLiteral("MinValue"), 0);
   setToLimit_ = bag.ReadBool(QStringLiteral("SetToLimit"), false);
-  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("MouseIcon"), {}));
+  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
   ShowPointer();
   SetFormat(displayFormat_, bag.ReadString(QStringLiteral("DisplayFormat"), {}));

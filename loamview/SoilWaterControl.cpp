@@ -310,8 +310,8 @@ void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
   SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
   const QString font = bag.ReadString(QStringLiteral("Font"), QString());
   if (!font.isEmpty()) SetFont(platform::FontSpec::FromText(font));
-  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("MouseIcon"), {}));
-  mouseIconHot_ = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("MouseIconHot"), {}));
+  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {}));
+  mouseIconHot_ = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIconHot"), {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
   mousePointerHot_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointerHot"), 2));
   soil_.DensityFactor = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);

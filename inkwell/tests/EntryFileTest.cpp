@@ -152,6 +152,19 @@ TEST_F(EntryFile, MouseIconIsStoredReadBackAndShown) {
   loaded->SetMousePointer(99);
   loaded->SetMouseIcon(nullptr);
   EXPECT_TRUE(platform::guitest::PointerPicture(*loaded).isNull());
+
+  // A picture whose stored text is longer than a stored caption may be comes back whole.
+  auto large = std::make_shared<QImage>(200, 200, QImage::Format_ARGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) large->setPixel(x, y, 0xFF000000u | ((x * 2654435761u) ^ (y * 40503u)));
+  box.SetMouseIcon(large);
+  platform::PropertyBag big;
+  box.WriteProperties(big);
+  ASSERT_GT(big.ReadData("MouseIcon", {}).size(), platform::PropertyBag::MaxTextLength);
+  auto* reloaded = new EntryBox(&container);
+  reloaded->ReadProperties(platform::PropertyBag::FromText(big.ToText()));
+  ASSERT_TRUE(reloaded->MouseIcon());
+  EXPECT_EQ(reloaded->MouseIcon()->convertToFormat(QImage::Format_ARGB32), *large);
 }
 
 }  // namespace

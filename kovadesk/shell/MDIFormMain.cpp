@@ -415,6 +415,19 @@ void MDIFormMain::UpdateRecent(const std::string& fileName) {
       rs->SetValueNumber(0, "Order");
     }
     if (!rs) return;
+    // A list longer than its limit is cut in one pass (record by record, each
+    // deletion would cost the length of the list): the newest entries are kept.
+    if (rs->RecordCount() > g.NumberRecentFiles) {
+      std::vector<std::string> kept;
+      rs->MoveFirst();
+      for (int32_t i = 1; i <= g.NumberRecentFiles && rs->AbsolutePosition() > 0; ++i, rs->MoveNext())
+        kept.push_back(rs->ValueString("File"));
+      rs->ClearValues();
+      for (size_t i = 0; i < kept.size(); ++i) {
+        rs->AddRecord(std::vector<VariantValue>{VariantValue("File"), VariantValue("Order")},
+                      std::vector<VariantValue>{VariantValue(kept[i]), VariantValue(static_cast<int32_t>(i + 1))});
+      }
+    }
     rs->MoveLast();
     while (rs->AbsolutePosition() > 0) {
       int32_t position = rs->AbsolutePosition();
