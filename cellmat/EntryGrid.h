@@ -262,6 +262,9 @@ class EntryGrid : public ControlFrame {
   void SetForeColor(ColorValue value);
   int32_t MousePointer() const { return look_.MousePointer; }
   void SetMousePointer(int32_t value);
+  // The picture shown as the grid surface's pointer while MousePointer is 99 (custom).
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
+  void SetMouseIcon(std::shared_ptr<QImage> value);
   std::shared_ptr<QImage> ButtonPicture() const;
   void SetButtonPicture(std::shared_ptr<QImage> value);
   ColorValue ButtonBackColor() const;

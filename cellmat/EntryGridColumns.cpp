@@ -272,9 +272,12 @@ void EntryGrid::SetBorderWidth(int32_t value) {
 void EntryGrid::SetMousePointer(int32_t value) {
   Trapped("MousePointer", {Arg(value)}, [&] {
     if (value < -32768 || value > 32767) throw Errors::RuntimeError(Errors::Overflow);
-    // Stored and reported; the cells show their own pointers.
-    SetAppearance(look_, &Appearance::MousePointer, value, "MousePointer", Pass::None, Compare::Always);
+    // The grid's own surface shows it; the cells show their own pointers.
+    SetMousePointerOf(look_, value);
   });
+}
+void EntryGrid::SetMouseIcon(std::shared_ptr<QImage> value) {
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 
 std::shared_ptr<QImage> EntryGrid::ButtonPicture() const {

@@ -1,6 +1,7 @@
-// The grid's stored settings: 28 grid keys after the frame's three event log
+// The grid's stored settings: 29 grid keys after the frame's three event log
 // keys, 30 keys per column ("ColumnCaption1"), and "ShowButtonsAlways" last.
 #include "cellmat/EntryGrid.h"
+#include "widgetpack/ControlSupport.h"
 #include "widgetpack/DisplayControl.h"
 
 using platform::PropertyBag;
@@ -90,7 +91,9 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   step([&] { headerHeight_ = bag.ReadLong(QStringLiteral("HeaderHeight"), 500); });
   step([&] { rowHeight_ = bag.ReadLong(QStringLiteral("RowHeight"), 19); });
-  step([&] { look_.MousePointer = bag.ReadLong(QStringLiteral("MousePointer"), 0); });
+  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {})); });
+  step([&] { look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0)); });
+  step([&] { WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon); });
   step([&] { rowIndicator_ = bag.ReadBool(QStringLiteral("RowIndicator"), true); });
   step([&] { enablePopupMenu_ = bag.ReadBool(QStringLiteral("EnablePopupMenu"), true); });
   step([&] { disableEdgeRecords_ = bag.ReadBool(QStringLiteral("DisableEdgeRecords"), false); });
@@ -166,6 +169,7 @@ void EntryGrid::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteColor(QStringLiteral("ForeColor"), ForeColor(), WindowTextColor);
   bag.WriteLong(QStringLiteral("HeaderHeight"), headerHeight_, 500);
   bag.WriteLong(QStringLiteral("RowHeight"), rowHeight_, 19);
+  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
   bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteBool(QStringLiteral("RowIndicator"), rowIndicator_, true);
   bag.WriteBool(QStringLiteral("EnablePopupMenu"), enablePopupMenu_, true);

@@ -168,6 +168,7 @@ void EntryGrid::AddNew() {
     eg.SetFont(Font());
     eg.SetForeColor(ForeColor());
     eg.SetHeaderHeight(headerHeight_);
+    eg.SetMouseIcon(look_.MouseIcon);
     eg.SetMousePointer(look_.MousePointer);
     eg.SetNumberColumns(numberColumns_);
     eg.SetRowHeight(rowHeight_);

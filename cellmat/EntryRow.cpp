@@ -286,16 +286,15 @@ void EntryRow::SetBackColor(ColorValue value) {
     emit PropertyChanged(QStringLiteral("BackColor"));
   });
 }
+// The pointer and its picture are the row's own surface's (between and beside
+// the cells); the cells show their own pointers.
 void EntryRow::SetMouseIcon(std::shared_ptr<QImage> value) {
-  // Stored and reported; the cells show their own pointers.
-  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", Pass::None, Compare::Always);
-  });
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] { SetMouseIconOf(look_, std::move(value)); });
 }
 void EntryRow::SetMousePointer(int32_t value) {
   Trapped("MousePointer", {Arg(value)}, [&] {
     if (value < -32768 || value > 32767) throw Errors::RuntimeError(Errors::Overflow);
-    SetAppearance(look_, &Appearance::MousePointer, value, "MousePointer", Pass::None, Compare::Always);
+    SetMousePointerOf(look_, value);
   });
 }
 

@@ -1,6 +1,7 @@
-// The row's stored properties: 14 row-wide keys after the frame's three event
+// The row's stored properties: 15 row-wide keys after the frame's three event
 // log keys, then 27 keys per column ("ColumnWidth12" for column 12's width).
 #include "cellmat/EntryRow.h"
+#include "widgetpack/ControlSupport.h"
 
 using Errors::Arg;
 using InkWell::EntryBox;
@@ -16,6 +17,7 @@ QString Key(const char* stem, int32_t n) { return QString::fromLatin1(stem) + QS
 
 void EntryRow::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("Enabled"), enabled_, true);
+  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
   bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteBool(QStringLiteral("SameFieldNameSync"), sameFieldNameSync_, false);
   bag.WriteLong(QStringLiteral("StretchColumn"), stretchColumn_, 0);
@@ -68,7 +70,9 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     enabled_ = bag.ReadBool(QStringLiteral("Enabled"), true);
     setEnabled(enabled_);
   });
-  step([&] { look_.MousePointer = bag.ReadLong(QStringLiteral("MousePointer"), 0); });
+  step([&] { look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {})); });
+  step([&] { look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0)); });
+  step([&] { WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon); });
   step([&] { sameFieldNameSync_ = bag.ReadBool(QStringLiteral("SameFieldNameSync"), false); });
   step([&] { stretchColumn_ = bag.ReadLong(QStringLiteral("StretchColumn"), 0); });
   EntryBox& first = *cells_[0];

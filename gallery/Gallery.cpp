@@ -3,10 +3,28 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "platform/Screen.h"
 
 namespace gallery {
+
+std::shared_ptr<QImage> SamplePointerPicture(const QColor& color) {
+  auto picture = std::make_shared<QImage>(24, 24, QImage::Format_ARGB32);
+  picture->fill(Qt::transparent);
+  QPainter painter(picture.get());
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1.5));
+  painter.setBrush(color);
+  // A drop of water.
+  QPainterPath drop;
+  drop.moveTo(12, 2);
+  drop.cubicTo(16, 9, 20, 13, 20, 16);
+  drop.arcTo(QRectF(4, 8, 16, 14), 0, -180);
+  drop.cubicTo(4, 13, 8, 9, 12, 2);
+  painter.drawPath(drop);
+  return picture;
+}
 
 void Gallery::Add(const QString& module, const QString& name, std::function<QWidget*()> make) {
   pages_.push_back({module, name, std::move(make)});

@@ -16,7 +16,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <QColor>
+#include <QImage>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/DeviceContext.h"
@@ -65,11 +68,16 @@ class Canvas : public QWidget {
   std::function<void(platform::DeviceContext&)> draw_;
 };
 
+// A small picture for the states that show a control's MouseIcon: the pointer
+// over such a control (MousePointer 99) on a desktop.
+std::shared_ptr<QImage> SamplePointerPicture(const QColor& color);
+
 // The registration functions of the modules.
 void RegisterPlatformPages(Gallery& gallery);
 void RegisterCommonGuiPages(Gallery& gallery);
 void RegisterWidgetPackPages(Gallery& gallery);
 void RegisterInkWellPages(Gallery& gallery);
+void RegisterPaneKitPages(Gallery& gallery);
 void RegisterCellMatPages(Gallery& gallery);
 void RegisterLoamViewPages(Gallery& gallery);
 void RegisterPlotKitPages(Gallery& gallery);

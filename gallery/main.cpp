@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
   gallery::RegisterWidgetPackPages(pages);
   gallery::RegisterInkWellPages(pages);
   gallery::RegisterPlotKitPages(pages);
+  gallery::RegisterPaneKitPages(pages);
   gallery::RegisterCellMatPages(pages);
   gallery::RegisterLoamViewPages(pages);
 

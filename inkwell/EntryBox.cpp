@@ -45,6 +45,9 @@ EntryBox::EntryBox(QWidget* parent)
   look_.Font.Size = 8;
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
+  selectScroll_ = new QTimer(this);
+  connect(selectScroll_, &QTimer::timeout, this, [this] { SelectScrollTick(); });
+  setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setMouseTracking(true);
@@ -273,7 +276,7 @@ void EntryBox::SetEntryType(int32_t value) {
   Trapped("EntryType", {Arg::Type("EntryEnum")}, [&] {
     Store(entryType_, value & EntryMask, "EntryType", [&] {
       RecomputeMaxLength();
-      setCursor(entryType_ == Check || entryType_ == Button ? Qt::ArrowCursor : Qt::IBeamCursor);
+      ShowPointer();
       Resize();
       DisplayValue();
     });
@@ -577,10 +580,25 @@ void EntryBox::SetFontUnderline(bool v) { SetFontShortcut(&platform::FontSpec::U
 void EntryBox::SetMousePointer(int16_t value) {
   Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
     // Compared like the other properties; the default pointer over a box is the text beam.
-    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", [&] {
-      WidgetPack::ApplyMousePointer(*this, value == 0 ? int16_t{3} : value, nullptr);
-    });
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", [&] { ShowPointer(); });
   });
+}
+
+void EntryBox::SetMouseIcon(std::shared_ptr<QImage> value) {
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
+    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", [&] { ShowPointer(); },
+                  Compare::Always);
+  });
+}
+
+// The pointer over the box: with MousePointer 0 the text beam over a text (the
+// mouse moves change it over split bars, scroll bars and the button), else the
+// chosen shape, or the MouseIcon picture for 99 (custom).
+void EntryBox::ShowPointer() {
+  if (look_.MousePointer == 0)
+    setCursor(entryType_ == Check || entryType_ == Button ? Qt::ArrowCursor : Qt::IBeamCursor);
+  else
+    WidgetPack::ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon);
 }
 
 void EntryBox::SetFocusResponse(bool value) {
@@ -764,6 +782,7 @@ void EntryBox::focusOutEvent(QFocusEvent* event) {
   Trapped("UserControl_ExitFocus", {}, [&] {
     if (event->reason() == Qt::PopupFocusReason) return;  // our own drop-down list took it
     timer_->stop();
+    selectScroll_->stop();
     scrollPart_ = 0;
     CloseList();
     // Typed text left by a click elsewhere becomes the value, as Tab and Enter
@@ -824,9 +843,10 @@ int EntryBox::PositionAt(int pane, int x, int y) const {
   line = std::clamp(line, 1, lines_.Count());
   const EntryLine& L = lines_(line);
   const int32_t x0 = LineOrigin(pane, L.Width, f, m, geometry_, view_);
+  const TextWidthFn width = [this](const QString& t) { return TextWidth(t); };
   int32_t best = 0, bestDistance = INT32_MAX;
   for (int32_t k = 0; k <= L.End - L.Start; ++k) {
-    const int32_t bx = x0 + (k == 0 ? 0 : TextWidth(editText_.mid(L.Start - 1, k)));
+    const int32_t bx = x0 + PanePrefixWidth(pane, editText_, L, k, f, geometry_, width);
     const int32_t d = std::abs(bx - x);
     if (d < bestDistance) best = k, bestDistance = d;
     if (bx > x) break;
@@ -861,6 +881,14 @@ void EntryBox::mousePressEvent(QMouseEvent* event) {
     view_.ActivePane = pane;
     const int pos = PositionAt(pane, px, py);
     if (event->button() == Qt::LeftButton) {
+      if (!(event->modifiers() & Qt::ShiftModifier) && FocusLook() && InSelection(pos)) {
+        // On the selection: its text is dragged once the mouse moves far enough;
+        // a release before that places the caret.
+        pressPoint_ = QPoint(px, py);
+        pressPos_ = pos;
+        dragMode_ = 6;
+        return;
+      }
       if (event->modifiers() & Qt::ShiftModifier) view_.SelLength = pos - view_.SelStart;
       else view_.SelStart = pos, view_.SelLength = 0;
       dragMode_ = 1;
@@ -896,9 +924,12 @@ void EntryBox::mouseMoveEvent(QMouseEvent* event) {
       if (cursor().shape() != shape) setCursor(shape);
     }
     if (dragMode_ == 1) {
-      const int pos = PositionAt(view_.ActivePane, px, py);
-      view_.SelLength = pos - view_.SelStart;
-      DrawControl(MTUnknown);
+      ExtendSelectionTo(QPoint(px, py));
+    } else if (dragMode_ == 6) {
+      if ((QPoint(px, py) - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragMode_ = 0;
+        StartTextDrag();
+      }
     } else if (dragMode_ >= 2 && dragMode_ <= 4) {
       if (dragMode_ != 3) view_.HorSplitPos = py;
       if (dragMode_ != 2) view_.VerSplitPos = px;
@@ -916,6 +947,12 @@ void EntryBox::mouseReleaseEvent(QMouseEvent* event) {
   Trapped("UserControl_MouseUp", {}, [&] {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     if (dragMode_ == 1) PublishSelection();
+    selectScroll_->stop();
+    if (dragMode_ == 6) {  // a click on the selection, not a drag
+      view_.SelStart = pressPos_;
+      view_.SelLength = 0;
+      DrawControl(MTUnknown);
+    }
     if (dragMode_ >= 2 && dragMode_ <= 4) {
       emit PropertyChanged(QStringLiteral("HorSplitPos"));
       emit PropertyChanged(QStringLiteral("VerSplitPos"));

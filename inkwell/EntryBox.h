@@ -9,8 +9,9 @@
 // EntryBoxKeys.cpp (characters and editing keys), EntryBoxLayout.cpp (lines,
 // panes, caret and scroll positions from state and size; pure and tested as
 // tables), EntryBoxPaint.cpp (drawing through platform/), EntryBoxFile.cpp
-// (text files, search, printing), EntryBoxPersist.cpp (the property bag) and
-// EntryBoxMenu.cpp (the context menu and the drop-down list).
+// (text files, search, printing), EntryBoxPersist.cpp (the property bag),
+// EntryBoxMenu.cpp (the context menu and the drop-down list) and EntryBoxDrag.cpp
+// (text drag and drop, and a selection dragged outside its pane).
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -32,6 +33,7 @@
 #include "widgetpack/ControlFrame.h"
 
 class QListWidget;
+class QMimeData;
 class QPrinter;
 class RecordSet;
 namespace InkWell { class FormDate; }
@@ -175,6 +177,9 @@ class EntryBox : public ControlFrame {
   void SetFontUnderline(bool value);
   int16_t MousePointer() const { return static_cast<int16_t>(look_.MousePointer); }
   void SetMousePointer(int16_t value);
+  // The picture shown as the pointer while MousePointer is 99 (custom).
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
+  void SetMouseIcon(std::shared_ptr<QImage> value);
   bool FocusResponse() const { return focusResponse_; }
   void SetFocusResponse(bool value);
   bool ShowFocus() const { return showFocus_; }
@@ -268,6 +273,13 @@ class EntryBox : public ControlFrame {
   std::function<void(const QString& title, const QString& text)> ShowMessage;
   // Hook for tests: shows the date form instead of running it modally.
   std::function<void(FormDate& form)> OpenDateDialog;
+  // Hook for tests: carries the dragged text instead of the desktop's drag and
+  // drop, returning the action of the drop (Qt::IgnoreAction when none).
+  std::function<Qt::DropAction(const QMimeData& data, Qt::DropActions allowed)> DragText;
+  // Whether a text is being dragged from the box (the drop caret shows in a box dragged over).
+  bool DraggingText() const { return textDrag_.Active; }
+  // The offset where a text dragged over the box would be dropped; -1 when none.
+  int32_t DropPosition() const { return dropPos_; }
 
  signals:
   void TextChanged();
@@ -302,6 +314,10 @@ class EntryBox : public ControlFrame {
   void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
  private:
@@ -345,6 +361,7 @@ class EntryBox : public ControlFrame {
   void DrawControl(int32_t movement);
   void RelayOut(int32_t movement);
   void Resize();
+  void ShowPointer();
   template <class T>
   bool Store(T& field, const T& value, const char* name, const std::function<void()>& effect);
   template <class T, class U>
@@ -360,6 +377,8 @@ class EntryBox : public ControlFrame {
   void ScrollStep();
   EntryMetrics Metrics() const;
   void DrawTabbed(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text) const;
+  void DrawJustified(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text,
+                     const LineJustification& j) const;
   void PaintText(platform::DeviceContext& dc) const;
   void PaintScrollBars(platform::DeviceContext& dc) const;
   void PaintSplitBars(platform::DeviceContext& dc) const;
@@ -377,6 +396,14 @@ class EntryBox : public ControlFrame {
   void CloseList();
   int HitPane(int x, int y) const;
   int PositionAt(int pane, int x, int y) const;
+  // Text drag and drop, and the selection that scrolls while dragged outside its pane.
+  bool InSelection(int pos) const;
+  void StartTextDrag();
+  bool AcceptsDrop(const QMimeData* data) const;
+  int DropAt(const QPointF& point, int& pane) const;
+  void ExtendSelectionTo(QPoint point);
+  void SelectScrollTick();
+  void PaintDropCaret(platform::DeviceContext& dc) const;
 
   // Record set and list events.
   void MoveComplete(int32_t position);
@@ -453,12 +480,26 @@ class EntryBox : public ControlFrame {
   bool buttonPressed_ = false, buttonDown_ = false;
   bool mousePressed_ = false;
   int lastMouseButton_ = 0;
-  int dragMode_ = 0;  // 0 none, 1 text selection, 2 horizontal split, 3 vertical split, 4 both, 5 scroll bar
+  int dragMode_ = 0;  // 0 none, 1 text selection, 2 horizontal split, 3 vertical split, 4 both, 5 scroll bar,
+                      // 6 a press in the selection that may start a text drag
   int scrollPart_ = 0;
   int32_t scrollPane_ = 4, scrollTarget_ = 1;
   int32_t buttonPixelWidth_ = 0;
   QTimer* timer_ = nullptr;
   bool promptPending_ = false;
+  // A left press inside the selection: a drag of its text once the mouse moves far enough.
+  QPoint pressPoint_;
+  int32_t pressPos_ = 0;
+  struct TextDrag {
+    bool Active = false;
+    int32_t From = 0, To = 0;  // the dragged text (offsets from 0)
+    bool DroppedHere = false;  // dropped into this box, which placed it itself
+  } textDrag_;
+  int32_t dropPos_ = -1;
+  int dropPane_ = 4;
+  // Repeats the selection drag while the mouse is held outside the pane.
+  QTimer* selectScroll_ = nullptr;
+  QPoint selectPoint_;
 
   // Layout.
   EntryView view_;

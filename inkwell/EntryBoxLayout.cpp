@@ -190,6 +190,31 @@ void UpdateLines(EntryLines& lines, int32_t at, int32_t removed, int32_t inserte
   }
 }
 
+LineJustification JustifyLine(int32_t alignment, const QString& line, int32_t paneWidth, int32_t lineWidth) {
+  LineJustification j;
+  if (!(alignment & JustifyBit) || Centred(alignment) || RightAligned(alignment) || paneWidth <= lineWidth) return j;
+  j.From = static_cast<int32_t>(line.lastIndexOf(u'\t')) + 1;
+  j.Breaks = static_cast<int32_t>(QStringView(line).mid(j.From).count(u' '));
+  j.Room = j.Breaks > 0 ? paneWidth - lineWidth : 0;
+  return j;
+}
+
+int32_t LineJustification::Before(const QString& line, int32_t count) const {
+  if (!Active() || count <= From) return 0;
+  const int32_t k = static_cast<int32_t>(
+      QStringView(line).mid(From, std::min<qsizetype>(count, line.size()) - From).count(u' '));
+  return k * (Room / Breaks) + std::min(k, Room % Breaks);
+}
+
+int32_t PanePrefixWidth(int32_t pane, const QString& text, const EntryLine& L, int32_t count, const EntryFrame& f,
+                        const EntryGeometry& g, const TextWidthFn& width) {
+  const int32_t plain = PrefixWidth(text, L, count, width);
+  if (!(f.Alignment & JustifyBit) || count <= 0 || L.End <= L.Start) return plain;
+  const int32_t paneWidth = (pane == 1 || pane == 3) ? g.LeftPaneWidth : g.RightPaneWidth;
+  const QString line = text.mid(L.Start - 1, L.End - L.Start);
+  return plain + JustifyLine(f.Alignment, line, paneWidth, L.Width).Before(line, count);
+}
+
 int32_t LineOfOffset(const EntryLines& lines, int32_t offset) { return LineAt(lines.Line, offset); }
 
 void TextRectangle(const EntryFrame& f, const EntryView& v, EntryGeometry& g) {
@@ -283,8 +308,9 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
     } else if (n <= 0) {
       p = s;
     } else {
-      const int32_t W = L.Width;
-      x0 += AlignOffset(f.Alignment, w, W);
+      // A justified line is as wide as its pane.
+      const int32_t W = PanePrefixWidth(v.ActivePane, text, L, n, f, g, width);
+      x0 += AlignOffset(f.Alignment, w, L.Width);
       const int32_t target = v.CaretX;
       if (target > x0 + W) {
         p = L.End;
@@ -293,7 +319,7 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
       } else {
         int32_t best = 1, bestDistance = INT32_MAX;
         for (int32_t k = 1; k <= n + 1; ++k) {
-          const int32_t bx = x0 + PrefixWidth(text, L, k - 1, width);
+          const int32_t bx = x0 + PanePrefixWidth(v.ActivePane, text, L, k - 1, f, g, width);
           const int32_t d = std::abs(bx - target);
           if (d < bestDistance) best = k, bestDistance = d;
           if (bx > target) break;
@@ -327,7 +353,7 @@ void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& f, c
   const int32_t c = v.SelStart + v.SelLength;
   const int32_t avg = std::max(1, m.Avg);
   if (c >= L.Start - 1) {
-    const int32_t px = PrefixWidth(text, L, c - L.Start + 1, width);
+    const int32_t px = PanePrefixWidth(v.ActivePane, text, L, c - L.Start + 1, f, g, width);
     const bool left = v.ActivePane == 1 || v.ActivePane == 3;
     const int32_t paneW = left ? g.LeftPaneWidth : g.RightPaneWidth;
     const int32_t off = AlignOffset(f.Alignment, paneW, L.Width);
@@ -402,7 +428,7 @@ void PlaceCaret(const QString& text, const EntryFrame& f, const EntryLines& line
   const PaneRect r = PaneRectangle(pane, f, g, v);
   if (r.Empty()) return;
   const int32_t x0 = LineOrigin(pane, L.Width, f, m, g, v);
-  int32_t x = x0 + PrefixWidth(text, L, c - L.Start + 1, width) - 1;
+  int32_t x = x0 + PanePrefixWidth(pane, text, L, c - L.Start + 1, f, g, width) - 1;
   // A caret at the start of a line stands on the pane's edge rather than just outside it.
   if (x < r.Left && x >= r.Left - 1) x = r.Left;
   if (x < r.Left || x >= r.Right) return;

@@ -129,6 +129,26 @@ void LayoutPanes(const EntryFrame& frame, const EntryLines& lines, const EntryMe
 void ApplyMovement(int32_t movement, const QString& text, const EntryFrame& frame, const EntryLines& lines,
                    const EntryMetrics& m, const TextWidthFn& width, const EntryGeometry& g, EntryView& view);
 
+// Justified text (Alignment with the Justify bit, 64): a line narrower than its
+// pane gives the room left over to its blanks after its last tab (the columns
+// before it stay on their tab stops), so that the line ends at the pane's right
+// edge; each such blank gets Room / Breaks pixels more, the first Room % Breaks
+// one pixel more again. A line without such a blank keeps the left alignment.
+struct LineJustification {
+  int32_t From = 0;    // index in the line of the first character after its last tab
+  int32_t Breaks = 0;  // blanks from there on
+  int32_t Room = 0;    // pixels to spread over them
+  bool Active() const { return Breaks > 0 && Room > 0; }
+  // The extra pixels in front of character `count` (0-based) of the line.
+  int32_t Before(const QString& line, int32_t count) const;
+};
+inline constexpr int32_t JustifyBit = 64;
+LineJustification JustifyLine(int32_t alignment, const QString& line, int32_t paneWidth, int32_t lineWidth);
+// The width of the first `count` characters of line L in a pane (1 to 4), with
+// the room a justified line adds to its blanks.
+int32_t PanePrefixWidth(int32_t pane, const QString& text, const EntryLine& L, int32_t count, const EntryFrame& frame,
+                        const EntryGeometry& g, const TextWidthFn& width);
+
 // The x origin of line `i` in a pane (1 to 4), after scrolling and alignment.
 int32_t LineOrigin(int32_t pane, int32_t lineWidth, const EntryFrame& frame, const EntryMetrics& m,
                    const EntryGeometry& g, const EntryView& view);

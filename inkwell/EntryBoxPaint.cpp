@@ -52,6 +52,23 @@ void EntryBox::DrawTabbed(DeviceContext& dc, int32_t x, int32_t y, const QString
   if (from < text.size()) dc.TextOut(cx, y, text.mid(from));
 }
 
+// A justified line: the part up to its last tab as usual, then each word of the
+// rest where the line's measure and the room given to the blanks before it put it.
+void EntryBox::DrawJustified(DeviceContext& dc, int32_t x, int32_t y, const QString& text,
+                             const LineJustification& j) const {
+  if (j.From > 0) DrawTabbed(dc, x, y, text.left(j.From));
+  int32_t from = j.From;
+  const int32_t n = static_cast<int32_t>(text.size());
+  while (from < n) {
+    while (from < n && text[from] == u' ') ++from;
+    if (from >= n) break;
+    int32_t to = static_cast<int32_t>(text.indexOf(u' ', from));
+    if (to < 0) to = n;
+    dc.TextOut(x + TextWidth(text.left(from)) + j.Before(text, from), y, text.mid(from, to - from));
+    from = to;
+  }
+}
+
 void EntryBox::PaintControl(DeviceContext& dc) const {
   const int32_t w = width(), h = height();
   const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
@@ -114,21 +131,28 @@ void EntryBox::PaintText(DeviceContext& dc) const {
         const int32_t n = L.End - L.Start;
         const int32_t x0 = LineOrigin(pane, L.Width, f, m, geometry_, view_);
         const QString lineText = editText_.mid(L.Start - 1, n);
+        const LineJustification j = JustifyLine(
+            alignment_, lineText, (pane == 1 || pane == 3) ? geometry_.LeftPaneWidth : geometry_.RightPaneWidth, L.Width);
+        auto drawLine = [&] {
+          if (n <= 0) return;
+          if (j.Active()) DrawJustified(dc, x0, top - 1, lineText, j);
+          else DrawTabbed(dc, x0, top - 1, lineText);
+        };
         dc.SetTextColor(text);
-        if (n > 0) DrawTabbed(dc, x0, top - 1, lineText);
+        drawLine();
         // The selected part of the line (the break counts as selected room at its end).
         if (look && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
           const int32_t a = std::max(selLo, L.Start - 1) - (L.Start - 1);
           const int32_t b = std::min(selHi, L.End - 1) - (L.Start - 1);
-          const int32_t xa = x0 + TextWidth(lineText.left(a));
-          int32_t xb = x0 + TextWidth(lineText.left(b));
+          const int32_t xa = x0 + TextWidth(lineText.left(a)) + j.Before(lineText, a);
+          int32_t xb = x0 + TextWidth(lineText.left(b)) + j.Before(lineText, b);
           if (selHi > L.End - 1 && i < lines_.Count()) xb += m.Avg / 2;
           if (xb > xa) {
             FillBox(dc, std::max(xa, r.Left), top - 1, std::min(xb, r.Right), top - 1 + m.LineHeight, highlight);
             dc.SetClipRect(RectangleType{std::max(xa, r.Left), std::max(top - 1, r.Top), std::min(xb, r.Right),
                                          std::min(top - 1 + m.LineHeight, r.Bottom)});
             dc.SetTextColor(highlightText);
-            if (n > 0) DrawTabbed(dc, x0, top - 1, lineText);
+            drawLine();
             dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
           }
         }
@@ -136,11 +160,29 @@ void EntryBox::PaintText(DeviceContext& dc) const {
       dc.ResetClip();
     }
   }
+  if (dropPos_ >= 0) PaintDropCaret(dc);
   if (look && !locked_ && view_.SelLength == 0 && geometry_.CaretShown) {
     const ColorValue caret = platform::SystemColor(platform::ColorWindowText);
     FillBox(dc, geometry_.CaretX, geometry_.CaretY - 1, geometry_.CaretX + 1, geometry_.CaretY - 2 + m.LineHeight,
             caret);
   }
+}
+
+// Where a text dragged over the box would go: a caret at the drop position.
+void EntryBox::PaintDropCaret(DeviceContext& dc) const {
+  const EntryFrame f = Frame();
+  const EntryMetrics m = Metrics();
+  const int32_t i = LineOfOffset(lines_, dropPos_);
+  const int32_t top = RowTop(dropPane_, i, f, m, geometry_, view_);
+  const PaneRect r = PaneRectangle(dropPane_, f, geometry_, view_);
+  if (top == INT32_MIN || r.Empty()) return;
+  const EntryLine& L = lines_(i);
+  const TextWidthFn width = [this](const QString& t) { return TextWidth(t); };
+  const int32_t x = LineOrigin(dropPane_, L.Width, f, m, geometry_, view_) +
+                    PanePrefixWidth(dropPane_, editText_, L, dropPos_ - L.Start + 1, f, geometry_, width) - 1;
+  if (x < r.Left - 1 || x >= r.Right) return;
+  FillBox(dc, std::max(x, r.Left), top - 1, std::max(x, r.Left) + 1, top - 2 + m.LineHeight,
+          platform::SystemColor(platform::ColorWindowText));
 }
 
 // The bars look like the system's own scroll bar control (lightened track,

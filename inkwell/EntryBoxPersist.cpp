@@ -46,6 +46,7 @@ void EntryBox::InitControlProperties() {
   locked_ = max_ = min_ = setToLimit_ = false;
   maxValue_ = minValue_ = 0;
   look_.MousePointer = 0;
+  ShowPointer();
   SetFormat(displayFormat_, {});
   SetFormat(internalFormat_, {});
   entryType_ = Text;
@@ -101,8 +102,9 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   maxValue_ = bag.ReadDouble(QStringLiteral("MaxValue"), 0);
   minValue_ = bag.ReadDouble(QStringLiteral("MinValue"), 0);
   setToLimit_ = bag.ReadBool(QStringLiteral("SetToLimit"), false);
+  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
-  if (look_.MousePointer != 0) WidgetPack::ApplyMousePointer(*this, look_.MousePointer, nullptr);
+  ShowPointer();
   SetFormat(displayFormat_, bag.ReadString(QStringLiteral("DisplayFormat"), {}));
   SetFormat(internalFormat_, bag.ReadString(QStringLiteral("InternalFormat"), {}));
   entryType_ = bag.ReadLong(QStringLiteral("EntryType"), Text) & EntryMask;
@@ -176,6 +178,7 @@ void EntryBox::WriteControlProperties(platform::PropertyBag& bag) const {
   bag.WriteDouble(QStringLiteral("MaxValue"), maxValue_, 0);
   bag.WriteDouble(QStringLiteral("MinValue"), minValue_, 0);
   bag.WriteBool(QStringLiteral("SetToLimit"), setToLimit_, false);
+  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
   bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteString(QStringLiteral("DisplayFormat"), QString::fromStdString(displayFormat_.FormatText), {});
   bag.WriteString(QStringLiteral("InternalFormat"), QString::fromStdString(internalFormat_.FormatText), {});

@@ -310,6 +310,8 @@ void SoilWaterControl::ReadControlProperties(const platform::PropertyBag& bag) {
   SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
   const QString font = bag.ReadString(QStringLiteral("Font"), QString());
   if (!font.isEmpty()) SetFont(platform::FontSpec::FromText(font));
+  look_.MouseIcon = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIcon"), {}));
+  mouseIconHot_ = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("MouseIconHot"), {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointer"), 0));
   mousePointerHot_ = static_cast<int16_t>(bag.ReadLong(QStringLiteral("MousePointerHot"), 2));
   soil_.DensityFactor = bag.ReadDouble(QStringLiteral("Compaction"), 1.0);
@@ -337,6 +339,8 @@ void SoilWaterControl::WriteControlProperties(platform::PropertyBag& bag) const 
   bag.WriteBool(QStringLiteral("DisplayUnitSelection"), displayUnitSelection_, true);
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
   bag.WriteString(QStringLiteral("Font"), look_.Font.ToText(), platform::FontSpec().ToText());
+  bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
+  bag.WriteString(QStringLiteral("MouseIconHot"), WidgetPack::PictureToText(mouseIconHot_), {});
   bag.WriteLong(QStringLiteral("MousePointer"), look_.MousePointer, 0);
   bag.WriteLong(QStringLiteral("MousePointerHot"), mousePointerHot_, 2);
   bag.WriteLong(QStringLiteral("PercentClay"), soil_.PercentClay, 20);
@@ -614,6 +618,19 @@ void SoilWaterControl::SetMousePointerHot(int16_t value) {
   emit PropertyChanged(QStringLiteral("MousePointerHot"));
 }
 
+void SoilWaterControl::SetMouseIcon(std::shared_ptr<QImage> value) {
+  Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
+    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", Pass::None, Compare::Always);
+  });
+}
+
+void SoilWaterControl::SetMouseIconHot(std::shared_ptr<QImage> value) {
+  Trapped("MouseIconHot", {Arg::Type("Picture")}, [&] {
+    mouseIconHot_ = std::move(value);
+    emit PropertyChanged(QStringLiteral("MouseIconHot"));
+  });
+}
+
 // ---- Input handlers -----------------------------------------------------------------
 // Each stores what the user changed, recalculates and writes the other children:
 // the child that raised the event keeps its own value.
@@ -692,8 +709,9 @@ void SoilWaterControl::TriangleMouseOver(int32_t sand, int32_t clay) {
   Trapped("TT_MouseOver", {Arg(sand), Arg(clay)}, [&] {
     const QString name = QString::fromStdString(SoilPropertiesReport::TextureClass(sand, clay, 0));
     tt_->setToolTip(name);
-    tt_->SetMousePointer(ComputedTextures.Holds(sand, clay) ? mousePointerHot_
-                                                            : static_cast<int16_t>(look_.MousePointer));
+    const bool hot = ComputedTextures.Holds(sand, clay);
+    tt_->SetMouseIcon(hot ? mouseIconHot_ : look_.MouseIcon);
+    tt_->SetMousePointer(hot ? mousePointerHot_ : static_cast<int16_t>(look_.MousePointer));
   });
 }
 

@@ -35,6 +35,7 @@
 class QLabel;
 class QGroupBox;
 class QRadioButton;
+class QIODevice;
 class QPrinter;
 namespace PlotKit {
 class ChartDisplay;
@@ -125,6 +126,13 @@ class SoilWaterControl : public ControlFrame {
   void SetMousePointer(int16_t value);
   int16_t MousePointerHot() const { return mousePointerHot_; }
   void SetMousePointerHot(int16_t value);
+  // The pictures the triangle shows as its pointer while MousePointer or
+  // MousePointerHot is 99 (custom): MouseIcon outside the textures the panel
+  // computes, MouseIconHot over them. Taken at the next mouse move over it.
+  std::shared_ptr<QImage> MouseIcon() const { return look_.MouseIcon; }
+  void SetMouseIcon(std::shared_ptr<QImage> value);
+  std::shared_ptr<QImage> MouseIconHot() const { return mouseIconHot_; }
+  void SetMouseIconHot(std::shared_ptr<QImage> value);
 
   // ---- Report ----
   QString Headers() const;
@@ -133,8 +141,13 @@ class SoilWaterControl : public ControlFrame {
   QString SoilLabels() const;
   QString SoilUnits() const;
   QString SoilData() const;
-  // Writes the file layout's three lines (CR LF) to FilePath; an empty path does nothing.
-  void SaveSoilProperties(const QString& FilePath);
+  // Writes the file layout's three lines (CR LF) to FilePath, replacing the
+  // file, or with `Append` behind what it holds (creating it when absent); an
+  // empty path does nothing.
+  void SaveSoilProperties(const QString& FilePath, bool Append = false);
+  // Writes the three lines into a file the caller holds open for writing (a
+  // QFile, QSaveFile or QBuffer), at its current position; the caller closes it.
+  void SaveSoilProperties(QIODevice& File);
   // Prints the report lines. `NextPosition` carries the last line's position (device
   // units) between calls; 0 starts with the label and unit lines. On a printer whose
   // document the host has started (a QPainter active on it), consecutive calls put
@@ -208,6 +221,7 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::string SoilFileBytes() const;
   void ApplyFont(const platform::FontSpec& value);
   // The children a change writes (RefreshChildren).
   enum Part : uint32_t {
@@ -287,6 +301,7 @@ class SoilWaterControl : public ControlFrame {
   // A new panel: flat border, 0 wide, black.
   Appearance look_{platform::FontSpec{}, 0x80000012u, 0x8000000Fu, BorderStyleEnum::Flat, 0, 0, nullptr};
   int16_t mousePointerHot_ = 2;
+  std::shared_ptr<QImage> mouseIconHot_;
   std::shared_ptr<UnitConversion> unitConverter_;
   // The chart's record set: one double field for each of these.
   static constexpr std::array<const char*, 4> ChartFields = {"Soil Moisture", "Matric Tension", "Total Tension",

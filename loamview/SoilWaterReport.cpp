@@ -122,17 +122,55 @@ QString SoilWaterControl::SoilData() const {
   return Errors::Trap(Library(), ClassName(), "SoilData", {}, [&] { return ReportLine(true); }, QString());
 }
 
-void SoilWaterControl::SaveSoilProperties(const QString& FilePath) {
+// The file layout's three lines, each ended by CR LF, as Windows-1252 bytes.
+std::string SoilWaterControl::SoilFileBytes() const {
+  const QString text = SoilLabels() + "\r\n" + SoilUnits() + "\r\n" + SoilData() + "\r\n";
+  // The report holds only ASCII: a character without a Windows-1252 byte becomes "?".
+  return Codepage::FromUtf8(text.toStdString(), [](char32_t) { return std::string("?"); });
+}
+
+namespace {
+
+// Writes all of `bytes` to `device`; a short or failed write is an error.
+void WriteAll(QIODevice& device, const std::string& bytes, const QString& name) {
+  if (device.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    throw NumberedError(Errors::DeviceIOError, "The file cannot be written: " + name.toStdString());
+}
+
+}  // namespace
+
+void SoilWaterControl::SaveSoilProperties(const QString& FilePath, bool Append) {
   Trapped("SaveSoilProperties", {Arg(FilePath.toStdString()), Arg(0)}, [&] {
     if (FilePath.isEmpty()) return;
-    const QString text = SoilLabels() + "\r\n" + SoilUnits() + "\r\n" + SoilData() + "\r\n";
-    // The report holds only ASCII: a character without a Windows-1252 byte becomes "?".
-    const std::string bytes = Codepage::FromUtf8(text.toStdString(), [](char32_t) { return std::string("?"); });
+    const std::string bytes = SoilFileBytes();
+    if (Append) {
+      // Behind what the file holds (a new file when there is none).
+      QFile file(FilePath);
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw NumberedError(Errors::PathFileAccessError, "The file cannot be opened: " + FilePath.toStdString());
+      WriteAll(file, bytes, FilePath);
+      if (!file.flush()) throw NumberedError(Errors::DeviceIOError, "The file cannot be written: " + FilePath.toStdString());
+      return;
+    }
     // Written beside the old file first, so a failed write leaves it whole.
     QSaveFile file(FilePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 ||
         !file.commit())
       throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " + FilePath.toStdString());
+  });
+}
+
+void SoilWaterControl::SaveSoilProperties(QIODevice& File) {
+  const QString name = [&] {
+    const auto* file = qobject_cast<const QFileDevice*>(&File);
+    return file ? file->fileName() : QString();
+  }();
+  Trapped("SaveSoilProperties", {Arg(name.toStdString()), Arg(1)}, [&] {
+    // The caller opened the file and closes it; a file not open for writing is
+    // the caller's mistake, reported rather than opened here.
+    if (!File.isOpen() || !File.isWritable())
+      throw NumberedError(Errors::BadFileName, "The file is not open for writing: " + name.toStdString());
+    WriteAll(File, SoilFileBytes(), name);
   });
 }
 

@@ -155,15 +155,24 @@ void TextureTriangle::SetFont(const platform::FontSpec& value) {
 
 void TextureTriangle::SetMousePointer(int16_t value) {
   Trapped("MousePointer", {Arg::Type("MousePointerConstants")}, [&] {
-    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer",
-                  [&] { setCursor(value == 2 ? Qt::CrossCursor : Qt::ArrowCursor); }, Compare::Always);
+    SetAppearance(look_, &Appearance::MousePointer, int32_t{value}, "MousePointer", [&] { ShowPointer(); },
+                  Compare::Always);
   });
 }
 
 void TextureTriangle::SetMouseIcon(std::shared_ptr<QImage> value) {
   Trapped("MouseIcon", {Arg::Type("Picture")}, [&] {
-    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", Pass::None, Compare::Always);
+    SetAppearance(look_, &Appearance::MouseIcon, std::move(value), "MouseIcon", [&] { ShowPointer(); },
+                  Compare::Always);
   });
+}
+
+// The cross for 2, the MouseIcon picture for 99 (custom) when there is one, else the arrow.
+void TextureTriangle::ShowPointer() {
+  if (look_.MousePointer == 99 && look_.MouseIcon && !look_.MouseIcon->isNull())
+    setCursor(QCursor(QPixmap::fromImage(*look_.MouseIcon)));
+  else
+    setCursor(look_.MousePointer == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 // ---- Persistence --------------------------------------------------------------------

@@ -104,6 +104,7 @@ class TextureTriangle : public ControlFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void ShowPointer();
   friend class TextureTriangleInput;
   // The whole picture (plot, class areas, labels, scales; on screen also the
   // frame and focus marks) in the area; returns the geometry it used.

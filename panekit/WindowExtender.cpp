@@ -147,7 +147,9 @@ bool WindowExtender::WindowProc(QWidget* hWnd, QEvent* Msg) {
         int32_t handled = 1;
         emit WindowMessage(hWnd, Msg, handled);
         if (handled == 0) return true;
-        if (Msg->type() == QEvent::Show || Msg->type() == QEvent::Resize) ApplyLimits(hWnd);
+        const QEvent::Type type = Msg->type();
+        if (type == QEvent::Show || type == QEvent::WindowStateChange) ApplyLimits(hWnd, true);
+        else if (type == QEvent::Resize) ApplyLimits(hWnd);
         return false;
       },
       false);
@@ -180,7 +182,7 @@ MinMaxInfo WindowExtender::Limits(const MinMaxInfo& proposed, const platform::Sc
   return info;
 }
 
-void WindowExtender::ApplyLimits(QWidget* window) {
+void WindowExtender::ApplyLimits(QWidget* window, bool stateChanged) {
   auto found = HookTable().find(window);
   if (found == HookTable().end() || found->second.Owner != this || applying_) return;
   applying_ = true;
@@ -198,7 +200,20 @@ void WindowExtender::ApplyLimits(QWidget* window) {
     MinMaxInfo info = Limits(proposed, screen, parentClient, frame, frame.height() - frame.width());
     QSize largest(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->setMinimumSize((info.MinTrackSize - frame).expandedTo(QSize(0, 0)).boundedTo(largest));
-    window->setMaximumSize((info.MaxTrackSize - frame).expandedTo(QSize(0, 0)).boundedTo(largest));
+    // A maximised window is held within its maximised size as well: a window
+    // manager that honours a window's size limits gives a maximised window no
+    // more than the largest size it accepts (a smaller limit set on a larger
+    // window sizes it down and keeps it maximised). Sizing a maximised window
+    // ourselves would take it out of the maximised state, so that is left to
+    // the window manager.
+    // The maximised size is taken when the window is maximised (or shown so), as
+    // the desktop asks for it then; a window that is maximised already keeps
+    // the limit it was maximised with until its state changes.
+    const bool maximized = window->isWindow() && window->isMaximized();
+    if (!maximized || stateChanged) {
+      const QSize maximum = maximized ? info.MaxTrackSize.boundedTo(info.MaxSize) : info.MaxTrackSize;
+      window->setMaximumSize((maximum - frame).expandedTo(QSize(0, 0)).boundedTo(largest));
+    }
   }
   applying_ = false;
 }

@@ -6,8 +6,12 @@
 //
 // Sizes are in ScaleMode units (Pixels or TWIPS) and are those of the whole
 // window, frame included; ScaleMode 0 or less (the initial value) switches size
-// enforcement off. The sizes are applied whenever the window is shown or resized
-// (where the desktop asks a window for its limits) and when a size is set.
+// enforcement off. The sizes are applied whenever the window is shown, resized,
+// maximised or restored (where the desktop asks a window for its limits) and
+// when a size is set. A window maximised (or shown maximised) is held within
+// MaximizedWidth and MaximizedHeight as far as its window manager honours a
+// window's size limits; sizes set while it is maximised take effect when it is
+// next maximised, as the desktop asks for the maximised size only then.
 //
 // A window is hooked by one extender at a time. Destroying a hooked window
 // unhooks it; destruction and child events always reach the window.
@@ -93,7 +97,8 @@ class WindowExtender : public QObject {
  private:
   friend bool NewWindowProc(QWidget* hWnd, QEvent* Msg);
   bool WindowProc(QWidget* hWnd, QEvent* Msg);
-  void ApplyLimits(QWidget* window);
+  // `stateChanged`: the window was just shown, maximised or restored.
+  void ApplyLimits(QWidget* window, bool stateChanged = false);
   void ApplyToAll();
   void SetSize(int32_t& field, int32_t value);
   bool applying_ = false;

@@ -74,6 +74,27 @@ TEST_F(EntryGridPersistTest, RecordSetEventsReachTheHost) {
   EXPECT_EQ(Day(3), 4);
 }
 
+// MouseIcon: the grid surface's pointer picture while MousePointer is 99,
+// stored with the grid (before "MousePointer") and read back.
+TEST_F(EntryGridPersistTest, MouseIconIsStoredReadBackAndShown) {
+  auto icon = std::make_shared<QImage>(16, 16, QImage::Format_ARGB32);
+  icon->fill(QColor(200, 30, 30));
+  icon->setPixelColor(3, 4, QColor(0, 0, 255));
+  EntryGrid& g = Place(4, 3);
+  g.SetMouseIcon(icon);
+  g.SetMousePointer(99);
+  EXPECT_EQ(platform::guitest::PointerPicture(g), *icon);
+  platform::PropertyBag bag;
+  g.WriteProperties(bag);
+  EXPECT_EQ(bag.Keys().indexOf("MouseIcon") + 1, bag.Keys().indexOf("MousePointer"));
+  EntryGrid copy(container);
+  copy.ReadProperties(platform::PropertyBag::FromText(bag.ToText()));
+  ASSERT_TRUE(copy.MouseIcon());
+  EXPECT_EQ(copy.MouseIcon()->convertToFormat(QImage::Format_ARGB32), *icon);
+  EXPECT_EQ(copy.MousePointer(), 99);
+  EXPECT_EQ(platform::guitest::PointerPicture(copy), *icon);
+}
+
 // A damaged form file's column count is refused with the control's error
 // before a column is made; the row or grid keeps the columns it had.
 TEST_F(EntryGridPersistTest, HostileColumnCountsAreRefusedWithAnError) {

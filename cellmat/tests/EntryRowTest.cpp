@@ -234,4 +234,29 @@ TEST_F(EntryRowTest, StoredPropertiesRoundTrip) {
   EXPECT_EQ(again, saved);
 }
 
+// MouseIcon: the row surface's pointer picture while MousePointer is 99 (the
+// cells keep their text beam), stored with the row and read back.
+TEST_F(EntryRowTest, MouseIconIsStoredReadBackAndShown) {
+  auto icon = std::make_shared<QImage>(16, 16, QImage::Format_ARGB32);
+  icon->fill(QColor(200, 30, 30));
+  icon->setPixelColor(3, 4, QColor(0, 0, 255));
+  EntryRow& row = Place(2);
+  row.SetMouseIcon(icon);
+  row.SetMousePointer(99);
+  EXPECT_EQ(platform::guitest::PointerPicture(row), *icon);
+  EXPECT_EQ(row.EB(1)->cursor().shape(), Qt::IBeamCursor);
+  platform::PropertyBag saved;
+  row.WriteProperties(saved);
+  EXPECT_EQ(saved.Keys().indexOf("MouseIcon") + 1, saved.Keys().indexOf("MousePointer"));
+  EntryRow copy(container);
+  copy.ReadProperties(platform::PropertyBag::FromText(saved.ToText()));
+  ASSERT_TRUE(copy.MouseIcon());
+  EXPECT_EQ(copy.MouseIcon()->convertToFormat(QImage::Format_ARGB32), *icon);
+  EXPECT_EQ(copy.MousePointer(), 99);
+  EXPECT_EQ(platform::guitest::PointerPicture(copy), *icon);
+  platform::PropertyBag again;
+  copy.WriteProperties(again);
+  EXPECT_EQ(again, saved);
+}
+
 }  // namespace CellMatTest

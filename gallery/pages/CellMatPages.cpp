@@ -71,6 +71,10 @@ void RegisterCellMatPages(Gallery& gallery) {
                      g.SetColumnButtonCaption(3, QStringLiteral("..."));
                      g.SetColumnButtonDisplay(3, InkWell::Caption);
                    }));
+    page->AddState("Picture pointer over the grid's own surface (hover)", Grid(8, 1, 170, [](EntryGrid& g) {
+                     g.SetMouseIcon(SamplePointerPicture(QColor(220, 160, 40)));
+                     g.SetMousePointer(99);
+                   }));
     return page;
   });
   gallery.Add("cellmat", "EntryRow", [] {
@@ -98,6 +102,11 @@ void RegisterCellMatPages(Gallery& gallery) {
     page->AddState("Disabled row", row(2, [](CellMat::EntryRow& r) {
                      r.SetColumnValueString(1, QStringLiteral("locked"));
                      r.SetEnabled(false);
+                   }));
+    page->AddState("Picture pointer between the cells (hover)", row(3, [](CellMat::EntryRow& r) {
+                     r.SetColumnValueString(1, QStringLiteral("MouseIcon"));
+                     r.SetMouseIcon(SamplePointerPicture(QColor(220, 160, 40)));
+                     r.SetMousePointer(99);
                    }));
     return page;
   });

@@ -56,6 +56,14 @@ void RegisterInkWellPages(Gallery& gallery) {
                    }));
     page->AddState("Locked", Box(Text, field, VariantValue("locked"), [](EntryBox& b) { b.SetLocked(true); }));
     page->AddState("Empty", Box(Text, field, VariantValue()));
+    page->AddState("Justified", Box(Text, QSize(150, 36), VariantValue("Wide open fields\r\nof loam"), [](EntryBox& b) {
+                     b.SetMultiLine(true);
+                     b.SetAlignment(static_cast<int32_t>(AlignmentEnum::JustifyTop));
+                   }));
+    page->AddState("Picture pointer (hover)", Box(Text, field, VariantValue("MouseIcon"), [](EntryBox& b) {
+                     b.SetMouseIcon(SamplePointerPicture(QColor(70, 130, 220)));
+                     b.SetMousePointer(99);
+                   }));
     return page;
   });
   gallery.Add("inkwell", "EntryBoxEditor", [] {
@@ -77,6 +85,15 @@ void RegisterInkWellPages(Gallery& gallery) {
     };
     page->AddState("Multi-line with scroll bars", editor(false));
     page->AddState("Split panes", editor(true));
+    const QString prose = QStringLiteral(
+        "Justified text: each line that has blanks\r\nreaches the right edge of its pane, and a\r\n"
+        "line of one word stays on the left:\r\nevaporation\r\nTabs\tkeep their columns and spread what follows");
+    page->AddState("Justified (drag a selection to move it)",
+                   Box(Text, QSize(330, 110), VariantValue(prose.toStdString()), [](EntryBox& b) {
+                     b.SetMultiLine(true);
+                     b.SetAlignment(static_cast<int32_t>(AlignmentEnum::JustifyTop));
+                     b.SetVerScroll(true);
+                   }));
     return page;
   });
   gallery.Add("inkwell", "FormDate", [] {

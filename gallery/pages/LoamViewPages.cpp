@@ -29,8 +29,15 @@ void RegisterLoamViewPages(Gallery& gallery) {
       panel->setFixedSize(860, 640);
       panel->SetSoilProperties(40, 20, 2.5, 1, 10, 0);
       panel->SetPercentMoisture(25);
-      if (si) panel->SetUnitSystem(LoamView::SI);
-      page->AddState(si ? "Loam, SI units" : "Loam, English units", panel);
+      if (si) {
+        panel->SetUnitSystem(LoamView::SI);
+        // Picture pointers over the triangle: green over a texture it computes, blue elsewhere.
+        panel->SetMouseIcon(SamplePointerPicture(QColor(70, 130, 220)));
+        panel->SetMouseIconHot(SamplePointerPicture(QColor(60, 170, 80)));
+        panel->SetMousePointer(99);
+        panel->SetMousePointerHot(99);
+      }
+      page->AddState(si ? "Loam, SI units, picture pointers over the triangle (hover)" : "Loam, English units", panel);
     }
     return page;
   });

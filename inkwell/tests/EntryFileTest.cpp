@@ -2,6 +2,7 @@
 // stored properties.
 
 #include <QFile>
+#include <QTest>
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -118,6 +119,52 @@ TEST_F(EntryFile, PropertiesRoundTripAndADisabledBoxLoadsDisabled) {
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_TRUE(fresh->AllowNull());
   EXPECT_EQ(fresh->DefaultDateSelectValue(), NoDate);
+}
+
+// MouseIcon: the picture the box shows as its pointer while MousePointer is 99
+// (custom), stored with the box and read back.
+TEST_F(EntryFile, MouseIconIsStoredReadBackAndShown) {
+  auto icon = std::make_shared<QImage>(16, 16, QImage::Format_ARGB32);
+  icon->fill(QColor(200, 30, 30));
+  icon->setPixelColor(3, 4, QColor(0, 0, 255));
+  EntryBox& box = Place(Text);
+  box.SetMouseIcon(icon);
+  EXPECT_EQ(box.cursor().shape(), Qt::IBeamCursor);  // kept; the default pointer is the text beam
+  box.SetMousePointer(99);
+  EXPECT_EQ(platform::guitest::PointerPicture(box), *icon);
+  platform::PropertyBag bag;
+  box.WriteProperties(bag);
+  const QStringList keys = bag.Keys();
+  ASSERT_TRUE(keys.contains("MouseIcon"));
+  EXPECT_EQ(keys.indexOf("MouseIcon") + 1, keys.indexOf("MousePointer"));
+
+  auto* loaded = new EntryBox(&container);
+  loaded->ReadProperties(platform::PropertyBag::FromText(bag.ToText()));
+  ASSERT_TRUE(loaded->MouseIcon());
+  EXPECT_EQ(loaded->MouseIcon()->convertToFormat(QImage::Format_ARGB32), *icon);
+  EXPECT_EQ(loaded->MousePointer(), 99);
+  loaded->setGeometry(10, 40, 120, 21);
+  Show();
+  QTest::mouseMove(loaded, QPoint(20, 10));  // the mouse over the text keeps the picture
+  EXPECT_EQ(platform::guitest::PointerPicture(*loaded), *icon);
+  loaded->SetMousePointer(0);
+  EXPECT_EQ(loaded->cursor().shape(), Qt::IBeamCursor);
+  loaded->SetMousePointer(99);
+  loaded->SetMouseIcon(nullptr);
+  EXPECT_TRUE(platform::guitest::PointerPicture(*loaded).isNull());
+
+  // A picture whose stored text is longer than a stored caption may be comes back whole.
+  auto large = std::make_shared<QImage>(200, 200, QImage::Format_ARGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) large->setPixel(x, y, 0xFF000000u | ((x * 2654435761u) ^ (y * 40503u)));
+  box.SetMouseIcon(large);
+  platform::PropertyBag big;
+  box.WriteProperties(big);
+  ASSERT_GT(big.ReadData("MouseIcon", {}).size(), platform::PropertyBag::MaxTextLength);
+  auto* reloaded = new EntryBox(&container);
+  reloaded->ReadProperties(platform::PropertyBag::FromText(big.ToText()));
+  ASSERT_TRUE(reloaded->MouseIcon());
+  EXPECT_EQ(reloaded->MouseIcon()->convertToFormat(QImage::Format_ARGB32), *large);
 }
 
 }  // namespace

@@ -203,5 +203,42 @@ TEST(EntryLayout, ShortScrollBarsKeepTheirThumbBetweenTheArrows) {
   }
 }
 
+// Justified lines reach the pane's right edge through their blanks after the
+// last tab; a line without such a blank, or one as wide as the pane, stays left.
+// Frame 200 wide: the pane's text runs from 2 for 195 pixels.
+TEST(EntryLayout, JustifiedLinesSpreadTheirRoomOverTheirBlanks) {
+  const LineJustification j = JustifyLine(64, QStringLiteral("a b c d"), 56, 49);
+  ASSERT_TRUE(j.Active());
+  EXPECT_EQ(j.Before(QStringLiteral("a b c d"), 1), 0);
+  EXPECT_EQ(j.Before(QStringLiteral("a b c d"), 2), 3);  // 7 over 3 blanks: 3, 2, 2
+  EXPECT_EQ(j.Before(QStringLiteral("a b c d"), 4), 5);
+  EXPECT_EQ(j.Before(QStringLiteral("a b c d"), 7), 7);
+  EXPECT_FALSE(JustifyLine(32, QStringLiteral("a b"), 56, 21).Active());  // left aligned
+  EXPECT_FALSE(JustifyLine(64, QStringLiteral("ab"), 56, 14).Active());   // no blank
+  EXPECT_FALSE(JustifyLine(64, QStringLiteral("a b"), 21, 21).Active());  // no room
+  EXPECT_FALSE(JustifyLine(64, QStringLiteral("a b\tc"), 56, 35).Active());  // the blank stands before the tab
+
+  const QString text = QStringLiteral("ab cd e\r\nlast\r\nx\tab cd");
+  struct Case {
+    int32_t Caret, X;
+  } cases[] = {{2, 2 + 14 - 1},        // before the first blank: as left aligned
+               {3, 2 + 21 + 73 - 1},   // 146 pixels over two blanks
+               {7, 2 + 195 - 1},       // the line's end at the pane's right edge
+               {13, 2 + 28 - 1},       // "last" has no blank: left aligned
+               {17, 2 + 14 - 1},       // after the tab
+               {22, 2 + 195 - 1}};     // the blank after the tab takes the room
+  for (const Case& c : cases) {
+    EntryFrame f = Frame();
+    f.Alignment = 64;
+    EntryLines lines;
+    EntryGeometry g;
+    EntryView v;
+    v.SelStart = c.Caret;
+    ComputeLayout(MTUnknown, text, f, EntryMetrics{}, Fixed, lines, g, v);
+    ASSERT_TRUE(g.CaretShown) << c.Caret;
+    EXPECT_EQ(g.CaretX, c.X) << c.Caret;
+  }
+}
+
 }  // namespace
 }  // namespace InkWell

@@ -149,6 +149,68 @@ TEST_F(EntryPaint, FocusSelectionAndCaret) {
   EXPECT_NE(Pixel(empty.Snapshot(), g.CaretX, g.CaretY + 2), platform::SysColor(platform::ColorWindowText));
 }
 
+// Justified: a line with blanks ends at the pane's right edge, measured on the
+// drawn pixels; a line without a blank stays where left alignment puts it.
+TEST_F(EntryPaint, JustifiedLinesReachTheRightEdge) {
+  const QString text = QStringLiteral("Wide open fields\r\nlast");
+  EntryBox& justified = Place(Text, 10, 10, 240, 44);
+  EntryBox& left = Place(Text, 10, 60, 240, 44);
+  for (EntryBox* box : {&justified, &left}) {
+    box->SetMultiLine(true);
+    box->SetValueString(text);
+  }
+  justified.SetAlignment(static_cast<int32_t>(AlignmentEnum::JustifyTop));
+  left.SetAlignment(static_cast<int32_t>(AlignmentEnum::LeftTop));
+  Show();
+  // The last inked column of a line's rows, and the first.
+  auto ink = [&](const QImage& image, const EntryGeometry& g, int top, int height, bool last) {
+    const ColorValue back = platform::SysColor(platform::ColorWindow);
+    int found = -1;
+    for (int x = g.TextLeft; x <= g.TextRight; ++x)
+      for (int row = top; row < top + height; ++row)
+        if (Pixel(image, x, row) != back) {
+          if (!last && found < 0) return x;
+          found = x;
+        }
+    return found;
+  };
+  struct Ends {
+    int Edge, Top1, Top2, Height;
+  };
+  auto ends = [&](EntryBox& box) {
+    box.SetSelLength(0);
+    box.SetSelStart(16);  // the end of line 1
+    Ends e{box.Geometry().CaretX, box.Geometry().CaretY - 1, 0, 0};
+    box.SetSelStart(static_cast<int32_t>(text.size()));
+    e.Top2 = box.Geometry().CaretY - 1;
+    e.Height = e.Top2 - e.Top1;
+    return e;
+  };
+  const Ends j = ends(justified), l = ends(left);
+  const QImage image = justified.Snapshot(), plain = left.Snapshot();
+  Save(image, "EntryBox_Justified");
+  Save(plain, "EntryBox_JustifiedLeftForComparison");
+  const EntryGeometry& g = justified.Geometry();
+  // The caret at line 1's end stands at the pane's right edge.
+  EXPECT_EQ(j.Edge, g.TextRight - g.TextMargin - 1);
+  const int lastInk = ink(image, g, j.Top1, j.Height, true);
+  EXPECT_GE(lastInk, j.Edge - 3);
+  EXPECT_LE(lastInk, j.Edge);
+  EXPECT_LT(ink(plain, left.Geometry(), l.Top1, l.Height, true), lastInk - 40);
+  // Line 2 has no blank: drawn as the left-aligned box draws it.
+  EXPECT_EQ(ink(image, g, j.Top2, j.Height, false), ink(plain, left.Geometry(), l.Top2, l.Height, false));
+  EXPECT_EQ(ink(image, g, j.Top2, j.Height, true), ink(plain, left.Geometry(), l.Top2, l.Height, true));
+  // A selection of the last word is highlighted where the word is drawn.
+  Focus(justified);
+  justified.SetSelStart(10);
+  justified.SetSelLength(6);
+  const QImage selected = justified.Snapshot();
+  Save(selected, "EntryBox_JustifiedSelection");
+  const ColorValue highlight = platform::SysColor(platform::ColorHighlight);
+  EXPECT_TRUE(HasColor(selected, QRect(j.Edge - 6, j.Top1, 6, j.Height), highlight));
+  EXPECT_FALSE(HasColor(selected, QRect(g.TextLeft, j.Top1, 30, j.Height), highlight));
+}
+
 TEST_F(EntryPaint, MultiLineWithSplitsAndScrollBars) {
   EntryBox& box = Place(Text, 10, 10, 300, 160);
   box.SetMultiLine(true);

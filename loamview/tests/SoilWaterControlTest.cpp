@@ -3,6 +3,7 @@
 // texture limits of the equation sets, the refused and cleared soils, units and
 // gravel units, the report, the layout, the menu and its look.
 
+#include <QBuffer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/SoilWaterLayout.h"
+#include "loamview/TextureTriangleLayout.h"
 #include "loamview/TextureTriangle.h"
 #include "loamview/tests/LoamViewTestSupport.h"
 #include "platform/Screen.h"
@@ -392,6 +394,100 @@ TEST_F(SoilPanelTest, ReportLines) {
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.count("\r\n"), 3);
   EXPECT_TRUE(bytes.startsWith("Sand\tClay\tSilt\tGravel"));
+}
+
+// The report into a file the caller holds: an open file after the caller's own
+// lines (left open for more), a buffer, or appended to a path; byte for byte the
+// file layout's three lines. A file not open for writing is reported.
+TEST_F(SoilPanelTest, SoilPropertiesGoIntoAFileTheCallerHolds) {
+  SoilWaterControl& p = Make();
+  p.SetUnitSystem(SI);
+  auto lines = [&] { return (p.SoilLabels() + "\r\n" + p.SoilUnits() + "\r\n" + p.SoilData() + "\r\n").toLatin1(); };
+  auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  };
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  const QByteArray loam = lines();
+  p.SetSoilProperties(85, 5, 2.5, 0, 0, 0);
+  const QByteArray sand = lines();
+  ASSERT_TRUE(loam.startsWith("Sand\tClay\tSilt\tGravel"));
+  ASSERT_NE(loam, sand);
+
+  const QString heldPath = folder.filePath("held.txt");
+  QFile held(heldPath);
+  ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+  held.write("Soils\r\n");
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  p.SaveSoilProperties(held);
+  p.SetSoilProperties(85, 5, 2.5, 0, 0, 0);
+  p.SaveSoilProperties(held);
+  EXPECT_TRUE(held.isOpen());
+  held.close();
+  EXPECT_EQ(read(heldPath), "Soils\r\n" + loam + sand);
+
+  QBuffer buffer;
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  p.SaveSoilProperties(buffer);
+  EXPECT_EQ(buffer.data(), sand);
+
+  const QString appended = folder.filePath("appended.txt");
+  p.SaveSoilProperties(appended, true);  // a new file
+  p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);
+  p.SaveSoilProperties(appended, true);
+  EXPECT_EQ(read(appended), sand + loam);
+  p.SaveSoilProperties(appended);  // replaced
+  EXPECT_EQ(read(appended), loam);
+  p.SaveSoilProperties(QString(), true);
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(".txt")));
+
+  QBuffer closed;
+  QBuffer reading;
+  ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+  p.SaveSoilProperties(closed);
+  p.SaveSoilProperties(reading);
+  ASSERT_EQ(prompt.Reports.size(), 2u);
+  EXPECT_NE(prompt.Reports[0].find("SoilWaterControl.SaveSoilProperties("), std::string::npos) << prompt.Reports[0];
+  EXPECT_TRUE(closed.data().isEmpty());
+  prompt.Reports.clear();
+}
+
+// MouseIcon and MouseIconHot: stored with the panel and read back; the triangle
+// shows the hot picture over a texture the panel computes and the other one
+// elsewhere, when the pointers are 99 (custom).
+TEST_F(SoilPanelTest, MouseIconsAreStoredReadBackAndShownOverTheTriangle) {
+  auto icon = std::make_shared<QImage>(16, 16, QImage::Format_ARGB32);
+  icon->fill(QColor(200, 30, 30));
+  icon->setPixelColor(3, 4, QColor(0, 0, 255));
+  auto hot = std::make_shared<QImage>(16, 16, QImage::Format_ARGB32);
+  hot->fill(QColor(30, 160, 30));
+  SoilWaterControl& p = Make();
+  p.SetMouseIcon(icon);
+  p.SetMouseIconHot(hot);
+  p.SetMousePointer(99);
+  p.SetMousePointerHot(99);
+  platform::PropertyBag bag;
+  p.WriteProperties(bag);
+  const QStringList keys = bag.Keys();
+  EXPECT_EQ(keys.indexOf("MouseIcon") + 1, keys.indexOf("MouseIconHot"));
+  EXPECT_EQ(keys.indexOf("MouseIconHot") + 1, keys.indexOf("MousePointer"));
+  SoilWaterControl& loaded = Place<SoilWaterControl>(0, 0, 880, 660, false);
+  loaded.ReadProperties(platform::PropertyBag::FromText(bag.ToText()));
+  Show();
+  ASSERT_TRUE(loaded.MouseIcon() && loaded.MouseIconHot());
+  EXPECT_EQ(loaded.MouseIcon()->convertToFormat(QImage::Format_ARGB32), *icon);
+  EXPECT_EQ(loaded.MouseIconHot()->convertToFormat(QImage::Format_ARGB32), *hot);
+  TextureTriangle& t = loaded.TT();
+  auto hover = [&](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&t, &move);
+    return platform::guitest::PointerPicture(t);
+  };
+  EXPECT_EQ(hover(TexturePoint(t.Geometry(), 40, 30)), *hot);
+  EXPECT_EQ(hover(QPoint(2, 2)), *icon);
+  loaded.SetMousePointerHot(2);
+  hover(TexturePoint(t.Geometry(), 40, 30));
+  EXPECT_EQ(t.cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QChildEvent>
 #include <QWidget>
 #include <memory>
@@ -98,6 +100,67 @@ TEST_F(WindowExtenderTest, AHookedWindowCannotBeSizedBelowItsMinimum) {
   extender.Unhook();
   EXPECT_EQ(window.minimumSize(), QSize(0, 0));  // its own limits back
   EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Maximised, a window is limited to its maximised size (whole window, frame
+// included): the limit its window manager reads, and where the platform honours
+// size limits (an X11 window manager does; the offscreen test platform gives a
+// maximised window the whole screen whatever it asks) the size it gets.
+// Restored, it has its own size and the tracking limits back.
+TEST_F(WindowExtenderTest, AMaximisedWindowIsHeldWithinItsMaximisedSize) {
+  // The platform's own screen: the window manager maximises to it.
+  const platform::ScreenMetrics screen = platform::PrimaryScreen();
+  Window window;
+  WindowExtender extender;
+  extender.Hook(&window);
+  window.resize(200, 150);
+  window.show();
+  QApplication::processEvents();
+  const QSize frame = window.frameGeometry().size() - window.size();
+  const QSize desktop = window.screen()->availableGeometry().size();
+  const bool honoursLimits = QGuiApplication::platformName() != QLatin1String("offscreen");
+  const QSize tracking(screen.Width, screen.Height + 4);
+  struct Case {
+    MappingModeEnum Mode;
+    int32_t Width, Height;
+    QSize Held;
+  } cases[] = {
+      {MappingModeEnum::Pixels, 400, 300, QSize(400, 300)},
+      {MappingModeEnum::TWIPS, 9000, 6000,
+       QSize(platform::RoundHalfEven(9000 * screen.LogicalDpiX / 1440), platform::RoundHalfEven(6000 * screen.LogicalDpiY / 1440))},
+      {MappingModeEnum::Pixels, 0, 300, QSize(screen.Width, 300)},  // unset: the screen's width
+      {MappingModeEnum::Pixels, 0, 0, tracking},                    // the screen (the tracking limits)
+  };
+  for (const Case& c : cases) {
+    extender.SetScaleMode(c.Mode);
+    extender.SetMaximizedWidth(c.Width);
+    extender.SetMaximizedHeight(c.Height);
+    EXPECT_EQ(window.maximumSize() + frame, tracking) << c.Width;  // not maximised: the tracking limits
+    window.showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized()) << c.Width;
+    EXPECT_EQ(window.maximumSize() + frame, c.Held) << c.Width << " " << c.Height;
+    if (honoursLimits) {
+      EXPECT_EQ(window.frameGeometry().size(), c.Held.boundedTo(desktop)) << c.Width;
+    }
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized()) << c.Width;
+    EXPECT_EQ(window.size(), QSize(200, 150)) << c.Width;
+    EXPECT_EQ(window.maximumSize() + frame, tracking) << c.Width;
+  }
+  // Set while maximised, a maximised size takes effect at the next maximising.
+  window.showMaximized();
+  QApplication::processEvents();
+  extender.SetMaximizedWidth(450);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isMaximized());
+  EXPECT_EQ(window.maximumSize() + frame, tracking);
+  window.showNormal();
+  QApplication::processEvents();
+  window.showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(window.maximumSize() + frame, QSize(450, tracking.height()));
 }
 
 TEST_F(WindowExtenderTest, OwnersSeeEventsAndMayStopThemButNeverChildEvents) {

@@ -1,6 +1,8 @@
 #include "platform/testing/GuiTesting.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -44,6 +46,11 @@ QString SaveScreenshot(const QImage& image, const QString& folder, const QString
   if (!dir.mkpath(module)) return {};
   QString path = dir.filePath(module + '/' + name + QStringLiteral(".png"));
   return image.save(path, "PNG") ? path : QString();
+}
+
+QImage PointerPicture(const QWidget& widget) {
+  if (widget.cursor().shape() != Qt::BitmapCursor) return {};
+  return widget.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage Grab(QWidget& widget) {

@@ -29,6 +29,10 @@ QString SaveScreenshot(const QImage& image, const QString& folder, const QString
 // A widget rendered as it is shown (at its own size), for screenshots.
 QImage Grab(QWidget& widget);
 
+// The picture the widget shows as its mouse pointer (a picture cursor made from
+// a control's MouseIcon), in ARGB32; a null image for a shaped pointer.
+QImage PointerPicture(const QWidget& widget);
+
 #ifdef KOVA_SCREENSHOT_DIR
 // The same under the build's screenshot folder, which CMake passes to every test.
 inline QString SaveTestScreenshot(const QImage& image, const QString& module, const QString& name) {
