@@ -73,9 +73,6 @@ class ErrorReport : public QDialog {
   void EM_Status(const std::string& Status);
   void EM_SendFailed(const std::string& Explanation);
   void EM_SendSuccesful();
-  // Twips to pixels by the screen's logical DPI.
-  int PixelsX(int twips) const;
-  int PixelsY(int twips) const;
 
   LibraryContext* context_;  // the deliverable whose error is reported
   int32_t chosenButton_ = 0;
