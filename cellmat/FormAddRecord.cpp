@@ -52,6 +52,10 @@ FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
     eg_->setGeometry(0, 0, platform::TwipsToPixelsX(1050), platform::TwipsToPixelsY(840));
     ok_ = CommandButton(this, QStringLiteral("OK"));
     cancel_ = CommandButton(this, QStringLiteral("Cancel"));
+    // Both as wide as the wider, so that they meet the middle alike.
+    const QSize buttonSize = ok_->size().expandedTo(cancel_->size());
+    ok_->resize(buttonSize);
+    cancel_->resize(buttonSize);
     connect(ok_, &DisplayControl::Click, this, [this] { Ok(); });
     connect(cancel_, &DisplayControl::Click, this, [this] { Cancel(); });
     connect(eg_, &EntryGrid::ButtonClicked, this, [this](int32_t column, int32_t row, bool& set, VariantValue& v) {

@@ -127,10 +127,13 @@ void ControlFrame::SetEventLogInformation(const QString& eventLogFile, const QSt
 // Both readers leave the control Ready however they end, so that it can draw.
 void ControlFrame::InitProperties() {
   ready_ = false;
+  const platform::FontSpec shown = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
   Trapped("UserControl_InitProperties", {}, [&] { InitControlProperties(); });
   if (desktopLook_) {
     desktopLook_->FontSet = false;
-    desktopDefault_ = desktopLook_->Font;
+    // A control that puts its default font back gives the default again; one
+    // that leaves the font alone keeps the default it had (not the scaled one).
+    if (desktopLook_->Font != shown) desktopDefault_ = desktopLook_->Font;
     if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   }
   ready_ = true;
@@ -138,6 +141,8 @@ void ControlFrame::InitProperties() {
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
   ready_ = false;
+  const platform::FontSpec shownBefore = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
+  const bool setBefore = desktopLook_ && desktopLook_->FontSet;
   Trapped("UserControl_ReadProperties", {Arg::Type("PropertyBag")}, [&] {
     // A stored empty setting leaves the library's setting as it is.
     auto adopt = [&](const char* key, std::string& setting) {
@@ -149,10 +154,11 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     adopt("AppName", library_.EventLog.AppName);
     Errors::Step([&] { ReadControlProperties(bag); });
   });
-  if (desktopLook_) {
+  if (desktopLook_ && desktopLook_->Font != shownBefore) {
     // A stored default font (the control's own, or the classic desktop font the
     // forms were made with) follows the desktop and is written back as it was
-    // read; any other font was chosen by someone and stays.
+    // read; any other font was chosen by someone and stays. A bag without a
+    // font leaves the font, and its following, as they were.
     const platform::FontSpec& stored = desktopLook_->Font;
     const bool classic = platform::IsDefaultFace(stored.Name) && (stored.Size == 8 || stored.Size == 8.25) &&
                          !stored.Bold && !stored.Italic && !stored.Underline && !stored.Strikethrough &&
@@ -160,6 +166,8 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     desktopLook_->FontSet = !(stored == desktopDefault_ || classic);
     if (!desktopLook_->FontSet) desktopDefault_ = stored;
     if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
+  } else if (desktopLook_) {
+    desktopLook_->FontSet = setBefore;  // the control's own setters put back what it had
   }
   ready_ = true;
 }

@@ -342,3 +342,18 @@ TEST_F(ErrorReportTest, PromptFromAWorkerShowsOnTheGuiThread) {
   EXPECT_TRUE(onGuiThread);
   EXPECT_EQ(answer, ErrorAnswer::Ignore);
 }
+
+namespace {
+// The error report laid out at every test font size, in its fullest form.
+TEST(DialogLayout, ErrorReportAtEveryFontSize) {
+  GuiTest::EnsureApplication();
+  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] {
+    auto* dialog = new ErrorReport;
+    dialog->Prepare(std::string(), "support@example.org", "Kova", true, true);
+    return dialog;
+  });
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << all;
+}
+}  // namespace

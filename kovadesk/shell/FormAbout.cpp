@@ -73,6 +73,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   resize(TwipsToPixels(7200, this), TwipsToPixels(6000, this));
 
   IBackground = new QSvgWidget(":/kova/icons/splash.svg", this);
+  // The picture stands behind the titles drawn over it (layout checks pass it by).
+  IBackground->setProperty("kovaBackdrop", true);
   IBackground->installEventFilter(this);
   LTitle = MakeLabel(this, Q(title), 13.5, true);
   LDescription = MakeLabel(this, "Hydrology of Agricultural Fields and Ponds", 12, true);

@@ -122,9 +122,11 @@ void Check(const QWidget& parent, std::vector<std::string>& faults, const QStrin
                            .arg(parent.width())
                            .arg(parent.height())
                            .toStdString());
-    // A group box stands behind the fields it surrounds when they are its siblings.
+    // A group box stands behind the fields it surrounds when they are its siblings,
+    // as a picture marked as a backdrop ("kovaBackdrop") behind what is drawn on it.
     for (int j = i + 1; j < shown.size(); ++j)
       if (!qobject_cast<QGroupBox*>(child) && !qobject_cast<QGroupBox*>(shown[j]) &&
+          !child->property("kovaBackdrop").toBool() && !shown[j]->property("kovaBackdrop").toBool() &&
           child->geometry().intersects(shown[j]->geometry()))
         faults.push_back(QStringLiteral("%1 %2 overlaps %3 %4")
                              .arg(name, Place(child->geometry()), NameOf(*shown[j]), Place(shown[j]->geometry()))

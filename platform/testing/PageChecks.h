@@ -31,7 +31,8 @@ std::vector<std::string> CoveredCaptions(const QWidget& page, int gap = 0, Capti
 // The faults of a window's arrangement, through every container in it (widgets
 // with a layout, frames, group boxes, button boxes, scroll areas' contents; not
 // the insides of Qt's compound widgets nor of self-drawn controls): a shown
-// child that reaches out of its parent, two shown siblings that overlap, and a
+// child that reaches out of its parent, two shown siblings that overlap (a group
+// box, or a widget with the property "kovaBackdrop", stands behind the others), and a
 // label whose text (each line, plain text without word wrap) is wider than the
 // label. One line each, naming the widgets by object name, else text, else class.
 std::vector<std::string> LayoutFaults(const QWidget& window);

@@ -23,6 +23,8 @@
 #include <thread>
 
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -409,4 +411,25 @@ TEST(MainWindowSize, FirstSizeFitsTheAvailableScreen) {
       {{1024, 600}, {900, 540}},   // a short netbook screen: only the height gives way
   };
   for (const Case& c : cases) EXPECT_EQ(Shell::FitToScreen(QSize(900, 640), c.available), c.expected);
+}
+
+// The About box and the user dialog, laid out at every test font size: nothing
+// overlaps (the picture stands behind the titles), nothing leaves the window,
+// no caption is cut.
+TEST_F(ShellWindow, DialogsLayOutAtEveryFontSize) {
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"FormAbout", [] { return new Shell::FormAbout; }},
+      {"FormUserOptions", [] { return new Shell::FormUserOptions; }},
+  };
+  for (const Case& c : cases) {
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make, [&](QWidget& window, double points) {
+      if (points == 14) SaveScreenshot(platform::guitest::Grab(window), std::string(c.name) + "-14pt");
+    });
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << c.name << all;
+  }
 }
