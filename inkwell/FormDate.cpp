@@ -80,27 +80,19 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
     // The calendar: weekday names over six weeks of day buttons, in an etched
     // frame titled "Day". Every cell is as wide as the widest name or day number.
     gbDay_ = new QGroupBox(QStringLiteral("Day"), this);
-    const QFontMetrics metrics(font());
-    int cellWidth = metrics.horizontalAdvance(QStringLiteral("00"));
-    for (int i = 1; i <= 7; ++i)
-      cellWidth = std::max(cellWidth, metrics.horizontalAdvance(QString::fromStdString(::DateTime::WeekdayName(i, true))));
-    cellWidth += 2 * metrics.averageCharWidth();
-    const int cellHeight = metrics.height() + 8;
     auto* calendar = new QGridLayout;
+    calendar_ = calendar;
     calendar->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
       auto* l = new QLabel(QString::fromStdString(::DateTime::WeekdayName(i + 1, true)), gbDay_);
       l->setAlignment(Qt::AlignCenter);
       calendar->addWidget(l, 0, i);
-      calendar->setColumnMinimumWidth(i, cellWidth);
       lName_[static_cast<size_t>(i)] = l;
     }
-    for (int week = 1; week <= 6; ++week) calendar->setRowMinimumHeight(week, cellHeight);
     for (int i = 1; i <= 42; ++i) {
       auto* d = new WidgetPack::DisplayControl(gbDay_);
       d->InitProperties();
       const int row = (i - 1) / 7, column = (i - 1) % 7;
-      d->setFixedSize(cellWidth, cellHeight);
       calendar->addWidget(d, row + 1, column);
       d->SetCaption(QStringLiteral("1"));
       d->SetAlignment(2);
@@ -123,6 +115,7 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
       });
       dcDay_[static_cast<size_t>(i - 1)] = d;
     }
+    SizeCells();
     // The grid stands in the middle of its frame.
     auto* centred = new QHBoxLayout(gbDay_);
     centred->addStretch(1);
@@ -161,6 +154,25 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
     dialogReady_ = true;
     UpdateDays();
   });
+}
+
+void FormDate::SizeCells() {
+  // Every cell is as wide as the widest weekday name or day number, and the
+  // weeks keep their rows while a month leaves some of them empty.
+  const QFontMetrics metrics(font());
+  int cellWidth = metrics.horizontalAdvance(QStringLiteral("00"));
+  for (int i = 1; i <= 7; ++i)
+    cellWidth = std::max(cellWidth, metrics.horizontalAdvance(QString::fromStdString(::DateTime::WeekdayName(i, true))));
+  cellWidth += 2 * metrics.averageCharWidth();
+  const int cellHeight = metrics.height() + 8;
+  for (int i = 0; i < 7; ++i) calendar_->setColumnMinimumWidth(i, cellWidth);
+  for (int week = 1; week <= 6; ++week) calendar_->setRowMinimumHeight(week, cellHeight);
+  for (WidgetPack::DisplayControl* d : dcDay_) d->setFixedSize(cellWidth, cellHeight);
+}
+
+void FormDate::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange && calendar_) SizeCells();
 }
 
 double FormDate::DateValue() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,10 +60,12 @@ class FormDate : public QDialog {
   void DayClicked(int i);
 
  protected:
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void UpdateDays();
+  void SizeCells();  // the calendar's cells from the font
   void SelectDayOfYear(int32_t year, int32_t dayOfYear);
 
   bool dialogReady_ = false;
@@ -78,6 +81,7 @@ class FormDate : public QDialog {
   QLineEdit* tbDoy_ = nullptr;
   WidgetPack::ScrollBar* sbDoy_ = nullptr;
   QGroupBox* gbDay_ = nullptr;
+  QGridLayout* calendar_ = nullptr;
   std::array<QLabel*, 7> lName_{};
   std::array<WidgetPack::DisplayControl*, 42> dcDay_{};
   QPushButton* cbOK_ = nullptr;
