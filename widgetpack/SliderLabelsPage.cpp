@@ -35,8 +35,6 @@ SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
   sbLabelNumber_->SetLargeChange(1);
   sbLabelNumber_->SetMaxValue(1);
   sbLabelNumber_->SetReverseDirection(true);
-  sbLabelNumber_->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  sbLabelNumber_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   lLabelCaption_ = new QLabel(QStringLiteral("Caption:"), this);
   tbCaption_ = new QLineEdit(this);
   cbInsert_ = new QPushButton(QStringLiteral("Insert"), this);
@@ -45,23 +43,13 @@ SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
   const QFontMetrics metrics(font());
   tbLabelNumber_->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 8);
   tbCaption_->setMinimumWidth(metrics.averageCharWidth() * 16);
-  auto* number = new QHBoxLayout;
-  number->setSpacing(0);  // the box and its spin button are one control
-  number->addWidget(tbLabelNumber_);
-  number->addWidget(sbLabelNumber_);
-  number->addStretch(1);
   auto* rows = new QGridLayout;
   rows->addWidget(lLabelNumber_, 0, 0);
-  rows->addLayout(number, 0, 1);
+  rows->addLayout(BoxWithSpin(tbLabelNumber_, sbLabelNumber_), 0, 1);
   rows->addWidget(lLabelCaption_, 1, 0);
   rows->addWidget(tbCaption_, 1, 1);
   rows->setColumnStretch(1, 1);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {cbInsert_, cbAdd_, cbDelete_}) buttons->addWidget(button);
-  auto* page = new QVBoxLayout(this);
-  page->addLayout(rows);
-  page->addLayout(buttons);
-  page->addStretch(1);
+  StackPage(*this, rows, {cbInsert_, cbAdd_, cbDelete_});
   FilterDigits(*tbLabelNumber_);
   connect(tbLabelNumber_, &QLineEdit::textChanged, this, &SliderLabelsPage::NumberChanged);
   connect(tbCaption_, &QLineEdit::textChanged, this, &SliderLabelsPage::CaptionChanged);

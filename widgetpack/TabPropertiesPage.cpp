@@ -24,8 +24,6 @@ namespace {
 ScrollBar* Spin(QWidget* page) {
   auto* spin = new ScrollBar(page);
   spin->InitProperties();
-  spin->setFixedWidth(page->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   spin->SetLargeChange(1);
   spin->SetMaxValue(1);
   spin->SetReverseDirection(true);
@@ -79,13 +77,8 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
     rows->addWidget(field, row++, 1);
   };
   auto withSpin = [&](const char* text, QLineEdit* box, ScrollBar* spin) {
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(0);  // the box and its spin button are one control
-    pair->addWidget(box);
-    pair->addWidget(spin);
-    pair->addStretch(1);
     rows->addWidget(new QLabel(QString::fromLatin1(text), this), row, 0);
-    rows->addLayout(pair, row++, 1);
+    rows->addLayout(BoxWithSpin(box, spin), row++, 1);
   };
   const QFontMetrics metrics(font());
   const int digits = metrics.horizontalAdvance(QStringLiteral("00000")) + 8;
@@ -116,12 +109,7 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
   cbInsert_ = new QPushButton(QStringLiteral("Insert"), this);
   cbAdd_ = new QPushButton(QStringLiteral("Add"), this);
   cbDelete_ = new QPushButton(QStringLiteral("Delete"), this);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {cbInsert_, cbAdd_, cbDelete_}) buttons->addWidget(button);
-  auto* page = new QVBoxLayout(this);
-  page->addLayout(rows);
-  page->addLayout(buttons);
-  page->addStretch(1);
+  StackPage(*this, rows, {cbInsert_, cbAdd_, cbDelete_});
   for (QLineEdit* box : {tbTabNumber_, tbTabWidth_, tbControlNumber_}) FilterDigits(*box);
 
   connect(tbCaption_, &QLineEdit::textChanged, this, [this] {
