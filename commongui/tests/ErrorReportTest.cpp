@@ -103,8 +103,9 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     for (size_t i = 1; i < visible.size(); ++i)
       EXPECT_GE(Button(&dialog, visible[i])->x() - Button(&dialog, visible[i - 1])->geometry().right(), 4) << i;
     EXPECT_EQ(Button(&dialog, 3)->geometry().right() + 1, client->width());
-    if (c.address)
+    if (c.address) {
       EXPECT_GE(Button(&dialog, 0)->x() - Label(&dialog, "LProgress")->geometry().right(), 4);
+    }
     EXPECT_TRUE(platform::guitest::LayoutFaults(dialog).empty());
     EXPECT_TRUE(Button(&dialog, c.defaultButton)->isDefault());
     EXPECT_EQ(Button(&dialog, 3)->text().toStdString(), c.exitText);
