@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QStyle>
 #include <algorithm>
 
 #include "cellmat/EntryGrid.h"
@@ -33,12 +37,6 @@ ColumnInformation NewColumnInformation() {
 }
 
 namespace {
-
-// A place in twips (left, top, width, height) as pixels.
-QRect Place(int left, int top, int width, int height) {
-  return QRect(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
-               platform::TwipsToPixelsY(height));
-}
 
 // The item whose data is `value` becomes current; none carries it: the list keeps its item.
 void Select(QComboBox* list, int32_t value) {
@@ -127,124 +125,171 @@ void WriteColumn(T& c, int32_t i, const ColumnInformation& r) {
 
 ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
   Errors::Trap(CellMatContext(), "PPColumns", "PropertyPage_Initialize", {}, [&] {
-    resize(platform::TwipsToPixelsX(6915), platform::TwipsToPixelsY(4350));
-    auto label = [this](const char* text, int left, int top) {
-      auto* l = new QLabel(QString::fromLatin1(text), this);
-      l->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
-      l->adjustSize();
-      return l;
+    // Two columns of captions and fields and the button frame, in the design's
+    // order, then the three buttons; sized from the font, spaced by the style.
+    const QFontMetrics metrics(font());
+    const int fieldHeight = std::max(21, metrics.height() + 8);
+    const int fieldWidth = metrics.averageCharWidth() * 20;
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    auto* frame = new QGroupBox(QStringLiteral("Button"), this);
+    auto* inFrame = new QGridLayout(frame);
+    struct Rows {
+      QGridLayout* grid;
+      QWidget* parent;
+      int next = 0;
     };
-    auto text = [&](const char* caption, int left, int top, QRect place) {
-      if (caption) label(caption, left, top);
-      auto* t = new QLineEdit(this);
-      t->setGeometry(place);
+    Rows leftRows{left, this}, rightRows{right, this}, frameRows{inFrame, frame};
+    auto field = [&](Rows& rows, const char* caption, QWidget* w) {
+      w->setMinimumSize(fieldWidth, fieldHeight);
+      if (caption) rows.grid->addWidget(new QLabel(QString::fromLatin1(caption), rows.parent), rows.next, 0);
+      rows.grid->addWidget(w, rows.next++, 1);
+      return w;
+    };
+    auto text = [&](Rows& rows, const char* caption) {
+      auto* t = new QLineEdit(rows.parent);
+      field(rows, caption, t);
       connect(t, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
       return t;
     };
-    auto box = [&](const char* caption, int left, int top, QRect place, int32_t type) {
-      if (caption) label(caption, left, top);
-      auto* b = new EntryBox(this);
+    auto makeBox = [&](QWidget* parent, int32_t type) {
+      auto* b = new EntryBox(parent);
       b->InitProperties();
       b->SetEntryType(type);
       b->SetAllowNull(false);
       b->SetAllowZeroLength(false);
-      b->SetFontSize(8.25f);
       b->SetForeColor(ButtonTextColor);
-      b->setGeometry(place);
+      b->setMinimumSize(fieldWidth, fieldHeight);
       connect(b, &EntryBox::ValueChanged, this, [this] { MarkChanged(); });
       return b;
     };
-    auto check = [&](const char* caption, QRect place) {
-      auto* c = new QCheckBox(QString::fromLatin1(caption), this);
-      c->setGeometry(place);
+    auto box = [&](Rows& rows, const char* caption, int32_t type) {
+      EntryBox* b = makeBox(rows.parent, type);
+      field(rows, caption, b);
+      return b;
+    };
+    auto check = [&](QWidget* parent, const char* caption) {
+      auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
       connect(c, &QCheckBox::clicked, this, [this] { MarkChanged(); });
       return c;
     };
-    auto list = [&](const char* caption, int left, int top, QRect place,
-                    std::initializer_list<std::pair<const char*, int32_t>> items) {
-      label(caption, left, top);
-      auto* l = new QComboBox(this);
-      l->setGeometry(place);
+    auto list = [&](Rows& rows, const char* caption, std::initializer_list<std::pair<const char*, int32_t>> items) {
+      auto* l = new QComboBox(rows.parent);
+      field(rows, caption, l);
       for (const auto& [name, value] : items) l->addItem(QString::fromLatin1(name), value);
       connect(l, &QComboBox::activated, this, [this] { MarkChanged(); });
       return l;
     };
-    label("Column Number:", 120, 120);
     lColumnNumber_ = new QLabel(this);
     lColumnNumber_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lColumnNumber_->setGeometry(Place(1350, 90, 1755, 315));
     sbColumn_ = new WidgetPack::ScrollBar(this);
     sbColumn_->InitProperties();
-    sbColumn_->setGeometry(Place(3105, 90, 240, 315));
+    sbColumn_->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    sbColumn_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     sbColumn_->SetReverseDirection(true);
     sbColumn_->SetMaxValue(1);
     sbColumn_->SetLargeChange(1);
     connect(sbColumn_, &WidgetPack::ScrollBar::Change, this, [this] { ScrollChanged(); });
-    tbCaption_ = text("Label:", 120, 450, Place(1350, 405, 1995, 315));
-    tbUnits_ = text("Units:", 120, 780, Place(1350, 720, 1995, 315));
-    ebWidth_ = box("Width:", 120, 1110, Place(1350, 1035, 1995, 315), InkWell::WholeNumber);
+    {
+      auto* number = new QHBoxLayout;
+      number->setSpacing(0);  // the number and its spin button are one control
+      number->addWidget(lColumnNumber_, 1);
+      number->addWidget(sbColumn_);
+      left->addWidget(new QLabel(QStringLiteral("Column Number:"), this), leftRows.next, 0);
+      left->addLayout(number, leftRows.next++, 1);
+      lColumnNumber_->setMinimumHeight(fieldHeight);
+    }
+    tbCaption_ = text(leftRows, "Label:");
+    tbUnits_ = text(leftRows, "Units:");
+    ebWidth_ = box(leftRows, "Width:", InkWell::WholeNumber);
     ebWidth_->SetMin(true);
-    ebBackColor_ = box("Back Color:", 120, 1425, Place(1350, 1350, 1995, 315), InkWell::WholeNumberAndButton);
+    ebBackColor_ = box(leftRows, "Back Color:", InkWell::WholeNumberAndButton);
     ebBackColor_->SetBase(16);
-    cbAlignment_ = list("Alignment:", 120, 1710, Place(1350, 1680, 1995, 315),
+    cbAlignment_ = list(leftRows, "Alignment:",
                         {{"LeftTop", 0}, {"CenterTop", 6}, {"RightTop", 2}, {"JustifyTop", 64}, {"LeftMiddle", 32},
                          {"CenterMiddle", 38}, {"RightMiddle", 34}, {"JustifyMiddle", 96}, {"LeftBottom", 8},
                          {"CenterBottom", 14}, {"RightBottom", 10}, {"JustifyBottom", 72}, {"LeftStretch", 128},
                          {"CenterStretch", 134}, {"RightStretch", 130}, {"JustifyStretch", 192}});
-    tbFieldName_ = text("Field Name:", 120, 2070, Place(1350, 2010, 1995, 315));
-    cbEntryType_ = list("Entry Type:", 120, 2370, Place(1350, 2325, 1995, 315),
+    tbFieldName_ = text(leftRows, "Field Name:");
+    cbEntryType_ = list(leftRows, "Entry Type:",
                         {{"Check", 0}, {"Button", 1}, {"Text", 2}, {"WholeNumber", 4}, {"FloatingPoint", 8},
                          {"DateTime", 16}, {"List", 32}, {"Linked", 64}, {"Label", 128}, {"ListAndText", 34},
                          {"ListAndButton", 33}, {"ListTextAndButton", 35}, {"LabelAndButton", 129},
                          {"TextAndButton", 3}, {"WholeNumberAndButton", 5}, {"FloatingPointAndButton", 9},
                          {"DateTimeAndButton", 17}, {"TextLabel", 130}, {"WholeNumberLabel", 132},
                          {"FloatingPointLabel", 136}, {"DateTimeLabel", 144}});
-    ebBase_ = box("Base:", 120, 2730, Place(1350, 2640, 1995, 315), InkWell::WholeNumber);
+    ebBase_ = box(leftRows, "Base:", InkWell::WholeNumber);
     ebBase_->Range(2, 36);
     ebBase_->SetMin(true);
     ebBase_->SetMax(true);
     ebBase_->SetValueNumber(10);
-    tbDisplayFormat_ = text("Display Format:", 120, 3000, Place(1350, 2970, 1995, 315));
-    tbInternalFormat_ = text("Internal Format:", 120, 3300, Place(1350, 3285, 1995, 315));
-    tbToolTipText_ = text("Tool Tip Text:", 120, 3660, Place(1350, 3600, 1995, 315));
-    cbVisible_ = check("Visible:", Place(3420, 90, 1035, 195));
-    cbEnabled_ = check("Enabled:", Place(4890, 90, 1845, 195));
-    cbAllowNull_ = check("Allow Null:", Place(3420, 300, 1035, 195));
-    cbAllowZeroLength_ = check("Allow Zero Length:", Place(4890, 300, 1845, 195));
-    cbColumnMin_ = check("Min:", Place(3420, 570, 1035, 195));
-    ebColumnMin_ = box(nullptr, 0, 0, Place(4860, 510, 1995, 315), InkWell::FloatingPoint);
-    cbColumnMax_ = check("Max:", Place(3420, 870, 1035, 195));
-    ebColumnMax_ = box(nullptr, 0, 0, Place(4860, 840, 1995, 315), InkWell::FloatingPoint);
-    ebDefaultDateSelect_ =
-        box("Default Date Select:", 3420, 1200, Place(4860, 1140, 1995, 315), InkWell::FloatingPointAndButton);
-    cbUpdateDateSelect_ = check("Update Date Select:", Place(3420, 1500, 3435, 195));
-    (new WidgetPack::PageFrame(QStringLiteral("Button"), this))->setGeometry(Place(3420, 1740, 3435, 2175));
-    cbButtonDisplay_ = list("Display:", 3600, 1935, Place(4560, 1890, 1995, 315),
-                            {{"Default", 0}, {"Caption", 1}, {"Image", 2}});
-    ebButtonBackColor_ =
-        box("Back Color:", 3600, 2295, Place(4560, 2220, 1995, 315), InkWell::WholeNumberAndButton);
+    tbDisplayFormat_ = text(leftRows, "Display Format:");
+    tbInternalFormat_ = text(leftRows, "Internal Format:");
+    tbToolTipText_ = text(leftRows, "Tool Tip Text:");
+    left->setRowStretch(leftRows.next, 1);
+
+    cbVisible_ = check(this, "Visible:");
+    cbEnabled_ = check(this, "Enabled:");
+    cbAllowNull_ = check(this, "Allow Null:");
+    cbAllowZeroLength_ = check(this, "Allow Zero Length:");
+    right->addWidget(cbVisible_, 0, 0);
+    right->addWidget(cbEnabled_, 0, 1);
+    right->addWidget(cbAllowNull_, 1, 0);
+    right->addWidget(cbAllowZeroLength_, 1, 1);
+    rightRows.next = 2;
+    cbColumnMin_ = check(this, "Min:");
+    ebColumnMin_ = makeBox(this, InkWell::FloatingPoint);
+    right->addWidget(cbColumnMin_, rightRows.next, 0);
+    right->addWidget(ebColumnMin_, rightRows.next++, 1);
+    cbColumnMax_ = check(this, "Max:");
+    ebColumnMax_ = makeBox(this, InkWell::FloatingPoint);
+    right->addWidget(cbColumnMax_, rightRows.next, 0);
+    right->addWidget(ebColumnMax_, rightRows.next++, 1);
+    ebDefaultDateSelect_ = box(rightRows, "Default Date Select:", InkWell::FloatingPointAndButton);
+    cbUpdateDateSelect_ = check(this, "Update Date Select:");
+    right->addWidget(cbUpdateDateSelect_, rightRows.next++, 0, 1, 2);
+    right->addWidget(frame, rightRows.next++, 0, 1, 2);
+    right->setRowStretch(rightRows.next, 1);
+    cbButtonDisplay_ = list(frameRows, "Display:", {{"Default", 0}, {"Caption", 1}, {"Image", 2}});
+    ebButtonBackColor_ = box(frameRows, "Back Color:", InkWell::WholeNumberAndButton);
     ebButtonBackColor_->SetBase(16);
-    tbButtonCaption_ = text("Caption:", 3600, 2610, Place(4560, 2520, 1995, 315));
-    ebButtonWidth_ = box("Width:", 3600, 2910, Place(4560, 2850, 1995, 315), InkWell::WholeNumber);
+    tbButtonCaption_ = text(frameRows, "Caption:");
+    ebButtonWidth_ = box(frameRows, "Width:", InkWell::WholeNumber);
     ebButtonWidth_->SetMin(true);
-    cbButtonAutoWidth_ = check("Auto Width:", Place(3570, 3240, 1185, 195));
-    cbButtonVisible_ = check("Button Visible:", Place(4860, 3270, 1335, 195));
-    cbShowButtonOnFocus_ = check("Show Button On Focus:", Place(3570, 3480, 2625, 195));
-    cbButtonCanGetFocus_ = check("Button Can Get Focus:", Place(3570, 3690, 2625, 195));
-    auto button = [&](const char* caption, QRect place, void (ColumnsPage::*action)()) {
+    cbButtonAutoWidth_ = check(frame, "Auto Width:");
+    cbButtonVisible_ = check(frame, "Button Visible:");
+    inFrame->addWidget(cbButtonAutoWidth_, frameRows.next, 0);
+    inFrame->addWidget(cbButtonVisible_, frameRows.next++, 1);
+    cbShowButtonOnFocus_ = check(frame, "Show Button On Focus:");
+    inFrame->addWidget(cbShowButtonOnFocus_, frameRows.next++, 0, 1, 2);
+    cbButtonCanGetFocus_ = check(frame, "Button Can Get Focus:");
+    inFrame->addWidget(cbButtonCanGetFocus_, frameRows.next++, 0, 1, 2);
+
+    auto button = [&](const char* caption, void (ColumnsPage::*action)()) {
       auto* b = new WidgetPack::DisplayControl(this);
       b->InitProperties();
       b->SetButton(true);
       b->SetCaption(QString::fromLatin1(caption));
       b->SetAlignment(6);
-      b->setGeometry(place);
+      b->setMinimumSize(std::max(platform::TwipsToPixelsX(1005), metrics.horizontalAdvance(caption) + 16),
+                        std::max(platform::TwipsToPixelsY(300), metrics.height() + 8));
       connect(b, &WidgetPack::DisplayControl::Click, this, action);
       return b;
     };
-    cbInsert_ = button("Insert", Place(1830, 3960, 1005, 300), &ColumnsPage::Insert);
-    cbAdd_ = button("Add", Place(2835, 3960, 1005, 300), &ColumnsPage::Add);
-    cbDelete_ = button("Delete", Place(3840, 3960, 1005, 300), &ColumnsPage::Delete);
-    WidgetPack::MakeRoomForCaptions(*this);
+    cbInsert_ = button("Insert", &ColumnsPage::Insert);
+    cbAdd_ = button("Add", &ColumnsPage::Add);
+    cbDelete_ = button("Delete", &ColumnsPage::Delete);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QWidget* b : {static_cast<QWidget*>(cbInsert_), static_cast<QWidget*>(cbAdd_), static_cast<QWidget*>(cbDelete_)})
+      buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(columns);
+    whole->addLayout(buttons);
     SetColumnInformation();
   });
 }

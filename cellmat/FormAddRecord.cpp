@@ -1,5 +1,9 @@
 #include "cellmat/FormAddRecord.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <cmath>
 
@@ -21,7 +25,11 @@ DisplayControl* CommandButton(QWidget* parent, const QString& caption) {
   button->SetButton(true);
   button->SetCaption(caption);
   button->SetAlignment(6);
-  button->setGeometry(0, 0, platform::TwipsToPixelsX(1005), platform::TwipsToPixelsY(300));
+  // The design's size, or more when the desktop's font needs it.
+  const QFontMetrics metrics(parent->font());
+  button->setGeometry(0, 0,
+                      std::max(platform::TwipsToPixelsX(1005), metrics.horizontalAdvance(caption) + 4 * metrics.averageCharWidth()),
+                      std::max(platform::TwipsToPixelsY(300), metrics.height() + 8));
   button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
@@ -44,6 +52,10 @@ FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
     eg_->setGeometry(0, 0, platform::TwipsToPixelsX(1050), platform::TwipsToPixelsY(840));
     ok_ = CommandButton(this, QStringLiteral("OK"));
     cancel_ = CommandButton(this, QStringLiteral("Cancel"));
+    // Both as wide as the wider, so that they meet the middle alike.
+    const QSize buttonSize = ok_->size().expandedTo(cancel_->size());
+    ok_->resize(buttonSize);
+    cancel_->resize(buttonSize);
     connect(ok_, &DisplayControl::Click, this, [this] { Ok(); });
     connect(cancel_, &DisplayControl::Click, this, [this] { Cancel(); });
     connect(eg_, &EntryGrid::ButtonClicked, this, [this](int32_t column, int32_t row, bool& set, VariantValue& v) {
@@ -99,14 +111,18 @@ void FormAddRecord::Arrange() {
     if (!resizeReady_) return;
     LoweredFlag busy(resizeReady_);
     if (eg_->StretchColumn() > 0) eg_->resize(width(), eg_->height());
-    const int content = std::max(ok_->width() + cancel_->width(), eg_->width());
-    const int height = ok_->height() + eg_->height();
+    // OK and Cancel stand apart by the style's spacing, centred under the grid,
+    // with the style's margin below them.
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this);
+    const int content = std::max(ok_->width() + gap + cancel_->width() + 2 * margin, eg_->width());
+    const int height = eg_->height() + gap + ok_->height() + margin;
     if (size() != QSize(content, height)) {
       const int left = x() + (width() - content) / 2;
       setGeometry(left, y(), content, height);
     }
-    ok_->move(width() / 2 - ok_->width(), eg_->height());
-    cancel_->move(width() / 2, eg_->height());
+    ok_->move(width() / 2 - gap / 2 - ok_->width(), eg_->height() + gap);
+    cancel_->move(width() / 2 - gap / 2 + gap, eg_->height() + gap);
     eg_->move((width() - eg_->width()) / 2, 0);
   });
 }
@@ -116,8 +132,8 @@ void FormAddRecord::ApplyLimits() {
     const int frameWidth = frameGeometry().width() - width();
     const int frameHeight = frameGeometry().height() - height();
     sizeLimiter_->SetMinWidth(eg_->width() + frameWidth);
-    sizeLimiter_->SetMaxHeight(ok_->height() + eg_->height() + frameHeight);
-    sizeLimiter_->SetMinHeight(ok_->height() + eg_->height() + frameHeight);
+    sizeLimiter_->SetMaxHeight(height() + frameHeight);
+    sizeLimiter_->SetMinHeight(height() + frameHeight);
   });
 }
 

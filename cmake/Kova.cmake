@@ -31,6 +31,20 @@ function(kova_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${K_ENVIRONMENT}" LABELS "${module}")
 endfunction()
 
+# kova_dpr2_tests(target filter): the tests of `target` that match the GoogleTest
+# filter run once more at a device pixel ratio of 2 (Qt's scale factor), as the
+# CTest test <target>_dpr2 with the module's label.
+function(kova_dpr2_tests target filter)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  string(REGEX REPLACE "_.*" "" module "${target}")
+  add_test(NAME ${target}_dpr2 COMMAND ${target} --gtest_filter=${filter}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${target}_dpr2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${module}")
+endfunction()
+
 # kova_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target, built only in the fuzz build.
 function(kova_fuzzer name)
   if(NOT KOVA_FUZZ)

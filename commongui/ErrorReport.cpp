@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -22,17 +23,6 @@
 using Errors::Arg;
 
 namespace {
-
-// The dialog's geometry is given in twips (1/1440 inch); at 96 DPI a pixel is
-// 15 twips.
-constexpr int kClientWidth = 9360;
-constexpr int kClientHeight = 5370;
-constexpr int kMargin = 120;  // around the client area
-constexpr int kButtonTop = 5040, kButtonWidth = 1035, kButtonHeight = 315;
-constexpr int kButtonLeft[4] = {5220, 6255, 7290, 8325};
-constexpr int kPictureSize = 480;  // the picture left of the error sentence
-constexpr int kErrorHeight = 555;  // the error sentence's box as drawn (it grows for a taller font)
-constexpr int kFontPoints = 8;
 
 const char* const kButtonText[4] = {"&Submit", "&Retry", "&Ignore", "E&xit"};
 const char* const kButtonTip[4] = {"Submit Error Information with File", "Continue Using the Program",
@@ -107,84 +97,98 @@ ErrorReport::ErrorReport(QWidget* owner)
   setObjectName("ErrorReport");
   setWindowTitle("Application Error Report");
   setModal(true);
-  auto place = [&](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height));
-  };
-  // The controls keep their places relative to each other on a client area
-  // that stands a margin inside the window, so that no text touches its edge.
+  auto name = [](QWidget* w, const char* objectName) { w->setObjectName(objectName); };
+  // The controls keep their arrangement, top to bottom: the picture beside the
+  // error sentence, the log's name, what to do, the address, the extra
+  // information, and the progress field beside the buttons. Their sizes come
+  // from the desktop's font, and the window's margins and spacing from its style.
   auto* client = new QWidget(this);
   client->setObjectName("Client");
-  client->setGeometry(PixelsX(kMargin), PixelsY(kMargin), PixelsX(kClientWidth), PixelsY(kClientHeight));
-  setFixedSize(PixelsX(kClientWidth + 2 * kMargin), PixelsY(kClientHeight + 2 * kMargin));
-  // The geometry is made for the classic 8-point dialog font: the desktop's sans
-  // face at that size keeps every text inside its control.
-  QFont dialogFont = font();
-  dialogFont.setPointSize(kFontPoints);
-  setFont(dialogFont);
+  const QFontMetrics metrics(font());
+  const int textWidth = 64 * metrics.averageCharWidth();  // about the width the texts were written for
 
   picture_ = new QLabel(client);
-  place(picture_, "Picture", 0, 0, kPictureSize, kPictureSize);
-  picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(PixelsX(kPictureSize)));
+  name(picture_, "Picture");
+  const int pictureSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  picture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(pictureSize));
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   lError_ = new QLabel(client);
-  place(lError_, "LError", 540, 0, 8775, kErrorHeight);
+  name(lError_, "LError");
   lError_->setWordWrap(true);
   lError_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lError_->setMinimumWidth(textWidth - pictureSize);
 
   lFileName_ = new QLabel(client);
-  place(lFileName_, "LFileName", 0, 600, 9315, 255);
+  name(lFileName_, "LFileName");
   lFileName_->setFrameStyle(QFrame::Box | QFrame::Plain);
   lFileName_->setIndent(3);
   lFileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path is cut in the middle rather than widening the window.
+  lFileName_->setMinimumWidth(1);
+  lFileName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
   lAction_ = new QLabel(client);
-  place(lAction_, "LAction", 0, 900, 9315, 615);
+  name(lAction_, "LAction");
   lAction_->setWordWrap(true);
   lAction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   lEmailAddress_ = new QLabel("Your E-Mail Address:", client);
-  place(lEmailAddress_, "LEmailAddress", 0, 1620, 0, 0);
-  lEmailAddress_->adjustSize();
-
+  name(lEmailAddress_, "LEmailAddress");
   tbEMailAddress_ = new QLineEdit(client);
-  place(tbEMailAddress_, "TBEMailAddress", 1500, 1560, 7815, 315);
-  // A face wider than the classic one would make the label run under the box:
-  // the box then starts after the label and keeps its right edge.
-  const int labelEnd = lEmailAddress_->geometry().right() + 1 + PixelsX(60);
-  if (labelEnd > tbEMailAddress_->x()) {
-    const int right = tbEMailAddress_->geometry().right();
-    tbEMailAddress_->setGeometry(labelEnd, tbEMailAddress_->y(), right + 1 - labelEnd, tbEMailAddress_->height());
-  }
+  name(tbEMailAddress_, "TBEMailAddress");
 
   lErrorInformation_ = new QLabel(
       "Please enter any additional information about the current problem below: ", client);
-  place(lErrorInformation_, "LErrorInformation", 0, 1920, 0, 0);
-  lErrorInformation_->adjustSize();
+  name(lErrorInformation_, "LErrorInformation");
+  lErrorInformation_->setWordWrap(true);
 
   tbErrorInformation_ = new QPlainTextEdit(client);
-  place(tbErrorInformation_, "TBErrorInformation", 0, 2160, 9315, 2835);
+  name(tbErrorInformation_, "TBErrorInformation");
   tbErrorInformation_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   tbErrorInformation_->setTabChangesFocus(true);
+  tbErrorInformation_->setMinimumHeight(8 * metrics.lineSpacing());
 
   lProgress_ = new QLabel(client);
-  place(lProgress_, "LProgress", 0, 5040, 5205, 255);
+  name(lProgress_, "LProgress");
   lProgress_->setFrameStyle(QFrame::Box | QFrame::Plain);
   lProgress_->setIndent(3);
+  lProgress_->setMinimumWidth(1);
+  lProgress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
+  auto* top = new QHBoxLayout;
+  top->addWidget(picture_, 0, Qt::AlignTop);
+  top->addWidget(lError_, 1);
+  auto* address = new QHBoxLayout;
+  address->addWidget(lEmailAddress_);
+  address->addWidget(tbEMailAddress_, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lProgress_, 1);
+  bottom->addStretch(0);  // holds the buttons right while the progress field is hidden
   const char* const names[4] = {"CB0", "CB1", "CB2", "CB3"};
   for (int32_t i = 0; i < 4; ++i) {
     cb_[i] = new QPushButton(kButtonText[i], client);
-    place(cb_[i], names[i], kButtonLeft[i], kButtonTop, kButtonWidth, kButtonHeight);
+    name(cb_[i], names[i]);
     cb_[i]->setToolTip(kButtonTip[i]);
     cb_[i]->setAutoDefault(false);
     connect(cb_[i], &QPushButton::clicked, this, [this, i] { CB_Click(i); });
+    bottom->addWidget(cb_[i]);
   }
   cb_[SubmitButton]->setDefault(true);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(top);
+  column->addWidget(lFileName_);
+  column->addWidget(lAction_);
+  column->addLayout(address);
+  column->addWidget(lErrorInformation_);
+  column->addWidget(tbErrorInformation_, 1);
+  column->addLayout(bottom);
+  auto* window = new QVBoxLayout(this);
+  window->addWidget(client);
+  // One size, the one the contents need: the dialog cannot be maximised.
+  window->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-int ErrorReport::PixelsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
-int ErrorReport::PixelsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
 
 ErrorReport::~ErrorReport() {
   // Form_Unload: the e-mail object goes first, so that no event reaches a dialog
@@ -210,7 +214,7 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
     picture_->setPixmap(style()
                             ->standardIcon(noAddressHelp ? QStyle::SP_MessageBoxInformation
                                                          : QStyle::SP_MessageBoxCritical)
-                            .pixmap(PixelsX(kPictureSize)));
+                            .pixmap(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this)));
     for (QWidget* w : std::vector<QWidget*>{cb_[SubmitButton], lProgress_, lEmailAddress_, tbEMailAddress_,
                                             lErrorInformation_, tbErrorInformation_})
       w->setVisible(canSubmit);
@@ -218,26 +222,20 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
                                    : (hasLog ? kActionNoSubmit : kActionNoSubmitNoLog);
 
     std::string sentence;
-    int submitLeft;  // in twips
-    const int retryWidth = kButtonWidth;
     if (CurrentError) {
       sentence = "An error has occured in the application";
       action += AllowRetry ? kResumeRetry : kResumeIgnore;
       cb_[RetryButton]->setVisible(AllowRetry);
-      submitLeft = AllowRetry ? kButtonLeft[RetryButton] - kButtonWidth : kButtonLeft[IgnoreButton] - retryWidth;
       cb_[IgnoreButton]->setVisible(true);
       cb_[ExitButton]->setText("E&xit");
     } else {
       cb_[RetryButton]->setVisible(false);
       cb_[IgnoreButton]->setVisible(false);
       cb_[ExitButton]->setText("&Cancel");
-      submitLeft = kButtonLeft[ExitButton] - retryWidth;
     }
-    cb_[SubmitButton]->move(PixelsX(submitLeft), cb_[SubmitButton]->y());
     cb_[SubmitButton]->setDefault(canSubmit);
     cb_[IgnoreButton]->setDefault(!canSubmit && CurrentError);
     cb_[ExitButton]->setDefault(noAddressHelp);
-    lProgress_->resize(cb_[SubmitButton]->x() - lProgress_->x(), lProgress_->height());
 
     if (!sentence.empty()) {
       if (!AppName.empty()) sentence += " " + AppName;
@@ -250,9 +248,6 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
     } else {
       lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
     }
-    // The desktop's font may need more height for the message than its box
-    // was drawn with: the box grows into the room below it.
-    lError_->resize(lError_->width(), std::max(PixelsY(kErrorHeight), lError_->heightForWidth(lError_->width())));
     lAction_->setText(Q(action));
     lProgress_->clear();
   });

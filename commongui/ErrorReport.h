@@ -80,9 +80,6 @@ class ErrorReport : public QDialog {
   // The file the report attaches: the log, or a copy of its newest part when it
   // is larger than an event log is kept.
   std::string AttachedLog();
-  // Twips to pixels by the screen's logical DPI.
-  int PixelsX(int twips) const;
-  int PixelsY(int twips) const;
 
   LibraryContext* context_;  // the deliverable whose error is reported
   int32_t chosenButton_ = 0;

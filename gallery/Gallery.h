@@ -1,7 +1,8 @@
 #pragma once
 // kova-gallery: one window that shows each control in its main states, page by
-// page, so that a person can look at them on a desktop; with --screenshots DIR it
-// saves every page as DIR/<module>/<page>.png instead (offscreen runs).
+// page (tall pages scroll), so that a person can look at them on a desktop; with
+// --screenshots DIR it saves every page as DIR/<module>/<page>.png instead, and
+// again with a dark palette (DIR/dark/...) and a 14 pt font (DIR/large-font/...).
 //
 // A control module adds its pages in its own file under pages/ with one
 // registration function, declared below and called from main.cpp:

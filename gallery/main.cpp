@@ -2,7 +2,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <vector>
 #include <cstdio>
 
 #include "gallery/Gallery.h"
@@ -15,7 +19,9 @@ int main(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral("Shows each Kova control in its main states."));
   parser.addHelpOption();
   QCommandLineOption screenshots(QStringLiteral("screenshots"),
-                                 QStringLiteral("Save every page as DIR/<module>/<page>.png and quit."),
+                                 QStringLiteral("Save every page as DIR/<module>/<page>.png, and again as "
+                                                "DIR/dark/<module>/<page>.png (a dark palette) and "
+                                                "DIR/large-font/<module>/<page>.png (a 14 pt font), and quit."),
                                  QStringLiteral("DIR"));
   parser.addOption(screenshots);
   parser.process(application);
@@ -32,34 +38,54 @@ int main(int argc, char* argv[]) {
   gallery::RegisterCellMatPages(pages);
   gallery::RegisterLoamViewPages(pages);
 
+  // Each page in a scroll area, so that a page taller or wider than the window scrolls.
   QTabWidget window;
   window.setWindowTitle(QStringLiteral("Kova gallery"));
-  for (const gallery::Page& page : pages.Pages()) window.addTab(page.Make(), page.Module + ": " + page.Name);
+  std::vector<QWidget*> shown;
+  for (const gallery::Page& page : pages.Pages()) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    QWidget* content = page.Make();
+    area->setWidget(content);
+    shown.push_back(content);
+    window.addTab(area, page.Module + ": " + page.Name);
+  }
 
   if (!parser.isSet(screenshots)) {
-    window.resize(900, 640);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(900, 640);
+    window.resize(QSize(900, 640).boundedTo(room));
     window.show();
     return application.exec();
   }
 
-  // Offscreen: the same pages, each laid out at its preferred size and saved.
+  // Offscreen: the same pages, each laid out at its preferred size and saved, then
+  // again with a dark palette (DIR/dark/...) and with a 14 pt font (DIR/large-font/...).
   QString folder = parser.value(screenshots);
   int failures = 0;
   window.resize(900, 640);
   window.show();
-  for (int i = 0; i < window.count(); ++i) {
-    window.setCurrentIndex(i);
-    QWidget* page = window.widget(i);
-    page->adjustSize();
-    QApplication::processEvents();
-    const gallery::Page& info = pages.Pages()[static_cast<size_t>(i)];
-    QString path = platform::guitest::SaveScreenshot(page->grab().toImage(), folder, info.Module, info.Name);
-    if (path.isEmpty()) {
-      std::fprintf(stderr, "kova-gallery: cannot save %s/%s\n", qPrintable(info.Module), qPrintable(info.Name));
-      ++failures;
-    } else {
-      std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+  auto saveAll = [&](const QString& into) {
+    for (int i = 0; i < window.count(); ++i) {
+      window.setCurrentIndex(i);
+      QWidget* page = shown[static_cast<size_t>(i)];
+      page->adjustSize();
+      page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
+      QApplication::processEvents();
+      const gallery::Page& info = pages.Pages()[static_cast<size_t>(i)];
+      QString path = platform::guitest::SaveScreenshot(page->grab().toImage(), into, info.Module, info.Name);
+      if (path.isEmpty()) {
+        std::fprintf(stderr, "kova-gallery: cannot save %s/%s\n", qPrintable(info.Module), qPrintable(info.Name));
+        ++failures;
+      } else {
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+      }
     }
+  };
+  saveAll(folder);
+  for (auto look : {platform::guitest::Look::Dark, platform::guitest::Look::LargeFont}) {
+    platform::guitest::LookScope scope(look);
+    saveAll(folder + '/' + platform::guitest::LookFolder(look));
   }
   return failures == 0 ? 0 : 1;
 }

@@ -43,6 +43,7 @@ EntryBox::EntryBox(QWidget* parent)
   listListener_.Box = this;
   look_.Font.Name = QStringLiteral("MS Sans Serif");
   look_.Font.Size = 8;
+  FollowDesktopFont(look_);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] { TimerEvent(); });
   selectScroll_ = new QTimer(this);

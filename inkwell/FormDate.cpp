@@ -1,21 +1,22 @@
 #include "inkwell/FormDate.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "inkwell/InkWellTypes.h"
-#include "platform/DeviceContext.h"
-#include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"
@@ -23,11 +24,6 @@
 namespace InkWell {
 
 namespace {
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top), platform::TwipsToPixelsX(width),
-               platform::TwipsToPixelsY(height));
-}
-
 // A whole number from a box's text: digits only reach it, so it is a plain decimal.
 bool ReadWhole(const QString& text, double& value) {
   if (!Text::IsNumericText(text.toStdString())) return false;
@@ -40,70 +36,74 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
   Errors::Trap(InkWellContext(), "FormDate", "Form_Load", {}, [&] {
     setWindowTitle(QStringLiteral("Select Date"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::TwipsToPixelsX(2730), platform::TwipsToPixelsY(3510));
-    auto label = [&](const QString& text, int left, int top) {
-      auto* l = new QLabel(text, this);
-      l->adjustSize();
-      l->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
-      return l;
-    };
-    auto spin = [&](const QRect& place, int32_t min, int32_t max, bool loop) {
+    // The rows and the calendar keep their order and arrangement; their sizes
+    // come from the font, so that nothing is cut at any desktop font size.
+    auto spin = [&](int32_t min, int32_t max, bool loop) {
       auto* s = new WidgetPack::ScrollBar(this);
       s->InitProperties();
-      s->setGeometry(place);
       s->SetOrientation(OrientationEnum::Vertical);
       s->SetMinValue(min);
       s->SetMaxValue(max);
       s->SetLargeChange(1);
       s->SetReverseDirection(true);
       s->SetLoopValues(loop);
+      s->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+      s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
       return s;
     };
-    lYear_ = label(QStringLiteral("Year:"), 180, 60);
+    // A box and its spin button touch, as one control.
+    auto boxWithSpin = [&](QLineEdit* box, WidgetPack::ScrollBar* s) {
+      auto* row = new QHBoxLayout;
+      row->setSpacing(0);
+      row->addWidget(box, 1);
+      row->addWidget(s);
+      return row;
+    };
+    lYear_ = new QLabel(QStringLiteral("Year:"), this);
     tbYear_ = new QLineEdit(this);
-    tbYear_->setGeometry(Twips(1110, 30, 1095, 270));
-    sbYear_ = spin(Twips(2220, 30, 240, 270), 0, 9999, false);
-    QLabel* lMonth = label(QStringLiteral("Month:"), 180, 360);
+    sbYear_ = spin(0, 9999, false);
+    auto* lMonth = new QLabel(QStringLiteral("Month:"), this);
     cbMonth_ = new QComboBox(this);
-    cbMonth_->setGeometry(Twips(1110, 300, 1365, 315));
     for (int m = 1; m <= 12; ++m) cbMonth_->addItem(QString::fromStdString(::DateTime::MonthName(m, false)));
-    QLabel* lDoy = label(QStringLiteral("Day of Year:"), 180, 660);
+    auto* lDoy = new QLabel(QStringLiteral("Day of Year:"), this);
     tbDoy_ = new QLineEdit(this);
-    tbDoy_->setGeometry(Twips(1110, 630, 1095, 270));
-    sbDoy_ = spin(Twips(2220, 630, 240, 270), 1, 366, true);
-    MakeRoomForCaptions({lYear_, lMonth, lDoy});
-    lDay_ = new QLabel(QStringLiteral("Day"), this);
-    lDay_->setGeometry(Twips(165, 960, 345, 225));
-    lDay_->setAlignment(Qt::AlignCenter);
-    lDay_->setAutoFillBackground(true);
-    QRect name = Twips(90, 1200, 360, 195);
+    sbDoy_ = spin(1, 366, true);
+    auto* rows = new QGridLayout;
+    rows->addWidget(lYear_, 0, 0);
+    rows->addLayout(boxWithSpin(tbYear_, sbYear_), 0, 1);
+    rows->addWidget(lMonth, 1, 0);
+    rows->addWidget(cbMonth_, 1, 1);
+    rows->addWidget(lDoy, 2, 0);
+    rows->addLayout(boxWithSpin(tbDoy_, sbDoy_), 2, 1);
+    rows->setColumnStretch(1, 1);
+
+    // The calendar: weekday names over six weeks of day buttons, in an etched
+    // frame titled "Day". Every cell is as wide as the widest name or day number.
+    gbDay_ = new QGroupBox(QStringLiteral("Day"), this);
+    auto* calendar = new QGridLayout;
+    calendar_ = calendar;
+    calendar->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
-      auto* l = new QLabel(QString::fromStdString(::DateTime::WeekdayName(i + 1, true)), this);
+      auto* l = new QLabel(QString::fromStdString(::DateTime::WeekdayName(i + 1, true)), gbDay_);
       l->setAlignment(Qt::AlignCenter);
-      l->setGeometry(name);
-      name.moveLeft(name.left() + name.width());
+      calendar->addWidget(l, 0, i);
       lName_[static_cast<size_t>(i)] = l;
     }
-    const QRect first = Twips(90, 1440, 360, 270);
     for (int i = 1; i <= 42; ++i) {
-      auto* d = new WidgetPack::DisplayControl(this);
+      auto* d = new WidgetPack::DisplayControl(gbDay_);
       d->InitProperties();
       const int row = (i - 1) / 7, column = (i - 1) % 7;
-      d->setGeometry(first.left() + column * first.width(), first.top() + row * first.height(), first.width(),
-                     first.height());
+      calendar->addWidget(d, row + 1, column);
       d->SetCaption(QStringLiteral("1"));
       d->SetAlignment(2);
       d->SetButton(true);
       d->SetButtonSticks(true);
       d->SetBackColor(platform::SystemColor(platform::ColorWindow));
+      d->SetForeColor(platform::SystemColor(platform::ColorWindowText));
       d->SetBackColorPressed(platform::SystemColor(platform::ColorHighlight));
       d->SetForeColorPressed(platform::SystemColor(platform::ColorHighlightText));
       d->SetBorderStylePressed(BorderStyleEnum::Sunken);
-      d->SetForeColorDisabled(0);
-      platform::FontSpec font;
-      font.Name = QStringLiteral("MS Sans Serif");
-      font.Size = 8.25;
-      d->SetFont(font);
+      d->SetForeColorDisabled(platform::SystemColor(platform::ColorGrayText));
       connect(d, &WidgetPack::DisplayControl::Click, this, [this, i] { DayClicked(i); });
       connect(d, &WidgetPack::DisplayControl::KeyPress, this, [this, i](int16_t& key) {
         if (key == 32) {
@@ -115,11 +115,23 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
       });
       dcDay_[static_cast<size_t>(i - 1)] = d;
     }
-    cbOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cbOK_->setGeometry(Twips(330, 3180, 1005, 300));
+    SizeCells();
+    // The grid stands in the middle of its frame.
+    auto* centred = new QHBoxLayout(gbDay_);
+    centred->addStretch(1);
+    centred->addLayout(calendar);
+    centred->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cbOK_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     cbOK_->setDefault(true);
-    cbCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cbCancel_->setGeometry(Twips(1335, 3180, 1005, 300));
+    cbCancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto* form = new QVBoxLayout(this);
+    form->addLayout(rows);
+    form->addWidget(gbDay_);
+    form->addWidget(buttons);
+    // A fixed size, the one the contents need: the form cannot be maximised.
+    form->setSizeConstraint(QLayout::SetFixedSize);
     connect(cbOK_, &QPushButton::clicked, this, [this] {
       Cancel = false;
       hide();
@@ -144,25 +156,23 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
   });
 }
 
-void FormDate::MakeRoomForCaptions(std::initializer_list<QLabel*> captions) {
-  // The captions are sized to their texts in the desktop's font, which may be
-  // wider than the twip layout allows for: the boxes move right until every
-  // caption ends 4 pixels before its box. The year and day boxes (four digits at
-  // most) give up to a third of their width for it, so that their spin buttons
-  // keep their places; the month list keeps its width so that no month name is
-  // cut. Whatever does not fit widens the dialog; the calendar stays.
-  int need = 0;
-  for (const QLabel* caption : captions)
-    need = std::max(need, caption->x() + caption->sizeHint().width() + 4 - tbYear_->x());
-  if (need <= 0) return;
-  const int narrow = std::min(need, tbYear_->width() / 3), widen = need - narrow;
-  for (QWidget* box : std::initializer_list<QWidget*>{tbYear_, tbDoy_})
-    box->setGeometry(box->x() + need, box->y(), box->width() - narrow, box->height());
-  for (QWidget* spin : std::initializer_list<QWidget*>{sbYear_, sbDoy_}) spin->move(spin->x() + widen, spin->y());
-  cbMonth_->move(cbMonth_->x() + need, cbMonth_->y());
-  const int right = std::max(sbYear_->geometry().right(), cbMonth_->geometry().right());
-  // The rows end at least 4 pixels inside the dialog, as the calendar's frame does.
-  setFixedSize(std::max(width() + widen, right + 1 + 4), height());
+void FormDate::SizeCells() {
+  // Every cell is as wide as the widest weekday name or day number, and the
+  // weeks keep their rows while a month leaves some of them empty.
+  const QFontMetrics metrics(font());
+  int cellWidth = metrics.horizontalAdvance(QStringLiteral("00"));
+  for (int i = 1; i <= 7; ++i)
+    cellWidth = std::max(cellWidth, metrics.horizontalAdvance(QString::fromStdString(::DateTime::WeekdayName(i, true))));
+  cellWidth += 2 * metrics.averageCharWidth();
+  const int cellHeight = metrics.height() + 8;
+  for (int i = 0; i < 7; ++i) calendar_->setColumnMinimumWidth(i, cellWidth);
+  for (int week = 1; week <= 6; ++week) calendar_->setRowMinimumHeight(week, cellHeight);
+  for (WidgetPack::DisplayControl* d : dcDay_) d->setFixedSize(cellWidth, cellHeight);
+}
+
+void FormDate::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange && calendar_) SizeCells();
 }
 
 double FormDate::DateValue() const {
@@ -316,19 +326,6 @@ bool FormDate::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == tbYear_ || watched == tbDoy_) && event->type() == QEvent::FocusIn)
     static_cast<QLineEdit*>(watched)->selectAll();
   return QDialog::eventFilter(watched, event);
-}
-
-void FormDate::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  QImage image = platform::MakeSurface(size(), devicePixelRatioF());
-  image.fill(palette().window().color());
-  {
-    platform::DeviceContext dc(image);
-    RectangleType frame{3, lDay_->y() + lDay_->height() / 2, width() - 1 - 3, cbOK_->y() - 3};
-    dc.DrawEdge(frame, platform::EdgeEtched, platform::BorderRect);
-  }
-  QPainter painter(this);
-  painter.drawImage(0, 0, image);
 }
 
 }  // namespace InkWell

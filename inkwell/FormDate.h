@@ -7,9 +7,10 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,12 +60,12 @@ class FormDate : public QDialog {
   void DayClicked(int i);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void MakeRoomForCaptions(std::initializer_list<QLabel*> captions);
   void UpdateDays();
+  void SizeCells();  // the calendar's cells from the font
   void SelectDayOfYear(int32_t year, int32_t dayOfYear);
 
   bool dialogReady_ = false;
@@ -79,7 +80,8 @@ class FormDate : public QDialog {
   QComboBox* cbMonth_ = nullptr;
   QLineEdit* tbDoy_ = nullptr;
   WidgetPack::ScrollBar* sbDoy_ = nullptr;
-  QLabel* lDay_ = nullptr;
+  QGroupBox* gbDay_ = nullptr;
+  QGridLayout* calendar_ = nullptr;
   std::array<QLabel*, 7> lName_{};
   std::array<WidgetPack::DisplayControl*, 42> dcDay_{};
   QPushButton* cbOK_ = nullptr;

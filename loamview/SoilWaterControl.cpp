@@ -89,6 +89,7 @@ SoilWaterControl::SoilWaterControl(QWidget* parent) : ControlFrame("SoilWaterCon
       chart_->SetDataRecordSource(chartRS_);
     });
     Library().DecimalPoint = ".";
+    FollowDesktopFont(look_);
     phase_ = Phase::Live;
   });
 }

@@ -213,6 +213,7 @@ class SoilWaterControl : public ControlFrame {
  protected:
   void PaintControl(platform::DeviceContext& dc) const override;
   void LayoutControl() override;
+  void DesktopFontChanged() override { ApplyFont(look_.Font); }
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
   void WriteControlProperties(platform::PropertyBag& bag) const override;

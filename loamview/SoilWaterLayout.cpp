@@ -15,6 +15,7 @@
 #include "inkwell/EntryBox.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/TextureTriangle.h"
+#include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/DisplayControl.h"
@@ -25,16 +26,14 @@ using namespace PlotKit;
 
 namespace LoamView {
 
-namespace {
-constexpr int32_t TriangleLeast = 2880;  // twips: two inches
-constexpr int32_t ChartLeast = 1440;     // twips: one inch
-}  // namespace
-
 PanelLayout LayPanel(const PanelMeasures& m) {
   PanelLayout out;
+  const int32_t TriangleLeast = m.TriangleLeast, ChartLeast = m.ChartLeast;
   const int32_t G = m.G, R = m.R, V = m.V, E = m.E, C = m.C, L = m.L, U = m.U, N = m.N;
   int32_t P = std::max(3 * G + L + V + m.U1, m.S + N + U + 3 * G);
-  int32_t clientWidth = m.ClientWidth, clientHeight = m.ClientHeight;
+  // A control too narrow for the least triangle beside the panel is widened
+  // first, so that the columns are laid out at the width it will have.
+  int32_t clientWidth = std::max(m.ClientWidth, 2 * m.Bx + TriangleLeast + P), clientHeight = m.ClientHeight;
 
   auto layColumn = [&] {
     // The triangle keeps 2880 and two thirds of the height beyond; the chart the rest.
@@ -61,12 +60,16 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 
   // Soil characteristics.
   const int32_t F = m.DisplayUnitSelection ? out.Units.bottom() + 1 : m.By;
-  out.Characteristics = QRect(X, F, P, 2 * G + C + E + 6 * R);
   const int32_t py = static_cast<int32_t>(std::lround(m.Py));
+  // The bulk density's units, with their raised exponent, may reach a pixel and
+  // a half into the rows around; where a large font makes them taller still,
+  // their row grows by the rest.
+  const int32_t extra = std::max(0, m.Hb - R - 3 * py);
+  out.Characteristics = QRect(X, F, P, 2 * G + C + E + 6 * R + extra);
   out.TextureClass = QRect(X + 2 * G + L, F + C + G - py, P - 3 * G - L, E);
   out.TextureClassLabel = QRect(X + G, out.TextureClass.top() + (E - C) / 2, L, C);
   for (int k = 0; k < 6; ++k) {
-    const int32_t top = F + C + G + E + k * R;
+    const int32_t top = F + C + G + E + k * R + (k == 5 ? extra / 2 : 0);
     out.Value[k] = QRect(X + 2 * G + L, top, V, R);
     out.Label[k] = QRect(X + G, top + (R - C) / 2, L, C);
     out.UnitLabel[k] = QRect(X + 2 * G + L + V, top + (R - m.UnitLabelHeight[k]) / 2, U, m.UnitLabelHeight[k]);
@@ -77,15 +80,17 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   int32_t top = out.Characteristics.bottom() + 1;
   const int32_t px = static_cast<int32_t>(std::lround(m.Px));
   for (int g = 0; g < 5; ++g) {
-    const int32_t height = g == 4 ? m.SliderHeight[g] + C + G + 3 * R : m.SliderHeight[g] + C + 2 * px;
-    out.Frame[g] = QRect(X, top, P, height);
     out.Entry[g] = QRect(X + G + N - m.EntryWidth[g], top + C + G, m.EntryWidth[g], m.EntryHeight[g]);
     out.EntryUnits[g] = QRect(X + G + N, out.Entry[g].top() + (m.EntryHeight[g] - m.UnitsHeight[g]) / 2, U,
                               m.UnitsHeight[g]);
     out.Slider[g] = QRect(X + 2 * G + N + U, top + C, P - 3 * G - N - U, m.SliderHeight[g]);
+    // The group holds its slider, and its entry box where a large font makes the box the taller.
+    const int32_t content = std::max(m.SliderHeight[g], out.Entry[g].bottom() + 1 - (top + C));
+    const int32_t height = g == 4 ? content + C + G + 3 * R : content + C + 2 * px;
+    out.Frame[g] = QRect(X, top, P, height);
     top += height;
   }
-  int32_t rowTop = out.Slider[4].bottom() + 1;
+  int32_t rowTop = std::max(out.Slider[4].bottom(), out.Entry[4].bottom()) + 1;
   for (int k = 0; k < 3; ++k) {
     out.MoistureValue[k] = QRect(X + 2 * G + L, rowTop, V, R);
     out.MoistureLabel[k] = QRect(X + G, rowTop + (R - C) / 2, L, C);
@@ -109,6 +114,12 @@ void SoilWaterControl::LayoutControl() {
   const double px = platform::TwipsPerPixelX(), py = platform::TwipsPerPixelY();
   auto tw = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * px)); };
   auto th = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * py)); };
+  // The boxes as tall as their font needs (the design's 20 pixels at the classic font).
+  const QFontMetrics boxMetrics(rowLabel_[0]->font());
+  const int boxHeight = std::max(20, boxMetrics.height() + 7);
+  ebTextureClass_->resize(ebTextureClass_->width(), boxHeight);
+  for (InkWell::EntryBox* box : ebInput_)
+    box->resize(std::max(44, boxMetrics.horizontalAdvance(QStringLiteral("0000")) + 12), boxHeight);
   PanelMeasures m;
   m.Px = px;
   m.Py = py;
@@ -118,6 +129,11 @@ void SoilWaterControl::LayoutControl() {
   wp.SetAutoSize(true);
   wp.SetCaption(QStringLiteral("0.00E+01"));
   m.R = th(wp.height());
+  // A row is as tall as its caption and units too, with a pixel to spare above
+  // and below (the bulk density's raised exponent reaches into that room).
+  for (QLabel* label : rowLabel_) m.R = std::max(m.R, th(label->sizeHint().height() + 2));
+  for (QLabel* label : unitLabel_)
+    if (label) m.R = std::max(m.R, th(label->sizeHint().height() + 2));
   m.V = tw(wp.width());
   wp.SetAutoSize(false);
   wp.SetCaption(caption);
@@ -137,6 +153,7 @@ void SoilWaterControl::LayoutControl() {
   }
   dcBulkDensityUnits_->SetUnits(bdUnits);
   dcBulkDensityUnits_->SetAutoSize(false);
+
   m.U = m.U1;
   for (const char* text : {"% Wt", "% Vol", "dS/m"}) m.U = std::max(m.U, textWidth(text));
   for (InkWell::EntryBox* box : ebInput_) m.N = std::max(m.N, tw(box->width()));
@@ -168,6 +185,9 @@ void SoilWaterControl::LayoutControl() {
     m.By = static_cast<int32_t>(std::lround(look_.BorderWidth * py));
   }
   m.DisplayUnitSelection = displayUnitSelection_;
+  const double scale = std::max(1.0, platform::DesktopFontScale());
+  m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
+  m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
   const PanelLayout layout = LayPanel(m);
 
   auto place = [&](QWidget* widget, const QRect& twips) {

@@ -27,6 +27,9 @@ struct PanelMeasures {
   int32_t ClientWidth = 0, ClientHeight = 0;
   int32_t Bx = 0, By = 0;             // border band
   bool DisplayUnitSelection = true;
+  // The least triangle and chart heights (and triangle width), in twips: two
+  // inches and one at the classic font, more for a larger desktop font.
+  int32_t TriangleLeast = 2880, ChartLeast = 1440;
 };
 
 struct PanelLayout {

@@ -75,7 +75,16 @@ TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangl
     }
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                                [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+    FollowDesktopFont(look_);
   });
+}
+
+void TextureTriangle::DesktopFontChanged() {
+  // The boxes take the triangle's font, as a set font does.
+  ebSand_->SetFont(look_.Font);
+  ebClay_->SetFont(look_.Font);
+  fontSize_ = static_cast<int32_t>(std::nearbyint(look_.Font.Size));
+  ResizeControl();
 }
 
 TextureTriangle::~TextureTriangle() {

@@ -95,6 +95,7 @@ class TextureTriangle : public ControlFrame {
  protected:
   void PaintControl(platform::DeviceContext& dc) const override;
   void LayoutControl() override;
+  void DesktopFontChanged() override;
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
   void WriteControlProperties(platform::PropertyBag& bag) const override;

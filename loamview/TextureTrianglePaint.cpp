@@ -4,6 +4,7 @@
 // pointers and the cross of the current texture.
 
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <array>
 
@@ -84,6 +85,18 @@ constexpr std::array<Abbreviation, 12> Abbreviations = {{
 
 ColorValue Sys(int index) { return platform::SystemColor(index); }
 
+// The colour the plot shows at a texture: the last patch drawn over it, else the
+// plot's white.
+ColorValue PlotColorAt(const std::vector<Patch>& patches, double clay, double sand) {
+  ColorValue color = RGBColor(255, 255, 255);
+  for (const Patch& patch : patches) {
+    QPolygonF outline;
+    for (const Vertex& v : patch.Vertices) outline << QPointF(v.Clay, v.Sand);
+    if (outline.containsPoint(QPointF(clay, sand), Qt::OddEvenFill)) color = patch.Color;
+  }
+  return color;
+}
+
 void Solid(DeviceContext& dc, ColorValue color) {
   dc.SelectPen(platform::Pen{PenLineStyleEnum::Solid, 1, color});
 }
@@ -152,14 +165,20 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
       dc.SetPixel(points.back().x(), points.back().y(), RGBColor(192, 192, 192));
     }
     // The accepted range in the class colours.
-    for (const Patch& patch : Patches(limits_.ClayMinimum, limits_.SandMinimum)) {
+    const std::vector<Patch> patches = Patches(limits_.ClayMinimum, limits_.SandMinimum);
+    for (const Patch& patch : patches) {
       Solid(dc, patch.Color);
       dc.SelectBrush(Graphic::CreateBrush(FillStyleEnum::Solid, patch.Color));
       dc.Polygon(polygon(patch.Vertices));
     }
     dc.SelectBrush(platform::Brush{FillStyleEnum::Transparent, 0});
 
-    dc.SetTextColor(0);
+    // The legend stands on the plot's white; every other text outside the plot
+    // on the surround, in the text colour the desktop pairs with it.
+    const ColorValue black = RGBColor(0, 0, 0);
+    const ColorValue surroundText =
+        onScreen ? platform::ReadableOn(platform::ResolveColor(surround), Sys(platform::ColorButtonText)) : black;
+    dc.SetTextColor(black);
     const int32_t bottom = g.PlotTop + g.PlotHeight - 1;  // row of 0 % sand
     // Legend in the empty upper right half.
     const int32_t legendX = g.PlotLeft + g.PlotWidth - 1 - dc.TextExtent(QStringLiteral("Sa - Sand")).width();
@@ -167,14 +186,17 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
     const char* legend[] = {"C - Clay", "L  - Loam", "Sa - Sand", "Si - Silt"};
     for (int k = 0; k < 4; ++k)
       dc.TextOut(legendX, g.PlotTop + k * m.LabelHeight, QString::fromLatin1(legend[k]));
-    // Class abbreviations centred on their points.
+    // Class abbreviations centred on their points, light on a dark class.
     dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
-    for (const Abbreviation& a : Abbreviations)
+    for (const Abbreviation& a : Abbreviations) {
+      dc.SetTextColor(platform::ReadableOn(PlotColorAt(patches, a.Clay, a.Sand), black));
       dc.TextOut(Nearest(g.PlotLeft + (g.PlotWidth - 1) * a.Clay / 100),
                  Nearest(g.PlotTop + (g.PlotHeight - 1) * (1 - a.Sand / 100) - m.LabelHeight / 2.0),
                  QString::fromLatin1(a.Text));
+    }
     // Sand scale: labels right-aligned 6 pixels left of the plot, ticks 4 long.
-    Solid(dc, 0);
+    dc.SetTextColor(surroundText);
+    Solid(dc, surroundText);
     for (int k = 0; k <= 10; ++k) {
       const double row = g.PlotTop + (g.PlotHeight - 1) * (1 - k / 10.0);
       dc.SetTextAlign(platform::TextAlignRight | platform::TextAlignTop);

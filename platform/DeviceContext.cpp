@@ -34,7 +34,23 @@ double UnitsPerInch(MappingModeEnum mode) {
   }
 }
 
+thread_local TextProbe* activeProbe = nullptr;
+
+// The box `local` (in the painter's current coordinates) in the target's
+// logical pixels, cut to the painter's clip region.
+QRect DrawnBox(const QPainter& painter, const QRectF& local) {
+  QRectF box = local;
+  if (painter.hasClipping()) box &= painter.clipBoundingRect();
+  return painter.transform().mapRect(box).toAlignedRect();
+}
+
 }  // namespace
+
+TextProbe::TextProbe() : previous_(activeProbe) { activeProbe = this; }
+TextProbe::~TextProbe() { activeProbe = previous_; }
+void TextProbe::Note(DrawnText text) {
+  if (activeProbe && !text.Box.isEmpty()) activeProbe->texts_.push_back(std::move(text));
+}
 
 bool HatchCell(FillStyleEnum style, int32_t x, int32_t y) {
   int cx = ((x % 8) + 8) % 8, cy = ((y % 8) + 8) % 8;
@@ -424,6 +440,9 @@ void DeviceContext::TextOut(int32_t x, int32_t y, const QString& text) {
   painter_.setFont(font);
   painter_.setPen(ToQColor(textColor_));
   painter_.drawText(QPointF(dx, baseline), text);
+  if (activeProbe)
+    TextProbe::Note({DrawnBox(painter_, QRectF(dx, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent())),
+                     ResolveColor(textColor_), text});
   painter_.restore();
 }
 
@@ -493,6 +512,8 @@ int32_t DeviceContext::DrawText(const QString& text, RectangleType& rect, uint32
   painter_.setFont(font);
   painter_.setPen(ToQColor(textColor_));
   painter_.drawText(box, flags, shown);
+  if (activeProbe)
+    TextProbe::Note({DrawnBox(painter_, painter_.boundingRect(QRectF(box), flags, shown)), ResolveColor(textColor_), shown});
   painter_.restore();
   return needed.height();
 }

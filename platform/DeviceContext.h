@@ -104,6 +104,32 @@ struct TextMetric {
   int32_t MaxCharWidth = 0;
 };
 
+// A text that a device context drew: its box in the target's logical pixels
+// (cut to the clip region) and its colour (RGB). Recorded only while a
+// TextProbe lives on the drawing thread.
+struct DrawnText {
+  QRect Box;
+  ColorValue Color = 0;
+  QString Text;
+};
+
+// Records every text the device contexts of this thread draw while it lives
+// (probes nest; the innermost records). Tests use it to check what each text
+// is drawn on without knowing how a control lays its texts out.
+class TextProbe {
+ public:
+  TextProbe();
+  ~TextProbe();
+  TextProbe(const TextProbe&) = delete;
+  TextProbe& operator=(const TextProbe&) = delete;
+  const std::vector<DrawnText>& Texts() const { return texts_; }
+  static void Note(DrawnText text);
+
+ private:
+  TextProbe* previous_;
+  std::vector<DrawnText> texts_;
+};
+
 class DeviceContext {
  public:
   // Draws on `image` (kept by reference; it must outlive the context).

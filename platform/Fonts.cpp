@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Text.h"
+#include "platform/Screen.h"
 
 namespace platform {
 
@@ -52,8 +53,20 @@ FontSpec FontSpec::FromText(const QString& text) {
 QString DefaultSansFace() {
   if (!replacedFace.isEmpty()) return replacedFace;
   if (!QGuiApplication::instance()) return QStringLiteral("Sans Serif");
-  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  // The application font is the desktop's general font unless the program or
+  // the desktop changed it since; either way it is the face the labels use.
+  return QGuiApplication::font().family();
 }
+
+double ApplicationFontPoints() {
+  if (!QGuiApplication::instance()) return ClassicDesktopPoints;
+  const QFont font = QGuiApplication::font();
+  if (font.pointSizeF() > 0) return font.pointSizeF();
+  if (font.pixelSize() > 0) return font.pixelSize() * 72.0 / PrimaryScreen().LogicalDpiY;
+  return ClassicDesktopPoints;
+}
+
+double DesktopFontScale() { return ApplicationFontPoints() / ClassicDesktopPoints; }
 
 void SetDefaultSansFace(const QString& face) { replacedFace = face; }
 

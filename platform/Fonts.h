@@ -30,6 +30,19 @@ QString DefaultSansFace();
 // Replaces the sans face (tests set a fixed face so that metrics never differ).
 void SetDefaultSansFace(const QString& face);
 
+// The classic desktop font's size, in points: the size the controls' default
+// fonts were chosen against.
+inline constexpr double ClassicDesktopPoints = 8.25;
+
+// The application font's size in points (a pixel-sized font through the
+// screen's logical DPI).
+double ApplicationFontPoints();
+
+// How much larger the desktop's font is than the classic one: a control whose
+// font was never set scales its default size by this, so that its text grows
+// and shrinks with the labels around it.
+double DesktopFontScale();
+
 // True for the faces that stand for "the desktop's default" (empty, "MS Sans Serif",
 // "Microsoft Sans Serif", "Tahoma", "Segoe UI", "System").
 bool IsDefaultFace(const QString& face);

@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 
 namespace platform {
 
@@ -102,6 +104,27 @@ ColorValue SysColor(int32_t index) {
 ColorValue ResolveColor(ColorValue color) {
   if (IsSystemColor(color)) return SysColor(static_cast<int32_t>(color & 0xFF));
   return color & 0xFFFFFFu;
+}
+
+double RelativeLuminance(ColorValue color) {
+  const ColorValue rgb = ResolveColor(color);
+  auto channel = [](uint8_t value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(RedPart(rgb)) + 0.7152 * channel(GreenPart(rgb)) + 0.0722 * channel(BluePart(rgb));
+}
+
+double ContrastRatio(ColorValue a, ColorValue b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum) {
+  const ColorValue wanted = ResolveColor(preferred);
+  if (ContrastRatio(back, wanted) >= minimum) return wanted;
+  const ColorValue black = RGBColor(0, 0, 0), white = RGBColor(255, 255, 255);
+  return ContrastRatio(back, black) >= ContrastRatio(back, white) ? black : white;
 }
 
 QColor ToQColor(ColorValue color) {

@@ -57,6 +57,18 @@ bool ClassicSystemColorsInUse();
 // A colour value resolved to RGB: system colours through SysColor, others their low 24 bits.
 ColorValue ResolveColor(ColorValue color);
 
+// The relative luminance (0 black to 1 white) of a colour, system colours resolved,
+// and the contrast ratio of two colours (1 to 21), both by the WCAG 2 formulas.
+double RelativeLuminance(ColorValue color);
+double ContrastRatio(ColorValue a, ColorValue b);
+
+// The colour to draw text in on `back`: `preferred` when the two contrast by at
+// least `minimum`, else black or white, whichever contrasts more with `back`.
+// The result is RGB (system colours resolved). Text that a control would draw in
+// a fixed or configured colour goes through this so that it stays readable on
+// whatever the desktop's palette puts behind it.
+ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum = 4.5);
+
 // Between RGB colour values (system colours resolved) and QColor.
 QColor ToQColor(ColorValue color);
 ColorValue FromQColor(const QColor& color);

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "commongui/ExceptionFilter.h"
+#include "platform/Redraw.h"
 #include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"
 
@@ -125,12 +127,22 @@ void ControlFrame::SetEventLogInformation(const QString& eventLogFile, const QSt
 // Both readers leave the control Ready however they end, so that it can draw.
 void ControlFrame::InitProperties() {
   ready_ = false;
+  const platform::FontSpec shown = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
   Trapped("UserControl_InitProperties", {}, [&] { InitControlProperties(); });
+  if (desktopLook_) {
+    desktopLook_->FontSet = false;
+    // A control that puts its default font back gives the default again; one
+    // that leaves the font alone keeps the default it had (not the scaled one).
+    if (desktopLook_->Font != shown) desktopDefault_ = desktopLook_->Font;
+    if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
+  }
   ready_ = true;
 }
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
   ready_ = false;
+  const platform::FontSpec shownBefore = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
+  const bool setBefore = desktopLook_ && desktopLook_->FontSet;
   Trapped("UserControl_ReadProperties", {Arg::Type("PropertyBag")}, [&] {
     // A stored empty setting leaves the library's setting as it is.
     auto adopt = [&](const char* key, std::string& setting) {
@@ -142,6 +154,21 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     adopt("AppName", library_.EventLog.AppName);
     Errors::Step([&] { ReadControlProperties(bag); });
   });
+  if (desktopLook_ && desktopLook_->Font != shownBefore) {
+    // A stored default font (the control's own, or the classic desktop font the
+    // forms were made with) follows the desktop and is written back as it was
+    // read; any other font was chosen by someone and stays. A bag without a
+    // font leaves the font, and its following, as they were.
+    const platform::FontSpec& stored = desktopLook_->Font;
+    const bool classic = platform::IsDefaultFace(stored.Name) && (stored.Size == 8 || stored.Size == 8.25) &&
+                         !stored.Bold && !stored.Italic && !stored.Underline && !stored.Strikethrough &&
+                         stored.Escapement == 0;
+    desktopLook_->FontSet = !(stored == desktopDefault_ || classic);
+    if (!desktopLook_->FontSet) desktopDefault_ = stored;
+    if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
+  } else if (desktopLook_) {
+    desktopLook_->FontSet = setBefore;  // the control's own setters put back what it had
+  }
   ready_ = true;
 }
 
@@ -150,8 +177,56 @@ void ControlFrame::WriteProperties(platform::PropertyBag& bag) const {
     bag.WriteString(QStringLiteral("EventLogFile"), EventLogFile(), QString());
     bag.WriteString(QStringLiteral("ReportEMail"), ReportEMail(), QString());
     bag.WriteString(QStringLiteral("AppName"), AppName(), QString());
-    WriteControlProperties(bag);
+    if (desktopLook_ && !desktopLook_->FontSet) {
+      // The font shown is the desktop's; the form keeps the control's default.
+      struct Shown {
+        platform::FontSpec& font;
+        platform::FontSpec kept;
+        ~Shown() { font = kept; }
+      } shown{desktopLook_->Font, desktopLook_->Font};
+      desktopLook_->Font = desktopDefault_;
+      WriteControlProperties(bag);
+    } else {
+      WriteControlProperties(bag);
+    }
   });
+}
+
+// --- The desktop's font and colours ---
+
+void ControlFrame::FollowDesktopFont(Appearance& look) {
+  desktopLook_ = &look;
+  desktopDefault_ = look.Font;
+  look.FontSet = false;
+  if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
+}
+
+bool ControlFrame::ApplyDesktopFont() {
+  if (!desktopLook_ || desktopLook_->FontSet) return false;
+  platform::FontSpec font = desktopDefault_;
+  // Quarter points, so that the classic size stays exact and metrics stay stable.
+  font.Size = std::round(desktopDefault_.Size * platform::DesktopFontScale() * 4) / 4;
+  if (font == desktopLook_->Font) return false;
+  desktopLook_->Font = font;
+  return true;
+}
+
+bool ControlFrame::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+      Trapped("UserControl_FontChanged", {}, [&] {
+        if (ApplyDesktopFont()) DesktopFontChanged();
+      });
+      break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+      Trapped("UserControl_ColorsChanged", {}, [&] { DesktopColorsChanged(); });
+      break;
+    default: break;
+  }
+  return handled;
 }
 
 // --- Passes ---
@@ -235,6 +310,10 @@ QImage ControlFrame::RenderImage(double devicePixelRatio) {
     platform::DeviceContext dc(image);
     Draw(dc);
   });
+  if (platform::KeepingRedraws())
+    platform::NoteRedraw(image, [control = QPointer<ControlFrame>(this), devicePixelRatio] {
+      return control ? control->RenderImage(devicePixelRatio) : QImage();
+    });
   return image;
 }
 

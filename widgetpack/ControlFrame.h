@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/Errors.h"
@@ -54,6 +55,9 @@ struct Appearance {
   int32_t BorderWidth = 0;  // pixels
   int32_t MousePointer = 0;  // MousePointerConstants
   std::shared_ptr<QImage> MouseIcon;
+  // False while the font is the control's default: the frame then keeps it on
+  // the desktop's face, sized by the desktop's font (FollowDesktopFont).
+  bool FontSet = false;
 };
 
 class ControlFrame : public QWidget {
@@ -166,6 +170,20 @@ class ControlFrame : public QWidget {
   }
   void RunPass(Pass pass);
 
+  // The control's font follows the desktop while it was never set: the frame
+  // keeps `look`'s font at the control's default (as `look` holds it now) with
+  // the application's face and the default size scaled by DesktopFontScale(),
+  // lays the control out again when the application font changes, and writes
+  // the default, not the scaled font, to the property bag. Setting any part of
+  // the font (a setter, or a stored font read from a bag) ends the following.
+  // Called once, in the constructor, after the defaults are in place.
+  void FollowDesktopFont(Appearance& look);
+  // What the control does when the desktop's font or colours change: by
+  // default, the layout pass for a font (the drawing pass without a layout) and
+  // the drawing pass for colours.
+  virtual void DesktopFontChanged() { RunPass(Pass::Layout); }
+  virtual void DesktopColorsChanged() { DrawControl(); }
+
   // --- The appearance setters: one path for the appearance block ---
   // Compare (unless the control applies the value without comparing, `Always`)
   // and do nothing when equal; store; run `pass` (the layout pass for what the
@@ -176,6 +194,8 @@ class ControlFrame : public QWidget {
   template <class T, class U, class P>
   bool SetAppearance(Appearance& look, T Appearance::*field, U&& value, const char* name, P&& pass,
                      Compare rule = Compare::IfEqual) {
+    if constexpr (std::is_same_v<T, platform::FontSpec>)
+      if (field == &Appearance::Font) look.FontSet = true;
     return AssignAppearance(look.*field, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // One part of the font (bold, size, name, ...), the same way; also for a
@@ -183,11 +203,13 @@ class ControlFrame : public QWidget {
   template <class T, class U, class P>
   bool SetFontPart(Appearance& look, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
                    Compare rule = Compare::IfEqual) {
+    look.FontSet = true;
     return SetFontPart(look.Font, part, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   template <class T, class U, class P>
   bool SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
                    Compare rule = Compare::IfEqual) {
+    if (desktopLook_ && &font == &desktopLook_->Font) desktopLook_->FontSet = true;
     return AssignAppearance(font.*part, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // MousePointer and MouseIcon always apply: store, show the pointer, report
@@ -211,8 +233,11 @@ class ControlFrame : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // Puts the desktop's font into the followed appearance; true when it changed.
+  bool ApplyDesktopFont();
   bool ContainerVisible() const;
   template <class T, class U, class P>
   bool AssignAppearance(T& target, U&& value, const char* name, P&& pass, Compare rule) {
@@ -245,4 +270,6 @@ class ControlFrame : public QWidget {
   int drawCount_ = 0;
   int layoutCount_ = 0;
   QImage surface_;
+  Appearance* desktopLook_ = nullptr;    // the appearance whose font follows the desktop
+  platform::FontSpec desktopDefault_;   // its font as the control's default
 };

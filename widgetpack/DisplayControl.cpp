@@ -19,6 +19,7 @@ bool TriggerKey(const QKeyEvent& event) {
 
 DisplayControl::DisplayControl(QWidget* parent) : ControlFrame("DisplayControl", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::NoFocus);
+  FollowDesktopFont(state_.Look);
 }
 
 // ---- Properties ---------------------------------------------------------------

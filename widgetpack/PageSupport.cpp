@@ -1,7 +1,9 @@
 #include "widgetpack/PageSupport.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,9 +19,30 @@
 #include "platform/EventFilters.h"
 #include "widgetpack/Constants.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/ScrollBar.h"
 #include "common/Text.h"
 
 namespace WidgetPack {
+
+void StackPage(QWidget& page, QGridLayout* rows, std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : buttons) row->addWidget(button);
+  auto* stack = new QVBoxLayout(&page);
+  stack->addLayout(rows);
+  stack->addLayout(row);
+  stack->addStretch(1);
+}
+
+QHBoxLayout* BoxWithSpin(QWidget* box, ScrollBar* spin) {
+  spin->setFixedWidth(spin->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  pair->addWidget(box);
+  pair->addWidget(spin);
+  pair->addStretch(1);
+  return pair;
+}
 
 void FilterDigits(QLineEdit& box) {
   platform::EventFilterRegistry::Add(&box, [&box](QObject*, QEvent* event) {

@@ -12,9 +12,16 @@
 
 #include "platform/Screen.h"
 
+#include <initializer_list>
+
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace WidgetPack {
+
+class ScrollBar;
 
 // Places a child by its position and size in twips.
 template <class W>
@@ -51,6 +58,14 @@ class PageFrame : public QGroupBox {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// A page laid out from the font: its rows of captions and fields, a row of its
+// buttons under them with the style's spacing, and the room left below.
+void StackPage(QWidget& page, QGridLayout* rows, std::initializer_list<QPushButton*> buttons);
+// A spin button beside a number box: as wide as the style's scroll bars, as
+// tall as its row; `box` and `spin` side by side as one control, at the left
+// of the returned row.
+QHBoxLayout* BoxWithSpin(QWidget* box, ScrollBar* spin);
 
 // The key filter of a number box: Enter and line feed move the focus on, digits
 // and control characters pass, everything else is dropped.

@@ -22,6 +22,7 @@ ProgressDisplay::ProgressDisplay(QWidget* parent) : ControlFrame("ProgressDispla
   Library().DecimalPoint.assign(1, '.');
   setFocusPolicy(Qt::StrongFocus);
   resize(platform::TwipsToPixelsX(4740), platform::TwipsToPixelsY(2610));
+  FollowDesktopFont(look_);
 }
 
 // Every change measures the panel again: the layout pass sizes the control to

@@ -38,8 +38,9 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
     RectangleType inner = l.FrameInner;
     dc.DrawEdge(inner, platform::EdgeSunken, platform::BorderRect);
   }
-  // Caption, labels and values in the surface's first text colour, black.
-  dc.SetTextColor(RGBColor(0, 0, 0));
+  // Caption, labels and values in the text colour the desktop pairs with the
+  // button face they stand on (black in the classic scheme).
+  dc.SetTextColor(SystemColor(platform::ColorButtonText));
   for (const PlacedText& t : l.Texts) Text(dc, t);
 
   if (l.Bar) {

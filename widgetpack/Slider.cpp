@@ -26,6 +26,7 @@ Slider* Slider::FocusedSlider() { return focusedSlider; }
 Slider::Slider(QWidget* parent) : ControlFrame("Slider", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
   resize(platform::TwipsToPixelsX(840), platform::TwipsToPixelsY(720));
+  FollowDesktopFont(look_);
   SetUpRepeatTimer(timer_, *this, Library(), "SliderHook", "SliderTimer", inTimerProc,
                    [this] { return focusedSlider == this; }, [this] { TimerEvent(); });
 }

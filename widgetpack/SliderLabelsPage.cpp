@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QStyle>
 
 #include "common/Errors.h"
 #include "widgetpack/ControlFrame.h"
@@ -24,23 +27,29 @@ void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
 
 SliderLabelsPage::SliderLabelsPage(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Slider Labels"));
-  resize(platform::TwipsToPixelsX(3090), platform::TwipsToPixelsY(1035));
-  lLabelNumber_ = PlaceChild(new QLabel(QStringLiteral("Label Number:"), this), 30, 60, 1035, 195);
-  tbLabelNumber_ = PlaceChild(new QLineEdit(this), 1200, 0, 765, 285);
-  sbLabelNumber_ = PlaceChild(new ScrollBar(this), 1965, 0, 240, 285);
+  // Two rows of caption and box, then the three buttons, sized from the font.
+  lLabelNumber_ = new QLabel(QStringLiteral("Label Number:"), this);
+  tbLabelNumber_ = new QLineEdit(this);
+  sbLabelNumber_ = new ScrollBar(this);
   sbLabelNumber_->InitProperties();
   sbLabelNumber_->SetLargeChange(1);
   sbLabelNumber_->SetMaxValue(1);
   sbLabelNumber_->SetReverseDirection(true);
-  lLabelCaption_ = PlaceChild(new QLabel(QStringLiteral("Caption:"), this), 30, 345, 585, 195);
-  tbCaption_ = PlaceChild(new QLineEdit(this), 1200, 300, 1005, 285);
-  cbInsert_ = PlaceChild(new QPushButton(QStringLiteral("Insert"), this), 30, 690, 1005, 300);
-  cbAdd_ = PlaceChild(new QPushButton(QStringLiteral("Add"), this), 1050, 690, 1005, 300);
-  cbDelete_ = PlaceChild(new QPushButton(QStringLiteral("Delete"), this), 2040, 690, 1005, 300);
-  // The labels are sized to their texts.
-  lLabelNumber_->adjustSize();
-  lLabelCaption_->adjustSize();
-  MakeRoomForCaptions(*this);
+  lLabelCaption_ = new QLabel(QStringLiteral("Caption:"), this);
+  tbCaption_ = new QLineEdit(this);
+  cbInsert_ = new QPushButton(QStringLiteral("Insert"), this);
+  cbAdd_ = new QPushButton(QStringLiteral("Add"), this);
+  cbDelete_ = new QPushButton(QStringLiteral("Delete"), this);
+  const QFontMetrics metrics(font());
+  tbLabelNumber_->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 8);
+  tbCaption_->setMinimumWidth(metrics.averageCharWidth() * 16);
+  auto* rows = new QGridLayout;
+  rows->addWidget(lLabelNumber_, 0, 0);
+  rows->addLayout(BoxWithSpin(tbLabelNumber_, sbLabelNumber_), 0, 1);
+  rows->addWidget(lLabelCaption_, 1, 0);
+  rows->addWidget(tbCaption_, 1, 1);
+  rows->setColumnStretch(1, 1);
+  StackPage(*this, rows, {cbInsert_, cbAdd_, cbDelete_});
   FilterDigits(*tbLabelNumber_);
   connect(tbLabelNumber_, &QLineEdit::textChanged, this, &SliderLabelsPage::NumberChanged);
   connect(tbCaption_, &QLineEdit::textChanged, this, &SliderLabelsPage::CaptionChanged);

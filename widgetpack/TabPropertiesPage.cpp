@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QStyle>
 
 #include "common/Errors.h"
-#include "platform/Screen.h"
 #include "widgetpack/ControlFrame.h"
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/PageSupport.h"
@@ -19,15 +21,8 @@ namespace WidgetPack {
 using Errors::Arg;
 
 namespace {
-QLabel* Caption(QWidget* page, const char* text, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(text), page);
-  label->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
-  label->adjustSize();  // sized to its text
-  return label;
-}
-
-ScrollBar* Spin(QWidget* page, int left, int top) {
-  auto* spin = PlaceChild(new ScrollBar(page), left, top, 240, 285);
+ScrollBar* Spin(QWidget* page) {
+  auto* spin = new ScrollBar(page);
   spin->InitProperties();
   spin->SetLargeChange(1);
   spin->SetMaxValue(1);
@@ -73,30 +68,49 @@ std::shared_ptr<ControlProperties> Copy(const ControlProperties& from, int32_t n
 
 TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Tab Properties"));
-  resize(platform::TwipsToPixelsX(3090), platform::TwipsToPixelsY(2925));
-  Caption(this, "Tab Number:", 30, 60);
-  tbTabNumber_ = PlaceChild(new QLineEdit(this), 1200, 0, 765, 285);
-  sbTabNumber_ = Spin(this, 1965, 0);
-  Caption(this, "Caption:", 30, 345);
-  tbCaption_ = PlaceChild(new QLineEdit(this), 1200, 300, 1005, 285);
-  Caption(this, "Width:", 30, 630);
-  tbTabWidth_ = PlaceChild(new QLineEdit(this), 1200, 600, 1005, 285);
-  cbDisplay_ = PlaceChild(new QCheckBox(QStringLiteral("Display:"), this), 30, 930, 1395, 195);
-  Caption(this, "Control Number:", 0, 1290);
-  tbControlNumber_ = PlaceChild(new QLineEdit(this), 1200, 1230, 765, 285);
-  sbControlNumber_ = Spin(this, 1965, 1230);
-  Caption(this, "Control Name:", 30, 1560);
-  lControlName_ = PlaceChild(new QLabel(this), 1200, 1530, 1815, 255);
+  // Rows of caption and field in the design's order, then the three buttons;
+  // sized from the font, spaced by the style.
+  auto* rows = new QGridLayout;
+  int row = 0;
+  auto caption = [&](const char* text, QWidget* field) {
+    rows->addWidget(new QLabel(QString::fromLatin1(text), this), row, 0);
+    rows->addWidget(field, row++, 1);
+  };
+  auto withSpin = [&](const char* text, QLineEdit* box, ScrollBar* spin) {
+    rows->addWidget(new QLabel(QString::fromLatin1(text), this), row, 0);
+    rows->addLayout(BoxWithSpin(box, spin), row++, 1);
+  };
+  const QFontMetrics metrics(font());
+  const int digits = metrics.horizontalAdvance(QStringLiteral("00000")) + 8;
+  tbTabNumber_ = new QLineEdit(this);
+  tbTabNumber_->setFixedWidth(digits);
+  sbTabNumber_ = Spin(this);
+  withSpin("Tab Number:", tbTabNumber_, sbTabNumber_);
+  tbCaption_ = new QLineEdit(this);
+  caption("Caption:", tbCaption_);
+  tbTabWidth_ = new QLineEdit(this);
+  caption("Width:", tbTabWidth_);
+  cbDisplay_ = new QCheckBox(QStringLiteral("Display:"), this);
+  rows->addWidget(cbDisplay_, row++, 0);
+  tbControlNumber_ = new QLineEdit(this);
+  tbControlNumber_->setFixedWidth(digits);
+  sbControlNumber_ = Spin(this);
+  withSpin("Control Number:", tbControlNumber_, sbControlNumber_);
+  lControlName_ = new QLabel(this);
   lControlName_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  cbShowOnTab_ = PlaceChild(new QCheckBox(QStringLiteral("Show On Tab:"), this), 30, 1860, 1395, 225);
-  PlaceChild(new QLabel(QStringLiteral("Position:"), this), 30, 2190, 1185, 225);
-  cbPosition_ = PlaceChild(new QComboBox(this), 1200, 2130, 1845, 315);
+  lControlName_->setMinimumWidth(metrics.averageCharWidth() * 16);
+  caption("Control Name:", lControlName_);
+  cbShowOnTab_ = new QCheckBox(QStringLiteral("Show On Tab:"), this);
+  rows->addWidget(cbShowOnTab_, row++, 0);
+  cbPosition_ = new QComboBox(this);
   for (const PositionItem& item : Positions) cbPosition_->addItem(QString::fromLatin1(item.Name), item.Data);
-  cbInsert_ = PlaceChild(new QPushButton(QStringLiteral("Insert"), this), 30, 2520, 1005, 300);
-  cbAdd_ = PlaceChild(new QPushButton(QStringLiteral("Add"), this), 1035, 2520, 1005, 300);
-  cbDelete_ = PlaceChild(new QPushButton(QStringLiteral("Delete"), this), 2040, 2520, 1005, 300);
+  caption("Position:", cbPosition_);
+  rows->setColumnStretch(1, 1);
+  cbInsert_ = new QPushButton(QStringLiteral("Insert"), this);
+  cbAdd_ = new QPushButton(QStringLiteral("Add"), this);
+  cbDelete_ = new QPushButton(QStringLiteral("Delete"), this);
+  StackPage(*this, rows, {cbInsert_, cbAdd_, cbDelete_});
   for (QLineEdit* box : {tbTabNumber_, tbTabWidth_, tbControlNumber_}) FilterDigits(*box);
-  MakeRoomForCaptions(*this);
 
   connect(tbCaption_, &QLineEdit::textChanged, this, [this] {
     PageTrap("TBCaption_Change", {}, [&] {

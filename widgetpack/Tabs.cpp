@@ -29,6 +29,7 @@ struct FlagScope {
 
 Tabs::Tabs(QWidget* parent) : ControlFrame("Tabs", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
+  FollowDesktopFont(look_);
 }
 
 void Tabs::RequestLayout() {

@@ -110,7 +110,7 @@ TEST_F(ColumnsPageTest, CheckBoxSquaresAreWholeAndUncovered) {
 // The Button frame's top line runs above the fields it holds (through its
 // caption), not across its first row of fields.
 TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
-  const QList<QWidget*> children = ShowPage();
+  ShowPage();
   auto* frame = page->findChild<QGroupBox*>();
   ASSERT_TRUE(frame);
   const QImage image = platform::guitest::Grab(*frame);
@@ -122,12 +122,12 @@ TEST_F(ColumnsPageTest, ButtonFrameLineRunsAboveItsFields) {
   for (int y = 0; y < image.height() && line < 0; ++y) {
     int drawn = 0;
     for (int x = from; x < to; ++x) drawn += image.pixelColor(x, y) != background;
-    if (drawn == to - from) line = frame->y() + y;
+    if (drawn == to - from) line = y;
   }
   ASSERT_GE(line, 0);
   int fields = 0;
-  for (QWidget* child : children) {
-    if (child == frame || !frame->geometry().contains(child->geometry())) continue;
+  for (QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible()) continue;
     ++fields;
     EXPECT_GT(child->y(), line) << child->metaObject()->className();
   }

@@ -1,6 +1,8 @@
 // The grid's looks in its main states, saved as PNGs, with the pixels the
 // drawing rule fixes (the border and the background colour).
 #include "GridFixture.h"
+
+#include <QStyle>
 #include "cellmat/FormAddRecord.h"
 #include "commongui/Graphic.h"
 
@@ -84,10 +86,15 @@ TEST_F(EntryGridPaintTest, AddRecordDialog) {
     form.show();
     QApplication::processEvents();
     Save(platform::guitest::Grab(form), QStringLiteral("FormAddRecord"));
-    // The buttons meet in the middle below the grid; the window is as wide as the grid.
-    EXPECT_EQ(form.CBOK().x() + form.CBOK().width(), form.CBCancel().x());
-    EXPECT_EQ(form.CBOK().y(), form.EG().height());
-    EXPECT_EQ(form.width(), std::max(form.EG().width(), form.CBOK().width() + form.CBCancel().width()));
+    // The buttons stand apart by the style's spacing in the middle below the grid;
+    // the window is as wide as the grid, or as the buttons with the style's margins.
+    const int gap = form.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &form);
+    const int margin = form.style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &form);
+    EXPECT_EQ(form.CBOK().x() + form.CBOK().width() + gap, form.CBCancel().x());
+    EXPECT_EQ(form.CBOK().y(), form.EG().height() + gap);
+    EXPECT_EQ(form.height(), form.CBOK().y() + form.CBOK().height() + margin);
+    EXPECT_EQ(form.width(),
+              std::max(form.EG().width(), form.CBOK().width() + gap + form.CBCancel().width() + 2 * margin));
     EXPECT_EQ(CellMatContext().EventLog.AppName, "CellMat");
     form.Ok();
   };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/testing/PageChecks.h"
 #include "GuiTestSupport.h"
 #include "TestServers.h"
 #include "common/Errors.h"
@@ -52,7 +54,6 @@ class ErrorReportTest : public testing::Test {
     log_ = folder_.Path() + "/Kova.log";
     std::ofstream(log_, std::ios::binary) << "Date        Time    \tOperating System\r\nMar 01, 2026 10:00:00\tLinux\r\n";
   }
-  int Px(QWidget* dialog, int twips) const { return qRound(twips * dialog->logicalDpiX() / 1440.0); }
 
   TempFolder folder_;
   std::string log_;
@@ -65,7 +66,6 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     const char* name;
     bool address, current, retry;
     std::vector<int> buttons;  // visible, left to right
-    int submitLeft;            // twips
     int defaultButton;
     const char* exitText;
     std::string sentence, resume;
@@ -76,10 +76,10 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
       "  Click 'Ignore' to resume using the programr or 'Exit' to terminate the application immediately.";
   const std::string sentence = "An error has occured in the application Kova.  ";
   const Case cases[] = {
-      {"ErrorReport_Retry", true, true, true, {0, 1, 2, 3}, 5220, 0, "E&xit", sentence, retryText},
-      {"ErrorReport_NoRetry", true, true, false, {0, 2, 3}, 6255, 0, "E&xit", sentence, ignoreText},
-      {"ErrorReport_HelpMenu", true, false, false, {0, 3}, 7290, 0, "&Cancel", "", ""},
-      {"ErrorReport_NoAddress", false, true, true, {1, 2, 3}, 5220, 2, "E&xit", sentence, retryText},
+      {"ErrorReport_Retry", true, true, true, {0, 1, 2, 3}, 0, "E&xit", sentence, retryText},
+      {"ErrorReport_NoRetry", true, true, false, {0, 2, 3}, 0, "E&xit", sentence, ignoreText},
+      {"ErrorReport_HelpMenu", true, false, false, {0, 3}, 0, "&Cancel", "", ""},
+      {"ErrorReport_NoAddress", false, true, true, {1, 2, 3}, 2, "E&xit", sentence, retryText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,24 +88,25 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle(), "Application Error Report");
-    // The controls stand on a client area 9360 twips wide, a margin inside the window.
+    // The controls stand on a client area a style margin inside the window.
     const QWidget* client = dialog.findChild<QWidget*>("Client");
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->width(), Px(&dialog, 9360));
-    EXPECT_EQ(client->x(), Px(&dialog, 120));
-    EXPECT_EQ(client->y(), Px(&dialog, 120));
+    const int margin = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog);
+    EXPECT_EQ(client->x(), margin);
     EXPECT_EQ(dialog.width(), client->width() + 2 * client->x());
-    EXPECT_EQ(dialog.height(), client->height() + 2 * client->y());
     std::vector<int> visible;
     for (int i = 0; i < 4; ++i)
       if (Button(&dialog, i)->isVisible()) visible.push_back(i);
     EXPECT_EQ(visible, c.buttons);
-    // The buttons stand side by side and the last ends at the right edge.
+    // The buttons stand in order, apart, and the last ends at the right edge;
+    // the progress field ends before Submit.
     for (size_t i = 1; i < visible.size(); ++i)
-      EXPECT_EQ(Button(&dialog, visible[i - 1])->geometry().right() + 1, Button(&dialog, visible[i])->x()) << i;
+      EXPECT_GE(Button(&dialog, visible[i])->x() - Button(&dialog, visible[i - 1])->geometry().right(), 4) << i;
     EXPECT_EQ(Button(&dialog, 3)->geometry().right() + 1, client->width());
-    EXPECT_EQ(Button(&dialog, 0)->x(), Px(&dialog, c.submitLeft));
-    EXPECT_EQ(Label(&dialog, "LProgress")->geometry().right() + 1, Button(&dialog, 0)->x());
+    if (c.address) {
+      EXPECT_GE(Button(&dialog, 0)->x() - Label(&dialog, "LProgress")->geometry().right(), 4);
+    }
+    EXPECT_TRUE(platform::guitest::LayoutFaults(dialog).empty());
     EXPECT_TRUE(Button(&dialog, c.defaultButton)->isDefault());
     EXPECT_EQ(Button(&dialog, 3)->text().toStdString(), c.exitText);
     for (const char* name : {"LEmailAddress", "LErrorInformation", "LProgress"})
@@ -384,3 +385,18 @@ TEST_F(ErrorReportTest, PromptFromAWorkerShowsOnTheGuiThread) {
   EXPECT_TRUE(onGuiThread);
   EXPECT_EQ(answer, ErrorAnswer::Ignore);
 }
+
+namespace {
+// The error report laid out at every test font size, in its fullest form.
+TEST(DialogLayout, ErrorReportAtEveryFontSize) {
+  GuiTest::EnsureApplication();
+  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] {
+    auto* dialog = new ErrorReport;
+    dialog->Prepare(std::string(), "support@example.org", "Kova", true, true);
+    return dialog;
+  });
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << all;
+}
+}  // namespace

@@ -10,6 +10,9 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/Redraw.h"
+#include "platform/testing/GuiTesting.h"
+
 namespace GuiTest {
 
 void EnsureApplication() {
@@ -18,6 +21,8 @@ void EnsureApplication() {
   static char name[] = "commongui-test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
+  // Screenshots are drawn again with a dark palette and a large font.
+  platform::KeepRedraws(true);
   (void)app;
 }
 
@@ -29,9 +34,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name) {
-  QDir().mkpath(KOVA_SCREENSHOT_DIR "/commongui");
-  QString path = QString(KOVA_SCREENSHOT_DIR "/commongui/") + QString::fromStdString(name) + ".png";
-  return widget->grab().save(path) ? path.toStdString() : std::string();
+  return platform::guitest::SaveScreenshotInLooks(platform::guitest::Grab(*widget), QStringLiteral(KOVA_SCREENSHOT_DIR),
+                                                  QStringLiteral("commongui"), QString::fromStdString(name))
+      .toStdString();
 }
 
 void WhenModalShows(std::function<void(QWidget*)> act, const char* className, int milliseconds) {

@@ -21,12 +21,11 @@ EntryBox* Box(int32_t type, QSize size, const VariantValue& value, const std::fu
   return box;
 }
 
+// The items are shown by a box whose ListID is theirs: a new box's is 1.
 std::shared_ptr<EntryList> Soils() {
   auto list = std::make_shared<EntryList>();
-  list->AddItem("CL", "", "Clay loam");
-  list->AddItem("L", "", "Loam");
-  list->AddItem("S", "", "Sand");
-  list->AddItem("SiL", "", "Silt loam");
+  for (const auto& [key, text] : {std::pair{"CL", "Clay loam"}, {"L", "Loam"}, {"S", "Sand"}, {"SiL", "Silt loam"}})
+    list->AddItem(key, "", text, {}, {}, {}, 1);
   return list;
 }
 

@@ -2,6 +2,7 @@
 // tabs controls in their main states, and the two property pages.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -311,8 +312,10 @@ QWidget* TabsPage() {
 
 QWidget* PropertyPages() {
   auto* page = new StatesPage(2);
+  // Each page in a host that takes the page's own size (the hidden control it edits beside it).
   auto* labelsHost = new QWidget;
-  labelsHost->setFixedSize(220, 90);
+  auto* labelsLayout = new QVBoxLayout(labelsHost);
+  labelsLayout->setContentsMargins(0, 0, 0, 0);
   auto* slider = new Slider(labelsHost);
   slider->InitProperties();
   slider->hide();
@@ -322,10 +325,12 @@ QWidget* PropertyPages() {
   slider->SetCustomLabels(3, "Wet");
   auto* labels = new SliderLabelsPage(labelsHost);
   labels->SelectionChanged({slider});
+  labelsLayout->addWidget(labels);
   page->AddState(QStringLiteral("Slider Labels"), labelsHost);
 
   auto* tabsHost = new QWidget;
-  tabsHost->setFixedSize(220, 210);
+  auto* tabsLayout = new QVBoxLayout(tabsHost);
+  tabsLayout->setContentsMargins(0, 0, 0, 0);
   auto* tabs = new Tabs(tabsHost);
   tabs->InitProperties();
   tabs->hide();
@@ -337,6 +342,7 @@ QWidget* PropertyPages() {
   tabs->UpdateControlPosition();
   auto* properties = new TabPropertiesPage(tabsHost);
   properties->SelectionChanged({tabs});
+  tabsLayout->addWidget(properties);
   page->AddState(QStringLiteral("Tab Properties"), tabsHost);
   return page;
 }

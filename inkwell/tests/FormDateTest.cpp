@@ -1,10 +1,13 @@
 // The date form: month ends, day-of-year spins and typing, two-digit years, ShowYear.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "TestSupport.h"
+#include "platform/testing/PageChecks.h"
 #include "common/DateTime.h"
 #include "inkwell/FormDate.h"
 #include "widgetpack/DisplayControl.h"
@@ -71,10 +74,12 @@ TEST_F(DateForm, YearsTypedWithTwoDigitsOrTooMany) {
   EXPECT_EQ(::DateTime::SplitDate(form.DateValue()).Year, 9999);
 }
 
-// Every caption of the three rows ends 4 pixels before its box, in the test font
-// and in a much larger one; the boxes still meet their spin buttons as laid out
-// and the calendar keeps its place.
-TEST_F(DateForm, CaptionsEndBeforeTheirBoxes) {
+// The form is sized from the font: at the test font and at a much larger one
+// every caption ends before its box, the boxes line up and meet their spin
+// buttons, the month list shows its longest name, the weekday names and days sit
+// in equal columns centred in their frame, OK and Cancel stand apart, and the
+// form has one fixed size.
+TEST_F(DateForm, RowsAndCalendarAreSizedFromTheFont) {
   const QFont normal = QApplication::font();
   struct Case {
     int pixels;
@@ -100,16 +105,27 @@ TEST_F(DateForm, CaptionsEndBeforeTheirBoxes) {
         EXPECT_LE(caption->x() + caption->sizeHint().width() + 4, boxes[row]->x()) << c.name << " " << texts[row];
         EXPECT_EQ(boxes[row]->x(), boxes[0]->x()) << c.name;
       }
-      const int gap = platform::TwipsToPixelsX(2220) - platform::TwipsToPixelsX(1110) - platform::TwipsToPixelsX(1095);
-      EXPECT_EQ(form.YearSpin()->x() - (form.YearBox()->x() + form.YearBox()->width()), gap) << c.name;
-      EXPECT_EQ(form.DayOfYearSpin()->x() - (form.DayOfYearBox()->x() + form.DayOfYearBox()->width()), gap) << c.name;
-      EXPECT_EQ(form.DayButton(1)->geometry(),
-                QRect(platform::TwipsToPixelsX(90), platform::TwipsToPixelsY(1440), platform::TwipsToPixelsX(360),
-                      platform::TwipsToPixelsY(270)));
-      EXPECT_GE(form.width(), platform::TwipsToPixelsX(2730));
-      // The month list keeps its width (no month name is cut) and stays inside the dialog.
-      EXPECT_EQ(form.MonthList()->width(), platform::TwipsToPixelsX(1365)) << c.name;
-      EXPECT_LE(form.MonthList()->geometry().right(), form.width() - 5) << c.name;
+      EXPECT_EQ(form.YearSpin()->x(), form.YearBox()->geometry().right() + 1) << c.name;
+      EXPECT_EQ(form.DayOfYearSpin()->x(), form.DayOfYearBox()->geometry().right() + 1) << c.name;
+      const QFontMetrics metrics(form.MonthList()->font());
+      EXPECT_GT(form.MonthList()->width(), metrics.horizontalAdvance("September")) << c.name;
+      // Equal columns: each name over its days (the second week is shown whole),
+      // the whole grid centred in the frame.
+      const QWidget* frame = form.DayButton(8)->parentWidget();
+      for (int column = 1; column <= 7; ++column) {
+        const QLabel* name = form.DayName(column);
+        const WidgetPack::DisplayControl* day = form.DayButton(7 + column);
+        EXPECT_GE(name->width(), QFontMetrics(name->font()).horizontalAdvance(name->text())) << c.name;
+        EXPECT_EQ(name->geometry().center().x(), day->geometry().center().x()) << c.name;
+        EXPECT_EQ(day->width(), form.DayButton(8)->width()) << c.name;
+      }
+      const int left = form.DayButton(8)->x(), right = frame->width() - 1 - form.DayButton(14)->geometry().right();
+      EXPECT_LE(std::abs(left - right), 1) << c.name;
+      const QRect ok = form.OKButton()->geometry(), cancel = form.CancelButton()->geometry();
+      EXPECT_GE(std::max(cancel.left() - ok.right(), ok.left() - cancel.right()), 4) << c.name;
+      EXPECT_EQ(form.minimumSize(), form.maximumSize()) << c.name;
+      const auto faults = platform::guitest::LayoutFaults(form);
+      EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults.front());
     }
     QApplication::setFont(normal);
   }
@@ -141,3 +157,13 @@ TEST_F(DateForm, DateBoxesOpenTheFormOnTheirValueOrTheirDefault) {
 
 }  // namespace
 }  // namespace InkWell
+
+namespace {
+TEST(DialogLayout, DateFormAtEveryFontSize) {
+  InkWellTest::UseTestScreen();
+  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new InkWell::FormDate; });
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << all;
+}
+}  // namespace

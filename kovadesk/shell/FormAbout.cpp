@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +19,8 @@
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "platform/Fonts.h"
+#include "platform/SystemColors.h"
 
 namespace Shell {
 
@@ -24,10 +28,14 @@ namespace {
 
 constexpr std::string_view Object = "FormAbout";
 
+// A label's design size in points, kept as a property so that the size can
+// follow the desktop's font.
+constexpr const char* kDesignPoints = "kovaDesignPoints";
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
+  label->setProperty(kDesignPoints, points);
   QFont font = label->font();
-  font.setPointSizeF(points);
   font.setBold(bold);
   label->setFont(font);
   label->setAlignment(Qt::AlignCenter);
@@ -36,6 +44,19 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold
 }
 
 const QColor LinkColor(0, 0, 192);
+
+// The titles stand on the picture's pale sky whatever the desktop's colours, so
+// they keep a dark ink of their own.
+const QColor PictureInk(0x10, 0x20, 0x40);
+
+// The link colour on `window`: the design's dark blue while it reads there, else
+// the desktop's own link colour, else black or white.
+QColor LinkOn(const QPalette& palette) {
+  const ColorValue window = platform::FromQColor(palette.color(QPalette::Window));
+  for (const QColor& candidate : {LinkColor, palette.color(QPalette::Link)})
+    if (platform::ContrastRatio(window, platform::FromQColor(candidate)) >= 4.5) return candidate;
+  return platform::ToQColor(platform::ReadableOn(window, platform::FromQColor(LinkColor)));
+}
 
 }  // namespace
 
@@ -52,6 +73,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   resize(TwipsToPixels(7200, this), TwipsToPixels(6000, this));
 
   IBackground = new QSvgWidget(":/kova/icons/splash.svg", this);
+  // The picture stands behind the titles drawn over it (layout checks pass it by).
+  IBackground->setProperty("kovaBackdrop", true);
   IBackground->installEventFilter(this);
   LTitle = MakeLabel(this, Q(title), 13.5, true);
   LDescription = MakeLabel(this, "Hydrology of Agricultural Fields and Ponds", 12, true);
@@ -59,7 +82,12 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   LSubDescription->setWordWrap(true);
   LVersion = MakeLabel(this, VersionText(ProgramContext().VersionMajor, ProgramContext().VersionMinor,
                                          ProgramContext().VersionRevision), 9.75, true);
-  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) label->installEventFilter(this);
+  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
+    label->installEventFilter(this);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, PictureInk);
+    label->setPalette(palette);
+  }
 
   LContactName = MakeLabel(this, Q(g.ContactName), 9.75, true);
   LPrimaryCompany = MakeLabel(this, Q(g.PrimaryCompany), 9.75, true);
@@ -68,9 +96,9 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   LContactPhone = MakeLabel(this, Q(g.ContactPhone), 9.75, true);
   LContactEMail = MakeLabel(this, Q(g.ContactEMail), 9.75, true);
   LProgramWebPage = MakeLabel(this, Q(g.ProgramWebPage), 9.75, true);
-  auto colour = [](QLabel* label, bool link) {
+  auto colour = [this](QLabel* label, bool link) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, link ? LinkColor : label->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, link ? LinkOn(this->palette()) : palette.color(QPalette::WindowText));
     label->setPalette(palette);
     if (link) label->setCursor(Qt::PointingHandCursor);
   };
@@ -88,10 +116,47 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped(Object, "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); }); });
   connect(CBOK, &QPushButton::clicked, this, [this] { Trapped(Object, "CBOK_Click", {}, [&] { CloseWindow(); }); });
 
+  ApplyFonts();
   TimerSplash.setSingleShot(true);
   TimerSplash.setInterval(5000);
   connect(&TimerSplash, &QTimer::timeout, this, [this] { TimerSplash_Timer(); });
   Layout();
+}
+
+void FormAbout::ApplyFonts() {
+  const double scale = platform::DesktopFontScale();
+  for (QLabel* label : findChildren<QLabel*>()) {
+    const QVariant points = label->property(kDesignPoints);
+    if (!points.isValid()) continue;
+    QFont font = label->font();
+    font.setFamily(QApplication::font().family());
+    font.setPointSizeF(points.toDouble() * scale);
+    label->setFont(font);
+  }
+  setMinimumSize(ContentMinimum());
+  Layout();
+}
+
+QSize FormAbout::ContentMinimum() const {
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+  const int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
+  int width = 0, height = 0;
+  for (QLabel* label : {LContactName, LPrimaryCompany, LCompany, LSecondaryCompany, LContactPhone, LContactEMail,
+                        LProgramWebPage}) {
+    width = std::max(width, label->sizeHint().width() + 2 * margin);
+    height += label->sizeHint().height();
+  }
+  for (QLabel* label : {LTitle, LDescription, LVersion}) {
+    width = std::max(width, label->sizeHint().width() + 40);
+    height += label->sizeHint().height() + TwipsToPixels(60, this);
+  }
+  height += LSubDescription->sizeHint().height() + TwipsToPixels(240, this);
+  // The buttons side by side with room between them, in their own band.
+  if (!splash_) {
+    width = std::max(width, CBSysInfo->sizeHint().width() + CBOK->sizeHint().width() + 2 * margin + 4 * spacing);
+    height += std::max(CBSysInfo->sizeHint().height(), CBOK->sizeHint().height()) + 2 * spacing;
+  }
+  return QSize(width, height);
 }
 
 void FormAbout::Layout() {
@@ -106,10 +171,15 @@ void FormAbout::Layout() {
   }
   // The buttons stand on the contact block, in a band of their own, so that they never cover
   // the picture; the splash has no buttons and its picture reaches down to the contact block.
+  // The band keeps the style's spacing above and below them and its margins at the sides.
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+  const int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
   QSize sysSize = CBSysInfo->sizeHint(), okSize = CBOK->sizeHint();
-  CBSysInfo->setGeometry(0, bottom - sysSize.height(), sysSize.width(), sysSize.height());
-  CBOK->setGeometry(width - okSize.width(), bottom - okSize.height(), okSize.width(), okSize.height());
-  int buttonBand = CBOK->isHidden() ? 0 : std::max(sysSize.height(), okSize.height());
+  const int buttonHeight = std::max(sysSize.height(), okSize.height());
+  const int buttonBand = CBOK->isHidden() ? 0 : buttonHeight + 2 * spacing;
+  const int buttonTop = bottom - spacing - buttonHeight;
+  CBSysInfo->setGeometry(margin, buttonTop, sysSize.width(), buttonHeight);
+  CBOK->setGeometry(width - margin - okSize.width(), buttonTop, okSize.width(), buttonHeight);
   IBackground->setGeometry(0, 0, width, std::max(0, bottom - buttonBand));
   IBackground->lower();
   int y = TwipsToPixels(240, this);
@@ -119,6 +189,11 @@ void FormAbout::Layout() {
     label->setGeometry(20, y, width - 40, h);
     y += h + TwipsToPixels(60, this);
   }
+}
+
+void FormAbout::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange && LTitle) ApplyFonts();
 }
 
 QRect FormAbout::PictureRect() const { return IBackground->geometry(); }

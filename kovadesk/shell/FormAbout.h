@@ -48,6 +48,7 @@ class FormAbout : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -56,6 +57,10 @@ class FormAbout : public QDialog {
 
  private:
   void Layout();
+  // The labels' fonts: their design sizes scaled with the desktop's font.
+  void ApplyFonts();
+  // The smallest size that shows every text whole and leaves the picture room.
+  QSize ContentMinimum() const;
   void SplashClicked();
   void TimerSplash_Timer();
   void CloseWindow();

@@ -1,6 +1,8 @@
 #include "kovadesk/shell/MDIFormMain.h"
 
 #include <filesystem>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -1004,10 +1006,24 @@ void MDIFormMain::SaveGeometry() const {
   store.setValue("MainWindow/Geometry", saveGeometry());
 }
 
+QSize FitToScreen(QSize wanted, QSize available) {
+  // The window's frame and the desktop's panels take some room besides the
+  // available area's: a tenth of it is left free.
+  const QSize room(available.width() * 9 / 10, available.height() * 9 / 10);
+  return wanted.boundedTo(room).expandedTo(QSize(1, 1));
+}
+
 void MDIFormMain::RestoreGeometry() {
   QSettings store(GeometryStore(), QSettings::IniFormat);
   QByteArray geometry = store.value("MainWindow/Geometry").toByteArray();
-  if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(900, 640);
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 900, 640);
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    resize(FitToScreen(QSize(900, 640), available.size()));
+    move(available.center() - rect().center());
+  } else if (!isMaximized()) {
+    resize(FitToScreen(size(), available.size()));
+  }
 }
 
 }  // namespace Shell

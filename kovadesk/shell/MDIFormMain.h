@@ -21,6 +21,10 @@ namespace Shell {
 class OwnHelp;
 enum class HelpRequest;
 
+// A window size held to a screen's available area (less a tenth for the frame
+// and the desktop's panels), so that a window's first size never overflows it.
+QSize FitToScreen(QSize wanted, QSize available);
+
 class MDIFormMain : public QMainWindow {
   Q_OBJECT
 

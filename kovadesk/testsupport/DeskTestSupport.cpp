@@ -276,33 +276,6 @@ void SaveScreenshot(const QImage& image, const std::string& name, const std::str
 
 namespace {
 
-QPalette DarkPalette() {
-  QPalette dark;
-  const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(130, 130, 130);
-  dark.setColor(QPalette::Window, window);
-  dark.setColor(QPalette::WindowText, text);
-  dark.setColor(QPalette::Base, base);
-  dark.setColor(QPalette::AlternateBase, window);
-  dark.setColor(QPalette::ToolTipBase, base);
-  dark.setColor(QPalette::ToolTipText, text);
-  dark.setColor(QPalette::PlaceholderText, disabled);
-  dark.setColor(QPalette::Text, text);
-  dark.setColor(QPalette::Button, window);
-  dark.setColor(QPalette::ButtonText, text);
-  dark.setColor(QPalette::BrightText, Qt::red);
-  dark.setColor(QPalette::Light, QColor(70, 70, 74));
-  dark.setColor(QPalette::Midlight, QColor(60, 60, 64));
-  dark.setColor(QPalette::Mid, QColor(35, 35, 38));
-  dark.setColor(QPalette::Dark, QColor(20, 20, 22));
-  dark.setColor(QPalette::Shadow, Qt::black);
-  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-  dark.setColor(QPalette::HighlightedText, Qt::black);
-  dark.setColor(QPalette::Link, QColor(42, 130, 218));
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    dark.setColor(QPalette::Disabled, role, disabled);
-  return dark;
-}
-
 QImage GrabNow(QWidget& window) {
   QApplication::processEvents();
   return window.grab().toImage();
@@ -312,16 +285,16 @@ QImage GrabNow(QWidget& window) {
 
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module) {
   SaveScreenshot(GrabNow(window), name, module);
-  const QPalette palette = QApplication::palette();
-  const QFont font = QApplication::font();
-  QApplication::setPalette(DarkPalette());
-  SaveScreenshot(GrabNow(window), name + "-dark", module);
-  QApplication::setPalette(palette);
-  QFont large = font;
-  large.setPointSize(14);
-  QApplication::setFont(large);
-  SaveScreenshot(GrabNow(window), name + "-large", module);
-  QApplication::setFont(font);
+  const QRect place = window.geometry();
+  for (auto look : {platform::guitest::Look::Dark, platform::guitest::Look::LargeFont}) {
+    {
+      platform::guitest::LookScope scope(look);
+      platform::guitest::SaveScreenshot(GrabNow(window),
+                                        QStringLiteral(KOVA_SCREENSHOT_DIR "/") + platform::guitest::LookFolder(look),
+                                        QString::fromStdString(module), QString::fromStdString(name));
+    }
+    window.setGeometry(place);
+  }
   QApplication::processEvents();
 }
 

@@ -167,9 +167,10 @@ std::string ShippedData();
 // --- Pictures ---
 // Saves a picture under build/<config>/screenshots/<module>/<name>.png.
 void SaveScreenshot(const QImage& image, const std::string& name, const std::string& module = "kovadesk");
-// Saves the window as it looks now (<name>), with a dark palette (<name>-dark)
-// and with a 14 pt application font (<name>-large); the application's palette
-// and font are restored afterwards. The variants are taken after a live change
+// Saves the window as it looks now (<name>), with a dark palette
+// (screenshots/dark/<module>/<name>) and with a 14 pt application font
+// (screenshots/large-font/<module>/<name>); the application's palette, font and
+// the window's geometry are restored afterwards. The variants are taken after a live change
 // of the application's palette and font, so a window that copied colours or
 // fonts when it was built shows that here.
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module = "kovadesk");

@@ -5,9 +5,13 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
+#include <map>
+#include <unordered_map>
 
 #include "platform/Fonts.h"
+#include "platform/Redraw.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 
@@ -25,6 +29,7 @@ void EnsureApplication() {
 bool UseTestEnvironment() {
   EnsureApplication();
   UseClassicSystemColors(true);
+  KeepRedraws(true);
   static const bool loaded = LoadFontFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   if (!loaded) return false;
   SetDefaultSansFace(QStringLiteral("DejaVu Sans"));
@@ -41,6 +46,66 @@ void UseTestScreen() {
   OverrideScreenMetrics(&metrics);
 }
 
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(130, 130, 130);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::PlaceholderText, disabled);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::BrightText, Qt::red);
+  dark.setColor(QPalette::Light, QColor(70, 70, 74));
+  dark.setColor(QPalette::Midlight, QColor(60, 60, 64));
+  dark.setColor(QPalette::Mid, QColor(35, 35, 38));
+  dark.setColor(QPalette::Dark, QColor(20, 20, 22));
+  dark.setColor(QPalette::Shadow, Qt::black);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  dark.setColor(QPalette::Link, QColor(42, 130, 218));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, disabled);
+  return dark;
+}
+
+QString LookFolder(Look look) {
+  return look == Look::Dark ? QStringLiteral("dark") : QStringLiteral("large-font");
+}
+
+namespace {
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+}
+}  // namespace
+
+LookScope::LookScope(Look look)
+    : palette_(QApplication::palette()), font_(QApplication::font()), classic_(ClassicSystemColorsInUse()) {
+  if (look == Look::Dark) {
+    UseClassicSystemColors(false);
+    QApplication::setPalette(DarkPalette());
+  } else {
+    QFont large = font_;
+    large.setPointSizeF(14);
+    QApplication::setFont(large);
+  }
+  Settle();
+}
+
+LookScope::~LookScope() {
+  UseClassicSystemColors(classic_);
+  if (QApplication::palette() != palette_) QApplication::setPalette(palette_);
+  if (QApplication::font() != font_) QApplication::setFont(font_);
+  Settle();
+}
+
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name) {
   QDir dir(folder);
   if (!dir.mkpath(module)) return {};
@@ -53,11 +118,81 @@ QImage PointerPicture(const QWidget& widget) {
   return widget.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
+                              const QString& name) {
+  const QString path = SaveScreenshot(image, folder, module, name);
+  const Redraw redraw = RedrawOf(image);
+  if (!redraw) return path;
+  // Every widget's place, to be put back after each look.
+  std::vector<std::pair<QPointer<QWidget>, QRect>> places;
+  for (QWidget* widget : QApplication::allWidgets()) places.emplace_back(widget, widget->geometry());
+  auto restore = [&] {
+    for (const auto& [widget, rect] : places)
+      if (widget && widget->geometry() != rect) widget->setGeometry(rect);
+    Settle();
+  };
+  for (Look look : {Look::Dark, Look::LargeFont}) {
+    QImage drawn;
+    {
+      LookScope scope(look);
+      drawn = redraw();
+    }
+    restore();
+    if (!drawn.isNull()) SaveScreenshot(drawn, folder + '/' + LookFolder(look), module, name);
+  }
+  return path;
+}
+
 QImage Grab(QWidget& widget) {
   QImage image(widget.size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   widget.render(&image);
+  if (KeepingRedraws())
+    NoteRedraw(image, [target = QPointer<QWidget>(&widget)] { return target ? Grab(*target) : QImage(); });
   return image;
+}
+
+std::vector<std::string> ContrastFaults(const QImage& image, const std::vector<DrawnText>& texts, double minimum) {
+  std::vector<std::string> faults;
+  const double ratio = image.devicePixelRatio();
+  for (const DrawnText& text : texts) {
+    const QRect box = QRect(QPoint(static_cast<int>(text.Box.left() * ratio), static_cast<int>(text.Box.top() * ratio)),
+                            QSize(static_cast<int>(text.Box.width() * ratio), static_cast<int>(text.Box.height() * ratio)))
+                          .intersected(image.rect());
+    if (box.isEmpty()) continue;
+    std::unordered_map<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFFu];
+    // The background: the most common colour that is not the text's own or nearly so.
+    QRgb background = 0;
+    int most = 0;
+    for (const auto& [rgb, count] : counts) {
+      const ColorValue color = FromQColor(QColor::fromRgb(rgb));
+      if (ContrastRatio(color, text.Color) < 1.1) continue;
+      if (count > most || (count == most && rgb < background)) {
+        most = count;
+        background = rgb;
+      }
+    }
+    const QString where = QStringLiteral("\"%1\" at (%2, %3, %4x%5)")
+                              .arg(text.Text)
+                              .arg(text.Box.x())
+                              .arg(text.Box.y())
+                              .arg(text.Box.width())
+                              .arg(text.Box.height());
+    if (most == 0) {
+      faults.push_back((where + QStringLiteral(": nothing under it differs from its colour")).toStdString());
+      continue;
+    }
+    const double contrast = ContrastRatio(FromQColor(QColor::fromRgb(background)), text.Color);
+    if (contrast < minimum)
+      faults.push_back((where + QStringLiteral(": text #%1 on #%2, contrast %3")
+                                    .arg(QColor(ToQColor(text.Color)).name().mid(1))
+                                    .arg(QColor::fromRgb(background).name().mid(1))
+                                    .arg(contrast, 0, 'f', 2))
+                           .toStdString());
+  }
+  return faults;
 }
 
 }  // namespace platform::guitest

@@ -1,10 +1,17 @@
 #pragma once
 // Helpers of the GUI tests: an application object, the fixed test font and the
 // classic colours (so that pixels and metrics are the same on every machine), and
-// screenshots saved as PNG under build/<config>/screenshots/<module>/.
+// screenshots saved as PNG under build/<config>/screenshots/<module>/, each also
+// drawn again with a dark palette (screenshots/dark/<module>/) and with a 14 pt
+// application font (screenshots/large-font/<module>/).
 
 #include <QImage>
+#include <QPalette>
 #include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
 
 class QWidget;
 
@@ -22,9 +29,42 @@ bool UseTestEnvironment();
 // environment above and a 96 DPI screen (15 twips a pixel) at ratio 1.
 void UseTestScreen();
 
+// A dark desktop scheme: light text on dark grey faces, a blue selection.
+QPalette DarkPalette();
+
+// The looks a screenshot is drawn in besides the test's own.
+enum class Look { Dark, LargeFont };
+// The folder of a look's screenshots beside the plain ones ("dark", "large-font").
+QString LookFolder(Look look);
+
+// Puts the application in `look` while it lives: the dark palette with the
+// system colours read from it, or the application font at 14 pt (the same face).
+// Restores the palette, the font and the colour table afterwards; posted events
+// are delivered both ways, so that controls redraw and lay out again.
+class LookScope {
+ public:
+  explicit LookScope(Look look);
+  ~LookScope();
+  LookScope(const LookScope&) = delete;
+  LookScope& operator=(const LookScope&) = delete;
+
+ private:
+  QPalette palette_;
+  QFont font_;
+  bool classic_;
+};
+
 // Saves `image` as <folder>/<module>/<name>.png, creating the folders; returns the
 // path written, empty on failure.
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name);
+
+// The same, and when the image was drawn by a control's RenderImage or by Grab
+// (which remember how, platform/Redraw.h), draws it again in each look and saves
+// <folder>/<look>/<module>/<name>.png. The windows concerned get back their
+// geometry (and their children theirs) after each look, so that a test goes on
+// from where it was.
+QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
+                              const QString& name);
 
 // A widget rendered as it is shown (at its own size), for screenshots.
 QImage Grab(QWidget& widget);
@@ -33,10 +73,17 @@ QImage Grab(QWidget& widget);
 // a control's MouseIcon), in ARGB32; a null image for a shaped pointer.
 QImage PointerPicture(const QWidget& widget);
 
+// The texts of `texts` (recorded by a platform::TextProbe while `image` was drawn)
+// that do not stand out from what they are drawn on: a text fails when its colour
+// has a contrast ratio (WCAG) below `minimum` with the most common other colour
+// under its box, or when nothing under its box differs from it. One line each.
+std::vector<std::string> ContrastFaults(const QImage& image, const std::vector<DrawnText>& texts,
+                                        double minimum = 3.0);
+
 #ifdef KOVA_SCREENSHOT_DIR
 // The same under the build's screenshot folder, which CMake passes to every test.
 inline QString SaveTestScreenshot(const QImage& image, const QString& module, const QString& name) {
-  return SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR), module, name);
+  return SaveScreenshotInLooks(image, QStringLiteral(KOVA_SCREENSHOT_DIR), module, name);
 }
 #endif
 

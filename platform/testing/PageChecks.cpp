@@ -1,6 +1,17 @@
 #include "platform/testing/PageChecks.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -63,6 +74,116 @@ std::vector<std::string> CoveredCaptions(const QWidget& page, int gap, CaptionEn
   for (QWidget* child : children)
     if (!page.rect().contains(child->geometry()))
       faults.push_back(std::string(child->metaObject()->className()) + " out of the page");
+  return faults;
+}
+
+namespace {
+
+QString NameOf(const QWidget& widget) {
+  if (!widget.objectName().isEmpty()) return widget.objectName();
+  if (auto* label = qobject_cast<const QLabel*>(&widget); label && !label->text().isEmpty())
+    return QStringLiteral("\"%1\"").arg(label->text());
+  if (auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->text().isEmpty())
+    return QStringLiteral("\"%1\"").arg(button->text());
+  return QString::fromLatin1(widget.metaObject()->className());
+}
+
+QString Place(const QRect& r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Containers whose children are arranged by the window (not Qt's own insides).
+bool Arranges(const QWidget& widget) {
+  if (qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QComboBox*>(&widget) ||
+      qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractButton*>(&widget) ||
+      qobject_cast<const QLabel*>(&widget) || qobject_cast<const QTabWidget*>(&widget) ||
+      qobject_cast<const QStackedWidget*>(&widget))
+    return false;
+  if (qobject_cast<const QAbstractScrollArea*>(&widget)) return false;  // its content is checked on its own
+  // A self-drawn control places its own children over its drawing.
+  if (widget.inherits("ControlFrame")) return false;
+  return true;
+}
+
+void Check(const QWidget& parent, std::vector<std::string>& faults, const QString& path) {
+  QList<QWidget*> shown;
+  for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isWindow() && child->isVisibleTo(&parent) && !child->geometry().isEmpty()) shown.push_back(child);
+  for (int i = 0; i < shown.size(); ++i) {
+    QWidget* child = shown[i];
+    const QString name = path + '/' + NameOf(*child);
+    if (!parent.rect().contains(child->geometry()))
+      faults.push_back(QStringLiteral("%1 (%2,%3 %4x%5) leaves its parent (%6x%7)")
+                           .arg(name)
+                           .arg(child->x())
+                           .arg(child->y())
+                           .arg(child->width())
+                           .arg(child->height())
+                           .arg(parent.width())
+                           .arg(parent.height())
+                           .toStdString());
+    // A group box stands behind the fields it surrounds when they are its siblings,
+    // as a picture marked as a backdrop ("kovaBackdrop") behind what is drawn on it.
+    for (int j = i + 1; j < shown.size(); ++j)
+      if (!qobject_cast<QGroupBox*>(child) && !qobject_cast<QGroupBox*>(shown[j]) &&
+          !child->property("kovaBackdrop").toBool() && !shown[j]->property("kovaBackdrop").toBool() &&
+          child->geometry().intersects(shown[j]->geometry()))
+        faults.push_back(QStringLiteral("%1 %2 overlaps %3 %4")
+                             .arg(name, Place(child->geometry()), NameOf(*shown[j]), Place(shown[j]->geometry()))
+                             .toStdString());
+    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty() &&
+                                                  !Qt::mightBeRichText(label->text())) {
+      const QFontMetrics metrics(label->font());
+      const int margins = 2 * (label->margin() + label->frameWidth()) + std::max(0, label->indent());
+      int widest = 0;
+      for (const QString& line : label->text().split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove('&')));
+      if (widest + margins > label->width())
+        faults.push_back(QStringLiteral("%1 is %2 wide for a text of %3").arg(name).arg(label->width()).arg(widest).toStdString());
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(child); area && area->widget()) {
+      Check(*area->widget(), faults, name);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(child)) {
+      // Each tab as it is shown.
+      const int current = tabs->currentIndex();
+      for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        Check(*tabs->widget(t), faults, name + '/' + tabs->tabText(t));
+      }
+      tabs->setCurrentIndex(current);
+    }
+    else if (Arranges(*child))
+      Check(*child, faults, name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(const QWidget& window) {
+  std::vector<std::string> faults;
+  Check(window, faults, NameOf(window));
+  return faults;
+}
+
+std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
+                                                 const std::function<void(QWidget&, double)>& seen) {
+  const QFont original = QApplication::font();
+  std::vector<std::string> faults;
+  for (double points : LayoutTestPoints) {
+    QFont font = original;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    QWidget* window = make();
+    window->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (const std::string& fault : LayoutFaults(*window))
+      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
+    if (seen) seen(*window, points);
+    delete window;
+  }
+  QApplication::setFont(original);
+  QApplication::processEvents();
   return faults;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Checks of a property page's children that the page tests of several modules share.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,25 @@ enum class CaptionEnd { Hinted, Drawn };
 // its text's end) runs under another control, or a child that reaches out of the
 // page. Frames (group boxes) are passed over: they stand behind their fields.
 std::vector<std::string> CoveredCaptions(const QWidget& page, int gap = 0, CaptionEnd end = CaptionEnd::Hinted);
+
+// The faults of a window's arrangement, through every container in it (widgets
+// with a layout, frames, group boxes, button boxes, scroll areas' contents; not
+// the insides of Qt's compound widgets nor of self-drawn controls): a shown
+// child that reaches out of its parent, two shown siblings that overlap (a group
+// box, or a widget with the property "kovaBackdrop", stands behind the others), and a
+// label whose text (each line, plain text without word wrap) is wider than the
+// label. One line each, naming the widgets by object name, else text, else class.
+std::vector<std::string> LayoutFaults(const QWidget& window);
+
+// The font sizes every dialog and form is laid out at in the tests, in points.
+inline constexpr double LayoutTestPoints[] = {8, 10, 14};
+
+// Lays out `make`'s window at each of LayoutTestPoints (the application font
+// at that size, same face), shows it, and returns LayoutFaults prefixed by the
+// size; `make` returns a new top-level window, deleted afterwards. The
+// application font is restored. `seen`, when given, is called with each window
+// as laid out and its size in points (for screenshots).
+std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
+                                                 const std::function<void(QWidget&, double)>& seen = {});
 
 }  // namespace platform::guitest

@@ -8,6 +8,7 @@
 #include "common/Errors.h"
 #include "commongui/Graphic.h"
 #include "platform/Screen.h"
+#include "platform/SystemColors.h"
 #include "plotkit/render/ChartData.h"
 #include "widgetpack/ControlSupport.h"
 #include "commongui/Graphic.h"
@@ -172,6 +173,7 @@ ChartLayout ChartDisplay::LayOutFor(platform::DeviceContext& dc, int32_t left, i
 // screen's measures (text is measured by font, not by surface), and kept until
 // the size or something it reads changes.
 void ChartDisplay::PrepareDrawing() {
+  state_.PageColor = platform::ResolveColor(look_.BackColor);
   const int32_t b = BorderInset();
   const QSize room(width() - 2 * b, height() - 2 * b);
   if (!layoutStale_ && room == laidOutSize_) return;
@@ -204,6 +206,7 @@ QImage ChartDisplay::RenderCharts(int32_t w, int32_t h) {
   QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   Trapped("RenderCharts", {Arg(w), Arg(h)}, [&] {
+    state_.PageColor = 0xFFFFFF;  // a saved picture keeps the white page
     InvalidateLayout();
     platform::DeviceContext dc(image);
     dc.SetBkMode(platform::BackgroundMode::Transparent);

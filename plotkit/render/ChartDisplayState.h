@@ -51,6 +51,9 @@ struct ChartDisplayState {
   int32_t SeriesLabelAlign = 6;          // AlignEnum
   int32_t FootnoteHorizontalAlign = 0;   // AlignEnum, read with the HorizontalAlignEnum values
   uint32_t TextColor = 0x80000012u;
+  // The RGB colour of the page the charts are drawn on, not stored: the
+  // control's BackColor on the screen, white on paper and in saved pictures.
+  uint32_t PageColor = 0xFFFFFF;
   FontRecord TitleFont, FootnoteFont, SeriesFont, AxisTitleFont, AxisLabelFont;
   // Resolution-dependent measures (the screen's, or the printer's while printing).
   int32_t PixelsPerInchX = 96;

@@ -35,6 +35,7 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
     state_.PixelsPerInchY = printer->logicalDpiY();
     state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
     state_.Margin = 0;
+    state_.PageColor = 0xFFFFFF;  // paper is white whatever the screen's page
     platform::DeviceContext dc(*printer);
     dc.SetBkMode(platform::BackgroundMode::Transparent);
     QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
@@ -67,6 +68,7 @@ void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t hei
       {
         platform::DeviceContext dc(svg);
         dc.SetBkMode(platform::BackgroundMode::Transparent);
+        state_.PageColor = 0xFFFFFF;  // a saved picture keeps the white page
         InvalidateLayout();
         ChartRender::PaintCharts(dc, state_, LayOutFor(dc, 0, width, 0, height));
       }

@@ -28,6 +28,13 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+// A line colour that would vanish into the page (black axes on a dark page)
+// takes black or white instead; a colour merely pale against it (a light grey
+// grid on white) is kept.
+uint32_t OnPage(const ChartDisplayState& state, uint32_t color) {
+  return platform::ReadableOn(state.PageColor, color, 1.5);
+}
+
 class PenScope {
  public:
   PenScope(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
@@ -113,12 +120,12 @@ struct AxisPens {
   Pen Major, Minor;
 };
 
-AxisPens PensOf(const Axis& axis, int32_t ppi) {
+AxisPens PensOf(const ChartDisplayState& state, const Axis& axis, int32_t ppi) {
   AxisPens p;
   p.MajorPoints = RoundEven(axis.MajorWidth());
   p.MinorPoints = RoundEven(axis.MinorWidth());
-  p.Major = MakePen(0, MulDiv(p.MajorPoints, ppi, 72), axis.MajorColor());
-  p.Minor = MakePen(0, MulDiv(p.MinorPoints, ppi, 72), axis.MinorColor());
+  p.Major = MakePen(0, MulDiv(p.MajorPoints, ppi, 72), OnPage(state, axis.MajorColor()));
+  p.Minor = MakePen(0, MulDiv(p.MinorPoints, ppi, 72), OnPage(state, axis.MinorColor()));
   return p;
 }
 
@@ -203,7 +210,7 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     double a = r * 2 * kPi / 360;
     FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
     int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
-    AxisPens pens = PensOf(xa, ppi);
+    AxisPens pens = PensOf(state, xa, ppi);
     int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
     auto ticks = [&](int32_t x, TickPositionEnum where, int32_t length, bool grid) {
       if (grid) Line(dc, x, p.T, x, p.B);
@@ -237,7 +244,7 @@ ScaleMapping DrawXAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     }
   }
   if (xa.AxisWidth() > 0) {
-    PenScope pen(dc, MakePen(0, MulDiv(xa.AxisWidth(), ppi, 72), xa.AxisColor()));
+    PenScope pen(dc, MakePen(0, MulDiv(xa.AxisWidth(), ppi, 72), OnPage(state, xa.AxisColor())));
     Line(dc, p.L, p.B, p.R + 1, p.B);
   }
   return m;
@@ -253,7 +260,7 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     double a = r * 2 * kPi / 360;
     FontScope font(dc, state.AxisLabelFont.Spec(r * 10));
     int32_t h = dc.TextExtent(QStringLiteral("Test")).height();
-    AxisPens pens = PensOf(ya, ppi);
+    AxisPens pens = PensOf(state, ya, ppi);
     int32_t minorTick = RoundEven(h / 4.0), majorTick = RoundEven(h / 3.0);
     int32_t inward = secondary ? -1 : 1;
     auto ticks = [&](int32_t y, TickPositionEnum where, int32_t length, bool grid) {
@@ -282,7 +289,7 @@ ScaleMapping DrawYAxis(DeviceContext& dc, const ChartDisplayState& state, const 
     }
   }
   if (ya.AxisWidth() > 0) {
-    PenScope pen(dc, MakePen(0, MulDiv(ya.AxisWidth(), ppi, 72), ya.AxisColor()));
+    PenScope pen(dc, MakePen(0, MulDiv(ya.AxisWidth(), ppi, 72), OnPage(state, ya.AxisColor())));
     Line(dc, e, p.T, e, p.B + 1);
   }
   return m;
@@ -532,9 +539,10 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
 
 void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout) {
   const int32_t savedAlign = dc.TextAlign();
-  dc.SetTextColor(state.TextColor);
+  // The texts take the text colour while it reads on the page, else black or white.
+  dc.SetTextColor(platform::ReadableOn(state.PageColor, state.TextColor));
   dc.FillRect({layout.Left, layout.Top, layout.Left + layout.Width, layout.Top + layout.Height},
-              Brush{FillStyleEnum::Solid, kWhite});
+              Brush{FillStyleEnum::Solid, state.PageColor});
   const bool compact = state.ChartArrangement == ChartArrangementEnum::Compact;
   {
     FontScope font(dc, state.TitleFont.Spec());
@@ -570,7 +578,7 @@ void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartL
     ScaleMapping y2m = DrawYAxis(dc, state, *chart.Y2Axis(), p, true);
     if (chart.PlotBorderWidth() > 0) {
       PenScope pen(dc, MakePen(0, MulDiv(RoundEven(chart.PlotBorderWidth()), state.PixelsPerInchY, 72),
-                               chart.PlotBorderColor()));
+                               OnPage(state, chart.PlotBorderColor())));
       dc.MoveTo(p.L, p.T);
       dc.LineTo(p.R, p.T);
       dc.LineTo(p.R, p.B);

@@ -14,6 +14,7 @@
 #include "plotkit/pages/ChartPropertiesPage.h"
 #include "plotkit/pages/GlobalXAxisPage.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "platform/testing/PageChecks.h"
 #include "widgetpack/tests/TestSupport.h"
 
 using namespace PlotKit;
@@ -153,4 +154,28 @@ TEST_F(PagesTest, DialogShowsEveryTabWhole) {
                                         QStringLiteral("dialog-series"));
 }
 
+}  // namespace
+
+namespace {
+// The chart's property pages and dialog, laid out at every test font size.
+TEST(DialogLayout, ChartPagesAtEveryFontSize) {
+  WidgetPackTest::UseTestScreen();
+  ChartDisplay control;
+  control.InitProperties();
+  control.AddChart(QStringLiteral("One"))->AddSeries("Date", "Runoff");
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"GlobalXAxisPage", [] { return new GlobalXAxisPage; }},
+      {"ChartPropertiesPage", [] { return new ChartPropertiesPage; }},
+      {"ChartPropertiesDialog", [&] { return new ChartPropertiesDialog({&control}); }},
+  };
+  for (const Case& c : cases) {
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make);
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << c.name << all;
+  }
+}
 }  // namespace

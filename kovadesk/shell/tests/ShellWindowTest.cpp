@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <thread>
 
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/FormAbout.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -337,17 +340,21 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_EQ(Shell::FormAbout::VersionText(1, 2, 3), "Version 1.02.03");
   about.show();
   SaveWindowScreenshots(about, "about-box");
-  // The buttons stand below the picture, on the top of the contact block, and the picture
-  // reaches down to the taller of them.
+  // The buttons stand below the picture, over the contact block, with the style's
+  // spacing above and below them and its margins at the window's sides.
   const QRect picture = about.IBackground->geometry();
   EXPECT_EQ(about.PictureRect(), picture);
   EXPECT_EQ(picture.topLeft(), QPoint(0, 0));
   EXPECT_EQ(picture.width(), about.width());
-  EXPECT_EQ(picture.bottom() + 1, std::min(about.CBSysInfo->y(), about.CBOK->y()));
+  const int margin = about.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &about);
+  const int spacing = about.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &about);
+  EXPECT_EQ(picture.bottom() + 1 + spacing, std::min(about.CBSysInfo->y(), about.CBOK->y()));
   for (QPushButton* button : {about.CBSysInfo, about.CBOK}) {
     EXPECT_FALSE(picture.intersects(button->geometry())) << button->text().toStdString();
-    EXPECT_EQ(button->geometry().bottom() + 1, about.LContactName->y());
+    EXPECT_EQ(button->geometry().bottom() + 1 + spacing, about.LContactName->y());
   }
+  EXPECT_EQ(about.CBSysInfo->x(), margin);
+  EXPECT_EQ(about.CBOK->geometry().right() + 1 + margin, about.width());
   bool handed = false;
   about.OnSplashClosed = [&] { handed = true; };
   about.CBOK->click();
@@ -393,3 +400,36 @@ TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
 }
 
 }  // namespace
+
+// The main window's first size is held to the screen it opens on.
+TEST(MainWindowSize, FirstSizeFitsTheAvailableScreen) {
+  struct Case {
+    QSize available, expected;
+  } cases[] = {
+      {{1920, 1040}, {900, 640}},  // room enough: the design size
+      {{800, 500}, {720, 450}},    // 1600 x 1000 at a scale factor of 2
+      {{1024, 600}, {900, 540}},   // a short netbook screen: only the height gives way
+  };
+  for (const Case& c : cases) EXPECT_EQ(Shell::FitToScreen(QSize(900, 640), c.available), c.expected);
+}
+
+// The About box and the user dialog, laid out at every test font size: nothing
+// overlaps (the picture stands behind the titles), nothing leaves the window,
+// no caption is cut.
+TEST_F(ShellWindow, DialogsLayOutAtEveryFontSize) {
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"FormAbout", [] { return new Shell::FormAbout; }},
+      {"FormUserOptions", [] { return new Shell::FormUserOptions; }},
+  };
+  for (const Case& c : cases) {
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make, [&](QWidget& window, double points) {
+      if (points == 14) SaveScreenshot(platform::guitest::Grab(window), std::string(c.name) + "-14pt");
+    });
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << c.name << all;
+  }
+}

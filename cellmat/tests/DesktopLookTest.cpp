@@ -1,0 +1,56 @@
+// The grid and the column page on the desktop's colours and fonts: every text of
+// the grid's cells, headers and indicators stands out on a dark palette, and the
+// column page and the add-record dialog lay out at every test font size.
+#include "GridFixture.h"
+#include "cellmat/ColumnsPage.h"
+#include "cellmat/FormAddRecord.h"
+#include "platform/DeviceContext.h"
+#include "platform/testing/PageChecks.h"
+
+using CellMat::EntryGrid;
+
+namespace CellMatTest {
+
+namespace {
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += "\n  " + line;
+  return all;
+}
+}  // namespace
+
+class DesktopLookTest : public GridTest {};
+
+TEST_F(DesktopLookTest, GridTextsStandOutOnADarkPalette) {
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  EntryGrid& g = Place(8, 6);
+  g.SetValueString(3, 2, QStringLiteral("hail"));
+  QApplication::processEvents();
+  int texts = 0;
+  for (ControlFrame* control : g.findChildren<ControlFrame*>()) {
+    if (!control->isVisible()) continue;
+    platform::TextProbe probe;
+    const QImage image = control->RenderImage(1);
+    texts += static_cast<int>(probe.Texts().size());
+    const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
+    EXPECT_TRUE(faults.empty()) << control->ClassName() << Lines(faults);
+  }
+  EXPECT_GT(texts, 10);
+}
+
+TEST(DialogLayout, ColumnPageAndAddRecordAtEveryFontSize) {
+  UseTestScreen();
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"ColumnsPage", [] { return new CellMat::ColumnsPage; }},
+      {"FormAddRecord", [] { return new CellMat::FormAddRecord; }},
+  };
+  for (const Case& c : cases) {
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make);
+    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+  }
+}
+
+}  // namespace CellMatTest

@@ -1,0 +1,93 @@
+// The texture triangle and the soil water panel on the desktop's colours and
+// fonts: every text stands out from what it is drawn on with a dark palette
+// (a class label on the navy or maroon class is drawn light), and the panel
+// lays out at every test font size without overlapping rows.
+
+#include <QApplication>
+
+#include "loamview/FormAboutSoilWater.h"
+#include "loamview/SoilWaterControl.h"
+#include "loamview/TextureTriangle.h"
+#include "loamview/tests/LoamViewTestSupport.h"
+#include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
+#include "platform/testing/PageChecks.h"
+
+using namespace LoamView;
+using namespace LoamViewTest;
+using platform::guitest::Look;
+using platform::guitest::LookScope;
+
+namespace {
+
+class DesktopLookTest : public PanelTest {};
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += "\n  " + line;
+  return all;
+}
+
+}  // namespace
+
+TEST_F(DesktopLookTest, TriangleTextsStandOutOnADarkPalette) {
+  LookScope dark(Look::Dark);
+  TextureTriangle& t = Place<TextureTriangle>(10, 10, 359, 291);
+  Show();
+  t.repaint();
+  platform::TextProbe probe;
+  const QImage image = t.RenderImage(1);
+  ASSERT_GE(probe.Texts().size(), 30u);  // legend, classes, scales, titles
+  const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
+  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  // The silty clay (navy) and silt (maroon) labels are light.
+  for (const platform::DrawnText& text : probe.Texts()) {
+    if (text.Text == "SiC" || text.Text == "Si") {
+      EXPECT_EQ(text.Color, RGBColor(255, 255, 255)) << text.Text.toStdString();
+    }
+  }
+  // The axis numbers take the desktop's text colour on its face.
+  for (const platform::DrawnText& text : probe.Texts()) {
+    if (text.Text == "50") {
+      EXPECT_EQ(text.Color, platform::SysColor(platform::ColorButtonText));
+    }
+  }
+  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "loamview", "contrast-triangle");
+}
+
+TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
+  LookScope dark(Look::Dark);
+  SoilWaterControl& p = Place<SoilWaterControl>(0, 0, 880, 660);
+  Show();
+  p.repaint();
+  for (ControlFrame* control : p.findChildren<ControlFrame*>()) {
+    platform::TextProbe probe;
+    const QImage image = control->RenderImage(1);
+    const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
+    EXPECT_TRUE(faults.empty()) << control->ClassName() << Lines(faults);
+  }
+}
+
+TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
+  WidgetPackTest::UseTestScreen();
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"SoilWaterControl",
+       [] {
+         auto* panel = new SoilWaterControl;
+         panel->InitProperties();
+         panel->resize(880, 660);
+         return panel;
+       }},
+      {"FormAboutSoilWater", [] { return new FormAboutSoilWater; }},
+  };
+  for (const Case& c : cases) {
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make, [&](QWidget& window, double points) {
+      platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
+                                        "loamview", QStringLiteral("%1-%2pt").arg(c.name).arg(points));
+    });
+    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+  }
+}
