@@ -9,6 +9,7 @@
 
 #include "common/LibraryContext.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -24,6 +25,7 @@ namespace {
 void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
   Files::RegisterFilesWindows();
+  Viewers::RegisterViewersWindows();
 }
 
 int Usage(const char* problem) {

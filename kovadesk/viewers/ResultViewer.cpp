@@ -1,0 +1,43 @@
+#include "kovadesk/viewers/ResultViewer.h"
+
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+namespace Viewers {
+
+ResultViewer::ResultViewer(QWidget* parent) : QWidget(parent) {}
+
+void ResultViewer::PassToParent(std::string& text, double number, int32_t viewType) {
+  emit PassedToParent(text, number, viewType);
+}
+
+void ResultViewer::ToggleMenu() { emit Active(); }
+
+bool ResultViewer::CloseWindow() {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame->close();
+  return close();
+}
+
+void ResultViewer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame || frame == frame_) return;
+  frame_ = frame;
+  connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) emit Deactivate();
+  });
+}
+
+void ResultViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) emit Active();
+}
+
+void ResultViewer::RaiseClosing() {
+  if (closingRaised_) return;
+  closingRaised_ = true;
+  emit Closing();
+}
+
+}  // namespace Viewers
