@@ -92,9 +92,18 @@ void FormFind::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool FormFind::event(QEvent* event) {
+  // F1 is the dialog's own help, not the main window's shortcut.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    event->accept();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
 void FormFind::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic("::/KOVA Operational Manual/View.htm#Find");
+    Shell::ShowHelpTopic("::/Find.htm");
     return;
   }
   if (event->key() == Qt::Key_Escape) {

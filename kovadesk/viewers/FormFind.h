@@ -39,6 +39,7 @@ class FormFind : public QDialog, public Shell::FindDialog {
   QPushButton* CBCancel;
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

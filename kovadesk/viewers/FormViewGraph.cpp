@@ -759,7 +759,7 @@ void FormViewGraph::closeEvent(QCloseEvent* event) {
 
 void FormViewGraph::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic("::/KOVA Operational Manual/View.htm#Graph");
+    Shell::ShowHelpTopic("::/ViewGraph.htm");
     return;
   }
   ResultViewer::keyPressEvent(event);

@@ -189,7 +189,7 @@ void FormViewText::closeEvent(QCloseEvent* event) {
 
 void FormViewText::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic("::/KOVA Operational Manual/View.htm#Text");
+    Shell::ShowHelpTopic("::/ViewText.htm");
     return;
   }
   ResultViewer::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "kovadesk/viewers/ResultViewer.h"
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -17,6 +18,14 @@ void ResultViewer::ToggleMenu() { emit Active(); }
 bool ResultViewer::CloseWindow() {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame->close();
   return close();
+}
+
+bool ResultViewer::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void ResultViewer::showEvent(QShowEvent* event) {

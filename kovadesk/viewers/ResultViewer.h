@@ -41,6 +41,8 @@ class ResultViewer : public QWidget,
   void PassedToParent(std::string& text, double number, int32_t viewType);
 
  protected:
+  // F1 is the window's own help, not the main window's shortcut.
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Raises Closing once; the subclass calls it when its close goes ahead.

@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
 #include <filesystem>
 
 #include "inkwell/EntryBox.h"
@@ -234,6 +237,25 @@ TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClo
   EXPECT_TRUE(views.CloseAll());
   EXPECT_EQ(views.Viewer(12), nullptr);
   EXPECT_EQ(ReadBytes(base + ".pnd"), "table\r\n");
+}
+
+TEST_F(TextViewerTest, F1OpensEachWindowsOwnHelpPage) {
+  const std::string path = scratch_->Path("run.anl");
+  WriteBytes(path, "Annual\r\n");
+  FormViewText* text = OpenText(path);
+  auto* graph = dynamic_cast<ResultViewer*>(Shell::LoadForm("FormViewGraph"));
+  FormFind find;
+  for (QWidget* window : std::initializer_list<QWidget*>{text, graph, &find}) {
+    const size_t before = scratch_->Messages.size();
+    QTest::keyClick(window, Qt::Key_F1);
+    ASSERT_EQ(scratch_->Messages.size(), before + 1) << window->objectName().toStdString();
+    const QString opened = scratch_->Messages.back();
+    ASSERT_TRUE(opened.startsWith("open file://")) << opened.toStdString();
+    EXPECT_TRUE(QFileInfo(QUrl(opened.mid(5)).toLocalFile()).isFile()) << opened.toStdString();
+  }
+  EXPECT_TRUE(scratch_->Messages[scratch_->Messages.size() - 3].endsWith("/ViewText.htm"));
+  EXPECT_TRUE(scratch_->Messages[scratch_->Messages.size() - 2].endsWith("/ViewGraph.htm"));
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("/Find.htm"));
 }
 
 TEST(ResultViewKinds, TheTableOfTheTwoModels) {
