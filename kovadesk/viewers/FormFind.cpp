@@ -10,6 +10,7 @@
 
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ResultViewer.h"
 
 namespace Viewers {
 
@@ -92,14 +93,7 @@ void FormFind::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool FormFind::event(QEvent* event) {
-  // F1 is the dialog's own help, not the main window's shortcut.
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-    event->accept();
-    return true;
-  }
-  return QDialog::event(event);
-}
+bool FormFind::event(QEvent* event) { return TakeHelpKey(event) || QDialog::event(event); }
 
 void FormFind::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

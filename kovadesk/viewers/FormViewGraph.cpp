@@ -757,12 +757,5 @@ void FormViewGraph::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FormViewGraph::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic("::/ViewGraph.htm");
-    return;
-  }
-  ResultViewer::keyPressEvent(event);
-}
 
 }  // namespace Viewers

@@ -121,9 +121,9 @@ class FormViewGraph : public ResultViewer,
 
  protected:
   QSize sizeHint() const override;
+  std::string HelpTopic() const override { return "::/ViewGraph.htm"; }
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // A chart on display: its title and where it came from.

@@ -187,12 +187,5 @@ void FormViewText::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FormViewText::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic("::/ViewText.htm");
-    return;
-  }
-  ResultViewer::keyPressEvent(event);
-}
 
 }  // namespace Viewers

@@ -55,8 +55,8 @@ class FormViewText : public ResultViewer,
 
  protected:
   QSize sizeHint() const override;
+  std::string HelpTopic() const override { return "::/ViewText.htm"; }
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetCaption(bool markReadOnly);

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
+#include "kovadesk/shell/HelpViewer.h"
+
 namespace Viewers {
 
 ResultViewer::ResultViewer(QWidget* parent) : QWidget(parent) {}
@@ -20,12 +22,20 @@ bool ResultViewer::CloseWindow() {
   return close();
 }
 
-bool ResultViewer::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-    event->accept();
-    return true;
+bool TakeHelpKey(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+  event->accept();
+  return true;
+}
+
+bool ResultViewer::event(QEvent* event) { return TakeHelpKey(event) || QWidget::event(event); }
+
+void ResultViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    Shell::ShowHelpTopic(HelpTopic());
+    return;
   }
-  return QWidget::event(event);
+  QWidget::keyPressEvent(event);
 }
 
 void ResultViewer::showEvent(QShowEvent* event) {

@@ -16,9 +16,15 @@
 
 #include "kovadesk/shell/DocumentForm.h"
 
+class QEvent;
 class QMdiSubWindow;
 
 namespace Viewers {
+
+// Takes F1 from the main window's Help Contents shortcut (in a window's
+// event(), for a ShortcutOverride event), so that the key reaches the window,
+// which opens its own help page; true when it did.
+bool TakeHelpKey(QEvent* event);
 
 class ResultViewer : public QWidget,
                      public Shell::DocumentForm,
@@ -33,6 +39,8 @@ class ResultViewer : public QWidget,
   // Closes the window (and its frame in the document area); false when it refused.
   bool CloseWindow();
   void CloseForm() override { CloseWindow(); }
+  // The window's help page (a topic of the program's help).
+  virtual std::string HelpTopic() const = 0;
 
  signals:
   void Active();
@@ -43,6 +51,7 @@ class ResultViewer : public QWidget,
  protected:
   // F1 is the window's own help, not the main window's shortcut.
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Raises Closing once; the subclass calls it when its close goes ahead.

@@ -212,6 +212,14 @@ TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClo
   EXPECT_EQ(views.Viewer(12)->FileName(), base + ".pnd");
   EXPECT_EQ(views.Viewer(2), nullptr);
   EXPECT_EQ(OpenNames().size(), 4u);
+  // Activation: another view becoming active deactivates the one before.
+  int deactivated = 0, active = 0;
+  QObject::connect(views.Viewer(12), &ResultViewer::Deactivate, [&] { ++deactivated; });
+  QObject::connect(views.Viewer(1), &ResultViewer::Active, [&] { ++active; });
+  Activate(views.Viewer(12));
+  Activate(views.Viewer(1));
+  EXPECT_EQ(deactivated, 1);
+  EXPECT_GE(active, 1);
   // The View menu follows the outputs that exist.
   views.ToggleMenu();
   EXPECT_TRUE(Enabled("MenuViewAnnual"));
