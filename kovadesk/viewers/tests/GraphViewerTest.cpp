@@ -202,6 +202,20 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   units.ConvertValue(freezing, "\u00B0F", "\u00B0C");
   EXPECT_NEAR(freezing, 0, 1e-12);
   const double firstMax = data.RecordValueNumber(1, "TempMax");
+  // A chart of an enumerated entry (one soil layer) follows the units as the others do.
+  QListWidgetItem* layer = Entry(*graph, "Moisture Depth, Layer 1");
+  ASSERT_NE(layer, nullptr);
+  layer->setCheckState(Qt::Checked);
+  ASSERT_EQ(graph->Graph->NumberCharts(), 3);
+  std::shared_ptr<PlotKit::Chart> layerChart = graph->Graph->Chart(3);
+  EXPECT_EQ(layerChart->Title(), "Layer Moisture Depth1");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "mm");
+  ASSERT_EQ(layerChart->NumberSeries(), 1);
+  const std::string layerField = layerChart->Series(1)->YDataField;
+  EXPECT_EQ(layerField, "MstDep 1");
+  EXPECT_EQ(layerChart->Series(1)->Label, "Layer 1");
+  const double inches = data.RecordValueNumber(100, layerField);
+  EXPECT_NEAR(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches * 25.4, 1e-9);
   DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-field-si", "viewers");
   // Back to English units: the values of the file again, exactly.
   // (the run window that owns the view passes the change on).
@@ -211,6 +225,8 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   EXPECT_EQ(chart->YAxis()->Units(), "\u00B0F");
   EXPECT_EQ(seriesValues("TempMax").RecordValueNumber(1, "TempMax"), firstMax);
   EXPECT_EQ(data.RecordValueNumber(1, "TempMax"), firstMax);  // the shared data never changed
+  EXPECT_EQ(layerChart->YAxis()->Units(), "in");
+  EXPECT_EQ(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches);
 
   // Move and widen the time window.
   const double start = graph->Graph->XAxis()->ScaleMinimum();

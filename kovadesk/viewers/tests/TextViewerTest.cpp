@@ -129,6 +129,27 @@ TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
   EXPECT_EQ(ReadBytes(other), "Annual, edited\r\n");
 }
 
+TEST_F(TextViewerTest, AReadOnlyFileIsNeverOverwrittenAndACancelledSaveAsKeepsTheWindow) {
+  const std::string path = scratch_->Path("locked.kvf");
+  WriteBytes(path, "input\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  QPointer<FormViewText> viewer = OpenText(path);
+  viewer->SetText("changed\r\n");
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return std::string();
+  });
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_FALSE(viewer->CloseWindow());
+  EXPECT_EQ(asked, 1);  // Save turned into Save As, which the user cancelled
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->Changed());
+  EXPECT_EQ(ReadBytes(path), "input\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(viewer->CloseWindow());
+}
+
 TEST_F(TextViewerTest, PrintsTheTextAndTheSelectionToPdf) {
   const std::string path = scratch_->Path("run.dly");
   std::string text;
