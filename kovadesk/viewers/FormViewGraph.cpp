@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -168,6 +169,19 @@ QSize FormViewGraph::sizeHint() const {
 void FormViewGraph::resizeEvent(QResizeEvent* event) {
   LayOut();
   ResultViewer::resizeEvent(event);
+}
+
+void FormViewGraph::changeEvent(QEvent* event) {
+  ResultViewer::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    // The children take the new font after their window: lay out once they have.
+    QTimer::singleShot(0, this, [this] {
+      LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
+      LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
+      FControlButtons->layout()->invalidate();
+      LayOut();
+    });
+  }
 }
 
 void FormViewGraph::LayOut() {
