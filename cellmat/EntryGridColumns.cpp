@@ -24,6 +24,7 @@ void EntryGrid::ForHeaders(F&& f) {
 
 void EntryGrid::SetNumberColumns(int32_t value) {
   Trapped("NumberColumns", {Arg(value)}, [&] {
+    if (value > EntryRow::MaxColumns) throw Errors::RuntimeError(Errors::InvalidArgument);
     const int32_t old = numberColumns_;
     ForRows([&](EntryRow& row) { row.SetNumberColumns(value); });
     if (value > 0) {

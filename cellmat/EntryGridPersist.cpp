@@ -98,7 +98,10 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { SetStretchColumn(bag.ReadLong(QStringLiteral("StretchColumn"), 0)); });
   step([&] { SetVScrollBar(bag.ReadBool(QStringLiteral("VScrollBar"), true)); });
   step([&] { recordlessEntries_ = std::max(0, bag.ReadLong(QStringLiteral("RecordlessEntries"), 0)); });
-  step([&] { SetNumberColumns(bag.ReadLong(QStringLiteral("NumberColumns"), 1)); });
+  // A refused count leaves the one default column.
+  int32_t columns = 1;
+  step([&] { columns = bag.ReadCount(QStringLiteral("NumberColumns"), 1, EntryRow::MaxColumns); });
+  step([&] { SetNumberColumns(columns); });
   for (int32_t n = 1; n <= numberColumns_; ++n) {
     DisplayControl* header = Header(n);
     header->SetAllowRedraw(false);

@@ -160,6 +160,8 @@ void EntryRow::showEvent(QShowEvent* event) {
 
 void EntryRow::SetNumberColumns(int32_t value) {
   Trapped("NumberColumns", {Arg(value)}, [&] {
+    // More columns than a row can lay out and draw are refused before anything changes.
+    if (value > MaxColumns) throw Errors::RuntimeError(Errors::InvalidArgument);
     numberColumns_ = value;
     if (value >= 1) {
       const size_t n = static_cast<size_t>(value);

@@ -44,6 +44,10 @@ class EntryRow : public ControlFrame {
  public:
   explicit EntryRow(QWidget* parent = nullptr);
   ~EntryRow() override;
+
+  // The most columns a row (and a grid) takes: each is a child window, and a
+  // stored count is checked against this before anything is made.
+  static constexpr int32_t MaxColumns = 1024;
   // The control sizes itself (whole rows, its columns): layouts keep that size.
   QSize sizeHint() const override { return size(); }
 

@@ -82,7 +82,10 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
   step([&] { first.SetFontUnderline(bag.ReadBool(QStringLiteral("FontUnderline"), false)); });
   step([&] { first.SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   first.SetAllowRefresh(true);
-  step([&] { SetNumberColumns(bag.ReadLong(QStringLiteral("NumberColumns"), 1)); });
+  // A refused count leaves the one default column.
+  int32_t columns = 1;
+  step([&] { columns = bag.ReadCount(QStringLiteral("NumberColumns"), 1, MaxColumns); });
+  step([&] { SetNumberColumns(columns); });
   for (int32_t n = 1; n <= numberColumns_ && n <= CellCount(); ++n) {
     EntryBox& c = Cell(n);
     const size_t k = static_cast<size_t>(n - 1);

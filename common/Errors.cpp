@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -231,11 +232,43 @@ int32_t ReadNumber(const std::string& text, size_t& pos) {
   return value;
 }
 
+// Cuts the log at `path` to its tail (EventLogTail) through a file beside it
+// renamed over it, so that a log is never left half written. False when the log
+// could not be read or replaced.
+bool ShrinkLog(const std::string& path) {
+  std::string text;
+  {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(in);
+    std::fclose(in);
+    if (failed) return false;
+  }
+  // Called when the next line would pass the bound: the log loses its older
+  // half even when it is not past the bound yet.
+  text = EventLogTail(text, std::min(text.empty() ? 0 : text.size() - 1, MaxEventLogBytes));
+  const std::string temporary = path + ".new";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (std::fclose(out) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
+}
+
 bool AppendTo(const std::string& path, const std::string& line) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path file(path);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  {
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size + line.size() + 2 > MaxEventLogBytes) ShrinkLog(path);
+  }
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (!f) return false;
   bool ok = true;
@@ -253,6 +286,24 @@ bool AppendTo(const std::string& path, const std::string& line) {
 }
 
 }  // namespace
+
+std::string EventLogTail(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  // The header is the log's first line when it is the one the handler writes.
+  const std::string header = EventLogHeader() + "\r\n";
+  const bool hasHeader = text.compare(0, header.size(), header) == 0;
+  std::string kept = hasHeader ? header : std::string();
+  const size_t room = limit / 2 > kept.size() ? limit / 2 - kept.size() : 0;
+  size_t start = text.size() - std::min(room, text.size());
+  // Whole lines only: the tail starts after a line end.
+  if (start > 0 && text[start - 1] != '\n') {
+    const size_t next = text.find('\n', start);
+    start = next == std::string::npos ? text.size() : next + 1;
+  }
+  if (hasHeader) start = std::max(start, header.size());
+  kept.append(text, start, std::string::npos);
+  return kept;
+}
 
 OperatingSystemInfo CurrentOperatingSystem() {
   OperatingSystemInfo info;

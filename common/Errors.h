@@ -183,6 +183,16 @@ std::string EventLogPath(const LibraryContext& deliverable);
 // The per-user fallback: $XDG_STATE_HOME (else ~/.local/state) /kova/FileName.log.
 std::string FallbackEventLogPath(const LibraryContext& deliverable);
 
+// The event log is kept below this size: a line that would take it past the
+// bound first drops the older half of its lines (the header stays). An error
+// report attaches at most this much of a log.
+inline constexpr size_t MaxEventLogBytes = 1024 * 1024;
+
+// A log's text cut to at most `limit` bytes: the header line (when the text has
+// one) and as many of the newest whole lines as fit in half the limit; a text
+// within the limit is returned whole.
+std::string EventLogTail(const std::string& text, size_t limit = MaxEventLogBytes);
+
 // Appends `line` (adding CR LF, preceded by the header when the file is empty) to
 // the event log, trying EventLogPath then FallbackEventLogPath. Returns the path
 // written, or empty when no place could be written. Never throws.

@@ -7,9 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "common/LibraryContext.h"
@@ -53,6 +56,14 @@ const char* const kActionSubmitNoLog =
     "(This requires an internet connection).";
 const char* const kActionNoSubmitNoLog =
     "Any additional bug information can be sent to the program developer in an E-Mail.";
+// The Help menu's report when no report address is set: what that means, in
+// plain words, and where the address is set.
+const char* const kNoAddress = "No report address is set for this program, so the event log cannot be sent from here.";
+const char* const kNoAddressApp = "No report address is set for %1, so the event log cannot be sent from here.";
+const char* const kNoAddressLog = "  The event log is this file:";
+const char* const kNoAddressNoLog = "  No event log has been written yet.";
+const char* const kDefaultAddressHelp = "The report address is a setting of the program's installation.";
+const char* const kOwnMail = "  You can also send the event log as an attachment in an e-mail of your own.";
 const char* const kResumeRetry =
     "  Click 'Retry' or 'Ignore' to resume using the programr or 'Exit' to terminate the application "
     "immediately.";
@@ -194,6 +205,12 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
     appName_ = AppName;
 
     const bool canSubmit = !EMailAddress.empty();
+    // Without an address the Help menu's report is information, not an error.
+    const bool noAddressHelp = !canSubmit && !CurrentError;
+    picture_->setPixmap(style()
+                            ->standardIcon(noAddressHelp ? QStyle::SP_MessageBoxInformation
+                                                         : QStyle::SP_MessageBoxCritical)
+                            .pixmap(PixelsX(kPictureSize)));
     for (QWidget* w : std::vector<QWidget*>{cb_[SubmitButton], lProgress_, lEmailAddress_, tbEMailAddress_,
                                             lErrorInformation_, tbErrorInformation_})
       w->setVisible(canSubmit);
@@ -218,14 +235,21 @@ void ErrorReport::Prepare(const std::string& LogFileName, const std::string& EMa
     }
     cb_[SubmitButton]->move(PixelsX(submitLeft), cb_[SubmitButton]->y());
     cb_[SubmitButton]->setDefault(canSubmit);
-    cb_[IgnoreButton]->setDefault(!canSubmit);
+    cb_[IgnoreButton]->setDefault(!canSubmit && CurrentError);
+    cb_[ExitButton]->setDefault(noAddressHelp);
     lProgress_->resize(cb_[SubmitButton]->x() - lProgress_->x(), lProgress_->height());
 
     if (!sentence.empty()) {
       if (!AppName.empty()) sentence += " " + AppName;
       sentence += ".  ";
     }
-    lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
+    if (noAddressHelp) {
+      const QString first = AppName.empty() ? QString(kNoAddress) : QString(kNoAddressApp).arg(Q(AppName));
+      lError_->setText(first + (hasLog ? kNoAddressLog : kNoAddressNoLog));
+      action = (addressHelp_.empty() ? std::string(kDefaultAddressHelp) : addressHelp_) + (hasLog ? kOwnMail : "");
+    } else {
+      lError_->setText(Q(sentence + kUnpredictable + (hasLog ? kLogWritten : kNoLog)));
+    }
     // The desktop's font may need more height for the message than its box
     // was drawn with: the box grows into the room below it.
     lError_->resize(lError_->width(), std::max(PixelsY(kErrorHeight), lError_->heightForWidth(lError_->width())));
@@ -261,7 +285,7 @@ void ErrorReport::CB_Click(int32_t Index) {
     em_->SetFrom(tbEMailAddress_->text().toStdString());
     em_->SetSubject("Application Error");
     // The log may have gone since the dialog opened: a missing file is not attached.
-    if (IsFile(logFile_)) em_->SetAttachment(logFile_);
+    if (IsFile(logFile_)) em_->SetAttachment(AttachedLog());
     QString remarks = tbErrorInformation_->toPlainText();
     remarks.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     em_->SetMessage(remarks.toStdString());
@@ -269,6 +293,25 @@ void ErrorReport::CB_Click(int32_t Index) {
     // only repeat it, or send a message other than the one the user sees.
     if (!sendFailed_) em_->Send();
   });
+}
+
+std::string ErrorReport::AttachedLog() {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(logFile_, ec);
+  if (ec || size <= Errors::MaxEventLogBytes) return logFile_;
+  // A log larger than the bound (one another program wrote) goes as its newest
+  // part, in a copy of the same name that lives as long as the dialog.
+  std::ifstream in(logFile_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!attachmentFolder_) attachmentFolder_ = std::make_unique<QTemporaryDir>();
+  if (!attachmentFolder_->isValid()) return logFile_;
+  const std::string copy =
+      attachmentFolder_->filePath(QString::fromStdString(std::filesystem::path(logFile_).filename().string()))
+          .toStdString();
+  std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+  const std::string tail = Errors::EventLogTail(text);
+  out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return out.flush() ? copy : logFile_;
 }
 
 void ErrorReport::EM_Status(const std::string& Status) {
@@ -328,6 +371,7 @@ Errors::ErrorAnswer ErrorReportPrompt::Prompt(const std::string& logFileName, co
       preparing_ = true;
       dialog = std::make_unique<ErrorReport>(owner);
       dialog->SetMailServer(mailServer_);
+      dialog->SetAddressHelp(addressHelp_);
       dialog->Prepare(logFileName, eMailAddress, appName, currentError, allowRetry);
     }
     dialog->exec();

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTemporaryDir;
 class EMail;
 
 // Where report e-mails are sent from: an empty host lets the e-mail object find
@@ -58,6 +59,9 @@ class ErrorReport : public QDialog {
 
   int32_t ChosenButton() const { return chosenButton_; }
   void SetMailServer(const ReportMailServer& server) { mailServer_ = server; }
+  // Where the user sets the report address, in a sentence; the report without
+  // an error and without an address shows it.
+  void SetAddressHelp(const std::string& text) { addressHelp_ = text; }
 
   // The event log the report would attach; empty when none exists.
   const std::string& LogFile() const { return logFile_; }
@@ -73,6 +77,9 @@ class ErrorReport : public QDialog {
   void EM_Status(const std::string& Status);
   void EM_SendFailed(const std::string& Explanation);
   void EM_SendSuccesful();
+  // The file the report attaches: the log, or a copy of its newest part when it
+  // is larger than an event log is kept.
+  std::string AttachedLog();
   // Twips to pixels by the screen's logical DPI.
   int PixelsX(int twips) const;
   int PixelsY(int twips) const;
@@ -80,12 +87,14 @@ class ErrorReport : public QDialog {
   LibraryContext* context_;  // the deliverable whose error is reported
   int32_t chosenButton_ = 0;
   std::string reportAddress_;
+  std::string addressHelp_;
   std::string appName_;
   std::string logFile_;
   ReportMailServer mailServer_;
   bool sendFailed_ = false;  // the current send has failed: later texts keep the reason shown
   std::unique_ptr<MailEvents> events_;
   std::unique_ptr<EMail> em_;
+  std::unique_ptr<QTemporaryDir> attachmentFolder_;
 
   QLabel* picture_;
   QLabel* lError_;
@@ -110,8 +119,11 @@ class ErrorReportPrompt : public Errors::ErrorPrompt {
   // The mail server every dialog of this prompt sends through.
   void SetMailServer(const ReportMailServer& server) { mailServer_ = server; }
   const ReportMailServer& MailServer() const { return mailServer_; }
+  // Where the report address is set, for every dialog of this prompt.
+  void SetAddressHelp(const std::string& text) { addressHelp_ = text; }
 
  private:
   ReportMailServer mailServer_;
+  std::string addressHelp_;
   bool preparing_ = false;  // an error while a dialog is being made must not make another
 };

@@ -76,7 +76,7 @@ void EntryBox::ReadControlProperties(const platform::PropertyBag& bag) {
   look_.BorderWidth = bag.ReadLong(QStringLiteral("BorderWidth"), 2);
   buttonBackColor_ = bag.ReadColor(QStringLiteral("ButtonBackColor"), ButtonFace);
   buttonDisplay_ = bag.ReadLong(QStringLiteral("ButtonDisplay"), Default);
-  buttonPicture_ = WidgetPack::PictureFromText(bag.ReadString(QStringLiteral("ButtonPicture"), {}));
+  buttonPicture_ = WidgetPack::PictureFromText(bag.ReadData(QStringLiteral("ButtonPicture"), {}));
   buttonCaption_ = bag.ReadString(QStringLiteral("ButtonCaption"), {});
   buttonWidth_ = bag.ReadLong(QStringLiteral("ButtonWidth"), 16);
   buttonAutoWidth_ = bag.ReadBool(QStringLiteral("ButtonAutoWidth"), true);

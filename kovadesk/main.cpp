@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <string>
 
 #include "common/LibraryContext.h"
@@ -15,6 +16,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/SingleInstance.h"
+#include "kovadesk/soilwater/SoilWaterWindows.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ namespace {
 void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
   Files::RegisterFilesWindows();
+  SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
 }
 
@@ -61,8 +64,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.DataRoot.empty()) options.DataRoot = Shell::DefaultDataRoot();
-  options.ShippedData = Shell::ShippedDataFolder(
-      QDir(QApplication::applicationDirPath() + "/../share/kova").absolutePath().toStdString());
+  options.ShippedData = Shell::ShippedDataFolder();
 
   LibraryContext& program = ProgramContext();
   program.FileName = "KOVA";
@@ -81,17 +83,35 @@ int main(int argc, char** argv) {
     if (file.isFile()) commandLine = file.absoluteFilePath().toStdString();
   }
 
-  // A program already running on this data root takes the document instead.
+  // A program already running on this data root takes the document instead;
+  // a busy one is waited for, never started beside.
   Shell::SingleInstance instance(options.DataRoot);
-  const std::string& handed = commandLine;
-  if (instance.HandToRunning(handed)) return 0;
-  instance.Listen([](const std::string& fileName) {
+  auto open = [](const std::string& fileName) {
     if (Shell::MDIFormMain* window = Shell::MainWindow()) {
       window->OpenAdditional(fileName);
       window->raise();
       window->activateWindow();
     }
-  });
+  };
+  for (int attempt = 0;; ++attempt) {
+    const Shell::SingleInstance::Handover handover = instance.HandTo(commandLine);
+    if (handover == Shell::SingleInstance::Handover::Taken) return 0;
+    if (handover == Shell::SingleInstance::Handover::NoAnswer) {
+      QMessageBox::information(nullptr, "KOVA",
+                               "KOVA is already running on the data folder " +
+                                   QString::fromStdString(options.DataRoot) +
+                                   ", but it did not answer in time. Try again when it is no longer busy.");
+      return 1;
+    }
+    const Shell::SingleInstance::ListenResult listen = instance.Listen(open);
+    if (listen == Shell::SingleInstance::ListenResult::Listening) break;
+    if (listen == Shell::SingleInstance::ListenResult::Unavailable) {
+      fprintf(stderr, "kovadesk: no private folder for the single-instance socket; running without one\n");
+      break;
+    }
+    // Another program began listening in the meantime: hand over to it once more.
+    if (attempt == 1) return 1;
+  }
 
   options.CommandLine = commandLine;
   RegisterWindowAreas();

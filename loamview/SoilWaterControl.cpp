@@ -111,7 +111,8 @@ void SoilWaterControl::ReadContactTexts() {
   if (!rs) return;
   ContactTexts& c = Contacts();
   auto read = [&](const char* field) { return QString::fromStdString(rs->ValueString(field)); };
-  LoamViewContext().EventLog.ReportEMail = rs->ValueString("Report EMail");
+  // An empty address in the contact file keeps the built-in report address.
+  if (std::string mail = rs->ValueString("Report EMail"); !mail.empty()) LoamViewContext().EventLog.ReportEMail = mail;
   c.PrimaryCompany = read("Primary Company");
   c.SecondaryCompany = read("Secondary Company");
   c.PrimaryWebPage = read("Primary Web Page");

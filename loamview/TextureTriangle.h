@@ -62,7 +62,8 @@ class TextureTriangle : public ControlFrame {
   // --- Output ---
   // The triangle drawn on white at Width x Height pixels, without the marks.
   QImage TriangleImage(int32_t Width, int32_t Height) const;
-  // Writes TriangleImage as a Windows bitmap file (the path as given).
+  // Writes the triangle at Width x Height pixels to the path as given: an SVG
+  // drawing for ".svg", a PNG for ".png", else a Windows bitmap file.
   void SaveTextureTriangle(const QString& FilePath, int32_t Width, int32_t Height);
   // One page a copy inside one-inch margins; without a printer, after the print dialog.
   void PrintTextureTriangle(QPrinter* printer = nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/Errors.h"
 #include "common/Text.h"
 
 namespace platform {
@@ -143,20 +144,36 @@ std::optional<PropertyValue> Convert(const PropertyValue& stored, const Property
 }
 
 // Stored windows may hold their keys in lower case: keys match without regard to case.
-bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+QString KeyOf(const QString& name) { return name.toCaseFolded(); }
 
 }  // namespace
 
+const PropertyBag::Entry* PropertyBag::Find(const QString& name) const {
+  auto found = index_.constFind(KeyOf(name));
+  return found == index_.constEnd() ? nullptr : &entries_[found.value()];
+}
+
+void PropertyBag::Reindex() {
+  index_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) index_.insert(KeyOf(entries_[i].Name), i);
+}
+
 void PropertyBag::WriteProperty(const QString& name, const PropertyValue& value, const PropertyValue& defaultValue) {
-  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameKey(e.Name, name); });
+  const QString key = KeyOf(name);
+  auto found = index_.constFind(key);
   if (SameValue(value, defaultValue)) {
-    if (found != entries_.end()) entries_.erase(found);
+    if (found != index_.constEnd()) {
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found.value()));
+      Reindex();
+    }
     return;
   }
-  if (found != entries_.end())
-    found->Value = value;
-  else
+  if (found != index_.constEnd()) {
+    entries_[found.value()].Value = value;
+  } else {
+    index_.insert(key, entries_.size());
     entries_.push_back({name, value});
+  }
 }
 
 PropertyValue PropertyBag::ReadProperty(const QString& name, const PropertyValue& defaultValue) const {
@@ -178,6 +195,19 @@ double PropertyBag::ReadDouble(const QString& name, double defaultValue) const {
   return std::get<double>(ReadProperty(name, defaultValue));
 }
 QString PropertyBag::ReadString(const QString& name, const QString& defaultValue) const {
+  QString text = std::get<QString>(ReadProperty(name, defaultValue));
+  if (text.size() > MaxTextLength) text.truncate(MaxTextLength);
+  return text;
+}
+int32_t PropertyBag::ReadCount(const QString& name, int32_t defaultValue, int32_t maximum) const {
+  const int32_t count = ReadLong(name, defaultValue);
+  if (count > maximum)
+    throw Errors::RuntimeError(Errors::InvalidArgument, {},
+                               name.toStdString() + " " + std::to_string(count) + " is more than the " +
+                                   std::to_string(maximum) + " this control can show");
+  return count;
+}
+QString PropertyBag::ReadData(const QString& name, const QString& defaultValue) const {
   return std::get<QString>(ReadProperty(name, defaultValue));
 }
 void PropertyBag::WriteBool(const QString& name, bool value, bool defaultValue) {
@@ -199,8 +229,7 @@ void PropertyBag::WriteString(const QString& name, const QString& value, const Q
 bool PropertyBag::Contains(const QString& name) const { return Stored(name).has_value(); }
 
 std::optional<PropertyValue> PropertyBag::Stored(const QString& name) const {
-  for (const Entry& entry : entries_)
-    if (SameKey(entry.Name, name)) return entry.Value;
+  if (const Entry* entry = Find(name)) return entry->Value;
   return std::nullopt;
 }
 
@@ -226,11 +255,14 @@ PropertyBag PropertyBag::FromText(const QString& text) {
     auto value = ParseValue(trimmed.mid(equals + 3));
     if (!value) continue;
     QString name = trimmed.left(equals);
-    auto same = std::find_if(bag.entries_.begin(), bag.entries_.end(), [&](const Entry& e) { return SameKey(e.Name, name); });
-    if (same != bag.entries_.end())
-      same->Value = *value;  // a key given twice: the last value holds
-    else
+    const QString key = KeyOf(name);
+    auto same = bag.index_.constFind(key);
+    if (same != bag.index_.constEnd()) {
+      bag.entries_[same.value()].Value = *value;  // a key given twice: the last value holds
+    } else {
+      bag.index_.insert(key, bag.entries_.size());
       bag.entries_.push_back({name, *value});
+    }
   }
   return bag;
 }

@@ -49,6 +49,15 @@ inline int32_t RoundEven(double value) {
   return static_cast<int32_t>(r);
 }
 
+// A whole number worked out in 64 bits brought back to 32: outside 32 bits it is
+// the run-time overflow error, as in RoundEven. Layouts add and multiply stored
+// sizes (a border width, a taper, a tab height) that a damaged form can set to
+// any 32-bit value; they do that arithmetic in 64 bits and narrow through this.
+inline int32_t CheckedInt(int64_t value) {
+  if (value < INT32_MIN || value > INT32_MAX) throw Errors::RuntimeError(Errors::Overflow);
+  return static_cast<int32_t>(value);
+}
+
 // Whole-number division truncated toward zero; a zero divisor is error 11.
 inline int32_t IntDivide(int32_t a, int32_t b) {
   if (b == 0) throw Errors::RuntimeError(Errors::DivisionByZero);

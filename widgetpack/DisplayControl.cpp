@@ -429,9 +429,9 @@ void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.ButtonSticks = bag.ReadBool("ButtonSticks", false);
   state_.PressedState = state_.PressedLook = bag.ReadBool("Pressed", false);
   state_.DisplayImage = bag.ReadBool("DisplayImage", false);
-  state_.Picture = PictureFromText(bag.ReadString("Picture", {}));
-  state_.PictureDisabled = PictureFromText(bag.ReadString("PictureDisabled", {}));
-  state_.PicturePressed = PictureFromText(bag.ReadString("PicturePressed", {}));
+  state_.Picture = PictureFromText(bag.ReadData("Picture", {}));
+  state_.PictureDisabled = PictureFromText(bag.ReadData("PictureDisabled", {}));
+  state_.PicturePressed = PictureFromText(bag.ReadData("PicturePressed", {}));
   state_.StretchImage = bag.ReadBool("StretchImage", false);
   state_.Alignment = bag.ReadLong("Alignment", 6);
   state_.AutoSize = bag.ReadBool("AutoSize", false);
@@ -440,7 +440,7 @@ void DisplayControl::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.Look.ForeColor = bag.ReadColor("ForeColor", d.Look.ForeColor);
   state_.ForeColorPressed = bag.ReadColor("ForeColorPressed", d.ForeColorPressed);
   state_.ForeColorDisabled = bag.ReadColor("ForeColorDisabled", d.ForeColorDisabled);
-  state_.Look.MouseIcon = PictureFromText(bag.ReadString("MouseIcon", {}));
+  state_.Look.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
   state_.Look.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, state_.Look.MousePointer, state_.Look.MouseIcon);
   state_.WrapText = bag.ReadBool("WrapText", false);

@@ -70,7 +70,7 @@ void ParseDisplayUnits(const std::string& units, std::vector<QString>& parts, st
 
 DisplayLayout LayOutDisplay(const DisplayLayoutInput& in, const DisplayMetrics& m) {
   DisplayLayout out;
-  out.BorderAllowance = in.BorderStyle == BorderStyleEnum::None ? 0 : 2 * in.BorderWidth;
+  out.BorderAllowance = in.BorderStyle == BorderStyleEnum::None ? 0 : CheckedInt(2 * int64_t{in.BorderWidth});
   out.LineHeight = m.LineHeight;
   if (!in.UnitParts.empty()) {
     out.UnitsWidth = m.TextWidth(QStringList(in.UnitParts.begin(), in.UnitParts.end()).join(QString()));
@@ -79,7 +79,7 @@ DisplayLayout LayOutDisplay(const DisplayLayoutInput& in, const DisplayMetrics& 
   QString text = in.Caption;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(QChar('\n'), QChar('\r'));
-  const int32_t available = std::max(in.Width - out.BorderAllowance, out.UnitsWidth);
+  const int32_t available = CheckedInt(std::max<int64_t>(int64_t{in.Width} - out.BorderAllowance, out.UnitsWidth));
   out.Lines = BreakLines(text, in.WrapText, available, m.TextWidth);
   for (const QString& line : out.Lines) out.WidestLine = std::max(out.WidestLine, m.TextWidth(line));
 
@@ -100,8 +100,8 @@ DisplayLayout LayOutDisplay(const DisplayLayoutInput& in, const DisplayMetrics& 
         contentHeight = std::max(contentHeight, picture.height());
         contentWidth = std::max(contentWidth, picture.width());
       }
-    const int32_t w = contentWidth + out.BorderAllowance;
-    int32_t h = contentHeight + out.BorderAllowance;
+    const int32_t w = CheckedInt(int64_t{contentWidth} + out.BorderAllowance);
+    int32_t h = CheckedInt(int64_t{contentHeight} + out.BorderAllowance);
     const QString exponents = QStringList(in.UnitExponents.begin(), in.UnitExponents.end()).join(QString());
     if (!exponents.isEmpty() && m.ExponentInkTop) {
       // The exponents stand a quarter line above the units line; in a face taller

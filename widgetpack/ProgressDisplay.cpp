@@ -257,7 +257,7 @@ void ProgressDisplay::ReadControlProperties(const platform::PropertyBag& bag) {
   look_.Font.Size = bag.ReadDouble("FontSize", d.Size);
   look_.Font.Strikethrough = bag.ReadBool("FontStrikethru", false);
   look_.Font.Underline = bag.ReadBool("FontUnderline", false);
-  look_.MouseIcon = PictureFromText(bag.ReadString("MouseIcon", {}));
+  look_.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, look_.MousePointer, look_.MouseIcon);
   const ProgressDisplayState s;

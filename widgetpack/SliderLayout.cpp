@@ -56,7 +56,7 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   SliderSize out;
   const int32_t ticks = SliderTickCount(s);
   if (SliderShowsLabels(s)) {
-    const double theta = s.LabelRotation * 2 * Pi / 360;
+    const double theta = static_cast<double>(s.LabelRotation) * 2 * Pi / 360;
     std::vector<std::string> texts;
     if (s.Label == Numbers)
       for (int32_t i = 0; i < ticks; ++i) texts.push_back(SliderLabelText(s, i));
@@ -75,8 +75,8 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
-  out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : (ticks - 1) * labelAlong;
-  if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = out.SliderLength + labelAlong + 4;
+  out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
+  if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = CheckedInt(int64_t{out.SliderLength} + labelAlong + 4);
   if (s.SliderFixedLength <= 0) out.SliderLength = along - labelAlong - 4;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
@@ -99,10 +99,10 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
     p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - maxLabelWidth - 4;
-    p.TrackLeft = RoundEven((width - p.SliderLength) / 2.0);
+    p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {
     p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 4;
-    p.TrackTop = RoundEven((height - p.SliderLength) / 2.0);
+    p.TrackTop = RoundEven((static_cast<double>(height) - p.SliderLength) / 2.0);
   }
 
   const int32_t labelAcross = horizontal ? maxLabelHeight : maxLabelWidth;
@@ -122,7 +122,7 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
 
   if (!p.Labels) return p;
   const int32_t r = p.Rotation;
-  const double theta = r * 2 * Pi / 360;
+  const double theta = static_cast<double>(r) * 2 * Pi / 360;
   const double h = textHeight;
   const double sinHalf = std::sin(theta) * h / 2, cosHalf = std::cos(theta) * h / 2;
   double shift = 0;
@@ -225,8 +225,8 @@ bool SliderOnThumb(const SliderState& s, const SliderPlacement& p, double x, dou
 
 RectangleType SliderFocusRect(const SliderState& s, const SliderPlacement& p) {
   if (s.Orientation == Horizontal)
-    return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + p.SliderLength + 3, p.TrackTop + 9};
-  return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + 9, p.TrackTop + p.SliderLength + 3};
+    return {p.TrackLeft - 4, p.TrackTop - 4, CheckedInt(int64_t{p.TrackLeft} + p.SliderLength + 3), p.TrackTop + 9};
+  return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + 9, CheckedInt(int64_t{p.TrackTop} + p.SliderLength + 3)};
 }
 
 bool SliderKeyValue(const SliderState& s, int32_t key, double& v) {

@@ -174,6 +174,7 @@ void Tabs::SetFontNameSelected(const QString& value) {
 
 void Tabs::SetNumberTabs(int32_t value) {
   Trapped("NumberTabs", {Arg(value)}, [&] {
+    if (value > MaxTabs) throw Errors::RuntimeError(Errors::InvalidArgument);
     value = std::max(value, 0);
     if (value == NumberTabs()) return;
     const int32_t old = NumberTabs();
@@ -704,12 +705,12 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   SetFontUnderlineSelected(bag.ReadBool("FontUnderlineSelected", false));
   look_.ForeColor = bag.ReadColor("ForeColor", ButtonTextColor);
   foreColorSelected_ = bag.ReadColor("ForeColorSelected", ButtonTextColor);
-  look_.MouseIcon = PictureFromText(bag.ReadString("MouseIcon", {}));
+  look_.MouseIcon = PictureFromText(bag.ReadData("MouseIcon", {}));
   look_.MousePointer = static_cast<int16_t>(bag.ReadLong("MousePointer", 0));
   ApplyMousePointer(*this, static_cast<int16_t>(look_.MousePointer), look_.MouseIcon);
   tabHeight_ = bag.ReadLong("TabHeight", 285);
   tabTaper_ = bag.ReadLong("TabTaper", 4);
-  selectedPicture_ = PixmapFromText(bag.ReadString("SelectedPicture", {}));
+  selectedPicture_ = PixmapFromText(bag.ReadData("SelectedPicture", {}));
   tabAlignment_ = bag.ReadLong("TabAlignment", 6);
   tabsSameSize_ = bag.ReadBool("TabsSameSize", false);
   tabsAutoSize_ = bag.ReadBool("TabsAutoSize", true);
@@ -717,16 +718,17 @@ void Tabs::ReadControlProperties(const platform::PropertyBag& bag) {
   multipleRows_ = bag.ReadBool("MultipleRows", true);
   justifyTabMargin_ = bag.ReadBool("JustifyTabMargin", false);
   moveControls_ = bag.ReadBool("MoveControls", false);
-  SetNumberTabs(bag.ReadLong("NumberTabs", 1));
+  // A refused count leaves the control with its one default tab.
+  SetNumberTabs(Errors::Step([&] { return bag.ReadCount("NumberTabs", 1, MaxTabs); }, int32_t{1}));
   for (int32_t i = 1; i <= NumberTabs(); ++i) {
     Tab& tab = *tabs_[static_cast<size_t>(i - 1)];
     tab.SetWidth(bag.ReadLong(QStringLiteral("TabWidth%1").arg(i), 720));
-    tab.SetPicture(PixmapFromText(bag.ReadString(QStringLiteral("TabPicture%1").arg(i), {})));
+    tab.SetPicture(PixmapFromText(bag.ReadData(QStringLiteral("TabPicture%1").arg(i), {})));
     tab.SetCaption(bag.ReadString(QStringLiteral("TabCaption%1").arg(i), {}).toStdString());
     tab.SetDisplay(bag.ReadBool(QStringLiteral("TabDisplay%1").arg(i), true));
   }
   currentTab_ = bag.ReadLong("CurrentTab", 1);
-  const int32_t count = bag.ReadLong("NumberControls", 0);
+  const int32_t count = bag.ReadCount("NumberControls", 0, MaxControls);
   if (count >= 1) {
     controls_.clear();
     for (int32_t k = 1; k <= count; ++k) {

@@ -24,6 +24,11 @@ class Tabs : public ControlFrame {
  public:
   explicit Tabs(QWidget* parent = nullptr);
 
+  // The most tabs, and the most remembered controls, a stored form may give:
+  // more cannot be laid out and drawn, and are refused before anything is made.
+  static constexpr int32_t MaxTabs = 256;
+  static constexpr int32_t MaxControls = 1024;
+
   bool JustifyTabMargin() const { return justifyTabMargin_; }
   void SetJustifyTabMargin(bool value);
   bool MoveControls() const { return moveControls_; }

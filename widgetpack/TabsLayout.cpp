@@ -11,8 +11,8 @@ void LayOutRun(std::vector<TabPlace>& places, const std::vector<TabMeasure>& tab
   for (size_t i = from; i <= to; ++i) {
     if (tabs[i].Display) {
       places[i].Left = running;
-      places[i].Right = running + places[i].MinWidth - 1;
-      running = places[i].Right + 1;
+      places[i].Right = CheckedInt(int64_t{running} + places[i].MinWidth - 1);
+      running = CheckedInt(int64_t{places[i].Right} + 1);
     } else {
       places[i].Left = places[i].Right = running - 1;
     }
@@ -38,7 +38,7 @@ TabRows LayOutTabRows(const std::vector<TabMeasure>& tabs, const TabRowOptions& 
     }
     if (o.TabsAutoSize) {
       p[i].MinWidth = std::max(p[i].MinWidth, tabs[i].CaptionWidthSelected);
-      if (tabs[i].PictureWidth > 0) p[i].MinWidth += tabs[i].PictureWidth + 1;
+      if (tabs[i].PictureWidth > 0) p[i].MinWidth = CheckedInt(int64_t{p[i].MinWidth} + tabs[i].PictureWidth + 1);
     } else {
       p[i].MinWidth = IntDivide(tabs[i].WidthTwips, tppX);
     }
@@ -46,7 +46,7 @@ TabRows LayOutTabRows(const std::vector<TabMeasure>& tabs, const TabRowOptions& 
   }
 
   int32_t running = 2, row = 1;
-  const int32_t available = o.ControlWidth - 3;
+  const int64_t available = int64_t{o.ControlWidth} - 3;
   for (size_t i = 0; i < n; ++i) {
     if (!tabs[i].Display) {
       p[i].Row = row;
@@ -54,22 +54,22 @@ TabRows LayOutTabRows(const std::vector<TabMeasure>& tabs, const TabRowOptions& 
       continue;
     }
     if (o.TabsSameSize) p[i].MinWidth = widest;
-    p[i].MinWidth += (o.TabTaper + 2) * 2;
-    if (o.SelectedPictureWidth > 0) p[i].MinWidth += o.SelectedPictureWidth + 1;
+    p[i].MinWidth = CheckedInt(int64_t{p[i].MinWidth} + (int64_t{o.TabTaper} + 2) * 2);
+    if (o.SelectedPictureWidth > 0) p[i].MinWidth = CheckedInt(int64_t{p[i].MinWidth} + o.SelectedPictureWidth + 1);
     p[i].Left = running;
-    p[i].Right = running + p[i].MinWidth - 1;
+    p[i].Right = CheckedInt(int64_t{running} + p[i].MinWidth - 1);
     const int32_t number = static_cast<int32_t>(i) + 1;
     if (o.MultipleRows && number > 1) {
       const bool breaks = o.TabsPerRow < 1 ? p[i].Right > available
                                            : (o.TabsPerRow == 1 || number % o.TabsPerRow == 1);
       if (breaks) {
         p[i].Left = 2;
-        p[i].Right = p[i].MinWidth + 1;
+        p[i].Right = CheckedInt(int64_t{p[i].MinWidth} + 1);
         ++row;
       }
     }
     p[i].Row = row;
-    running = p[i].Right + 1;
+    running = CheckedInt(int64_t{p[i].Right} + 1);
   }
   out.NumberRows = row;
 
@@ -91,7 +91,7 @@ TabRows LayOutTabRows(const std::vector<TabMeasure>& tabs, const TabRowOptions& 
             }
           // A row keeps its first tab: moving it would leave the row empty.
           if (last < 0 || prev <= 0 || p[prev - 1].Row != r - 1) continue;
-          if (p[last].Right + p[prev].MinWidth < p[prev].Right) {
+          if (int64_t{p[last].Right} + p[prev].MinWidth < p[prev].Right) {
             p[prev].Row = r;
             LayOutRun(p, tabs, prev, last);
             moved = true;
@@ -107,25 +107,25 @@ TabRows LayOutTabRows(const std::vector<TabMeasure>& tabs, const TabRowOptions& 
           last = static_cast<int32_t>(i);
         }
       if (first < 0) continue;
-      const int32_t rowLength = p[last].Right - 1;
-      const int32_t extra = o.ControlWidth - rowLength - 4;
+      const int32_t rowLength = CheckedInt(int64_t{p[last].Right} - 1);
+      const int32_t extra = CheckedInt(int64_t{o.ControlWidth} - rowLength - 4);
       int32_t left = 2;
       for (int32_t i = first; i < last; ++i) {
         if (tabs[i].Display) {
           // A row of no length (only hidden or empty tabs) has nothing to share out.
           const double share = rowLength > 0 ? static_cast<double>(p[i].MinWidth) / rowLength * extra : 0.0;
           p[i].Left = left;
-          p[i].Right = RoundEven(left + p[i].MinWidth + share - 1);
-          left = p[i].Right + 1;
+          p[i].Right = RoundEven(static_cast<double>(left) + p[i].MinWidth + share - 1);
+          left = CheckedInt(int64_t{p[i].Right} + 1);
         } else {
           p[i].Left = p[i].Right = left - 1;
         }
       }
       p[last].Left = left;
-      p[last].Right = tabs[last].Display ? o.ControlWidth - 3 : left;
+      p[last].Right = tabs[last].Display ? CheckedInt(int64_t{o.ControlWidth} - 3) : left;
     }
   }
-  out.PageTop = IntDivide(out.NumberRows * o.TabHeight, tppY) + 4;
+  out.PageTop = CheckedInt(int64_t{out.NumberRows} * o.TabHeight / tppY + 4);
   return out;
 }
 
@@ -159,8 +159,8 @@ TabDrawOrder PlanTabDrawing(const std::vector<TabPlace>& tabs, const std::vector
     const int32_t row = tabs[t - 1].Row;
     if (row == lastRow) continue;
     lastRow = row;
-    const int32_t top = bottom - s;
-    bottom += rowHeight;
+    const int32_t top = CheckedInt(int64_t{bottom} - s);
+    bottom = CheckedInt(int64_t{bottom} + rowHeight);
     if (row >= 1 && row <= numberRows) {
       out.RowTop[row - 1] = top;
       out.RowBottom[row - 1] = bottom;
@@ -187,9 +187,11 @@ uint32_t ColorBehind(uint32_t c1, uint32_t c2, int32_t function) {
 }
 
 double TabCaptionLeft(int32_t alignment, int32_t left, int32_t right, int32_t taper, int32_t textWidth) {
-  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignLeft)) return left + taper + 3;
-  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignRight)) return right - taper - 3 - textWidth;
-  return (left + right - textWidth) * 0.5;
+  // In doubles: a stored taper may be any 32-bit value.
+  const double l = left, r = right;
+  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignLeft)) return l + taper + 3;
+  if (alignment == static_cast<int32_t>(HorizontalAlignEnum::AlignRight)) return r - taper - 3 - textWidth;
+  return (l + r - textWidth) * 0.5;
 }
 
 std::optional<ControlMove> PlaceByPosition(const ControlBounds& b, int32_t position, double SW, double SH,

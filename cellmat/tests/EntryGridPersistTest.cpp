@@ -74,4 +74,33 @@ TEST_F(EntryGridPersistTest, RecordSetEventsReachTheHost) {
   EXPECT_EQ(Day(3), 4);
 }
 
+// A damaged form file's column count is refused with the control's error
+// before a column is made; the row or grid keeps the columns it had.
+TEST_F(EntryGridPersistTest, HostileColumnCountsAreRefusedWithAnError) {
+  expectErrors = true;
+  for (int32_t count : {INT32_MAX, 100000, CellMat::EntryRow::MaxColumns + 1}) {
+    SCOPED_TRACE(count);
+    platform::PropertyBag bag = platform::PropertyBag::FromText(
+        QStringLiteral("NumberColumns = &%1\r\nColumnCaption1 = \"kept\"\r\n").arg(count));
+    prompt.Reports.clear();
+    CellMat::EntryRow row(container);
+    row.ReadProperties(bag);
+    EXPECT_EQ(row.NumberColumns(), 1);
+    EXPECT_EQ(row.CellCount(), 1);
+    CellMat::EntryGrid grid(container);
+    grid.ReadProperties(bag);
+    EXPECT_EQ(grid.NumberColumns(), 1);
+    ASSERT_EQ(prompt.Reports.size(), 2u);
+    EXPECT_NE(prompt.Reports[0].find("NumberColumns " + std::to_string(count) + " is more than the 1024"),
+              std::string::npos)
+        << prompt.Reports[0];
+  }
+  // The largest count is taken.
+  prompt.Reports.clear();
+  CellMat::EntryRow row(container);
+  row.ReadProperties(platform::PropertyBag::FromText(QStringLiteral("NumberColumns = &1024\r\n")));
+  EXPECT_EQ(row.NumberColumns(), 1024);
+  EXPECT_TRUE(prompt.Reports.empty());
+}
+
 }  // namespace CellMatTest

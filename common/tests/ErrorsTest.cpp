@@ -113,6 +113,35 @@ TEST_F(ErrorsTest, FirstErrorCreatesFolderAndWritesHeaderThenOnlyLines) {
   EXPECT_TRUE(prompt.Calls[0].CurrentError);
 }
 
+TEST_F(ErrorsTest, TheLogStaysBelowItsBoundDroppingItsOlderHalf) {
+  Raise(53, "File not found", "First.Error()");
+  const std::string header = LogLines(LogFile())[0] + "\r\n";
+  // A log grown near the bound (older lines, by another run): the next error
+  // drops the older half and keeps the header, the newest lines and its own.
+  {
+    std::ofstream out(LogFile(), std::ios::binary | std::ios::app);
+    const std::string old = "Jan 01, 2026 00:00:00\tLinux\tan old line of the log" + std::string(40, '.') + "\r\n";
+    while (fs::file_size(LogFile()) + old.size() < Errors::MaxEventLogBytes) out.write(old.data(), old.size()), out.flush();
+  }
+  Raise(13, "Type mismatch", "Newest.Error()");
+  const auto size = fs::file_size(LogFile());
+  EXPECT_LE(size, Errors::MaxEventLogBytes / 2 + 400);
+  EXPECT_GE(size, Errors::MaxEventLogBytes / 2 - 400);
+  auto lines = LogLines(LogFile());
+  EXPECT_EQ(lines.front() + "\r\n", header);
+  EXPECT_NE(lines.back().find("Newest.Error()"), std::string::npos);
+  for (size_t i = 1; i + 1 < lines.size(); ++i) ASSERT_NE(lines[i].find("an old line of the log"), std::string::npos) << i;
+  EXPECT_FALSE(fs::exists(LogFile().string() + ".new"));
+
+  // The tail a report attaches: within the limit, whole lines, header first.
+  std::string text = header;
+  for (int i = 10; i < 50; ++i) text += "line " + std::to_string(i) + "\r\n";  // 9 bytes a line
+  EXPECT_EQ(Errors::EventLogTail(text, text.size()), text);
+  EXPECT_EQ(Errors::EventLogTail(text, 2 * (header.size() + 27)), header + "line 47\r\nline 48\r\nline 49\r\n");
+  EXPECT_EQ(Errors::EventLogTail(text, 2 * (header.size() + 26)), header + "line 48\r\nline 49\r\n");
+  EXPECT_EQ(Errors::EventLogTail("no header\r\nsecond\r\n", 16), "second\r\n");
+}
+
 TEST_F(ErrorsTest, DefaultPromptIgnoresAndNamesTheError) {
   lib.Prompt = nullptr;
   ::testing::internal::CaptureStderr();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <cerrno>
@@ -123,6 +124,47 @@ TEST_F(ErrorReportTest, LayoutFollowsAddressErrorAndRetry) {
     EXPECT_EQ(Text(Label(&dialog, "LAction")), action + c.resume);
     EXPECT_FALSE(GuiTest::SaveScreenshot(&dialog, c.name).empty());
   }
+}
+
+// The Help menu's report without a report address: plain information that no
+// address is set and where to set it, with an information icon and Cancel only.
+TEST_F(ErrorReportTest, HelpMenuWithoutAnAddressSaysWhereToSetIt) {
+  const QImage information =
+      QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32).toImage();
+  for (bool withLog : {true, false}) {
+    SCOPED_TRACE(withLog ? "with log" : "without log");
+    ErrorReport dialog;
+    dialog.SetAddressHelp("Enter the address in Settings.");
+    dialog.Prepare(withLog ? log_ : folder_.Path() + "/none.log", "", "Kova", false, false);
+    dialog.show();
+    QApplication::processEvents();
+    std::vector<int> visible;
+    for (int i = 0; i < 4; ++i)
+      if (Button(&dialog, i)->isVisible()) visible.push_back(i);
+    EXPECT_EQ(visible, std::vector<int>{3});
+    EXPECT_TRUE(Button(&dialog, 3)->isDefault());
+    EXPECT_EQ(Button(&dialog, 3)->text().toStdString(), "&Cancel");
+    const std::string said = Text(Label(&dialog, "LError"));
+    EXPECT_EQ(said, std::string("No report address is set for Kova, so the event log cannot be sent from here.  ") +
+                        (withLog ? "The event log is this file:" : "No event log has been written yet."));
+    EXPECT_EQ(Text(Label(&dialog, "LAction")),
+              std::string("Enter the address in Settings.") +
+                  (withLog ? "  You can also send the event log as an attachment in an e-mail of your own." : ""));
+    EXPECT_EQ(Label(&dialog, "LFileName")->isVisible(), withLog);
+    // No error icon: the picture is the style's information icon.
+    QImage shown = Label(&dialog, "Picture")->pixmap().toImage();
+    EXPECT_EQ(shown.scaled(32, 32).convertToFormat(QImage::Format_ARGB32),
+              information.scaled(32, 32).convertToFormat(QImage::Format_ARGB32));
+    if (withLog) {
+      EXPECT_FALSE(GuiTest::SaveScreenshot(&dialog, "ErrorReport_HelpMenuNoAddress").empty());
+    }
+  }
+  // With an address the Help menu's report is the error report it always was.
+  ErrorReport dialog;
+  dialog.Prepare(log_, "support@example.org", "Kova", false, false);
+  EXPECT_EQ(Text(Label(&dialog, "LError")), kUnpredictable + "An event log for this program has been written to the following file:");
+  EXPECT_NE(Label(&dialog, "Picture")->pixmap().toImage().scaled(32, 32).convertToFormat(QImage::Format_ARGB32),
+            information.scaled(32, 32).convertToFormat(QImage::Format_ARGB32));
 }
 
 // A log that was never written is not named: the dialog says that none exists.

@@ -1,6 +1,6 @@
 #include "kovadesk/shell/DataRoot.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,22 +12,23 @@ namespace Shell {
 
 namespace {
 
-std::string XdgFolder(const char* variable, const char* fallback) {
-  const char* value = std::getenv(variable);
-  if (value && *value == '/') return value;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/" + fallback;
+// A file whose absence is the user's choice: only an unfinished fill adds it.
+bool IsUserChoice(const fs::path& relative) {
+  return Text::LowerCase(relative.generic_string()) == "system/nutrient.ini";
 }
 
-bool IsTemplate(const fs::path& path) {
-  return Text::LowerCase(path.extension().string()) == ".ftmp";
+// The temporary name a file is copied under before it is renamed into place.
+fs::path PartName(const fs::path& target) { return fs::path(target.string() + ".kova-part"); }
+
+void Notify(const FillObserver& observe, FillStep step, const std::string& relative) {
+  if (observe) observe(step, relative);
 }
 
-// The "Base Directory" values of the data root's file types file's "File
-// Locations" table: each line after that table's header up to an empty line.
-std::vector<std::string> LocationFolders(const fs::path& filesFile) {
+}  // namespace
+
+// Each line after the "File Locations" header up to an empty line.
+std::vector<std::string> LocationFolders(std::istream& in) {
   std::vector<std::string> folders;
-  std::ifstream in(filesFile, std::ios::binary);
   std::string line;
   bool inTable = false, header = false;
   int column = -1;
@@ -52,52 +53,64 @@ std::vector<std::string> LocationFolders(const fs::path& filesFile) {
       while (!folder.empty() && folder.back() == ' ') folder.pop_back();
       for (char& c : folder)
         if (c == '\\') c = '/';
-      if (!folder.empty() && folder.front() != '/') folders.push_back(folder);
+      // Only folders inside the root: no absolute path, no way up out of it.
+      const bool up = folder == ".." || folder.rfind("../", 0) == 0 || folder.find("/../") != std::string::npos ||
+                      (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "/..") == 0);
+      if (!folder.empty() && folder.front() != '/' && !up) folders.push_back(folder);
     }
   }
   return folders;
 }
 
-}  // namespace
+std::string DefaultEventLogFile() { return CommonGui::UserStateFolder() + "/KOVA.log"; }
 
-std::string DefaultDataRoot() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "/kova"; }
-
-std::string DefaultEventLogFile() { return XdgFolder("XDG_STATE_HOME", ".local/state") + "/kova/KOVA.log"; }
-
-std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") + "/kova"; }
-
-std::string ShippedDataFolder(const std::string& installedCandidate) {
-  std::error_code error;
-  if (!installedCandidate.empty() && fs::is_directory(fs::path(installedCandidate) / "System", error))
-    return fs::weakly_canonical(installedCandidate, error).string();
-#ifdef KOVA_STAGED_DATA_DIR
-  return KOVA_STAGED_DATA_DIR;
-#else
-  return installedCandidate;
-#endif
-}
-
-FillReport FillDataRoot(const std::string& root, const std::string& shipped) {
+FillReport FillDataRoot(const std::string& root, const std::string& shipped, const FillObserver& observe) {
   FillReport report;
   fs::path rootPath(root), shippedPath(shipped);
-  report.FirstStart = !fs::is_directory(rootPath / "System");
+  const fs::path marker = rootPath / FillMarkerName;
+  report.FirstStart = !fs::is_regular_file(marker);
   fs::create_directories(rootPath);
   if (fs::is_directory(shippedPath)) {
-    for (auto it = fs::recursive_directory_iterator(shippedPath); it != fs::recursive_directory_iterator(); ++it) {
-      if (!it->is_regular_file()) continue;
-      if (!report.FirstStart && !IsTemplate(it->path())) continue;
-      fs::path relative = fs::relative(it->path(), shippedPath);
-      fs::path target = rootPath / relative;
-      if (fs::exists(target)) continue;
+    // Sorted, so that a fill always runs in the same order (the tests cut it off by count).
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(shippedPath); it != fs::recursive_directory_iterator(); ++it)
+      if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& source : files) {
+      const fs::path relative = fs::relative(source, shippedPath);
+      if (!report.FirstStart && IsUserChoice(relative)) continue;
+      const fs::path target = rootPath / relative;
+      const fs::path part = PartName(target);
+      std::error_code ignored;
+      if (fs::exists(fs::symlink_status(target))) {
+        fs::remove(part, ignored);  // left by a fill that was cut off after this file was placed
+        continue;
+      }
       fs::create_directories(target.parent_path());
-      fs::copy_file(it->path(), target);
+      fs::copy_file(source, part, fs::copy_options::overwrite_existing);
       // Shipped files may be read-only where they are installed; the copy is the user's.
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+      fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+      Notify(observe, FillStep::Copied, relative.generic_string());
+      fs::rename(part, target);
+      Notify(observe, FillStep::Placed, relative.generic_string());
       report.Added.push_back(relative.generic_string());
     }
   }
-  for (const std::string& folder : LocationFolders(rootPath / "System" / "Files.ini"))
-    fs::create_directories(rootPath / folder);
+  {
+    std::ifstream files(rootPath / "System" / "Files.ini", std::ios::binary);
+    for (const std::string& folder : LocationFolders(files)) fs::create_directories(rootPath / folder);
+  }
+  Notify(observe, FillStep::FoldersMade, {});
+  if (report.FirstStart) {
+    const fs::path part = PartName(marker);
+    {
+      std::ofstream out(part, std::ios::binary | std::ios::trunc);
+      out << "The shipped data has been copied here completely.\r\n";
+      if (!out.flush()) throw fs::filesystem_error("cannot write the fill marker", part, std::make_error_code(std::errc::io_error));
+    }
+    fs::rename(part, marker);
+    Notify(observe, FillStep::Marked, {});
+  }
   return report;
 }
 

@@ -2,34 +2,54 @@
 // The data root: the folder that stands for the program folder of the documents.
 // It is $XDG_DATA_HOME/kova (else ~/.local/share/kova) or the folder given on
 // the command line. The first start fills it from the shipped data; later starts
-// only add the shipped templates that are missing, never replacing a file, so a
-// user's settings and documents are never overwritten.
+// add the shipped files that are missing, never replacing a file, so a user's
+// settings and documents are never overwritten.
+//
+// A fill can be cut off at any moment (the program killed, the machine off):
+// each file is copied under a temporary name beside its place and renamed into
+// it, so no file is ever half there, and a marker written last says that the
+// fill is complete. A start that finds no marker finishes the fill.
 
+#include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
+#include "commongui/DataFolders.h"
+
 namespace Shell {
 
-// $XDG_DATA_HOME/kova, else ~/.local/share/kova.
-std::string DefaultDataRoot();
+// The folders both programs share (commongui/DataFolders.h).
+using CommonGui::DefaultDataRoot;
+using CommonGui::ShippedDataFolder;
+using CommonGui::UserConfigFolder;
+
 // $XDG_STATE_HOME/kova/KOVA.log, else ~/.local/state/kova/KOVA.log.
 std::string DefaultEventLogFile();
-// $XDG_CONFIG_HOME/kova, else ~/.config/kova: window geometry and the settings store.
-std::string UserConfigFolder();
 
-// The shipped data: `installedCandidate` (the program's ../share/kova) when it
-// holds a System folder, else the data staged in the build tree.
-std::string ShippedDataFolder(const std::string& installedCandidate);
+// The marker of a complete fill, directly in the root.
+inline constexpr const char* FillMarkerName = ".kova-filled";
 
 // What FillDataRoot did, for the tests and the event log.
 struct FillReport {
-  bool FirstStart = false;
+  bool FirstStart = false;         // no complete fill was found
   std::vector<std::string> Added;  // paths below the root, "/" separated
 };
 
-// Fills `root` from `shipped`: everything on a first start (the root has no
-// System folder yet), else only the missing "*.ftmp" files. Creates the base
-// folders that the shipped file types file names. Throws std::filesystem errors.
-FillReport FillDataRoot(const std::string& root, const std::string& shipped);
+// The moments of a fill, for tests that cut a fill off: a file copied under its
+// temporary name, the same file renamed into place, the folders made, the marker.
+enum class FillStep { Copied, Placed, FoldersMade, Marked };
+using FillObserver = std::function<void(FillStep step, const std::string& relative)>;
+
+// Fills `root` from `shipped`: every shipped file that is missing. The nutrient
+// marker "System/Nutrient.ini" is added only by a fill that has not completed,
+// because a user removes it to hide the nutrient inputs. Creates the base
+// folders that the file types file names, then writes the fill marker. Throws
+// std::filesystem errors.
+FillReport FillDataRoot(const std::string& root, const std::string& shipped, const FillObserver& observe = {});
+
+// The "Base Directory" values of a file types file's "File Locations" table
+// that are relative paths, with "/" separators.
+std::vector<std::string> LocationFolders(std::istream& filesFile);
 
 }  // namespace Shell

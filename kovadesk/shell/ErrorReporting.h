@@ -3,6 +3,8 @@
 // as the program's prompt, the crash handler (whose log line a crash leaves is
 // offered as a report at the next start), and the shell's questions as dialogs.
 
+#include <string>
+
 namespace Errors {
 class ErrorPrompt;
 }
@@ -16,5 +18,8 @@ void InstallErrorReporting(Errors::ErrorPrompt* prompt = nullptr);
 void UninstallErrorReporting();
 // The Help menu's report of the event log: the error prompt without a current error.
 void SubmitErrorReport();
+// Where the report address of the program on `dataRoot` is set, as the report
+// without an address says it.
+std::string ReportAddressHelp(const std::string& dataRoot);
 
 }  // namespace Shell

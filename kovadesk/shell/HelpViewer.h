@@ -4,10 +4,9 @@
 // inside the help ("::/KOVA Operational Manual/Options.htm#User+Information");
 // a page that is not installed is reported to the user.
 
-#include <functional>
 #include <string>
 
-class QUrl;
+#include "commongui/HelpPages.h"
 
 namespace Shell {
 
@@ -24,7 +23,8 @@ void ShowHelpTopic(const std::string& topic);
 // The page file and the address a topic opens (the page may not exist).
 std::string HelpPageFile(const std::string& topic);
 
-// Opens an address with the desktop's program for it; tests replace it.
-extern std::function<bool(const QUrl& url)> OpenUrl;
+// Opens an address with the desktop's program for it; tests replace it (one
+// hook for both programs' help and links).
+using CommonGui::OpenUrl;
 
 }  // namespace Shell

@@ -113,6 +113,7 @@ void Main(const StartOptions& options) {
   ShutDown() = false;
   AskUser() = options.AskForUser;
   Windows().clear();
+  TakeSetAsideFiles();
   ProgramState& g = Globals();
   Trapped(Object, "Main", {}, [&] {
     // The data root stands for the program folder; a first start fills it.
@@ -168,11 +169,23 @@ void Main(const StartOptions& options) {
 
     Errors::Step([&] { ReadFileTypes(g, db); });
     Errors::Step([&] { ReadGenericFields(g, db); });
+    // Start files that could not be used were set aside: the user hears of it once.
+    if (const auto aside = TakeSetAsideFiles(); !aside.empty()) Inform(Q(g.AppName), Q(SetAsideMessage(aside)));
 
     // The command line names one document, with or without double quotes.
     std::string path = options.CommandLine;
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-    if (!path.empty() && FileUtilities::FileExists(path)) OpenFile(path);
+    // A document that cannot be opened is said so: a start that shows nothing
+    // would leave the user guessing.
+    if (!path.empty()) {
+      if (!FileUtilities::FileExists(path))
+        Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
+      else if (DocumentTypeOf(path).empty())
+        Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
+                                 Q(StoredPath(g.FilesFile)) + ".");
+      else
+        OpenFile(path);
+    }
 
     if (splash) splash->UnloadSplash();
     else QMetaObject::invokeMethod(window, [] { ClosingSplash(); }, Qt::QueuedConnection);
@@ -364,18 +377,22 @@ void UnlistForm(QWidget* window) {
 
 // --- Opening documents ---
 
+std::string DocumentTypeOf(const std::string& fileName) {
+  RecordSet* extensions = Globals().FileExtensionsRS.get();
+  if (fileName.empty() || !extensions) return {};
+  extensions->RemoveFilter();
+  std::string extension = FileUtilities::FileExtension(fileName);
+  if (extensions->Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
+                       SearchDirectionEnum::Auto, true) < 1)
+    return {};
+  std::string typeWord = extensions->ValueString("Type");
+  return FindDocumentType(typeWord) ? typeWord : std::string();
+}
+
 void OpenFile(const std::string& fileName) {
   Trapped(Object, "OpenFile", {Arg(fileName)}, [&] {
-    if (fileName.empty()) return;
-    RecordSet* extensions = Globals().FileExtensionsRS.get();
-    if (!extensions) return;
-    extensions->RemoveFilter();
-    std::string extension = FileUtilities::FileExtension(fileName);
-    if (extensions->Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
-                         SearchDirectionEnum::Auto, true) < 1)
-      return;
-    std::string typeWord = extensions->ValueString("Type");
-    if (FindDocumentType(typeWord)) OpenDocument(typeWord, fileName);
+    std::string typeWord = DocumentTypeOf(fileName);
+    if (!typeWord.empty()) OpenDocument(typeWord, fileName);
   });
 }
 

@@ -77,6 +77,9 @@ void SetFocusTo(QWidget* window);
 void UnlistForm(QWidget* window);
 
 // --- Opening documents ---
+// The document type word of a file by its extension (the file types file's
+// "File Extensions"); empty when no known type has it.
+std::string DocumentTypeOf(const std::string& fileName);
 void OpenFile(const std::string& fileName);
 // The Open procedure of a document type (by its type word).
 void OpenDocument(const std::string& typeWord, const std::string& fileName);

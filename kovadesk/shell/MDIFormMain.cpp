@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "commongui/MdiArrange.h"
+#include "commongui/MenuIcons.h"
 #include "common/Errors.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "common/FileUtilities.h"
@@ -107,7 +109,7 @@ QAction* MDIFormMain::AddItem(QMenu* menu, const std::string& name, const QStrin
   QAction* action = menu->addAction(caption);
   action->setObjectName(Q(name));
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-  if (!icon.isEmpty()) action->setIcon(QIcon(":/kova/icons/" + icon + ".svg"));
+  if (!icon.isEmpty()) action->setIcon(CommonGui::MenuIcon(icon));
   items_[name] = action;
   return action;
 }
@@ -342,7 +344,7 @@ void MDIFormMain::BuildToolBar() {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(QIcon(QString(":/kova/icons/") + button.Icon + ".svg"), button.Tip);
+    QAction* action = toolBar_->addAction(CommonGui::MenuIcon(button.Icon), button.Tip);
     action->setToolTip(button.Tip);
     action->setObjectName(QString("TBGeneral_") + button.Key);
     std::string key = button.Key;
@@ -413,6 +415,19 @@ void MDIFormMain::UpdateRecent(const std::string& fileName) {
       rs->SetValueNumber(0, "Order");
     }
     if (!rs) return;
+    // A list longer than its limit is cut in one pass (record by record, each
+    // deletion would cost the length of the list): the newest entries are kept.
+    if (rs->RecordCount() > g.NumberRecentFiles) {
+      std::vector<std::string> kept;
+      rs->MoveFirst();
+      for (int32_t i = 1; i <= g.NumberRecentFiles && rs->AbsolutePosition() > 0; ++i, rs->MoveNext())
+        kept.push_back(rs->ValueString("File"));
+      rs->ClearValues();
+      for (size_t i = 0; i < kept.size(); ++i) {
+        rs->AddRecord(std::vector<VariantValue>{VariantValue("File"), VariantValue("Order")},
+                      std::vector<VariantValue>{VariantValue(kept[i]), VariantValue(static_cast<int32_t>(i + 1))});
+      }
+    }
     rs->MoveLast();
     while (rs->AbsolutePosition() > 0) {
       int32_t position = rs->AbsolutePosition();
@@ -743,40 +758,7 @@ void MDIFormMain::ViewCommand(int32_t viewType) {
 }
 
 void MDIFormMain::Arrange(int code) {
-  Trapped(Object, "Arrange", {Arg(code)}, [&] {
-    switch (code) {
-      case 0:
-        area_->cascadeSubWindows();
-        break;
-      case 1:
-      case 2: {
-        // Tile one above the other (1) or side by side (2).
-        QList<QMdiSubWindow*> windows;
-        for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder))
-          if (!window->isMinimized() && window->isVisible()) windows.push_back(window);
-        if (windows.isEmpty()) return;
-        QRect area = area_->viewport()->rect();
-        int n = static_cast<int>(windows.size());
-        for (int i = 0; i < n; ++i) {
-          windows[i]->showNormal();
-          if (code == 1)
-            windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-          else
-            windows[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-        }
-        break;
-      }
-      default: {
-        // Line up the minimised windows along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
-          if (!window->isMinimized()) continue;
-          window->move(x, area_->viewport()->height() - window->height());
-          x += window->width();
-        }
-      }
-    }
-  });
+  Trapped(Object, "Arrange", {Arg(code)}, [&] { CommonGui::ArrangeSubWindows(*area_, code); });
 }
 
 // Split and Remove Split: only a text viewer splits; the two items then swap.

@@ -1,6 +1,8 @@
 #include "kovadesk/shell/Settings.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "common/Errors.h"
@@ -40,12 +42,57 @@ bool NullOrEquals(RecordSet& rs) {
   return true;
 }
 
+std::vector<SetAsideFile>& SetAside() {
+  static std::vector<SetAsideFile> files;
+  return files;
+}
+
 void PointAt(Database& db, const std::string& templateFile, const std::string& dataFile) {
   db.SetTemplateFile(templateFile);
   db.SetDataFile(dataFile);
 }
 
 }  // namespace
+
+bool SetAsideIfUnusable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return false;
+  std::string reason;
+  const auto size = fs::file_size(path, ec);
+  if (!ec && static_cast<long long>(size) > MaxStartFileBytes) {
+    reason = "is larger than 10 MB";
+  } else {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    char byte;
+    if (!file || fs::is_directory(path, ec) || (std::fread(&byte, 1, 1, file) == 0 && std::ferror(file)))
+      reason = "cannot be read";
+    if (file) std::fclose(file);
+  }
+  if (reason.empty()) return false;
+  std::string newName = path + ".unusable";
+  for (int n = 2; fs::exists(fs::symlink_status(newName, ec)); ++n) newName = path + ".unusable-" + std::to_string(n);
+  fs::rename(path, newName, ec);
+  if (ec) throw Errors::RuntimeError(Errors::PermissionDenied, {}, path + " " + reason + " and cannot be renamed");
+  SetAside().push_back({path, newName, reason});
+  return true;
+}
+
+std::vector<SetAsideFile> TakeSetAsideFiles() {
+  std::vector<SetAsideFile> files;
+  files.swap(SetAside());
+  return files;
+}
+
+std::string SetAsideMessage(const std::vector<SetAsideFile>& files) {
+  std::string text;
+  for (const SetAsideFile& file : files) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += "The file \"" + file.File + "\" " + file.Reason + ". It has been renamed to \"" + file.NewName +
+            "\", and the settings it held start from their defaults.";
+  }
+  return text;
+}
 
 void ReadStartKeys(ProgramState& state) {
   std::string templateName = "System\\KOVAIni.ftmp";
@@ -66,7 +113,8 @@ void ReadContactInfo(ProgramState& state) {
   RecordSetPtr general = db.OpenRecordset("General", Data, false);
   if (!general) return;
   general->MoveFirst();
-  state.ReportEMail = general->ValueString("Report EMail");
+  // An empty address in the contact file keeps the build's report address.
+  if (std::string mail = general->ValueString("Report EMail"); !mail.empty()) state.ReportEMail = mail;
   state.PrimaryCompany = general->ValueString("Primary Company");
   state.SecondaryCompany = general->ValueString("Secondary Company");
   state.PrimaryWebPage = general->ValueString("Primary Web Page");
@@ -78,6 +126,7 @@ void ReadContactInfo(ProgramState& state) {
 }
 
 void ReadSettings(ProgramState& state, Database& db) {
+  SetAsideIfUnusable(state.SettingsFile);
   PointAt(db, state.SettingsTemplate, state.SettingsFile);
   db.OpenDatabase(Data, false);
   RecordSetPtr general = db.AddTable("General");
@@ -165,6 +214,7 @@ void WriteSettings(const ProgramState& state) {
 }
 
 void ReadUsers(ProgramState& state, Database& db) {
+  SetAsideIfUnusable(state.UsersFile);
   PointAt(db, state.UsersTemplate, state.UsersFile);
   db.OpenRecordset("Users", Data, false);
   state.UsersRS = db.AddTable("Users");
@@ -184,6 +234,7 @@ void WriteUsers(const ProgramState& state) {
 }
 
 void ReadFileTypes(ProgramState& state, Database& db) {
+  SetAsideIfUnusable(state.FilesFile);
   PointAt(db, state.FilesTemplate, state.FilesFile);
   db.OpenDatabase(Data, false);
   state.FileTypesRS = db.AddTable("File Types");
@@ -205,6 +256,8 @@ void FindPrimaryFolders(ProgramState& state) {
 }
 
 void ReadGenericFields(ProgramState& state, Database& db) {
+  SetAsideIfUnusable(state.GraphExtraFieldsFile);
+  SetAsideIfUnusable(state.ClimateDataExtraFieldsFile);
   PointAt(db, state.GenericFieldsTemplate, state.GraphExtraFieldsFile);
   state.GraphExtraFieldsRS = db.OpenRecordset("Generic Fields", Data, false);
   PointAt(db, state.GenericFieldsTemplate, state.ClimateDataExtraFieldsFile);

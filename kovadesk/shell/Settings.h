@@ -6,6 +6,7 @@
 // start-up and shut-down steps that call them trap it.
 
 #include <string>
+#include <vector>
 
 #include "kovadesk/shell/ProgramState.h"
 
@@ -48,5 +49,26 @@ void FindPrimaryFolders(ProgramState& state);
 
 // The two "Generic Fields" tables; a missing data file leaves its global empty.
 void ReadGenericFields(ProgramState& state, Database& db);
+
+// A settings, users, file types or generic fields file larger than this is not
+// read: it would hold the start for minutes and take gigabytes, and no file
+// the program writes comes near it.
+inline constexpr long long MaxStartFileBytes = 10LL * 1024 * 1024;
+
+// A start file that could not be used: set aside under a new name, so that the
+// defaults are used and the user's file is kept for a look.
+struct SetAsideFile {
+  std::string File;     // where it was
+  std::string NewName;  // where it is now
+  std::string Reason;   // "is larger than 10 MB", "cannot be read"
+};
+// A file at `path` that is larger than MaxStartFileBytes, or that exists but
+// cannot be read, is renamed to "<name>.unusable" (or "<name>.unusable-2", ...)
+// and remembered for SetAsideFiles. False when the file can be read as it is.
+bool SetAsideIfUnusable(const std::string& path);
+// The files set aside since the last call, and forgets them.
+std::vector<SetAsideFile> TakeSetAsideFiles();
+// The message that tells the user about them, once.
+std::string SetAsideMessage(const std::vector<SetAsideFile>& files);
 
 }  // namespace Shell

@@ -26,6 +26,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ChartList.h"
+#include "loamcurve/FormImageSize.h"
 #include "kovadesk/viewers/SeriesValues.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
@@ -738,13 +739,23 @@ void FormViewGraph::SaveChart() {
       SaveChartAs();
       return;
     }
-    std::optional<QSize> size = AskImageSize ? AskImageSize(imageSize_, this)
-                                             : std::optional<QSize>(imageSize_.isValid() ? imageSize_ : Graph->size());
+    std::optional<QSize> size = AskImageSize ? AskImageSize(imageSize_, this) : AskWithImageSizeDialog();
     if (!size || size->isEmpty()) return;
     Shell::BusyCursor busy;
     imageSize_ = *size;
     Graph->SaveChart(Q(imageFile_), imageSize_.width(), imageSize_.height());
   });
+}
+
+std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
+  // Preset with the size chosen last (only sides above 0).
+  const Shell::ProgramState& g = Shell::Globals();
+  LoamCurve::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
+  if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
+  dialog.exec();
+  if (dialog.Cancel()) return std::nullopt;
+  return QSize(dialog.ImageWidth(), dialog.ImageHeight());
 }
 
 void FormViewGraph::SaveChartAs() {

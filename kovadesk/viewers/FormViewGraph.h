@@ -84,9 +84,9 @@ class FormViewGraph : public ResultViewer,
   const std::shared_ptr<RecordSet>& Data() const { return dataRS_; }
   const TimeWindow& Window() const { return window_; }
 
-  // The size question of a picture save: the last size chosen (empty before
-  // the first) and the window; the size to save at, or nothing when cancelled.
-  // The default takes the last size, else the charts' size on screen.
+  // Replaces the size question of a picture save (the image size dialog,
+  // preset with the last size chosen): given that size (empty before the first)
+  // and the window, the size to save at, or nothing when cancelled. Null: the dialog.
   static std::function<std::optional<QSize>(QSize last, QWidget* parent)> AskImageSize;
   // Test seam: runs on the reading thread at every reading event (every 31 lines).
   static std::function<void(Runs::JobControl& control, int32_t line)> ReadingHook;
@@ -135,6 +135,7 @@ class FormViewGraph : public ResultViewer,
   void LayOut();
   void ReadFinished(const Runs::JobOutcome& outcome);
   void ApplyWindow();
+  std::optional<QSize> AskWithImageSizeDialog();
   void AddChart(const Shown& shown);
   // Gives every series of the chart its values in the units of its axis.
   void ConvertSeries(const Shown& shown);

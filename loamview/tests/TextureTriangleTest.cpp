@@ -240,6 +240,19 @@ TEST_F(TriangleTest, StoredPropertiesAndOutput) {
   EXPECT_EQ(t.Geometry().PlotLeft, before.PlotLeft);
   EXPECT_EQ(t.Geometry().PlotWidth, before.PlotWidth);
   Save(saved, "triangle-saved-400x300");
+
+  // The extension chooses the format, as the chart's save does.
+  struct Case { const char* name; const char* magic; };
+  for (const Case& c : {Case{"x.png", "\x89PNG"}, Case{"x.BMP", "BM"}, Case{"x.svg", "<?xml"}}) {
+    const QString file = folder.filePath(c.name);
+    t.SaveTextureTriangle(file, 320, 240);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.name;
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith(c.magic)) << c.name;
+    if (QString(c.name).endsWith("svg")) EXPECT_TRUE(bytes.contains("<svg")) << c.name;
+    else EXPECT_EQ(QImage(file).size(), QSize(320, 240)) << c.name;
+  }
 }
 
 TEST_F(TriangleTest, Looks) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/PropertyBag.h"
 
@@ -68,4 +69,32 @@ TEST(PropertyBagTest, FontsRoundTripThroughTheirTextForm) {
   EXPECT_EQ(odd.Name, "Arial");
   EXPECT_EQ(odd.Size, platform::FontSpec().Size);
   EXPECT_FALSE(odd.Bold);
+}
+
+// What a damaged form file can hand a control: texts are cut to a bound (data
+// such as pictures are not), counts above a control's bound are refused, and
+// reading stays linear in the number of keys.
+TEST(PropertyBagTest, HostileValuesAreBounded) {
+  const QString huge(PropertyBag::MaxTextLength * 3, QChar('x'));
+  PropertyBag bag = PropertyBag::FromText("Caption = \"" + huge + "\"\r\nCount = &2147483647\r\nLow = &-2147483648\r\n");
+  EXPECT_EQ(bag.ReadString("Caption", {}).size(), PropertyBag::MaxTextLength);
+  EXPECT_EQ(bag.ReadData("Caption", {}).size(), huge.size());
+  EXPECT_EQ(bag.ReadCount("Low", 0, 10), INT32_MIN);  // a count below 1 means none to the controls
+  EXPECT_THROW(bag.ReadCount("Count", 1, 1024), NumberedError);
+  EXPECT_EQ(bag.ReadCount("Absent", 1, 1024), 1);
+
+  // Many keys, each given twice in other letter case: the last value holds, in the first key's place.
+  QString text;
+  const int keys = 20000;
+  for (int i = 0; i < keys; ++i) text += QStringLiteral("Key%1 = &%1\r\n").arg(i);
+  for (int i = 0; i < keys; ++i) text += QStringLiteral("KEY%1 = &%2\r\n").arg(i).arg(-i);
+  PropertyBag many = PropertyBag::FromText(text);
+  ASSERT_EQ(many.Keys().size(), keys);
+  EXPECT_EQ(many.Keys().front(), "Key0");
+  EXPECT_EQ(many.ReadLong("key19999", 0), -19999);
+  EXPECT_EQ(PropertyBag::FromText(many.ToText()), many);
+  many.WriteLong("Key5", 0, 0);  // the default: the key goes, the others keep their places
+  EXPECT_FALSE(many.Contains("KEY5"));
+  EXPECT_EQ(many.ReadLong("Key6", 0), -6);
+  EXPECT_EQ(many.Keys()[5], "Key6");
 }

@@ -12,6 +12,11 @@ namespace {
 
 using platform::PropertyBag;
 
+// The most charts one control stacks and the most series one chart draws that
+// a stored form may give; larger counts are refused before anything is made.
+constexpr int32_t MaxCharts = 64;
+constexpr int32_t MaxSeries = 256;
+
 // Reads keys without regard to letter case (hosts store them in lower case).
 class BagReader {
  public:
@@ -24,6 +29,8 @@ class BagReader {
   uint32_t Color(const QString& name, uint32_t d) const { return bag_.ReadColor(Key(name), d); }
   double Double(const QString& name, double d) const { return bag_.ReadDouble(Key(name), d); }
   QString String(const QString& name, const QString& d) const { return bag_.ReadString(Key(name), d); }
+  QString Data(const QString& name) const { return bag_.ReadData(Key(name), {}); }
+  int32_t Count(const QString& name, int32_t maximum) const { return bag_.ReadCount(Key(name), 0, maximum); }
   std::string Text(const QString& name) const { return String(name, {}).toStdString(); }
 
  private:
@@ -262,7 +269,7 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   look_.BorderStyle = static_cast<BorderStyleEnum>(bag.Long(QStringLiteral("BorderStyle"), 2));
   look_.BorderWidth = bag.Long(QStringLiteral("BorderWidth"), 2);
   state_.ChartArrangement = static_cast<ChartArrangementEnum>(bag.Long(QStringLiteral("ChartArrangement"), 0));
-  SetMouseIcon(WidgetPack::PictureFromText(bag.String(QStringLiteral("MouseIcon"), {})));
+  SetMouseIcon(WidgetPack::PictureFromText(bag.Data(QStringLiteral("MouseIcon"))));
   SetMousePointer(static_cast<int16_t>(bag.Long(QStringLiteral("MousePointer"), 0)));
   state_.TextColor = bag.Color(QStringLiteral("TextColor"), 0x80000012u);
   state_.TitleFont = ReadFont(bag, QStringLiteral("Title"));
@@ -275,7 +282,7 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   ReadAxis(bag, *state_.GlobalXAxis, {QStringLiteral("GlobalX"), {}});
   state_.SeriesLabelAlign = bag.Long(QStringLiteral("SeriesLabelAlign"), 6);
   state_.SeriesLabelPosition = static_cast<SeriesLabelEnum>(bag.Long(QStringLiteral("SeriesLabelPosition"), 0));
-  int32_t charts = bag.Long(QStringLiteral("NumCharts"), 0);
+  const int32_t charts = Errors::Step([&] { return bag.Count(QStringLiteral("NumCharts"), MaxCharts); }, 0);
   for (int32_t c = 1; c <= charts; ++c) {
     QString n = QString::number(c);
     auto chart = AddChart(bag.String(K("Title", n), {}));
@@ -287,7 +294,7 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
     ReadAxis(bag, *chart->XAxis(), {QStringLiteral("X"), n});
     ReadAxis(bag, *chart->YAxis(), {QStringLiteral("Y"), n});
     ReadAxis(bag, *chart->Y2Axis(), {QStringLiteral("Y2"), n});
-    int32_t series = bag.Long(K("NumSeries", n), 0);
+    const int32_t series = Errors::Step([&] { return bag.Count(K("NumSeries", n), MaxSeries); }, 0);
     for (int32_t j = 1; j <= series; ++j) {
       QString key = QString::number(j) + QStringLiteral("Chart") + n;
       auto s = chart->AddSeries(bag.Text(K("XDataField", key)), bag.Text(K("YDataField", key)));

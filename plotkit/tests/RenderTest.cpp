@@ -507,3 +507,27 @@ TEST_F(ChartTest, FontsAreStoredAsWholePointRecords) {
 }
 
 }  // namespace
+
+// A damaged form file's chart and series counts are refused with the control's
+// error before a chart is made; the control draws what it could read.
+TEST_F(ChartTest, HostileCountsAreRefusedWithAnError) {
+  struct Case {
+    const char* Text;
+    const char* Said;
+    int32_t Charts;
+  } cases[] = {
+      {"NumCharts = &100000\r\n", "NumCharts 100000 is more than the 64", 0},
+      {"NumCharts = &1\r\nNumSeries1 = &2147483647\r\n", "NumSeries1 2147483647 is more than the 256", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    platform::guitest::KeepingPrompt prompt;
+    PlotKitContext().Prompt = &prompt;
+    ChartDisplay display;
+    display.ReadProperties(platform::PropertyBag::FromText(QString::fromLatin1(c.Text)));
+    PlotKitContext().Prompt = nullptr;
+    EXPECT_EQ(display.NumberCharts(), c.Charts);
+    ASSERT_EQ(prompt.Reports.size(), 1u);
+    EXPECT_NE(prompt.Reports[0].find(c.Said), std::string::npos) << prompt.Reports[0];
+  }
+}

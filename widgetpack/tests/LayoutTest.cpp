@@ -656,3 +656,96 @@ TEST(TabsLayout, PlacementOfContainedControls) {
   EXPECT_DOUBLE_EQ(ends->X1, 6000 - 1000 + 1000);
   EXPECT_DOUBLE_EQ(ends->X2, 1000);
 }
+
+// ---- Extreme stored values ----------------------------------------------------
+
+namespace {
+// 0 when the layout is worked out, else the run-time error number it raised.
+template <class F>
+int32_t LayoutOutcome(F&& layOut) {
+  try {
+    layOut();
+    return 0;
+  } catch (const NumberedError& e) {
+    return e.Number;
+  }
+}
+}  // namespace
+
+// A damaged form may store any 32-bit value in a size the layouts add and
+// multiply. Each layout either works the value out or raises the run-time
+// overflow error; it never runs into undefined behaviour (the sanitizer build
+// halts on that) nor wraps round to a plausible size.
+TEST(ExtremeLayoutValues, OverflowIsTheRunTimeErrorNeverAWrap) {
+  const auto measure = [](const QString& text) { return CharSize(text); };
+  DisplayMetrics dm;
+  dm.TextWidth = CharWidth;
+  dm.ExponentWidth = CharWidth;
+  dm.LineHeight = 13;
+  auto display = [&](int32_t borderWidth) {
+    DisplayLayoutInput in;
+    in.Caption = QStringLiteral("two words");
+    in.WrapText = in.AutoSize = true;
+    in.BorderWidth = borderWidth;
+    in.Width = 100;
+    in.Height = 20;
+    return LayOutDisplay(in, dm);
+  };
+  auto slider = [&](int32_t rotation, int32_t fixedLength, OrientationEnum orientation) {
+    SliderState s;
+    s.Orientation = orientation;
+    s.LabelRotation = rotation;
+    s.SliderFixedLength = fixedLength;
+    const SliderSize z = LayOutSlider(s, 100, 100, measure);
+    const SliderPlacement p = PlaceSlider(s, z.Width, z.Height, z.MaxLabelWidth, z.MaxLabelHeight, 13);
+    SliderFocusRect(s, p);
+    return z;
+  };
+  auto tabs = [&](int32_t TabRowOptions::*field, int32_t value, bool justify) {
+    // Twenty tabs, one a row.
+    std::vector<TabMeasure> twenty(20);
+    TabRowOptions o;
+    o.ControlWidth = 300;
+    o.TabsPerRow = 1;
+    o.JustifyTabMargin = justify;
+    o.*field = value;
+    const TabRows rows = LayOutTabRows(twenty, o);
+    PlanTabDrawing(rows.Tabs, std::vector<bool>(20, true), rows.NumberRows, 2, o.TabTaper, o.TabHeight / 15);
+    return rows;
+  };
+
+  struct Case {
+    const char* What;
+    std::function<void(int32_t)> LayOut;
+    int32_t Value;
+    int32_t Expected;  // 0: laid out; else the error number
+  } cases[] = {
+      {"display BorderWidth", [&](int32_t v) { display(v); }, INT32_MIN, Errors::Overflow},
+      {"display BorderWidth", [&](int32_t v) { display(v); }, INT32_MAX, Errors::Overflow},
+      {"display BorderWidth", [&](int32_t v) { display(v); }, -1000000, 0},
+      {"slider LabelRotation", [&](int32_t v) { slider(v, 0, Horizontal); }, INT32_MIN, 0},
+      {"slider LabelRotation", [&](int32_t v) { slider(v, 0, Vertical); }, INT32_MAX, 0},
+      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Horizontal); }, INT32_MAX, Errors::Overflow},
+      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Vertical); }, INT32_MAX - 1, Errors::Overflow},
+      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Horizontal); }, INT32_MIN, 0},
+      {"tabs TabTaper", [&](int32_t v) { tabs(&TabRowOptions::TabTaper, v, false); }, INT32_MIN, Errors::Overflow},
+      {"tabs TabTaper", [&](int32_t v) { tabs(&TabRowOptions::TabTaper, v, true); }, INT32_MAX, Errors::Overflow},
+      {"tabs TabHeight", [&](int32_t v) { tabs(&TabRowOptions::TabHeight, v, false); }, INT32_MAX, Errors::Overflow},
+      {"tabs TabHeight", [&](int32_t v) { tabs(&TabRowOptions::TabHeight, v, true); }, INT32_MIN, Errors::Overflow},
+      {"tabs TabsPerRow", [&](int32_t v) { tabs(&TabRowOptions::TabsPerRow, v, true); }, INT32_MIN, 0},
+      {"tabs SelectedPictureWidth", [&](int32_t v) { tabs(&TabRowOptions::SelectedPictureWidth, v, false); },
+       INT32_MAX, Errors::Overflow},
+      {"tabs ControlWidth", [&](int32_t v) { tabs(&TabRowOptions::ControlWidth, v, true); }, INT32_MIN,
+       Errors::Overflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.What) + " " + std::to_string(c.Value));
+    EXPECT_EQ(LayoutOutcome([&] { c.LayOut(c.Value); }), c.Expected);
+  }
+
+  // What is laid out stays sensible: labels turned by any whole angle are still
+  // measured, and a caption's left edge beside any taper is worked out exactly.
+  EXPECT_GT(slider(INT32_MIN, 0, Horizontal).MaxLabelWidth, 0);
+  EXPECT_EQ(TabCaptionLeft(0, 10, 90, INT32_MAX, 20), 10.0 + INT32_MAX + 3);
+  EXPECT_EQ(TabCaptionLeft(2, 10, 90, INT32_MAX, 20), 90.0 - INT32_MAX - 3 - 20);
+}

@@ -362,3 +362,31 @@ TEST_F(TabsTest, LooksInItsMainStates) {
   t.SetEnabled(false);
   Save(t.RenderImage(1), "tabs-justified-disabled");
 }
+
+// A damaged form file's counts are refused with the control's error before
+// anything is made: the tabs read nothing of the refused part and hang on nothing.
+TEST_F(TabsTest, HostileCountsAreRefusedWithAnError) {
+  struct Case {
+    const char* Text;
+    const char* Said;
+    int32_t Tabs;
+  } cases[] = {
+      {"NumberTabs = &2147483647\r\n", "NumberTabs 2147483647 is more than the 256", 1},
+      {"NumberTabs = &3\r\nNumberControls = &2147483647\r\n", "NumberControls 2147483647 is more than the 1024", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    prompt.Reports.clear();
+    Tabs t(&container);
+    t.ReadProperties(platform::PropertyBag::FromText(QString::fromLatin1(c.Text)));
+    EXPECT_EQ(t.NumberTabs(), c.Tabs);
+    ASSERT_EQ(prompt.Reports.size(), 1u);
+    EXPECT_NE(prompt.Reports[0].find(c.Said), std::string::npos) << prompt.Reports[0];
+  }
+  prompt.Reports.clear();
+  // A caption far longer than any tab shows is cut when it is read.
+  Tabs t(&container);
+  t.ReadProperties(platform::PropertyBag::FromText(
+      "TabCaption1 = \"" + QString(platform::PropertyBag::MaxTextLength * 4, QChar('W')) + "\"\r\n"));
+  EXPECT_EQ(t.TabCaption(1).size(), platform::PropertyBag::MaxTextLength);
+}

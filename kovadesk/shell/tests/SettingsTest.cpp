@@ -19,7 +19,7 @@ using Shell::Globals;
 
 namespace {
 
-TEST(DataRoot, AFirstStartCopiesEverythingLaterStartsOnlyMissingTemplates) {
+TEST(DataRoot, AFirstStartCopiesEverythingLaterStartsOnlyMissingFiles) {
   Scratch scratch;
   Shell::FillReport first = Shell::FillDataRoot(scratch.Root(), ShippedData());
   EXPECT_TRUE(first.FirstStart);
@@ -28,14 +28,16 @@ TEST(DataRoot, AFirstStartCopiesEverythingLaterStartsOnlyMissingTemplates) {
   EXPECT_TRUE(fs::is_directory(scratch.Path("Climate Data")));  // a location of the file types file
   EXPECT_TRUE(fs::is_directory(scratch.Path("System/Graph")));
 
-  // The user's changes stay; a deleted template comes back, a deleted data file does not.
+  // The user's changes stay; a deleted shipped file comes back, except the
+  // nutrient marker, whose removal hides the nutrient inputs.
   WriteBytes(scratch.Path("System/Files.ini"), "mine\r\n");
   WriteBytes(scratch.Path("System/Users.ftmp"), "my template\r\n");
   fs::remove(scratch.Path("System/KOVAIni.ftmp"));
+  fs::remove(scratch.Path("System/GraphExtraFields.ini"));
   fs::remove(scratch.Path("System/Nutrient.ini"));
   Shell::FillReport later = Shell::FillDataRoot(scratch.Root(), ShippedData());
   EXPECT_FALSE(later.FirstStart);
-  EXPECT_EQ(later.Added, std::vector<std::string>{"System/KOVAIni.ftmp"});
+  EXPECT_EQ(later.Added, (std::vector<std::string>{"System/GraphExtraFields.ini", "System/KOVAIni.ftmp"}));
   EXPECT_EQ(ReadBytes(scratch.Path("System/Files.ini")), "mine\r\n");
   EXPECT_EQ(ReadBytes(scratch.Path("System/Users.ftmp")), "my template\r\n");
   EXPECT_FALSE(fs::exists(scratch.Path("System/Nutrient.ini")));
@@ -102,6 +104,20 @@ TEST(Settings, AStrayRecordOfEqualSignsIsDroppedBeforeTheKeysAreRead) {
   EXPECT_EQ(state.CurrentUserID, 5);
   EXPECT_EQ(state.SavedUnitSystem, 2);
   EXPECT_EQ(state.UsersFile, scratch.Path("System/People.ini"));
+}
+
+// The shipped contact file names no report address: the build's address stays.
+TEST(Settings, AnEmptyReportAddressKeepsTheBuildsAddress) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  Shell::ResetGlobals();
+  Shell::ProgramState& state = Globals();
+  state.AppPath = scratch.Root();
+  Shell::ReadStartKeys(state);
+  state.ReportEMail = "reports@kova.example";
+  Shell::ReadContactInfo(state);
+  EXPECT_EQ(state.ReportEMail, "reports@kova.example");
+  EXPECT_EQ(state.PrimaryCompany, "Kova project");  // the file was read
 }
 
 }  // namespace

@@ -359,10 +359,10 @@ TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
   std::vector<std::string> received;
-  ASSERT_TRUE(first.Listen([&](const std::string& file) {
+  ASSERT_EQ(first.Listen([&](const std::string& file) {
     received.push_back(file);
     MainWindow()->OpenAdditional(file);
-  }));
+  }), Shell::SingleInstance::ListenResult::Listening);
   bool handed = false;
   std::thread second([&] {
     Shell::SingleInstance other(scratch_->Root() + "/./");

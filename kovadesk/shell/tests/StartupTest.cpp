@@ -213,7 +213,13 @@ TEST_F(Startup, TheCommandLineNamesOneDocumentWithOrWithoutQuotes) {
     SCOPED_TRACE(c.CommandLine);
     Shell::Main(scratch.Options(c.CommandLine));
     EXPECT_EQ(Shell::LoadedWindows().size(), c.Windows);
-    EXPECT_TRUE(scratch.Messages.empty());
+    // A named document that is not there is said so; an empty name names none.
+    const bool named = c.CommandLine != "\"\"";
+    ASSERT_EQ(scratch.Messages.size(), c.Windows == 0 && named ? 1u : 0u);
+    if (!scratch.Messages.empty()) {
+      EXPECT_TRUE(scratch.Messages[0].contains("does not exist"));
+    }
+    scratch.Messages.clear();
     ASSERT_TRUE(Shell::EndProgram(false));
   }
 }

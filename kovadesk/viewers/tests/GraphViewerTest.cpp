@@ -26,6 +26,7 @@
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
+#include "loamcurve/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -244,17 +245,27 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-field-years", "viewers");
 
   // Save as PNG and SVG at 800 x 600, print to a PDF file.
-  FormViewGraph::AskImageSize = [](QSize, QWidget*) { return std::optional<QSize>(QSize(800, 600)); };
+  // The size comes from the image size dialog, which the second time shows the size chosen first.
+  std::vector<QSize> presets;
   for (const char* name : {"chart.png", "chart.svg"}) {
     const std::string path = scratch_->Path(name);
     Shell::SetCommonDialog([&](const Shell::FileRequest& request) {
       EXPECT_EQ(request.Type, "Bitmap");
       return path;
     });
+    DeskTest::WhenModal<LoamCurve::FormImageSize>([&](LoamCurve::FormImageSize* dialog) {
+      presets.emplace_back(dialog->ImageWidth(), dialog->ImageHeight());
+      dialog->SetImageWidth(800);
+      dialog->SetImageHeight(600);
+      dialog->accept();
+    });
     graph->SaveChartAs();
     EXPECT_EQ(graph->ImageFile(), path);
     EXPECT_TRUE(fs::exists(path)) << name;
   }
+  ASSERT_EQ(presets.size(), 2u);
+  EXPECT_EQ(presets[1], QSize(800, 600));
+  EXPECT_EQ(graph->ImageSize(), QSize(800, 600));
   const QImage png(QString::fromStdString(scratch_->Path("chart.png")));
   EXPECT_EQ(png.size(), QSize(800, 600));
   EXPECT_NE(ReadBytes(scratch_->Path("chart.svg")).find("<svg"), std::string::npos);

@@ -1,0 +1,26 @@
+#pragma once
+// Kova's help: HTML pages under the shipped data's Help folder, opened in the
+// desktop's browser. A page is named relative to its help folder, with an
+// optional anchor ("KOVA Operational Manual/Options.htm#User+Information"); a
+// leading "::" and leading slashes are ignored and "\" separates folders too.
+
+#include <QString>
+#include <functional>
+
+class QUrl;
+
+namespace CommonGui {
+
+// Opens an address with the desktop's program for it; tests replace it.
+extern std::function<bool(const QUrl& url)> OpenUrl;
+
+// The file of `page` inside `folder` (the anchor cut off; the file may not exist).
+QString HelpPageFile(const QString& folder, const QString& page);
+
+// Opens `page` of the help in `folder`, with its anchor. A page that is not
+// installed opens nothing: `missing` is told "The help page "<file>" is not
+// installed." and false is returned.
+bool OpenHelpPage(const QString& folder, const QString& page,
+                  const std::function<void(const QString& text)>& missing);
+
+}  // namespace CommonGui

@@ -1,0 +1,363 @@
+// The main program against what users' machines do to it: a first start cut
+// off at any moment, sockets planted beside its own, huge and unreadable
+// settings files, a recent list of a million entries.
+
+#include <gtest/gtest.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <csignal>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "common/FileUtilities.h"
+#include "kovadesk/shell/DataRoot.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/Settings.h"
+#include "kovadesk/shell/SingleInstance.h"
+#include "tabula/RecordSet.h"
+
+namespace fs = std::filesystem;
+using namespace DeskTest;
+using Shell::Globals;
+using Shell::MainWindow;
+
+namespace {
+
+class Hardening : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestDocuments(); }
+  void TearDown() override { UnregisterTestDocuments(); }
+};
+
+// Every shipped file below `shipped`, "/" separated.
+std::vector<std::string> ShippedFiles(const std::string& shipped) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(shipped))
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), shipped).generic_string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> PartFiles(const std::string& root) {
+  std::vector<std::string> parts;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.path().string().find(".kova-part") != std::string::npos) parts.push_back(entry.path().string());
+  return parts;
+}
+
+// Runs a first fill in a child process that kills itself at the `index`-th
+// moment of kind `step` (0 = the first), or at that moment of the file `name`;
+// true when it was killed there.
+bool FillKilledAt(const std::string& root, Shell::FillStep step, int index, const std::string& name = {}) {
+  const std::string shipped = ShippedData();
+  pid_t child = fork();
+  if (child == 0) {
+    int seen = 0;
+    try {
+      Shell::FillDataRoot(root, shipped, [&](Shell::FillStep now, const std::string& file) {
+        if (now == step && (name.empty() ? seen++ == index : file == name)) raise(SIGKILL);
+      });
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(Hardening, AFirstStartKilledAtAnyMomentIsCompletedByTheNextWithItsDocument) {
+  const std::vector<std::string> shipped = ShippedFiles(ShippedData());
+  ASSERT_GT(shipped.size(), 10u);
+  const std::string document = "Field/Sample/sandy-loam/sandy-loam.kvf";
+  ASSERT_NE(std::find(shipped.begin(), shipped.end(), document), shipped.end());
+  struct Case {
+    const char* Name;
+    Shell::FillStep Step;
+    int Index;
+    std::string File = {};
+  } cases[] = {
+      {"first file copied, not yet placed", Shell::FillStep::Copied, 0},
+      {"first file placed", Shell::FillStep::Placed, 0},
+      {"file types file copied, not yet placed", Shell::FillStep::Copied, 0, "System/Files.ini"},
+      {"half the files placed", Shell::FillStep::Placed, static_cast<int>(shipped.size() / 2)},
+      {"last file placed", Shell::FillStep::Placed, static_cast<int>(shipped.size() - 1)},
+      {"folders made, no marker yet", Shell::FillStep::FoldersMade, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Scratch scratch;
+    ASSERT_TRUE(FillKilledAt(scratch.Root(), c.Step, c.Index, c.File));
+    EXPECT_FALSE(fs::exists(scratch.Path(Shell::FillMarkerName)));
+
+    // The next start finishes the fill and opens the document named on its command line.
+    Shell::Main(scratch.Options(scratch.Path(document)));
+    ASSERT_NE(MainWindow(), nullptr);
+    for (const std::string& file : shipped) {
+      ASSERT_TRUE(fs::is_regular_file(scratch.Path(file))) << file;
+      EXPECT_EQ(ReadBytes(scratch.Path(file)), ReadBytes(ShippedData() + "/" + file)) << file;
+    }
+    EXPECT_EQ(PartFiles(scratch.Root()), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(scratch.Path(Shell::FillMarkerName)));
+    EXPECT_TRUE(fs::is_directory(scratch.Path("Climate Data")));
+    ASSERT_EQ(Shell::LoadedWindows().size(), 1u);
+    EXPECT_EQ(Shell::LoadedWindows()[0].Name, "FormFieldManualRun");
+    EXPECT_TRUE(scratch.Messages.empty());
+    TearDownProgram();
+  }
+}
+
+TEST_F(Hardening, ADocumentThatCannotBeOpenedIsSaidSo) {
+  Scratch scratch;
+  WriteBytes(scratch.Path("Notes/readme.xyz"), "text\r\n");
+  struct Case {
+    std::string CommandLine;
+    const char* Said;
+  } cases[] = {
+      {scratch.Path("Soil/missing.ksl"), "does not exist"},
+      {scratch.Path("Notes/readme.xyz"), "is not one of the file types in System\\Files.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.CommandLine);
+    scratch.Messages.clear();
+    Shell::Main(scratch.Options(c.CommandLine));
+    EXPECT_TRUE(Shell::LoadedWindows().empty());
+    ASSERT_EQ(scratch.Messages.size(), 1u);
+    EXPECT_TRUE(scratch.Messages[0].contains(QString::fromStdString(c.CommandLine)));
+    EXPECT_TRUE(scratch.Messages[0].contains(c.Said)) << scratch.Messages[0].toStdString();
+    TearDownProgram();
+  }
+}
+
+// A Unix socket at `path` that takes connections and answers each first line
+// with "OK", as a planted program would; it records what it was sent.
+class PlantedSocket {
+ public:
+  explicit PlantedSocket(const std::string& path) : path_(path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 4) != 0) fd_ = -1;
+  }
+  ~PlantedSocket() { Close(); }
+  bool Ok() const { return fd_ >= 0; }
+  // Closes the socket but leaves its file: a program that crashed.
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  // Serves one connection on a thread, answering after `delay`.
+  void ServeOnce(std::chrono::milliseconds delay) {
+    server_ = std::thread([this, delay] {
+      int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      std::this_thread::sleep_for(delay);
+      char buffer[4096];
+      ssize_t n = read(client, buffer, sizeof buffer);
+      if (n > 0) received_.assign(buffer, static_cast<size_t>(n));
+      if (write(client, "OK\n", 3) != 3) received_ += "(no answer written)";
+      close(client);
+    });
+  }
+  std::string Received() {
+    if (server_.joinable()) server_.join();
+    return received_;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::thread server_;
+  std::string received_;
+};
+
+class SingleInstanceSockets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    runtime_ = base_.path().toStdString() + "/run";
+    fs::create_directories(runtime_);
+    chmod(runtime_.c_str(), 0700);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    if (old) saved_ = old;
+    hadRuntime_ = old != nullptr;
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadRuntime_) setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+  QTemporaryDir base_;
+  std::string runtime_, saved_;
+  bool hadRuntime_ = false;
+};
+
+TEST_F(SingleInstanceSockets, TheSocketLivesInAPrivateFolderOfTheUser) {
+  const QString name = Shell::SingleInstance::ServerName("/some/root");
+  EXPECT_TRUE(name.startsWith(QString::fromStdString(runtime_ + "/kova/kovadesk-"))) << name.toStdString();
+  struct stat info {};
+  ASSERT_EQ(stat((runtime_ + "/kova").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // A runtime folder others may enter is not used; nor is a link planted as the folder.
+  chmod(runtime_.c_str(), 0755);
+  EXPECT_FALSE(Shell::SingleInstance::SocketFolder().rfind(runtime_, 0) == 0);
+  chmod(runtime_.c_str(), 0700);
+  fs::remove(runtime_ + "/kova");
+  fs::create_directories(base_.path().toStdString() + "/elsewhere");
+  fs::create_directory_symlink(base_.path().toStdString() + "/elsewhere", runtime_ + "/kova");
+  EXPECT_FALSE(Shell::SingleInstance::SocketFolder() == runtime_ + "/kova");
+}
+
+TEST_F(SingleInstanceSockets, PlantedAndStaleSocketsNeitherTakeTheDocumentNorStopTheStart) {
+  const std::string root = base_.path().toStdString() + "/root";
+  fs::create_directories(root);
+  // A socket under the name pattern older programs used in /tmp, answering "OK".
+  const std::string planted = base_.path().toStdString() + "/kovadesk-" + std::to_string(getuid()) + "-0123456789abcdef";
+  PlantedSocket other(planted);
+  ASSERT_TRUE(other.Ok());
+  other.ServeOnce(std::chrono::milliseconds(0));
+  // A socket left at the program's own name by a program that crashed.
+  const std::string own = Shell::SingleInstance::ServerName(root).toStdString();
+  {
+    PlantedSocket stale(own);
+    ASSERT_TRUE(stale.Ok());
+    stale.Close();
+  }
+  ASSERT_TRUE(fs::exists(own));
+
+  Shell::SingleInstance second(root);
+  EXPECT_EQ(second.HandTo("/home/secret/plans.kvf", 2000), Shell::SingleInstance::Handover::NoneRunning);
+  std::vector<std::string> received;
+  ASSERT_EQ(second.Listen([&](const std::string& file) { received.push_back(file); }),
+            Shell::SingleInstance::ListenResult::Listening);
+
+  // The planted socket never heard of the document (unblock its thread first).
+  {
+    QLocalSocket poke;
+    poke.connectToServer(QString::fromStdString(planted));
+    poke.waitForConnected(1000);
+    poke.write("poke\n");
+    poke.waitForBytesWritten(1000);
+    poke.waitForReadyRead(1000);
+  }
+  EXPECT_EQ(other.Received(), "poke\n");
+
+  // A program that answers on the root's socket is never taken over.
+  Shell::SingleInstance third(root);
+  EXPECT_EQ(third.Listen({}), Shell::SingleInstance::ListenResult::Occupied);
+  bool handed = false;
+  std::thread fourth([&] { handed = Shell::SingleInstance(root).HandToRunning("doc.kvf"); });
+  WaitFor([&] { return !received.empty(); }, 5000);
+  fourth.join();
+  EXPECT_TRUE(handed);
+  EXPECT_EQ(received, std::vector<std::string>{"doc.kvf"});
+}
+
+TEST_F(SingleInstanceSockets, ASecondStartWaitsForABusyFirstOneInsteadOfStartingBesideIt) {
+  const std::string root = base_.path().toStdString() + "/root";
+  fs::create_directories(root);
+  PlantedSocket busy(Shell::SingleInstance::ServerName(root).toStdString());
+  ASSERT_TRUE(busy.Ok());
+  // Busy for longer than a connection takes: the hand-over still waits for it.
+  busy.ServeOnce(std::chrono::milliseconds(3500));
+  Shell::SingleInstance second(root);
+  EXPECT_EQ(second.HandTo("/data/field.kvf"), Shell::SingleInstance::Handover::Taken);
+  EXPECT_EQ(busy.Received(), "/data/field.kvf\n");
+  // One that never answers within the bound is not started beside either.
+  busy.ServeOnce(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Shell::SingleInstance(root).HandTo("x", 300), Shell::SingleInstance::Handover::NoAnswer);
+  busy.Received();
+}
+
+TEST_F(Hardening, AMillionEntryRecentListStartsAndKeepsItsNewestEntries) {
+  struct Case {
+    int Entries;
+    bool SetAside;  // the file is larger than a settings file may be
+  } cases[] = {{100000, false}, {1000000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Entries);
+    Scratch scratch;
+    Shell::FillDataRoot(scratch.Root(), ShippedData());
+    std::string settings = "General\r\nNumber Recent Files\t4\r\n\r\nRecent Files\r\nOrder\tFile\r\n";
+    settings.reserve(static_cast<size_t>(c.Entries) * 32);
+    for (int i = 1; i <= c.Entries; ++i)
+      settings += std::to_string(i) + "\tField\\Study " + std::to_string(i) + "\\input file.kvf\r\n";
+    WriteBytes(scratch.Path("System/KOVA.ini"), settings);
+    Shell::Main(scratch.Options());
+    ASSERT_NE(MainWindow(), nullptr);
+    if (c.SetAside) {
+      EXPECT_EQ(MainWindow()->RecentEntries(), std::vector<std::string>{});
+      EXPECT_TRUE(fs::exists(scratch.Path("System/KOVA.ini.unusable")));
+      ASSERT_EQ(scratch.Messages.size(), 1u);
+      EXPECT_TRUE(scratch.Messages[0].contains("is larger than 10 MB")) << scratch.Messages[0].toStdString();
+    } else {
+      EXPECT_EQ(MainWindow()->RecentEntries(),
+                (std::vector<std::string>{"Field\\Study 1\\input file.kvf", "Field\\Study 2\\input file.kvf",
+                                          "Field\\Study 3\\input file.kvf", "Field\\Study 4\\input file.kvf"}));
+      EXPECT_EQ(Globals().RecentFilesRS->RecordCount(), 4);
+      EXPECT_TRUE(scratch.Messages.empty());
+    }
+    TearDownProgram();
+  }
+}
+
+TEST_F(Hardening, AnUnreadableSettingsFileIsSetAsideAndTheUserToldOnce) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  WriteBytes(scratch.Path("System/KOVA.ini"), "General\r\nUnits\t2\r\n");
+  WriteBytes(scratch.Path("System/Users.ini"), "Users\r\n");
+  // A folder where the users file should be cannot be read as one, whoever runs the test.
+  fs::remove(scratch.Path("System/Users.ini"));
+  fs::create_directories(scratch.Path("System/Users.ini"));
+  chmod(scratch.Path("System/KOVA.ini").c_str(), 0);
+  const bool readable = ReadBytes(scratch.Path("System/KOVA.ini")).size() > 0;  // as root every file is
+  Shell::Main(scratch.Options());
+  ASSERT_NE(MainWindow(), nullptr);
+  ASSERT_EQ(scratch.Messages.size(), 1u);
+  const std::string said = scratch.Messages[0].toStdString();
+  EXPECT_NE(said.find("Users.ini\" cannot be read. It has been renamed to \"" + scratch.Path("System/Users.ini.unusable")),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(fs::is_directory(scratch.Path("System/Users.ini.unusable")));
+  if (!readable) {
+    EXPECT_NE(said.find("KOVA.ini\" cannot be read"), std::string::npos) << said;
+    EXPECT_EQ(Globals().SavedUnitSystem, 0);
+  }
+  ASSERT_TRUE(Shell::EndProgram(false));
+  // The next start finds defaults written back and says nothing.
+  scratch.Messages.clear();
+  Shell::Main(scratch.Options());
+  EXPECT_TRUE(scratch.Messages.empty());
+}
+
+TEST_F(Hardening, ARecentFileWithALineBreakInItsNameKeepsEveryEntry) {
+  for (const char* odd : {"two\rlines.ksl", "ends in\r", "\rstarts", "two\r\nlines.ksl", "lf\nonly.ksl"}) {
+    SCOPED_TRACE(odd);
+    Scratch scratch;
+    Shell::Main(scratch.Options());
+    for (const std::string& file : {scratch.Path("Soil/a.ksl"), scratch.Path(std::string("Soil/") + odd),
+                                    scratch.Path("Soil/b.ksl")})
+      MainWindow()->UpdateRecent(file);
+    const std::vector<std::string> before = MainWindow()->RecentEntries();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(Shell::EndProgram(false));
+    Shell::Main(scratch.Options());
+    EXPECT_EQ(MainWindow()->RecentEntries(), before);
+    TearDownProgram();
+  }
+}
+
+}  // namespace

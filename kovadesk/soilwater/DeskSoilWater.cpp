@@ -1,0 +1,65 @@
+#include "kovadesk/soilwater/DeskSoilWater.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/Printer.h"
+#include "kovadesk/shell/ProgramState.h"
+
+namespace SoilWater {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The print dialog over the shell's printer; false when the user cancelled.
+bool ChoosePrinter(QWidget* owner) {
+  if (DeskSoilWater::AskPrinter) return DeskSoilWater::AskPrinter(owner);
+  QPrintDialog dialog(&Shell::SharedPrinter(), owner);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  return dialog.exec() == QDialog::Accepted;
+}
+}  // namespace
+
+int32_t ShellProgram::UnitSystem() const { return Shell::Globals().UnitSystem; }
+int32_t ShellProgram::GravelUnits() const { return Shell::Globals().GravelUnits; }
+int32_t ShellProgram::TensionRange() const { return Shell::Globals().TensionRange; }
+int32_t ShellProgram::SoilEquation() const { return Shell::Globals().SoilEquation; }
+void ShellProgram::SetUnitSystem(int32_t value) { Shell::SetUnitSystem(value); }
+void ShellProgram::SetGravelUnits(int32_t value) { Shell::SetGravelUnits(value); }
+void ShellProgram::SetTensionRange(int32_t value) { Shell::SetTensionRange(value); }
+void ShellProgram::ActivateLCV() { Shell::ActivateLCV(); }
+void ShellProgram::Deactivate() { Shell::Deactivate(); }
+QString ShellProgram::LogFile() const { return Q(Shell::Globals().LogFile); }
+QString ShellProgram::ReportEMail() const { return Q(Shell::Globals().ReportEMail); }
+QString ShellProgram::AppName() const { return Q(Shell::Globals().AppName); }
+
+ShellProgram& TheShellProgram() {
+  static ShellProgram program;
+  return program;
+}
+
+DeskSoilWater::DeskSoilWater() : FormSoilWater(TheShellProgram()) {}
+
+bool DeskSoilWater::SaveData() {
+  FormSoilWater::SaveData();
+  return DataWritten();
+}
+
+bool DeskSoilWater::SaveDataAs() {
+  FormSoilWater::SaveDataAs();
+  return DataWritten();
+}
+
+void DeskSoilWater::PrintData() {
+  if (ChoosePrinter(this)) FormSoilWater::PrintData(&Shell::SharedPrinter());
+}
+void DeskSoilWater::PrintChart() {
+  if (ChoosePrinter(this)) FormSoilWater::PrintChart(&Shell::SharedPrinter());
+}
+void DeskSoilWater::PrintImage() {
+  if (ChoosePrinter(this)) FormSoilWater::PrintImage(&Shell::SharedPrinter());
+}
+
+}  // namespace SoilWater

@@ -1,0 +1,78 @@
+// The soil water window in the main program: the Loam Curve command opens it,
+// the shell's option broadcasts reach it, and it saves and prints as a document.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/Printer.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/soilwater/DeskSoilWater.h"
+#include "kovadesk/soilwater/SoilWaterWindows.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "loamview/SoilWaterControl.h"
+
+using namespace DeskTest;
+
+namespace {
+
+class DeskSoilWaterTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    SoilWater::RegisterSoilWaterWindows();
+  }
+  SoilWater::DeskSoilWater* OpenOne() {
+    Shell::OpenLoamCurve();
+    return dynamic_cast<SoilWater::DeskSoilWater*>(Loaded(Shell::LoadedWindows().size() - 1));
+  }
+};
+
+TEST_F(DeskSoilWaterTest, TheLoamCurveCommandOpensTheSoilWaterWindow) {
+  SoilWater::DeskSoilWater* window = OpenOne();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(scratch_->Messages.empty());
+  EXPECT_EQ(OpenNames().back(), "FormSoilWater");
+  EXPECT_TRUE(window->windowTitle().startsWith("Sand: "));
+  EXPECT_EQ(window->SWControl().GravelUnits(), Shell::Globals().GravelUnits);
+  SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window", "kovadesk");
+}
+
+TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {
+  SoilWater::DeskSoilWater* first = OpenOne();
+  SoilWater::DeskSoilWater* second = OpenOne();
+  ASSERT_TRUE(first && second);
+  Shell::SetUnitSystem(2);
+  EXPECT_EQ(first->SWControl().UnitSystem(), 2);
+  EXPECT_EQ(second->SWControl().UnitSystem(), 2);
+  second->SWControl().MenuCommand(9);  // the small tension range on one panel
+  EXPECT_EQ(Shell::Globals().TensionRange, 1);
+  EXPECT_EQ(first->SWControl().TenDisplayRange(), 1);
+}
+
+TEST_F(DeskSoilWaterTest, SavesTheTableAndPrintsOnTheShellsPrinter) {
+  SoilWater::DeskSoilWater* window = OpenOne();
+  ASSERT_NE(window, nullptr);
+  const std::string path = scratch_->Path("soils.txt");
+  window->ChooseSaveFile = [&](const QString&, const QStringList&, const QString&) { return QString::fromStdString(path); };
+  EXPECT_TRUE(window->SaveDataAs());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+  window->ChooseSaveFile = [](const QString&, const QStringList&, const QString&) { return QString(); };
+  window->SaveDataAs();
+  EXPECT_FALSE(window->DataWritten());  // cancelled
+
+  QPrinter& printer = Shell::SharedPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::string pdf = scratch_->Path("soils.pdf");
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  SoilWater::DeskSoilWater::AskPrinter = [](QWidget*) { return true; };
+  window->PrintData();
+  SoilWater::DeskSoilWater::AskPrinter = nullptr;
+  EXPECT_EQ(ReadBytes(pdf).substr(0, 4), "%PDF");
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+}  // namespace

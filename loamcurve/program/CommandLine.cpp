@@ -1,0 +1,86 @@
+#include "loamcurve/program/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "loamcurve/FormSoilWater.h"
+#include "loamview/SoilWaterControl.h"
+
+namespace LoamCurve::CommandLine {
+
+namespace {
+
+struct Pattern {
+  const char* prefix;
+  Key key;
+};
+constexpr std::array<Pattern, 5> Patterns = {Pattern{"Clay=", Key::Clay}, Pattern{"Sand=", Key::Sand},
+                                             Pattern{"Gravel=", Key::Gravel}, Pattern{"Salinity=", Key::Salinity},
+                                             Pattern{"Moisture=", Key::Moisture}};
+
+// A decimal number with "." whatever the user's locale; the whole text must be it.
+std::optional<double> Number(const QString& text) {
+  std::string s = text.toStdString();
+  if (!s.empty() && s.front() == '+') s.erase(0, 1);
+  if (s.empty() || s.front() == '+') return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+int32_t Whole(double value) {
+  // Halves to even (the default rounding mode), kept within 32 bits.
+  return static_cast<int32_t>(std::nearbyint(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
+
+}  // namespace
+
+QStringList SplitWords(const QString& argument) {
+  QStringList words;
+  QString rest = argument;
+  while (!rest.isEmpty()) {
+    const qsizetype blank = rest.indexOf(' '), tab = rest.indexOf('\t');
+    qsizetype separator = blank < 0 ? tab : (tab < 0 ? blank : std::min(blank, tab));
+    if (separator < 0) {
+      words.push_back(rest);
+      break;
+    }
+    words.push_back(rest.left(separator));
+    rest = rest.mid(separator + 1);
+  }
+  return words;
+}
+
+std::vector<Setting> Read(const QStringList& arguments) {
+  std::vector<Setting> settings;
+  for (const QString& argument : arguments) {
+    for (const QString& word : SplitWords(argument)) {
+      for (const Pattern& pattern : Patterns) {
+        if (!word.startsWith(QLatin1String(pattern.prefix), Qt::CaseSensitive)) continue;
+        if (const auto value = Number(word.mid(static_cast<qsizetype>(std::char_traits<char>::length(pattern.prefix)))))
+          settings.push_back({pattern.key, pattern.key == Key::Salinity ? *value : double(Whole(*value))});
+        break;
+      }
+    }
+  }
+  return settings;
+}
+
+void Apply(const std::vector<Setting>& settings, FormSoilWater& window) {
+  for (const Setting& s : settings) {
+    switch (s.key) {
+      case Key::Clay: window.SetPercentClay(Whole(s.value)); break;
+      case Key::Sand: window.SetPercentSand(Whole(s.value)); break;
+      case Key::Gravel: window.SetPercentGravel(Whole(s.value)); break;
+      case Key::Salinity: window.SetSalinity(s.value); break;
+      case Key::Moisture: window.SWControl().SetPercentMoisture(Whole(s.value)); break;
+    }
+  }
+}
+
+}  // namespace LoamCurve::CommandLine

@@ -1,0 +1,27 @@
+// loamcurve: the standalone soil water program. Its windows each hold the soil
+// water panel; the command line presets the first one ("Sand=65 Clay=10").
+#include <QApplication>
+
+#include "commongui/ErrorReport.h"
+#include "commongui/ExceptionFilter.h"
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
+#include "loamcurve/program/MDIFormSoilWater.h"
+#include "loamcurve/program/SoilWaterGlobals.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Loam Curve");
+  QApplication::setDesktopFileName("loamcurve");
+  static ErrorReportPrompt prompt;
+  Errors::SetDefaultPrompt(&prompt);
+  LoamCurve::SoilWaterGlobals& globals = LoamCurve::Globals();
+  globals.Initialise(QCoreApplication::applicationDirPath());
+  Errors::InstallExceptionHandler(ProgramContext());
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  globals.Main(arguments).showMaximized();
+  const int result = app.exec();
+  Errors::UninstallExceptionHandler(ProgramContext());
+  return result;
+}

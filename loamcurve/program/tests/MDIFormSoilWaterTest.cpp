@@ -1,0 +1,306 @@
+// The standalone program's main window: start-up with a command line, menus and
+// settings, window arrangement, the property table of three windows, Clear Event Log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QAction>
+#include <QFile>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "common/Errors.h"
+#include "common/LibraryContext.h"
+#include "commongui/HelpPages.h"
+#include "loamcurve/FormSoilWater.h"
+#include "loamcurve/program/MDIFormSoilWater.h"
+#include "loamcurve/program/SoilWaterGlobals.h"
+#include "loamcurve/tests/LoamCurveTestSupport.h"
+#include "loamview/SoilWaterControl.h"
+#include "soilcalc/SoilPropertiesReport.h"
+
+using namespace LoamCurve;
+
+namespace {
+
+class MDIFormSoilWaterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { platform::guitest::UseTestScreen(); }
+  void SetUp() override {
+    globals.Initialise(folder.path());
+    main = &globals.Main({"Sand=65 Clay=10", "Gravel=5\tSalinity=2.5"});
+    main->resize(1200, 900);
+    main->show();
+    messages.clear();
+    main->ShowMessage = [this](const QString& text) { messages << text; };
+  }
+  void TearDown() override {
+    globals.EndProgram(false);
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  bool Checked(const char* name) const { return main->Item(name)->isChecked(); }
+
+  QTemporaryDir folder;
+  SoilWaterGlobals globals;
+  MDIFormSoilWater* main = nullptr;
+  QStringList messages;
+};
+
+TEST_F(MDIFormSoilWaterTest, StartsWithTheCommandLinesSoilAndTheStartingSettings) {
+  ASSERT_EQ(FormSoilWater::OpenWindows().size(), 1);
+  FormSoilWater* first = FormSoilWater::OpenWindows().first();
+  EXPECT_EQ(first->windowTitle(), "Sand: 65%, Clay: 10%");
+  EXPECT_EQ(main->FrameOf(first)->windowTitle(), "Sand: 65%, Clay: 10%");
+  EXPECT_EQ(first->PercentGravel(), 5);
+  EXPECT_DOUBLE_EQ(first->Salinity(), 2.5);
+  EXPECT_TRUE(Checked("MenuUnitsEnglish"));
+  EXPECT_TRUE(Checked("MenuUnitsGravelVolume"));
+  EXPECT_TRUE(Checked("MenuTensionLarge"));
+  EXPECT_TRUE(Checked("MenuSoilEquation1"));
+  EXPECT_FALSE(main->Item("MenuSoilEquation3")->isVisible());
+  EXPECT_EQ(first->SWControl().GravelUnits(), 1);
+  // The maximised child's caption joins the frame's.
+  EXPECT_TRUE(main->windowTitle().startsWith("Loam Curve ")) << main->windowTitle().toStdString();
+  for (const QString& name : MDIFormSoilWater::DocumentItems()) EXPECT_TRUE(main->Item(name)->isEnabled()) << name.toStdString();
+  LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater");
+}
+
+TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
+  main->Item("MenuNew")->trigger();
+  main->Item("MenuNew")->trigger();
+  QList<QMdiSubWindow*> frames = main->Area().subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(frames.size(), 3);
+  // Room for three windows at their minimum size either way.
+  main->resize(1900, 1500);
+  const QRect area = main->Area().viewport()->rect();
+
+  main->Item("MenuTileHorizontally")->trigger();  // one above the other
+  for (int i = 0; i < 3; ++i) {
+    const QRect g = frames[i]->geometry();
+    EXPECT_EQ(g.left(), 0);
+    EXPECT_EQ(g.width(), area.width());
+    EXPECT_EQ(g.top(), area.height() * i / 3);
+    if (i > 0) {
+      EXPECT_GE(g.top(), frames[i - 1]->geometry().top() + frames[i - 1]->geometry().height() - 1);
+    }
+  }
+  LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-horizontally");
+
+  main->Item("MenuTileVertically")->trigger();  // side by side
+  for (int i = 0; i < 3; ++i) {
+    const QRect g = frames[i]->geometry();
+    EXPECT_EQ(g.top(), 0);
+    EXPECT_EQ(g.height(), area.height());
+    EXPECT_EQ(g.left(), area.width() * i / 3);
+  }
+  LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-vertically");
+}
+
+TEST_F(MDIFormSoilWaterTest, SettingsFromTheMenuAndFromAPanelReachEveryWindow) {
+  main->Item("MenuNew")->trigger();
+  main->Item("MenuNew")->trigger();
+  main->Item("MenuUnitsMetric")->trigger();
+  EXPECT_TRUE(Checked("MenuUnitsMetric"));
+  EXPECT_FALSE(Checked("MenuUnitsEnglish"));
+  EXPECT_EQ(main->Item("MenuTensionLarge")->text(), "Tension: 0 - 1500 kPa");
+  EXPECT_EQ(main->Item("MenuTensionSmall")->text(), "Tension: 0 - 50 kPa");
+  for (FormSoilWater* w : FormSoilWater::OpenWindows()) EXPECT_EQ(w->SWControl().UnitSystem(), 2);
+
+  // From the second window's panel.
+  FormSoilWater* second = FormSoilWater::OpenWindows().at(1);
+  second->SWControl().MenuCommand(2);  // English
+  second->SWControl().MenuCommand(6);  // gravel by weight
+  second->SWControl().MenuCommand(9);  // small range
+  EXPECT_TRUE(Checked("MenuUnitsEnglish"));
+  EXPECT_EQ(main->Item("MenuTensionLarge")->text(), "Tension: 0 - 15 bar");
+  EXPECT_TRUE(Checked("MenuUnitsGravelWeight"));
+  EXPECT_TRUE(Checked("MenuTensionSmall"));
+  for (FormSoilWater* w : FormSoilWater::OpenWindows()) {
+    EXPECT_EQ(w->SWControl().UnitSystem(), 1);
+    EXPECT_EQ(w->SWControl().GravelUnits(), 2);
+    EXPECT_EQ(w->SWControl().TenDisplayRange(), 1);
+  }
+  main->Item("MenuSoilEquation2")->trigger();
+  EXPECT_TRUE(Checked("MenuSoilEquation2"));
+  EXPECT_FALSE(Checked("MenuSoilEquation1"));
+  for (FormSoilWater* w : FormSoilWater::OpenWindows()) EXPECT_EQ(w->SWControl().SoilEquation(), 2);
+  // Checking the checked item again changes nothing.
+  const int broadcasts = globals.Broadcasts();
+  main->Item("MenuUnitsEnglish")->trigger();
+  EXPECT_EQ(globals.Broadcasts(), broadcasts);
+  EXPECT_TRUE(Checked("MenuUnitsEnglish"));
+}
+
+TEST_F(MDIFormSoilWaterTest, SaveWritesOneRowPerOpenWindow) {
+  main->Item("MenuNew")->trigger();
+  FormSoilWater::OpenWindows().last()->SetPercentSand(20);
+  main->Item("MenuNew")->trigger();
+  ASSERT_EQ(FormSoilWater::OpenWindows().size(), 3);
+  const QString path = folder.filePath("table.txt");
+  FormSoilWater* active = main->ActiveForm();
+  ASSERT_NE(active, nullptr);
+  active->ChooseSaveFile = [&](const QString&, const QStringList&, const QString&) { return path; };
+  main->Item("MenuSave")->trigger();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_TRUE(lines[2].startsWith(FormSoilWater::OpenWindows().at(0)->SWControl().SoilProperties().left(12).toLatin1()));
+}
+
+// The soil-properties tool's report of a soil, by its labels ("Wilting point",
+// "Bulk density", ...; the texture class under "class").
+QMap<QString, QString> ToolReport(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral(KOVA_SOIL_PROPERTIES), arguments);
+  EXPECT_TRUE(tool.waitForFinished(20000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  QMap<QString, QString> values;
+  const QStringList lines = QString::fromLatin1(tool.readAllStandardOutput()).split('\n');
+  for (const QString& line : lines) {
+    if (line.startsWith("Sand ") && line.contains("): ")) values["class"] = line.section("): ", 1).trimmed();
+    const QRegularExpressionMatch m = QRegularExpression(R"(^([A-Za-z. ]+?)\s{2,}([-0-9.E+]+)\s)").match(line);
+    if (m.hasMatch()) values[m.captured(1)] = m.captured(2);
+  }
+  return values;
+}
+
+int Decimals(const QString& number) {
+  const qsizetype point = number.indexOf('.');
+  return point < 0 ? 0 : int(number.size() - point - 1);
+}
+
+// Equal within the rounding of both texts.
+void ExpectSameFigure(const QString& row, const QString& tool, const QString& what) {
+  bool rowRead = false, toolRead = false;
+  const double a = row.trimmed().toDouble(&rowRead), b = tool.toDouble(&toolRead);
+  ASSERT_TRUE(rowRead && toolRead) << what.toStdString() << ": " << row.toStdString() << " / " << tool.toStdString();
+  const double slack = 0.5 * std::pow(10.0, -Decimals(row.trimmed())) + 0.5 * std::pow(10.0, -Decimals(tool)) + 1e-9;
+  EXPECT_LE(std::fabs(a - b), slack) << what.toStdString() << ": table " << row.toStdString() << ", tool "
+                                     << tool.toStdString();
+}
+
+TEST_F(MDIFormSoilWaterTest, TheSavedTableAgreesWithTheSoilPropertiesTool) {
+  main->Item("MenuNew")->trigger();
+  FormSoilWater::OpenWindows().last()->SetPercentSand(20);
+  FormSoilWater::OpenWindows().last()->SetPercentClay(30);
+  main->Item("MenuNew")->trigger();
+  FormSoilWater::OpenWindows().last()->SetPercentSand(40);
+  FormSoilWater::OpenWindows().last()->SetPercentClay(20);
+  FormSoilWater::OpenWindows().last()->SetSalinity(4);
+  ASSERT_EQ(FormSoilWater::OpenWindows().size(), 3);
+  struct Settings {
+    const char* units;        // menu item
+    const char* gravelUnits;  // menu item
+    const char* toolUnits;
+    const char* toolGravelUnits;
+  };
+  const Settings cases[] = {{"MenuUnitsEnglish", "MenuUnitsGravelVolume", "English", "Volume"},
+                            {"MenuUnitsMetric", "MenuUnitsGravelWeight", "SI", "Weight"}};
+  // The table's columns and the tool's labels of the same figures.
+  const std::pair<int, const char*> figures[] = {{7, "Wilting point"},   {8, "Field capacity"},
+                                                 {9, "Saturation"},      {10, "Available water"},
+                                                 {11, "Sat. hydraulic cond."}, {12, "Bulk density"}};
+  int table = 0;
+  for (const Settings& c : cases) {
+    main->Item(c.units)->trigger();
+    main->Item(c.gravelUnits)->trigger();
+    const QString path = folder.filePath(QString("table%1.txt").arg(++table));
+    FormSoilWater* active = main->ActiveForm();
+    ASSERT_NE(active, nullptr);
+    active->ChooseSaveFile = [&](const QString&, const QStringList&, const QString&) { return path; };
+    main->Item("MenuSaveAs")->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6) << c.toolUnits;  // header, units, three rows, the empty rest
+    EXPECT_TRUE(lines[0].startsWith("Sand\tClay"));
+    for (int i = 0; i < 3; ++i) {
+      const FormSoilWater* window = FormSoilWater::OpenWindows().at(i);
+      int32_t sand, clay, gravel;
+      double organic, salinity, density;
+      window->GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+      const QMap<QString, QString> tool = ToolReport(
+          {QString("Sand=%1").arg(sand), QString("Clay=%1").arg(clay), QString("Gravel=%1").arg(gravel),
+           "Salinity=" + QString::fromStdString(SoilPropertiesReport::FormatFixed(salinity, 2)),
+           "OrganicMatter=" + QString::fromStdString(SoilPropertiesReport::FormatFixed(organic, 2)),
+           QString("Units=") + c.toolUnits, QString("GravelUnits=") + c.toolGravelUnits, "Equation=1"});
+      const QStringList row = QString::fromLatin1(lines[2 + i]).trimmed().split('\t');
+      ASSERT_EQ(row.size(), 17);
+      EXPECT_EQ(row[6].trimmed(), tool.value("class"));
+      for (const auto& [column, label] : figures)
+        ExpectSameFigure(row[column], tool.value(label), QString("%1 row %2 %3").arg(c.toolUnits).arg(i).arg(label));
+    }
+  }
+}
+
+// The program reads no contact file: its report address is the build's, and
+// opening windows (which hand the event log settings to their panels) keeps it.
+TEST_F(MDIFormSoilWaterTest, TheReportAddressStaysTheBuilds) {
+  main->Item("MenuNew")->trigger();
+  EXPECT_EQ(globals.ReportEMail(), QStringLiteral(KOVA_REPORT_EMAIL));
+  EXPECT_EQ(ProgramContext().EventLog.ReportEMail, KOVA_REPORT_EMAIL);
+}
+
+TEST_F(MDIFormSoilWaterTest, DocumentItemsFollowTheWindows) {
+  FormSoilWater::OpenWindows().first()->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(FormSoilWater::OpenWindows().isEmpty());
+  for (const QString& name : MDIFormSoilWater::DocumentItems()) EXPECT_FALSE(main->Item(name)->isEnabled()) << name.toStdString();
+  EXPECT_TRUE(main->Item("MenuNew")->isEnabled());
+  EXPECT_TRUE(main->Item("MenuPrintSetup")->isEnabled());
+  main->Item("MenuSave")->trigger();  // nothing open: nothing happens
+  main->Item("MenuNew")->trigger();
+  for (const QString& name : MDIFormSoilWater::DocumentItems()) EXPECT_TRUE(main->Item(name)->isEnabled()) << name.toStdString();
+}
+
+TEST_F(MDIFormSoilWaterTest, HelpWithNoWindowOpensOneAndThePage) {
+  FormSoilWater::OpenWindows().first()->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QList<QUrl> opened;
+  struct Restore {
+    std::function<bool(const QUrl&)> saved = CommonGui::OpenUrl;
+    ~Restore() { CommonGui::OpenUrl = saved; }
+  } restore;
+  CommonGui::OpenUrl = [&](const QUrl& url) {
+    opened << url;
+    return true;
+  };
+  main->Item("MenuHelpContents")->trigger();
+  EXPECT_EQ(FormSoilWater::OpenWindows().size(), 1);
+  ASSERT_EQ(opened.size(), 1) << messages.join('\n').toStdString();
+  EXPECT_TRUE(opened.first().toLocalFile().endsWith("/LoamCurve/index.html"));
+  EXPECT_TRUE(QFile::exists(opened.first().toLocalFile()));
+  main->Item("MenuHelpSearch")->trigger();
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_TRUE(opened.last().toLocalFile().endsWith("/LoamCurve/search.html"));
+}
+
+TEST_F(MDIFormSoilWaterTest, ClearEventLogRemovesTheLogAndSaysWhenItCannot) {
+  const std::string path = Errors::EventLogPath(ProgramContext());
+  ASSERT_EQ(QString::fromStdString(path), folder.filePath("Loam Curve.log"));
+  Errors::AppendToEventLog(ProgramContext(), "a line");
+  ASSERT_TRUE(QFile::exists(folder.filePath("Loam Curve.log")));
+  main->Item("MenuHelpClearLog")->trigger();
+  EXPECT_FALSE(QFile::exists(folder.filePath("Loam Curve.log")));
+  EXPECT_TRUE(messages.isEmpty());
+
+  // A log that cannot be deleted (its folder is read-only) is reported.
+  Errors::AppendToEventLog(ProgramContext(), "a line");
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+  const bool cleared = main->ClearEventLog();
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (QFile::exists(folder.filePath("Loam Curve.log"))) {  // root may delete it anyway
+    EXPECT_FALSE(cleared);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("The event log cannot be deleted"));
+  }
+}
+
+}  // namespace
