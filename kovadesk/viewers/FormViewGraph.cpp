@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -148,6 +147,8 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   connect(CBForwardSmall, &QToolButton::clicked, this, [this] { StepClick(window_.SmallStep(1)); });
   connect(SBSpan, &WidgetPack::ScrollBar::Change, this, [this] { SBSpan_Change(); });
 
+  for (QWidget* child : std::initializer_list<QWidget*>{LSpanNumber, LSpanUnits, CBUnselectAll, CBEnding})
+    child->installEventFilter(this);
   setMinimumSize(Shell::TwipsToPixels(6990, this), Shell::TwipsToPixels(2220, this));
   resize(sizeHint());
   loaded_ = true;
@@ -172,17 +173,16 @@ void FormViewGraph::resizeEvent(QResizeEvent* event) {
   ResultViewer::resizeEvent(event);
 }
 
-void FormViewGraph::changeEvent(QEvent* event) {
-  ResultViewer::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-    // The children take the new font after their window: lay out once they have.
-    QTimer::singleShot(0, this, [this] {
-      LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
-      LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
-      FControlButtons->layout()->invalidate();
-      LayOut();
-    });
+bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
+  // A child that took a new font (the application's, after its window) changes
+  // the sizes the layout takes from it.
+  if (event->type() == QEvent::FontChange) {
+    if (watched == LSpanNumber) LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
+    if (watched == LSpanUnits) LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
+    FControlButtons->layout()->invalidate();
+    LayOut();
   }
+  return ResultViewer::eventFilter(watched, event);
 }
 
 void FormViewGraph::LayOut() {

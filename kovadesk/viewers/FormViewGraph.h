@@ -124,8 +124,7 @@ class FormViewGraph : public ResultViewer,
   std::string HelpTopic() const override { return "::/ViewGraph.htm"; }
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // A new font or style changes the sizes the layout takes from the children.
-  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // A chart on display: its title and where it came from.
