@@ -237,7 +237,13 @@ class EntryBox : public ControlFrame {
   QString FileName() const { return fileName_; }
   void SetFileName(const QString& value);
   void OpenFile(const QString& NewValue = {});
-  void SaveFile(const QString& NewValue = {});
+  // Writes the text (Windows-1252, through a temporary file); true when the file
+  // was written, false when there is no file name or the write failed (the
+  // error was reported through the trap).
+  bool SaveFile(const QString& NewValue = {});
+  // Selects the next match after the caret or the selection, continuing once
+  // from the start; its 1-based position, or 0. With WholeWordOnly a match
+  // counts only when no letter, digit or "_" touches it on either side.
   int32_t Find(const QString& FindWhat, bool MatchCase, bool WholeWordOnly);
   // Prints the text (or the selection) on `printer` (a QPrinter) or, without one,
   // after the Print dialog.

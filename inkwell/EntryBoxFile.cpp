@@ -84,18 +84,46 @@ void EntryBox::OpenFile(const QString& NewValue) {
   });
 }
 
-void EntryBox::SaveFile(const QString& NewValue) {
-  Trapped("SaveFile", {Arg(NewValue.toStdString())}, [&] {
-    Validate();
-    BusyPointer busy(*this);
-    if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
-    if (fileName_.isEmpty()) return;
-    // Characters that Windows-1252 lacks are written as "?".
-    const std::string bytes = Codepage::FromUtf8(valueString_.toStdString(), [](char32_t) { return std::string("?"); });
-    const std::string path = FileUtilities::ResolvePath(fileName_.toStdString());
-    Errors::Step([&] { ReplaceFileBytes(path, bytes); });
-  });
+bool EntryBox::SaveFile(const QString& NewValue) {
+  return Trapped(
+      "SaveFile", {Arg(NewValue.toStdString())},
+      [&]() -> bool {
+        Validate();
+        BusyPointer busy(*this);
+        if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
+        if (fileName_.isEmpty()) return false;
+        // Characters that Windows-1252 lacks are written as "?".
+        const std::string bytes =
+            Codepage::FromUtf8(valueString_.toStdString(), [](char32_t) { return std::string("?"); });
+        const std::string path = FileUtilities::ResolvePath(fileName_.toStdString());
+        // An ignored write error leaves the file as it was: not written.
+        bool written = false;
+        Errors::Step([&] {
+          ReplaceFileBytes(path, bytes);
+          written = true;
+        });
+        return written;
+      },
+      false);
 }
+
+namespace {
+
+bool WordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The first match at or after `from` (0-based), or -1; a whole-word match has
+// no word character right before or after it.
+qsizetype NextMatch(const QString& text, const QString& what, qsizetype from, Qt::CaseSensitivity cs,
+                    bool wholeWord) {
+  for (qsizetype p = text.indexOf(what, from, cs); p >= 0; p = text.indexOf(what, p + 1, cs)) {
+    if (!wholeWord) return p;
+    const qsizetype end = p + what.size();
+    if ((p == 0 || !WordCharacter(text[p - 1])) && (end >= text.size() || !WordCharacter(text[end]))) return p;
+  }
+  return -1;
+}
+
+}  // namespace
 
 int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOnly) {
   return Trapped(
@@ -113,8 +141,10 @@ int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOn
           start = a + 1;
           if (t.mid(a, b - a).compare(FindWhat, cs) == 0) start = a + 2;
         }
-        int32_t p = start - 1 < t.size() ? static_cast<int32_t>(t.indexOf(FindWhat, start - 1, cs)) + 1 : 0;
-        if (p == 0) p = static_cast<int32_t>(t.indexOf(FindWhat, 0, cs)) + 1;
+        int32_t p = start - 1 < t.size()
+                        ? static_cast<int32_t>(NextMatch(t, FindWhat, start - 1, cs, WholeWordOnly)) + 1
+                        : 0;
+        if (p == 0) p = static_cast<int32_t>(NextMatch(t, FindWhat, 0, cs, WholeWordOnly)) + 1;
         if (p == 0) return 0;
         view_.SelStart = p - 1;
         view_.SelLength = static_cast<int32_t>(FindWhat.size());

@@ -10,6 +10,7 @@
 
 #include "common/LibraryContext.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -27,6 +28,7 @@ void RegisterWindowAreas() {
   // The shell's own windows (main window, About box, user dialog) need no registration.
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
+  Viewers::RegisterViewersWindows();
 }
 
 int Usage(const char* problem) {

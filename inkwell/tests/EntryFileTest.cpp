@@ -76,6 +76,31 @@ TEST_F(EntryFile, FindSelectsTheNextMatchAndWraps) {
   EXPECT_EQ(box.Find("", false, false), 0);
 }
 
+TEST_F(EntryFile, FindWholeWordOnlySkipsMatchesInsideWords) {
+  EntryBox& box = Place(Text);
+  box.SetValue(VariantValue("Rainfall rain_gauge Rain, rain2 rain"));
+  box.SetSelStart(0);
+  box.SetSelLength(0);
+  EXPECT_EQ(box.Find("rain", false, true), 21);  // "Rain," (not Rainfall, rain_gauge)
+  EXPECT_EQ(box.Find("rain", false, true), 33);  // not rain2
+  EXPECT_EQ(box.Find("rain", false, true), 21);  // wraps to the start once
+  EXPECT_EQ(box.Find("rain", true, true), 33);
+  EXPECT_EQ(box.Find("fall", false, true), 0);
+  EXPECT_EQ(box.Find("fall", false, false), 5);
+}
+
+TEST_F(EntryFile, SaveFileSaysWhetherTheFileWasWritten) {
+  EntryBox& box = Place(Text);
+  box.SetMultiLine(true);
+  box.SetValue(VariantValue("text\r\n"));
+  EXPECT_FALSE(box.SaveFile());  // no file name
+  const QString path = Path("saved.txt");
+  EXPECT_TRUE(box.SaveFile(path));
+  EXPECT_EQ(Bytes(path), QByteArray("text\r\n"));
+  // A failed write (reported through the trap) gives false too: the text
+  // viewer's tests save into a folder that is gone.
+}
+
 TEST_F(EntryFile, PropertiesRoundTripAndADisabledBoxLoadsDisabled) {
   EntryBox& box = Place(WholeNumberAndButton);
   box.SetBase(16);

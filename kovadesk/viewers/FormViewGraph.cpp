@@ -1,0 +1,786 @@
+#include "kovadesk/viewers/FormViewGraph.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cmath>
+
+#include "common/FileUtilities.h"
+#include "common/Text.h"
+#include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/Printer.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ChartList.h"
+#include "loamcurve/FormImageSize.h"
+#include "kovadesk/viewers/SeriesValues.h"
+#include "plotkit/render/ChartDisplay.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+#include "widgetpack/ScrollBar.h"
+
+namespace Viewers {
+
+using Errors::Arg;
+using Shell::Q;
+using Shell::Trapped;
+
+namespace {
+
+constexpr const char* Object = "FormViewGraph";
+constexpr int KeyRole = Qt::UserRole, LeadingRole = Qt::UserRole + 1, TrailingRole = Qt::UserRole + 2,
+              CheckedRole = Qt::UserRole + 3;
+
+// Whole numbers of the options file: halves to the even number.
+int32_t Whole(double value) { return static_cast<int32_t>(std::lrint(value)); }
+
+bool Flag(RecordSet& rs, const char* field) { return !rs.ValueIsNull(field) && rs.ValueNumber(field) != 0; }
+
+QToolButton* StepButton(QWidget* parent, const char* name, const QString& text, const QString& tip, bool repeats) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(tip);
+  if (repeats) {
+    // Held down, a step repeats every half second, the first one half a second after the press.
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(500);
+    button->setAutoRepeatInterval(500);
+  }
+  return button;
+}
+
+}  // namespace
+
+std::function<std::optional<QSize>(QSize, QWidget*)> FormViewGraph::AskImageSize;
+std::function<void(Runs::JobControl&, int32_t)> FormViewGraph::ReadingHook;
+
+FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
+  setObjectName("FormViewGraph");
+  setWindowTitle("Graph");
+  FForm = new QWidget(this);
+  TCGraphOptions = new QTabWidget(FForm);
+  TCGraphOptions->hide();
+  CBUnselectAll = new QPushButton("Unselect All", FForm);
+  Graph = new PlotKit::ChartDisplay(FForm);
+  Graph->setObjectName("Graph");
+  Graph->InitProperties();
+  const Shell::ProgramState& g = Shell::Globals();
+  Graph->SetEventLogInformation(Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  Graph->SetChartArrangement(PlotKit::ChartArrangementEnum::Compact);
+  Graph->SetSeriesLabelAlign(static_cast<AlignEnum>(0));
+  Graph->SetSeriesLabelPosition(static_cast<PlotKit::SeriesLabelEnum>(4));
+  PlotKit::Axis& x = *Graph->XAxis();
+  x.SetAutoScaleMax(false);
+  x.SetAutoScaleMin(false);
+  x.SetDateGroup(true);
+  x.SetMajorDivision(1);
+  x.SetAutoMajorDivision(false);
+  x.SetMajorColor(0xC0C0C0);
+  x.SetMajorWidth(0.75);
+  x.SetMinorDivisions(1);
+  x.SetMinorTickPosition(PlotKit::TickPositionEnum::None);
+
+  FControlButtons = new QWidget(FForm);
+  CBBeginning = StepButton(FControlButtons, "CBBeginning", "|<", "Beginning", false);
+  CBBackwardLarge = StepButton(FControlButtons, "CBBackwardLarge", "<<", "Back a year", true);
+  CBBackwardSmall = StepButton(FControlButtons, "CBBackwardSmall", "<", "Back one step", true);
+  auto* span = new QLabel("Span", FControlButtons);
+  LSpanNumber = new QLabel(FControlButtons);
+  LSpanNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LSpanNumber->setMinimumWidth(fontMetrics().horizontalAdvance("0000"));
+  SBSpan = new WidgetPack::ScrollBar(FControlButtons);
+  SBSpan->setObjectName("SBSpan");
+  SBSpan->InitProperties();
+  SBSpan->SetOrientation(OrientationEnum::Vertical);
+  SBSpan->SetReverseDirection(true);
+  SBSpan->SetLargeChange(1);
+  SBSpan->SetSmallChange(1);
+  SBSpan->setFixedSize(Shell::TwipsToPixels(240, this), Shell::TwipsToPixels(285, this) + 4);
+  LSpanUnits = new QLabel("Months", FControlButtons);
+  LSpanUnits->setMinimumWidth(fontMetrics().horizontalAdvance("Months "));
+  CBForwardSmall = StepButton(FControlButtons, "CBForwardSmall", ">", "Forward one step", true);
+  CBForwardLarge = StepButton(FControlButtons, "CBForwardLarge", ">>", "Forward a year", true);
+  CBEnding = StepButton(FControlButtons, "CBEnding", ">|", "End", false);
+  auto* bar = new QHBoxLayout(FControlButtons);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->setSpacing(2);
+  for (QWidget* w : std::initializer_list<QWidget*>{CBBeginning, CBBackwardLarge, CBBackwardSmall, span, LSpanNumber,
+                                                    SBSpan, LSpanUnits, CBForwardSmall, CBForwardLarge, CBEnding})
+    bar->addWidget(w);
+
+  PD = new WidgetPack::ProgressDisplay(this);
+  PD->setObjectName("PD");
+  PD->InitProperties();
+  PD->SetCaption("Reading Chart Data");
+  PD->SetStartFormat("mmm yyyy");
+  PD->SetEndFormat("mmm yyyy");
+  PD->SetCurrentFormat(" -");
+  PD->SetProgressBar(false);
+  PD->resize(Shell::TwipsToPixels(2100, this), Shell::TwipsToPixels(1275, this));
+  PD->hide();
+  Runs::ConnectProgress(worker_, *PD);
+  connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { ReadFinished(outcome); });
+
+  connect(CBUnselectAll, &QPushButton::clicked, this, [this] { CBUnselectAll_Click(); });
+  connect(CBBeginning, &QToolButton::clicked, this, [this] { CBBeginning_Click(); });
+  connect(CBEnding, &QToolButton::clicked, this, [this] { CBEnding_Click(); });
+  connect(CBBackwardLarge, &QToolButton::clicked, this, [this] { StepClick(-12); });
+  connect(CBForwardLarge, &QToolButton::clicked, this, [this] { StepClick(12); });
+  connect(CBBackwardSmall, &QToolButton::clicked, this, [this] { StepClick(window_.SmallStep(-1)); });
+  connect(CBForwardSmall, &QToolButton::clicked, this, [this] { StepClick(window_.SmallStep(1)); });
+  connect(SBSpan, &WidgetPack::ScrollBar::Change, this, [this] { SBSpan_Change(); });
+
+  for (QWidget* child : std::initializer_list<QWidget*>{LSpanNumber, LSpanUnits, CBUnselectAll, CBEnding})
+    child->installEventFilter(this);
+  setMinimumSize(Shell::TwipsToPixels(6990, this), Shell::TwipsToPixels(2220, this));
+  resize(sizeHint());
+  loaded_ = true;
+  window_.NewData(0, 0, false);
+  ApplyWindow();
+  LayOut();
+}
+
+FormViewGraph::~FormViewGraph() {
+  // A read still running is stopped and unwound before the window's data go.
+  worker_.CloseJob();
+}
+
+// --- Layout ---
+
+QSize FormViewGraph::sizeHint() const {
+  return {Shell::TwipsToPixels(9420, this), Shell::TwipsToPixels(5145, this)};
+}
+
+void FormViewGraph::resizeEvent(QResizeEvent* event) {
+  LayOut();
+  ResultViewer::resizeEvent(event);
+}
+
+bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
+  // A child that took a new font (the application's, after its window) changes
+  // the sizes the layout takes from it.
+  if (event->type() == QEvent::FontChange) {
+    if (watched == LSpanNumber) LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
+    if (watched == LSpanUnits) LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
+    FControlButtons->layout()->invalidate();
+    LayOut();
+  }
+  return ResultViewer::eventFilter(watched, event);
+}
+
+void FormViewGraph::LayOut() {
+  const int w = std::max(width(), Shell::TwipsToPixels(6750, this));
+  const int h = std::max(height(), Shell::TwipsToPixels(1800, this));
+  FForm->setGeometry(0, 0, w, h);
+  const int barHeight = FControlButtons->sizeHint().height();
+  const int h2 = h - barHeight;
+  int tabs = Shell::TwipsToPixels(3000, this);
+  if (w < Shell::TwipsToPixels(9000, this)) tabs = Shell::TwipsToPixels(2700, this);
+  else if (w >= Shell::TwipsToPixels(12000, this)) tabs = Shell::TwipsToPixels(3750, this);
+  TCGraphOptions->setGeometry(0, 0, tabs, h2);
+  Graph->setGeometry(tabs, 0, w - tabs, h2);
+  const QSize barSize = FControlButtons->sizeHint();
+  FControlButtons->setGeometry(tabs + (w - tabs - barSize.width()) / 2, h2, barSize.width(), barHeight);
+  const QSize button = CBUnselectAll->sizeHint();
+  CBUnselectAll->setGeometry((tabs - button.width()) / 2, h2 + (barHeight - button.height()) / 2, button.width(),
+                             button.height());
+  PD->move(tabs + (w - tabs - PD->width()) / 2, (h2 - PD->height()) / 2);
+}
+
+// --- Graph type and options file ---
+
+void FormViewGraph::SetGraphType(const std::string& graphType) {
+  Trapped(Object, "GraphType", {Arg(graphType)}, [&] {
+    if (graphType == graphType_) return;
+    Shell::BusyCursor busy;
+    graphType_ = graphType;
+    Shell::ProgramState& g = Shell::Globals();
+    if (!g.FileLocationsRS || !g.FileExtensionsRS) return;
+    RecordSet& locations = *g.FileLocationsRS;
+    locations.AddFilter("Type", CompareEnum::Equal, VariantValue("Graph Options"), true);
+    locations.AddFilter("Primary", CompareEnum::Equal, VariantValue(true));
+    RecordSet& extensions = *g.FileExtensionsRS;
+    extensions.AddFilter("Type", CompareEnum::Equal, VariantValue("Graph Options"), true);
+    if (locations.RecordCount() > 0) {
+      locations.MoveFirst();
+      std::string folder = Shell::DocumentPath(locations.ValueString("Base Directory"));
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      dataTemplate_ = folder + graphType_ + "Graph.ftmp";
+      // The first file named after the type whose extension is registered for graph options.
+      const QFileInfoList entries =
+          QDir(Q(folder)).entryInfoList({Q(graphType_ + ".*")}, QDir::Files | QDir::Hidden, QDir::Name);
+      for (const QFileInfo& entry : entries) {
+        if (entry.completeBaseName() != Q(graphType_)) continue;
+        const std::string extension = FileUtilities::FileExtension(entry.fileName().toStdString());
+        if (extensions.Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
+                            SearchDirectionEnum::Auto, true) < 1)
+          continue;
+        auto options = std::make_shared<Database>();
+        options->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+        options->SetTemplateFile(Shell::DocumentPath(extensions.ValueString("Template")));
+        options->SetDataFile(entry.absoluteFilePath().toStdString());
+        options->OpenDatabase(::Data, false);
+        optionsDB_ = options;
+        chartsRS_ = optionsDB_->AddTable("Charts");
+        chartsRS_->SetRaiseEvents(false);
+        chartsRS_->SetSort("Order, Name");
+        fieldsRS_ = optionsDB_->AddTable("Fields");
+        fieldsRS_->SetRaiseEvents(false);
+        fieldsRS_->SetSort("Order");
+        stylesRS_ = optionsDB_->AddTable("Styles");
+        stylesRS_->SetRaiseEvents(false);
+        stylesRS_->SetSort("Order");
+        break;
+      }
+    }
+    UpdateGroups();
+    UpdateData();
+  });
+}
+
+// --- Lists ---
+
+void FormViewGraph::UpdateGroups() {
+  Trapped(Object, "UpdateGroups", {}, [&] {
+    if (!optionsDB_ || !loaded_) return;
+    Shell::BusyCursor busy;
+    Graph->ClearCharts();
+    shown_.clear();
+    TCGraphOptions->hide();
+    while (TCGraphOptions->count() > 0) {
+      QWidget* page = TCGraphOptions->widget(0);
+      TCGraphOptions->removeTab(0);
+      page->deleteLater();
+    }
+    LVGraphOptions.clear();
+    std::shared_ptr<RecordSet> groups = optionsDB_->GetTable("Chart Groups");
+    if (groups && groups->RecordCount() > 0) {
+      groups->SetSort("Order, Heading");
+      const int32_t count = groups->RecordCount();
+      for (int32_t n = 1; n <= count; ++n) {
+        groups->SetAbsolutePosition(n);
+        std::string heading = groups->ValueString("Heading");
+        if (heading.empty()) heading = "Group " + std::to_string(n);
+        auto* list = new QListWidget;
+        list->setObjectName(QString("LVGraphOptions%1").arg(n));
+        const int index = n - 1;
+        connect(list, &QListWidget::itemChanged, this,
+                [this, index](QListWidgetItem* item) { LVGraphOptions_ItemCheck(index, item); });
+        LVGraphOptions.push_back(list);
+        TCGraphOptions->addTab(list, Q(heading));
+      }
+      TCGraphOptions->setCurrentIndex(0);
+      TCGraphOptions->show();
+    }
+  });
+  UpdateCharts();
+}
+
+std::vector<std::string> FormViewGraph::DataFieldNames() {
+  std::vector<std::string> names;
+  if (!dataRS_) return names;
+  for (int32_t i = 1; i <= dataRS_->FieldCount(); ++i)
+    names.push_back(dataRS_->GetField({}, i, AccessKey::ByIndex)->Name());
+  return names;
+}
+
+void FormViewGraph::UpdateCharts() {
+  Trapped(Object, "UpdateCharts", {}, [&] {
+    checking_ = true;
+    for (QListWidget* list : LVGraphOptions) list->clear();
+    checking_ = false;
+    if (!chartsRS_ || !fieldsRS_ || !stylesRS_ || !dataRS_ || !loaded_) return;
+    Shell::BusyCursor busy;
+    std::vector<DataField> fields;
+    for (int32_t i = 1; i <= dataRS_->FieldCount(); ++i) {
+      std::shared_ptr<Field> field = dataRS_->GetField({}, i, AccessKey::ByIndex);
+      DataField data{field->Name(), field->Missing(), false};
+      if (!data.Missing) data.AllZero = dataRS_->MaxDbl({}, i) == 0 && dataRS_->MinDbl({}, i) == 0;
+      else data.AllZero = true;
+      fields.push_back(data);
+    }
+    std::vector<SeriesRecord> series;
+    fieldsRS_->RemoveFilter();
+    for (int32_t n = 1; n <= fieldsRS_->RecordCount(); ++n) {
+      fieldsRS_->SetAbsolutePosition(n);
+      series.push_back({fieldsRS_->ValueString("Chart"), Flag(*fieldsRS_, "Enumerated"),
+                        fieldsRS_->ValueString("X Field"), fieldsRS_->ValueString("Y Field")});
+    }
+    checking_ = true;
+    for (size_t i = 0; i < LVGraphOptions.size(); ++i) {
+      chartsRS_->AddFilter("Group", CompareEnum::Equal,
+                           VariantValue(TCGraphOptions->tabText(static_cast<int>(i)).toStdString()), true);
+      std::vector<ChartRecord> charts;
+      for (int32_t n = 1; n <= chartsRS_->RecordCount(); ++n) {
+        chartsRS_->SetAbsolutePosition(n);
+        charts.push_back(
+            {chartsRS_->ValueString("Title"), chartsRS_->ValueString("Grouped Title"), Flag(*chartsRS_, "Enumerated")});
+      }
+      for (const ListEntry& entry : ChartEntries(charts, series, fields)) {
+        auto* item = new QListWidgetItem(Q(entry.Caption));
+        item->setData(KeyRole, Q(entry.Key));
+        item->setData(LeadingRole, Q(entry.Leading));
+        item->setData(TrailingRole, Q(entry.Trailing));
+        item->setData(CheckedRole, false);
+        item->setCheckState(Qt::Unchecked);
+        // A ghosted entry (nothing but zeros to draw) is drawn grey and cannot be ticked.
+        if (entry.Ghosted) item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+        LVGraphOptions[i]->addItem(item);
+      }
+    }
+    checking_ = false;
+  });
+}
+
+void FormViewGraph::CBUnselectAll_Click() {
+  checking_ = true;
+  for (QListWidget* list : LVGraphOptions)
+    for (int i = 0; i < list->count(); ++i) {
+      list->item(i)->setCheckState(Qt::Unchecked);
+      list->item(i)->setData(CheckedRole, false);
+    }
+  checking_ = false;
+  Graph->ClearCharts();
+  shown_.clear();
+}
+
+// --- Charts ---
+
+void FormViewGraph::LVGraphOptions_ItemCheck(int index, QListWidgetItem* item) {
+  if (checking_) return;
+  const bool checked = item->checkState() == Qt::Checked;
+  if (item->data(CheckedRole).toBool() == checked) return;  // another change of the entry
+  Trapped(Object, "LVGraphOptions_ItemCheck", {Arg(index + 1), Arg::Type("MSComctlLib.ListItem")}, [&] {
+    Shell::BusyCursor busy;
+    checking_ = true;
+    item->listWidget()->setCurrentItem(item);
+    const bool ghosted = !(item->flags() & Qt::ItemIsUserCheckable);
+    if (ghosted && checked) item->setCheckState(Qt::Unchecked);
+    const bool add = checked && !ghosted;
+    item->setData(CheckedRole, add);
+    checking_ = false;
+    Shown shown;
+    shown.Key = item->data(KeyRole).toString().toStdString();
+    shown.Leading = item->data(LeadingRole).toString().toStdString();
+    shown.Trailing = item->data(TrailingRole).toString().toStdString();
+    shown.Title = shown.Leading + shown.Key + shown.Trailing;
+    shown.Group = TCGraphOptions->tabText(index).toStdString();
+    if (!add) {
+      Graph->DeleteChart(Q(shown.Title));
+      std::erase_if(shown_, [&](const Shown& s) { return s.Title == shown.Title; });
+      return;
+    }
+    AddChart(shown);
+    shown_.push_back(shown);
+  });
+}
+
+std::string FormViewGraph::AxisUnits(const Shown& shown, bool secondary) {
+  if (!chartsRS_) return {};
+  chartsRS_->AddFilter("Group", CompareEnum::Equal, VariantValue(shown.Group), true);
+  chartsRS_->AddFilter("Title", CompareEnum::Equal, VariantValue(shown.Key));
+  if (chartsRS_->RecordCount() < 1) return {};
+  chartsRS_->MoveFirst();
+  const std::string prefix = secondary ? "Y2 Axis " : "Y Axis ";
+  if (chartsRS_->ValueString(prefix + "Title").empty()) return {};
+  const bool si = Shell::Globals().UnitSystem == Shell::SI;
+  return chartsRS_->ValueString(prefix + (si ? "SI Units" : "English Units"));
+}
+
+void FormViewGraph::AddChart(const Shown& shown) {
+  Graph->SetAllowRedraw(false);
+  std::shared_ptr<PlotKit::Chart> chart = Graph->AddChart(Q(shown.Title));
+  chart->SetPlotBorderColor(0);
+  chart->SetPlotBorderWidth(1.0);
+  chart->XDataSort = true;
+  for (int axis = 0; axis < 2; ++axis) {
+    PlotKit::Axis& y = axis == 0 ? *chart->YAxis() : *chart->Y2Axis();
+    y.SetTitleAlignment(38);
+    y.SetTitleTextRotation(90);
+    y.SetMajorTickPosition(PlotKit::TickPositionEnum::Inside);
+    y.SetMajorColor(0xC0C0C0);
+    y.SetMinorTickPosition(PlotKit::TickPositionEnum::None);
+    y.SetWrapTitle(true);
+    y.SetMajorWidth(axis == 0 ? 0.75 : 0);
+  }
+  bool label = false;
+  chartsRS_->AddFilter("Group", CompareEnum::Equal, VariantValue(shown.Group), true);
+  chartsRS_->AddFilter("Title", CompareEnum::Equal, VariantValue(shown.Key));
+  if (chartsRS_->RecordCount() > 0) {
+    chartsRS_->MoveFirst();
+    chart->SetRelativeWeight(Whole(chartsRS_->ValueNumber("Weight")));
+    label = Flag(*chartsRS_, "Label");
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::string prefix = axis == 0 ? "Y Axis " : "Y2 Axis ";
+      const std::string title = chartsRS_->ValueString(prefix + "Title");
+      if (title.empty()) continue;
+      PlotKit::Axis& y = axis == 0 ? *chart->YAxis() : *chart->Y2Axis();
+      y.SetTitle(shown.Leading + title + shown.Trailing);
+      y.SetStackData(chartsRS_->ValueNumber(prefix + "Stacked") != 0);
+      y.SetReverseOrder(chartsRS_->ValueNumber(prefix + "Reverse") != 0);
+    }
+  }
+  chart->YAxis()->SetUnits(AxisUnits(shown, false));
+  chart->Y2Axis()->SetUnits(AxisUnits(shown, true));
+  const std::vector<std::string> names = DataFieldNames();
+  auto style = [this](PlotKit::Series& series) {
+    RecordSet& s = *stylesRS_;
+    series.SetFill(static_cast<uint32_t>(Whole(s.ValueNumber("Fill Color"))), Whole(s.ValueNumber("Fill Style")));
+    series.SetBar(static_cast<uint32_t>(Whole(s.ValueNumber("Bar Color"))), Whole(s.ValueNumber("Bar Style")),
+                  Whole(s.ValueNumber("Bar Width")));
+    series.SetLine(static_cast<uint32_t>(Whole(s.ValueNumber("Line Color"))), Whole(s.ValueNumber("Line Style")),
+                   Whole(s.ValueNumber("Line Width")));
+    series.SetMarker(static_cast<uint32_t>(Whole(s.ValueNumber("Marker Color"))), Whole(s.ValueNumber("Marker Style")),
+                     Whole(s.ValueNumber("Marker Size")));
+  };
+  fieldsRS_->AddFilter("Chart", CompareEnum::Equal, VariantValue(shown.Key), true);
+  for (int32_t n = 1; n <= fieldsRS_->RecordCount(); ++n) {
+    fieldsRS_->SetAbsolutePosition(n);
+    const std::string xField = fieldsRS_->ValueString("X Field");
+    const std::string yField = fieldsRS_->ValueString("Y Field");
+    const std::string text = fieldsRS_->ValueString("Label");
+    const int32_t axis = fieldsRS_->ValueNumber("Axis") == 2 ? 2 : 1;
+    stylesRS_->AddFilter("Number", CompareEnum::Equal, VariantValue(fieldsRS_->ValueNumber("Style")), true);
+    const int32_t styles = stylesRS_->RecordCount();
+    if (!Flag(*fieldsRS_, "Enumerated")) {
+      std::shared_ptr<PlotKit::Series> series = chart->AddSeries(xField, yField);
+      if (label) series->Label = text;
+      series->YAxis = axis;
+      if (styles > 0) {
+        stylesRS_->MoveFirst();
+        style(*series);
+      }
+      continue;
+    }
+    // The series of one enumerated record take the styles of their number in turn.
+    int32_t next = 1;
+    for (const std::string& name : SeriesFieldsOf(yField, {shown.Leading, shown.Trailing}, names)) {
+      std::shared_ptr<PlotKit::Series> series = chart->AddSeries(xField, name);
+      if (label) series->Label = EnumeratedLabel(name, yField, text);
+      series->YAxis = axis;
+      if (styles > 0) {
+        stylesRS_->SetAbsolutePosition(next);
+        style(*series);
+        next = next % styles + 1;
+      }
+    }
+  }
+  ConvertSeries(shown);
+  Graph->InitilizeCharts();
+  Graph->SetAllowRedraw(true);
+}
+
+void FormViewGraph::ConvertSeries(const Shown& shown) {
+  if (!dataRS_) return;
+  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
+  if (!units) units = std::make_shared<UnitConversion>();
+  for (int32_t i = 1; i <= Graph->NumberCharts(); ++i) {
+    std::shared_ptr<PlotKit::Chart> chart = Graph->Chart(i);
+    if (chart->Title() != shown.Title) continue;
+    for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
+      PlotKit::Series& series = *chart->Series(s);
+      const std::string& target = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+      series.SetDataRecordSource(CopySeries(*dataRS_, series.XDataField, series.YDataField, target, *units).Values);
+    }
+  }
+}
+
+void FormViewGraph::UpdateUnitSystem() {
+  Trapped(Object, "UpdateUnitSystem", {}, [&] {
+    if (!loaded_ || shown_.empty()) return;
+    Shell::BusyCursor busy;
+    Graph->SetAllowRedraw(false);
+    for (const Shown& shown : shown_) {
+      for (int32_t i = 1; i <= Graph->NumberCharts(); ++i) {
+        std::shared_ptr<PlotKit::Chart> chart = Graph->Chart(i);
+        if (chart->Title() != shown.Title) continue;
+        chart->YAxis()->SetUnits(AxisUnits(shown, false));
+        chart->Y2Axis()->SetUnits(AxisUnits(shown, true));
+      }
+      ConvertSeries(shown);
+    }
+    Graph->InitilizeCharts();
+    Graph->SetAllowRedraw(true);
+  });
+}
+
+// --- The graph file ---
+
+void FormViewGraph::SetFileName(const std::string& fileName) {
+  Trapped(Object, "FileName", {Arg(fileName)}, [&] {
+    Shell::BusyCursor busy;
+    const std::string path = Shell::DocumentPath(fileName);
+    if (path == fileName_) return;
+    fileName_ = path;
+    const size_t point = fileName_.rfind('.');
+    const size_t slash = fileName_.rfind('/');
+    imageFile_ = point != std::string::npos && (slash == std::string::npos || point > slash)
+                     ? fileName_.substr(0, point + 1) + "bmp"
+                     : std::string();
+    setWindowTitle(Q("Graph: " + Shell::DisplayPath(fileName_, -1)));
+    UpdateData();
+  });
+}
+
+void FormViewGraph::ReleaseData() {
+  Graph->ClearCharts();
+  shown_.clear();
+  Graph->SetDataRecordSource(nullptr);
+  dataRS_.reset();
+  dataDB_.reset();
+}
+
+void FormViewGraph::UpdateData() {
+  Trapped(Object, "UpdateData", {}, [&] {
+    if (!loaded_) return;
+    // A read of an earlier file stops first; its records are not wanted.
+    worker_.CloseJob();
+    ReleaseData();
+    UpdateCharts();
+    window_.NewData(0, 0, false);
+    ApplyWindow();
+    if (fileName_.empty() || !FileUtilities::FileExists(fileName_)) {
+      PD->hide();
+      FForm->setEnabled(true);
+      return;
+    }
+    const Shell::ProgramState& g = Shell::Globals();
+    std::string titleTable, dataTable;
+    bool includeName = false, includeOther = false;
+    std::vector<std::pair<std::string, std::string>> titleParts;
+    if (optionsDB_) {
+      std::shared_ptr<RecordSet> options = optionsDB_->AddTable("Graph Options");
+      if (options->RecordCount() > 0) {
+        options->MoveFirst();
+        titleTable = options->ValueString("Title Table Name");
+        dataTable = options->ValueString("Data Table Name");
+        includeName = Flag(*options, "Include File Name In Title");
+        includeOther = Flag(*options, "Include Other Fields");
+      }
+      std::shared_ptr<RecordSet> parts = optionsDB_->AddTable("Title Fields");
+      for (int32_t n = 1; n <= parts->RecordCount(); ++n) {
+        parts->SetAbsolutePosition(n);
+        titleParts.emplace_back(Text::ReplaceText(parts->ValueString("Separator"), "(New Line)", "\r\n", 0),
+                                parts->ValueString("Field"));
+      }
+    }
+    // The title's values: the first record of the title table, read at once (it is small).
+    std::string title = includeName ? Shell::DisplayPath(fileName_, -1) : std::string();
+    {
+      auto titleDB = std::make_shared<Database>();
+      titleDB->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+      titleDB->SetTemplateFile(dataTemplate_);
+      titleDB->SetDataFile(fileName_);
+      std::shared_ptr<RecordSet> values = titleTable.empty() ? nullptr : titleDB->OpenRecordset(titleTable, ::Data, false);
+      if (values && values->RecordCount() > 0) values->MoveFirst();
+      for (const auto& [separator, field] : titleParts)
+        title += separator + (values && values->RecordCount() > 0 ? values->ValueString(field) : std::string());
+    }
+    Graph->SetTitle(Q(title));
+    if (dataTable.empty()) return;
+    // The data table is read on the worker into a database that belongs to the
+    // read until it is handed back complete.
+    auto data = std::make_shared<Database>();
+    data->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+    data->SetTemplateFile(dataTemplate_);
+    data->SetGenericFields(g.GraphExtraFieldsRS);
+    data->SetDataFile(fileName_);
+    std::shared_ptr<RecordSet> table = data->AddTable(dataTable);
+    table->SetReadMode(::Data);
+    table->AddField("Date")->SetFileReadMode(DataAndExtremes);
+    table->SetEventInterval(31);
+    table->SetRaiseEvents(true);
+    readingDB_ = data;
+    Runs::TableRead read;
+    read.Data = std::move(data);
+    read.Table = dataTable;
+    read.ReadMode = Custom;
+    read.IncludeExtraFields = includeOther;
+    read.WatchField = "Date";
+    if (ReadingHook) read.AtLine = ReadingHook;
+    FForm->setEnabled(false);
+    PD->SetStartValue(0);
+    PD->SetEndValue(0);
+    PD->show();
+    PD->raise();
+    worker_.Begin(std::move(read));
+  });
+}
+
+void FormViewGraph::ReadFinished(const Runs::JobOutcome& outcome) {
+  // The window is closing: it touches nothing of itself.
+  if (outcome.OwnerClosing) return;
+  Trapped(Object, "UpdateData", {}, [&] {
+    PD->hide();
+    FForm->setEnabled(true);
+    dataDB_ = outcome.Data;
+    dataRS_ = outcome.Table;
+    if (!outcome.Errors.empty()) {
+      std::string text;
+      for (const std::string& error : outcome.Errors) text += error + "\n";
+      Shell::Inform(windowTitle(), Q(text));
+    }
+    double first = 0, last = 0;
+    bool dates = false;
+    if (dataRS_) {
+      dataRS_->SetRaiseEvents(false);
+      if (dataRS_->FieldIndex("Date") > 0) {
+        std::shared_ptr<Field> date = dataRS_->GetField("Date");
+        if (!date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
+          first = date->FileMin().ToDouble();
+          last = date->FileMax().ToDouble();
+          dates = true;
+        }
+      }
+    }
+    window_.NewData(first, last, dates);
+    ApplyWindow();
+    Graph->SetDataRecordSource(dataRS_);
+    UpdateCharts();
+    UpdateUnitSystem();
+  });
+}
+
+// --- Time window ---
+
+void FormViewGraph::ApplyWindow() {
+  Graph->SetAllowRedraw(false);
+  PlotKit::Axis& x = *Graph->XAxis();
+  const TimeWindow::AxisWindow& a = window_.Axis();
+  x.SetScaleMinimum(a.ScaleMinimum);
+  x.SetScaleMaximum(a.ScaleMaximum);
+  x.SetLabelMajorDivision(a.LabelMajorDivision);
+  x.SetScaleFormat(a.ScaleFormat);
+  x.SetTitle(a.Title);
+  x.SetLabelTextRotation(a.LabelTextRotation);
+  for (QToolButton* b : {CBBeginning, CBBackwardLarge, CBBackwardSmall}) b->setEnabled(window_.BackwardEnabled());
+  for (QToolButton* b : {CBEnding, CBForwardLarge, CBForwardSmall}) b->setEnabled(window_.ForwardEnabled());
+  {
+    const QSignalBlocker block(SBSpan);
+    const TimeWindow::SpanBar& bar = window_.Bar();
+    SBSpan->SetMaxValue(std::max(bar.Max, SBSpan->MinValue()));
+    SBSpan->SetMinValue(bar.Min);
+    SBSpan->SetMaxValue(bar.Max);
+    SBSpan->SetValue(bar.Value);
+  }
+  LSpanNumber->setText(QString::number(window_.Bar().Value));
+  LSpanUnits->setText(Q(window_.SpanUnits()));
+  Graph->SetAllowRedraw(true);
+}
+
+void FormViewGraph::StepClick(int32_t months) {
+  Trapped(Object, "TimerScrolling_Timer", {}, [&] {
+    window_.Step(months);
+    ApplyWindow();
+  });
+}
+
+void FormViewGraph::CBBeginning_Click() {
+  Trapped(Object, "CBBeginning_Click", {}, [&] {
+    window_.Beginning();
+    ApplyWindow();
+  });
+}
+
+void FormViewGraph::CBEnding_Click() {
+  Trapped(Object, "CBEnding_Click", {}, [&] {
+    window_.Ending();
+    ApplyWindow();
+  });
+}
+
+void FormViewGraph::SBSpan_Change() {
+  Trapped(Object, "SBSpan_Change", {}, [&] {
+    window_.SetSpan(SBSpan->Value());
+    ApplyWindow();
+  });
+}
+
+// --- Output ---
+
+void FormViewGraph::PrintChart() {
+  Trapped(Object, "PrintChart", {Arg(0)}, [&] {
+    QPrinter& printer = Shell::SharedPrinter();
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintChart(printer);
+  });
+}
+
+void FormViewGraph::PrintChart(QPrinter& printer) {
+  Trapped(Object, "PrintChart", {Arg::Type("Printer")}, [&] {
+    Shell::BusyCursor busy;
+    Graph->PrintChart(&printer);
+  });
+}
+
+void FormViewGraph::SaveChart() {
+  Trapped(Object, "SaveChart", {}, [&] {
+    if (imageFile_.empty()) {
+      SaveChartAs();
+      return;
+    }
+    std::optional<QSize> size = AskImageSize ? AskImageSize(imageSize_, this) : AskWithImageSizeDialog();
+    if (!size || size->isEmpty()) return;
+    Shell::BusyCursor busy;
+    imageSize_ = *size;
+    Graph->SaveChart(Q(imageFile_), imageSize_.width(), imageSize_.height());
+  });
+}
+
+std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
+  // Preset with the size chosen last (only sides above 0).
+  const Shell::ProgramState& g = Shell::Globals();
+  LoamCurve::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
+  if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
+  dialog.exec();
+  if (dialog.Cancel()) return std::nullopt;
+  return QSize(dialog.ImageWidth(), dialog.ImageHeight());
+}
+
+void FormViewGraph::SaveChartAs() {
+  Trapped(Object, "SaveChartAs", {}, [&] {
+    const std::string chosen = Shell::FileSelection("Bitmap", Shell::FOESaveAs, imageFile_);
+    if (chosen.empty()) return;
+    imageFile_ = chosen;
+    SaveChart();
+  });
+}
+
+// --- Window ---
+
+void FormViewGraph::closeEvent(QCloseEvent* event) {
+  // A read in progress is stopped; the window goes only after it has unwound.
+  worker_.CloseJob();
+  ReleaseData();
+  chartsRS_.reset();
+  fieldsRS_.reset();
+  stylesRS_.reset();
+  optionsDB_.reset();
+  loaded_ = false;
+  RaiseClosing();
+  event->accept();
+}
+
+
+}  // namespace Viewers

@@ -1,0 +1,157 @@
+#pragma once
+// The graph viewer: the graph file (".grf") of a field or pond run drawn as
+// stacked charts over a time window that scrolls.
+//
+// What it can draw comes from the graph options file of its graph type
+// ("Field" or "Pond"; System\Graph\<type>.<ext>): chart groups as tabs, each
+// with a checkable list of charts; ticking one builds the chart, each series
+// from its own copy of its data column converted to the unit of its axis (the
+// data read from the file are shared and never changed). The graph file is
+// read off the GUI thread by the background worker into a record set handed
+// over when complete; meanwhile the progress display shows the months read and
+// its button stops the read (the part read is shown). Closing the window during
+// a read stops the read and waits for it to unwind first.
+
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/viewers/TimeWindow.h"
+#include "kovadesk/viewers/ResultViewer.h"
+
+class Database;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RecordSet;
+
+namespace PlotKit {
+class ChartDisplay;
+}
+namespace WidgetPack {
+class ProgressDisplay;
+class ScrollBar;
+}
+
+namespace Viewers {
+
+class FormViewGraph : public ResultViewer,
+                      public Shell::ChartOutput,
+                      public Shell::UnitSystemUpdating {
+  Q_OBJECT
+ public:
+  explicit FormViewGraph(QWidget* parent = nullptr);
+  ~FormViewGraph() override;
+
+  std::string FileName() const override { return fileName_; }
+  // A new path (made absolute against the data root) is read at once; the
+  // path already shown is not read again.
+  void SetFileName(const std::string& fileName) override;
+  const std::string& GraphType() const { return graphType_; }
+  // Finds and opens the graph options file of the type; a new type rebuilds the
+  // tabs and lists and reads the data again.
+  void SetGraphType(const std::string& graphType);
+
+  // Reads the graph file (in the background) and resets the display.
+  void UpdateData();
+  void UpdateGroups();
+  void UpdateCharts();
+  // Converts the charts on display to the units of the current unit system,
+  // each series again from the file's values.
+  void UpdateUnitSystem() override;
+
+  void PrintChart() override;
+  void PrintChart(QPrinter& printer);
+  // Saves the charts as a picture at the image path (asking for one first when
+  // there is none) at the size the image size question gives; BMP, PNG or SVG
+  // by the path's extension.
+  void SaveChart() override;
+  void SaveChartAs() override;
+  const std::string& ImageFile() const { return imageFile_; }
+  QSize ImageSize() const { return imageSize_; }
+
+  // True while the graph file is being read.
+  bool Reading() const { return worker_.IsRunning(); }
+  // The data read, shared by every chart (null before the first read ends).
+  const std::shared_ptr<RecordSet>& Data() const { return dataRS_; }
+  const TimeWindow& Window() const { return window_; }
+
+  // Replaces the size question of a picture save (the image size dialog,
+  // preset with the last size chosen): given that size (empty before the first)
+  // and the window, the size to save at, or nothing when cancelled. Null: the dialog.
+  static std::function<std::optional<QSize>(QSize last, QWidget* parent)> AskImageSize;
+  // Test seam: runs on the reading thread at every reading event (every 31 lines).
+  static std::function<void(Runs::JobControl& control, int32_t line)> ReadingHook;
+  // The database a running read fills (expired once the read has let go of it).
+  std::weak_ptr<Database> ReadingDatabase() const { return readingDB_; }
+
+  // Controls (public for tests).
+  PlotKit::ChartDisplay* Graph;
+  WidgetPack::ProgressDisplay* PD;
+  QWidget* FForm;
+  QTabWidget* TCGraphOptions;
+  std::vector<QListWidget*> LVGraphOptions;
+  QPushButton* CBUnselectAll;
+  QWidget* FControlButtons;
+  QToolButton* CBBeginning;
+  QToolButton* CBBackwardLarge;
+  QToolButton* CBBackwardSmall;
+  QLabel* LSpanNumber;
+  WidgetPack::ScrollBar* SBSpan;
+  QLabel* LSpanUnits;
+  QToolButton* CBForwardSmall;
+  QToolButton* CBForwardLarge;
+  QToolButton* CBEnding;
+
+  // The handlers.
+  void LVGraphOptions_ItemCheck(int index, QListWidgetItem* item);
+  void CBUnselectAll_Click();
+  void StepClick(int32_t months);
+  void CBBeginning_Click();
+  void CBEnding_Click();
+  void SBSpan_Change();
+
+ protected:
+  QSize sizeHint() const override;
+  std::string HelpTopic() const override { return "::/ViewGraph.htm"; }
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A chart on display: its title and where it came from.
+  struct Shown {
+    std::string Title, Key, Leading, Trailing, Group;
+  };
+  void LayOut();
+  void ReadFinished(const Runs::JobOutcome& outcome);
+  void ApplyWindow();
+  std::optional<QSize> AskWithImageSizeDialog();
+  void AddChart(const Shown& shown);
+  // Gives every series of the chart its values in the units of its axis.
+  void ConvertSeries(const Shown& shown);
+  std::string AxisUnits(const Shown& shown, bool secondary);
+  void ReleaseData();
+  std::vector<std::string> DataFieldNames();
+
+  std::string fileName_, graphType_, imageFile_, dataTemplate_;
+  QSize imageSize_;
+  std::shared_ptr<Database> optionsDB_, dataDB_;
+  std::shared_ptr<RecordSet> chartsRS_, fieldsRS_, stylesRS_, dataRS_;
+  std::weak_ptr<Database> readingDB_;
+  std::vector<Shown> shown_;
+  TimeWindow window_;
+  Runs::RunWorker worker_;
+  bool loaded_ = false;
+  bool checking_ = false;
+};
+
+}  // namespace Viewers

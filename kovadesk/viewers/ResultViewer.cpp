@@ -1,0 +1,62 @@
+#include "kovadesk/viewers/ResultViewer.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+#include "kovadesk/shell/HelpViewer.h"
+
+namespace Viewers {
+
+ResultViewer::ResultViewer(QWidget* parent) : QWidget(parent) {}
+
+void ResultViewer::PassToParent(std::string& text, double number, int32_t viewType) {
+  emit PassedToParent(text, number, viewType);
+}
+
+void ResultViewer::ToggleMenu() { emit Active(); }
+
+bool ResultViewer::CloseWindow() {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame->close();
+  return close();
+}
+
+bool TakeHelpKey(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+  event->accept();
+  return true;
+}
+
+bool ResultViewer::event(QEvent* event) { return TakeHelpKey(event) || QWidget::event(event); }
+
+void ResultViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    Shell::ShowHelpTopic(HelpTopic());
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ResultViewer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame || frame == frame_) return;
+  frame_ = frame;
+  connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) emit Deactivate();
+  });
+}
+
+void ResultViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) emit Active();
+}
+
+void ResultViewer::RaiseClosing() {
+  if (closingRaised_) return;
+  closingRaised_ = true;
+  emit Closing();
+}
+
+}  // namespace Viewers

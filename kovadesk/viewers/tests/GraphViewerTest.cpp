@@ -1,0 +1,371 @@
+// The graph viewer on the graph files of the sample field and pond, run with
+// the command-line model runners; and the text viewer on the field's tables.
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "inkwell/EntryBox.h"
+#include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormViewGraph.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+#include "loamcurve/FormImageSize.h"
+#include "plotkit/render/ChartDisplay.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+#include "widgetpack/ScrollBar.h"
+
+namespace Viewers {
+namespace {
+
+namespace fs = std::filesystem;
+using DeskTest::ReadBytes;
+
+int RunRunner(const char* program, const fs::path& input) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start(program, QStringList{QString::fromStdString(input.string())});
+  if (!process.waitForFinished(600000)) return -1;
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class GraphViewerTest : public DeskTest::ProgramTest {
+ protected:
+  // The sample studies are run once for the whole suite.
+  static void SetUpTestSuite() {
+    study_ = new QTemporaryDir;
+    const fs::path source = fs::path(KOVA_SOURCE_DIR) / "examples";
+    const fs::path root = study_->path().toStdString();
+    fs::create_directories(root / "field");
+    fs::create_directories(root / "pond");
+    for (const char* name : {"sandy-loam", "silty-clay-loam"}) {
+      fs::copy_file(source / "field" / (std::string(name) + ".kvf"), root / "field" / (std::string(name) + ".kvf"));
+      ranField_ = RunRunner(KOVA_CROPSIM_RUN, root / "field" / (std::string(name) + ".kvf")) == 0 && ranField_;
+    }
+    fs::copy_file(source / "pond" / "farm-pond.pnd", root / "pond" / "farm-pond.pnd");
+    ranPond_ = RunRunner(KOVA_MARSHSIM_RUN, root / "pond" / "farm-pond.pnd") == 0;
+  }
+  static void TearDownTestSuite() {
+    delete study_;
+    study_ = nullptr;
+  }
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterViewersWindows();
+    ASSERT_TRUE(ranField_ && ranPond_);
+  }
+  void TearDown() override {
+    FormViewGraph::ReadingHook = nullptr;
+    FormViewGraph::AskImageSize = nullptr;
+    Shell::SetCommonDialog(nullptr);
+    DeskTest::ProgramTest::TearDown();
+  }
+  static std::string Base(const char* relative) { return study_->path().toStdString() + "/" + relative; }
+
+  FormViewGraph* OpenGraph(ResultViews& views) {
+    views.View(0);
+    auto* graph = dynamic_cast<FormViewGraph*>(views.Viewer(0));
+    if (!graph) return nullptr;
+    graph->parentWidget()->resize(1100, 700);
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return !graph->Reading(); }, 120000));
+    return graph;
+  }
+
+  // Ticks every entry of every list; each chart draws, and the values of each
+  // of its series are the data column in the unit of the series' axis.
+  void TickEveryChart(FormViewGraph& graph, int& ticked, int& ghosted) {
+    UnitConversion& units = *Shell::Globals().SharedUnitConversion;
+    RecordSet& data = *graph.Data();
+    for (size_t tab = 0; tab < graph.LVGraphOptions.size(); ++tab) {
+      graph.TCGraphOptions->setCurrentIndex(static_cast<int>(tab));
+      QListWidget& list = *graph.LVGraphOptions[tab];
+      for (int row = 0; row < list.count(); ++row) {
+        QListWidgetItem* item = list.item(row);
+        item->setCheckState(Qt::Checked);
+        if (!(item->flags() & Qt::ItemIsUserCheckable)) {
+          // A ghosted entry cannot be ticked: the tick is taken back at once.
+          EXPECT_EQ(item->checkState(), Qt::Unchecked) << item->text().toStdString();
+          EXPECT_EQ(graph.Graph->NumberCharts(), 0);
+          ++ghosted;
+          continue;
+        }
+        ++ticked;
+        ASSERT_EQ(graph.Graph->NumberCharts(), 1) << item->text().toStdString();
+        std::shared_ptr<PlotKit::Chart> chart = graph.Graph->Chart(1);
+        EXPECT_GT(chart->NumberSeries(), 0) << chart->Title();
+        for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
+          PlotKit::Series& series = *chart->Series(s);
+          const std::string axisUnits = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+          RecordSet& values = *series.DataRecordSource();
+          const int32_t column = data.FieldIndex(series.YDataField);
+          if (column < 1) continue;
+          const UnitChange change = units.Change(data.GetField(series.YDataField)->Units(), axisUnits);
+          ASSERT_EQ(values.RecordCount(), data.RecordCount());
+          for (int32_t r = 1; r <= data.RecordCount(); r += 7) {
+            if (data.RecordValueIsNull(r, {}, column)) {
+              EXPECT_TRUE(values.RecordValueIsNull(r, series.YDataField));
+              continue;
+            }
+            const double v = data.RecordValueNumber(r, {}, column);
+            EXPECT_NEAR(values.RecordValueNumber(r, series.YDataField), change.Converts() ? change.Apply(v) : v,
+                        1e-9 * (1 + std::abs(v)))
+                << chart->Title() << " " << series.YDataField << " record " << r;
+          }
+        }
+        const QImage drawn = graph.Graph->RenderCharts(400, 300);
+        EXPECT_FALSE(drawn.isNull());
+        item->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(graph.Graph->NumberCharts(), 0);
+      }
+    }
+  }
+
+  static QListWidgetItem* Entry(FormViewGraph& graph, const char* caption) {
+    for (size_t tab = 0; tab < graph.LVGraphOptions.size(); ++tab)
+      for (QListWidgetItem* item : graph.LVGraphOptions[tab]->findItems(caption, Qt::MatchExactly)) {
+        graph.TCGraphOptions->setCurrentIndex(static_cast<int>(tab));
+        return item;
+      }
+    return nullptr;
+  }
+
+  static QTemporaryDir* study_;
+  static bool ranField_, ranPond_;
+};
+
+QTemporaryDir* GraphViewerTest::study_ = nullptr;
+bool GraphViewerTest::ranField_ = true;
+bool GraphViewerTest::ranPond_ = false;
+
+TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GraphType(), "Field");
+  EXPECT_EQ(graph->TCGraphOptions->count(), 6);
+  EXPECT_EQ(graph->TCGraphOptions->tabText(0), "Water Budget");
+  ASSERT_TRUE(graph->Data());
+  EXPECT_GT(graph->Data()->RecordCount(), 7000);  // 20 years of days
+  // The first window: 12 months from the first day.
+  EXPECT_EQ(graph->Window().Bar().Value, 12);
+  EXPECT_FALSE(graph->CBBackwardSmall->isEnabled());
+  EXPECT_TRUE(graph->CBForwardSmall->isEnabled());
+  int ticked = 0, ghosted = 0;
+  TickEveryChart(*graph, ticked, ghosted);
+  EXPECT_GT(ticked, 15);
+
+  // The maximum temperature in degrees Celsius: 32 °F is drawn at 0.
+  Shell::SetUnitSystem(Shell::SI);
+  views.UpdateUnitSystem();
+  QListWidgetItem* air = Entry(*graph, "Air Temperature");
+  ASSERT_NE(air, nullptr);
+  air->setCheckState(Qt::Checked);
+  QListWidgetItem* depth = Entry(*graph, "Precipitation and Irrigation");
+  depth->setCheckState(Qt::Checked);
+  ASSERT_EQ(graph->Graph->NumberCharts(), 2);
+  std::shared_ptr<PlotKit::Chart> chart = graph->Graph->Chart(1);
+  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0C");
+  RecordSet& data = *graph->Data();
+  auto seriesValues = [&](const char* field) -> RecordSet& {
+    for (int32_t s = 1; s <= chart->NumberSeries(); ++s)
+      if (chart->Series(s)->YDataField == field) return *chart->Series(s)->DataRecordSource();
+    throw std::runtime_error("no series");
+  };
+  EXPECT_EQ(data.GetField("TempMax")->Units(), "\u00B0F");
+  for (int32_t r = 1; r <= data.RecordCount(); r += 11) {
+    const double f = data.RecordValueNumber(r, "TempMax");
+    EXPECT_NEAR(seriesValues("TempMax").RecordValueNumber(r, "TempMax"), (f - 32) * 5 / 9, 1e-9);
+  }
+  UnitConversion& units = *Shell::Globals().SharedUnitConversion;
+  double freezing = 32;
+  units.ConvertValue(freezing, "\u00B0F", "\u00B0C");
+  EXPECT_NEAR(freezing, 0, 1e-12);
+  const double firstMax = data.RecordValueNumber(1, "TempMax");
+  // A chart of an enumerated entry (one soil layer) follows the units as the others do.
+  QListWidgetItem* layer = Entry(*graph, "Moisture Depth, Layer 1");
+  ASSERT_NE(layer, nullptr);
+  layer->setCheckState(Qt::Checked);
+  ASSERT_EQ(graph->Graph->NumberCharts(), 3);
+  std::shared_ptr<PlotKit::Chart> layerChart = graph->Graph->Chart(3);
+  EXPECT_EQ(layerChart->Title(), "Layer Moisture Depth1");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "mm");
+  ASSERT_EQ(layerChart->NumberSeries(), 1);
+  const std::string layerField = layerChart->Series(1)->YDataField;
+  EXPECT_EQ(layerField, "MstDep 1");
+  EXPECT_EQ(layerChart->Series(1)->Label, "Layer 1");
+  const double inches = data.RecordValueNumber(100, layerField);
+  EXPECT_NEAR(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches * 25.4, 1e-9);
+  DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-field-si", "viewers");
+  // Back to English units: the values of the file again, exactly.
+  // (the run window that owns the view passes the change on).
+  Shell::SetUnitSystem(Shell::English);
+  views.UpdateUnitSystem();
+  chart = graph->Graph->Chart(1);
+  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0F");
+  EXPECT_EQ(seriesValues("TempMax").RecordValueNumber(1, "TempMax"), firstMax);
+  EXPECT_EQ(data.RecordValueNumber(1, "TempMax"), firstMax);  // the shared data never changed
+  EXPECT_EQ(layerChart->YAxis()->Units(), "in");
+  EXPECT_EQ(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches);
+
+  // Move and widen the time window.
+  const double start = graph->Graph->XAxis()->ScaleMinimum();
+  graph->CBForwardLarge->click();
+  EXPECT_EQ(graph->Graph->XAxis()->ScaleMinimum(), AddMonths(start, 12));
+  EXPECT_TRUE(graph->CBBackwardSmall->isEnabled());
+  graph->SBSpan->SetValue(24);
+  EXPECT_EQ(graph->Graph->XAxis()->ScaleMaximum(), AddMonths(graph->Graph->XAxis()->ScaleMinimum(), 24) - 1);
+  graph->SBSpan->SetValue(25);
+  EXPECT_EQ(graph->LSpanUnits->text(), "Years");
+  EXPECT_EQ(graph->SBSpan->Value(), 3);
+  graph->CBEnding->click();
+  EXPECT_FALSE(graph->CBForwardLarge->isEnabled());
+  EXPECT_EQ(graph->Graph->XAxis()->ScaleMaximum(), graph->Window().LastDate);
+  DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-field-years", "viewers");
+
+  // Save as PNG and SVG at 800 x 600, print to a PDF file.
+  // The size comes from the image size dialog, which the second time shows the size chosen first.
+  std::vector<QSize> presets;
+  for (const char* name : {"chart.png", "chart.svg"}) {
+    const std::string path = scratch_->Path(name);
+    Shell::SetCommonDialog([&](const Shell::FileRequest& request) {
+      EXPECT_EQ(request.Type, "Bitmap");
+      return path;
+    });
+    DeskTest::WhenModal<LoamCurve::FormImageSize>([&](LoamCurve::FormImageSize* dialog) {
+      presets.emplace_back(dialog->ImageWidth(), dialog->ImageHeight());
+      dialog->SetImageWidth(800);
+      dialog->SetImageHeight(600);
+      dialog->accept();
+    });
+    graph->SaveChartAs();
+    EXPECT_EQ(graph->ImageFile(), path);
+    EXPECT_TRUE(fs::exists(path)) << name;
+  }
+  ASSERT_EQ(presets.size(), 2u);
+  EXPECT_EQ(presets[1], QSize(800, 600));
+  EXPECT_EQ(graph->ImageSize(), QSize(800, 600));
+  const QImage png(QString::fromStdString(scratch_->Path("chart.png")));
+  EXPECT_EQ(png.size(), QSize(800, 600));
+  EXPECT_NE(ReadBytes(scratch_->Path("chart.svg")).find("<svg"), std::string::npos);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(scratch_->Path("chart.pdf")));
+  graph->PrintChart(printer);
+  const std::string pdf = ReadBytes(scratch_->Path("chart.pdf"));
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+  EXPECT_TRUE(views.CloseAll());
+}
+
+TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
+  ResultViews views(RunType::Pond);
+  views.SetBasePath(Base("pond/farm-pond"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GraphType(), "Pond");
+  int ticked = 0, ghosted = 0;
+  TickEveryChart(*graph, ticked, ghosted);
+  EXPECT_GT(ticked, 3);
+  QListWidget& first = *graph->LVGraphOptions.at(0);
+  graph->TCGraphOptions->setCurrentIndex(0);
+  for (int row = 0; row < first.count() && row < 3; ++row)
+    if (first.item(row)->flags() & Qt::ItemIsUserCheckable) first.item(row)->setCheckState(Qt::Checked);
+  DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-pond", "viewers");
+  graph->CBUnselectAll->click();
+  EXPECT_EQ(graph->Graph->NumberCharts(), 0);
+  EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {
+  std::atomic<bool> held{false};
+  FormViewGraph::ReadingHook = [&held](Runs::JobControl& control, int32_t line) {
+    if (line < 200) return;
+    held = true;
+    // Held at this line until the window's close cancels the read.
+    while (!control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/silty-clay-loam"));
+  views.View(0);
+  QPointer<FormViewGraph> graph = dynamic_cast<FormViewGraph*>(views.Viewer(0));
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return held.load(); }, 60000));
+  std::weak_ptr<Database> reading = graph->ReadingDatabase();
+  EXPECT_FALSE(reading.expired());
+  EXPECT_TRUE(graph->Reading());
+  EXPECT_TRUE(graph->PD->isVisible());
+  EXPECT_FALSE(graph->FForm->isEnabled());
+  graph->parentWidget()->resize(900, 600);
+  DeskTest::SaveScreenshot(graph->parentWidget()->grab().toImage(), "graph-reading", "viewers");
+  EXPECT_TRUE(views.CloseAll());
+  // The read has unwound and let go of its database before the window went.
+  EXPECT_TRUE(reading.expired());
+  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
+  EXPECT_EQ(views.Viewer(0), nullptr);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !graph; }));
+}
+
+TEST_F(GraphViewerTest, TheTextViewerFindsEditsAndSavesTheDetailedBudget) {
+  ResultViews views(RunType::Field);
+  const std::string base = Base("field/sandy-loam");
+  views.SetBasePath(base);
+  const std::string budget = base + ".bdg";
+  const std::string before = ReadBytes(budget);
+  views.View(4);
+  auto* viewer = dynamic_cast<FormViewText*>(views.Viewer(4));
+  ASSERT_NE(viewer, nullptr);
+  viewer->parentWidget()->resize(900, 600);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return viewer->EB->height() > 50; }));
+  EXPECT_EQ(viewer->Text().size(), before.size());  // Windows-1252 without characters above 127
+  std::string word = "Description";
+  viewer->Find(word, true, true);
+  const int32_t at = viewer->EB->SelStart();
+  ASSERT_GT(viewer->EB->SelLength(), 0);
+  EXPECT_EQ(before.substr(static_cast<size_t>(at), 11), "Description");
+  for (char c : std::string("Notes")) viewer->EB->CharacterPress(c);  // typed over the selection
+  EXPECT_TRUE(viewer->Changed());
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-budget", "viewers");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_TRUE(views.CloseAll());
+  EXPECT_EQ(scratch_->SaveQuestions.size(), 1u);
+  std::string expected = before;
+  expected.replace(static_cast<size_t>(at), 11, "Notes");
+  EXPECT_EQ(ReadBytes(budget), expected);  // only the edit; CR LF kept
+  // The daily table and the daily chemistry open and scroll to their ends.
+  for (int kind : {3, 7}) {
+    views.View(kind);
+    auto* table = dynamic_cast<FormViewText*>(views.Viewer(kind));
+    ASSERT_NE(table, nullptr) << kind;
+    EXPECT_GT(table->Text().size(), 100000u);
+    table->EB->SetSelStart(static_cast<int32_t>(table->EB->ValueString().size()));
+    table->EB->NavigationKey(33);  // Page Up
+    QApplication::processEvents();
+    EXPECT_FALSE(table->Changed());
+  }
+  EXPECT_TRUE(views.CloseAll());
+}
+
+}  // namespace
+}  // namespace Viewers

@@ -1,0 +1,302 @@
+// The text viewer, the find dialog and the owner side of result views in the
+// running program.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+
+#include "inkwell/EntryBox.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormFind.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+
+namespace Viewers {
+namespace {
+
+using DeskTest::ReadBytes;
+using DeskTest::WriteBytes;
+
+class TextViewerTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterViewersWindows();
+  }
+  void TearDown() override {
+    Shell::SetCommonDialog(nullptr);
+    DeskTest::ProgramTest::TearDown();
+  }
+  FormViewText* OpenText(const std::string& path) {
+    auto* viewer = dynamic_cast<FormViewText*>(Shell::LoadForm("FormViewText"));
+    Shell::ShowForm(viewer);
+    viewer->SetFileName(path);
+    viewer->parentWidget()->resize(900, 600);
+    // Laid out, as on a desktop, before the test works in it.
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return viewer->EB->height() > 50; }));
+    return viewer;
+  }
+};
+
+// A detailed budget as the model writes it: Windows-1252, TABs, CR LF.
+const std::string Budget =
+    "Detailed Budget\r\nYear\tRain\tRainfall\r\n2001\t1.5\t3.2\r\nSnow\tCaf\xE9\r\n";
+
+TEST_F(TextViewerTest, EditsAndSavesWithTheLineEndsKept) {
+  const std::string path = scratch_->Path("Projects/run.bdg");
+  std::filesystem::create_directories(scratch_->Path("Projects"));
+  WriteBytes(path, Budget);
+  FormViewText* viewer = OpenText(path);
+  EXPECT_EQ(viewer->windowTitle().toStdString(), "View: " + Shell::DisplayPath(path, -1));
+  EXPECT_EQ(viewer->Text(), "Detailed Budget\r\nYear\tRain\tRainfall\r\n2001\t1.5\t3.2\r\nSnow\tCaf\xC3\xA9\r\n");
+  EXPECT_FALSE(viewer->Changed());
+  std::string word = "rain";
+  viewer->Find(word, false, true);  // "Rain", not "Rainfall"
+  EXPECT_EQ(viewer->EB->SelStart(), 22);
+  EXPECT_EQ(viewer->EB->SelLength(), 4);
+  for (char c : std::string("Rain Gauge")) viewer->EB->CharacterPress(c);  // typed over the selection
+  EXPECT_TRUE(viewer->Changed());
+  // The path already shown neither reads the file again nor forgets the edit.
+  viewer->SetFileName(path);
+  EXPECT_TRUE(viewer->Changed());
+  EXPECT_TRUE(viewer->SaveData());
+  EXPECT_FALSE(viewer->Changed());
+  std::string expected = Budget;
+  expected.replace(22, 4, "Rain Gauge");
+  EXPECT_EQ(ReadBytes(path), expected);
+  word = "ain";
+  viewer->Find(word, false, true);
+  ASSERT_FALSE(scratch_->Messages.empty());
+  EXPECT_EQ(scratch_->Messages.back(), "Text not found.");
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer", "viewers");
+  viewer->SetSplit(true);
+  EXPECT_TRUE(viewer->Split());
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-split", "viewers");
+  viewer->SetSplit(false);
+  EXPECT_FALSE(viewer->Split());
+}
+
+TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
+  std::filesystem::create_directories(scratch_->Path("Projects/gone"));
+  const std::string path = scratch_->Path("Projects/gone/run.anl");
+  WriteBytes(path, "Annual\r\n");
+  QPointer<FormViewText> viewer = OpenText(path);
+  int closing = 0;
+  QObject::connect(viewer, &ResultViewer::Closing, [&] { ++closing; });
+  viewer->SetText("Annual, edited\r\n");
+  EXPECT_TRUE(viewer->Changed());
+  // The folder is gone: the write fails (reported through the trap).
+  std::filesystem::remove_all(scratch_->Path("Projects/gone"));
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_FALSE(viewer->CloseWindow());
+  ASSERT_EQ(scratch_->SaveQuestions.size(), 1u);
+  EXPECT_EQ(scratch_->SaveQuestions[0].toStdString(), "Save changes to: " + Shell::DisplayPath(path, -1) + "?");
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->Changed());
+  EXPECT_EQ(closing, 0);
+  // Save As cancelled: still nothing saved, still open, the path unchanged.
+  std::filesystem::create_directories(scratch_->Path("Projects/gone"));
+  Shell::SetCommonDialog([](const Shell::FileRequest&) { return std::string(); });
+  EXPECT_FALSE(viewer->SaveDataAs());
+  EXPECT_EQ(viewer->FileName(), path);
+  // Save As to a new file writes it and takes its name.
+  const std::string other = scratch_->Path("Projects/copy.txt");
+  Shell::SetCommonDialog([&](const Shell::FileRequest& request) {
+    EXPECT_EQ(request.Type, "Text");
+    return other;
+  });
+  EXPECT_TRUE(viewer->SaveDataAs());
+  EXPECT_EQ(viewer->FileName(), other);
+  EXPECT_EQ(ReadBytes(other), "Annual, edited\r\n");
+  EXPECT_FALSE(viewer->Changed());
+  viewer->SetText("again\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(viewer->CloseWindow());
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(viewer->CloseWindow());
+  EXPECT_EQ(closing, 1);
+  EXPECT_EQ(ReadBytes(other), "Annual, edited\r\n");
+}
+
+TEST_F(TextViewerTest, AReadOnlyFileIsNeverOverwrittenAndACancelledSaveAsKeepsTheWindow) {
+  const std::string path = scratch_->Path("locked.kvf");
+  WriteBytes(path, "input\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  QPointer<FormViewText> viewer = OpenText(path);
+  viewer->SetText("changed\r\n");
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return std::string();
+  });
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_FALSE(viewer->CloseWindow());
+  EXPECT_EQ(asked, 1);  // Save turned into Save As, which the user cancelled
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->Changed());
+  EXPECT_EQ(ReadBytes(path), "input\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(viewer->CloseWindow());
+}
+
+TEST_F(TextViewerTest, PrintsTheTextAndTheSelectionToPdf) {
+  const std::string path = scratch_->Path("run.dly");
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "Day " + std::to_string(line) + "\t0.25\r\n";
+  WriteBytes(path, text);
+  FormViewText* viewer = OpenText(path);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::string pdf = scratch_->Path("whole.pdf");
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  viewer->PrintData(printer, false);
+  const std::string whole = ReadBytes(pdf);
+  EXPECT_EQ(whole.substr(0, 5), "%PDF-");
+  viewer->EB->SetSelStart(0);
+  viewer->EB->SetSelLength(12);
+  const std::string part = scratch_->Path("part.pdf");
+  printer.setOutputFileName(QString::fromStdString(part));
+  viewer->PrintData(printer, true);
+  EXPECT_EQ(ReadBytes(part).substr(0, 5), "%PDF-");
+  EXPECT_LT(ReadBytes(part).size(), whole.size());  // one page instead of several
+}
+
+TEST_F(TextViewerTest, TheFindDialogPassesItsOptionsInTheirPlacesAndComesBackFilled) {
+  const std::string path = scratch_->Path("run.mon");
+  WriteBytes(path, "month Month MONTH\r\n");
+  FormViewText* viewer = OpenText(path);
+  Shell::MainWindow()->MenuFind_Click();
+  FormFind* find = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FormFind*>(w); f && f->isVisible()) find = f;
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->windowFlags() & Qt::WindowStaysOnTopHint);
+  std::vector<std::tuple<std::string, bool, bool>> passed;
+  auto forward = find->OnFindNext;
+  find->OnFindNext = [&](const std::string& what, bool matchCase, bool wholeWord) {
+    passed.emplace_back(what, matchCase, wholeWord);
+    forward(what, matchCase, wholeWord);
+  };
+  find->TBFindText->setText("Month");
+  find->CBMatchCase->setChecked(true);
+  find->CBWholeWordOnly->setChecked(false);
+  Shell::SetFocusTo(viewer);
+  find->CBFindNext_Click();
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_EQ(passed[0], std::make_tuple(std::string("Month"), true, false));
+  EXPECT_EQ(viewer->EB->SelStart(), 6);
+  DeskTest::SaveWindowScreenshots(*find, "find-dialog", "viewers");
+  QPointer<FormFind> closed = find;
+  find->CBCancel_Click();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !closed; }));
+  // Opened again: the last search and its options.
+  Shell::MainWindow()->MenuFind_Click();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FormFind*>(w); f && f->isVisible()) find = f;
+  EXPECT_EQ(find->FindWhat(), "Month");
+  EXPECT_TRUE(find->MatchCase());
+  EXPECT_FALSE(find->WholeWordOnly());
+  find->close();
+}
+
+TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClosed) {
+  std::filesystem::create_directories(scratch_->Path("Ponds/farm"));
+  const std::string base = scratch_->Path("Ponds/farm/farm");
+  for (const char* extension : {".anl", ".dly", ".dur", ".pnd"}) WriteBytes(base + extension, "table\r\n");
+  ResultViews views(RunType::Pond);
+  views.View(1);
+  EXPECT_EQ(views.Viewer(1), nullptr);  // no base path yet
+  views.SetBasePath(base);
+  views.View(1);
+  ResultViewer* annual = views.Viewer(1);
+  ASSERT_NE(annual, nullptr);
+  EXPECT_EQ(annual->FileName(), base + ".anl");
+  views.View(1);
+  EXPECT_EQ(views.Viewer(1), annual);
+  for (int kind = 5; kind <= 9; ++kind) views.View(kind);  // the field model's chemistry and irrigation
+  views.View(2);                                           // no monthly table
+  views.View(3);
+  views.View(10);
+  views.View(12);
+  EXPECT_EQ(views.Viewer(10)->FileName(), base + ".dur");
+  EXPECT_EQ(views.Viewer(12)->FileName(), base + ".pnd");
+  EXPECT_EQ(views.Viewer(2), nullptr);
+  EXPECT_EQ(OpenNames().size(), 4u);
+  // Activation: another view becoming active deactivates the one before.
+  int deactivated = 0, active = 0;
+  QObject::connect(views.Viewer(12), &ResultViewer::Deactivate, [&] { ++deactivated; });
+  QObject::connect(views.Viewer(1), &ResultViewer::Active, [&] { ++active; });
+  Activate(views.Viewer(12));
+  Activate(views.Viewer(1));
+  EXPECT_EQ(deactivated, 1);
+  EXPECT_GE(active, 1);
+  // The View menu follows the outputs that exist.
+  views.ToggleMenu();
+  EXPECT_TRUE(Enabled("MenuViewAnnual"));
+  EXPECT_FALSE(Enabled("MenuViewMonthly"));
+  EXPECT_TRUE(Enabled("MenuViewInputDataFile"));
+  EXPECT_FALSE(Enabled("MenuViewIrrigation"));
+  EXPECT_FALSE(Enabled("MenuViewGraph"));
+  // A View item picked while a view is active comes back to its owner.
+  std::string text;
+  views.Viewer(3)->PassToParent(text, 0, 1);
+  EXPECT_EQ(OpenNames().size(), 4u);
+  // Closing the daily view clears that reference only.
+  EXPECT_TRUE(views.Viewer(3)->CloseWindow());
+  EXPECT_EQ(views.Viewer(3), nullptr);
+  EXPECT_EQ(views.Viewer(1), annual);
+  // An edited input file whose user cancels the save question keeps the run from starting.
+  dynamic_cast<FormViewText*>(views.Viewer(12))->SetText("edited\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(views.CloseAll());
+  EXPECT_EQ(views.Viewer(1), nullptr);
+  ASSERT_NE(views.Viewer(12), nullptr);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(views.CloseAll());
+  EXPECT_EQ(views.Viewer(12), nullptr);
+  EXPECT_EQ(ReadBytes(base + ".pnd"), "table\r\n");
+}
+
+TEST_F(TextViewerTest, F1OpensEachWindowsOwnHelpPage) {
+  const std::string path = scratch_->Path("run.anl");
+  WriteBytes(path, "Annual\r\n");
+  FormViewText* text = OpenText(path);
+  auto* graph = dynamic_cast<ResultViewer*>(Shell::LoadForm("FormViewGraph"));
+  FormFind find;
+  for (QWidget* window : std::initializer_list<QWidget*>{text, graph, &find}) {
+    const size_t before = scratch_->Messages.size();
+    QTest::keyClick(window, Qt::Key_F1);
+    ASSERT_EQ(scratch_->Messages.size(), before + 1) << window->objectName().toStdString();
+    const QString opened = scratch_->Messages.back();
+    ASSERT_TRUE(opened.startsWith("open file://")) << opened.toStdString();
+    EXPECT_TRUE(QFileInfo(QUrl(opened.mid(5)).toLocalFile()).isFile()) << opened.toStdString();
+  }
+  EXPECT_TRUE(scratch_->Messages[scratch_->Messages.size() - 3].endsWith("/ViewText.htm"));
+  EXPECT_TRUE(scratch_->Messages[scratch_->Messages.size() - 2].endsWith("/ViewGraph.htm"));
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("/Find.htm"));
+}
+
+TEST(ResultViewKinds, TheTableOfTheTwoModels) {
+  EXPECT_STREQ(FindViewKind(RunType::Field, 7)->Extension, ".dchm");
+  EXPECT_STREQ(FindViewKind(RunType::Field, 12)->Extension, ".kvf");
+  EXPECT_STREQ(FindViewKind(RunType::Field, 10)->Extension, "");
+  EXPECT_STREQ(FindViewKind(RunType::Pond, 11)->Extension, ".ind");
+  EXPECT_STREQ(FindViewKind(RunType::Pond, 9)->Extension, "");
+  EXPECT_STREQ(FindViewKind(RunType::Pond, 0)->ClassName, "FormViewGraph");
+  EXPECT_EQ(FindViewKind(RunType::Pond, 13), nullptr);
+  EXPECT_EQ(FindViewKind(RunType::Field, -1), nullptr);
+}
+
+}  // namespace
+}  // namespace Viewers
