@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QUrl;
 
@@ -13,6 +14,21 @@ namespace CommonGui {
 
 // Opens an address with the desktop's program for it; tests replace it.
 extern std::function<bool(const QUrl& url)> OpenUrl;
+
+// Replaces OpenUrl until the end of a scope (a test that records the pages it
+// would open), then puts the previous one back.
+class OpenUrlReplaced {
+ public:
+  explicit OpenUrlReplaced(std::function<bool(const QUrl& url)> open) : saved_(std::move(OpenUrl)) {
+    OpenUrl = std::move(open);
+  }
+  ~OpenUrlReplaced() { OpenUrl = std::move(saved_); }
+  OpenUrlReplaced(const OpenUrlReplaced&) = delete;
+  OpenUrlReplaced& operator=(const OpenUrlReplaced&) = delete;
+
+ private:
+  std::function<bool(const QUrl& url)> saved_;
+};
 
 // The file of `page` inside `folder` (the anchor cut off; the file may not exist).
 QString HelpPageFile(const QString& folder, const QString& page);

@@ -85,14 +85,10 @@ TEST(HelpPagesTest, OpensAnInstalledPageWithItsAnchorAndReportsAMissingOne) {
   page.close();
   QList<QUrl> opened;
   QStringList told;
-  struct Restore {
-    std::function<bool(const QUrl&)> saved = CommonGui::OpenUrl;
-    ~Restore() { CommonGui::OpenUrl = saved; }
-  } restore;
-  CommonGui::OpenUrl = [&](const QUrl& url) {
+  const CommonGui::OpenUrlReplaced recording([&](const QUrl& url) {
     opened << url;
     return true;
-  };
+  });
   auto tell = [&](const QString& text) { told << text; };
   EXPECT_TRUE(CommonGui::OpenHelpPage(folder.path(), "index.html#topics", tell));
   ASSERT_EQ(opened.size(), 1);

@@ -264,14 +264,10 @@ TEST_F(MDIFormSoilWaterTest, HelpWithNoWindowOpensOneAndThePage) {
   FormSoilWater::OpenWindows().first()->Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QList<QUrl> opened;
-  struct Restore {
-    std::function<bool(const QUrl&)> saved = CommonGui::OpenUrl;
-    ~Restore() { CommonGui::OpenUrl = saved; }
-  } restore;
-  CommonGui::OpenUrl = [&](const QUrl& url) {
+  const CommonGui::OpenUrlReplaced recording([&](const QUrl& url) {
     opened << url;
     return true;
-  };
+  });
   main->Item("MenuHelpContents")->trigger();
   EXPECT_EQ(FormSoilWater::OpenWindows().size(), 1);
   ASSERT_EQ(opened.size(), 1) << messages.join('\n').toStdString();
