@@ -2,6 +2,7 @@
 // settings, window arrangement, the property table of three windows, Clear Event Log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
@@ -76,11 +77,17 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   main->Item("MenuNew")->trigger();
   QList<QMdiSubWindow*> frames = main->Area().subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(frames.size(), 3);
-  // Room for three windows at their minimum size either way.
-  main->resize(1900, 1500);
-  const QRect area = main->Area().viewport()->rect();
+  // Room for three windows at their minimum size either way (the size follows
+  // the font, so it is asked of the windows rather than assumed).
+  QSize least(0, 0);
+  for (QMdiSubWindow* frame : frames) least = least.expandedTo(frame->minimumSizeHint().expandedTo(frame->minimumSize()));
+  main->resize(std::max(1900, 3 * least.width() + 200), std::max(1500, 3 * least.height() + 200));
+  // The area is read after each arrangement: the screenshots between them
+  // redraw the window in other looks, which may leave its bars a little taller.
+  QRect area;
 
   main->Item("MenuTileHorizontally")->trigger();  // one above the other
+  area = main->Area().viewport()->rect();
   for (int i = 0; i < 3; ++i) {
     const QRect g = frames[i]->geometry();
     EXPECT_EQ(g.left(), 0);
@@ -93,6 +100,7 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-horizontally");
 
   main->Item("MenuTileVertically")->trigger();  // side by side
+  area = main->Area().viewport()->rect();
   for (int i = 0; i < 3; ++i) {
     const QRect g = frames[i]->geometry();
     EXPECT_EQ(g.top(), 0);
