@@ -62,8 +62,6 @@ std::vector<std::string> LocationFolders(std::istream& in) {
   return folders;
 }
 
-std::string DefaultEventLogFile() { return CommonGui::UserStateFolder() + "/KOVA.log"; }
-
 FillReport FillDataRoot(const std::string& root, const std::string& shipped, const FillObserver& observe) {
   FillReport report;
   fs::path rootPath(root), shippedPath(shipped);

@@ -24,8 +24,9 @@ using CommonGui::DefaultDataRoot;
 using CommonGui::ShippedDataFolder;
 using CommonGui::UserConfigFolder;
 
-// $XDG_STATE_HOME/kova/KOVA.log, else ~/.local/state/kova/KOVA.log.
-std::string DefaultEventLogFile();
+// $XDG_STATE_HOME/kova/KOVA.log, else ~/.local/state/kova/KOVA.log. Inline, so
+// that the headless fuzz build of the fill code needs no GUI library.
+inline std::string DefaultEventLogFile() { return CommonGui::UserStateFolder() + "/KOVA.log"; }
 
 // The marker of a complete fill, directly in the root.
 inline constexpr const char* FillMarkerName = ".kova-filled";
