@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.Keys() != bag.Keys() || again.ToText() != written) std::abort();
 
   for (const QString& key : bag.Keys()) {
-    if (!bag.Contains(key) || !bag.Contains(key.toUpper()) || !bag.Contains(key.toLower())) std::abort();
+    // Every spelling that folds to the same key finds it. Upper and lower case
+    // are not always such spellings: a sharp s upper-cases to two letters.
+    if (!bag.Contains(key) || !bag.Contains(key.toCaseFolded())) std::abort();
+    for (const QString& spelling : {key.toUpper(), key.toLower()})
+      if (spelling.toCaseFolded() == key.toCaseFolded() && !bag.Contains(spelling)) std::abort();
     bag.ReadBool(key, false);
     bag.ReadLong(key, 0);
     bag.ReadColor(key, 0);
