@@ -223,6 +223,12 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     ebBase_->SetMin(true);
     ebBase_->SetMax(true);
     ebBase_->SetValueNumber(10);
+    // The value limits are typed in the column's own base, also before a column is shown.
+    connect(ebBase_, &EntryBox::ValueChanged, this, [this] {
+      const int32_t base = WidgetPack::RoundEven(ebBase_->ValueNumber());
+      ebColumnMax_->SetBase(base);
+      ebColumnMin_->SetBase(base);
+    });
     tbDisplayFormat_ = text(leftRows, "Display Format:");
     tbInternalFormat_ = text(leftRows, "Internal Format:");
     tbToolTipText_ = text(leftRows, "Tool Tip Text:");
@@ -246,6 +252,10 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     right->addWidget(cbColumnMax_, rightRows.next, 0);
     right->addWidget(ebColumnMax_, rightRows.next++, 1);
     ebDefaultDateSelect_ = box(rightRows, "Default Date Select:", InkWell::FloatingPointAndButton);
+    connect(ebDefaultDateSelect_, &EntryBox::ButtonClick, this, [this] {
+      Errors::Trap(CellMatContext(), "PPColumns", "EBDefaultDateSelect_ButtonClick", {},
+                   [&] { ebDefaultDateSelect_->OpenDateForm(); });
+    });
     cbUpdateDateSelect_ = check(this, "Update Date Select:");
     right->addWidget(cbUpdateDateSelect_, rightRows.next++, 0, 1, 2);
     right->addWidget(frame, rightRows.next++, 0, 1, 2);
@@ -253,6 +263,10 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     cbButtonDisplay_ = list(frameRows, "Display:", {{"Default", 0}, {"Caption", 1}, {"Image", 2}});
     ebButtonBackColor_ = box(frameRows, "Back Color:", InkWell::WholeNumberAndButton);
     ebButtonBackColor_->SetBase(16);
+    // The back colour opens the colour dialog from its button, the button's back colour from any click on it.
+    customColors_.fill(0xFFFFFFFFu);
+    connect(ebBackColor_, &EntryBox::ButtonClick, this, [this] { ChooseColor(ebBackColor_); });
+    connect(ebButtonBackColor_, &EntryBox::Click, this, [this] { ChooseColor(ebButtonBackColor_); });
     tbButtonCaption_ = text(frameRows, "Caption:");
     ebButtonWidth_ = box(frameRows, "Width:", InkWell::WholeNumber);
     ebButtonWidth_->SetMin(true);
@@ -290,6 +304,8 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
     whole->addLayout(buttons);
+    connect(cbEntryType_, &QComboBox::currentIndexChanged, this, [this] { FollowEntryType(); });
+    FollowEntryType();
     SetColumnInformation();
   });
 }
@@ -347,6 +363,32 @@ void ColumnsPage::SetFieldsEnabled(bool on) {
   for (EntryBox* b : {ebWidth_, ebColumnMax_, ebColumnMin_, ebBase_, ebBackColor_, ebButtonBackColor_,
                       ebButtonWidth_, ebDefaultDateSelect_})
     b->SetEnabled(on);
+}
+
+// The Min and Max fields take values of the kind the column holds: its entry
+// type, and for dates a format with the time of day.
+void ColumnsPage::FollowEntryType() {
+  Errors::Trap(CellMatContext(), "PPColumns", "EntryTypeChange", {}, [&] {
+    if (cbEntryType_->currentIndex() >= 0) {
+      const int32_t type = cbEntryType_->currentData().toInt();
+      ebColumnMax_->SetEntryType(type);
+      ebColumnMin_->SetEntryType(type);
+    }
+    const bool date = cbEntryType_->currentIndex() >= 0 && cbEntryType_->currentText().startsWith(QStringLiteral("Date"));
+    const QString format = date ? QStringLiteral("mmm dd, yyyy hh:mm:ss") : QString();
+    ebColumnMax_->SetDisplayFormat(format);
+    ebColumnMin_->SetDisplayFormat(format);
+  });
+}
+
+void ColumnsPage::ChooseColor(EntryBox* box) {
+  const char* handler = box == ebBackColor_ ? "EBBackColor_ButtonClick" : "EBButtonBackColor_Click";
+  Errors::Trap(CellMatContext(), "PPColumns", handler, {}, [&] {
+    const auto initial = static_cast<uint32_t>(WidgetPack::RoundEven(box->ValueNumber()));
+    // The box's own change handler stores a confirmed colour that differs.
+    if (const auto chosen = platform::ChooseColor(this, initial, customColors_))
+      box->SetValueNumber(static_cast<int32_t>(*chosen));
+  });
 }
 
 void ColumnsPage::SetColumnInformation() {

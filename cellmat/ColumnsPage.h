@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <variant>
+
+#include "platform/SystemColors.h"
 #include <vector>
 
 class QCheckBox;
@@ -85,6 +87,13 @@ class ColumnsPage : public QWidget {
   QCheckBox* CBVisible() const { return cbVisible_; }
   QComboBox* CBEntryType() const { return cbEntryType_; }
   InkWell::EntryBox* EBWidth() const { return ebWidth_; }
+  InkWell::EntryBox* EBBase() const { return ebBase_; }
+  InkWell::EntryBox* EBColumnMin() const { return ebColumnMin_; }
+  InkWell::EntryBox* EBColumnMax() const { return ebColumnMax_; }
+  InkWell::EntryBox* EBBackColor() const { return ebBackColor_; }
+  InkWell::EntryBox* EBButtonBackColor() const { return ebButtonBackColor_; }
+  InkWell::EntryBox* EBDefaultDateSelect() const { return ebDefaultDateSelect_; }
+  const platform::CustomColors& CustomColors() const { return customColors_; }
   WidgetPack::ScrollBar* SBColumnNumber() const { return sbColumn_; }
 
  private:
@@ -93,6 +102,8 @@ class ColumnsPage : public QWidget {
   void ScrollChanged();
   void MarkChanged();
   void SetFieldsEnabled(bool on);
+  void FollowEntryType();
+  void ChooseColor(InkWell::EntryBox* box);
 
   std::vector<Control> selected_;
   std::vector<ColumnInformation> columns_;
@@ -101,6 +112,8 @@ class ColumnsPage : public QWidget {
   bool filling_ = false;  // the page itself is putting a column into the fields
   bool changed_ = false;
   bool gridSelected_ = false;
+  // The colour dialog's custom colours, kept for the page's life; white until the user defines some.
+  platform::CustomColors customColors_{};
 
   QLabel* lColumnNumber_ = nullptr;
   WidgetPack::ScrollBar* sbColumn_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/SystemColors.h"
 
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -135,6 +136,21 @@ QColor ToQColor(ColorValue color) {
 ColorValue FromQColor(const QColor& color) {
   QColor c = color.toRgb();
   return RGBColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+std::optional<ColorValue> ChooseColor(QWidget* owner, ColorValue initial, CustomColors& custom) {
+  // The dialog's custom colours are one set for the program; the caller's set is
+  // put in before and taken back after, so each keeper sees its own.
+  for (int i = 0; i < static_cast<int>(custom.size()); ++i)
+    QColorDialog::setCustomColor(i, ToQColor(custom[static_cast<size_t>(i)] & 0xFFFFFFu));
+  QColorDialog dialog(ToQColor(initial), owner);
+  dialog.setObjectName(QStringLiteral("ChooseColor"));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  for (int i = 0; i < static_cast<int>(custom.size()); ++i)
+    custom[static_cast<size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+  if (!confirmed) return std::nullopt;
+  return FromQColor(dialog.selectedColor());
 }
 
 }  // namespace platform

@@ -4,6 +4,10 @@
 // switch to it so that pixels are the same on every machine).
 
 #include <QColor>
+#include <array>
+#include <optional>
+
+class QWidget;
 
 #include "platform/Types.h"
 
@@ -72,5 +76,13 @@ ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum = 4.
 // Between RGB colour values (system colours resolved) and QColor.
 QColor ToQColor(ColorValue color);
 ColorValue FromQColor(const QColor& color);
+
+// The colour dialog (object name "ChooseColor"), modal on `owner`, opened on
+// `initial` (a system colour is shown resolved). Its custom colours are taken
+// from `custom` and given back to it whether the user confirms or cancels, so a
+// page that keeps them offers its custom colours again the next time. Returns
+// the confirmed colour, or nothing when cancelled.
+using CustomColors = std::array<ColorValue, 16>;
+std::optional<ColorValue> ChooseColor(QWidget* owner, ColorValue initial, CustomColors& custom);
 
 }  // namespace platform

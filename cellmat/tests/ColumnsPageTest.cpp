@@ -2,7 +2,12 @@
 // edits, Add, Insert and Delete, and applying to every selected control.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QTimer>
+#include <functional>
 #include <QLineEdit>
 #include <QTest>
 
@@ -10,6 +15,9 @@
 #include "cellmat/ColumnsPage.h"
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
+#include "common/DateTime.h"
+#include "inkwell/EntryBox.h"
+#include "inkwell/FormDate.h"
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ScrollBar.h"
 
@@ -27,6 +35,104 @@ class ColumnsPageTest : public GuiTest {
   }
   ColumnsPage* page = nullptr;
 };
+
+namespace {
+// Chooses the entry type list's item `text` as the user does.
+void ChooseEntryType(ColumnsPage& page, const QString& text) {
+  QComboBox* list = page.CBEntryType();
+  const int i = list->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  list->setCurrentIndex(i);
+  emit list->activated(i);
+}
+
+// Clicks an entry box at `x` from its left (negative: from its right), halfway down.
+void ClickBox(InkWell::EntryBox* box, int x) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x < 0 ? box->width() + x : x, box->height() / 2));
+}
+
+// Runs `answer` on the colour dialog once it is open.
+void WhenColorDialogOpens(std::function<void(QColorDialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("ChooseColor"));
+    answer(*dialog);
+  });
+}
+}  // namespace
+
+// The value limits follow the column's entry type and base; the colours come
+// from the colour dialog, whose custom colours the page keeps; the default date
+// from the date form.
+TEST_F(ColumnsPageTest, FieldsThatOpenDialogsOrShapeTheLimits) {
+  auto* row = new CellMat::EntryRow(container);
+  row->InitProperties();
+  row->SetNumberColumns(1);
+  ShowPage();
+  page->SetSelectedControls({row});
+  page->SelectionChanged();
+  ASSERT_GE(page->ColumnCount(), 1);
+  const auto& column = page->WorkingColumns()[0];
+
+  struct Case {
+    const char* type;
+    int32_t entryType;
+    const char* format;
+  } cases[] = {{"DateTimeLabel", 144, "mmm dd, yyyy hh:mm:ss"}, {"FloatingPoint", 8, ""}, {"DateTime", 16, "mmm dd, yyyy hh:mm:ss"},
+               {"WholeNumber", 4, ""}};
+  for (const Case& c : cases) {
+    ChooseEntryType(*page, QString::fromLatin1(c.type));
+    for (InkWell::EntryBox* limit : {page->EBColumnMin(), page->EBColumnMax()}) {
+      EXPECT_EQ(limit->EntryType(), c.entryType) << c.type;
+      EXPECT_EQ(limit->DisplayFormat(), QString::fromLatin1(c.format)) << c.type;
+    }
+    EXPECT_EQ(column.EntryType, c.entryType);
+  }
+  page->EBBase()->SetValueNumber(16);
+  EXPECT_EQ(page->EBColumnMin()->Base(), 16);
+  EXPECT_EQ(page->EBColumnMax()->Base(), 16);
+  EXPECT_EQ(column.Base, 16);
+
+  // The back colour's button opens the dialog; a custom colour defined there is offered again.
+  const QColor custom(10, 20, 30);
+  WhenColorDialogOpens([&](QColorDialog& dialog) {
+    QColorDialog::setCustomColor(3, custom);
+    dialog.setCurrentColor(QColor(255, 0, 0));
+    dialog.accept();
+  });
+  ClickBox(page->EBBackColor(), -4);
+  EXPECT_EQ(column.BackColor, 0x0000FFu);
+  EXPECT_EQ(page->CustomColors()[3], platform::FromQColor(custom));
+  EXPECT_EQ(page->CustomColors()[0], 0xFFFFFFu);  // the others white
+  // Another dialog changes the program's custom colours; this page's come back, and cancelling keeps the colour.
+  QColorDialog::setCustomColor(3, Qt::green);
+  QColor offered;
+  WhenColorDialogOpens([&](QColorDialog& dialog) {
+    offered = QColorDialog::customColor(3);
+    dialog.reject();
+  });
+  ClickBox(page->EBBackColor(), -4);
+  EXPECT_EQ(offered, custom);
+  EXPECT_EQ(column.BackColor, 0x0000FFu);
+  // The button's back colour opens the dialog from a click on its text as well.
+  WhenColorDialogOpens([&](QColorDialog& dialog) {
+    dialog.setCurrentColor(QColor(0, 0, 255));
+    dialog.accept();
+  });
+  ClickBox(page->EBButtonBackColor(), 6);
+  EXPECT_EQ(column.ButtonBackColor, 0xFF0000u);
+
+  // The default date's button opens the date form.
+  const double day = ::DateTime::DateSerial(2026, 7, 4);
+  page->EBDefaultDateSelect()->OpenDateDialog = [&](InkWell::FormDate& form) {
+    form.SetDateValue(day);
+    form.Cancel = false;
+  };
+  ClickBox(page->EBDefaultDateSelect(), -4);
+  EXPECT_EQ(column.DefaultDateSelectValue, day);
+  EXPECT_TRUE(page->Changed());
+}
 
 TEST_F(ColumnsPageTest, EditsAWorkingCopyAndAppliesIt) {
   auto* grid = new CellMat::EntryGrid(container);
