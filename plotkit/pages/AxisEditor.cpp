@@ -24,14 +24,16 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   // the pages that show the editor fit a small screen.
   auto* titleBox = new QGroupBox(QStringLiteral("Title"), this);
   auto* t = new QGridLayout(titleBox);
-  t->addWidget(new QLabel(QStringLiteral("Title:"), titleBox), 0, 0);
-  t->addWidget(title_ = new QLineEdit(titleBox), 0, 1, 1, 3);
-  t->addWidget(new QLabel(QStringLiteral("Units:"), titleBox), 1, 0);
-  t->addWidget(units_ = new QLineEdit(titleBox), 1, 1);
-  t->addWidget(new QLabel(QStringLiteral("Alignment:"), titleBox), 1, 2);
-  t->addWidget(alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox), 1, 3);
-  t->addWidget(new QLabel(QStringLiteral("Rotation:"), titleBox), 2, 0);
-  t->addWidget(titleRotation_ = WholeBox(-360, 360, titleBox), 2, 1);
+  // The title's box of two lines stands beside the alignment and the rotation.
+  t->addWidget(new QLabel(QStringLiteral("Title:"), titleBox), 0, 0, Qt::AlignTop);
+  t->addWidget(title_ = new TextBlock(2, titleBox), 0, 1, 2, 1);
+  title_->setObjectName(QStringLiteral("TBAxisTitle"));
+  t->addWidget(new QLabel(QStringLiteral("Alignment:"), titleBox), 0, 2);
+  t->addWidget(alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox), 0, 3);
+  t->addWidget(new QLabel(QStringLiteral("Rotation:"), titleBox), 1, 2);
+  t->addWidget(titleRotation_ = WholeBox(-360, 360, titleBox), 1, 3);
+  t->addWidget(new QLabel(QStringLiteral("Units:"), titleBox), 2, 0);
+  t->addWidget(units_ = new QLineEdit(titleBox), 2, 1);
   t->addWidget(wrap_ = new QCheckBox(compactNames ? QStringLiteral("Wrap Title") : QStringLiteral("Wrap Text"), titleBox), 2, 3);
   grid->addWidget(titleBox, 0, 0, 1, 2);
 
@@ -76,7 +78,7 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   auto text = [this](QLineEdit* box, void (Axis::*set)(const std::string&)) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, set] { Edit([&] { (axis_->*set)(box->text().toStdString()); }); });
   };
-  text(title_, &Axis::SetTitle);
+  connect(title_, &TextBlock::Edited, this, [this] { Edit([&] { axis_->SetTitle(title_->Text()); }); });
   text(units_, &Axis::SetUnits);
   text(format_, &Axis::SetScaleFormat);
   auto check = [this](QCheckBox* box, void (Axis::*set)(bool)) {
@@ -145,7 +147,7 @@ void AxisEditor::ShowAxis(Axis* axis) {
   setEnabled(axis != nullptr);
   if (axis) {
     const Axis& a = *axis;
-    title_->setText(QString::fromStdString(a.Title()).replace(QLatin1Char('\r'), QStringLiteral("\n")));
+    title_->SetText(a.Title());
     units_->setText(QString::fromStdString(a.Units()));
     format_->setText(QString::fromStdString(a.ScaleFormat()));
     alignment_->SetValue(a.TitleAlignment());
@@ -179,7 +181,8 @@ void AxisEditor::ShowAxis(Axis* axis) {
     minorColor_->SetValue(a.MinorColor());
     minorTick_->SetValue(static_cast<int32_t>(a.MinorTickPosition()));
   } else {
-    for (QLineEdit* box : {title_, units_, format_}) box->clear();
+    title_->clear();
+    for (QLineEdit* box : {units_, format_}) box->clear();
     for (QCheckBox* box : {wrap_, labelMajor_, autoMax_, autoMin_, categories_, dateGroup_, log_, reverse_, stack_,
                            autoMajor_, autoMinor_})
       box->setChecked(false);

@@ -24,6 +24,7 @@ class AxisEditor : public QWidget {
   // Shows `axis` (none: blank and disabled); filling writes nothing back.
   void ShowAxis(Axis* axis);
   Axis* Shown() const { return axis_; }
+  TextBlock& TitleBox() const { return *title_; }
 
  signals:
   void Edited();
@@ -33,7 +34,8 @@ class AxisEditor : public QWidget {
   void Edit(F&& write);
   Axis* axis_ = nullptr;
   bool loaded_ = false;
-  QLineEdit *title_, *units_, *format_;
+  TextBlock* title_;
+  QLineEdit *units_, *format_;
   ValueList *alignment_, *majorTick_, *minorTick_;
   QSpinBox *titleRotation_, *labelRotation_, *axisWidth_, *minorDivisions_;
   QCheckBox *wrap_, *labelMajor_, *autoMax_, *autoMin_, *categories_, *dateGroup_, *log_, *reverse_, *stack_,

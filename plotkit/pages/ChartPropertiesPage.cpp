@@ -32,14 +32,17 @@ StatisticFields StatisticOf(int index) {
   }
 }
 
-// The Insert, Add and Delete buttons of a list, in a row at the right of `into`.
-std::array<QPushButton*, 3> EditButtons(QWidget& parent, QBoxLayout& into) {
+// The Insert, Add and Delete buttons of a list, in a row at the right of `into`;
+// their names end in `what` ("CBInsertChart" ...).
+std::array<QPushButton*, 3> EditButtons(QWidget& parent, QBoxLayout& into, const char* what) {
   auto* row = new QHBoxLayout;
   row->addStretch();
   std::array<QPushButton*, 3> buttons{};
   int i = 0;
-  for (const char* caption : {"Insert", "Add", "Delete"})
-    row->addWidget(buttons[i++] = new QPushButton(QString::fromLatin1(caption), &parent));
+  for (const char* caption : {"Insert", "Add", "Delete"}) {
+    row->addWidget(buttons[i] = new QPushButton(QString::fromLatin1(caption), &parent));
+    buttons[i++]->setObjectName(QStringLiteral("CB%1%2").arg(QLatin1String(caption), QLatin1String(what)));
+  }
   into.addLayout(row);
   return buttons;
 }
@@ -52,6 +55,7 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   top->addWidget(new QLabel(QStringLiteral("Chart Number:"), this));
   top->addWidget(chartLabel_ = new QLabel(this));
   top->addWidget(chartSpin_ = new QSpinBox(this));
+  chartSpin_->setObjectName(QStringLiteral("SBChartNumber"));
   top->addStretch();
   layout->addLayout(top);
   chartSpin_->setRange(0, 0);
@@ -60,9 +64,14 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
 
   auto* general = new QWidget(tabs_);
   auto* g = new QFormLayout(general);
-  g->addRow(QStringLiteral("Title:"), title_ = new QLineEdit(general));
-  g->addRow(QStringLiteral("Footnote:"), footnote_ = new QLineEdit(general));
+  g->addRow(QStringLiteral("Title:"), title_ = new TextBlock(3, general));
+  g->addRow(QStringLiteral("Footnote:"), footnote_ = new TextBlock(3, general));
+  // The chart type is chosen here but kept nowhere: a chart draws its series by their own styles.
+  g->addRow(QStringLiteral("Chart Type:"), chartType_ = new ValueList(PageLists::ChartTypes(), general));
   g->addRow(QStringLiteral("Relative Size:"), weight_ = new QSpinBox(general));
+  title_->setObjectName(QStringLiteral("TBTitle"));
+  footnote_->setObjectName(QStringLiteral("TBFootnote"));
+  chartType_->setObjectName(QStringLiteral("CBChartType"));
   weight_->setRange(0, 1000);
   g->addRow(QStringLiteral("Plot Border Width:"), borderWidth_ = NumberBox(0, 100, 2, general));
   g->addRow(QStringLiteral("Plot Border Color:"), borderColor_ = new ColorEntry(general));
@@ -79,17 +88,23 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   auto* pick = new QHBoxLayout;
   pick->addWidget(new QLabel(QStringLiteral("Series Number:"), series));
   pick->addWidget(seriesSpin_ = new QSpinBox(series));
+  seriesSpin_->setObjectName(QStringLiteral("SBSeriesNumber"));
   seriesSpin_->setRange(0, 0);
   pick->addWidget(stepped_ = new QCheckBox(QStringLiteral("Stepped"), series));
   pick->addStretch();
   pick->addWidget(new QLabel(QStringLiteral("Y Axis:"), series));
   pick->addWidget(yAxis_ = new ValueList({{"Primary", 1}, {"Secondary", 2}}, series));
+  yAxis_->setObjectName(QStringLiteral("CBYAxis"));
+  stepped_->setObjectName(QStringLiteral("CBStepped"));
   s->addLayout(pick);
   auto* data = new QGroupBox(QStringLiteral("Data"), series);
   auto* d = new QFormLayout(data);
   d->addRow(QStringLiteral("Label:"), label_ = new QLineEdit(data));
   d->addRow(QStringLiteral("Y Data Field:"), yField_ = new QLineEdit(data));
   d->addRow(QStringLiteral("X Data Field:"), xField_ = new QLineEdit(data));
+  label_->setObjectName(QStringLiteral("TBSeriesLabel"));
+  yField_->setObjectName(QStringLiteral("TBYDataField"));
+  xField_->setObjectName(QStringLiteral("TBXDataField"));
   s->addWidget(data);
   auto* looks = new QGridLayout;
   auto frame = [&](const char* title, int row, int column) {
@@ -126,11 +141,13 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   st->addWidget(new QLabel(QStringLiteral("Width:"), stats), 1, 2);
   st->addWidget(statisticWidth_ = NumberBox(0, 100, 2, stats), 1, 3);
   s->addWidget(stats);
-  const auto [insertSeries, addSeries, deleteSeries] = EditButtons(*series, *s);
+  const auto [insertSeries, addSeries, deleteSeries] = EditButtons(*series, *s, "Series");
+  deleteSeries_ = deleteSeries;
   s->addStretch();
   tabs_->addTab(series, QStringLiteral("Series"));
 
-  const auto [insertChart, addChart, deleteChart] = EditButtons(*this, *layout);
+  const auto [insertChart, addChart, deleteChart] = EditButtons(*this, *layout, "Chart");
+  deleteChart_ = deleteChart;
 
   connect(chartSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowChart(v); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowAxisTab(); });
@@ -139,8 +156,9 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   connect(deleteChart, &QPushButton::clicked, this, [this] { DeleteChart(); });
   connect(axisEditor_, &AxisEditor::Edited, this, [this] { MarkChanged(); });
 
-  connect(title_, &QLineEdit::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetTitle(title_->text().toStdString()); }); });
-  connect(footnote_, &QLineEdit::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetFootnote(footnote_->text().toStdString()); }); });
+  // Title and footnote go into the copy at every change of their text.
+  connect(title_, &TextBlock::Edited, this, [this] { EditChart([&](Chart& c) { c.SetTitle(title_->Text()); }); });
+  connect(footnote_, &TextBlock::Edited, this, [this] { EditChart([&](Chart& c) { c.SetFootnote(footnote_->Text()); }); });
   connect(weight_, &QSpinBox::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetRelativeWeight(weight_->value()); }); });
   connect(borderWidth_, &QDoubleSpinBox::editingFinished, this, [this] { EditChart([&](Chart& c) { c.SetPlotBorderWidth(borderWidth_->value()); }); });
   connect(borderColor_, &ColorEntry::ValueChanged, this, [this](uint32_t v) { EditChart([&](Chart& c) { c.SetPlotBorderColor(v); }); });
@@ -148,14 +166,16 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   connect(seriesSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowSeries(v); });
   connect(addSeries, &QPushButton::clicked, this, [this] {
     if (!Current()) return;
-    Current()->AddSeries();
+    // A new series plots field 2 against field 1 of the chart's records.
+    Current()->AddSeries("1", "2");
     MarkChanged();
     Fill();
     seriesSpin_->setValue(Current()->NumberSeries());
   });
   connect(insertSeries, &QPushButton::clicked, this, [this] {
     if (!Current()) return;
-    Current()->InsertSeries(std::max(seriesNumber_, 1), 0, 0);
+    seriesNumber_ = std::max(seriesNumber_, 1);
+    Current()->InsertSeries(seriesNumber_, 1, 2);
     MarkChanged();
     Fill();
   });
@@ -203,6 +223,8 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   connect(statisticWidth_, &QDoubleSpinBox::editingFinished, this, [this] {
     EditSeries([&](Series& s) { s.*StatisticOf(statistic_->currentIndex()).width = statisticWidth_->value(); });
   });
+  customColors_.fill(0xFFFFFFu);
+  for (ColorEntry* entry : findChildren<ColorEntry*>()) entry->SetCustomColors(&customColors_);
   Fill();
 }
 
@@ -322,10 +344,13 @@ void ChartPropertiesPage::Fill() {
   chartSpin_->setValue(chartNumber_);
   chartSpin_->blockSignals(false);
   chartLabel_->setText(chart ? QString::number(chartNumber_) : QString());
-  for (QWidget* w : std::initializer_list<QWidget*>{title_, footnote_, weight_, borderWidth_, borderColor_})
+  for (QWidget* w : std::initializer_list<QWidget*>{deleteChart_, title_, footnote_, weight_, chartType_, borderWidth_,
+                                                    borderColor_})
     w->setEnabled(chart != nullptr);
-  title_->setText(chart ? QString::fromStdString(chart->Title()) : QString());
-  footnote_->setText(chart ? QString::fromStdString(chart->Footnote()) : QString());
+  title_->SetText(chart ? chart->Title() : std::string());
+  footnote_->SetText(chart ? chart->Footnote() : std::string());
+  // The chosen chart type stays while another chart is shown; with none shown the list is empty.
+  if (!chart) chartType_->setCurrentIndex(-1);
   weight_->setValue(chart ? chart->RelativeWeight() : 0);
   borderWidth_->setValue(chart ? chart->PlotBorderWidth() : 0);
   borderColor_->SetValue(chart ? chart->PlotBorderColor() : 0);
@@ -344,10 +369,15 @@ void ChartPropertiesPage::FillSeries() {
   seriesSpin_->setValue(seriesNumber_);
   seriesSpin_->blockSignals(false);
   Series* s = CurrentSeries();
+  for (QWidget* w : std::initializer_list<QWidget*>{deleteSeries_, stepped_, label_, yAxis_, yField_, xField_, markerStyle_,
+                                                    markerColor_, markerSize_, lineStyle_, lineColor_, lineWidth_,
+                                                    barStyle_, barColor_, barWidth_, fillStyle_, fillColor_})
+    w->setEnabled(s != nullptr);
   xField_->setText(s ? QString::fromStdString(s->XDataField) : QString());
   yField_->setText(s ? QString::fromStdString(s->YDataField) : QString());
   label_->setText(s ? QString::fromStdString(s->Label) : QString());
-  yAxis_->SetValue(s ? (s->YAxis == 1 ? 1 : 2) : -99);
+  // Only 2 is the secondary axis; any other value draws on the primary one.
+  yAxis_->SetValue(s ? (s->YAxis == 2 ? 2 : 1) : -99);
   stepped_->setChecked(s && s->Stepped);
   markerStyle_->SetValue(s ? s->MarkerStyle : -99);
   markerColor_->SetValue(s ? s->MarkerColor : 0);
@@ -368,6 +398,7 @@ void ChartPropertiesPage::FillStatistic() {
   loaded_ = false;
   Series* s = CurrentSeries();
   StatisticFields f = StatisticOf(statistic_->currentIndex());
+  for (QWidget* w : std::initializer_list<QWidget*>{statisticStyle_, statisticColor_, statisticWidth_}) w->setEnabled(s != nullptr);
   statisticStyle_->SetValue(s ? s->*f.style : -99);
   statisticColor_->SetValue(s ? s->*f.color : 0);
   statisticWidth_->setValue(s ? s->*f.width : 0);

@@ -45,6 +45,9 @@ class ChartPropertiesPage : public QWidget {
   void InsertChart();
   void DeleteChart();
   QTabWidget& Tabs() { return *tabs_; }
+  // The page's own controls, for tests that drive it as the user does.
+  template <class T>
+  T* Control(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
 
  signals:
   void ChangedSet();
@@ -68,18 +71,22 @@ class ChartPropertiesPage : public QWidget {
   int32_t seriesNumber_ = 0;
   bool loaded_ = false;
   bool changed_ = false;
+  platform::CustomColors customColors_{};  // shared by the page's colour entries
 
   QLabel* chartLabel_;
   QSpinBox* chartSpin_;
   QTabWidget* tabs_;
   // General
-  QLineEdit *title_, *footnote_;
+  TextBlock *title_, *footnote_;
+  ValueList* chartType_;
+  QPushButton* deleteChart_;
   QSpinBox* weight_;
   QDoubleSpinBox* borderWidth_;
   ColorEntry* borderColor_;
   AxisEditor* axisEditor_;
   // Series
   QSpinBox* seriesSpin_;
+  QPushButton* deleteSeries_;
   QLineEdit *xField_, *yField_, *label_;
   ValueList *yAxis_, *markerStyle_, *lineStyle_, *fillStyle_, *barStyle_, *statistic_, *statisticStyle_;
   QCheckBox* stepped_;

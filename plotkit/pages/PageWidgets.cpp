@@ -1,6 +1,5 @@
 #include "plotkit/pages/PageWidgets.h"
 
-#include <QColorDialog>
 #include <QHBoxLayout>
 
 #include "platform/SystemColors.h"
@@ -15,6 +14,7 @@ ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
   button_->setFixedWidth(28);
   layout->addWidget(text_);
   layout->addWidget(button_);
+  ownColors_.fill(0xFFFFFFu);
   ShowValue();
   connect(text_, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
@@ -23,8 +23,7 @@ ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
     else ShowValue();
   });
   connect(button_, &QPushButton::clicked, this, [this] {
-    QColor chosen = QColorDialog::getColor(platform::ToQColor(value_), this);
-    if (chosen.isValid()) SetValue(platform::FromQColor(chosen));
+    if (const auto chosen = platform::ChooseColor(this, value_, *customColors_)) SetValue(*chosen);
   });
 }
 
@@ -39,6 +38,37 @@ void ColorEntry::ShowValue() {
   text_->setText(QString::number(value_));
   QColor c = platform::ToQColor(value_);
   button_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+}
+
+TextBlock::TextBlock(int lines, QWidget* parent) : QPlainTextEdit(parent), lines_(lines) {
+  setTabChangesFocus(true);
+  // As tall as its lines: the room left over goes to the page, not to the box.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  connect(this, &QPlainTextEdit::textChanged, this, &TextBlock::Edited);
+}
+
+std::string TextBlock::Text() const {
+  return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+}
+
+void TextBlock::SetText(const std::string& text) {
+  QString lines = QString::fromStdString(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (lines != toPlainText()) setPlainText(lines);
+}
+
+QSize TextBlock::sizeHint() const {
+  const QFontMetrics metrics(font());
+  const int frame = 2 * frameWidth() + static_cast<int>(2 * document()->documentMargin());
+  return {metrics.averageCharWidth() * 30 + frame, metrics.lineSpacing() * lines_ + frame};
+}
+
+QSize TextBlock::minimumSizeHint() const {
+  const QSize hint = sizeHint();
+  return {QFontMetrics(font()).averageCharWidth() * 12, hint.height()};
 }
 
 ValueList::ValueList(const std::vector<std::pair<const char*, int32_t>>& entries, QWidget* parent) : QComboBox(parent) {
@@ -70,6 +100,9 @@ std::vector<std::pair<const char*, int32_t>> TitleAlignments(bool compactNames) 
 }
 std::vector<std::pair<const char*, int32_t>> Markers() {
   return {{"None", 0}, {"Circle", 1}, {"Square", 2}, {"Plus", 3}, {"Minus", 4}, {"Asterisk", 5}};
+}
+std::vector<std::pair<const char*, int32_t>> ChartTypes() {
+  return {{"Bar Graph", 1}, {"Line Graph", 2}, {"Pie Graph", 3}};
 }
 }  // namespace PageLists
 

@@ -6,11 +6,15 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/SystemColors.h"
 
 namespace PlotKit {
 
@@ -21,6 +25,9 @@ class ColorEntry : public QWidget {
   explicit ColorEntry(QWidget* parent = nullptr);
   uint32_t Value() const { return value_; }
   void SetValue(uint32_t value);  // raises ValueChanged when it differs
+  // The custom colours the colour dialog offers and gives back: a set the page
+  // keeps for all its colour entries (none given: the entry's own, all white).
+  void SetCustomColors(platform::CustomColors* colors) { customColors_ = colors ? colors : &ownColors_; }
 
  signals:
   void ValueChanged(uint32_t value);
@@ -30,6 +37,28 @@ class ColorEntry : public QWidget {
   QLineEdit* text_;
   QPushButton* button_;
   uint32_t value_ = 0;
+  platform::CustomColors ownColors_{};
+  platform::CustomColors* customColors_ = &ownColors_;
+};
+
+// A text box of several lines (both scroll bars when needed) for a title or a
+// footnote. The property holds its lines joined by CR LF, as the files keep
+// them; a lone CR or LF read from a property starts a line as well.
+class TextBlock : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  // `lines`: how many lines the box shows without scrolling.
+  explicit TextBlock(int lines, QWidget* parent = nullptr);
+  std::string Text() const;
+  void SetText(const std::string& text);  // raises Edited like typing does
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  void Edited();  // at every change of the text
+
+ private:
+  int lines_;
 };
 
 // A drop-down list whose entries carry stored values.
@@ -47,6 +76,7 @@ std::vector<std::pair<const char*, int32_t>> FillStyles();  // "None" -1, "Solid
 std::vector<std::pair<const char*, int32_t>> TickPositions();
 std::vector<std::pair<const char*, int32_t>> TitleAlignments(bool compactNames);
 std::vector<std::pair<const char*, int32_t>> Markers();
+std::vector<std::pair<const char*, int32_t>> ChartTypes();  // "Bar Graph" 1, "Line Graph" 2, "Pie Graph" 3
 }  // namespace PageLists
 
 // A number box for doubles with `decimals` places and a lower limit.

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "plotkit/model/Chart.h"
 #include "plotkit/pages/AxisEditor.h"
@@ -111,6 +112,112 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   page.Tabs().setCurrentIndex(2);
   image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-axis"));
+}
+
+// The General and Series tabs driven through their widgets: what is enabled with
+// and without a chart or a series, titles of several lines, the chart type list,
+// and the field numbers a new series starts with.
+TEST_F(PagesTest, ChartsPageThroughItsWidgets) {
+  ChartPropertiesPage page;
+  page.show();
+  auto* title = page.Control<TextBlock>("TBTitle");
+  auto* chartType = page.Control<ValueList>("CBChartType");
+  auto* deleteChart = page.Control<QPushButton>("CBDeleteChart");
+  auto* deleteSeries = page.Control<QPushButton>("CBDeleteSeries");
+  auto* xField = page.Control<QLineEdit>("TBXDataField");
+  auto* yField = page.Control<QLineEdit>("TBYDataField");
+  auto* yAxis = page.Control<ValueList>("CBYAxis");
+  ASSERT_TRUE(title && chartType && deleteChart && deleteSeries && xField && yField && yAxis);
+  // No chart: nothing to edit or delete, and no chart type.
+  EXPECT_FALSE(deleteChart->isEnabled());
+  EXPECT_FALSE(title->isEnabled());
+  EXPECT_FALSE(chartType->isEnabled());
+  EXPECT_EQ(chartType->currentIndex(), -1);
+  EXPECT_EQ(chartType->count(), 3);
+  EXPECT_EQ(chartType->itemText(2), "Pie Graph");
+  EXPECT_EQ(chartType->itemData(2).toInt(), 3);
+
+  QTest::mouseClick(page.Control<QPushButton>("CBAddChart"), Qt::LeftButton);
+  ASSERT_EQ(page.ChartNumber(), 1);
+  EXPECT_TRUE(deleteChart->isEnabled());
+  EXPECT_TRUE(chartType->isEnabled());
+  // A chart without series: the series' controls and Delete wait for a series.
+  for (QWidget* w : std::initializer_list<QWidget*>{deleteSeries, xField, yField, yAxis})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(page.Control<QPushButton>("CBAddSeries")->isEnabled());
+
+  // A title typed on two lines keeps its break as CR LF.
+  title->setFocus();
+  QTest::keyClicks(title, "Soil");
+  QTest::keyClick(title, Qt::Key_Return);
+  QTest::keyClicks(title, "water");
+  EXPECT_EQ(page.WorkingChart(1)->Title(), "Soil\r\nwater");
+  page.WorkingChart(1)->SetFootnote("a\rb");
+  page.AddChart();
+  page.ShowChart(1);
+  EXPECT_EQ(page.Control<TextBlock>("TBFootnote")->toPlainText(), "a\nb");
+
+  // The chart type is kept by nothing: choosing one marks nothing changed and
+  // stays chosen while another chart is shown.
+  ChartDisplay control;
+  control.InitProperties();
+  control.AddChart(QStringLiteral("One"));
+  control.AddChart(QStringLiteral("Two"));
+  ChartPropertiesPage fresh;
+  fresh.show();
+  fresh.SelectionChanged({&control});
+  auto* type = fresh.Control<ValueList>("CBChartType");
+  type->setCurrentIndex(2);
+  emit type->activated(2);
+  EXPECT_FALSE(fresh.Changed());
+  fresh.Control<QSpinBox>("SBChartNumber")->setValue(2);
+  EXPECT_EQ(fresh.ChartNumber(), 2);
+  EXPECT_EQ(type->currentText(), "Pie Graph");
+
+  // Add gives series fields 1 and 2; Insert puts a new one in the shown one's place.
+  QTest::mouseClick(page.Control<QPushButton>("CBAddSeries"), Qt::LeftButton);
+  ASSERT_EQ(page.WorkingChart(1)->NumberSeries(), 1);
+  EXPECT_EQ(xField->text(), "1");
+  EXPECT_EQ(yField->text(), "2");
+  EXPECT_TRUE(deleteSeries->isEnabled());
+  EXPECT_TRUE(xField->isEnabled());
+  yField->setText("Runoff");
+  emit yField->editingFinished();
+  QTest::mouseClick(page.Control<QPushButton>("CBInsertSeries"), Qt::LeftButton);
+  ASSERT_EQ(page.WorkingChart(1)->NumberSeries(), 2);
+  EXPECT_EQ(page.SeriesNumber(), 1);
+  EXPECT_EQ(page.WorkingChart(1)->Series(1)->XDataField, "1");
+  EXPECT_EQ(page.WorkingChart(1)->Series(1)->YDataField, "2");
+  EXPECT_EQ(page.WorkingChart(1)->Series(2)->YDataField, "Runoff");
+  // Only 2 is the secondary axis.
+  for (auto [stored, shown] : {std::pair{0, "Primary"}, {1, "Primary"}, {2, "Secondary"}, {3, "Primary"}}) {
+    page.WorkingChart(1)->Series(2)->YAxis = stored;
+    page.ShowSeries(1);
+    page.ShowSeries(2);
+    EXPECT_EQ(yAxis->currentText(), shown) << stored;
+  }
+  QTest::mouseClick(deleteSeries, Qt::LeftButton);
+  QTest::mouseClick(deleteSeries, Qt::LeftButton);
+  EXPECT_EQ(page.WorkingChart(1)->NumberSeries(), 0);
+  EXPECT_FALSE(deleteSeries->isEnabled());
+  EXPECT_TRUE(xField->text().isEmpty());
+
+  // An axis title of two lines; the axis keeps its lines apart by CR.
+  page.Tabs().setCurrentIndex(2);
+  auto* axisTitle = page.Control<TextBlock>("TBAxisTitle");
+  ASSERT_TRUE(axisTitle);
+  axisTitle->setFocus();
+  QTest::keyClicks(axisTitle, "Depth");
+  QTest::keyClick(axisTitle, Qt::Key_Return);
+  QTest::keyClicks(axisTitle, "mm");
+  EXPECT_EQ(page.WorkingChart(1)->YAxis()->Title(), "Depth\rmm");
+  page.ShowChart(2);
+  page.ShowChart(1);
+  EXPECT_EQ(axisTitle->toPlainText(), "Depth\nmm");
+  page.Tabs().setCurrentIndex(0);
+  page.resize(page.sizeHint());
+  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(page), QStringLiteral("plotkit"),
+                                        QStringLiteral("page-charts-general"));
 }
 
 TEST_F(PagesTest, DialogAppliesChangedPages) {
