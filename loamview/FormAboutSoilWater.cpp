@@ -2,12 +2,15 @@
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/Errors.h"
+#include "common/Registry.h"
 #include "loamview/LoamViewTypes.h"
+#include "loamview/TextureTriangle.h"
 
 namespace LoamView {
 
@@ -32,6 +35,32 @@ QString FormAboutSoilWater::VersionText(int major, int minor, int revision) {
 
 QString FormAboutSoilWater::LinkTarget(const QString& scheme, const QString& value) {
   return value.isEmpty() ? QString() : scheme + value;
+}
+
+QImage FormAboutSoilWater::TrianglePicture(QSize size, const QColor& ink) {
+  TextureTriangle triangle;
+  triangle.InitProperties();
+  // The drawing is dark on white: its darkness becomes the picture's opacity.
+  QImage shade = triangle.TriangleImage(size.width(), size.height()).convertToFormat(QImage::Format_Grayscale8);
+  shade.invertPixels();
+  QImage picture(shade.size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(ink);
+  picture.setAlphaChannel(shade);
+  return picture;
+}
+
+void FormAboutSoilWater::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  picture_ = QImage();  // drawn again at the new size
+}
+
+void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (picture_.size() != size()) picture_ = TrianglePicture(size(), palette().color(QPalette::WindowText));
+  QPainter painter(this);
+  // Faint enough that the texts over it stay easy to read.
+  painter.setOpacity(0.15);
+  painter.drawImage(0, 0, picture_);
 }
 
 FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
@@ -76,16 +105,16 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
   link(LProgramWebPage, LinkTarget("http://", c.ProgramWebPage));
   layout->addStretch();
   auto* buttons = new QHBoxLayout;
-  auto* sysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  buttons->addWidget(sysInfo);
+  CBSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+  CBOK = new QPushButton(QStringLiteral("OK"), this);
+  buttons->addWidget(CBSysInfo);
   buttons->addStretch();
-  buttons->addWidget(ok);
+  buttons->addWidget(CBOK);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(sysInfo, &QPushButton::clicked, this, [this] {
-    // There is no system information tool on this desktop.
-    QMessageBox::information(this, windowTitle(), QStringLiteral("System Information Is Unavailable At This Time"));
+  connect(CBOK, &QPushButton::clicked, this, &QDialog::accept);
+  // The same look-up as the main program's About box; it says so when no tool is found.
+  connect(CBSysInfo, &QPushButton::clicked, this, [] {
+    Errors::Trap(LoamViewContext(), "FormAboutSoilWater", "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); });
   });
 }
 

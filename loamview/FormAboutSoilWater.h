@@ -1,10 +1,13 @@
 #pragma once
 // The about box of the LoamView library: its title and version and the maker's
-// contact texts, with the e-mail address and web pages as links.
+// contact texts, with the e-mail address and web pages as links, over a faint
+// texture triangle; its System Info button starts the system information tool.
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
+class QPushButton;
 
 namespace LoamView {
 
@@ -23,11 +26,22 @@ class FormAboutSoilWater : public QDialog {
   QLabel* LContactPhone = nullptr;
   QLabel* LContactEMail = nullptr;
   QLabel* LProgramWebPage = nullptr;
+  QPushButton* CBSysInfo = nullptr;
+  QPushButton* CBOK = nullptr;
 
   // "Version 1.02.07": major, minor and revision, the last two with at least two digits.
   static QString VersionText(int major, int minor, int revision);
   // The address a click on a label opens (empty: the click does nothing).
   static QString LinkTarget(const QString& scheme, const QString& value);
+  // The background: a texture triangle at `size`, its lines in `ink`, transparent elsewhere.
+  static QImage TrianglePicture(QSize size, const QColor& ink);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QImage picture_;
 };
 
 }  // namespace LoamView

@@ -4,6 +4,8 @@
 
 #include "commongui/ErrorReport.h"
 #include "commongui/ExceptionFilter.h"
+#include "commongui/ShellDialogs.h"
+#include "common/Registry.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
@@ -15,6 +17,8 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName("loamcurve");
   static ErrorReportPrompt prompt;
   Errors::SetDefaultPrompt(&prompt);
+  // The About box's System Info button says in a message box when no tool is found.
+  Registry::ShowMessage = [](const std::string& text) { CommonGui::ShowMessage(text); };
   LoamCurve::SoilWaterGlobals& globals = LoamCurve::Globals();
   globals.Initialise(QCoreApplication::applicationDirPath());
   Errors::InstallExceptionHandler(ProgramContext());

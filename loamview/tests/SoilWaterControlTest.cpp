@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <regex>
 
 #include "common/ErrorNumber.h"
+#include "common/Registry.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
@@ -699,4 +701,44 @@ TEST_F(SoilPanelTest, NewPanelBorderAndFontDefaults) {
   platform::PropertyBag changed;
   p.WriteProperties(changed);
   EXPECT_TRUE(changed.Contains("Font"));
+}
+
+// The About box: a faint texture triangle behind its texts, and the System Info
+// button that asks the shared look-up, which says so when no tool is found.
+TEST_F(PanelTest, AboutBoxShowsTheTriangleAndLooksUpSystemInfo) {
+  Contacts() = ContactTexts{};
+  FormAboutSoilWater about;
+  about.show();
+  QApplication::processEvents();
+  Save(platform::guitest::Grab(about), QStringLiteral("about-box"));
+  // Without its texts and buttons the box shows the picture alone: lines that
+  // differ from the background, none of them by much.
+  for (QWidget* child : about.findChildren<QWidget*>()) child->hide();
+  const QImage bare = platform::guitest::Grab(about).convertToFormat(QImage::Format_RGB32);
+  const QColor back = about.palette().color(QPalette::Window);
+  int drawn = 0, strongest = 0;
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x) {
+      const QColor c = bare.pixelColor(x, y);
+      const int difference = std::max({std::abs(c.red() - back.red()), std::abs(c.green() - back.green()),
+                                       std::abs(c.blue() - back.blue())});
+      if (difference > 0) ++drawn;
+      strongest = std::max(strongest, difference);
+    }
+  EXPECT_GT(drawn, bare.width() * bare.height() / 100);
+  EXPECT_LE(strongest, 48);
+
+  QTemporaryDir empty;
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", empty.path().toLocal8Bit());  // no system information tool on it
+  const std::string savedStore = Registry::StoreFile();
+  Registry::SetStoreFile(empty.filePath(QStringLiteral("store")).toStdString());  // nor one named in the store
+  const auto savedShow = Registry::ShowMessage;
+  std::string shown;
+  Registry::ShowMessage = [&](const std::string& text) { shown = text; };
+  QTest::mouseClick(about.CBSysInfo, Qt::LeftButton);
+  Registry::ShowMessage = savedShow;
+  Registry::SetStoreFile(savedStore);
+  qputenv("PATH", savedPath);
+  EXPECT_EQ(shown, "System Information Is Unavailable At This Time");
 }
