@@ -1,6 +1,8 @@
-// CellMat: the entry row and the entry grid in their main states.
+// CellMat: the entry row and the entry grid in their main states, and the
+// columns page on a date column, whose limits take dates.
 #include <memory>
 
+#include "cellmat/ColumnsPage.h"
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
 #include "gallery/Gallery.h"
@@ -108,6 +110,22 @@ void RegisterCellMatPages(Gallery& gallery) {
                      r.SetMouseIcon(SamplePointerPicture(QColor(220, 160, 40)));
                      r.SetMousePointer(99);
                    }));
+    return page;
+  });
+  gallery.Add("cellmat", "ColumnsPage", [] {
+    auto* page = new StatesPage(1);
+    auto* row = new CellMat::EntryRow(page);
+    row->InitProperties();
+    row->hide();
+    row->SetNumberColumns(1);
+    row->SetColumnDataField(1, QStringLiteral("Planted"));
+    row->SetColumnEntryType(1, InkWell::DateTimeAndButton);
+    row->SetColumnMin(1, true);
+    row->SetColumnMinValue(1, 36951);  // 1 March 2001
+    auto* columns = new CellMat::ColumnsPage;
+    columns->SetSelectedControls({row});
+    columns->SelectionChanged();
+    page->AddState("A date column: its limits are dates with the time of day", columns);
     return page;
   });
 }

@@ -1,6 +1,7 @@
 // LoamView: the texture triangle at two texture ranges and the soil water panel
-// in English and SI units.
+// in English and SI units, and the About box over its faint triangle.
 #include "gallery/Gallery.h"
+#include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/TextureTriangle.h"
 
@@ -39,6 +40,14 @@ void RegisterLoamViewPages(Gallery& gallery) {
       }
       page->AddState(si ? "Loam, SI units, picture pointers over the triangle (hover)" : "Loam, English units", panel);
     }
+    return page;
+  });
+  gallery.Add("loamview", "FormAboutSoilWater", [] {
+    auto* page = new StatesPage(1);
+    auto* about = new LoamView::FormAboutSoilWater;
+    about->setWindowFlags(Qt::Widget);  // shown inside the page
+    about->setFixedSize(about->size());
+    page->AddState("The texts over a faint texture triangle", about);
     return page;
   });
 }

@@ -1,10 +1,12 @@
 // PlotKit: the chart control with linear axes and a legend, logarithmic axes,
 // stacked fills and a date axis with bars; the record sets are the chart
-// tests' small generated tables.
+// tests' small generated tables. The charts property page with no chart, with
+// a title of two lines, and with a chart that has no series yet.
 #include <functional>
 
 #include "common/DateTime.h"
 #include "gallery/Gallery.h"
+#include "plotkit/pages/ChartPropertiesPage.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 
@@ -101,6 +103,29 @@ void RegisterPlotKitPages(Gallery& gallery) {
                      c.Y2Axis()->SetTitle("Soil water");
                      c.Y2Axis()->SetTitleTextRotation(270);
                    }));
+    return page;
+  });
+  gallery.Add("plotkit", "ChartPropertiesPage", [] {
+    auto* page = new StatesPage(3);
+    // The page copies the charts of this control, which only the page keeps.
+    auto* source = new ChartDisplay(page);
+    source->InitProperties();
+    source->hide();
+    auto chart = source->AddChart(QStringLiteral("Soil water\r\nin the root zone"));
+    chart->SetFootnote("Made-up values");
+    auto properties = [source](int tab, const std::function<void(ChartPropertiesPage&)>& setup) {
+      auto* charts = new ChartPropertiesPage;
+      charts->SelectionChanged({source});
+      charts->Tabs().setCurrentIndex(tab);
+      setup(*charts);
+      return charts;
+    };
+    page->AddState("No chart: nothing to edit or delete", properties(0, [](ChartPropertiesPage& p) { p.SelectionChanged({}); }));
+    page->AddState("Title of two lines, Pie Graph chosen", properties(0, [](ChartPropertiesPage& p) {
+                     auto* type = p.Control<QComboBox>("CBChartType");
+                     type->setCurrentIndex(type->findText(QStringLiteral("Pie Graph")));
+                   }));
+    page->AddState("A chart without series: the series controls wait", properties(4, [](ChartPropertiesPage&) {}));
     return page;
   });
 }
