@@ -11,6 +11,7 @@
 #include "plotkit/pages/AxisEditor.h"
 #include "plotkit/pages/ChartCopy.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "platform/Screen.h"
 
 namespace PlotKit {
 
@@ -90,7 +91,7 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   pick->addWidget(seriesSpin_ = new QSpinBox(series));
   seriesSpin_->setObjectName(QStringLiteral("SBSeriesNumber"));
   seriesSpin_->setRange(0, 0);
-  pick->addWidget(stepped_ = new QCheckBox(QStringLiteral("Stepped"), series));
+  pick->addWidget(stepped_ = new QCheckBox(QStringLiteral("Stepped:"), series));
   pick->addStretch();
   pick->addWidget(new QLabel(QStringLiteral("Y Axis:"), series));
   pick->addWidget(yAxis_ = new ValueList({{"Primary", 1}, {"Secondary", 2}}, series));
@@ -100,8 +101,8 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   auto* data = new QGroupBox(QStringLiteral("Data"), series);
   auto* d = new QFormLayout(data);
   d->addRow(QStringLiteral("Label:"), label_ = new QLineEdit(data));
-  d->addRow(QStringLiteral("Y Data Field:"), yField_ = new QLineEdit(data));
-  d->addRow(QStringLiteral("X Data Field:"), xField_ = new QLineEdit(data));
+  d->addRow(QStringLiteral("Y Field:"), yField_ = new QLineEdit(data));
+  d->addRow(QStringLiteral("X Field:"), xField_ = new QLineEdit(data));
   label_->setObjectName(QStringLiteral("TBSeriesLabel"));
   yField_->setObjectName(QStringLiteral("TBYDataField"));
   xField_->setObjectName(QStringLiteral("TBXDataField"));
@@ -115,8 +116,8 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   QFormLayout* marker = frame("Marker", 0, 0);
   marker->addRow(QStringLiteral("Style:"), markerStyle_ = new ValueList(PageLists::Markers(), series));
   marker->addRow(QStringLiteral("Color:"), markerColor_ = new ColorEntry(series));
-  marker->addRow(QStringLiteral("Size:"), markerSize_ = new QSpinBox(series));
-  markerSize_->setRange(0, 100);
+  marker->addRow(QStringLiteral("Size:"), markerSize_ = NumberBox(0, 100, 2, series));
+  markerSize_->setObjectName(QStringLiteral("EBMarkerSize"));
   QFormLayout* line = frame("Line", 0, 1);
   line->addRow(QStringLiteral("Style:"), lineStyle_ = new ValueList(PageLists::PenStyles(), series));
   line->addRow(QStringLiteral("Color:"), lineColor_ = new ColorEntry(series));
@@ -186,7 +187,8 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
     Fill();
   });
   auto text = [this](QLineEdit* box, std::string Series::*field) {
-    connect(box, &QLineEdit::editingFinished, this, [this, box, field] { EditSeries([&](Series& s) { s.*field = box->text().toStdString(); }); });
+    // Stored at every change the user makes, as the chart's title is.
+    connect(box, &QLineEdit::textEdited, this, [this, box, field] { EditSeries([&](Series& s) { s.*field = box->text().toStdString(); }); });
   };
   text(xField_, &Series::XDataField);
   text(yField_, &Series::YDataField);
@@ -211,7 +213,10 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   };
   number(lineWidth_, &Series::LineWidth);
   number(barWidth_, &Series::BarWidth);
-  connect(markerSize_, &QSpinBox::editingFinished, this, [this] { EditSeries([&](Series& s) { s.MarkerSize = markerSize_->value(); }); });
+  // The size is typed like the widths and kept in whole points, a half to the even one.
+  connect(markerSize_, &QDoubleSpinBox::editingFinished, this, [this] {
+    EditSeries([&](Series& s) { s.MarkerSize = platform::RoundHalfEven(markerSize_->value()); });
+  });
   connect(stepped_, &QCheckBox::toggled, this, [this](bool on) { EditSeries([&](Series& s) { s.Stepped = on; }); });
   connect(statistic_, &QComboBox::activated, this, [this] { FillStatistic(); });
   connect(statisticStyle_, &QComboBox::activated, this, [this] {

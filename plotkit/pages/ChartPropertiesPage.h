@@ -91,8 +91,7 @@ class ChartPropertiesPage : public QWidget {
   ValueList *yAxis_, *markerStyle_, *lineStyle_, *fillStyle_, *barStyle_, *statistic_, *statisticStyle_;
   QCheckBox* stepped_;
   ColorEntry *markerColor_, *lineColor_, *fillColor_, *barColor_, *statisticColor_;
-  QSpinBox* markerSize_;
-  QDoubleSpinBox *lineWidth_, *barWidth_, *statisticWidth_;
+  QDoubleSpinBox *markerSize_, *lineWidth_, *barWidth_, *statisticWidth_;
 };
 
 }  // namespace PlotKit

@@ -181,8 +181,18 @@ TEST_F(PagesTest, ChartsPageThroughItsWidgets) {
   EXPECT_EQ(yField->text(), "2");
   EXPECT_TRUE(deleteSeries->isEnabled());
   EXPECT_TRUE(xField->isEnabled());
-  yField->setText("Runoff");
-  emit yField->editingFinished();
+  // A field name is stored at every keystroke; a marker size in whole points, halves to the even one.
+  yField->setFocus();
+  yField->selectAll();
+  QTest::keyClicks(yField, "Ru");
+  EXPECT_EQ(page.WorkingChart(1)->Series(1)->YDataField, "Ru");
+  QTest::keyClicks(yField, "noff");
+  auto* markerSize = page.Control<QDoubleSpinBox>("EBMarkerSize");
+  for (auto [typed, stored] : {std::pair{2.5, 2}, {3.5, 4}, {2.6, 3}}) {
+    markerSize->setValue(typed);
+    emit markerSize->editingFinished();
+    EXPECT_EQ(page.WorkingChart(1)->Series(1)->MarkerSize, stored) << typed;
+  }
   QTest::mouseClick(page.Control<QPushButton>("CBInsertSeries"), Qt::LeftButton);
   ASSERT_EQ(page.WorkingChart(1)->NumberSeries(), 2);
   EXPECT_EQ(page.SeriesNumber(), 1);
