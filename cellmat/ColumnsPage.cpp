@@ -369,15 +369,16 @@ void ColumnsPage::SetFieldsEnabled(bool on) {
 // type, and for dates a format with the time of day.
 void ColumnsPage::FollowEntryType() {
   Errors::Trap(CellMatContext(), "PPColumns", "EntryTypeChange", {}, [&] {
+    // The format goes first: a new entry type shows the value again, in the new format.
+    const bool date = cbEntryType_->currentIndex() >= 0 && cbEntryType_->currentText().startsWith(QStringLiteral("Date"));
+    const QString format = date ? QStringLiteral("mmm dd, yyyy hh:mm:ss") : QString();
+    ebColumnMax_->SetDisplayFormat(format);
+    ebColumnMin_->SetDisplayFormat(format);
     if (cbEntryType_->currentIndex() >= 0) {
       const int32_t type = cbEntryType_->currentData().toInt();
       ebColumnMax_->SetEntryType(type);
       ebColumnMin_->SetEntryType(type);
     }
-    const bool date = cbEntryType_->currentIndex() >= 0 && cbEntryType_->currentText().startsWith(QStringLiteral("Date"));
-    const QString format = date ? QStringLiteral("mmm dd, yyyy hh:mm:ss") : QString();
-    ebColumnMax_->SetDisplayFormat(format);
-    ebColumnMin_->SetDisplayFormat(format);
   });
 }
 

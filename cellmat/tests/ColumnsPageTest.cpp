@@ -89,6 +89,10 @@ TEST_F(ColumnsPageTest, FieldsThatOpenDialogsOrShapeTheLimits) {
     }
     EXPECT_EQ(column.EntryType, c.entryType);
   }
+  // A limit shows its value again in the new kind's format.
+  ChooseEntryType(*page, QStringLiteral("DateTime"));
+  EXPECT_TRUE(page->EBColumnMax()->EditText().startsWith(QStringLiteral("Dec 30, 1899 12:")))
+      << page->EBColumnMax()->EditText().toStdString();
   page->EBBase()->SetValueNumber(16);
   EXPECT_EQ(page->EBColumnMin()->Base(), 16);
   EXPECT_EQ(page->EBColumnMax()->Base(), 16);
