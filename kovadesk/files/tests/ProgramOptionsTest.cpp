@@ -290,4 +290,94 @@ TEST_F(ProgramOptions, RemovingEveryTypeLeavesNothingToAddLocationsOrExtensionsT
   }
 }
 
+// The hidden template editor: open a template, rename a table (its fields go
+// along), change a field's width, Apply; reopening shows the edits and writes
+// the same bytes again.
+TEST_F(ProgramOptions, TheTemplateEditorWritesItsEditsAndReadsThemBack) {
+  const std::string path = scratch_->Path("System/Example.ftmp");
+  WriteBytes(path, ReadBytes(DataFolder + "Example.ftmp"));
+  Shell::SetFileSelector([&](const std::string& type, int operation, const std::string&) {
+    EXPECT_EQ(type, "Template");
+    EXPECT_EQ(operation, Shell::FOESelect);
+    return path;
+  });
+  FormProgramOptions dialog;
+  dialog.TCProgramOptions->setTabVisible(2, true);
+  dialog.TCProgramOptions->setCurrentIndex(2);
+  dialog.show();
+  dialog.CBOpen->click();
+  ASSERT_TRUE(dialog.TablePropertiesRS);
+  EXPECT_EQ(dialog.TablePropertiesRS->RecordCount(), 2);
+  EXPECT_EQ(dialog.FieldPropertiesRS->RecordCount(), 3);  // the fields of "General"
+  EXPECT_TRUE(dialog.CBDeleteTable->isEnabled());
+  EXPECT_TRUE(dialog.CBAddField->isEnabled());
+
+  dialog.TablePropertiesRS->MoveNext();  // the table grid's second row: "Layers"
+  ASSERT_EQ(dialog.FieldPropertiesRS->RecordCount(), 3);
+  EXPECT_EQ(dialog.FieldPropertiesRS->ValueString("Field"), "Depth");
+  dialog.EGFPs->SetValueString(6, 1, "8");  // "Width" of "Depth"
+  dialog.EGTPs->SetValueString(1, 2, "Strata");
+  dialog.TablePropertiesRS->UpdateRecord();
+  EXPECT_EQ(dialog.FieldPropertiesRS->RecordCount(), 3);  // the renamed table kept its fields
+  SaveWindowScreenshots(dialog, "FormProgramOptions-Templates", "files");
+  dialog.CBApply->click();
+  EXPECT_TRUE(FileMatchesGolden(path, DataFolder + "Example-edited.ftmp"));
+
+  scratch_->YesAnswer = false;  // the question to save the open template first
+  dialog.CBOpen->click();
+  ASSERT_EQ(scratch_->Questions.size(), 1u);
+  EXPECT_EQ(scratch_->Questions.back(), QString::fromStdString("Save " + path + "?"));
+  dialog.TablePropertiesRS->MoveLast();
+  EXPECT_EQ(dialog.TablePropertiesRS->ValueString("Table"), "Strata");
+  ASSERT_EQ(dialog.FieldPropertiesRS->RecordCount(), 3);
+  dialog.FieldPropertiesRS->MoveFirst();
+  EXPECT_EQ(dialog.FieldPropertiesRS->ValueNumber("Width"), 8);
+  dialog.CBApply->click();
+  EXPECT_TRUE(FileMatchesGolden(path, DataFolder + "Example-edited.ftmp"));
+}
+
+// A new table takes the template's overall layout; deleting a table deletes
+// its fields; with no table, no field can be added.
+TEST_F(ProgramOptions, TablesAreAddedWithTheTemplateLayoutAndDeletedWithTheirFields) {
+  const std::string path = scratch_->Path("System/Example.ftmp");
+  WriteBytes(path, ReadBytes(DataFolder + "Example.ftmp"));
+  Shell::SetFileSelector([&](const std::string&, int, const std::string&) { return path; });
+  FormProgramOptions dialog;
+  dialog.TCProgramOptions->setTabVisible(2, true);
+  dialog.TCProgramOptions->setCurrentIndex(2);
+  dialog.show();
+  dialog.CBOpen->click();
+  ASSERT_TRUE(dialog.TablePropertiesRS);
+  RecordSet& tables = *dialog.TablePropertiesRS;
+  RecordSet& fields = *dialog.FieldPropertiesRS;
+
+  dialog.CBDeleteTable->click();  // "General", the current table
+  fields.RemoveFilter();
+  EXPECT_EQ(fields.RecordCount(), 3);  // the three of "Layers"
+  EXPECT_EQ(tables.RecordCount(), 1);
+
+  // The grid asks for the new record in its add dialog.
+  WhenModal<CellMat::FormAddRecord>([](CellMat::FormAddRecord* form) {
+    form->EG().SetValueString(1, 1, "Notes");
+    form->Ok();
+  });
+  dialog.CBAddTable->click();
+  ASSERT_EQ(tables.RecordCount(), 2);
+  tables.MoveLast();
+  EXPECT_EQ(tables.ValueString("Table"), "Notes");
+  EXPECT_EQ(tables.ValueString("Arrangement"), "Columns");
+  EXPECT_EQ(tables.ValueString("Data Delimiter"), "\t");
+  EXPECT_NE(tables.ValueNumber("Include Units"), 0);
+
+  for (int guard = 2; guard > 0 && tables.RecordCount() > 0; --guard) {
+    tables.MoveFirst();
+    dialog.CBDeleteTable_Click();
+  }
+  EXPECT_EQ(tables.RecordCount(), 0);
+  fields.RemoveFilter();
+  EXPECT_EQ(fields.RecordCount(), 0);
+  EXPECT_FALSE(dialog.CBAddField->isEnabled());
+  EXPECT_FALSE(dialog.CBDeleteTable->isEnabled());
+}
+
 }  // namespace
