@@ -290,6 +290,20 @@ TEST_F(ProgramOptions, RemovingEveryTypeLeavesNothingToAddLocationsOrExtensionsT
   }
 }
 
+TEST_F(ProgramOptions, F1OpensTheDialogsHelpPage) {
+  FormProgramOptions dialog;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.LVFileTypes->setFocus();
+  const size_t before = scratch_->Messages.size();
+  QTest::keyClick(dialog.LVFileTypes, Qt::Key_F1);
+  ASSERT_EQ(scratch_->Messages.size(), before + 1);
+  const QString opened = scratch_->Messages.back();
+  EXPECT_TRUE(opened.endsWith("/ProgramOptions.htm")) << opened.toStdString();
+  EXPECT_TRUE(QFileInfo(QUrl(opened.mid(5)).toLocalFile()).isFile()) << opened.toStdString();
+}
+
 // The hidden template editor: open a template, rename a table (its fields go
 // along), change a field's width, Apply; reopening shows the edits and writes
 // the same bytes again.
@@ -378,6 +392,32 @@ TEST_F(ProgramOptions, TablesAreAddedWithTheTemplateLayoutAndDeletedWithTheirFie
   EXPECT_EQ(fields.RecordCount(), 0);
   EXPECT_FALSE(dialog.CBAddField->isEnabled());
   EXPECT_FALSE(dialog.CBDeleteTable->isEnabled());
+}
+
+// Each page at every test font size: nothing overlaps, leaves the window or is
+// cut; the pages are saved as pictures, also dark and at 14 pt.
+TEST_F(ProgramOptions, EveryPageLaysOutAtEveryFontSize) {
+  const char* names[] = {"General", "FileTypes", "TemplatesEmpty"};
+  for (int page = 0; page < 3; ++page) {
+    auto make = [page] {
+      auto* dialog = new FormProgramOptions;
+      dialog->TCProgramOptions->setTabVisible(2, true);
+      dialog->TCProgramOptions->setCurrentIndex(page);
+      return dialog;
+    };
+    const std::string name = std::string("FormProgramOptions-") + names[page];
+    const auto faults = platform::guitest::LayoutFaultsAtEverySize(make, [&](QWidget& window, double points) {
+      if (points == 14) SaveScreenshot(platform::guitest::Grab(window), name + "-14pt", "files");
+    });
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << all;
+    if (page < 2) {
+      std::unique_ptr<QWidget> dialog(make());
+      dialog->show();
+      SaveWindowScreenshots(*dialog, name, "files");
+    }
+  }
 }
 
 }  // namespace
