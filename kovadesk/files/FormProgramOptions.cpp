@@ -42,8 +42,6 @@ using Shell::Trapped;
 
 namespace {
 
-constexpr std::string_view Object = "FormProgramOptions";
-constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
 constexpr int StoredRole = Qt::UserRole;  // an item's key as the tables hold it
 
 // Only the first column of a list is edited in place (the name); the others
@@ -71,13 +69,6 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& colu
   // Room for a few rows, from the font.
   list->setMinimumHeight(list->fontMetrics().height() * 6);
   return list;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
 }
 
 // A frame with a list at the left and its buttons stacked at the right.
@@ -235,6 +226,13 @@ FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {
 }
 
 FormProgramOptions::~FormProgramOptions() { ReleaseTemplate(); }
+
+QPushButton* FormProgramOptions::MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
 
 void FormProgramOptions::Retype(RecordSet& rs, const std::string& field, const std::string& from,
                                 const std::string& to) {
@@ -695,6 +693,48 @@ bool FormProgramOptions::LVFileTypes_AfterLabelEdit(QTreeWidgetItem* item, const
   return accepted;
 }
 
+FormProgramOptions::EntryFamily FormProgramOptions::Locations() const {
+  return {LVFileLocations, Globals().FileLocationsRS.get(), "Base Directory",
+          {CBBrowseFileLoc, CBRemoveFileLoc, CBSetPrimaryFileLoc}};
+}
+
+FormProgramOptions::EntryFamily FormProgramOptions::Extensions() const {
+  return {LVFileExtensions, Globals().FileExtensionsRS.get(), "Extension",
+          {CBBrowseFileExt, CBRemoveFileExt, CBSetPrimaryFileExt}};
+}
+
+void FormProgramOptions::RemoveEntry(const EntryFamily& family) {
+  QTreeWidgetItem* item = family.List->currentItem();
+  if (!item || !family.Table || !Confirm(this, "Confirmation", "Remove " + item->text(0))) return;
+  FilterToSelectedType();
+  if (FindShown(*family.Table, family.Key, item->data(0, StoredRole).toString().toStdString()))
+    family.Table->DeleteRecord();
+  const int row = family.List->indexOfTopLevelItem(item);
+  {
+    QSignalBlocker quiet(family.List);
+    delete item;
+    SelectAfterRemoval(family.List, row);
+  }
+  const bool any = family.List->topLevelItemCount() > 0;
+  for (QPushButton* button : family.Buttons) button->setEnabled(any);
+  EnableApply();
+}
+
+void FormProgramOptions::SetPrimaryEntry(const EntryFamily& family) {
+  QTreeWidgetItem* selected = family.List->currentItem();
+  if (!selected || !family.Table) return;
+  for (int i = 0; i < family.List->topLevelItemCount(); ++i)
+    SetBold(family.List->topLevelItem(i), family.List->topLevelItem(i) == selected);
+  const std::string key = selected->data(0, StoredRole).toString().toStdString();
+  FilterToSelectedType();
+  RecordSet& table = *family.Table;
+  for (table.MoveFirst(); table.AbsolutePosition() >= 1; table.MoveNext()) {
+    table.SetValue(VariantValue(table.ValueString(family.Key) == key), "Primary");
+    table.UpdateRecord();
+  }
+  EnableApply();
+}
+
 void FormProgramOptions::CBAddFileLoc_Click() {
   Trapped(Object, "CBAddFileLoc_Click", {}, [&] {
     const Shell::ProgramState& g = Globals();
@@ -713,38 +753,11 @@ void FormProgramOptions::CBAddFileLoc_Click() {
 }
 
 void FormProgramOptions::CBRemoveFileLoc_Click() {
-  Trapped(Object, "CBRemoveFileLoc_Click", {}, [&] {
-    QTreeWidgetItem* item = LVFileLocations->currentItem();
-    if (!item || !Confirm(this, "Confirmation", "Remove " + item->text(0))) return;
-    const Shell::ProgramState& g = Globals();
-    FilterToSelectedType();
-    if (g.FileLocationsRS &&
-        FindShown(*g.FileLocationsRS, "Base Directory", item->data(0, StoredRole).toString().toStdString()))
-      g.FileLocationsRS->DeleteRecord();
-    const int row = LVFileLocations->indexOfTopLevelItem(item);
-    delete item;
-    SelectAfterRemoval(LVFileLocations, row);
-    const bool any = LVFileLocations->topLevelItemCount() > 0;
-    for (QPushButton* button : {CBBrowseFileLoc, CBRemoveFileLoc, CBSetPrimaryFileLoc}) button->setEnabled(any);
-    EnableApply();
-  });
+  Trapped(Object, "CBRemoveFileLoc_Click", {}, [&] { RemoveEntry(Locations()); });
 }
 
 void FormProgramOptions::CBSetPrimaryFileLoc_Click() {
-  Trapped(Object, "CBSetPrimaryFileLoc_Click", {}, [&] {
-    QTreeWidgetItem* selected = LVFileLocations->currentItem();
-    if (!selected) return;
-    for (int i = 0; i < LVFileLocations->topLevelItemCount(); ++i)
-      SetBold(LVFileLocations->topLevelItem(i), LVFileLocations->topLevelItem(i) == selected);
-    const std::string key = selected->data(0, StoredRole).toString().toStdString();
-    FilterToSelectedType();
-    RecordSet& locations = *Globals().FileLocationsRS;
-    for (locations.MoveFirst(); locations.AbsolutePosition() >= 1; locations.MoveNext()) {
-      locations.SetValue(VariantValue(locations.ValueString("Base Directory") == key), "Primary");
-      locations.UpdateRecord();
-    }
-    EnableApply();
-  });
+  Trapped(Object, "CBSetPrimaryFileLoc_Click", {}, [&] { SetPrimaryEntry(Locations()); });
 }
 
 void FormProgramOptions::CBBrowseFileLoc_Click() {
@@ -787,41 +800,11 @@ void FormProgramOptions::CBAddFileExt_Click() {
 }
 
 void FormProgramOptions::CBRemoveFileExt_Click() {
-  Trapped(Object, "CBRemoveFileExt_Click", {}, [&] {
-    QTreeWidgetItem* item = LVFileExtensions->currentItem();
-    if (!item || !Confirm(this, "Confirmation", "Remove " + item->text(0))) return;
-    const Shell::ProgramState& g = Globals();
-    FilterToSelectedType();
-    if (g.FileExtensionsRS &&
-        g.FileExtensionsRS->Find("Extension", TextEqual, VariantValue(item->text(0).toStdString())) > 0)
-      g.FileExtensionsRS->DeleteRecord();
-    const int row = LVFileExtensions->indexOfTopLevelItem(item);
-    {
-      QSignalBlocker quiet(LVFileExtensions);
-      delete item;
-      SelectAfterRemoval(LVFileExtensions, row);
-    }
-    const bool any = LVFileExtensions->topLevelItemCount() > 0;
-    for (QPushButton* button : {CBBrowseFileExt, CBRemoveFileExt, CBSetPrimaryFileExt}) button->setEnabled(any);
-    EnableApply();
-  });
+  Trapped(Object, "CBRemoveFileExt_Click", {}, [&] { RemoveEntry(Extensions()); });
 }
 
 void FormProgramOptions::CBSetPrimaryFileExt_Click() {
-  Trapped(Object, "CBSetPrimaryFileExt_Click", {}, [&] {
-    QTreeWidgetItem* selected = LVFileExtensions->currentItem();
-    if (!selected) return;
-    for (int i = 0; i < LVFileExtensions->topLevelItemCount(); ++i)
-      SetBold(LVFileExtensions->topLevelItem(i), LVFileExtensions->topLevelItem(i) == selected);
-    const std::string key = selected->text(0).toStdString();
-    FilterToSelectedType();
-    RecordSet& extensions = *Globals().FileExtensionsRS;
-    for (extensions.MoveFirst(); extensions.AbsolutePosition() >= 1; extensions.MoveNext()) {
-      extensions.SetValue(VariantValue(extensions.ValueString("Extension") == key), "Primary");
-      extensions.UpdateRecord();
-    }
-    EnableApply();
-  });
+  Trapped(Object, "CBSetPrimaryFileExt_Click", {}, [&] { SetPrimaryEntry(Extensions()); });
 }
 
 void FormProgramOptions::CBBrowseFileExt_Click() {

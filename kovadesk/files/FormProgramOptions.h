@@ -9,9 +9,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tabula/RecordSet.h"
 
@@ -112,6 +114,24 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   void reject() override;
 
  private:
+  // The name in the event log, and the comparison of every lookup by a name:
+  // equal as text, without regard to letter case.
+  static constexpr std::string_view Object = "FormProgramOptions";
+  static constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
+  static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+
+  // The locations and the extensions are one family of list, table and buttons.
+  struct EntryFamily {
+    QTreeWidget* List;
+    RecordSet* Table;
+    const char* Key;  // the field an item's key is found by
+    std::array<QPushButton*, 3> Buttons;  // "Template ..." or "Directory ...", "Remove", "Set Primary"
+  };
+  EntryFamily Locations() const;
+  EntryFamily Extensions() const;
+  void RemoveEntry(const EntryFamily& family);
+  void SetPrimaryEntry(const EntryFamily& family);
+
   QWidget* MakeGeneralPage();
   QWidget* MakeFileTypesPage();
   QWidget* MakeTemplatesPage();

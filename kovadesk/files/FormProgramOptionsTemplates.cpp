@@ -25,8 +25,6 @@ using Shell::Trapped;
 
 namespace {
 
-constexpr std::string_view Object = "FormProgramOptions";
-constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
 
 struct Column {
   const char* Caption;
@@ -62,13 +60,6 @@ CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer
   grid->resize(grid->width(), metrics.height() * 2 + (metrics.height() + 8) * (rows + 1));
   grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return grid;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
 }
 
 QGroupBox* GridFrame(QWidget* parent, const char* name, const QString& title, CellMat::EntryGrid* grid,

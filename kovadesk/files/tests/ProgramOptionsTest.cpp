@@ -90,6 +90,22 @@ class ProgramOptions : public ProgramTest {
     return names;
   }
   std::string FilesFile() const { return Shell::Globals().FilesFile; }
+  // Shows the hidden template page and opens a copy of the example template
+  // there, chosen through the file selection; returns its path.
+  std::string OpenExample(FormProgramOptions& dialog) {
+    const std::string path = scratch_->Path("System/Example.ftmp");
+    WriteBytes(path, ReadBytes(DataFolder + "Example.ftmp"));
+    Shell::SetFileSelector([path](const std::string& type, int operation, const std::string&) {
+      EXPECT_EQ(type, "Template");
+      EXPECT_EQ(operation, Shell::FOESelect);
+      return path;
+    });
+    dialog.TCProgramOptions->setTabVisible(2, true);
+    dialog.TCProgramOptions->setCurrentIndex(2);
+    dialog.show();
+    dialog.CBOpen->click();
+    return path;
+  }
 
   std::deque<QString> Answers;
   std::vector<std::string> Prompts, Confirmations;
@@ -308,18 +324,8 @@ TEST_F(ProgramOptions, F1OpensTheDialogsHelpPage) {
 // along), change a field's width, Apply; reopening shows the edits and writes
 // the same bytes again.
 TEST_F(ProgramOptions, TheTemplateEditorWritesItsEditsAndReadsThemBack) {
-  const std::string path = scratch_->Path("System/Example.ftmp");
-  WriteBytes(path, ReadBytes(DataFolder + "Example.ftmp"));
-  Shell::SetFileSelector([&](const std::string& type, int operation, const std::string&) {
-    EXPECT_EQ(type, "Template");
-    EXPECT_EQ(operation, Shell::FOESelect);
-    return path;
-  });
   FormProgramOptions dialog;
-  dialog.TCProgramOptions->setTabVisible(2, true);
-  dialog.TCProgramOptions->setCurrentIndex(2);
-  dialog.show();
-  dialog.CBOpen->click();
+  const std::string path = OpenExample(dialog);
   ASSERT_TRUE(dialog.TablePropertiesRS);
   EXPECT_EQ(dialog.TablePropertiesRS->RecordCount(), 2);
   EXPECT_EQ(dialog.FieldPropertiesRS->RecordCount(), 3);  // the fields of "General"
@@ -353,14 +359,8 @@ TEST_F(ProgramOptions, TheTemplateEditorWritesItsEditsAndReadsThemBack) {
 // A new table takes the template's overall layout; deleting a table deletes
 // its fields; with no table, no field can be added.
 TEST_F(ProgramOptions, TablesAreAddedWithTheTemplateLayoutAndDeletedWithTheirFields) {
-  const std::string path = scratch_->Path("System/Example.ftmp");
-  WriteBytes(path, ReadBytes(DataFolder + "Example.ftmp"));
-  Shell::SetFileSelector([&](const std::string&, int, const std::string&) { return path; });
   FormProgramOptions dialog;
-  dialog.TCProgramOptions->setTabVisible(2, true);
-  dialog.TCProgramOptions->setCurrentIndex(2);
-  dialog.show();
-  dialog.CBOpen->click();
+  OpenExample(dialog);
   ASSERT_TRUE(dialog.TablePropertiesRS);
   RecordSet& tables = *dialog.TablePropertiesRS;
   RecordSet& fields = *dialog.FieldPropertiesRS;
