@@ -397,7 +397,7 @@ void FormProgramOptions::SaveAllSettings() {
       // A cell edited last is still in its record's edit: take it first.
       for (const auto& rs : {FieldPropertiesRS, DatabasePropertiesRS, TablePropertiesRS})
         if (rs) rs->UpdateRecord();
-      templateDatabase_->WriteDatabase(false, UsedFields);
+      WriteTemplate();
     }
     Shell::FindPrimaryFolders(g);
     CBApply->setEnabled(false);

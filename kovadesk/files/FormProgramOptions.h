@@ -164,6 +164,7 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   // value `to`, whatever filter the table holds (which it then no longer does).
   static void Retype(RecordSet& rs, const std::string& field, const std::string& from, const std::string& to);
   void ReleaseTemplate();
+  void WriteTemplate();
 
   std::unique_ptr<Database> templateDatabase_;
   std::shared_ptr<InkWell::EntryList> arrangementList_, delimiterList_, dataTypeList_;

@@ -175,6 +175,12 @@ void FormProgramOptions::ReleaseTemplate() {
   renaming_ = false;
 }
 
+void FormProgramOptions::WriteTemplate() {
+  // A write that fails is an error, not a silent keep of the old file.
+  if (!templateDatabase_->WriteDatabase(false, UsedFields))
+    throw Errors::RuntimeError(Errors::DeviceIOError, {}, templateDatabase_->DataFile() + " cannot be written");
+}
+
 void FormProgramOptions::FilterFieldsToTable(const std::string& table) {
   FieldPropertiesRS->SetRaiseEvents(false);
   FieldPropertiesRS->AddFilter("Table", TextEqual, VariantValue(table), true);
@@ -186,7 +192,7 @@ void FormProgramOptions::CBOpen_Click() {
   Trapped(Object, "CBOpen_Click", {}, [&] {
     if (templateDatabase_ &&
         Shell::AskYesNo("Save Template", "Save " + Q(templateDatabase_->DataFile()) + "?"))
-      templateDatabase_->WriteDatabase(false, UsedFields);
+      WriteTemplate();
     const std::string chosen = Shell::FileSelection("Template", Shell::FOESelect, "");
     if (chosen.empty()) return;
 

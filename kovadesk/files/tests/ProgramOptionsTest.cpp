@@ -304,6 +304,32 @@ TEST_F(ProgramOptions, RemovingEveryTypeLeavesNothingToAddLocationsOrExtensionsT
     rs->RemoveFilter();
     EXPECT_EQ(rs->RecordCount(), 0);
   }
+  // Types without a primary location keep their primary folders.
+  const auto primary = g.PrimaryBaseDirectory;
+  dialog.CBOK->click();
+  EXPECT_EQ(g.PrimaryBaseDirectory, primary);
+  EXPECT_EQ(primary[9], scratch_->Path("Soil"));
+}
+
+// Choosing a template goes through the file selection, which filters the
+// shared tables to the "Template" type: the commands after it still act on
+// the selected type.
+TEST_F(ProgramOptions, CommandsActOnTheSelectedTypeAfterAFileSelection) {
+  FormProgramOptions dialog;
+  Select(dialog, "Soil");
+  Shell::SetFileSelector([&](const std::string&, int, const std::string&) {
+    return scratch_->Path("System/Soil2.ftmp");
+  });
+  dialog.CBBrowseFileType->click();
+  EXPECT_EQ(dialog.LVFileTypes->currentItem()->text(1), QString::fromStdString(scratch_->Path("System/Soil2.ftmp")));
+  dialog.CBRemoveFileType->click();
+  const Shell::ProgramState& g = Shell::Globals();
+  for (const auto& [rs, count] : {std::pair{g.FileLocationsRS, 1}, std::pair{g.FileExtensionsRS, 1}}) {
+    rs->AddFilter("Type", CompareEnum::Equal, VariantValue("Template"), true);
+    EXPECT_EQ(rs->RecordCount(), count);
+    rs->AddFilter("Type", CompareEnum::Equal, VariantValue("Soil"), true);
+    EXPECT_EQ(rs->RecordCount(), 0);
+  }
 }
 
 TEST_F(ProgramOptions, F1OpensTheDialogsHelpPage) {
