@@ -190,11 +190,16 @@ TEST_F(ProgramOptions, TheNumberOfRecentFilesIsRoundedAndHeldToOneToTen) {
     dialog.CBApply->click();
     EXPECT_EQ(Shell::Globals().NumberRecentFiles, c.Stored) << c.Entered;
   }
-  // Reopening shows what was stored, the spin bar beside it.
+  // Reopening shows what was stored, the spin bar beside it; each follows the other.
   FormProgramOptions dialog;
   EXPECT_EQ(dialog.EBNumRecentFiles->ValueNumber(), 10);
   EXPECT_EQ(dialog.SBRecentFiles->Value(), 10);
   EXPECT_TRUE(dialog.OBFileDisplayPreferences->button(2)->isChecked());
+  dialog.SBRecentFiles->SetValue(6);
+  EXPECT_EQ(dialog.EBNumRecentFiles->ValueNumber(), 6);
+  EXPECT_TRUE(dialog.CBApply->isEnabled());
+  dialog.EBNumRecentFiles->SetValueNumber(2.5);
+  EXPECT_EQ(dialog.SBRecentFiles->Value(), 2);
 }
 
 // Cancel reads the three tables back from the file: edits since the last
