@@ -4,6 +4,8 @@
 
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
+#include "kovadesk/files/FormProgramOptions.h"
+#include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/FileSelection.h"
 
 namespace Files {
@@ -19,6 +21,8 @@ void RegisterFilesWindows() {
     FormNewName prompt(QApplication::activeWindow());
     return prompt.NewFileName(folder, extension, typeWord, confirmReplace, defaultName, saveAs);
   });
+  // The options command shows it as a dialog and deletes it when it has closed.
+  Shell::RegisterForm<FormProgramOptions>("FormProgramOptions");
 }
 
 }  // namespace Files

@@ -1,7 +1,8 @@
 #pragma once
-// The files area: the file selector and the new-name prompt (and, later, the
-// program options). RegisterFilesWindows() installs them into the shell's file
-// selection at start; nothing else of the area is reached from outside.
+// The files area: the file selector and the new-name prompt, and the program
+// options dialog. RegisterFilesWindows() installs the first two into the shell's
+// file selection and registers the dialog under its class name at start;
+// nothing else of the area is reached from outside.
 
 namespace Files {
 

@@ -245,6 +245,15 @@ void ReadFileTypes(ProgramState& state, Database& db) {
   FindPrimaryFolders(state);
 }
 
+void WriteFileTypes(const ProgramState& state) {
+  Database db;
+  db.SetEventLogInformation(state.LogFile, state.ReportEMail, state.AppName);
+  PointAt(db, state.FilesTemplate, state.FilesFile);
+  for (const RecordSetPtr& rs : {state.FileTypesRS, state.FileLocationsRS, state.FileExtensionsRS})
+    if (rs) db.SetTable(rs);
+  if (!db.WriteDatabase(false, UsedFields)) throw Errors::RuntimeError(Errors::DeviceIOError, "KOVA");
+}
+
 void FindPrimaryFolders(ProgramState& state) {
   if (!state.FileLocationsRS) return;
   RecordSet& locations = *state.FileLocationsRS;

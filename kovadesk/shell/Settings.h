@@ -46,6 +46,9 @@ void WriteUsers(const ProgramState& state);
 // filtered on the last type.
 void ReadFileTypes(ProgramState& state, Database& db);
 void FindPrimaryFolders(ProgramState& state);
+// Writes the three file type tables to the file types file, every record
+// whatever filter a table holds.
+void WriteFileTypes(const ProgramState& state);
 
 // The two "Generic Fields" tables; a missing data file leaves its global empty.
 void ReadGenericFields(ProgramState& state, Database& db);

@@ -1,0 +1,176 @@
+#pragma once
+// The program options dialog ("Program Options"): the general options, the file
+// types with their locations and extensions, and a template editor on a page
+// that loading hides. The general options change the program-wide state only on
+// Apply and OK (the settings file is written at shut-down); the file type tables
+// are edited in place, written by Apply and OK and read back from the file by
+// Cancel. The dialog broadcasts nothing: the options command does that when it
+// has closed.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tabula/RecordSet.h"
+
+class Database;
+class QButtonGroup;
+class QCheckBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace CellMat {
+class EntryGrid;
+struct FieldValues;
+}  // namespace CellMat
+namespace InkWell {
+class EntryBox;
+class EntryList;
+}  // namespace InkWell
+namespace WidgetPack {
+class ScrollBar;
+}
+
+namespace Files {
+
+class FormProgramOptions : public QDialog, private RecordSetEvents {
+  Q_OBJECT
+
+ public:
+  explicit FormProgramOptions(QWidget* parent = nullptr);
+  ~FormProgramOptions() override;
+
+  // The questions the dialog asks, replaceable by tests. AskText is an input
+  // box (title, prompt; the empty text when cancelled), Confirm an OK/Cancel
+  // question (true for OK), SelectFolder the folder browser (the empty text when
+  // cancelled).
+  static std::function<QString(QWidget* owner, const QString& title, const QString& prompt)> AskText;
+  static std::function<bool(QWidget* owner, const QString& title, const QString& text)> Confirm;
+  static std::function<QString(QWidget* owner, const QString& title)> SelectFolder;
+
+  // The pages' controls.
+  QTabWidget* TCProgramOptions = nullptr;
+  QCheckBox* CBShowRecentFiles = nullptr;
+  InkWell::EntryBox* EBNumRecentFiles = nullptr;
+  WidgetPack::ScrollBar* SBRecentFiles = nullptr;
+  QLabel* LEnteries = nullptr;
+  QButtonGroup *OBDirectoryAccess = nullptr, *OBFileSelectionMethod = nullptr, *OBFileDisplayPreferences = nullptr;
+  QCheckBox *CBCondenseFieldPondPath = nullptr, *CBShowFileDescription = nullptr;
+
+  QTreeWidget *LVFileTypes = nullptr, *LVFileLocations = nullptr, *LVFileExtensions = nullptr;
+  QPushButton *CBAddFileType = nullptr, *CBRemoveFileType = nullptr, *CBBrowseFileType = nullptr;
+  QPushButton *CBAddFileLoc = nullptr, *CBRemoveFileLoc = nullptr, *CBSetPrimaryFileLoc = nullptr,
+              *CBBrowseFileLoc = nullptr;
+  QPushButton *CBAddFileExt = nullptr, *CBRemoveFileExt = nullptr, *CBSetPrimaryFileExt = nullptr,
+              *CBBrowseFileExt = nullptr;
+
+  CellMat::EntryGrid *EGDPs = nullptr, *EGTPs = nullptr, *EGFPs = nullptr;
+  QPushButton *CBAddTable = nullptr, *CBDeleteTable = nullptr, *CBAddField = nullptr, *CBDeleteField = nullptr,
+              *CBOpen = nullptr;
+
+  QDialogButtonBox* Buttons = nullptr;
+  QPushButton *CBApply = nullptr, *CBOK = nullptr, *CBCancel = nullptr;
+
+  // The open template (null while none is).
+  std::shared_ptr<RecordSet> DatabasePropertiesRS, TablePropertiesRS, FieldPropertiesRS;
+  const Database* TemplateDatabase() const { return templateDatabase_.get(); }
+
+  // The handlers, public for the tests.
+  void CBApply_Click();
+  void CBOK_Click();
+  void CBCancel_Click();
+  void LVFileTypes_ItemClick(QTreeWidgetItem* item);
+  void CBAddFileType_Click();
+  void CBRemoveFileType_Click();
+  void CBBrowseFileType_Click();
+  // The in-place edit of a type's or an extension's name; false when refused
+  // (the item then keeps its text).
+  bool LVFileTypes_AfterLabelEdit(QTreeWidgetItem* item, const QString& newText);
+  bool LVFileExtensions_AfterLabelEdit(QTreeWidgetItem* item, const QString& newText);
+  void CBAddFileLoc_Click();
+  void CBRemoveFileLoc_Click();
+  void CBSetPrimaryFileLoc_Click();
+  void CBBrowseFileLoc_Click();
+  void CBAddFileExt_Click();
+  void CBRemoveFileExt_Click();
+  void CBSetPrimaryFileExt_Click();
+  void CBBrowseFileExt_Click();
+  void CBOpen_Click();
+  void CBAddTable_Click();
+  void CBDeleteTable_Click();
+  void CBAddField_Click();
+  void CBDeleteField_Click();
+
+  // Esc and the window's close button cancel as Cancel does.
+  void reject() override;
+
+ private:
+  // The name in the event log, and the comparison of every lookup by a name:
+  // equal as text, without regard to letter case.
+  static constexpr std::string_view Object = "FormProgramOptions";
+  static constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
+  static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+
+  // The locations and the extensions are one family of list, table and buttons.
+  struct EntryFamily {
+    QTreeWidget* List;
+    RecordSet* Table;
+    const char* Key;  // the field an item's key is found by
+    std::array<QPushButton*, 3> Buttons;  // "Template ..." or "Directory ...", "Remove", "Set Primary"
+  };
+  EntryFamily Locations() const;
+  EntryFamily Extensions() const;
+  void RemoveEntry(const EntryFamily& family);
+  void SetPrimaryEntry(const EntryFamily& family);
+
+  QWidget* MakeGeneralPage();
+  QWidget* MakeFileTypesPage();
+  QWidget* MakeTemplatesPage();
+  void LoadGeneralPage();
+  void LoadFileTypesPage();
+  void MakeChoiceLists();
+  void SaveAllSettings();
+  void UpdateFileLocExt(const QString& type);
+  void EnableApply() const;
+  // Filters the locations and extensions to the selected type (every command
+  // sets its own filter: the file selection filters the same tables).
+  void FilterToSelectedType();
+  QString SelectedType() const;
+  QString Shown(const std::string& storedPath) const;
+  QTreeWidgetItem* AddExtensionItem(const QString& extension, bool primary, const std::string& templatePath);
+  void SelectAfterRemoval(QTreeWidget* list, int removedRow);
+
+  // The template editor's grid events.
+  void EGTPs_ActiveRowChanged(int32_t rowNumber);
+  void EGTPs_WillAddRecord(CellMat::FieldValues& fields, int32_t numberFields);
+  void EGTPs_WillDeleteRecord(bool& cancel);
+  void EGFPs_ActiveRowChanged(int32_t rowNumber);
+  void EGFPs_WillAddRecord(CellMat::FieldValues& fields, int32_t numberFields);
+  // Of TablePropertiesRS: a table's rename is noted as it is typed and carried
+  // to its fields when the record is committed.
+  void WillChangeValue(std::string& fieldName, VariantValue& newValue) override;
+  void RecordChangeComplete(int32_t reason) override;
+  void FilterFieldsToTable(const std::string& table);
+  // Gives every record whose `field` equals `from` without regard to case the
+  // value `to`, whatever filter the table holds (which it then no longer does).
+  static void Retype(RecordSet& rs, const std::string& field, const std::string& from, const std::string& to);
+  void ReleaseTemplate();
+  void WriteTemplate();
+
+  std::unique_ptr<Database> templateDatabase_;
+  std::shared_ptr<InkWell::EntryList> arrangementList_, delimiterList_, dataTypeList_;
+  bool eventsEnabled_ = false;
+  std::string fieldsTable_;  // the table whose fields the field grid shows
+  bool renaming_ = false;    // the active table's name is being changed
+};
+
+}  // namespace Files
