@@ -362,6 +362,28 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_FALSE(handed);
 }
 
+// On a dark palette the titles keep their dark ink on the picture's pale sky,
+// and the contact block and links take colours that read on the window.
+TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  for (bool splash : {true, false}) {
+    Shell::FormAbout window;
+    if (splash) window.ShowSplash(60000);
+    else window.show();
+    QApplication::processEvents();
+    const QImage image = platform::guitest::Grab(window);
+    const auto texts = platform::guitest::LabelTexts(window);
+    EXPECT_GE(texts.size(), 4u);  // the titles; the contact lines the settings fill
+    const auto faults = platform::guitest::ContrastFaults(image, texts);
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << (splash ? "splash" : "about box") << all;
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "kovadesk",
+                                      splash ? "contrast-splash" : "contrast-about-box");
+    window.TimerSplash.stop();
+  }
+}
+
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
