@@ -433,6 +433,16 @@ TEST(MainWindowSize, FirstSizeFitsTheAvailableScreen) {
       {{1024, 600}, {900, 540}},   // a short netbook screen: only the height gives way
   };
   for (const Case& c : cases) EXPECT_EQ(Shell::FitToScreen(QSize(900, 640), c.available), c.expected);
+  // A menu bar longer than the design width widens the window while the screen has room.
+  struct MenuCase {
+    int menuBar;
+    QSize available, expected;
+  } menus[] = {
+      {541, {1920, 1040}, {900, 640}},    // 14 pt: the menus fit the design width
+      {1100, {1920, 1040}, {1100, 640}},  // a very large font: as wide as the menus
+      {1100, {800, 500}, {720, 450}},     // no room: the screen holds it, the bar's extension shows the rest
+  };
+  for (const MenuCase& c : menus) EXPECT_EQ(Shell::FirstSize(QSize(900, 640), c.menuBar, c.available), c.expected);
 }
 
 // The About box and the user dialog, laid out at every test font size: nothing
