@@ -339,7 +339,8 @@ bool ChartDisplay::FollowDesktopFonts() {
 
 bool ChartDisplay::event(QEvent* event) {
   const bool handled = ControlFrame::event(event);
-  if (event->type() == QEvent::ApplicationFontChange)
+  // A window hears of a new application font; a child through its font's change.
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange)
     Trapped("UserControl_FontChanged", {}, [&] {
       if (FollowDesktopFonts()) DrawIfReady();
     });

@@ -82,7 +82,9 @@ TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
 // own size; a font someone set (by its setter or from a stored form) stays.
 TEST(ChartFonts, FontsNeverSetFollowTheDesktopFont) {
   WidgetPackTest::UseTestScreen();
+  QWidget window;  // a chart in a window hears of the font through its own font's change
   auto control = TitledChart();
+  control->setParent(&window);
   QFont chosen = control->AxisTitleFont();
   chosen.setPointSize(10);
   control->SetAxisTitleFont(chosen);
