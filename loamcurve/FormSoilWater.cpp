@@ -125,6 +125,12 @@ void FormSoilWater::UpdateMinimumSize() {
   QSize least(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
   if (layout()) least = least.expandedTo(layout()->totalMinimumSize());
   if (least != minimumSize()) setMinimumSize(least);
+  // A window in a document frame: the frame grows with it (a larger desktop font
+  // while it is open), so that the window is not cut at the frame's edge.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    const QSize needed = frame->size().expandedTo(frame->minimumSizeHint());
+    if (needed != frame->size() && !frame->isMaximized()) frame->resize(needed);
+  }
 }
 
 bool FormSoilWater::event(QEvent* event) {
