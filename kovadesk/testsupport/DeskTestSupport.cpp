@@ -287,12 +287,8 @@ QImage GrabNow(QWidget& window) {
 
 std::vector<std::string> ModalLayoutFaultsAtEverySize(const char* className, const std::function<void()>& open,
                                                       const std::string& name, const std::string& module) {
-  const QFont original = QApplication::font();
   std::vector<std::string> faults;
-  for (double points : platform::guitest::LayoutTestPoints) {
-    QFont font = original;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
+  platform::guitest::AtEveryTestFontSize([&](double points) {
     const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
     bool seen = false;
     WhenModal<QDialog>([&](QDialog* dialog) {
@@ -310,9 +306,7 @@ std::vector<std::string> ModalLayoutFaultsAtEverySize(const char* className, con
     });
     open();
     if (!seen) faults.push_back(size + "no dialog came up");
-  }
-  QApplication::setFont(original);
-  QApplication::processEvents();
+  });
   return faults;
 }
 

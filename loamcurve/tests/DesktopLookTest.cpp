@@ -22,16 +22,6 @@ using LoamCurveTest::FakeProgram;
 using platform::guitest::Look;
 using platform::guitest::LookScope;
 
-namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-
-}  // namespace
-
 TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
   platform::guitest::UseTestScreen();
   FakeProgram program;
@@ -62,8 +52,8 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
       platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
                                         "loamcurve", QStringLiteral("%1-%2pt").arg(c.name).arg(points));
     });
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
-    EXPECT_TRUE(panelFaults.empty()) << c.name << Lines(panelFaults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
+    EXPECT_TRUE(panelFaults.empty()) << c.name << platform::guitest::FaultLines(panelFaults);
   }
 }
 
@@ -81,7 +71,7 @@ TEST(DarkLook, SoilWaterWindowTextsStandOut) {
     platform::TextProbe probe;
     const QImage image = control->RenderImage(1);
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << control->objectName().toStdString() << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << control->objectName().toStdString() << platform::guitest::FaultLines(faults);
   }
   platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"),
                                     "loamcurve", "contrast-FormSoilWater");

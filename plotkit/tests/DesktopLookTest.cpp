@@ -11,6 +11,7 @@
 #include "platform/PropertyBag.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "tabula/RecordSet.h"
@@ -38,12 +39,6 @@ std::unique_ptr<ChartDisplay> TitledChart() {
   return control;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-
 }  // namespace
 
 TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
@@ -65,7 +60,7 @@ TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
     const QImage image = control->RenderImage(1);
     EXPECT_GE(probe.Texts().size(), 6u) << c.name;
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
     EXPECT_EQ(platform::FromQColor(image.pixelColor(image.width() - 6, 6)), c.page) << c.name;
     platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "plotkit", c.name);
   }

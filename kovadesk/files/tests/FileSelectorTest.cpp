@@ -21,6 +21,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/PageChecks.h"
 
 namespace fs = std::filesystem;
 using namespace DeskTest;
@@ -295,9 +296,7 @@ TEST_F(DialogLayout, SelectorAndPromptAtEveryFontSize) {
   };
   for (const auto& c : cases) {
     const auto faults = ModalLayoutFaultsAtEverySize(c.className, c.open, c.name, "files");
-    std::string all;
-    for (const std::string& fault : faults) all += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << c.name << all;
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
 }
 

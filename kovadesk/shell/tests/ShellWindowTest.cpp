@@ -375,9 +375,7 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
     const auto texts = platform::guitest::LabelTexts(window);
     EXPECT_GE(texts.size(), 4u);  // the titles; the contact lines the settings fill
     const auto faults = platform::guitest::ContrastFaults(image, texts);
-    std::string all;
-    for (const std::string& fault : faults) all += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << (splash ? "splash" : "about box") << all;
+    EXPECT_TRUE(faults.empty()) << (splash ? "splash" : "about box") << platform::guitest::FaultLines(faults);
     platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "kovadesk",
                                       splash ? "contrast-splash" : "contrast-about-box");
     window.TimerSplash.stop();

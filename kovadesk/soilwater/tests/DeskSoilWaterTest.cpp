@@ -84,12 +84,8 @@ TEST_F(DeskSoilWaterTest, SavesTheTableAndPrintsOnTheShellsPrinter) {
 class DialogLayout : public DeskSoilWaterTest {};
 
 TEST_F(DialogLayout, SoilWaterWindowAtEveryFontSize) {
-  const QFont original = QApplication::font();
   std::vector<std::string> faults;
-  for (double points : platform::guitest::LayoutTestPoints) {
-    QFont font = original;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
+  platform::guitest::AtEveryTestFontSize([&](double points) {
     SoilWater::DeskSoilWater* window = OpenOne();
     ASSERT_NE(window, nullptr);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -103,11 +99,8 @@ TEST_F(DialogLayout, SoilWaterWindowAtEveryFontSize) {
                                       "kovadesk", QStringLiteral("soilwater-%1pt").arg(points));
     window->close();
     QApplication::processEvents();
-  }
-  QApplication::setFont(original);
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << all;
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace
