@@ -319,6 +319,7 @@ void ChartDisplay::SetFont(FontRecord& record, const QFont& font, const char* na
     emit PropertyChanged(QString::fromLatin1(name));
   });
 }
+
 std::array<FontRecord*, 5> ChartDisplay::Fonts() {
   return {&state_.TitleFont, &state_.FootnoteFont, &state_.SeriesFont, &state_.AxisTitleFont, &state_.AxisLabelFont};
 }
