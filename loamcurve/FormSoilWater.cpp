@@ -115,8 +115,27 @@ QSize FormSoilWater::MinimumTwips() const {
 void FormSoilWater::Refresh() {
   setWindowTitle(QString("Sand: %1%, Clay: %2%").arg(control_->PercentSand()).arg(control_->PercentClay()));
   buttons_->setVisible(buttonsShown_);
+  UpdateMinimumSize();
+}
+
+void FormSoilWater::UpdateMinimumSize() {
+  // The design's least size, or more when the panel needs more for the desktop
+  // font (its least size grows with it) and the button row its own height.
   const QSize twips = MinimumTwips();
-  setMinimumSize(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
+  QSize least(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
+  if (layout()) least = least.expandedTo(layout()->totalMinimumSize());
+  if (least != minimumSize()) setMinimumSize(least);
+  // A window in a document frame: the frame grows with it (a larger desktop font
+  // while it is open), so that the window is not cut at the frame's edge.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    const QSize needed = frame->size().expandedTo(frame->minimumSizeHint());
+    if (needed != frame->size() && !frame->isMaximized()) frame->resize(needed);
+  }
+}
+
+bool FormSoilWater::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && layout()) UpdateMinimumSize();
+  return QWidget::event(event);
 }
 
 int32_t FormSoilWater::PercentSand() const { return control_->PercentSand(); }

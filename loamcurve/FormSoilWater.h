@@ -88,6 +88,7 @@ class FormSoilWater : public QWidget {
   // Whether the last Save or Save As of the property table wrote the file.
   bool DataWritten() const { return dataWritten_; }
   // The minimum size in twips: 7920 x 5925, plus the button row while it is shown.
+  // The window's least size is this or the panel's least size, whichever is larger.
   QSize MinimumTwips() const;
 
   // The open soil water windows of the program, in the order they were opened.
@@ -114,10 +115,12 @@ class FormSoilWater : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   enum class Kind { Chart, Data, Image };
   void Refresh();  // caption and buttons from the panel and the state
+  void UpdateMinimumSize();
   void SaveAs(Kind kind);
   void SavePicture(Kind kind);
   QString DefaultChooseSaveFile(const QString& kind, const QStringList& filters, const QString& current);

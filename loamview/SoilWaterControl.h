@@ -194,6 +194,9 @@ class SoilWaterControl : public ControlFrame {
   QString GravelUnitsCaption() const;
   QString UnitCaption(const char* labelName) const;  // "LPAWUnits", "LSatCondUnits", ...
   QRect ChildGeometryTwips(const QWidget& child) const;
+  // The least size the last layout found room for every child in, in pixels; it
+  // grows with the desktop font, and a host window's least size follows it.
+  QSize minimumSizeHint() const override { return least_; }
   // True while the panel applies its defaults or stored properties.
   bool Loading() const { return phase_ == Phase::Loading; }
 
@@ -222,6 +225,7 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QSize least_;
   std::string SoilFileBytes() const;
   void ApplyFont(const platform::FontSpec& value);
   // The children a change writes (RefreshChildren).

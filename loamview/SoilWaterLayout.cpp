@@ -158,14 +158,17 @@ void SoilWaterControl::LayoutControl() {
   for (const char* text : {"% Wt", "% Vol", "dS/m"}) m.U = std::max(m.U, textWidth(text));
   for (InkWell::EntryBox* box : ebInput_) m.N = std::max(m.N, tw(box->width()));
   {
-    WidgetPack::Slider& compaction = *slider_[3];
-    const QFontMetrics sliderMetrics(compaction.font());
-    const WidgetPack::SliderSize least = WidgetPack::LayOutSlider(
-        compaction.State(), 0, compaction.height(),
-        [&](const QString& text) { return sliderMetrics.size(0, text); });
+    // Each slider measured in its own label font, as it lays itself out: a
+    // least width taken from another font left the slider to widen itself past
+    // the panel's edge.
+    const WidgetPack::SliderSize least = slider_[3]->LeastSize();
     m.S = tw(least.Width);
     for (int g = 0; g < 5; ++g)
       if (g != 3) slider_[g]->SetSliderFixedLength(least.SliderLength);
+    // A slider whose end labels are wider than the compaction slider's needs
+    // more room for the same track; the column is as wide as the widest needs.
+    for (int g = 0; g < 5; ++g)
+      if (g != 3) m.S = std::max(m.S, tw(slider_[g]->LeastSize().Width));
   }
   m.OptionHeight = th(obUnits_[0]->height());
   for (int i = 0; i < 2; ++i)
@@ -189,6 +192,17 @@ void SoilWaterControl::LayoutControl() {
   m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
   m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
   const PanelLayout layout = LayPanel(m);
+  {
+    PanelMeasures bare = m;
+    bare.ClientWidth = bare.ClientHeight = 0;
+    const PanelLayout least = LayPanel(bare);
+    const QSize size(static_cast<int>(std::ceil(least.ControlWidth / px)),
+                     static_cast<int>(std::ceil(least.ControlHeight / py)));
+    if (size != least_) {
+      least_ = size;
+      updateGeometry();
+    }
+  }
 
   auto place = [&](QWidget* widget, const QRect& twips) {
     if (!widget) return;

@@ -50,9 +50,35 @@ TriangleGeometry LayTriangle(const TriangleMeasures& m, int32_t left, int32_t to
     g.Height -= dy;
     g.PlotTop += dy / 2;
   }
+  // The numbers stand 2 pixels apart at least: the sand numbers one above the
+  // other, the clay numbers ("100" the widest) side by side.
+  constexpr int32_t numberGap = 2;
+  g.SandLabelStep = ScaleLabelStep((g.PlotHeight - 1) / 10.0, m.LabelHeight, numberGap);
+  g.ClayLabelStep = ScaleLabelStep((g.PlotWidth - 1) / 10.0, m.Width100, numberGap);
   g.SandScaleX = g.Left + g.LabelColumnWidth;
   g.ClayScaleY = g.Top + g.Height - 1 - g.LabelRowHeight;
   return g;
+}
+
+int32_t ScaleLabelStep(double tickSpacing, int32_t extent, int32_t gap) {
+  for (int32_t step : {10, 20, 50})
+    if (tickSpacing * step / 10 >= extent + gap) return step;
+  return 100;
+}
+
+double FittingScale(const std::vector<CentredLabel>& labels, int32_t gap) {
+  double scale = 1;
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      const CentredLabel &a = labels[i], &b = labels[j];
+      // Apart across when |dx| >= s (wa + wb) / 2 + gap, down when |dy| >= s (ha + hb) / 2 + gap.
+      auto parting = [&](double distance, int32_t sizes) {
+        return sizes > 0 ? (std::abs(distance) - gap) * 2 / sizes : 1.0;
+      };
+      const double apart = std::max(parting(a.X - b.X, a.Width + b.Width), parting(a.Y - b.Y, a.Height + b.Height));
+      scale = std::min(scale, apart);
+    }
+  return std::max(scale, 0.0);
 }
 
 QPoint TexturePoint(const TriangleGeometry& g, double sand, double clay) {

@@ -7,6 +7,9 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "common/Math.h"
 #include "commongui/Graphic.h"
@@ -186,21 +189,36 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
     const char* legend[] = {"C - Clay", "L  - Loam", "Sa - Sand", "Si - Silt"};
     for (int k = 0; k < 4; ++k)
       dc.TextOut(legendX, g.PlotTop + k * m.LabelHeight, QString::fromLatin1(legend[k]));
-    // Class abbreviations centred on their points, light on a dark class.
-    dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
-    for (const Abbreviation& a : Abbreviations) {
-      dc.SetTextColor(platform::ReadableOn(PlotColorAt(patches, a.Clay, a.Sand), black));
-      dc.TextOut(Nearest(g.PlotLeft + (g.PlotWidth - 1) * a.Clay / 100),
-                 Nearest(g.PlotTop + (g.PlotHeight - 1) * (1 - a.Sand / 100) - m.LabelHeight / 2.0),
-                 QString::fromLatin1(a.Text));
+    // Class abbreviations centred on their points, light on a dark class, in a
+    // smaller font where the plot is too small for them to stand apart.
+    std::vector<CentredLabel> labels;
+    for (const Abbreviation& a : Abbreviations)
+      labels.push_back({g.PlotLeft + (g.PlotWidth - 1) * a.Clay / 100, g.PlotTop + (g.PlotHeight - 1) * (1 - a.Sand / 100),
+                        dc.TextExtent(QString::fromLatin1(a.Text)).width(), m.LabelHeight});
+    const double classScale = FittingScale(labels, 1);
+    std::optional<platform::FontSpec> unfitted;
+    int32_t classHeight = m.LabelHeight;
+    if (classScale < 1) {
+      platform::FontSpec small = font;
+      small.Size = std::max(1.0, std::floor(font.Size * classScale * 4) / 4);
+      unfitted = dc.SelectFont(small);
+      classHeight = dc.TextExtent(QStringLiteral("100")).height();
     }
+    dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
+    for (size_t k = 0; k < Abbreviations.size(); ++k) {
+      const Abbreviation& a = Abbreviations[k];
+      dc.SetTextColor(platform::ReadableOn(PlotColorAt(patches, a.Clay, a.Sand), black));
+      dc.TextOut(Nearest(labels[k].X), Nearest(labels[k].Y - classHeight / 2.0), QString::fromLatin1(a.Text));
+    }
+    if (unfitted) dc.SelectFont(*unfitted);
     // Sand scale: labels right-aligned 6 pixels left of the plot, ticks 4 long.
     dc.SetTextColor(surroundText);
     Solid(dc, surroundText);
     for (int k = 0; k <= 10; ++k) {
       const double row = g.PlotTop + (g.PlotHeight - 1) * (1 - k / 10.0);
       dc.SetTextAlign(platform::TextAlignRight | platform::TextAlignTop);
-      dc.TextOut(g.PlotLeft - 6, Nearest(row - m.LabelHeight / 2.0), QString::number(10 * k));
+      if (10 * k % g.SandLabelStep == 0)
+        dc.TextOut(g.PlotLeft - 6, Nearest(row - m.LabelHeight / 2.0), QString::number(10 * k));
       dc.MoveTo(g.PlotLeft - 4, Nearest(row));
       dc.LineTo(g.PlotLeft, Nearest(row));
     }
@@ -208,7 +226,7 @@ TriangleGeometry TextureTriangle::DrawTextureTriangle(DeviceContext& dc, int32_t
     for (int k = 0; k <= 10; ++k) {
       const int32_t column = Nearest(g.PlotLeft + (g.PlotWidth - 1) * k / 10.0);
       dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignTop);
-      dc.TextOut(column, bottom + 6, QString::number(10 * k));
+      if (10 * k % g.ClayLabelStep == 0) dc.TextOut(column, bottom + 6, QString::number(10 * k));
       dc.MoveTo(column, bottom + 5);
       dc.LineTo(column, bottom);
     }

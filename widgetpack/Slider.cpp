@@ -192,6 +192,13 @@ void Slider::SetMouseIcon(std::shared_ptr<QImage> value) {
 
 platform::FontSpec Slider::MeasureFont() const { return SliderLabelFont(look_.Font, 0); }
 
+SliderSize Slider::LeastSize() const {
+  const platform::FontSpec font = MeasureFont();
+  const bool horizontal = state_.Orientation == Horizontal;
+  return LayOutSlider(state_, horizontal ? 0 : width(), horizontal ? height() : 0,
+                      [&](const QString& text) { return measure_.Extent(font, text); });
+}
+
 void Slider::LayoutControl() {
   const platform::FontSpec font = MeasureFont();
   const SliderSize size =

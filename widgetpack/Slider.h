@@ -70,6 +70,10 @@ class Slider : public ControlFrame {
 
   // For tests and the gallery.
   const SliderState& State() const { return state_; }
+  // The least size the slider takes at its present height (its width at its
+  // present width, when vertical), measured in its label font as it lays
+  // itself out; a host that sizes the slider asks this.
+  SliderSize LeastSize() const;
   SliderPlacement Placement() const;
   MouseModeEnum MouseMode() const { return mouseMode_; }
   bool Repeating() const { return timer_.Running(); }

@@ -11,14 +11,6 @@ using CellMat::EntryGrid;
 
 namespace CellMatTest {
 
-namespace {
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-}  // namespace
-
 class DesktopLookTest : public GridTest {};
 
 TEST_F(DesktopLookTest, GridTextsStandOutOnADarkPalette) {
@@ -33,7 +25,7 @@ TEST_F(DesktopLookTest, GridTextsStandOutOnADarkPalette) {
     const QImage image = control->RenderImage(1);
     texts += static_cast<int>(probe.Texts().size());
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << control->ClassName() << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << control->ClassName() << platform::guitest::FaultLines(faults);
   }
   EXPECT_GT(texts, 10);
 }
@@ -49,7 +41,7 @@ TEST(DialogLayout, ColumnPageAndAddRecordAtEveryFontSize) {
   };
   for (const Case& c : cases) {
     const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make);
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "kovadesk/shell/MDIFormMain.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <QScreen>
 #include <QGuiApplication>
@@ -1013,13 +1014,17 @@ QSize FitToScreen(QSize wanted, QSize available) {
   return wanted.boundedTo(room).expandedTo(QSize(1, 1));
 }
 
+QSize FirstSize(QSize design, int menuBarWidth, QSize available) {
+  return FitToScreen(QSize(std::max(design.width(), menuBarWidth), design.height()), available);
+}
+
 void MDIFormMain::RestoreGeometry() {
   QSettings store(GeometryStore(), QSettings::IniFormat);
   QByteArray geometry = store.value("MainWindow/Geometry").toByteArray();
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 900, 640);
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-    resize(FitToScreen(QSize(900, 640), available.size()));
+    resize(FirstSize(QSize(900, 640), menuBar()->sizeHint().width(), available.size()));
     move(available.center() - rect().center());
   } else if (!isMaximized()) {
     resize(FitToScreen(size(), available.size()));

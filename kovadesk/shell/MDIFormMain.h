@@ -24,6 +24,10 @@ enum class HelpRequest;
 // A window size held to a screen's available area (less a tenth for the frame
 // and the desktop's panels), so that a window's first size never overflows it.
 QSize FitToScreen(QSize wanted, QSize available);
+// A main window's first size: its design size, wider where the desktop's font
+// makes the menu bar longer (so that every menu shows rather than some behind
+// the bar's extension button), held to the screen by FitToScreen.
+QSize FirstSize(QSize design, int menuBarWidth, QSize available);
 
 class MDIFormMain : public QMainWindow {
   Q_OBJECT

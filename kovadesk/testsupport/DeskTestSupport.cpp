@@ -1,7 +1,8 @@
 #include "kovadesk/testsupport/DeskTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 
 namespace DeskTest {
 
@@ -282,6 +284,31 @@ QImage GrabNow(QWidget& window) {
 }
 
 }  // namespace
+
+std::vector<std::string> ModalLayoutFaultsAtEverySize(const char* className, const std::function<void()>& open,
+                                                      const std::string& name, const std::string& module) {
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    bool seen = false;
+    WhenModal<QDialog>([&](QDialog* dialog) {
+      seen = true;
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      if (!dialog->inherits(className)) {
+        faults.push_back(size + "a " + dialog->metaObject()->className() + " came up instead");
+      } else {
+        for (const std::string& fault : platform::guitest::LayoutFaults(*dialog)) faults.push_back(size + fault);
+        platform::guitest::SaveScreenshot(platform::guitest::Grab(*dialog),
+                                          QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"), QString::fromStdString(module),
+                                          QStringLiteral("%1-%2pt").arg(QString::fromStdString(name)).arg(points));
+      }
+      dialog->reject();
+    });
+    open();
+    if (!seen) faults.push_back(size + "no dialog came up");
+  });
+  return faults;
+}
 
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module) {
   SaveScreenshot(GrabNow(window), name, module);

@@ -175,6 +175,15 @@ void SaveScreenshot(const QImage& image, const std::string& name, const std::str
 // fonts when it was built shows that here.
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module = "kovadesk");
 
+// The faults of a modal dialog's arrangement (platform::guitest::LayoutFaults) at
+// each of the test font sizes: the application font is set, `open` shows the
+// dialog (of class `className`) and waits for it, and once it is up it is
+// checked, saved under screenshots/layout/<module>/<name>-<points>pt and
+// cancelled. The application font is restored. One line a fault, prefixed by
+// the size.
+std::vector<std::string> ModalLayoutFaultsAtEverySize(const char* className, const std::function<void()>& open,
+                                                      const std::string& name, const std::string& module = "kovadesk");
+
 // Closes every window the program left open and forgets the program state.
 void TearDownProgram();
 

@@ -175,12 +175,24 @@ void FormViewGraph::resizeEvent(QResizeEvent* event) {
 
 bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
   // A child that took a new font (the application's, after its window) changes
-  // the sizes the layout takes from it.
+  // the sizes the layout takes from it. The window is laid out again once every
+  // child has taken the font: a filter sees the event before the child does, so
+  // a label's or a button's size hint is still the old font's here (laying out
+  // now left the time bar as tall as a larger font had made it).
   if (event->type() == QEvent::FontChange) {
     if (watched == LSpanNumber) LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
     if (watched == LSpanUnits) LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
-    FControlButtons->layout()->invalidate();
-    LayOut();
+    if (!layOutPending_) {
+      layOutPending_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            layOutPending_ = false;
+            FControlButtons->layout()->invalidate();
+            LayOut();
+          },
+          Qt::QueuedConnection);
+    }
   }
   return ResultViewer::eventFilter(watched, event);
 }

@@ -150,6 +150,7 @@ class FormViewGraph : public ResultViewer,
   std::vector<Shown> shown_;
   TimeWindow window_;
   Runs::RunWorker worker_;
+  bool layOutPending_ = false;  // a layout after a font change is queued
   bool loaded_ = false;
   bool checking_ = false;
 };

@@ -2,8 +2,6 @@
 // Test support of the soil water window: a program module that records its calls.
 
 #include <QApplication>
-#include <QFont>
-#include <QPalette>
 #include <vector>
 
 #include "loamcurve/FormSoilWater.h"
@@ -40,26 +38,10 @@ class FakeProgram : public LoamCurve::SoilWaterProgram {
   QString AppName() const override { return "Loam Curve"; }
 };
 
-// Saves the widget plain, with a dark palette and with a 14 pt application font.
+// Saves the widget as shown, and drawn again with a dark palette and with a
+// 14 pt application font (under screenshots/dark/ and screenshots/large-font/).
 inline void SaveScreenshots(QWidget& widget, const QString& name) {
   platform::guitest::SaveTestScreenshot(platform::guitest::Grab(widget), "loamcurve", name);
-  const QPalette palette = QApplication::palette();
-  const QFont font = QApplication::font();
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(45, 45, 48));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(60, 60, 64));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  QApplication::setPalette(dark);
-  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(widget), "loamcurve", name + "-dark");
-  QApplication::setPalette(palette);
-  QFont large = font;
-  large.setPointSize(14);
-  QApplication::setFont(large);
-  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(widget), "loamcurve", name + "-large");
-  QApplication::setFont(font);
 }
 
 }  // namespace LoamCurveTest

@@ -22,12 +22,6 @@ namespace {
 
 class DesktopLookTest : public PanelTest {};
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-
 }  // namespace
 
 TEST_F(DesktopLookTest, TriangleTextsStandOutOnADarkPalette) {
@@ -39,7 +33,7 @@ TEST_F(DesktopLookTest, TriangleTextsStandOutOnADarkPalette) {
   const QImage image = t.RenderImage(1);
   ASSERT_GE(probe.Texts().size(), 30u);  // legend, classes, scales, titles
   const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
   // The silty clay (navy) and silt (maroon) labels are light.
   for (const platform::DrawnText& text : probe.Texts()) {
     if (text.Text == "SiC" || text.Text == "Si") {
@@ -64,7 +58,7 @@ TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
     platform::TextProbe probe;
     const QImage image = control->RenderImage(1);
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << control->ClassName() << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << control->ClassName() << platform::guitest::FaultLines(faults);
   }
 }
 
@@ -88,6 +82,6 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
       platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
                                         "loamview", QStringLiteral("%1-%2pt").arg(c.name).arg(points));
     });
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
 }

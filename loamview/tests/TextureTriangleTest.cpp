@@ -9,6 +9,8 @@
 
 #include "inkwell/EntryBox.h"
 #include "loamview/TextureTriangle.h"
+#include "loamview/TextureTriangleLayout.h"
+#include "platform/DeviceContext.h"
 #include "loamview/tests/LoamViewTestSupport.h"
 
 using namespace LoamView;
@@ -31,6 +33,42 @@ TEST(TextureTriangleLayout, WorkedAreaOnScreenAndOnPaper) {
   const TriangleGeometry tall = LayTriangle(m, 0, 0, 300, 600, false);
   EXPECT_EQ(tall.PlotWidth, tall.PlotHeight);
   EXPECT_GT(tall.PlotTop, 100);
+}
+
+TEST(TextureTriangleLayout, ScaleNumberingStep) {
+  const struct {
+    double spacing;
+    int32_t extent, step;
+  } cases[] = {
+      {23.5, 18, 10}, {20, 18, 10},  // room for every number (2 pixels between)
+      {19.9, 18, 20}, {10, 18, 20},  // every other one
+      {9.9, 18, 50},  {4, 18, 50},   // 0, 50 and 100
+      {3.9, 18, 100}, {0, 18, 100},  // the ends only
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScaleLabelStep(c.spacing, c.extent, 2), c.step) << c.spacing;
+  // The classic font numbers every 10 %; a 14 pt font in the same area every 20 % across.
+  EXPECT_EQ(LayTriangle({18, 13, 23, 25, 18, 17}, 0, 0, 359, 291, true).ClayLabelStep, 10);
+  EXPECT_EQ(LayTriangle({18, 13, 23, 25, 18, 17}, 0, 0, 359, 291, true).SandLabelStep, 10);
+  const TriangleGeometry large = LayTriangle({31, 22, 40, 43, 31, 29}, 0, 0, 359, 291, true);
+  EXPECT_EQ(large.ClayLabelStep, 20);
+  EXPECT_EQ(large.SandLabelStep, 20);
+}
+
+TEST(TextureTriangleLayout, ClassLabelsShrinkUntilTheyStandApart) {
+  const struct {
+    const char* name;
+    std::vector<CentredLabel> labels;
+    double scale;
+  } cases[] = {
+      {"apart", {{0, 0, 20, 10}, {40, 0, 20, 10}}, 1},
+      {"side by side", {{0, 0, 20, 10}, {15, 0, 20, 10}}, 0.7},
+      {"one above the other", {{0, 0, 20, 10}, {0, 8, 20, 10}}, 0.7},
+      {"diagonal: the easier way", {{0, 0, 20, 10}, {15, 9, 20, 10}}, 0.8},
+      {"the closest pair counts", {{0, 0, 20, 10}, {15, 0, 20, 10}, {100, 0, 40, 10}, {125, 0, 20, 10}}, 0.7},
+      {"on one point", {{5, 5, 20, 10}, {5, 5, 20, 10}}, 0},
+      {"one label", {{0, 0, 20, 10}}, 1},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(FittingScale(c.labels, 1), c.scale, 1e-9) << c.name;
 }
 
 namespace {
@@ -272,6 +310,37 @@ TEST_F(TriangleTest, Looks) {
   t.SetRange(5, 5);
   Save(platform::guitest::Grab(t), "triangle-minimums-5");
   EXPECT_EQ(t.RenderImage(1.0).pixelColor(TexturePoint(t.Geometry(), 50, 3)), QColor(Qt::white));
+}
+
+// With a 14 pt desktop font no two scale numbers and no two class labels run
+// into each other.
+TEST_F(TriangleTest, NumbersAndClassLabelsStandApartWithALargeFont) {
+  platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+  TextureTriangle& t = Make();
+  platform::TextProbe probe;
+  const QImage image = t.RenderImage(1.0);
+  // The clay numbers stand in one row below the plot, the sand numbers in a
+  // column left of it.
+  std::vector<platform::DrawnText> sandNumbers, clayNumbers, classes;
+  int clayRow = 0;
+  for (const platform::DrawnText& text : probe.Texts()) clayRow = std::max(clayRow, text.Text == "100" ? text.Box.top() : 0);
+  for (const platform::DrawnText& text : probe.Texts()) {
+    bool number = false;
+    text.Text.toInt(&number);
+    if (number) (text.Box.top() == clayRow ? clayNumbers : sandNumbers).push_back(text);
+    else if (text.Text.size() <= 4 && !text.Text.contains(' ') && text.Text != "Sand" && text.Text != "Clay")
+      classes.push_back(text);
+  }
+  EXPECT_GE(sandNumbers.size(), 3u);
+  EXPECT_GE(clayNumbers.size(), 3u);
+  EXPECT_EQ(classes.size(), 12u);
+  for (const auto* group : {&sandNumbers, &clayNumbers, &classes})
+    for (size_t i = 0; i < group->size(); ++i)
+      for (size_t j = i + 1; j < group->size(); ++j)
+        EXPECT_FALSE((*group)[i].Box.intersects((*group)[j].Box))
+            << (*group)[i].Text.toStdString() << " and " << (*group)[j].Text.toStdString();
+  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "loamview",
+                                    "triangle-numbers-apart");
 }
 
 // Tab and Shift+Tab, as real key events through the keyboard filter, go from the sand

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QStyle>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -150,6 +152,23 @@ QImage Grab(QWidget& widget) {
   if (KeepingRedraws())
     NoteRedraw(image, [target = QPointer<QWidget>(&widget)] { return target ? Grab(*target) : QImage(); });
   return image;
+}
+
+std::vector<DrawnText> LabelTexts(const QWidget& window) {
+  std::vector<DrawnText> texts;
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(&window) || label->text().isEmpty() || Qt::mightBeRichText(label->text())) continue;
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect inside = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), flags,
+                                                      label->isEnabled(), label->text());
+    DrawnText text;
+    text.Box = QRect(label->mapTo(&window, inside.topLeft()), inside.size());
+    text.Color = FromQColor(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                   label->foregroundRole()));
+    text.Text = label->text();
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 std::vector<std::string> ContrastFaults(const QImage& image, const std::vector<DrawnText>& texts, double minimum) {

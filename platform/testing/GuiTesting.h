@@ -80,6 +80,12 @@ QImage PointerPicture(const QWidget& widget);
 std::vector<std::string> ContrastFaults(const QImage& image, const std::vector<DrawnText>& texts,
                                         double minimum = 3.0);
 
+// The texts of the shown plain-text labels in `window` (Qt's own, which no
+// TextProbe sees), each with the box its text takes in the label by the label's
+// alignment, in `window`'s coordinates, and the label's text colour: what
+// ContrastFaults needs to check them on an image of the window (Grab).
+std::vector<DrawnText> LabelTexts(const QWidget& window);
+
 #ifdef KOVA_SCREENSHOT_DIR
 // The same under the build's screenshot folder, which CMake passes to every test.
 inline QString SaveTestScreenshot(const QImage& image, const QString& module, const QString& name) {

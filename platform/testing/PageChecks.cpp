@@ -166,14 +166,33 @@ std::vector<std::string> LayoutFaults(const QWidget& window) {
   return faults;
 }
 
-std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
-                                                 const std::function<void(QWidget&, double)>& seen) {
+void AtEveryTestFontSize(const std::function<void(double points)>& body) {
   const QFont original = QApplication::font();
-  std::vector<std::string> faults;
+  struct Restore {
+    QFont font;
+    ~Restore() {
+      QApplication::setFont(font);
+      QApplication::processEvents();
+    }
+  } restore{original};
   for (double points : LayoutTestPoints) {
     QFont font = original;
     font.setPointSizeF(points);
     QApplication::setFont(font);
+    body(points);
+  }
+}
+
+std::string FaultLines(const std::vector<std::string>& faults) {
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  return all;
+}
+
+std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
+                                                 const std::function<void(QWidget&, double)>& seen) {
+  std::vector<std::string> faults;
+  AtEveryTestFontSize([&](double points) {
     QWidget* window = make();
     window->show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -181,9 +200,7 @@ std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>
       faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
     if (seen) seen(*window, points);
     delete window;
-  }
-  QApplication::setFont(original);
-  QApplication::processEvents();
+  });
   return faults;
 }
 

@@ -40,6 +40,13 @@ std::vector<std::string> LayoutFaults(const QWidget& window);
 // The font sizes every dialog and form is laid out at in the tests, in points.
 inline constexpr double LayoutTestPoints[] = {8, 10, 14};
 
+// Runs `body` once at each of LayoutTestPoints with the application font at that
+// size (same face), and puts the application font back afterwards.
+void AtEveryTestFontSize(const std::function<void(double points)>& body);
+
+// Fault lines as one text for a failure message, a line each.
+std::string FaultLines(const std::vector<std::string>& faults);
+
 // Lays out `make`'s window at each of LayoutTestPoints (the application font
 // at that size, same face), shows it, and returns LayoutFaults prefixed by the
 // size; `make` returns a new top-level window, deleted afterwards. The

@@ -7,6 +7,7 @@
 
 #include "common/Errors.h"
 #include "commongui/Graphic.h"
+#include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "plotkit/render/ChartData.h"
@@ -44,6 +45,7 @@ ChartDisplay::ChartDisplay(QWidget* parent) : ControlFrame("ChartDisplay", PlotK
   for (FontRecord* font : {&state_.TitleFont, &state_.FootnoteFont, &state_.SeriesFont, &state_.AxisTitleFont,
                            &state_.AxisLabelFont})
     font->FaceName = FontRecord::FaceField(QString::fromLatin1(kDefaultFace));
+  FollowDesktopFonts();
   SizeCharts();
   setFocusPolicy(Qt::ClickFocus);
 }
@@ -309,10 +311,43 @@ void ChartDisplay::SetFont(FontRecord& record, const QFont& font, const char* na
     record.Weight = font.weight();
     record.Underline = font.underline() ? 255 : 0;
     record.Strikethrough = font.strikeOut() ? 255 : 0;
+    const auto fonts = Fonts();
+    for (size_t i = 0; i < fonts.size(); ++i)
+      if (fonts[i] == &record) fontsSet_ |= 1u << i;
+    FollowDesktopFonts();
     DrawIfReady();
     emit PropertyChanged(QString::fromLatin1(name));
   });
 }
+
+std::array<FontRecord*, 5> ChartDisplay::Fonts() {
+  return {&state_.TitleFont, &state_.FootnoteFont, &state_.SeriesFont, &state_.AxisTitleFont, &state_.AxisLabelFont};
+}
+
+bool ChartDisplay::FollowDesktopFonts() {
+  const double scale = platform::DesktopFontScale();
+  bool changed = false;
+  const auto fonts = Fonts();
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    const double wanted = fontsSet_ & (1u << i) ? 1.0 : scale;
+    if (fonts[i]->Scale != wanted) {
+      fonts[i]->Scale = wanted;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool ChartDisplay::event(QEvent* event) {
+  const bool handled = ControlFrame::event(event);
+  // A window hears of a new application font; a child through its font's change.
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange)
+    Trapped("UserControl_FontChanged", {}, [&] {
+      if (FollowDesktopFonts()) DrawIfReady();
+    });
+  return handled;
+}
+
 void ChartDisplay::SetAxisLabelFont(const QFont& font) { SetFont(state_.AxisLabelFont, font, "AxisLabelFont"); }
 void ChartDisplay::SetAxisTitleFont(const QFont& font) { SetFont(state_.AxisTitleFont, font, "AxisTitleFont"); }
 void ChartDisplay::SetFootnoteFont(const QFont& font) { SetFont(state_.FootnoteFont, font, "FootnoteFont"); }

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -150,6 +151,7 @@ class ChartDisplay : public ControlFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   struct Relay : ChartEventListener, AxisListener {
@@ -159,6 +161,10 @@ class ChartDisplay : public ControlFrame {
   };
   static QFont ToFont(const FontRecord& record);
   void SetFont(FontRecord& record, const QFont& font, const char* name);
+  // The five fonts in the order of fontsSet_'s bits.
+  std::array<FontRecord*, 5> Fonts();
+  // Scales each font nobody set by the desktop's font size; true when one changed.
+  bool FollowDesktopFonts();
   void DrawIfReady();
   // A redraw request from inside: a chart, an axis or a series changed, not the
   // data behind them.
@@ -190,6 +196,7 @@ class ChartDisplay : public ControlFrame {
   // pointer (the charts' fonts and text colour are the renderer's state).
   Appearance look_{platform::FontSpec{}, 0x80000008u, 0x80000005u, BorderStyleEnum::Sunken, 2, 0, nullptr};
   uint32_t borderColor_ = 0x8000000Fu;
+  uint32_t fontsSet_ = 0;  // a bit for each of Fonts() set by a setter or a stored non-default font
   bool allowRedraw_ = true;
   bool initializePending_ = false;
   bool processing_ = false;

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "common/Errors.h"
+#include "platform/Fonts.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "widgetpack/ControlSupport.h"
 
@@ -216,6 +217,8 @@ void ChartDisplay::InitControlProperties() {
   FontRecord font;
   font.FaceName = FontRecord::FaceField(QStringLiteral("MS Sans Serif"));
   state_.TitleFont = state_.FootnoteFont = state_.SeriesFont = state_.AxisTitleFont = state_.AxisLabelFont = font;
+  fontsSet_ = 0;
+  FollowDesktopFonts();
   state_.Title.clear();
   state_.TitleLines.clear();
   state_.FootnoteHorizontalAlign = 0;
@@ -279,6 +282,19 @@ void ChartDisplay::ReadControlProperties(const PropertyBag& stored) {
   state_.SeriesFont = ReadFont(bag, QStringLiteral("Series"));
   state_.AxisTitleFont = ReadFont(bag, QStringLiteral("AxisTitle"));
   state_.AxisLabelFont = ReadFont(bag, QStringLiteral("AxisLabel"));
+  // A stored default font (the classic face at 8 pt, plain) follows the desktop;
+  // any other was chosen by someone and stays as stored.
+  {
+    const auto fonts = Fonts();
+    fontsSet_ = 0;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      const FontRecord& f = *fonts[i];
+      const bool classic = platform::IsDefaultFace(f.Name()) && f.Size == 8 && f.Weight == 400 && f.Italic == 0 &&
+                           f.Underline == 0 && f.Strikethrough == 0;
+      if (!classic) fontsSet_ |= 1u << i;
+    }
+    FollowDesktopFonts();
+  }
   ReadAxis(bag, *state_.GlobalXAxis, {QStringLiteral("GlobalX"), {}});
   state_.SeriesLabelAlign = bag.Long(QStringLiteral("SeriesLabelAlign"), 6);
   state_.SeriesLabelPosition = static_cast<SeriesLabelEnum>(bag.Long(QStringLiteral("SeriesLabelPosition"), 0));

@@ -18,7 +18,8 @@ QString FontRecord::Name() const {
 platform::FontSpec FontRecord::Spec(int32_t escapement, double points) const {
   platform::FontSpec spec;
   spec.Name = Name();
-  spec.Size = points > 0 ? points : Size;
+  // Quarter points, so that an unscaled size stays exact.
+  spec.Size = points > 0 ? points : std::round(Size * Scale * 4) / 4;
   spec.Bold = Weight >= 600;
   spec.Italic = Italic != 0;
   spec.Underline = Underline != 0;
@@ -28,7 +29,7 @@ platform::FontSpec FontRecord::Spec(int32_t escapement, double points) const {
 }
 
 int32_t ChartDisplayState::SuperscriptSize() const {
-  return static_cast<int32_t>(std::nearbyint(AxisTitleFont.Size * 0.75));
+  return static_cast<int32_t>(std::nearbyint(AxisTitleFont.Size * AxisTitleFont.Scale * 0.75));
 }
 
 }  // namespace PlotKit

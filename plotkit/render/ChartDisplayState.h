@@ -30,12 +30,15 @@ struct FontRecord {
   int32_t Weight = 400;
   int32_t Underline = 0;
   int32_t Strikethrough = 0;
+  // Drawn at Size x Scale: a font nobody set follows the desktop's font size
+  // (the application font against the classic 8.25 pt). Not stored.
+  double Scale = 1;
 
   // The face-name field of a name: the name, one NUL, spaces to 32 characters (cut at 32).
   static QString FaceField(const QString& name);
   // The name without its NUL and padding.
   QString Name() const;
-  // The font to draw with at `points` (0: the record's size), turned by `escapement` tenths of a degree.
+  // The font to draw with at `points` (0: the record's size, scaled), turned by `escapement` tenths of a degree.
   platform::FontSpec Spec(int32_t escapement = 0, double points = 0) const;
   friend bool operator==(const FontRecord&, const FontRecord&) = default;
 };

@@ -1,12 +1,17 @@
 // The chart on the desktop's colours: on a dark palette its page is the
 // window's colour and every title, label and legend text stands out from it; a
 // chart whose own BackColor is white keeps a white page with dark text; paper
-// and saved pictures stay white.
+// and saved pictures stay white. Fonts nobody set follow the desktop font.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
+#include "platform/PropertyBag.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "tabula/RecordSet.h"
@@ -34,12 +39,6 @@ std::unique_ptr<ChartDisplay> TitledChart() {
   return control;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-
 }  // namespace
 
 TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
@@ -61,7 +60,7 @@ TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
     const QImage image = control->RenderImage(1);
     EXPECT_GE(probe.Texts().size(), 6u) << c.name;
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
     EXPECT_EQ(platform::FromQColor(image.pixelColor(image.width() - 6, 6)), c.page) << c.name;
     platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "plotkit", c.name);
   }
@@ -72,4 +71,49 @@ TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
   const QImage saved = control->RenderCharts(480, 320);
   EXPECT_EQ(platform::FromQColor(saved.pixelColor(474, 4)), 0xFFFFFFu);
   EXPECT_TRUE(platform::guitest::ContrastFaults(saved, probe.Texts()).empty());
+}
+
+// A font nobody set follows the desktop's font size and is still stored at its
+// own size; a font someone set (by its setter or from a stored form) stays.
+TEST(ChartFonts, FontsNeverSetFollowTheDesktopFont) {
+  WidgetPackTest::UseTestScreen();
+  QWidget window;  // a chart in a window hears of the font through its own font's change
+  auto control = TitledChart();
+  control->setParent(&window);
+  QFont chosen = control->AxisTitleFont();
+  chosen.setPointSize(10);
+  control->SetAxisTitleFont(chosen);
+  control->InitilizeCharts();
+  platform::TextProbe plain;
+  control->RenderImage(1);
+  double classicTitle = 0;
+  for (const platform::DrawnText& text : plain.Texts())
+    if (text.Text == "Water table") classicTitle = text.Box.height();
+  {
+    LookScope large(Look::LargeFont);
+    const double scale = platform::DesktopFontScale();
+    ASSERT_GT(scale, 1.5);
+    const ChartDisplayState& state = control->State();
+    EXPECT_DOUBLE_EQ(state.TitleFont.Spec().Size, std::round(8 * scale * 4) / 4);
+    EXPECT_DOUBLE_EQ(state.AxisLabelFont.Spec().Size, std::round(8 * scale * 4) / 4);
+    EXPECT_DOUBLE_EQ(state.AxisTitleFont.Spec().Size, 10);
+    EXPECT_EQ(state.TitleFont.Size, 8);  // what is stored
+    platform::TextProbe large14;
+    const QImage image = control->RenderImage(1);
+    for (const platform::DrawnText& text : large14.Texts()) {
+      if (text.Text == "Water table") {
+        EXPECT_GT(text.Box.height(), classicTitle * 1.4);
+      }
+    }
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "plotkit",
+                                      "chart-fonts-follow");
+    // A stored form: the default font follows, a chosen one stays.
+    platform::PropertyBag bag;
+    control->WriteProperties(bag);
+    ChartDisplay copy;
+    copy.ReadProperties(bag);
+    EXPECT_DOUBLE_EQ(copy.State().TitleFont.Spec().Size, std::round(8 * scale * 4) / 4);
+    EXPECT_DOUBLE_EQ(copy.State().AxisTitleFont.Spec().Size, 10);
+  }
+  EXPECT_DOUBLE_EQ(control->State().TitleFont.Spec().Size, 8);
 }

@@ -24,12 +24,6 @@ namespace {
 
 class DesktopLookTest : public ControlTest {};
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += "\n  " + line;
-  return all;
-}
-
 }  // namespace
 
 TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
@@ -87,7 +81,7 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
     const QImage image = control.RenderImage(1);
     EXPECT_FALSE(probe.Texts().empty()) << c.name;
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
     platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "widgetpack",
                                       QString("contrast-") + c.name);
     delete &control;
@@ -153,6 +147,6 @@ TEST(DialogLayout, PropertyPagesAtEveryFontSize) {
   };
   for (const Case& c : cases) {
     const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make);
-    EXPECT_TRUE(faults.empty()) << c.name << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
 }

@@ -21,6 +21,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/PageChecks.h"
 
 namespace fs = std::filesystem;
 using namespace DeskTest;
@@ -265,6 +266,37 @@ TEST_F(FileSelector, TheDocumentMenusOpenTheSelector) {
     });
     action->trigger();
     EXPECT_FALSE(title.empty()) << item;
+  }
+}
+
+// The selector in its plain and group forms (Open, with New and Copy shown) and
+// the new-name prompt, at every test font size (and at a device pixel ratio of
+// 2 in the _dpr2 run).
+class DialogLayout : public FileSelector {};
+
+TEST_F(DialogLayout, SelectorAndPromptAtEveryFontSize) {
+  Write("System/Soil.ftmp", Template("General", {{"Description", ""}}));
+  Write("Soil/loam.ksl", "General\r\nDescription\r\nDeep silt loam\r\n");
+  Write("System/FieldProject.ftmp", Template("General", {{"Description", ""}}));
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\nDescription\r\nThe farm project\r\n");
+  const std::string soils = scratch_->Path("Soil");
+  const struct {
+    const char* name;
+    const char* className;
+    std::function<void()> open;
+  } cases[] = {
+      {"FormFileSelect-plain", "Files::FormFileSelect", [] { Shell::FileSelection("Soil", Shell::FOEOpen, ""); }},
+      {"FormFileSelect-group", "Files::FormFileSelect",
+       [] { Shell::FileSelection("Field Project", Shell::FOEOpen, ""); }},
+      {"FormNewName", "Files::FormNewName",
+       [&] {
+         FormNewName prompt;
+         prompt.NewFileName(soils, "ksl", "Soil", true, "loam.ksl", false);
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto faults = ModalLayoutFaultsAtEverySize(c.className, c.open, c.name, "files");
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
 }
 

@@ -362,6 +362,26 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   EXPECT_FALSE(handed);
 }
 
+// On a dark palette the titles keep their dark ink on the picture's pale sky,
+// and the contact block and links take colours that read on the window.
+TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  for (bool splash : {true, false}) {
+    Shell::FormAbout window;
+    if (splash) window.ShowSplash(60000);
+    else window.show();
+    QApplication::processEvents();
+    const QImage image = platform::guitest::Grab(window);
+    const auto texts = platform::guitest::LabelTexts(window);
+    EXPECT_GE(texts.size(), 4u);  // the titles; the contact lines the settings fill
+    const auto faults = platform::guitest::ContrastFaults(image, texts);
+    EXPECT_TRUE(faults.empty()) << (splash ? "splash" : "about box") << platform::guitest::FaultLines(faults);
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "kovadesk",
+                                      splash ? "contrast-splash" : "contrast-about-box");
+    window.TimerSplash.stop();
+  }
+}
+
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
@@ -411,6 +431,16 @@ TEST(MainWindowSize, FirstSizeFitsTheAvailableScreen) {
       {{1024, 600}, {900, 540}},   // a short netbook screen: only the height gives way
   };
   for (const Case& c : cases) EXPECT_EQ(Shell::FitToScreen(QSize(900, 640), c.available), c.expected);
+  // A menu bar longer than the design width widens the window while the screen has room.
+  struct MenuCase {
+    int menuBar;
+    QSize available, expected;
+  } menus[] = {
+      {541, {1920, 1040}, {900, 640}},    // 14 pt: the menus fit the design width
+      {1100, {1920, 1040}, {1100, 640}},  // a very large font: as wide as the menus
+      {1100, {800, 500}, {720, 450}},     // no room: the screen holds it, the bar's extension shows the rest
+  };
+  for (const MenuCase& c : menus) EXPECT_EQ(Shell::FirstSize(QSize(900, 640), c.menuBar, c.available), c.expected);
 }
 
 // The About box and the user dialog, laid out at every test font size: nothing

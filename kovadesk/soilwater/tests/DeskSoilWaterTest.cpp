@@ -2,6 +2,7 @@
 // the shell's option broadcasts reach it, and it saves and prints as a document.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 
@@ -13,6 +14,8 @@
 #include "kovadesk/soilwater/SoilWaterWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "loamview/SoilWaterControl.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 
 using namespace DeskTest;
 
@@ -73,6 +76,31 @@ TEST_F(DeskSoilWaterTest, SavesTheTableAndPrintsOnTheShellsPrinter) {
   EXPECT_EQ(ReadBytes(pdf).substr(0, 4), "%PDF");
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// The window in its frame at every test font size (and at a device pixel ratio
+// of 2 in the _dpr2 run): its panel and its rows stay inside it, and its frame
+// holds it.
+class DialogLayout : public DeskSoilWaterTest {};
+
+TEST_F(DialogLayout, SoilWaterWindowAtEveryFontSize) {
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    SoilWater::DeskSoilWater* window = OpenOne();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    for (const QWidget* part : {static_cast<QWidget*>(window), static_cast<QWidget*>(&window->SWControl())})
+      for (const std::string& fault : platform::guitest::LayoutFaults(*part)) faults.push_back(size + fault);
+    QWidget* frame = window->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    if (!frame->rect().contains(window->geometry())) faults.push_back(size + "the window leaves its frame");
+    platform::guitest::SaveScreenshot(platform::guitest::Grab(*frame), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
+                                      "kovadesk", QStringLiteral("soilwater-%1pt").arg(points));
+    window->close();
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

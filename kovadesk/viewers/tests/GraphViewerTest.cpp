@@ -217,7 +217,12 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   EXPECT_EQ(layerChart->Series(1)->Label, "Layer 1");
   const double inches = data.RecordValueNumber(100, layerField);
   EXPECT_NEAR(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches * 25.4, 1e-9);
+  // The screenshots pass through a 14 pt font and back: the window is laid out
+  // as it was, its time bar no taller than before.
+  const QRect barBefore = graph->FControlButtons->geometry(), chartsBefore = graph->Graph->geometry();
   DeskTest::SaveWindowScreenshots(*graph->parentWidget(), "graph-field-si", "viewers");
+  EXPECT_EQ(graph->FControlButtons->geometry(), barBefore);
+  EXPECT_EQ(graph->Graph->geometry(), chartsBefore);
   // Back to English units: the values of the file again, exactly.
   // (the run window that owns the view passes the change on).
   Shell::SetUnitSystem(Shell::English);

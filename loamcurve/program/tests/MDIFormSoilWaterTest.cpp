@@ -72,6 +72,24 @@ TEST_F(MDIFormSoilWaterTest, StartsWithTheCommandLinesSoilAndTheStartingSettings
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater");
 }
 
+// A larger desktop font while a window is open: its frame grows with the
+// window's least size, so the panel is not cut at the frame's edge.
+TEST_F(MDIFormSoilWaterTest, AFrameGrowsWithItsWindowAtALargerFont) {
+  FormSoilWater* window = FormSoilWater::OpenWindows().first();
+  QMdiSubWindow* frame = main->FrameOf(window);
+  frame->showNormal();
+  frame->resize(frame->minimumSizeHint());
+  QApplication::processEvents();
+  const QSize classic = frame->size();
+  {
+    platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+    QApplication::processEvents();
+    EXPECT_GT(frame->width(), classic.width());
+    EXPECT_TRUE(frame->rect().contains(window->geometry()))
+        << window->width() << "x" << window->height() << " in " << frame->width() << "x" << frame->height();
+  }
+}
+
 TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   main->Item("MenuNew")->trigger();
   main->Item("MenuNew")->trigger();
