@@ -25,6 +25,17 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + pad[0];
 }
 
+// The faults are made on purpose. In the sanitizer build the undefined-behaviour
+// checks would report them and end the program before the signal reaches the
+// crash handler under test, so they are not checked here.
+__attribute__((no_sanitize("undefined"))) int Fault(const char* kind) {
+  if (std::strcmp(kind, "segv") == 0) *nowhere = 1;
+  if (std::strcmp(kind, "intdiv") == 0) return 100 / zero;
+  if (std::strcmp(kind, "abort") == 0) std::abort();
+  if (std::strcmp(kind, "stack") == 0) return Recurse(0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,11 +47,7 @@ int main(int argc, char** argv) {
   program.FileName = "KovaCrash";
   program.Folder = argv[2];
   Errors::InstallExceptionHandler(program);
-  const char* kind = argv[1];
-  if (std::strcmp(kind, "segv") == 0) *nowhere = 1;
-  if (std::strcmp(kind, "intdiv") == 0) return 100 / zero;
-  if (std::strcmp(kind, "abort") == 0) std::abort();
-  if (std::strcmp(kind, "stack") == 0) return Recurse(0);
+  if (int result = Fault(argv[1])) return result;
   Errors::UninstallExceptionHandler(program);
   return 0;
 }
