@@ -29,11 +29,14 @@ namespace LoamView {
 PanelLayout LayPanel(const PanelMeasures& m) {
   PanelLayout out;
   const int32_t TriangleLeast = m.TriangleLeast, ChartLeast = m.ChartLeast;
+  // The left column holds the triangle and, under it, the chart: it is as wide
+  // as the wider of the two needs.
+  const int32_t ColumnLeast = std::max(TriangleLeast, m.ChartLeastWidth);
   const int32_t G = m.G, R = m.R, V = m.V, E = m.E, C = m.C, L = m.L, U = m.U, N = m.N;
   int32_t P = std::max(3 * G + L + V + m.U1, m.S + N + U + 3 * G);
-  // A control too narrow for the least triangle beside the panel is widened
+  // A control too narrow for the least left column beside the panel is widened
   // first, so that the columns are laid out at the width it will have.
-  int32_t clientWidth = std::max(m.ClientWidth, 2 * m.Bx + TriangleLeast + P), clientHeight = m.ClientHeight;
+  int32_t clientWidth = std::max(m.ClientWidth, 2 * m.Bx + ColumnLeast + P), clientHeight = m.ClientHeight;
 
   auto layColumn = [&] {
     // The triangle keeps 2880 and two thirds of the height beyond; the chart the rest.
@@ -43,10 +46,10 @@ PanelLayout LayPanel(const PanelMeasures& m) {
     else
       T = static_cast<int32_t>(T - (static_cast<double>(ChartLeast) / 4320) * (T - TriangleLeast));
     out.T = T;
-    out.W = std::max(clientWidth - P - 2 * m.Bx, TriangleLeast);
+    out.W = std::max(clientWidth - P - 2 * m.Bx, ColumnLeast);
     out.X = clientWidth - m.Bx - P;
     const int32_t room = clientWidth - 2 * m.Bx - P;
-    out.Triangle = QRect(m.Bx, m.By, room > 0 ? room : TriangleLeast, T);
+    out.Triangle = QRect(m.Bx, m.By, room > 0 ? room : ColumnLeast, T);
   };
   layColumn();
   const int32_t X = out.X;
@@ -109,6 +112,45 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   return out;
 }
 
+namespace {
+
+// The least width of the water characteristic chart, in pixels: the titles and
+// numbers of both its axes, its legend and a plot ten X numbers wide, measured in
+// its own fonts as they follow the desktop's (the panel never sets them). The
+// units and numbers of both unit systems are measured, so that the panel's least
+// size stays when the units change.
+int ChartLeastWidth(const ChartDisplay& display) {
+  std::shared_ptr<Chart> chart = display.Chart(1);
+  if (!chart) return 0;
+  const double dpi = display.logicalDpiY();
+  auto metricsOf = [&](FontRecord record) {
+    record.Scale = platform::DesktopFontScale();
+    return QFontMetrics(platform::ToQFont(record.Spec(), dpi));
+  };
+  const ChartDisplayState& state = display.State();
+  const QFontMetrics titles = metricsOf(state.AxisTitleFont), numbers = metricsOf(state.AxisLabelFont),
+                     legend = metricsOf(state.SeriesFont);
+  auto widest = [](const QFontMetrics& metrics, std::initializer_list<QString> texts) {
+    int width = 0;
+    for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+    return width;
+  };
+  const int sp = static_cast<int>(std::lround(3 * dpi / 72));  // the chart's spacing
+  // Given the room, a title stands on one line with its units.
+  const QString y = QString::fromStdString(chart->YAxis()->Title()), y2 = QString::fromStdString(chart->Y2Axis()->Title());
+  const int yTitle = widest(titles, {y + " (bar)", y + " (kPa)"});
+  const int y2Title = widest(titles, {y2 + " (in/hr)", y2 + " (mm/hr)"});
+  const int yNumbers = widest(numbers, {"1500", "0.5"});
+  const int y2Numbers = widest(numbers, {"0.0001", "100"});
+  int labels = 0;
+  for (int32_t i = 1; i <= chart->NumberSeries(); ++i)
+    labels = std::max(labels, legend.horizontalAdvance(QString::fromStdString(chart->Series(i)->Label)));
+  const int plot = 10 * numbers.horizontalAdvance(QStringLiteral("00"));
+  // Between the parts, around the legend's line samples and inside the border.
+  return yTitle + yNumbers + plot + y2Numbers + y2Title + labels + 12 * sp;
+}
+
+}  // namespace
 
 void SoilWaterControl::LayoutControl() {
   const double px = platform::TwipsPerPixelX(), py = platform::TwipsPerPixelY();
@@ -191,6 +233,7 @@ void SoilWaterControl::LayoutControl() {
   const double scale = std::max(1.0, platform::DesktopFontScale());
   m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
   m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
+  m.ChartLeastWidth = tw(ChartLeastWidth(*chart_));
   const PanelLayout layout = LayPanel(m);
   {
     PanelMeasures bare = m;

@@ -30,6 +30,9 @@ struct PanelMeasures {
   // The least triangle and chart heights (and triangle width), in twips: two
   // inches and one at the classic font, more for a larger desktop font.
   int32_t TriangleLeast = 2880, ChartLeast = 1440;
+  // The chart's least width, in twips: its axes' titles and numbers, its legend
+  // and a plot that still shows its curves (0: no more than the triangle's).
+  int32_t ChartLeastWidth = 0;
 };
 
 struct PanelLayout {

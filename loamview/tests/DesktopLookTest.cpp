@@ -12,6 +12,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/render/ChartDisplay.h"
 
 using namespace LoamView;
 using namespace LoamViewTest;
@@ -84,4 +85,30 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
     });
     EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
   }
+}
+
+// At its least size the panel's chart keeps a plot ten numbers wide at every
+// font size, its axis titles clear of each other and of the axes' numbers.
+TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    SoilWaterControl panel;
+    panel.InitProperties();
+    panel.show();
+    QApplication::processEvents();
+    panel.resize(panel.minimumSizeHint());
+    QApplication::processEvents();
+    const QImage image = platform::guitest::Grab(panel);
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"), "loamview",
+                                      QStringLiteral("SoilWaterControl-least-%1pt").arg(points));
+    const PlotKit::ChartLayout& layout = panel.ChartSoilProperties().LastLayout();
+    ASSERT_EQ(layout.Charts.size(), 1u) << points << " pt";
+    const PlotKit::ChartBox& box = layout.Charts[0];
+    const int digits = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("00"));
+    EXPECT_GE(box.PlotWidth, 8 * digits) << points << " pt";
+    const int yNumbers = box.Model->YAxis()->LabelsMaxWidth(), y2Numbers = box.Model->Y2Axis()->LabelsMaxWidth();
+    EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers) << points << " pt";
+    EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers)
+        << points << " pt";
+  });
 }

@@ -511,6 +511,13 @@ TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
   layout = LayPanel(m);
   EXPECT_EQ(layout.ControlWidth, 60 + 2880 + layout.P);
   EXPECT_EQ(layout.Triangle.width(), 2880);
+  // A chart that needs more than the triangle widens the left column for both.
+  m.ChartLeastWidth = 4000;
+  layout = LayPanel(m);
+  EXPECT_EQ(layout.ControlWidth, 60 + 4000 + layout.P);
+  EXPECT_EQ(layout.Chart.width(), 4000);
+  EXPECT_EQ(layout.Triangle.width(), 4000);
+  m.ChartLeastWidth = 0;
   // Without the unit selection the characteristics start at the border.
   m.DisplayUnitSelection = false;
   EXPECT_EQ(LayPanel(m).Characteristics.top(), 30);
