@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
@@ -206,6 +207,10 @@ void FormViewGraph::LayOut() {
   int tabs = Shell::TwipsToPixels(3000, this);
   if (w < Shell::TwipsToPixels(9000, this)) tabs = Shell::TwipsToPixels(2700, this);
   else if (w >= Shell::TwipsToPixels(12000, this)) tabs = Shell::TwipsToPixels(3750, this);
+  // The column widens to show the widest chart entry whole in the font of the day,
+  // up to half the window: beyond that the list scrolls across and the charts
+  // keep their room.
+  tabs = std::max(tabs, std::min(ListColumnWidth(), w / 2));
   TCGraphOptions->setGeometry(0, 0, tabs, h2);
   Graph->setGeometry(tabs, 0, w - tabs, h2);
   const QSize barSize = FControlButtons->sizeHint();
@@ -214,6 +219,19 @@ void FormViewGraph::LayOut() {
   CBUnselectAll->setGeometry((tabs - button.width()) / 2, h2 + (barHeight - button.height()) / 2, button.width(),
                              button.height());
   PD->move(tabs + (w - tabs - PD->width()) / 2, (h2 - PD->height()) / 2);
+}
+
+int FormViewGraph::ListColumnWidth() const {
+  int widest = 0;
+  for (QListWidget* list : LVGraphOptions) {
+    if (list->count() == 0) continue;
+    // An entry (its check box and text) within the list's frame, beside a vertical scroll bar.
+    widest = std::max(widest, list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                                  list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+  }
+  if (widest == 0) return 0;
+  // The tab page's frame around the list.
+  return widest + 2 * TCGraphOptions->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, TCGraphOptions) + 2;
 }
 
 // --- Graph type and options file ---
@@ -359,6 +377,8 @@ void FormViewGraph::UpdateCharts() {
     }
     checking_ = false;
   });
+  // The list column is as wide as the entries now listed.
+  LayOut();
 }
 
 void FormViewGraph::CBUnselectAll_Click() {

@@ -132,6 +132,8 @@ class FormViewGraph : public ResultViewer,
     std::string Title, Key, Leading, Trailing, Group;
   };
   void LayOut();
+  // The width the chart lists' column needs for the widest entry listed, in pixels (0: none listed).
+  int ListColumnWidth() const;
   void ReadFinished(const Runs::JobOutcome& outcome);
   void ApplyWindow();
   std::optional<QSize> AskWithImageSizeDialog();

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "loamcurve/FormImageSize.h"
+#include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -281,6 +283,36 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   const std::string pdf = ReadBytes(scratch_->Path("chart.pdf"));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+  EXPECT_TRUE(views.CloseAll());
+}
+
+// The chart lists show every entry whole at every font size: the column widens
+// with the font instead of cutting the entries off, up to half the window, where
+// a list too narrow still scrolls across.
+TEST_F(GraphViewerTest, TheChartListsShowTheirEntriesWholeAtEveryFontSize) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_FALSE(graph->LVGraphOptions.empty());
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (size_t tab = 0; tab < graph->LVGraphOptions.size(); ++tab) {
+      graph->TCGraphOptions->setCurrentIndex(static_cast<int>(tab));
+      QApplication::processEvents();
+      QListWidget& list = *graph->LVGraphOptions[tab];
+      ASSERT_GT(list.count(), 0);
+      for (int row = 0; row < list.count(); ++row) {
+        if (list.sizeHintForIndex(list.model()->index(row, 0)).width() <= list.viewport()->width()) continue;
+        EXPECT_GE(graph->TCGraphOptions->width(), graph->FForm->width() / 2)
+            << points << " pt: " << list.item(row)->text().toStdString();
+        EXPECT_GT(list.horizontalScrollBar()->maximum(), 0) << points << " pt: " << list.item(row)->text().toStdString();
+      }
+      if (tab == 1)
+        DeskTest::SaveScreenshot(graph->parentWidget()->grab().toImage(),
+                                 "graph-lists-" + std::to_string(static_cast<int>(points)) + "pt", "viewers");
+    }
+  });
   EXPECT_TRUE(views.CloseAll());
 }
 
