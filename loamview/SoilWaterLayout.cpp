@@ -115,10 +115,10 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 namespace {
 
 // The least width of the water characteristic chart, in pixels: the titles and
-// numbers of both its axes, its legend and a plot ten X numbers wide, measured in
-// its own fonts as they follow the desktop's (the panel never sets them). The
-// units and numbers of both unit systems are measured, so that the panel's least
-// size stays when the units change.
+// numbers of both its axes, its legend and a plot ten two-digit numbers wide,
+// measured in its own fonts as they follow the desktop's (the panel never sets
+// them). The units and numbers of both unit systems are measured, so that the
+// panel's least size stays when the units change.
 int ChartLeastWidth(const ChartDisplay& display) {
   std::shared_ptr<Chart> chart = display.Chart(1);
   if (!chart) return 0;
@@ -137,7 +137,8 @@ int ChartLeastWidth(const ChartDisplay& display) {
   };
   const int sp = static_cast<int>(std::lround(3 * dpi / 72));  // the chart's spacing
   // Given the room, a title stands on one line with its units.
-  const QString y = QString::fromStdString(chart->YAxis()->Title()), y2 = QString::fromStdString(chart->Y2Axis()->Title());
+  const QString y = QString::fromStdString(chart->YAxis()->Title());
+  const QString y2 = QString::fromStdString(chart->Y2Axis()->Title());
   const int yTitle = widest(titles, {y + " (bar)", y + " (kPa)"});
   const int y2Title = widest(titles, {y2 + " (in/hr)", y2 + " (mm/hr)"});
   const int yNumbers = widest(numbers, {"1500", "0.5"});

@@ -306,7 +306,8 @@ TEST_F(GraphViewerTest, TheChartListsShowTheirEntriesWholeAtEveryFontSize) {
         if (list.sizeHintForIndex(list.model()->index(row, 0)).width() <= list.viewport()->width()) continue;
         EXPECT_GE(graph->TCGraphOptions->width(), graph->FForm->width() / 2)
             << points << " pt: " << list.item(row)->text().toStdString();
-        EXPECT_GT(list.horizontalScrollBar()->maximum(), 0) << points << " pt: " << list.item(row)->text().toStdString();
+        EXPECT_GT(list.horizontalScrollBar()->maximum(), 0)
+            << points << " pt: " << list.item(row)->text().toStdString();
       }
       if (tab == 1)
         DeskTest::SaveScreenshot(graph->parentWidget()->grab().toImage(),
