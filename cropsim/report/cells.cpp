@@ -54,19 +54,13 @@ Row::Row(Row&& other) noexcept
     : buffer_(std::move(other.buffer_)),
       size_(std::exchange(other.size_, 0)),
       starts_(std::move(other.starts_)),
-      point_(other.point_) {}
+      point_(other.point_),
+      generalCells_(other.generalCells_) {}
 
 void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
 
-void Row::Number(double value, int32_t decimals, int32_t width) {
-  starts_.push_back(size_);
-  char* const at = Room(Text::kNumberCellRoom);
-  if (point_ != 0) {
-    if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - buffer_.data());
-      return;
-    }
-  }
+void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
+  ++generalCells_;
   std::string cell;
   if (std::isfinite(value)) {
     Text::AppendNumberCell(cell, value, decimals, width, true);
@@ -107,6 +101,18 @@ void Row::CopyTo(GraphRowCells& cells) const {
   cells.Line.assign(buffer_.data(), size_);
   cells.Tabs.assign(starts_.begin(), starts_.end());
   cells.Count = starts_.size() + 1;
+}
+
+void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
+  text.assign(buffer_.data() + from.Size, size_ - from.Size);
+  tabs.clear();
+  for (std::size_t i = from.Cells; i < starts_.size(); ++i) tabs.push_back(starts_[i] - from.Size);
+}
+
+void Row::AppendCells(std::string_view text, const std::vector<std::size_t>& tabs) {
+  for (std::size_t tab : tabs) starts_.push_back(size_ + tab);
+  if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+  size_ += text.size();
 }
 
 std::string Plain(double value, int32_t decimals, int32_t width) {
@@ -222,7 +228,77 @@ std::optional<double> NitrateConcentration(const SoilLayer& layer) {
   return PerInch(layer.NO3, MobileWater(layer));
 }
 
+namespace {
+
+// The layer chemistry cells last written on this thread and the values they
+// were made of. The daily chemical row and the graph row of a day both carry
+// these cells, from the same state; the second takes the first one's text.
+struct ChemistryCells {
+  std::vector<double> Values;
+  char Point = 0;
+  std::string Text;
+  std::vector<std::size_t> Tabs;
+};
+thread_local ChemistryCells lastChemistry;
+thread_local std::vector<double> chemistryValues;
+
+// Everything the layer chemistry cells are made of, in `values`: the
+// switches, the layers' masses, water and sizes, and the observations
+// dated today.
+void ChemistryValues(const CropSimState& state, std::vector<double>& values) {
+  values.clear();
+  const int32_t n = state.LastConductingLayer;
+  values.push_back(n);
+  values.push_back(state.PrintSalinity ? 1 : 0);
+  values.push_back(state.PrintNitrogen ? 1 : 0);
+  if (!state.PrintSalinity && !state.PrintNitrogen) return;
+  for (int32_t i = 1; i <= n; ++i) {
+    const SoilLayer& layer = LayerOf(state, i);
+    for (double value : {layer.Salt, layer.Moisture, layer.SaturationLimit, layer.Tracer, layer.NH4, layer.NO3,
+                         layer.StartMoisture, layer.EffectiveThickness, layer.WiltingPoint})
+      values.push_back(value);
+  }
+  for (ObservedKind kind : {ObservedKind::Salinity, ObservedKind::Tracer, ObservedKind::Ammonium, ObservedKind::Nitrate}) {
+    const ObservedLayerValues* set = ObservedSetToday(state, kind);
+    values.push_back(set ? 1 : 0);
+    if (set)
+      for (int32_t i = 1; i <= n; ++i) values.push_back(ObservedValue(*set, i));
+  }
+}
+
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
+  // Bit for bit: a NaN is the same as itself, 0 is not -0.
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+void WriteChemistryLayers(Row& row, const CropSimState& state);
+
+}  // namespace
+
 void AddChemistryLayers(Row& row, const CropSimState& state) {
+  ChemistryValues(state, chemistryValues);
+  const char point = row.Point();
+  if (point != 0 && point == lastChemistry.Point && SameValues(chemistryValues, lastChemistry.Values)) {
+    row.AppendCells(lastChemistry.Text, lastChemistry.Tabs);
+    return;
+  }
+  const Row::Mark start = row.Here();
+  WriteChemistryLayers(row, state);
+  // Cells of the general writer (a value not finite, a very long one) are
+  // written again each time, as that writer reports its errors.
+  if (point == 0 || row.GeneralCellsSince(start) > 0) {
+    lastChemistry.Values.clear();
+    lastChemistry.Point = 0;
+    return;
+  }
+  row.CopyCellsSince(start, lastChemistry.Text, lastChemistry.Tabs);
+  lastChemistry.Values.swap(chemistryValues);
+  lastChemistry.Point = point;
+}
+
+namespace {
+
+void WriteChemistryLayers(Row& row, const CropSimState& state) {
   const int32_t n = state.LastConductingLayer;
   auto group = [&](auto value) {
     for (int32_t i = 1; i <= n; ++i) row.Optional(value(LayerOf(state, i)), 2, 8);
@@ -248,5 +324,7 @@ void AddChemistryLayers(Row& row, const CropSimState& state) {
     AddObserved(row, state, ObservedKind::Nitrate, 8);
   }
 }
+
+}  // namespace
 
 }  // namespace CropSimRows
