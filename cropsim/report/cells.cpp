@@ -105,12 +105,14 @@ void Row::CopyTo(GraphRowCells& cells) const {
 
 void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
   text.assign(buffer_.data() + from.Size, size_ - from.Size);
-  tabs.clear();
-  for (std::size_t i = from.Cells; i < starts_.size(); ++i) tabs.push_back(starts_[i] - from.Size);
+  tabs.resize(starts_.size() - from.Cells);
+  for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
 }
 
 void Row::AppendCells(std::string_view text, const std::vector<std::size_t>& tabs) {
-  for (std::size_t tab : tabs) starts_.push_back(size_ + tab);
+  const std::size_t first = starts_.size();
+  starts_.resize(first + tabs.size());
+  for (std::size_t i = 0; i < tabs.size(); ++i) starts_[first + i] = size_ + tabs[i];
   if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   size_ += text.size();
 }
@@ -246,24 +248,29 @@ thread_local std::vector<double> chemistryValues;
 // switches, the layers' masses, water and sizes, and the observations
 // dated today.
 void ChemistryValues(const CropSimState& state, std::vector<double>& values) {
-  values.clear();
-  const int32_t n = state.LastConductingLayer;
-  values.push_back(n);
-  values.push_back(state.PrintSalinity ? 1 : 0);
-  values.push_back(state.PrintNitrogen ? 1 : 0);
-  if (!state.PrintSalinity && !state.PrintNitrogen) return;
+  const int32_t n = std::max<int32_t>(state.LastConductingLayer, 0);
+  const bool any = state.PrintSalinity || state.PrintNitrogen;
+  // Room for all of them at once (the storage is kept from day to day).
+  values.resize(any ? 7 + 13 * static_cast<std::size_t>(n) : 3);
+  double* at = values.data();
+  *at++ = state.LastConductingLayer;
+  *at++ = state.PrintSalinity ? 1 : 0;
+  *at++ = state.PrintNitrogen ? 1 : 0;
+  if (!any) return;
   for (int32_t i = 1; i <= n; ++i) {
     const SoilLayer& layer = LayerOf(state, i);
-    for (double value : {layer.Salt, layer.Moisture, layer.SaturationLimit, layer.Tracer, layer.NH4, layer.NO3,
-                         layer.StartMoisture, layer.EffectiveThickness, layer.WiltingPoint})
-      values.push_back(value);
+    at[0] = layer.Salt, at[1] = layer.Moisture, at[2] = layer.SaturationLimit, at[3] = layer.Tracer;
+    at[4] = layer.NH4, at[5] = layer.NO3, at[6] = layer.StartMoisture, at[7] = layer.EffectiveThickness;
+    at[8] = layer.WiltingPoint;
+    at += 9;
   }
   for (ObservedKind kind : {ObservedKind::Salinity, ObservedKind::Tracer, ObservedKind::Ammonium, ObservedKind::Nitrate}) {
     const ObservedLayerValues* set = ObservedSetToday(state, kind);
-    values.push_back(set ? 1 : 0);
+    *at++ = set ? 1 : 0;
     if (set)
-      for (int32_t i = 1; i <= n; ++i) values.push_back(ObservedValue(*set, i));
+      for (int32_t i = 1; i <= n; ++i) *at++ = ObservedValue(*set, i);
   }
+  values.resize(static_cast<std::size_t>(at - values.data()));
 }
 
 bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
