@@ -30,6 +30,9 @@ inline constexpr char kZeroTexts[7][8] = {{'0'},
 // Text::NumberCellChars, the same text and the same room (kNumberCellRoom).
 // Where the text fits the width, the cell ends at the width whatever its
 // digits, so that the next cell need not wait for them.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 inline char* NumberCellCharsInline(char* Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab,
                                    char Point) {
   if (static_cast<std::uint32_t>(Width) <= 32 && static_cast<std::uint32_t>(Decimals) <= 6) {

@@ -145,15 +145,7 @@ double Today(const DailySeries& series, int32_t dayNumber) {
   return series[static_cast<std::size_t>(dayNumber) - 1];
 }
 
-const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
-  if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size())
-    throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  return state.Layers[static_cast<std::size_t>(number) - 1];
-}
-
-SoilLayer& LayerOf(CropSimState& state, int32_t number) {
-  return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));
-}
+void NoSuchLayer() { throw Errors::RuntimeError(Errors::SubscriptOutOfRange); }
 
 const ObservedLayerValues* ObservedSetToday(const CropSimState& state, ObservedKind kind) {
   const std::vector<ObservedLayerValues>* sets = nullptr;

@@ -114,8 +114,14 @@ std::string JoinTabs(const std::vector<std::string>& texts);
 double Today(const DailySeries& series, int32_t dayNumber);
 
 // Layer `number` (1-based); a number outside the layers is a subscript error.
-const SoilLayer& LayerOf(const CropSimState& state, int32_t number);
-SoilLayer& LayerOf(CropSimState& state, int32_t number);
+[[noreturn]] void NoSuchLayer();
+inline const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
+  if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size()) NoSuchLayer();
+  return state.Layers[static_cast<std::size_t>(number) - 1];
+}
+inline SoilLayer& LayerOf(CropSimState& state, int32_t number) {
+  return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));
+}
 
 enum class ObservedKind { Moisture, Salinity, Tracer, Ammonium, Nitrate };
 
