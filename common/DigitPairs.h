@@ -57,6 +57,7 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }
+
 // 10^n for n = 0 to 15.
 inline constexpr auto kUnitPowers = [] {
   std::array<std::uint64_t, 16> powers{};

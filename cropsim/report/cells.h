@@ -63,7 +63,8 @@ class Row {
   // is reused (a row a day would otherwise build hundreds of strings anew).
   void CopyTo(GraphRowCells& cells) const;
 
-  // Where the next cell begins: the line's length, and the count of cells.
+  // Where the next cell begins: the line's length, the count of cells and
+  // of the cells the general writer wrote.
   struct Mark {
     std::size_t Size;
     std::size_t Cells;
