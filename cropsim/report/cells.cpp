@@ -59,6 +59,30 @@ Row::Row(Row&& other) noexcept
 
 void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
 
+void Row::TwoDecimals(double value, int32_t width) {
+  starts_.push_back(size_);
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellCharsInline(at, value, 2, width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - buffer_.data());
+      return;
+    }
+  }
+  GeneralNumber(value, 2, width);
+}
+
+void Row::AnyDecimals(double value, int32_t decimals, int32_t width) {
+  starts_.push_back(size_);
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - buffer_.data());
+      return;
+    }
+  }
+  GeneralNumber(value, decimals, width);
+}
+
 void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
   ++generalCells_;
   std::string cell;
@@ -101,6 +125,13 @@ void Row::CopyTo(GraphRowCells& cells) const {
   cells.Line.assign(buffer_.data(), size_);
   cells.Tabs.assign(starts_.begin(), starts_.end());
   cells.Count = starts_.size() + 1;
+}
+
+void Row::MoveTo(GraphRowCells& cells) {
+  cells.Line.assign(buffer_.data(), size_);
+  cells.Count = starts_.size() + 1;
+  cells.Tabs.swap(starts_);
+  starts_.clear();
 }
 
 void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {

@@ -33,18 +33,13 @@ class Row {
   Row& operator=(const Row&) = delete;
   Row& operator=(Row&&) = delete;
 
-  // A number cell; the common one is written here, inline, as a day's rows
-  // have hundreds of them.
+  // A number cell. Most cells of the model tables have two decimals: they
+  // take a writer of their own, in which the count of decimals is fixed.
   void Number(double value, int32_t decimals, int32_t width) {
-    starts_.push_back(size_);
-    char* const at = Room(Text::kNumberCellRoom);
-    if (point_ != 0) {
-      if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
-        size_ = static_cast<std::size_t>(end - buffer_.data());
-        return;
-      }
-    }
-    GeneralNumber(value, decimals, width);
+    if (decimals == 2)
+      TwoDecimals(value, width);
+    else
+      AnyDecimals(value, decimals, width);
   }
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
@@ -62,6 +57,9 @@ class Row {
   // The row's line and the places of its TABs into `cells`, whose storage
   // is reused (a row a day would otherwise build hundreds of strings anew).
   void CopyTo(GraphRowCells& cells) const;
+  // The same, the TAB places handed over rather than copied: the row keeps
+  // its line but no longer its cells' places (CellCount, the Mark).
+  void MoveTo(GraphRowCells& cells);
 
   // Where the next cell begins: the line's length, the count of cells and
   // of the cells the general writer wrote.
@@ -86,6 +84,8 @@ class Row {
     return buffer_.data() + size_;
   }
   void Grow(std::size_t count);
+  void TwoDecimals(double value, int32_t width);
+  void AnyDecimals(double value, int32_t decimals, int32_t width);
   // The number cell that the inline writer leaves (its TAB's place noted).
   void GeneralNumber(double value, int32_t decimals, int32_t width);
 
