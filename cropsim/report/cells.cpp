@@ -59,19 +59,7 @@ Row::Row(Row&& other) noexcept
 
 void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
 
-void Row::TwoDecimals(double value, int32_t width) {
-  starts_.push_back(size_);
-  char* const at = Room(Text::kNumberCellRoom);
-  if (point_ != 0) {
-    if (const char* end = Text::NumberCellCharsInline(at, value, 2, width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - buffer_.data());
-      return;
-    }
-  }
-  GeneralNumber(value, 2, width);
-}
-
-void Row::AnyDecimals(double value, int32_t decimals, int32_t width) {
+inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
@@ -82,6 +70,10 @@ void Row::AnyDecimals(double value, int32_t decimals, int32_t width) {
   }
   GeneralNumber(value, decimals, width);
 }
+
+void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width); }
+
+void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
 
 void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
   ++generalCells_;

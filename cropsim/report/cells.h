@@ -86,6 +86,11 @@ class Row {
   void Grow(std::size_t count);
   void TwoDecimals(double value, int32_t width);
   void AnyDecimals(double value, int32_t decimals, int32_t width);
+  // The number cell of both, inlined in each (the cells' writer is inline).
+#if defined(__GNUC__)
+  [[gnu::always_inline]]
+#endif
+  inline void NumberCell(double value, int32_t decimals, int32_t width);
   // The number cell that the inline writer leaves (its TAB's place noted).
   void GeneralNumber(double value, int32_t decimals, int32_t width);
 
