@@ -122,8 +122,9 @@ void OutputFile::WriteLine(std::string_view Text) {
   if (Codepage::IsAscii(Text)) {
     // Written as it is, without a converted copy.
     if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+    // The line end byte by byte: two stores into the buffer, not a call.
     if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
-        fwrite_unlocked("\r\n", 1, 2, file_) != 2)
+        putc_unlocked('\r', file_) == EOF || putc_unlocked('\n', file_) == EOF)
       throw Errors::ErrnoError(errno, path_);
     return;
   }

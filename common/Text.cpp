@@ -622,29 +622,7 @@ void RoundShortAway(ShortDigits& d, int decimals) {
   while (d.Count > 0 && d.Digits[d.Count - 1] == '0') --d.Count;
   if (d.Count == 0) d.Exponent = 0;
 }
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The magnitude in units of its last decimal, rounded to the nearest unit,
-// without writing its digits; false where that could differ from rounding the
-// shortest round-trip decimal text. That text lies within half a unit in the
-// last place of the value, and the product carries at most half a unit in its
-// own last place, so the two scaled values differ by less than 2^-51 of the
-// product: only a fraction that close to one half could round another way.
-inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
-  if (decimals >= static_cast<int>(std::size(kPowersOfTen))) return false;
-  const double x = magnitude * kPowersOfTen[decimals];
-  if (!(x < 0x1p50)) return false;
-  // The whole part by truncation, which is the floor of a value this size
-  // that is not negative, without a call into the C library; through a signed
-  // integer, which converts in one instruction each way.
-  const std::int64_t truncated = static_cast<std::int64_t>(x);
-  const double fraction = x - static_cast<double>(truncated);  // exact below 2^52
-  const double margin = x * 0x1p-48 + 0x1p-30;
-  if (std::fabs(fraction - 0.5) <= margin) return false;
-  units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
+using Digits::NearestUnits;
 
 // The first character of the decimal separator in force, without copying the
 // context's text where it is an ASCII character.
@@ -654,65 +632,6 @@ void AppendSeparator(std::string& out) {
     out += point[0];
   else
     out += DecimalSeparator();
-}
-
-using Digits::kDigitPairs;
-
-// 10^n for n = 0 to 15.
-constexpr auto kUnitPowers = [] {
-  std::array<std::uint64_t, 16> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-// Writes the lowest `count` digits of `units` to end at `end` (leading zeros
-// kept), takes them off `units` and returns where they begin. Two digits a
-// step, dividing by constants only, which the compiler does without a
-// division; inlined with a constant count, the loop unrolls.
-inline char* LowDigits(char* end, std::uint64_t& units, int count) {
-  for (; count >= 2; count -= 2) {
-    const std::size_t pair = static_cast<std::size_t>(units % 100);
-    units /= 100;
-    end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * pair], 2);
-  }
-  if (count > 0) {
-    *--end = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
-  return end;
-}
-
-// Writes `units` with `decimals` decimals and the point to end at `end`:
-// the decimals, the point, the whole digits (at least "0"). Returns where
-// the text begins.
-inline char* UnitsText(char* end, std::uint64_t units, int decimals, char point) {
-  // The usual counts of decimals as constants.
-  switch (decimals) {
-    case 0:
-      break;
-    case 1:
-      end = LowDigits(end, units, 1);
-      break;
-    case 2:
-      end = LowDigits(end, units, 2);
-      break;
-    case 3:
-      end = LowDigits(end, units, 3);
-      break;
-    case 4:
-      end = LowDigits(end, units, 4);
-      break;
-    default:
-      end = LowDigits(end, units, decimals);
-      break;
-  }
-  if (decimals > 0) *--end = point;
-  return Digits::WholeBefore(end, units);
 }
 
 constexpr char kBlanks[] = "                                ";  // 32 blanks
@@ -731,17 +650,17 @@ char* NumberCellChars(char* out, double value, int32_t decimals, int32_t width, 
   // digits of the units, at least one before the point, beside the point and
   // the sign), written in place, right-aligned over 32 blanks.
   const int places = width - (decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
-  if (width <= 32 && places > decimals && units < kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
+  if (width <= 32 && places > decimals && units < Digits::kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
     std::memcpy(p, kBlanks, 32);
     char* const end = p + width;
-    char* const first = UnitsText(end, units, decimals, point);
+    char* const first = Digits::UnitsBefore(end, units, decimals, point);
     if (negative) first[-1] = '-';
     return end;
   }
   // A longer text, or a wider cell: built aside, then placed.
   char text[24];  // sign, up to 16 digits, point
   char* const end = text + sizeof text;
-  char* first = UnitsText(end, units, decimals, point);
+  char* first = Digits::UnitsBefore(end, units, decimals, point);
   if (negative) *--first = '-';
   const int length = static_cast<int>(end - first);
   const int pad = width > length ? width - length : 0;

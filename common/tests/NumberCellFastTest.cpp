@@ -11,15 +11,26 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "common/NumberCell.h"
 #include "common/Text.h"
 
 namespace {
 
+// The cell of AppendNumberCell and, with a point of one ASCII character, of
+// the inline writer the model rows use.
 void ExpectSame(double value, int32_t decimals, int32_t width, bool tab) {
   std::string fast = "x";
   Text::AppendNumberCell(fast, value, decimals, width, tab);
-  EXPECT_EQ(fast, "x" + Text::NumberCell(value, decimals, width, tab))
-      << "value " << Text::ShortestText(value) << " decimals " << decimals << " width " << width;
+  const std::string expected = Text::NumberCell(value, decimals, width, tab);
+  EXPECT_EQ(fast, "x" + expected) << "value " << Text::ShortestText(value) << " decimals " << decimals << " width "
+                                  << width;
+  char room[Text::kNumberCellRoom];
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  if (point.size() != 1 || static_cast<unsigned char>(point[0]) >= 0x80) return;
+  if (const char* end = Text::NumberCellCharsInline(room, value, decimals, width, tab, point[0])) {
+    EXPECT_EQ(std::string(static_cast<const char*>(room), end), expected)
+        << "inline: value " << Text::ShortestText(value) << " decimals " << decimals << " width " << width;
+  }
 }
 
 // A library whose decimal point is set, as every model's is.
@@ -100,6 +111,9 @@ TEST_F(NumberCellFastTest, CellCharsMatchTheGeneralCellOnRandomValues) {
     const std::string expected = Text::NumberCell(value, decimals, cellWidth, true);
     ASSERT_EQ(std::string(static_cast<const char*>(room), end), expected)
         << "value " << Text::ShortestText(value) << " decimals " << decimals << " width " << cellWidth;
+    end = Text::NumberCellCharsInline(room, value, decimals, cellWidth, true, '.');
+    ASSERT_EQ(std::string(static_cast<const char*>(room), end), expected)
+        << "inline: value " << Text::ShortestText(value) << " decimals " << decimals << " width " << cellWidth;
   }
 }
 
@@ -108,7 +122,8 @@ TEST_F(NumberCellFastTest, FollowsTheDecimalPointInForce) {
     LibraryContext context;
     context.DecimalPoint = point;
     LibraryScope scope(context);
-    for (double value : {1.25, -0.004, 12345.678}) ExpectSame(value, 2, 9, true);
+    for (double value : {1.25, -0.004, 12345.678, 0.0})
+      for (int32_t decimals : {0, 2}) ExpectSame(value, decimals, 9, true);
   }
 }
 

@@ -54,19 +54,29 @@ Row::Row(Row&& other) noexcept
     : buffer_(std::move(other.buffer_)),
       size_(std::exchange(other.size_, 0)),
       starts_(std::move(other.starts_)),
-      point_(other.point_) {}
+      point_(other.point_),
+      generalCells_(other.generalCells_) {}
 
 void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
 
-void Row::Number(double value, int32_t decimals, int32_t width) {
+inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
-    if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
+    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
       size_ = static_cast<std::size_t>(end - buffer_.data());
       return;
     }
   }
+  GeneralNumber(value, decimals, width);
+}
+
+void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width); }
+
+void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
+
+void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
+  ++generalCells_;
   std::string cell;
   if (std::isfinite(value)) {
     Text::AppendNumberCell(cell, value, decimals, width, true);
@@ -109,6 +119,27 @@ void Row::CopyTo(GraphRowCells& cells) const {
   cells.Count = starts_.size() + 1;
 }
 
+void Row::MoveTo(GraphRowCells& cells) {
+  cells.Line.assign(buffer_.data(), size_);
+  cells.Count = starts_.size() + 1;
+  cells.Tabs.swap(starts_);
+  starts_.clear();
+}
+
+void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
+  text.assign(buffer_.data() + from.Size, size_ - from.Size);
+  tabs.resize(starts_.size() - from.Cells);
+  for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
+}
+
+void Row::AppendCells(std::string_view text, const std::vector<std::size_t>& tabs) {
+  const std::size_t first = starts_.size();
+  starts_.resize(first + tabs.size());
+  for (std::size_t i = 0; i < tabs.size(); ++i) starts_[first + i] = size_ + tabs[i];
+  if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+  size_ += text.size();
+}
+
 std::string Plain(double value, int32_t decimals, int32_t width) {
   std::string cell;
   Text::AppendNumberCell(cell, value, decimals, width, false);
@@ -137,15 +168,7 @@ double Today(const DailySeries& series, int32_t dayNumber) {
   return series[static_cast<std::size_t>(dayNumber) - 1];
 }
 
-const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
-  if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size())
-    throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  return state.Layers[static_cast<std::size_t>(number) - 1];
-}
-
-SoilLayer& LayerOf(CropSimState& state, int32_t number) {
-  return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));
-}
+void NoSuchLayer() { throw Errors::RuntimeError(Errors::SubscriptOutOfRange); }
 
 const ObservedLayerValues* ObservedSetToday(const CropSimState& state, ObservedKind kind) {
   const std::vector<ObservedLayerValues>* sets = nullptr;
@@ -222,7 +245,82 @@ std::optional<double> NitrateConcentration(const SoilLayer& layer) {
   return PerInch(layer.NO3, MobileWater(layer));
 }
 
+namespace {
+
+// The layer chemistry cells last written on this thread and the values they
+// were made of. The daily chemical row and the graph row of a day both carry
+// these cells, from the same state; the second takes the first one's text.
+struct ChemistryCells {
+  std::vector<double> Values;
+  char Point = 0;
+  std::string Text;
+  std::vector<std::size_t> Tabs;
+};
+thread_local ChemistryCells lastChemistry;
+thread_local std::vector<double> chemistryValues;
+
+// Everything the layer chemistry cells are made of, in `values`: the
+// switches, the layers' masses, water and sizes, and the observations
+// dated today.
+void ChemistryValues(const CropSimState& state, std::vector<double>& values) {
+  const int32_t n = std::max<int32_t>(state.LastConductingLayer, 0);
+  const bool any = state.PrintSalinity || state.PrintNitrogen;
+  // Room for all of them at once (the storage is kept from day to day).
+  values.resize(any ? 7 + 13 * static_cast<std::size_t>(n) : 3);
+  double* at = values.data();
+  *at++ = state.LastConductingLayer;
+  *at++ = state.PrintSalinity ? 1 : 0;
+  *at++ = state.PrintNitrogen ? 1 : 0;
+  if (!any) return;
+  for (int32_t i = 1; i <= n; ++i) {
+    const SoilLayer& layer = LayerOf(state, i);
+    at[0] = layer.Salt, at[1] = layer.Moisture, at[2] = layer.SaturationLimit, at[3] = layer.Tracer;
+    at[4] = layer.NH4, at[5] = layer.NO3, at[6] = layer.StartMoisture, at[7] = layer.EffectiveThickness;
+    at[8] = layer.WiltingPoint;
+    at += 9;
+  }
+  for (ObservedKind kind : {ObservedKind::Salinity, ObservedKind::Tracer, ObservedKind::Ammonium, ObservedKind::Nitrate}) {
+    const ObservedLayerValues* set = ObservedSetToday(state, kind);
+    *at++ = set ? 1 : 0;
+    if (set)
+      for (int32_t i = 1; i <= n; ++i) *at++ = ObservedValue(*set, i);
+  }
+  values.resize(static_cast<std::size_t>(at - values.data()));
+}
+
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
+  // Bit for bit: a NaN is the same as itself, 0 is not -0.
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+void WriteChemistryLayers(Row& row, const CropSimState& state);
+
+}  // namespace
+
 void AddChemistryLayers(Row& row, const CropSimState& state) {
+  ChemistryValues(state, chemistryValues);
+  const char point = row.Point();
+  if (point != 0 && point == lastChemistry.Point && SameValues(chemistryValues, lastChemistry.Values)) {
+    row.AppendCells(lastChemistry.Text, lastChemistry.Tabs);
+    return;
+  }
+  const Row::Mark start = row.Here();
+  WriteChemistryLayers(row, state);
+  // Cells of the general writer (a value not finite, a very long one) are
+  // written again each time, as that writer reports its errors.
+  if (point == 0 || row.GeneralCellsSince(start) > 0) {
+    lastChemistry.Values.clear();
+    lastChemistry.Point = 0;
+    return;
+  }
+  row.CopyCellsSince(start, lastChemistry.Text, lastChemistry.Tabs);
+  lastChemistry.Values.swap(chemistryValues);
+  lastChemistry.Point = point;
+}
+
+namespace {
+
+void WriteChemistryLayers(Row& row, const CropSimState& state) {
   const int32_t n = state.LastConductingLayer;
   auto group = [&](auto value) {
     for (int32_t i = 1; i <= n; ++i) row.Optional(value(LayerOf(state, i)), 2, 8);
@@ -248,5 +346,7 @@ void AddChemistryLayers(Row& row, const CropSimState& state) {
     AddObserved(row, state, ObservedKind::Nitrate, 8);
   }
 }
+
+}  // namespace
 
 }  // namespace CropSimRows

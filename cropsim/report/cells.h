@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NumberCell.h"
 #include "cropsim/state.h"
 
 namespace CropSimRows {
@@ -32,7 +33,14 @@ class Row {
   Row& operator=(const Row&) = delete;
   Row& operator=(Row&&) = delete;
 
-  void Number(double value, int32_t decimals, int32_t width);
+  // A number cell. Most cells of the model tables have two decimals: they
+  // take a writer of their own, in which the count of decimals is fixed.
+  void Number(double value, int32_t decimals, int32_t width) {
+    if (decimals == 2)
+      TwoDecimals(value, width);
+    else
+      AnyDecimals(value, decimals, width);
+  }
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width);
@@ -41,11 +49,33 @@ class Row {
   // The first cell, then each cell after a TAB; valid while the row lives.
   std::string_view Line() const { return std::string_view(buffer_.data(), size_); }
   explicit operator std::string_view() const { return Line(); }
+  // The decimal point of the number cells written inline; 0 where every
+  // number takes the general writer.
+  char Point() const { return point_; }
   // Number of cells, the first one included.
   std::size_t CellCount() const { return starts_.size() + 1; }
   // The row's line and the places of its TABs into `cells`, whose storage
   // is reused (a row a day would otherwise build hundreds of strings anew).
   void CopyTo(GraphRowCells& cells) const;
+  // The same, the TAB places handed over rather than copied: the row keeps
+  // its line but no longer its cells' places (CellCount, the Mark).
+  void MoveTo(GraphRowCells& cells);
+
+  // Where the next cell begins: the line's length, the count of cells and
+  // of the cells the general writer wrote.
+  struct Mark {
+    std::size_t Size;
+    std::size_t Cells;
+    std::size_t General;
+  };
+  Mark Here() const { return {size_, starts_.size(), generalCells_}; }
+  // The number cells since `from` that took the general writer.
+  std::size_t GeneralCellsSince(const Mark& from) const { return generalCells_ - from.General; }
+  // The text of the cells written since `from` (each with its TAB) and
+  // their TAB places counted from that text's start, into reused storage.
+  void CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const;
+  // Cells copied by CopyCellsSince appended as they were.
+  void AppendCells(std::string_view text, const std::vector<std::size_t>& tabs);
 
  private:
   // Where `count` more characters can be written at the line's end.
@@ -54,6 +84,15 @@ class Row {
     return buffer_.data() + size_;
   }
   void Grow(std::size_t count);
+  void TwoDecimals(double value, int32_t width);
+  void AnyDecimals(double value, int32_t decimals, int32_t width);
+  // The number cell of both, inlined in each (the cells' writer is inline).
+#if defined(__GNUC__)
+  [[gnu::always_inline]]
+#endif
+  inline void NumberCell(double value, int32_t decimals, int32_t width);
+  // The number cell that the inline writer leaves (its TAB's place noted).
+  void GeneralNumber(double value, int32_t decimals, int32_t width);
 
   // The line is written into buffer_, of which the first size_ characters
   // are in use; the buffer of a finished row is kept for the next row.
@@ -64,6 +103,8 @@ class Row {
   // The decimal point of the number cells written here, or 0 where numbers
   // take Text::AppendNumberCell (a separator that is not one ASCII character).
   char point_ = 0;
+  // Number cells written by the general writer (not finite, very long).
+  std::size_t generalCells_ = 0;
 };
 
 // Plain cell: the number right-aligned without a TAB.
@@ -79,8 +120,14 @@ std::string JoinTabs(const std::vector<std::string>& texts);
 double Today(const DailySeries& series, int32_t dayNumber);
 
 // Layer `number` (1-based); a number outside the layers is a subscript error.
-const SoilLayer& LayerOf(const CropSimState& state, int32_t number);
-SoilLayer& LayerOf(CropSimState& state, int32_t number);
+[[noreturn]] void NoSuchLayer();
+inline const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
+  if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size()) NoSuchLayer();
+  return state.Layers[static_cast<std::size_t>(number) - 1];
+}
+inline SoilLayer& LayerOf(CropSimState& state, int32_t number) {
+  return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));
+}
 
 enum class ObservedKind { Moisture, Salinity, Tracer, Ammonium, Nitrate };
 

@@ -133,7 +133,7 @@ void WriteGraphRow(CropSimState& State) {
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  row.CopyTo(s.GraphValues);
+  row.MoveTo(s.GraphValues);
   // The row's line is the cells joined by TABs.
   if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
 }

@@ -7,6 +7,7 @@
 #include "common/ErrorNumber.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
+#include "common/NumberCell.h"
 #include "common/Text.h"
 #include "marshsim/MarshSim.h"
 #include "marshsim/report/Report.h"
@@ -184,7 +185,7 @@ char* Row::Room(std::size_t Count) {
 void Row::Number(double Value, int32_t Decimals, int32_t Width) {
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
-    if (const char* end = Text::NumberCellChars(at, Value, Decimals, Width, true, point_)) {
+    if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
       size_ = static_cast<std::size_t>(end - text_.data());
       return;
     }

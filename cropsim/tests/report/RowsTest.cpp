@@ -279,6 +279,40 @@ TEST_F(RowsTest, GraphRowCells) {
   EXPECT_EQ(f[17], "   0.00");
 }
 
+// The graph row ends with the layer chemistry cells of the daily chemical
+// row; made one after the other from the same state, the second takes the
+// first one's text, and it must follow any value that changed in between.
+TEST_F(RowsTest, GraphRowChemistryCellsFollowTheState) {
+  // "." as a run has it: the cells are then written inline, and shared.
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope(context);
+  s.PrintDaily = s.PrintGraph = s.PrintSalinity = s.PrintNitrogen = true;
+  StartGraphYear(s);
+  // The layer chemistry cells: 4 salinity and 9 nitrogen groups of two layers.
+  const auto chemistry = [&](const std::vector<std::string>& f) {
+    const std::ptrdiff_t cells = 2 * ((s.PrintSalinity ? 4 : 0) + (s.PrintNitrogen ? 9 : 0));
+    return std::vector<std::string>(f.end() - cells, f.end());
+  };
+  const auto daily = [&] { return chemistry(Fields(Write(".dchm", [&] { WriteDailyRows(s); }).at(0))); };
+  const auto graph = [&] { return chemistry(Fields(Write(".grf", [&] { WriteGraphRow(s); }).at(0))); };
+  s.Layers[0].NO3 = 10, s.Layers[1].NO3 = 2.5, s.Layers[0].NH4 = 1;
+  const auto first = daily();
+  EXPECT_EQ(first[20], "   10.00");
+  EXPECT_EQ(graph(), first);
+  for (auto change : std::vector<std::function<void()>>{[&] { s.Layers[1].NO3 = 3.75; },
+                                                        [&] { s.Layers[0].Moisture = 0.25; },
+                                                        [&] { s.Layers[1].StartMoisture = 1; },
+                                                        [&] { s.PrintSalinity = false; }}) {
+    const auto before = daily();
+    change();
+    if (!s.PrintSalinity) StartGraphYear(s);
+    const auto after = graph();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, daily()) << "the graph row's cells are those of the state as it is";
+  }
+}
+
 TEST_F(RowsTest, MonthlyAndAnnualRows) {
   s.PrintMonthly = s.PrintAnnual = true;
   s.Month = 4;
