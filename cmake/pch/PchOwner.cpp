@@ -1,0 +1,2 @@
+// The source of the targets that only make a precompiled header for others to
+// reuse (cmake/Kova.cmake, kova_shared_pch); it adds nothing of its own.
