@@ -88,7 +88,8 @@ function(kova_test_options target)
 endfunction()
 
 # kova_shared_pch(owner header kind [libraries ...]): a target of its own that
-# only precompiles `header` (cmake/pch), for the targets of one kind to reuse.
+# only precompiles `header` (cmake/pch), for the targets of one kind (library,
+# program or test) to reuse.
 # A precompiled header is only taken where it was made with the same options
 # (optimisation, position-independent code, sanitizers) and with the same
 # value of every macro it mentions, so the owner is of the users' kind and
@@ -102,7 +103,9 @@ function(kova_shared_pch owner header kind)
     set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   else()
     add_executable(${owner} ${PROJECT_SOURCE_DIR}/cmake/pch/PchOwner.cpp)
-    kova_test_options(${owner})
+    if(kind STREQUAL "test")
+      kova_test_options(${owner})
+    endif()
   endif()
   target_link_libraries(${owner} PRIVATE ${ARGN})
   target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
@@ -138,9 +141,11 @@ endfunction()
 
 # kova_precompile_headers(HEADLESS FOLDER ... GUI FOLDER ...): the targets under
 # the given folders compile the common headers once instead of once per file
-# (cmake/pch). The window modules' libraries that use Qt Widgets share one
-# precompiled header, their tests another, the headless modules' tests a third;
-# the window modules' other targets make their own. Called once, after every module was added, so a new
+# (cmake/pch). In the window modules, the libraries that use Qt Widgets share
+# one precompiled header, the programs another, the tests a third; the headless
+# modules' tests share a fourth (a fifth for those that use Qt). A header made
+# for one target alone would cost more than it saves: the programs and
+# benchmarks have a file or two each. Called once, after every module was added, so a new
 # target in those folders needs nothing of its own.
 function(kova_precompile_headers)
   # The fuzz build (clang, headless) compiles a few window sources on their own;
@@ -176,23 +181,29 @@ function(kova_precompile_headers)
       kova_links(${target} Qt6::Core qt)
       if("GTest::gtest_main" IN_LIST links AND type STREQUAL "EXECUTABLE")
         if(gui AND widgets)
-          kova_shared_pch(kova_pch_widget_tests WidgetTests.h executable Qt6::Widgets GTest::gtest GTest::gtest_main)
+          kova_shared_pch(kova_pch_widget_tests WidgetTests.h test Qt6::Widgets GTest::gtest)
           target_precompile_headers(${target} REUSE_FROM kova_pch_widget_tests)
         elseif(gui)
           target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/WidgetTests.h)
         elseif(qt)
           # Qt defines macros of the C library's headers for its users.
-          kova_shared_pch(kova_pch_qt_tests Tests.h executable Qt6::Core GTest::gtest GTest::gtest_main)
+          kova_shared_pch(kova_pch_qt_tests Tests.h test Qt6::Core GTest::gtest)
           target_precompile_headers(${target} REUSE_FROM kova_pch_qt_tests)
         else()
-          kova_shared_pch(kova_pch_tests Tests.h executable GTest::gtest GTest::gtest_main)
+          kova_shared_pch(kova_pch_tests Tests.h test GTest::gtest)
           target_precompile_headers(${target} REUSE_FROM kova_pch_tests)
         endif()
       elseif(NOT gui)
         continue()
-      elseif(type STREQUAL "STATIC_LIBRARY" AND widgets)
+      elseif(NOT widgets)
+        # A header of its own would cost more than the few files it serves.
+        continue()
+      elseif(type STREQUAL "STATIC_LIBRARY")
         kova_shared_pch(kova_pch_widgets Widgets.h library Qt6::Widgets)
         target_precompile_headers(${target} REUSE_FROM kova_pch_widgets)
+      elseif(type STREQUAL "EXECUTABLE")
+        kova_shared_pch(kova_pch_widget_programs Widgets.h program Qt6::Widgets)
+        target_precompile_headers(${target} REUSE_FROM kova_pch_widget_programs)
       else()
         target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Widgets.h)
       endif()
