@@ -145,8 +145,8 @@ endfunction()
 # one precompiled header, the programs another, the tests a third; the headless
 # modules' tests share a fourth (a fifth for those that use Qt). A header made
 # for one target alone would cost more than it saves: the programs and
-# benchmarks have a file or two each. Called once, after every module was added, so a new
-# target in those folders needs nothing of its own.
+# benchmarks have a file or two each. Called once, after every module was
+# added, so a new target in those folders needs nothing of its own.
 function(kova_precompile_headers)
   # The fuzz build (clang, headless) compiles a few window sources on their own;
   # they stay plain.
