@@ -20,8 +20,14 @@ function(kova_tests name)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Tests that draw save their PNGs in one folder of the build for all modules.
-  target_compile_definitions(${name} PRIVATE KOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KOVA_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  kova_test_options(${name})
+  list(LENGTH K_SOURCES source_count)
+  if(KOVA_UNITY_TESTS AND source_count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+    # A batch includes its files, and GCC takes a fixture in an anonymous
+    # namespace of an included file for one in a header.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   # Each case is labelled with its module (the program name before its first
   # "_"), so that `ctest -L tabula` runs one module's tests.
   string(REGEX REPLACE "_.*" "" module "${name}")
@@ -68,18 +74,88 @@ function(kova_bench name)
   target_link_libraries(${name} PRIVATE ${K_DEPS})
 endfunction()
 
-# kova_precompile_gui_targets(FOLDER ...): every library and program under the
-# given folders (the modules that use Qt Widgets) compiles the common Qt and
-# standard headers once per target (cmake/pch). Called once, after every module
-# was added, so a new target in those folders needs nothing of its own.
-function(kova_precompile_gui_targets)
+# kova_test_options(target): what every test program compiles with.
+function(kova_test_options target)
+  # Position-independent like the tests that link Qt, so that all of them can
+  # share one precompiled header.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # The optimisation flag given last wins.
+  if(NOT KOVA_OPTIMIZE_TESTS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  target_compile_definitions(${target} PRIVATE KOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KOVA_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+endfunction()
+
+# kova_shared_pch(owner header kind [libraries ...]): a target of its own that
+# only precompiles `header` (cmake/pch), for the targets of one kind (library,
+# program or test) to reuse.
+# A precompiled header is only taken where it was made with the same options
+# (optimisation, position-independent code, sanitizers) and with the same
+# value of every macro it mentions, so the owner is of the users' kind and
+# links what gives them their compile options.
+function(kova_shared_pch owner header kind)
+  if(TARGET ${owner})
+    return()
+  endif()
+  if(kind STREQUAL "library")
+    add_library(${owner} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/PchOwner.cpp)
+    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  else()
+    add_executable(${owner} ${PROJECT_SOURCE_DIR}/cmake/pch/PchOwner.cpp)
+    if(kind STREQUAL "test")
+      kova_test_options(${owner})
+    endif()
+  endif()
+  target_link_libraries(${owner} PRIVATE ${ARGN})
+  target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+endfunction()
+
+# kova_links(target library result): whether `target` links `library`, directly
+# or through the libraries it links.
+function(kova_links target library result)
+  set(seen)
+  set(pending ${target})
+  set(found OFF)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL library)
+      set(found ON)
+      break()
+    endif()
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(links ${current} LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# kova_precompile_headers(HEADLESS FOLDER ... GUI FOLDER ...): the targets under
+# the given folders compile the common headers once instead of once per file
+# (cmake/pch). In the window modules, the libraries that use Qt Widgets share
+# one precompiled header, the programs another, the tests a third; the headless
+# modules' tests share a fourth (a fifth for those that use Qt). A header made
+# for one target alone would cost more than it saves: the programs and
+# benchmarks have a file or two each. Called once, after every module was
+# added, so a new target in those folders needs nothing of its own.
+function(kova_precompile_headers)
   # The fuzz build (clang, headless) compiles a few window sources on their own;
   # they stay plain.
   if(NOT KOVA_PCH OR KOVA_FUZZ)
     return()
   endif()
+  cmake_parse_arguments(K "" "" "HEADLESS;GUI" ${ARGN})
   set(pending)
-  foreach(folder IN LISTS ARGN)
+  foreach(folder IN LISTS K_HEADLESS K_GUI)
     if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       list(APPEND pending ${PROJECT_SOURCE_DIR}/${folder})
     endif()
@@ -88,6 +164,12 @@ function(kova_precompile_gui_targets)
     list(POP_FRONT pending dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     list(APPEND pending ${subdirs})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+    string(REGEX REPLACE "/.*" "" module "${relative}")
+    set(gui OFF)
+    if(module IN_LIST K_GUI)
+      set(gui ON)
+    endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
@@ -95,8 +177,33 @@ function(kova_precompile_gui_targets)
         continue()
       endif()
       get_target_property(links ${target} LINK_LIBRARIES)
-      if("GTest::gtest" IN_LIST links OR "GTest::gtest_main" IN_LIST links)
-        target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/WidgetTests.h)
+      kova_links(${target} Qt6::Widgets widgets)
+      kova_links(${target} Qt6::Core qt)
+      if("GTest::gtest_main" IN_LIST links AND type STREQUAL "EXECUTABLE")
+        if(gui AND widgets)
+          kova_shared_pch(kova_pch_widget_tests WidgetTests.h test Qt6::Widgets GTest::gtest)
+          target_precompile_headers(${target} REUSE_FROM kova_pch_widget_tests)
+        elseif(gui)
+          target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/WidgetTests.h)
+        elseif(qt)
+          # Qt defines macros of the C library's headers for its users.
+          kova_shared_pch(kova_pch_qt_tests Tests.h test Qt6::Core GTest::gtest)
+          target_precompile_headers(${target} REUSE_FROM kova_pch_qt_tests)
+        else()
+          kova_shared_pch(kova_pch_tests Tests.h test GTest::gtest)
+          target_precompile_headers(${target} REUSE_FROM kova_pch_tests)
+        endif()
+      elseif(NOT gui)
+        continue()
+      elseif(NOT widgets)
+        # A header of its own would cost more than the few files it serves.
+        continue()
+      elseif(type STREQUAL "STATIC_LIBRARY")
+        kova_shared_pch(kova_pch_widgets Widgets.h library Qt6::Widgets)
+        target_precompile_headers(${target} REUSE_FROM kova_pch_widgets)
+      elseif(type STREQUAL "EXECUTABLE")
+        kova_shared_pch(kova_pch_widget_programs Widgets.h program Qt6::Widgets)
+        target_precompile_headers(${target} REUSE_FROM kova_pch_widget_programs)
       else()
         target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Widgets.h)
       endif()

@@ -1,7 +1,8 @@
 // The headers nearly every translation unit of the window modules includes,
-// compiled once per target instead of once per file. Only what the whole GUI
-// layer already uses belongs here: a header pulled in here is visible to every
-// file of the target, so a file that forgets its own include still builds.
+// compiled once for all their libraries (and once for all their programs)
+// instead of once per file; only targets that use Qt Widgets take it. Only what
+// the whole GUI layer already uses belongs here: a header pulled in here is
+// visible to every file, so a file that forgets its own include still builds.
 #pragma once
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 #include <string>
 #include <vector>
 
-// A target of these folders that does not use Qt gets the standard headers only.
-#if __has_include(<QApplication>)
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -26,4 +25,3 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#endif

@@ -23,8 +23,8 @@ const char* kPrintNone =
     "PRINT OPTIONS  Annual = 0  Monthly = 0  Daily = 0  Irrigation = 0  Graph = 0  Salinity = 0  "
     "Nitrogen = 0  Detailed = 0";
 
-// The header part: title, print options and the layers given.
-std::string Header(const std::string& print, const std::string& layers, const std::string& extra = "") {
+// The header part of a process test: title, print options and the layers given.
+std::string ProcessHeader(const std::string& print, const std::string& layers, const std::string& extra = "") {
   return "NOECHO\r\nTITLE\r\nProcess test\r\nfield\r\nJan 1, 2001\r\nDec 31, 2003\r\nDec 16, 2026 10:00\r\n"
          "1.0.0\r\n" + print + "\r\nLAYERS\r\n" + layers + "MONTHLY\r\n" +
          "0.05 0.08 0.12 0.18 0.22 0.26 0.28 0.25 0.18 0.12 0.07 0.05\r\n"
@@ -72,7 +72,7 @@ std::string RichYear(int year, ProcessHarness::Weather& w, int timing, double co
 // ---- Snow and frost --------------------------------------------------------
 
 struct SnowFixture : ::testing::Test {
-  Model m{Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n"};
+  Model m{ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n"};
   void Day(double highF, double lowF, double rain, double fiveDay) {
     m.s.DayNumber = 10;
     m.s.DailyMaximumTemperature[9] = highF;
@@ -127,7 +127,7 @@ TEST_F(SnowFixture, RainOnSnowAndWholePackMelt) {
 // ---- Runoff, evaporation and the stress table --------------------------------
 
 TEST(Runoff, CurveNumberCases) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nSCS CN\r\n75 75\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nSCS CN\r\n75 75\r\nGO\r\n");
   CropSimState& s = m.s;
   s.Layer2FCDepth = s.Layers[1].Moisture;  // neither dry nor wet
   EXPECT_NEAR(SCSRunoff(s, 2, 0), 0.381, 0.001);
@@ -164,7 +164,7 @@ TEST(StressTable, TablePointsAndEdges) {
 }
 
 TEST(Evaporation, StagesAndLimits) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   s.Layers[0].Moisture = s.EvaporationLimit1 + 0.01;
   double pet = 0.2;
@@ -182,7 +182,7 @@ TEST(Evaporation, StagesAndLimits) {
 // ---- Roots and the saline wilting point -------------------------------------
 
 TEST(Roots, TriangleAndRootTipAtTheFirstLayer) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   s.DayNumber = 100;
   s.DailyRootDepth[99] = 30;  // the bottom of layer 4
@@ -222,7 +222,7 @@ TEST(Roots, IndexedSalineWiltingPointSolvesMatricPlusOsmoticTension) {
 
 TEST(Irrigation, YearTotalGrowsWithEveryOutputOffAndTheMaximumActs) {
   // Fixed depth of 1 in every 10 days from Jan 1, at most 2.5 in a year, all output off.
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 3\r\n"
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 3\r\n"
           "IRRIGATION\r\nFlood 1 1 1 1 2001 31 12 2001 1 2.5 0\r\n1\r\n365 10\r\n1\r\n1 1\r\n0\r\nGO\r\n");
   double total = 0;
   m.afterDay = [&](CropSimState& s) { total += s.IrrigationDepth; };
@@ -234,7 +234,7 @@ TEST(Irrigation, YearTotalGrowsWithEveryOutputOffAndTheMaximumActs) {
 
 TEST(Irrigation, StressAverageOfARunStartingInsideItsWindow) {
   // Timing 9 with a 5-day window before day 120; the run starts on day 118.
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 28 4 30 5\r\n"
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 28 4 30 5\r\n"
           "IRRIGATION\r\nFlood 9 1 30 4 2001 30 5 2001 1 0 0\r\n5 1\r\n1 0.5\r\n1\r\n1 1\r\n0\r\nGO\r\n");
   std::vector<int32_t> counts;
   std::vector<double> averages;
@@ -255,7 +255,7 @@ TEST(Irrigation, StressAverageOfARunStartingInsideItsWindow) {
 }
 
 TEST(Irrigation, WindowOverTheYearEndAndTheDepletionLimit) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
           "IRRIGATION\r\nFlood 4 4 27 10 2001 1 3 2001 0 0 0\r\n1\r\n1 0.5\r\n1\r\n1 1\r\n0\r\nGO\r\n");
   CropSimState& s = m.s;
   for (SoilLayer& layer : s.Layers) {
@@ -301,7 +301,7 @@ TEST(CropResponse, CanopyRecoversPartOfItsLag) {
 }
 
 TEST(WaterTable, DepthBetweenDatesAndOverTheYearEnd) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nWATER TABLE\r\n2 0 0 0\r\n3 1 40\r\n9 1 80\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nWATER TABLE\r\n2 0 0 0\r\n3 1 40\r\n9 1 80\r\nGO\r\n");
   CropSimState& s = m.s;
   s.Year = 2001;
   auto at = [&](int32_t day, int32_t month) {
@@ -323,7 +323,7 @@ TEST(WaterTable, DepthBetweenDatesAndOverTheYearEnd) {
 }
 
 TEST(Observed, MoistureAndSalinityReplaceTheState) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
           "MOISTURE\r\n2\r\n5 1 2001 1 25 0 0 0 60 0\r\n6 1 2001 0 10 10 10 10 10 10\r\n"
           "SALINITY\r\n1\r\n5 1 2001 1 0 2 0 0 0 0\r\nGO\r\n");
   CropSimState& s = m.s;
@@ -344,7 +344,7 @@ TEST(Observed, MoistureAndSalinityReplaceTheState) {
 
 TEST(DayTotals, CalendarDaysCountedOverTwoYears) {
   ProcessHarness::Weather w;
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2003 1 1 31 12\r\n" + ProcessHarness::YearWeather(2003, w, 20, 2) +
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2003 1 1 31 12\r\n" + ProcessHarness::YearWeather(2003, w, 20, 2) +
           "GO\r\nDATES\r\n2004 1 1 31 12\r\n" + ProcessHarness::YearWeather(2004, w, 20, 2) + "GO\r\nSTOP\r\n");
   m.Run();
   EXPECT_EQ(m.days, 365 + 366);
@@ -359,7 +359,7 @@ TEST(DayTotals, CalendarDaysCountedOverTwoYears) {
 // ---- The sub-daily step and pathological soils --------------------------------
 
 TEST(Redistribution, StepLengthFollowsWaterAndSpread) {
-  Model m(Header(kPrintNone, "3 1.0 100 0.05\r\n0 2 40 20 2.5 0 1.4\r\n0 20 40 20 2.5 0 1.4\r\n0 40 40 20 2.5 0 1.4\r\n") +
+  Model m(ProcessHeader(kPrintNone, "3 1.0 100 0.05\r\n0 2 40 20 2.5 0 1.4\r\n0 20 40 20 2.5 0 1.4\r\n0 40 40 20 2.5 0 1.4\r\n") +
           "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   s.DayNumber = 100;
@@ -407,7 +407,7 @@ TEST_P(Pathological, EndsWithFiniteStateAndConservesWater) {
   ProcessHarness::Weather w;
   std::string year = "DATES\r\n2001 1 1 31 12\r\n" + CropBlocks() + c.waterTable +
                      ProcessHarness::YearWeather(2001, w, 10, c.storm) + "GO\r\n";
-  Model m(Header(kPrintAll, c.layers) + year + "STOP\r\n");
+  Model m(ProcessHeader(kPrintAll, c.layers) + year + "STOP\r\n");
   // A call restarts at most until its iteration reaches the shortest step.
   m.afterDay = [](CropSimState& s) { ASSERT_LE(s.DarcyRestarts, s.SubSteps * 10) << s.DateText; };
   ASSERT_NO_FATAL_FAILURE(m.Run());
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Conservation, ThreeYearsWithSnowFrostWaterTableIrrigationAndChemistry) {
   ProcessHarness::Weather w;
-  Model m(Header(kPrintAll, kLayers) + RichYear(2001, w, 3, -10, 4) + RichYear(2002, w, 9, 0, 6) +
+  Model m(ProcessHeader(kPrintAll, kLayers) + RichYear(2001, w, 3, -10, 4) + RichYear(2002, w, 9, 0, 6) +
           RichYear(2003, w, 3, -25, 3) + "STOP\r\n");
   double snow = 0, frost = 0, irrigated = 0, rise = 0, drained = 0;
   m.afterDay = [&](CropSimState& s) {
@@ -471,7 +471,7 @@ TEST(Conservation, ThreeYearsWithSnowFrostWaterTableIrrigationAndChemistry) {
 // ---- Nitrogen ----------------------------------------------------------------------
 
 struct NitrogenFixture : ::testing::Test {
-  Model m{Header(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+  Model m{ProcessHeader(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
           "NUTRIENT\r\n0.8\r\n0.5\r\n60\r\n100\r\n3\r\n100 40 20 30 10\r\n100 99 99 99 99\r\n50 5 5 5 5\r\nGO\r\n"};
   CropSimState& s = m.s;
   void SetUp() override {
@@ -548,7 +548,7 @@ TEST_F(NitrogenFixture, UptakeWaitsForSupplyAndScalesDownToDemand) {
 // ---- Solutes ---------------------------------------------------------------------
 
 TEST(Solutes, LoadsOfRainAndIrrigationAndTheNitrateLimit) {
-  Model m(Header(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
+  Model m(ProcessHeader(kPrintAll, kLayers) + "DATES\r\n2001 1 1 31 12\r\n"
           "IRRIGATION\r\nFlood 1 1 1 1 2001 31 12 2001 1 0 0\r\n1\r\n365 10\r\n1\r\n1 1\r\n1\r\n1 5 2 10 5\r\nGO\r\n");
   CropSimState& s = m.s;
   s.DayNumber = 100;
@@ -611,7 +611,7 @@ TEST(Solutes, BypassFactorAndMobileWater) {
 // ---- The flow routine --------------------------------------------------------------
 
 TEST(Darcy, OverdrawnLayerRestartsWithHalfSteps) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   const auto folder = CropSimTestInput::ScratchFolder("DarcyRestart");
   s.DetailFile.Create((folder / "field.bdg").string());
@@ -638,7 +638,7 @@ TEST(Darcy, OverdrawnLayerRestartsWithHalfSteps) {
 }
 
 TEST(Darcy, IterationRowsAtPrintLevelThree) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   const auto folder = CropSimTestInput::ScratchFolder("DarcyRows");
   s.DetailFile.Create((folder / "field.bdg").string());
@@ -658,7 +658,7 @@ TEST(Darcy, IterationRowsAtPrintLevelThree) {
 
 TEST(Conservation, OlderTextureEquationsAndAnIndexedSoil) {
   ProcessHarness::Weather w;
-  std::string header = Header(kPrintAll,
+  std::string header = ProcessHeader(kPrintAll,
                               "5 1.0 100 0.05\r\n0 2 40 20 2.5 0 1.4\r\n0 10 40 20 2.5 15 1.4\r\n"
                               "3 24 0 0 0 0 1.5\r\n0 40 20 40 1 0 1.35\r\n0 52 20 40 1 0 1.35\r\n");
   header.replace(header.find("LAYERS"), 0, "SOIL EQUATIONS = 2\r\n");
@@ -674,7 +674,7 @@ TEST(Conservation, OlderTextureEquationsAndAnIndexedSoil) {
 }
 
 TEST(Darcy, SurfaceLayerGainsNothingByUpwardFlow) {
-  Model m(Header(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
+  Model m(ProcessHeader(kPrintNone, kLayers) + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   CropSimState& s = m.s;
   s.PrintLevel = 0;
   s.WaterTableLayer = s.LayerCount + 1;
@@ -697,7 +697,7 @@ TEST(Run, DetailedNoticesOfIrrigationAndTheFlowRoutine) {
   std::string year = RichYear(2001, w, 3, 0, 3);
   year.replace(year.find("2001 1 1 31 12"), 14, "2001 1 5 3 5");  // May 1 to 3
   const auto folder = CropSimTestInput::ScratchFolder("ProcessRun");
-  CropSimTestInput::WriteFile(folder / "field.kvf", Header(print, kLayers) + year + "STOP\r\n");
+  CropSimTestInput::WriteFile(folder / "field.kvf", ProcessHeader(print, kLayers) + year + "STOP\r\n");
   CropSim model;
   EXPECT_EQ(model.Simulate((folder / "field.kvf").string()), SimulationResult::Completed);
   const std::string bdg = CropSimTestInput::ReadFile(folder / "field.bdg");
@@ -712,7 +712,7 @@ TEST(Run, DetailedNoticesOfIrrigationAndTheFlowRoutine) {
 
 TEST(Solutes, YearlyIrrigationNitrateLimitActsWithEveryOutputOff) {
   // 1 in every 5 days at 20 ppm (4.5 lb/acre each time), at most 10 lb/acre a year.
-  Model m(Header(kPrintAll, kLayers) + "DATES\r\n2001 1 4 30 6\r\n"
+  Model m(ProcessHeader(kPrintAll, kLayers) + "DATES\r\n2001 1 4 30 6\r\n"
           "IRRIGATION\r\nFlood 1 1 1 4 2001 30 6 2001 1 0 10\r\n1\r\n181 5\r\n1\r\n1 1\r\n1\r\n1 1 1 20 0\r\nGO\r\n");
   ASSERT_FALSE(m.s.PrintAnnual || m.s.PrintGraph || m.s.PrintLevel > 0);
   double brought = 0;
@@ -727,7 +727,7 @@ TEST(Solutes, YearlyIrrigationNitrateLimitActsWithEveryOutputOff) {
 // cm/hr like the saturated conductivity the reader stores, so a saturated layer
 // without gravel conducts exactly its saturated conductivity.
 TEST(Darcy, OlderTextureConductivityInTheFlowsUnits) {
-  std::string header = Header(kPrintNone, kLayers);
+  std::string header = ProcessHeader(kPrintNone, kLayers);
   header.replace(header.find("LAYERS"), 0, "SOIL EQUATIONS = 2\r\n");
   Model m(header + "DATES\r\n2001 1 1 31 12\r\nGO\r\n");
   ASSERT_EQ(m.s.SoilEquation, 2);

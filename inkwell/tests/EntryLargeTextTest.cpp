@@ -11,7 +11,7 @@ namespace {
 
 using InkWellTest::BoxTest;
 
-int32_t Fixed(const QString& text) { return static_cast<int32_t>(text.size()) * 7; }
+using InkWellTest::Fixed;
 
 // The starts and ends of `lines` equal those of a table built afresh for `text`.
 ::testing::AssertionResult SameLines(const EntryLines& lines, const QString& text) {

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "inkwell/EntryBoxLayout.h"
 #include "inkwell/InkWellTypes.h"
 
 namespace InkWell {
 namespace {
 
-int32_t Fixed(const QString& text) { return static_cast<int32_t>(text.size()) * 7; }
+using InkWellTest::Fixed;
 
 EntryFrame Frame(int w = 200, int h = 100) {
   EntryFrame f;

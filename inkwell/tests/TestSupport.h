@@ -28,6 +28,9 @@ inline void Save(const QImage& image, const QString& name) {
 
 using platform::guitest::KeepingPrompt;
 
+// The layout functions' measure in the tests: every character 7 pixels wide.
+inline int32_t Fixed(const QString& text) { return static_cast<int32_t>(text.size()) * 7; }
+
 // Events of one box, counted and in order.
 struct EventLog {
   std::vector<std::string> Order;

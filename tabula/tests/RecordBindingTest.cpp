@@ -8,7 +8,7 @@
 
 namespace {
 
-std::shared_ptr<RecordSet> Numbers(std::initializer_list<double> values) {
+std::shared_ptr<RecordSet> NumberTable(std::initializer_list<double> values) {
   auto t = std::make_shared<RecordSet>();
   t->AddField("N", DTDouble);
   for (double v : values) t->AddRecord("N", v);
@@ -45,7 +45,7 @@ struct Log : RecordSetEvents {
 }  // namespace
 
 TEST(RecordBinding, PassesOnWhatAPlainListenerHears) {
-  auto t = Numbers({1, 2, 3});
+  auto t = NumberTable({1, 2, 3});
   Log plain, bound;
   t->AddListener(&plain);
   RecordBinding binding(bound.Handlers());
@@ -60,7 +60,7 @@ TEST(RecordBinding, PassesOnWhatAPlainListenerHears) {
 }
 
 TEST(RecordBinding, AHandlerMayChangeTheNewValueAndMissingHandlersAreSkipped) {
-  auto t = Numbers({1});
+  auto t = NumberTable({1});
   RecordBinding::Handlers on;
   on.WillChangeValue = [](std::string&, VariantValue& v) { v = v.ToDouble() * 2; };
   RecordBinding binding(on);
@@ -72,7 +72,7 @@ TEST(RecordBinding, AHandlerMayChangeTheNewValueAndMissingHandlersAreSkipped) {
 }
 
 TEST(RecordBinding, HearsOneSetAtATimeAndNoneOnceDetachedOrDestroyed) {
-  auto a = Numbers({1, 2}), b = Numbers({1, 2});
+  auto a = NumberTable({1, 2}), b = NumberTable({1, 2});
   Log log;
   auto binding = std::make_unique<RecordBinding>(log.Handlers());
   binding->Attach(a);
@@ -97,7 +97,7 @@ TEST(RecordBinding, HearsOneSetAtATimeAndNoneOnceDetachedOrDestroyed) {
 }
 
 TEST(RecordBinding, AHolderMayLetGoOfItsBindingInsideAnEvent) {
-  auto t = Numbers({1, 2});
+  auto t = NumberTable({1, 2});
   Log after;
   std::unique_ptr<RecordBinding> binding;
   RecordBinding::Handlers on;
@@ -117,7 +117,7 @@ TEST(RecordBinding, ReadsAndWritesTheCurrentRecord) {
   binding.Write(3.0, 1);  // without a set: nothing
   EXPECT_EQ(binding.AbsolutePosition(), 0);
 
-  auto t = Numbers({1, 2});
+  auto t = NumberTable({1, 2});
   binding.Attach(t);
   t->MoveLast();
   EXPECT_EQ(binding.FieldIndex("N"), 1);
