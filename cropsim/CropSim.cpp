@@ -178,6 +178,7 @@ void CropSim::CloseFiles() {
                            &s.AnnualFile, &s.AnnualChemFile, &s.DetailFile, &s.DetailChemFile,
                            &s.IrrigationFile, &s.GraphFile, &s.PondFile}) {
     if (!file->IsOpen()) continue;
+    const OutputTimeSpan timed(file == &s.PondFile ? nullptr : outputTimer_);
     if (!Errors::Step([&] { file->Close(); })) run_->Failed = true;
   }
 }
@@ -219,8 +220,11 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   if (!CheckInput()) return FailBeforeRun();
 
   DeleteQuietly(base + ".pin");
-  Step([&] { s.DetailFile.Create(base + ".bdg"); });
-  Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    Step([&] { s.DetailFile.Create(base + ".bdg"); });
+    Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
+  }
   Step([&] { s.PondFile.Create(base + ".fpin"); });
 
   // The header part and the first yearly block. An input that cannot be run
@@ -244,14 +248,16 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
       {&s.IrrigationFile, s.PrintIrrigation, ".irr"},
       {&s.GraphFile, s.PrintGraph, ".grf"},
   };
-  for (const Optional& output : optional) {
-    if (output.On)
-      Step([&] { output.File->Create(base + output.Extension); });
-    else
-      DeleteQuietly(base + output.Extension);
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    for (const Optional& output : optional) {
+      if (output.On)
+        Step([&] { output.File->Create(base + output.Extension); });
+      else
+        DeleteQuietly(base + output.Extension);
+    }
+    Step([&] { Headers(); });
   }
-
-  Step([&] { Headers(); });
 
   // Run start.
   s.CancelSimulation = false;
@@ -291,10 +297,13 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     s.YearStartNH4 = s.ProfileNH4;
     s.YearStartTracer = s.ProfileTracer;
     s.YearStartSalt = s.ProfileSalt;
-    if (s.PrintGraph) StartGraphYear(s);
-    if (s.IrrigationOn && s.PrintIrrigation) Step([&] { s.IrrigationFile.WriteLine(""); });
-    if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
-    Step([&] { YearlyHeader(); });
+    {
+      const OutputTimeSpan timed(outputTimer_);
+      if (s.PrintGraph) StartGraphYear(s);
+      if (s.IrrigationOn && s.PrintIrrigation) Step([&] { s.IrrigationFile.WriteLine(""); });
+      if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
+      Step([&] { YearlyHeader(); });
+    }
     MonthlyReleaseWeights(s);
     if (s.CurveNumberFallow > 0) s.Layer2FCDepth = s.Layers[1].FieldCapacity * s.Layers[1].EffectiveThickness;
 
@@ -315,7 +324,10 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
 
       const int32_t days = DateTime::DaysInMonth(s.Month, s.Year);
       for (s.Day = s.StartDay; s.Day <= days; ++s.Day) {
-        if (s.PrintLevel > 0) Step([&] { s.DetailFile.WriteLine(""); });
+        if (s.PrintLevel > 0) {
+          const OutputTimeSpan timed(outputTimer_);
+          Step([&] { s.DetailFile.WriteLine(""); });
+        }
         s.DayStartTotalWater = s.TotalWater;
         s.DayStartWater = s.ProfileWater;
         s.DayStartNH4 = s.ProfileNH4;
@@ -329,20 +341,32 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         if (s.DayNumber < 1) continue;  // the date could not be prepared
         DayProcesses(s);
         AddDaySums(s);
-        WriteDetailedRows(s);
-        WriteDailyRows(s);
-        WriteGraphRow(s);
+        {
+          const OutputTimeSpan timed(outputTimer_);
+          WriteDetailedRows(s);
+          WriteDailyRows(s);
+          WriteGraphRow(s);
+        }
         WritePondRow(s);
 
         if (s.DayNumber == s.EndDOY) break;
       }
-      WriteMonthlyRows(s);
+      {
+        const OutputTimeSpan timed(outputTimer_);
+        WriteMonthlyRows(s);
+      }
       s.StartDay = 1;
     }
-    WriteAnnualRows(s);
+    {
+      const OutputTimeSpan timed(outputTimer_);
+      WriteAnnualRows(s);
+    }
 
     if (!s.CancelSimulation) {
-      if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
+      if (s.Echo) {
+        const OutputTimeSpan timed(outputTimer_);
+        Step([&] { s.DetailFile.WriteLine("\f"); });
+      }
       ReadInput(false);
     }
   }
@@ -352,7 +376,10 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     warnings_.push_back(EarlyEndWarning(s.DateText, run_->EarlyEnd, false));
     if (s.DetailFile.IsOpen()) Step([&] { s.DetailFile.WriteLine(warnings_.back()); });
   }
-  WriteAverages(s);
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    WriteAverages(s);
+  }
   CloseFiles();
   if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty() && warnings_.empty()) {
     DeleteQuietly(base + ".bdg");

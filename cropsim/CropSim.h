@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/LibraryContext.h"
+#include "common/OutputTimer.h"
 #include "common/Simulation.h"
 #include "cropsim/state.h"
 
@@ -58,6 +59,12 @@ class CropSim {
   // Listeners receive the events in the order they were added.
   void AddListener(CropSimListener* Listener);
   void RemoveListener(CropSimListener* Listener);
+
+  // Sums into Timer the time the runs spend writing the output files other
+  // than the field-to-pond file (their heads, rows, averages, opening and
+  // closing); null (the default) for none. For benches: the object does not
+  // own the timer, which must outlive the runs.
+  void SetOutputTimer(OutputTimer* Timer) { outputTimer_ = Timer; }
 
   // The model's data, read only (tests and hosts inspect results through it).
   const CropSimState& State() const { return state_; }
@@ -108,4 +115,5 @@ class CropSim {
   std::vector<std::string> inputErrors_;
   std::vector<std::string> warnings_;
   Run* run_ = nullptr;  // the working parts of the run in progress
+  OutputTimer* outputTimer_ = nullptr;
 };
