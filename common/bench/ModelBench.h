@@ -3,12 +3,14 @@
 // floor of those bytes (a plain write of them), and the output ratio measured
 // in interleaved rounds.
 //
-// What a model's output costs is the difference between a run with its
-// outputs and a run without them; its floor is a plain write of the bytes
-// those outputs hold. Each round runs the model with its outputs, without
-// them, then the floor, so that a burst of load on a shared machine weighs on
-// the three alike; each round gives one ratio, and the figures are the median
-// and spread of those ratios (common/bench/PairedRatio.h).
+// Where a model cannot time its own output writers (cropsim-bench has the
+// model do that: common/OutputTimer.h), what its output costs is taken as the
+// difference between a run with its outputs and a run without them; its
+// floor is a plain write of the bytes those outputs hold. Each round runs the
+// model with its outputs, without them, then the floor, so that a burst of
+// load on a shared machine weighs on the three alike; each round gives one
+// ratio, and the figures are the median and spread of those ratios
+// (common/bench/PairedRatio.h).
 // Header only, for the bench programs; it never fails on a time.
 #pragma once
 
