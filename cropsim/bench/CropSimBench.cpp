@@ -112,8 +112,9 @@ bool Measure(const fs::path& on, const fs::path& off, const Bench::RunFiles& out
               "take about %.2f ms of that\n",
               timed.workMedian, withMedian > 0 ? 100 * timed.workMedian / withMedian : 0, spans, clockCost * 1e3);
   std::printf("  plain write of the same %.2f MB, line by line, the files together a day's share at a time: "
-              "%.3f s (median), %.0f MB/s\n",
-              megabytes, timed.floorMedian, timed.floorMedian > 0 ? megabytes / timed.floorMedian : 0);
+              "%.3f s (median; processor time %.3f s), %.0f MB/s\n",
+              megabytes, timed.floorMedian, difference.floorMedian,
+              timed.floorMedian > 0 ? megabytes / timed.floorMedian : 0);
   Bench::PrintPairedRatio("  field output", timed);
   std::printf("  run without the outputs: %.3f s (median)\n", Median(offCpus));
   Bench::PrintPairedRatio("  field output as the difference of runs with and without it (processor time)",
