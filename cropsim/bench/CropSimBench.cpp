@@ -11,7 +11,12 @@
 //   output time in the run / plain writing time;
 // the median and spread of the ratios are printed. Both are wall-clock times
 // (the model's own timer is the monotonic clock, see common/OutputTimer.h);
-// run it pinned to a quiet core.
+// run it pinned to a quiet core. Before each run and each plain write the
+// files of the round before are removed, outside the timing: replacing a
+// large file makes the writer wait for the file system to let go of its old
+// blocks, a wait of the same length in both halves of a pair that would pull
+// every ratio towards 1 (with it, the plain write's wall-clock time runs well
+// above its processor time).
 //
 // The earlier figure comes second: each round also runs the input with every
 // output file switched off (only the field-to-pond file, which is always
@@ -66,6 +71,13 @@ double ClockReadSeconds() {
   return (WallSeconds() - start) / kReads;
 }
 
+// Removes the files of the round before: the model's outputs beside `input`, every file in `folder`.
+void RemoveOldFiles(const fs::path& input, const fs::path& folder) {
+  std::error_code ignored;
+  for (const std::string& extension : kOutputs) fs::remove(fs::path(input).replace_extension(extension), ignored);
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ignored)) fs::remove(file.path(), ignored);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return Bench::Detail::Quantile(values, 0.5);
@@ -79,6 +91,7 @@ bool Measure(const fs::path& on, const fs::path& off, const Bench::RunFiles& out
   std::vector<double> ratios, outputTimes, floorWalls, oldRatios, oldWorks, floorCpus, onCpus, offCpus;
   long spans = 0;
   for (int round = 0; round < kWarmups + rounds; ++round) {
+    RemoveOldFiles(on, folder);
     OutputTimer timer;
     double cpu = Bench::ThreadSeconds();
     if (!Run(on, &timer)) return false;
