@@ -49,14 +49,14 @@ QImage FormAboutSoilWater::TrianglePicture(QSize size, const QColor& ink) {
   return picture;
 }
 
-void FormAboutSoilWater::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  picture_ = QImage();  // drawn again at the new size
-}
-
 void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  if (picture_.size() != size()) picture_ = TrianglePicture(size(), palette().color(QPalette::WindowText));
+  // Drawn again when the window's size or its text colour (a theme change) is new.
+  const QColor ink = palette().color(QPalette::WindowText);
+  if (picture_.size() != size() || pictureInk_ != ink) {
+    picture_ = TrianglePicture(size(), ink);
+    pictureInk_ = ink;
+  }
   QPainter painter(this);
   // Faint enough that the texts over it stay easy to read.
   painter.setOpacity(0.15);

@@ -4,6 +4,7 @@
 // texture triangle; its System Info button starts the system information tool.
 
 #include <QDialog>
+#include <QColor>
 #include <QImage>
 
 class QLabel;
@@ -38,10 +39,10 @@ class FormAboutSoilWater : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QImage picture_;
+  QColor pictureInk_;
 };
 
 }  // namespace LoamView

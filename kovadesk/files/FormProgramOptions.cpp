@@ -135,14 +135,6 @@ QString AskNewName(QWidget* owner, const QTreeWidget* list, const QString& title
   }
 }
 
-// Deletes every record the table shows under its filter.
-void DeleteShown(RecordSet& rs) {
-  for (int32_t guard = rs.RecordCount(); guard > 0 && rs.RecordCount() > 0; --guard) {
-    rs.MoveFirst();
-    rs.DeleteRecord();
-  }
-}
-
 // Makes current the first record the table shows whose `field` equals `key`
 // without regard to case; an empty cell counts as the empty text (a new
 // location has no folder yet). False when none does.
@@ -159,6 +151,13 @@ int32_t WholeNumber(double value) {
 }
 
 }  // namespace
+
+void FormProgramOptions::DeleteShown(RecordSet& rs) {
+  for (int32_t guard = rs.RecordCount(); guard > 0 && rs.RecordCount() > 0; --guard) {
+    rs.MoveFirst();
+    rs.DeleteRecord();
+  }
+}
 
 std::function<QString(QWidget*, const QString&, const QString&)> FormProgramOptions::AskText =
     [](QWidget* owner, const QString& title, const QString& prompt) {

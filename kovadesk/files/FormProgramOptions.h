@@ -83,6 +83,8 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   // The open template (null while none is).
   std::shared_ptr<RecordSet> DatabasePropertiesRS, TablePropertiesRS, FieldPropertiesRS;
   const Database* TemplateDatabase() const { return templateDatabase_.get(); }
+  // Deletes every record a table shows under its filter.
+  static void DeleteShown(RecordSet& rs);
 
   // The handlers, public for the tests.
   void CBApply_Click();

@@ -281,11 +281,7 @@ void FormProgramOptions::EGTPs_WillDeleteRecord(bool&) {
     // The table's fields go with it.
     if (FieldPropertiesRS) {
       FieldPropertiesRS->SetRaiseEvents(false);
-      for (int32_t guard = FieldPropertiesRS->RecordCount(); guard > 0 && FieldPropertiesRS->RecordCount() > 0;
-           --guard) {
-        FieldPropertiesRS->MoveFirst();
-        FieldPropertiesRS->DeleteRecord();
-      }
+      DeleteShown(*FieldPropertiesRS);
       FieldPropertiesRS->SetRaiseEvents(true);
       EGFPs->RefreshControlData();
     }
