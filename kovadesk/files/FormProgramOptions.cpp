@@ -702,6 +702,15 @@ FormProgramOptions::EntryFamily FormProgramOptions::Extensions() const {
           {CBBrowseFileExt, CBRemoveFileExt, CBSetPrimaryFileExt}};
 }
 
+void FormProgramOptions::AddEntry(const EntryFamily& family, const std::string& key) {
+  family.Table->AddRecord(std::vector<VariantValue>{"Type", family.Key, "Primary"},
+                          std::vector<VariantValue>{SelectedType().toStdString(), key, false});
+  family.Table->UpdateRecord();
+  for (QPushButton* button : family.Buttons) button->setEnabled(true);
+  family.List->setFocus();
+  EnableApply();
+}
+
 void FormProgramOptions::RemoveEntry(const EntryFamily& family) {
   QTreeWidgetItem* item = family.List->currentItem();
   if (!item || !family.Table || !Confirm(this, "Confirmation", "Remove " + item->text(0))) return;
@@ -741,13 +750,7 @@ void FormProgramOptions::CBAddFileLoc_Click() {
     auto* item = new QTreeWidgetItem(LVFileLocations, {QString()});
     item->setData(0, StoredRole, QString());
     LVFileLocations->setCurrentItem(item);
-    // Not primary until Set Primary says so; the file then holds 0, not an empty cell.
-    g.FileLocationsRS->AddRecord(std::vector<VariantValue>{"Type", "Base Directory", "Primary"},
-                                 std::vector<VariantValue>{SelectedType().toStdString(), std::string(), false});
-    g.FileLocationsRS->UpdateRecord();
-    for (QPushButton* button : {CBBrowseFileLoc, CBRemoveFileLoc, CBSetPrimaryFileLoc}) button->setEnabled(true);
-    LVFileLocations->setFocus();
-    EnableApply();
+    AddEntry(Locations(), std::string());
   });
 }
 
@@ -789,12 +792,7 @@ void FormProgramOptions::CBAddFileExt_Click() {
       QSignalBlocker quiet(LVFileExtensions);
       LVFileExtensions->setCurrentItem(AddExtensionItem(extension, false, {}));
     }
-    g.FileExtensionsRS->AddRecord(std::vector<VariantValue>{"Type", "Extension", "Primary"},
-                                  std::vector<VariantValue>{SelectedType().toStdString(), extension.toStdString(), false});
-    g.FileExtensionsRS->UpdateRecord();
-    for (QPushButton* button : {CBBrowseFileExt, CBRemoveFileExt, CBSetPrimaryFileExt}) button->setEnabled(true);
-    LVFileExtensions->setFocus();
-    EnableApply();
+    AddEntry(Extensions(), extension.toStdString());
   });
 }
 

@@ -131,6 +131,9 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   };
   EntryFamily Locations() const;
   EntryFamily Extensions() const;
+  // Stores a new entry of the selected type (not primary until Set Primary
+  // says so; the file then holds 0, not an empty cell) and readies its buttons.
+  void AddEntry(const EntryFamily& family, const std::string& key);
   void RemoveEntry(const EntryFamily& family);
   void SetPrimaryEntry(const EntryFamily& family);
 
