@@ -1,6 +1,7 @@
 #include "kovadesk/shell/FormAbout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,12 @@ constexpr std::string_view Object = "FormAbout";
 // A label's design size in points, kept as a property so that the size can
 // follow the desktop's font.
 constexpr const char* kDesignPoints = "kovaDesignPoints";
+// Set on a contact line that opens an address when clicked.
+constexpr const char* kLink = "kovaLink";
+
+// The share of the picture's height, from its top, that is open sky at every
+// width (the picture is stretched to the window): the titles stand there.
+constexpr double kSkyShare = 0.5;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
@@ -82,12 +89,7 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   LSubDescription->setWordWrap(true);
   LVersion = MakeLabel(this, VersionText(ProgramContext().VersionMajor, ProgramContext().VersionMinor,
                                          ProgramContext().VersionRevision), 9.75, true);
-  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
-    label->installEventFilter(this);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, PictureInk);
-    label->setPalette(palette);
-  }
+  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) label->installEventFilter(this);
 
   LContactName = MakeLabel(this, Q(g.ContactName), 9.75, true);
   LPrimaryCompany = MakeLabel(this, Q(g.PrimaryCompany), 9.75, true);
@@ -96,16 +98,14 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   LContactPhone = MakeLabel(this, Q(g.ContactPhone), 9.75, true);
   LContactEMail = MakeLabel(this, Q(g.ContactEMail), 9.75, true);
   LProgramWebPage = MakeLabel(this, Q(g.ProgramWebPage), 9.75, true);
-  auto colour = [this](QLabel* label, bool link) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, link ? LinkOn(this->palette()) : palette.color(QPalette::WindowText));
-    label->setPalette(palette);
+  for (QLabel* label : {LProgramWebPage, LContactEMail, LPrimaryCompany, LSecondaryCompany}) {
+    const bool link = label == LProgramWebPage || label == LContactEMail ||
+                      (label == LPrimaryCompany && !g.PrimaryWebPage.empty()) ||
+                      (label == LSecondaryCompany && !g.SecondaryWebPage.empty());
+    label->setProperty(kLink, link);
     if (link) label->setCursor(Qt::PointingHandCursor);
-  };
-  colour(LProgramWebPage, true);
-  colour(LContactEMail, true);
-  colour(LPrimaryCompany, !g.PrimaryWebPage.empty());
-  colour(LSecondaryCompany, !g.SecondaryWebPage.empty());
+  }
+  ApplyColours();
   LCompany->setVisible(!g.SecondaryCompany.empty());
   for (QLabel* label : {LPrimaryCompany, LSecondaryCompany, LContactEMail, LProgramWebPage, LCompany})
     label->installEventFilter(this);
@@ -121,6 +121,34 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   TimerSplash.setInterval(5000);
   connect(&TimerSplash, &QTimer::timeout, this, [this] { TimerSplash_Timer(); });
   Layout();
+}
+
+void FormAbout::ApplyColours() {
+  // Set afresh from the palette of now: a colour kept from when the box was
+  // built would stay dark on a desktop that has turned dark since. The other
+  // contact lines set no colour and follow the window's text colour.
+  const QColor link = LinkOn(palette());
+  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion, LPrimaryCompany, LSecondaryCompany,
+                        LContactEMail, LProgramWebPage}) {
+    const bool title = label == LTitle || label == LDescription || label == LSubDescription || label == LVersion;
+    if (!title && !label->property(kLink).toBool()) continue;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, title ? PictureInk : link);
+    label->setPalette(palette);
+  }
+}
+
+std::array<QRect, 4> FormAbout::TitleRects(int width) const {
+  std::array<QRect, 4> rects;
+  int y = TwipsToPixels(240, this);
+  const QLabel* titles[] = {LTitle, LDescription, LSubDescription, LVersion};
+  for (size_t i = 0; i < rects.size(); ++i) {
+    int h = titles[i]->heightForWidth(width - 40);
+    if (h < 0) h = titles[i]->sizeHint().height();
+    rects[i] = QRect(20, y, width - 40, h);
+    y += h + TwipsToPixels(60, this);
+  }
+  return rects;
 }
 
 void FormAbout::ApplyFonts() {
@@ -146,11 +174,9 @@ QSize FormAbout::ContentMinimum() const {
     width = std::max(width, label->sizeHint().width() + 2 * margin);
     height += label->sizeHint().height();
   }
-  for (QLabel* label : {LTitle, LDescription, LVersion}) {
-    width = std::max(width, label->sizeHint().width() + 40);
-    height += label->sizeHint().height() + TwipsToPixels(60, this);
-  }
-  height += LSubDescription->sizeHint().height() + TwipsToPixels(240, this);
+  for (QLabel* label : {LTitle, LDescription, LVersion}) width = std::max(width, label->sizeHint().width() + 40);
+  // The titles end within the picture's sky at the narrowest width, where they wrap most.
+  height += static_cast<int>(std::ceil((TitleRects(width).back().bottom() + 1) / kSkyShare));
   // The buttons side by side with room between them, in their own band.
   if (!splash_) {
     width = std::max(width, CBSysInfo->sizeHint().width() + CBOK->sizeHint().width() + 2 * margin + 4 * spacing);
@@ -182,18 +208,18 @@ void FormAbout::Layout() {
   CBOK->setGeometry(width - margin - okSize.width(), buttonTop, okSize.width(), buttonHeight);
   IBackground->setGeometry(0, 0, width, std::max(0, bottom - buttonBand));
   IBackground->lower();
-  int y = TwipsToPixels(240, this);
-  for (QLabel* label : {LTitle, LDescription, LSubDescription, LVersion}) {
-    int h = label->heightForWidth(width - 40);
-    if (h < 0) h = label->sizeHint().height();
-    label->setGeometry(20, y, width - 40, h);
-    y += h + TwipsToPixels(60, this);
-  }
+  const std::array<QRect, 4> titles = TitleRects(width);
+  LTitle->setGeometry(titles[0]);
+  LDescription->setGeometry(titles[1]);
+  LSubDescription->setGeometry(titles[2]);
+  LVersion->setGeometry(titles[3]);
 }
 
 void FormAbout::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::FontChange && LTitle) ApplyFonts();
+  if (!LTitle) return;
+  if (event->type() == QEvent::FontChange) ApplyFonts();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) ApplyColours();
 }
 
 QRect FormAbout::PictureRect() const { return IBackground->geometry(); }

@@ -4,6 +4,7 @@
 // has finished and it has been seen long enough (or clicked), whichever comes
 // last, and then hands the program to the user.
 
+#include <array>
 #include <functional>
 
 #include <QDialog>
@@ -59,7 +60,12 @@ class FormAbout : public QDialog {
   void Layout();
   // The labels' fonts: their design sizes scaled with the desktop's font.
   void ApplyFonts();
-  // The smallest size that shows every text whole and leaves the picture room.
+  // The titles' and links' colours for the palette of now.
+  void ApplyColours();
+  // Where the titles stand, stacked from the picture's top, in a window `width` wide.
+  std::array<QRect, 4> TitleRects(int width) const;
+  // The smallest size that shows every text whole, with the titles in the
+  // picture's sky.
   QSize ContentMinimum() const;
   void SplashClicked();
   void TimerSplash_Timer();

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -363,21 +364,33 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
 }
 
 // On a dark palette the titles keep their dark ink on the picture's pale sky,
-// and the contact block and links take colours that read on the window.
+// and the contact block and links take colours that read on the window, also
+// in a box that was open before the desktop turned dark.
 TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
-  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
-  for (bool splash : {true, false}) {
+  Globals().ContactEMail = "water@example.org";  // a link
+  Globals().ContactPhone = "555 0100";           // a plain line
+  struct Case {
+    const char* name;
+    bool splash, builtBeforeDark;
+  } cases[] = {
+      {"contrast-splash", true, false},
+      {"contrast-about-box", false, false},
+      {"contrast-about-box-turned-dark", false, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<platform::guitest::LookScope> dark;
+    if (!c.builtBeforeDark) dark.emplace(platform::guitest::Look::Dark);
     Shell::FormAbout window;
-    if (splash) window.ShowSplash(60000);
+    if (c.splash) window.ShowSplash(60000);
     else window.show();
     QApplication::processEvents();
+    if (c.builtBeforeDark) dark.emplace(platform::guitest::Look::Dark);
     const QImage image = platform::guitest::Grab(window);
     const auto texts = platform::guitest::LabelTexts(window);
-    EXPECT_GE(texts.size(), 4u);  // the titles; the contact lines the settings fill
+    EXPECT_GE(texts.size(), 6u) << c.name;  // the titles and the contact lines the settings fill
     const auto faults = platform::guitest::ContrastFaults(image, texts);
-    EXPECT_TRUE(faults.empty()) << (splash ? "splash" : "about box") << platform::guitest::FaultLines(faults);
-    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "kovadesk",
-                                      splash ? "contrast-splash" : "contrast-about-box");
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "kovadesk", c.name);
     window.TimerSplash.stop();
   }
 }
@@ -443,6 +456,27 @@ TEST(MainWindowSize, FirstSizeFitsTheAvailableScreen) {
   for (const MenuCase& c : menus) EXPECT_EQ(Shell::FirstSize(QSize(900, 640), c.menuBar, c.available), c.expected);
 }
 
+// The About box's titles stand in the upper half of its picture, the open sky,
+// and not over the fields and the pond below it.
+static void ExpectTitlesInTheSky(const Shell::FormAbout& about, double points) {
+  const QRect picture = about.PictureRect();
+  for (const QLabel* title : {about.LTitle, about.LDescription, about.LSubDescription, about.LVersion}) {
+    EXPECT_TRUE(picture.contains(title->geometry())) << points << " pt: " << title->text().toStdString();
+    EXPECT_LE(title->geometry().bottom(), picture.top() + picture.height() / 2)
+        << points << " pt: " << title->text().toStdString();
+  }
+}
+
+// The same when the desktop's font grows under an open About box.
+TEST_F(ShellWindow, TheAboutBoxTitlesStayInThePicturesSkyWhenTheFontGrows) {
+  Shell::FormAbout about;
+  about.show();
+  QApplication::processEvents();
+  ExpectTitlesInTheSky(about, 8.25);
+  platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+  ExpectTitlesInTheSky(about, 14);
+}
+
 // The About box and the user dialog, laid out at every test font size: nothing
 // overlaps (the picture stands behind the titles), nothing leaves the window,
 // no caption is cut.
@@ -457,6 +491,7 @@ TEST_F(ShellWindow, DialogsLayOutAtEveryFontSize) {
   for (const Case& c : cases) {
     const auto faults = platform::guitest::LayoutFaultsAtEverySize(c.make, [&](QWidget& window, double points) {
       if (points == 14) SaveScreenshot(platform::guitest::Grab(window), std::string(c.name) + "-14pt");
+      if (auto* about = qobject_cast<Shell::FormAbout*>(&window)) ExpectTitlesInTheSky(*about, points);
     });
     std::string all;
     for (const std::string& fault : faults) all += "\n  " + fault;
