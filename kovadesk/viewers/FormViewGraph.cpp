@@ -84,6 +84,11 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   Graph->InitProperties();
   const Shell::ProgramState& g = Shell::Globals();
   Graph->SetEventLogInformation(Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  // The series take the colours their graph options give them, chosen for a
+  // white page (the page of print and of saved pictures), and many of them are
+  // dark: the page stays white on every desktop so that each stays as given and
+  // visible; the chart's texts follow the white page.
+  Graph->SetBackColor(0xFFFFFF);
   Graph->SetChartArrangement(PlotKit::ChartArrangementEnum::Compact);
   Graph->SetSeriesLabelAlign(static_cast<AlignEnum>(0));
   Graph->SetSeriesLabelPosition(static_cast<PlotKit::SeriesLabelEnum>(4));

@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "inkwell/EntryBox.h"
@@ -28,6 +30,8 @@
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "loamcurve/FormImageSize.h"
+#include "platform/SystemColors.h"
+#include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
@@ -283,6 +287,40 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   const std::string pdf = ReadBytes(scratch_->Path("chart.pdf"));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+  EXPECT_TRUE(views.CloseAll());
+}
+
+// On a dark desktop every series stands out from the page it is drawn on, in
+// the colour its graph options give it.
+TEST_F(GraphViewerTest, EverySeriesStandsOutFromThePageOnADarkPalette) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  for (const char* caption : {"Air Temperature", "Precipitation and Irrigation", "Moisture Depth, Layer 1"}) {
+    QListWidgetItem* item = Entry(*graph, caption);
+    ASSERT_NE(item, nullptr) << caption;
+    item->setCheckState(Qt::Checked);
+  }
+  ASSERT_EQ(graph->Graph->NumberCharts(), 3);
+  const QImage image = graph->Graph->RenderImage(1).convertToFormat(QImage::Format_RGB32);
+  std::map<ColorValue, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[platform::FromQColor(image.pixelColor(x, y))];
+  const ColorValue page =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  for (int32_t c = 1; c <= graph->Graph->NumberCharts(); ++c) {
+    const PlotKit::Chart& chart = *graph->Graph->Chart(c);
+    for (int32_t s = 1; s <= chart.NumberSeries(); ++s) {
+      const ColorValue colour = chart.Series(s)->BarColor;
+      // Drawn in the colour given, and that colour stands out from the page.
+      EXPECT_GT(counts[colour], 50) << chart.Title() << ": " << std::hex << colour;
+      EXPECT_GE(platform::ContrastRatio(colour, page), 3.0)
+          << chart.Title() << ": " << std::hex << colour << " on " << page;
+    }
+  }
+  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "viewers", "graph-series");
   EXPECT_TRUE(views.CloseAll());
 }
 
