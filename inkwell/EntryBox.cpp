@@ -78,6 +78,7 @@ const EntryBox::FontMeasure& EntryBox::Measure() const {
   if (!measure_ || measure_->Font != look_.Font || measure_->Dpi != dpi) {
     measure_.emplace(FontMeasure{look_.Font, dpi, QFontMetricsF(platform::ToQFont(look_.Font, dpi)), {}, {}});
     const QFontMetricsF& fm = measure_->Metrics;
+    measure_->TabWidth = TabCharacterWidth(fm);
     measure_->Entry.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
     measure_->Entry.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
     for (size_t c = 0; c < measure_->Advance.size(); ++c)
@@ -88,11 +89,16 @@ const EntryBox::FontMeasure& EntryBox::Measure() const {
 
 EntryMetrics EntryBox::Metrics() const { return Measure().Entry; }
 
+double EntryBox::TabCharacterWidth(const QFontMetricsF& metrics) {
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return std::max(1.0, metrics.horizontalAdvance(letters) / letters.size());
+}
+
 // The x of each tab stop a text reaches and its width are one walk: the width of
 // the text up to a tab is where the text after it starts.
 double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const {
   const FontMeasure& measure = Measure();
-  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
+  const double stop = tabSpacing_ * measure.TabWidth;
   double x = 0;
   int from = 0;
   while (true) {
@@ -117,7 +123,7 @@ int32_t EntryBox::TextWidth(const QString& text) const {
 // to the screen.
 int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
   const FontMeasure& measure = Measure();
-  const double stop = static_cast<double>(tabSpacing_) * measure.Entry.Avg;
+  const double stop = tabSpacing_ * measure.TabWidth;
   const char16_t* c = reinterpret_cast<const char16_t*>(editText_.constData());
   double widest = -1;
   int32_t widestLine = 1;

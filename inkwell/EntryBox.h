@@ -391,6 +391,10 @@ class EntryBox : public ControlFrame {
   void PaintButton(platform::DeviceContext& dc, int32_t border) const;
   int32_t TextWidth(const QString& text) const;
   double TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const;
+  // The width of the character that tab stops count in: the average of the
+  // letters as they are set, unrounded, which in a fixed-pitch face is its
+  // character width itself (the font's own "average width" may differ from it).
+  static double TabCharacterWidth(const QFontMetricsF& metrics);
   int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
   // The displayed text changes only through these two: a whole new text, or a
   // range replaced (which keeps the line index up to date).
@@ -528,6 +532,9 @@ class EntryBox : public ControlFrame {
     QFontMetricsF Metrics;
     EntryMetrics Entry;
     std::array<double, 256> Advance{};  // of the characters below 256
+    // TabCharacterWidth: tab stops are whole counts of it, so that in a
+    // fixed-pitch face they fall on character columns at every size.
+    double TabWidth = 0;
   };
   mutable std::optional<FontMeasure> measure_;
   const FontMeasure& Measure() const;

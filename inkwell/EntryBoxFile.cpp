@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -176,8 +177,10 @@ void EntryBox::PrintData(QPrinter* printer, bool Selection) {
     QPainter painter(printer);
     painter.setFont(platform::ToQFont(look_.Font, printer->logicalDpiY()));
     const QFontMetrics fm(painter.font());
+    const QFontMetricsF exact(painter.font());
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const int tab = std::max(1, tabSpacing_) * std::max(1, fm.averageCharWidth());
+    // Tab stops as on the screen.
+    const double tab = std::max(1, tabSpacing_) * TabCharacterWidth(exact);
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) printer->newPage();
       int y = fm.ascent();
@@ -186,12 +189,12 @@ void EntryBox::PrintData(QPrinter* printer, bool Selection) {
           printer->newPage();
           y = fm.ascent();
         }
-        int x = 0;
+        double x = 0;
         const QStringList parts = line.split(u'\t');
         for (int k = 0; k < parts.size(); ++k) {
-          painter.drawText(x, y, parts[k]);
-          x += fm.horizontalAdvance(parts[k]);
-          if (k + 1 < parts.size()) x = (x / tab + 1) * tab;
+          painter.drawText(QPointF(x, y), parts[k]);
+          x += exact.horizontalAdvance(parts[k]);
+          if (k + 1 < parts.size()) x = (std::floor(x / tab + 1e-9) + 1) * tab;
         }
         y += fm.lineSpacing();
       }

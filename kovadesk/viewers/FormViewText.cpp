@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,7 +28,16 @@ using Shell::Trapped;
 
 namespace {
 constexpr const char* Object = "FormViewText";
+
+// The tables' columns stand under their headings only in a fixed-pitch face:
+// "Courier New" where the desktop has it or a face that stands in for it, else
+// the desktop's own fixed-pitch face.
+QString FixedPitchFace() {
+  const QString courier = QStringLiteral("Courier New");
+  if (QFontInfo(QFont(courier)).fixedPitch()) return courier;
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
+}  // namespace
 
 FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   setObjectName("FormViewText");
@@ -37,9 +48,8 @@ FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   EB->SetEventLogInformation(Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
   EB->SetEntryType(InkWell::Text);
   EB->SetMultiLine(true);
-  // Tables line up only in a fixed-pitch font; its size follows the desktop's.
-  EB->SetFontName("Courier New");
-  EB->SetFontSize(static_cast<float>(QApplication::font().pointSizeF()));
+  EB->SetFontName(FixedPitchFace());
+  FollowDesktopFontSize();
   EB->SetAlignment(0);
   EB->SetAllowNull(false);
   EB->SetEnterAction(InkWell::KACharacter);
@@ -57,6 +67,18 @@ FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   SetCaption(FileUtilities::ReadOnly(fileName_));
   loaded_ = true;
   changed_ = false;
+}
+
+void FormViewText::FollowDesktopFontSize() {
+  // In points also where the desktop gives its font in pixels.
+  const QFont desktop = QApplication::font();
+  const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : QFontInfo(desktop).pointSizeF();
+  EB->SetFontSize(static_cast<float>(points));
+}
+
+void FormViewText::changeEvent(QEvent* event) {
+  ResultViewer::changeEvent(event);
+  if (event->type() == QEvent::FontChange && EB) FollowDesktopFontSize();
 }
 
 QSize FormViewText::sizeHint() const {

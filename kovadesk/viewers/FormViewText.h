@@ -51,14 +51,17 @@ class FormViewText : public ResultViewer,
   bool Split() const override;
   void SetSplit(bool split) override;
 
-  InkWell::EntryBox* EB;
+  InkWell::EntryBox* EB = nullptr;
 
  protected:
   QSize sizeHint() const override;
   std::string HelpTopic() const override { return "::/ViewText.htm"; }
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The text's size is the desktop font's, now and after each change of it.
+  void FollowDesktopFontSize();
   void SetCaption(bool markReadOnly);
   std::string DisplayName() const;
   // The save question; true when the window may close.

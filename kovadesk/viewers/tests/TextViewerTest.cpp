@@ -11,8 +11,13 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <map>
 
 #include "inkwell/EntryBox.h"
+#include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
+#include "platform/Screen.h"
+#include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -85,6 +90,57 @@ TEST_F(TextViewerTest, EditsAndSavesWithTheLineEndsKept) {
   DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-split", "viewers");
   viewer->SetSplit(false);
   EXPECT_FALSE(viewer->Split());
+}
+
+// A result table as the models write it: fixed-width cells after TABs, the
+// widths of a column the same in its heading, units and values (some cells of
+// eight characters, which fill a whole tab stop).
+const std::string Table =
+    "        DATE\tDOY\t   PET\tMstPct 1\tDEEPDRN\r\n"
+    "            \t   \t    in\t       %\t     in\r\n"
+    "Jan 01, 2001\t  1\t  0.00\t   11.63\t   0.00\r\n"
+    "Dec 31, 2020\t366\t  0.25\t    9.69\t  12.50\r\n";
+
+// Every column stands where a text with TABs every eight characters puts it,
+// under its heading, at every font size the desktop takes while the window is
+// open; the text grows with the desktop's font.
+TEST_F(TextViewerTest, TheColumnsOfATableStandUnderTheirHeadingsAtEveryFontSize) {
+  const std::string path = scratch_->Path("run.dly");
+  WriteBytes(path, Table);
+  FormViewText* viewer = OpenText(path);
+  std::vector<std::vector<int>> columns;  // each line's character column of each cell
+  for (const QString& line : QString::fromStdString(Table).split("\r\n", Qt::SkipEmptyParts)) {
+    std::vector<int>& starts = columns.emplace_back();
+    int column = 0;
+    for (const QString& cell : line.split('\t')) {
+      if (!starts.empty()) column = (column / 8 + 1) * 8;
+      starts.push_back(column);
+      column += static_cast<int>(cell.size());
+    }
+  }
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    QApplication::processEvents();
+    EXPECT_NEAR(viewer->EB->FontSize(), points, 0.01);
+    const QFontMetricsF metrics(platform::ToQFont({viewer->EB->FontName(), viewer->EB->FontSize()},
+                                                  platform::PrimaryScreen().LogicalDpiY));
+    const double cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("MstPct 1")), 8 * cell);  // fixed pitch
+    platform::TextProbe probe;
+    viewer->EB->RenderImage(1);
+    std::map<int, std::vector<int>> drawn;  // each line's (by its top) cells' x, in drawing order
+    for (const platform::DrawnText& text : probe.Texts()) drawn[text.Box.y()].push_back(text.Box.x());
+    ASSERT_EQ(drawn.size(), columns.size()) << points << " pt";
+    size_t line = 0;
+    for (const auto& [top, xs] : drawn) {
+      ASSERT_EQ(xs.size(), columns[line].size()) << points << " pt, line " << line;
+      for (size_t k = 0; k < xs.size(); ++k) {
+        EXPECT_NEAR(xs[k] - xs[0], columns[line][k] * cell, 1.0) << points << " pt, line " << line << ", cell " << k;
+        EXPECT_EQ(xs[k], drawn.begin()->second[k]) << points << " pt, line " << line << ", cell " << k;
+      }
+      ++line;
+    }
+    if (points == 14) DeskTest::SaveScreenshot(viewer->parentWidget()->grab().toImage(), "text-viewer-table-14pt", "viewers");
+  });
 }
 
 TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
