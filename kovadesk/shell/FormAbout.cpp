@@ -217,7 +217,7 @@ void FormAbout::Layout() {
 
 void FormAbout::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (!LTitle) return;
+  if (!CBOK) return;  // still being built
   if (event->type() == QEvent::FontChange) ApplyFonts();
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) ApplyColours();
 }
