@@ -105,7 +105,7 @@ double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int
     const int tab = text.indexOf(u'\t', from);
     x += measure.Metrics.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
     if (tab < 0) break;
-    if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+    x = NextTabStop(x, stop);
     if (atTab) atTab(tab, x);
     from = tab + 1;
   }
@@ -133,7 +133,7 @@ int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
     for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
       const char16_t ch = c[k];
       if (ch == u'\t') {
-        if (stop > 0) x = (std::floor(x / stop + 1e-9) + 1) * stop;
+        x = NextTabStop(x, stop);
       } else if (ch < measure.Advance.size()) {
         x += measure.Advance[ch];
       } else {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -395,6 +396,11 @@ class EntryBox : public ControlFrame {
   // letters as they are set, unrounded, which in a fixed-pitch face is its
   // character width itself (the font's own "average width" may differ from it).
   static double TabCharacterWidth(const QFontMetricsF& metrics);
+  // Where a TAB at `x` takes the text: the next stop after it (a text that
+  // ends on a stop goes on to the next one); `x` itself where there are no stops.
+  static double NextTabStop(double x, double stop) {
+    return stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
+  }
   int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
   // The displayed text changes only through these two: a whole new text, or a
   // range replaced (which keeps the line index up to date).

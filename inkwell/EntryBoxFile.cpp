@@ -6,7 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -194,7 +193,7 @@ void EntryBox::PrintData(QPrinter* printer, bool Selection) {
         for (int k = 0; k < parts.size(); ++k) {
           painter.drawText(QPointF(x, y), parts[k]);
           x += exact.horizontalAdvance(parts[k]);
-          if (k + 1 < parts.size()) x = (std::floor(x / tab + 1e-9) + 1) * tab;
+          if (k + 1 < parts.size()) x = NextTabStop(x, tab);
         }
         y += fm.lineSpacing();
       }
