@@ -139,8 +139,8 @@ TEST_F(TextViewerTest, TheColumnsOfATableStandUnderTheirHeadingsAtEveryFontSize)
       }
       ++line;
     }
-    if (points == 14) DeskTest::SaveScreenshot(viewer->parentWidget()->grab().toImage(), "text-viewer-table-14pt", "viewers");
   });
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-table", "viewers");
 }
 
 TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
