@@ -179,8 +179,12 @@ void GrowToTheFont(const std::vector<OwnSize>& sizes) {
 QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
                               const QString& name) {
   const QString path = SaveScreenshot(image, folder, module, name);
-  const Redraw redraw = RedrawOf(image);
-  if (!redraw) return path;
+  if (const Redraw redraw = RedrawOf(image)) SaveScreenshotLooks(redraw, folder, module, name);
+  return path;
+}
+
+void SaveScreenshotLooks(const std::function<QImage()>& redraw, const QString& folder, const QString& module,
+                         const QString& name) {
   // Every widget's place, to be put back after each look.
   std::vector<std::pair<QPointer<QWidget>, QRect>> places;
   for (QWidget* widget : QApplication::allWidgets()) places.emplace_back(widget, widget->geometry());
@@ -202,7 +206,6 @@ QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const 
     restore();
     if (!drawn.isNull()) SaveScreenshot(drawn, folder + '/' + LookFolder(look), module, name);
   }
-  return path;
 }
 
 QImage Grab(QWidget& widget) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ QString SaveScreenshot(const QImage& image, const QString& folder, const QString
 // children theirs) after each look, so that a test goes on from where it was.
 QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
                               const QString& name);
+// The looks alone, each drawn by `redraw` (as SaveScreenshotInLooks does), for
+// an image drawn by other means than those it remembers.
+void SaveScreenshotLooks(const std::function<QImage()>& redraw, const QString& folder, const QString& module,
+                         const QString& name);
 
 // A widget rendered as it is shown (at its own size), for screenshots.
 QImage Grab(QWidget& widget);
