@@ -151,7 +151,7 @@ std::vector<OwnSize> OwnSizes() {
 // the widget is hidden (Qt lays out only shown windows by itself).
 void Relayout(const std::vector<OwnSize>& sizes) {
   for (const OwnSize& own : sizes) {
-    if (!own.widget) continue;
+    if (!own.widget || !own.widget->layout()) continue;
     own.widget->layout()->invalidate();
     own.widget->layout()->activate();
   }
