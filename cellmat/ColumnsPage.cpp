@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "cellmat/CommandButton.h"
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
 #include "inkwell/EntryBox.h"
-#include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
@@ -127,9 +127,6 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
   Errors::Trap(CellMatContext(), "PPColumns", "PropertyPage_Initialize", {}, [&] {
     // Two columns of captions and fields and the button frame, in the design's
     // order, then the three buttons; sized from the font, spaced by the style.
-    const QFontMetrics metrics(font());
-    const int fieldHeight = std::max(21, metrics.height() + 8);
-    const int fieldWidth = metrics.averageCharWidth() * 20;
     auto* left = new QGridLayout;
     auto* right = new QGridLayout;
     auto* frame = new QGroupBox(QStringLiteral("Button"), this);
@@ -141,7 +138,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     };
     Rows leftRows{left, this}, rightRows{right, this}, frameRows{inFrame, frame};
     auto field = [&](Rows& rows, const char* caption, QWidget* w) {
-      w->setMinimumSize(fieldWidth, fieldHeight);
+      if (fields_.empty() || fields_.back() != w) fields_.push_back(w);
       if (caption) rows.grid->addWidget(new QLabel(QString::fromLatin1(caption), rows.parent), rows.next, 0);
       rows.grid->addWidget(w, rows.next++, 1);
       return w;
@@ -159,7 +156,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
       b->SetAllowNull(false);
       b->SetAllowZeroLength(false);
       b->SetForeColor(ButtonTextColor);
-      b->setMinimumSize(fieldWidth, fieldHeight);
+      fields_.push_back(b);
       connect(b, &EntryBox::ValueChanged, this, [this] { MarkChanged(); });
       return b;
     };
@@ -197,7 +194,6 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
       number->addWidget(sbColumn_);
       left->addWidget(new QLabel(QStringLiteral("Column Number:"), this), leftRows.next, 0);
       left->addLayout(number, leftRows.next++, 1);
-      lColumnNumber_->setMinimumHeight(fieldHeight);
     }
     tbCaption_ = text(leftRows, "Label:");
     tbUnits_ = text(leftRows, "Units:");
@@ -280,13 +276,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     inFrame->addWidget(cbButtonCanGetFocus_, frameRows.next++, 0, 1, 2);
 
     auto button = [&](const char* caption, void (ColumnsPage::*action)()) {
-      auto* b = new WidgetPack::DisplayControl(this);
-      b->InitProperties();
-      b->SetButton(true);
-      b->SetCaption(QString::fromLatin1(caption));
-      b->SetAlignment(6);
-      b->setMinimumSize(std::max(platform::TwipsToPixelsX(1005), metrics.horizontalAdvance(caption) + 16),
-                        std::max(platform::TwipsToPixelsY(300), metrics.height() + 8));
+      auto* b = NewCommandButton(this, QString::fromLatin1(caption));
       connect(b, &WidgetPack::DisplayControl::Click, this, action);
       return b;
     };
@@ -304,10 +294,27 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
     whole->addLayout(buttons);
+    SizeFromFont();
     connect(cbEntryType_, &QComboBox::currentIndexChanged, this, [this] { FollowEntryType(); });
     FollowEntryType();
     SetColumnInformation();
   });
+}
+
+void ColumnsPage::SizeFromFont() {
+  const QFontMetrics metrics(font());
+  const QSize field(metrics.averageCharWidth() * 20, std::max(21, metrics.height() + 8));
+  for (QWidget* w : fields_) w->setMinimumSize(field);
+  lColumnNumber_->setMinimumHeight(field.height());
+  for (WidgetPack::DisplayControl* b : {cbInsert_, cbAdd_, cbDelete_})
+    b->setMinimumSize(CommandButtonSize(font(), b->Caption()));
+}
+
+void ColumnsPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The fields and buttons draw in the desktop's font: their least sizes follow it.
+  if (event->type() == QEvent::FontChange && cbDelete_)
+    Errors::Trap(CellMatContext(), "PPColumns", "PropertyPage_FontChanged", {}, [&] { SizeFromFont(); });
 }
 
 // A user's edit goes into the current column at once (not the page's own filling).

@@ -95,8 +95,14 @@ class ColumnsPage : public QWidget {
   InkWell::EntryBox* EBDefaultDateSelect() const { return ebDefaultDateSelect_; }
   const platform::CustomColors& CustomColors() const { return customColors_; }
   WidgetPack::ScrollBar* SBColumnNumber() const { return sbColumn_; }
+  WidgetPack::DisplayControl* CBInsert() const { return cbInsert_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The least sizes of the fields and buttons, from the page's font.
+  void SizeFromFont();
   void SetColumnInformation();
   void SaveColumnInformation();
   void ScrollChanged();
@@ -128,6 +134,7 @@ class ColumnsPage : public QWidget {
             *cbButtonAutoWidth_ = nullptr, *cbButtonVisible_ = nullptr, *cbShowButtonOnFocus_ = nullptr,
             *cbButtonCanGetFocus_ = nullptr;
   WidgetPack::DisplayControl *cbInsert_ = nullptr, *cbAdd_ = nullptr, *cbDelete_ = nullptr;
+  std::vector<QWidget*> fields_;  // the fields sized from the font
 };
 
 }  // namespace CellMat

@@ -1,12 +1,12 @@
 #include "cellmat/FormAddRecord.h"
 
-#include <QFontMetrics>
 #include <QStyle>
 #include <algorithm>
 
 #include <QCloseEvent>
 #include <cmath>
 
+#include "cellmat/CommandButton.h"
 #include "cellmat/EntryGrid.h"
 #include "panekit/WindowExtender.h"
 #include "platform/PropertyBag.h"
@@ -17,23 +17,6 @@ using Errors::Arg;
 using WidgetPack::DisplayControl;
 
 namespace CellMat {
-
-namespace {
-DisplayControl* CommandButton(QWidget* parent, const QString& caption) {
-  auto* button = new DisplayControl(parent);
-  button->InitProperties();
-  button->SetButton(true);
-  button->SetCaption(caption);
-  button->SetAlignment(6);
-  // The design's size, or more when the desktop's font needs it.
-  const QFontMetrics metrics(parent->font());
-  button->setGeometry(0, 0,
-                      std::max(platform::TwipsToPixelsX(1005), metrics.horizontalAdvance(caption) + 4 * metrics.averageCharWidth()),
-                      std::max(platform::TwipsToPixelsY(300), metrics.height() + 8));
-  button->setFocusPolicy(Qt::StrongFocus);
-  return button;
-}
-}  // namespace
 
 FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
   Errors::Trap(CellMatContext(), "FormAddRecord", "Form_Load", {}, [&] {
@@ -50,12 +33,10 @@ FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
     design.WriteString(QStringLiteral("AppName"), QStringLiteral("CellMat"), {});
     eg_->ReadProperties(design);
     eg_->setGeometry(0, 0, platform::TwipsToPixelsX(1050), platform::TwipsToPixelsY(840));
-    ok_ = CommandButton(this, QStringLiteral("OK"));
-    cancel_ = CommandButton(this, QStringLiteral("Cancel"));
-    // Both as wide as the wider, so that they meet the middle alike.
-    const QSize buttonSize = ok_->size().expandedTo(cancel_->size());
-    ok_->resize(buttonSize);
-    cancel_->resize(buttonSize);
+    ok_ = NewCommandButton(this, QStringLiteral("OK"));
+    cancel_ = NewCommandButton(this, QStringLiteral("Cancel"));
+    for (DisplayControl* button : {ok_, cancel_}) button->setFocusPolicy(Qt::StrongFocus);
+    SizeButtons();
     connect(ok_, &DisplayControl::Click, this, [this] { Ok(); });
     connect(cancel_, &DisplayControl::Click, this, [this] { Cancel(); });
     connect(eg_, &EntryGrid::ButtonClicked, this, [this](int32_t column, int32_t row, bool& set, VariantValue& v) {
@@ -127,6 +108,13 @@ void FormAddRecord::Arrange() {
   });
 }
 
+void FormAddRecord::SizeButtons() {
+  // Both as wide as the wider, so that they meet the middle alike.
+  const QSize size = CommandButtonSize(font(), ok_->Caption()).expandedTo(CommandButtonSize(font(), cancel_->Caption()));
+  ok_->resize(size);
+  cancel_->resize(size);
+}
+
 void FormAddRecord::ApplyLimits() {
   Errors::Trap(CellMatContext(), "FormAddRecord", "Form_Activate", {}, [&] {
     const int frameWidth = frameGeometry().width() - width();
@@ -140,6 +128,24 @@ void FormAddRecord::ApplyLimits() {
 void FormAddRecord::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   Arrange();
+}
+
+void FormAddRecord::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // The buttons' captions follow the desktop's font: so do their sizes.
+  if (event->type() != QEvent::FontChange || !ok_) return;
+  Errors::Trap(CellMatContext(), "FormAddRecord", "Form_FontChanged", {}, [&] {
+    SizeButtons();
+    // The height held since the window was shown is the old font's: free it
+    // for the new arrangement, then hold the new one.
+    const bool shown = isVisible();
+    if (shown) {
+      sizeLimiter_->SetMinHeight(0);
+      sizeLimiter_->SetMaxHeight(0);
+    }
+    Arrange();
+    if (shown) ApplyLimits();
+  });
 }
 
 void FormAddRecord::showEvent(QShowEvent* event) {

@@ -43,8 +43,10 @@ class FormAddRecord : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void SizeButtons();
   void ApplyLimits();
   EntryGrid* eg_ = nullptr;
   WidgetPack::DisplayControl* ok_ = nullptr;

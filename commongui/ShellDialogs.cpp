@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/Errors.h"
@@ -57,6 +60,13 @@ std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t
       dialog.setFileMode(QFileDialog::Directory);
       dialog.setOption(QFileDialog::ShowDirsOnly, true);
       dialog.setOption(QFileDialog::ReadOnly, (Flags & BrowseNoNewFolderButton) != 0);
+      // The dialog brings back the list's column widths from its last use, which
+      // may have been at a smaller desktop font: no column narrower than its title.
+      if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        for (int i = 0; i < header->count(); ++i)
+          header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+      }
       if (dialog.exec() != QDialog::Accepted) return {};
       QStringList chosen = dialog.selectedFiles();
       if (chosen.isEmpty()) return {};

@@ -45,4 +45,31 @@ TEST(DialogLayout, ColumnPageAndAddRecordAtEveryFontSize) {
   }
 }
 
+// Open while the desktop's font changes, the column page and the add-record
+// dialog take the sizes they have when opened at the new font: the page its
+// fields' and self-drawn buttons' least sizes, the dialog its buttons and its
+// height around them.
+TEST(DialogLayout, ColumnPageAndAddRecordFollowAFontChange) {
+  UseTestScreen();
+  CellMat::ColumnsPage page;
+  CellMat::FormAddRecord form;
+  page.show();
+  form.show();
+  QApplication::processEvents();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    QApplication::processEvents();
+    CellMat::ColumnsPage freshPage;
+    CellMat::FormAddRecord freshForm;
+    freshPage.show();
+    freshForm.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page.CBInsert()->minimumSize(), freshPage.CBInsert()->minimumSize()) << points;
+    EXPECT_EQ(page.EBWidth()->minimumSize(), freshPage.EBWidth()->minimumSize()) << points;
+    const auto faults = platform::guitest::LayoutFaults(page);
+    EXPECT_TRUE(faults.empty()) << points << platform::guitest::FaultLines(faults);
+    EXPECT_EQ(form.CBOK().size(), freshForm.CBOK().size()) << points;
+    EXPECT_EQ(form.size(), freshForm.size()) << points;
+  });
+}
+
 }  // namespace CellMatTest

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include "common/FileUtilities.h"
 #include "common/Registry.h"
 #include "commongui/ShellDialogs.h"
+#include "platform/testing/PageChecks.h"
 
 namespace {
 
@@ -173,3 +177,39 @@ TEST_F(ShellDialogsTest, SelectFolderReturnsTheChoice) {
     EXPECT_EQ(result, accept ? chosen : std::string());
   }
 }
+
+namespace {
+// The folder browser opened at every test font size (and at a device pixel
+// ratio of 2 in the _dpr2 run): Qt's own dialog lays itself out and sizes its
+// list's columns from the font it opens with, so nothing in it is cut and every
+// column's title fits.
+TEST(DialogLayout, SelectFolderAtEveryFontSize) {
+  GuiTest::EnsureApplication();
+  CommonGui::InstallShellDialogs();
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    bool seen = false;
+    GuiTest::WhenModalShows([&](QWidget* w) {
+      seen = true;
+      auto* dialog = static_cast<QFileDialog*>(w);
+      dialog->setViewMode(QFileDialog::Detail);
+      QApplication::processEvents();
+      for (const std::string& fault : platform::guitest::LayoutFaults(*dialog)) faults.push_back(size + fault);
+      const QHeaderView* header = dialog->findChild<QTreeView*>()->header();
+      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int i = 0; i < header->count(); ++i) {
+        const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+        const int text = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+        if (!header->isSectionHidden(i) && header->sectionSize(i) < text)
+          faults.push_back(size + QStringLiteral("column \"%1\" is %2 wide for a title of %3")
+                                      .arg(title).arg(header->sectionSize(i)).arg(text).toStdString());
+      }
+      dialog->reject();
+    }, "QFileDialog");
+    FileUtilities::SelectFolder(nullptr, "Browse For Folder", 0);
+    if (!seen) faults.push_back(size + "no dialog came up");
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+}  // namespace

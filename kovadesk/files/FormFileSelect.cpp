@@ -180,7 +180,13 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   // The design's proportions (about 18 and 46 average characters wide), from the font.
   const QFontMetrics metrics(font());
   const int character = metrics.averageCharWidth();
-  groupFrame_->setFixedWidth(character * 22);
+  // The folder frame's three buttons share its width: each at least as wide as
+  // its text with a character's room on either side inside its frame, and the
+  // frame as wide as they need when the design's width is too little.
+  const int buttonFrame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  for (QPushButton* b : {newGroup_, copyGroup_, deleteGroup_})
+    b->setMinimumWidth(metrics.size(Qt::TextShowMnemonic, b->text()).width() + 2 * (character + buttonFrame));
+  groupFrame_->setFixedWidth(std::max(character * 22, groupFrame_->minimumSizeHint().width()));
   list_->setMinimumWidth(character * 44);
   list_->setColumnWidth(0, character * 20);
   list_->setMinimumHeight(metrics.height() * 8);

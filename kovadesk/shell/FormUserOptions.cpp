@@ -61,16 +61,22 @@ FormUserOptions::FormUserOptions(QWidget* parent) : QDialog(parent) {
   CBOK = new QPushButton("Save && Exit", this);
   CBCancel = new QPushButton("Cancel", this);
   for (QPushButton* button : {CBNewUser, CBDeleteUser, CBOK, CBCancel}) button->setAutoDefault(false);
+  // The user commands on the left and Save and Cancel on the right stand apart
+  // as two groups even when a large font leaves the window no room to spare.
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CBNewUser);
   buttons->addWidget(CBDeleteUser);
+  buttons->addSpacing(4 * fontMetrics().averageCharWidth());
   buttons->addStretch();
   buttons->addWidget(CBOK);
   buttons->addWidget(CBCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FUserInformation);
   layout->addLayout(buttons);
-  setMinimumWidth(TwipsToPixels(6200, this));
+  // The design's width as the least, through the layout, so that a larger font
+  // can still widen the window's least width.
+  const QMargins margins = layout->contentsMargins();
+  layout->addStrut(TwipsToPixels(6200, this) - margins.left() - margins.right());
 
   connect(CBName, qOverload<int>(&QComboBox::activated), this, &FormUserOptions::CBName_Click);
   connect(CBNewUser, &QPushButton::clicked, this, &FormUserOptions::CBNewUser_Click);

@@ -312,16 +312,8 @@ std::vector<std::string> ModalLayoutFaultsAtEverySize(const char* className, con
 
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module) {
   SaveScreenshot(GrabNow(window), name, module);
-  const QRect place = window.geometry();
-  for (auto look : {platform::guitest::Look::Dark, platform::guitest::Look::LargeFont}) {
-    {
-      platform::guitest::LookScope scope(look);
-      platform::guitest::SaveScreenshot(GrabNow(window),
-                                        QStringLiteral(KOVA_SCREENSHOT_DIR "/") + platform::guitest::LookFolder(look),
-                                        QString::fromStdString(module), QString::fromStdString(name));
-    }
-    window.setGeometry(place);
-  }
+  platform::guitest::SaveScreenshotLooks([&window] { return GrabNow(window); }, QStringLiteral(KOVA_SCREENSHOT_DIR),
+                                         QString::fromStdString(module), QString::fromStdString(name));
   QApplication::processEvents();
 }
 

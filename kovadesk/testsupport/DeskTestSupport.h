@@ -169,10 +169,12 @@ std::string ShippedData();
 void SaveScreenshot(const QImage& image, const std::string& name, const std::string& module = "kovadesk");
 // Saves the window as it looks now (<name>), with a dark palette
 // (screenshots/dark/<module>/<name>) and with a 14 pt application font
-// (screenshots/large-font/<module>/<name>); the application's palette, font and
-// the window's geometry are restored afterwards. The variants are taken after a live change
-// of the application's palette and font, so a window that copied colours or
-// fonts when it was built shows that here.
+// (screenshots/large-font/<module>/<name>, the window first sized as a user at
+// that font would see it: platform::guitest::SaveScreenshotLooks); the
+// application's palette, font and the windows' geometry are restored
+// afterwards. The variants are taken after a live change of the application's
+// palette and font, so a window that copied colours or fonts when it was built
+// shows that here.
 void SaveWindowScreenshots(QWidget& window, const std::string& name, const std::string& module = "kovadesk");
 
 // The faults of a modal dialog's arrangement (platform::guitest::LayoutFaults) at

@@ -1,6 +1,8 @@
 #include "platform/testing/GuiTesting.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLayout>
 #include <QCursor>
 #include <QPixmap>
 #include <QDir>
@@ -120,15 +122,76 @@ QImage PointerPicture(const QWidget& widget) {
   return widget.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+namespace {
+// A widget that is laid out by its own layout but placed by no layout of its
+// parent: a window, or a page set down on a plain container. Its size is the
+// test's (or its own show's) choice, so a new font does not change it by itself.
+bool SizedByItsOwner(const QWidget& widget) {
+  if (!widget.layout()) return false;
+  const QWidget* parent = widget.parentWidget();
+  return widget.isWindow() || (parent && !parent->layout() && !qobject_cast<const QAbstractScrollArea*>(parent) &&
+                               !qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()));
+}
+
+// A widget sized by its owner with the size its layout asked for then.
+struct OwnSize {
+  QPointer<QWidget> widget;
+  QSize size;
+  QSize hint;
+};
+
+std::vector<OwnSize> OwnSizes() {
+  std::vector<OwnSize> sizes;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (SizedByItsOwner(*widget)) sizes.push_back({widget, widget->size(), widget->sizeHint()});
+  return sizes;
+}
+
+// Brings each widget's layout up to date with the application font, also where
+// the widget is hidden (Qt lays out only shown windows by itself).
+void Relayout(const std::vector<OwnSize>& sizes) {
+  for (const OwnSize& own : sizes) {
+    if (!own.widget || !own.widget->layout()) continue;
+    own.widget->layout()->invalidate();
+    own.widget->layout()->activate();
+  }
+}
+
+// What a user who runs the desktop at the look's font would see: a window opens
+// at the size its layout asks for at that font, and never smaller than the
+// layout needs. A widget the test had given the size its layout asked for gets
+// the size asked for now; any other keeps its size unless its layout needs more.
+void GrowToTheFont(const std::vector<OwnSize>& sizes) {
+  Relayout(sizes);
+  for (const OwnSize& own : sizes) {
+    QWidget* widget = own.widget;
+    if (!widget) continue;
+    const QSize wanted = (own.size == own.hint ? widget->sizeHint() : own.size)
+                             .expandedTo(widget->minimumSizeHint())
+                             .expandedTo(widget->minimumSize())
+                             .boundedTo(widget->maximumSize());
+    if (wanted != widget->size()) widget->resize(wanted);
+  }
+  Settle();
+}
+}  // namespace
+
 QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
                               const QString& name) {
   const QString path = SaveScreenshot(image, folder, module, name);
-  const Redraw redraw = RedrawOf(image);
-  if (!redraw) return path;
+  if (const Redraw redraw = RedrawOf(image)) SaveScreenshotLooks(redraw, folder, module, name);
+  return path;
+}
+
+void SaveScreenshotLooks(const std::function<QImage()>& redraw, const QString& folder, const QString& module,
+                         const QString& name) {
   // Every widget's place, to be put back after each look.
   std::vector<std::pair<QPointer<QWidget>, QRect>> places;
   for (QWidget* widget : QApplication::allWidgets()) places.emplace_back(widget, widget->geometry());
+  const std::vector<OwnSize> ownSizes = OwnSizes();
   auto restore = [&] {
+    // The layouts first, so that the least sizes they set at the look's font go.
+    Relayout(ownSizes);
     for (const auto& [widget, rect] : places)
       if (widget && widget->geometry() != rect) widget->setGeometry(rect);
     Settle();
@@ -137,12 +200,12 @@ QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const 
     QImage drawn;
     {
       LookScope scope(look);
+      if (look == Look::LargeFont) GrowToTheFont(ownSizes);
       drawn = redraw();
     }
     restore();
     if (!drawn.isNull()) SaveScreenshot(drawn, folder + '/' + LookFolder(look), module, name);
   }
-  return path;
 }
 
 QImage Grab(QWidget& widget) {

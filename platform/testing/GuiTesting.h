@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,18 @@ QString SaveScreenshot(const QImage& image, const QString& folder, const QString
 
 // The same, and when the image was drawn by a control's RenderImage or by Grab
 // (which remember how, platform/Redraw.h), draws it again in each look and saves
-// <folder>/<look>/<module>/<name>.png. The windows concerned get back their
-// geometry (and their children theirs) after each look, so that a test goes on
-// from where it was.
+// <folder>/<look>/<module>/<name>.png. In the large-font look a widget laid out
+// by its own layout and placed by none (a window, a page on a plain container)
+// first takes the size a user at that font would see: the size its layout asks
+// for when the test had given it the size asked for, and never less than its
+// layout needs. The windows concerned get back their geometry (and their
+// children theirs) after each look, so that a test goes on from where it was.
 QString SaveScreenshotInLooks(const QImage& image, const QString& folder, const QString& module,
                               const QString& name);
+// The looks alone, each drawn by `redraw` (as SaveScreenshotInLooks does), for
+// an image drawn by other means than those it remembers.
+void SaveScreenshotLooks(const std::function<QImage()>& redraw, const QString& folder, const QString& module,
+                         const QString& name);
 
 // A widget rendered as it is shown (at its own size), for screenshots.
 QImage Grab(QWidget& widget);

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -123,9 +125,11 @@ void Check(const QWidget& parent, std::vector<std::string>& faults, const QStrin
                            .arg(parent.height())
                            .toStdString());
     // A group box stands behind the fields it surrounds when they are its siblings,
-    // as a picture marked as a backdrop ("kovaBackdrop") behind what is drawn on it.
+    // as a picture marked as a backdrop ("kovaBackdrop") behind what is drawn on
+    // it; a window's size grip stands in its corner over whatever is there.
     for (int j = i + 1; j < shown.size(); ++j)
-      if (!qobject_cast<QGroupBox*>(child) && !qobject_cast<QGroupBox*>(shown[j]) &&
+      if (!qobject_cast<QGroupBox*>(child) && !qobject_cast<QGroupBox*>(shown[j]) && !qobject_cast<QSizeGrip*>(child) &&
+          !qobject_cast<QSizeGrip*>(shown[j]) &&
           !child->property("kovaBackdrop").toBool() && !shown[j]->property("kovaBackdrop").toBool() &&
           child->geometry().intersects(shown[j]->geometry()))
         faults.push_back(QStringLiteral("%1 %2 overlaps %3 %4")
@@ -140,6 +144,14 @@ void Check(const QWidget& parent, std::vector<std::string>& faults, const QStrin
         widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove('&')));
       if (widest + margins > label->width())
         faults.push_back(QStringLiteral("%1 is %2 wide for a text of %3").arg(name).arg(label->width()).arg(widest).toStdString());
+    }
+    if (auto* button = qobject_cast<QPushButton*>(child); button && !button->text().isEmpty()) {
+      // The text (and icon) must fit inside the button's frame, where it is drawn.
+      const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+      int content = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+      if (!button->icon().isNull()) content += button->iconSize().width() + 4;
+      if (content > room)
+        faults.push_back(QStringLiteral("%1 has room for %2 of its text's %3").arg(name).arg(room).arg(content).toStdString());
     }
     if (auto* area = qobject_cast<QScrollArea*>(child); area && area->widget()) {
       Check(*area->widget(), faults, name);

@@ -32,9 +32,10 @@ std::vector<std::string> CoveredCaptions(const QWidget& page, int gap = 0, Capti
 // with a layout, frames, group boxes, button boxes, scroll areas' contents; not
 // the insides of Qt's compound widgets nor of self-drawn controls): a shown
 // child that reaches out of its parent, two shown siblings that overlap (a group
-// box, or a widget with the property "kovaBackdrop", stands behind the others), and a
-// label whose text (each line, plain text without word wrap) is wider than the
-// label. One line each, naming the widgets by object name, else text, else class.
+// box, or a widget with the property "kovaBackdrop", stands behind the others; a
+// size grip over the window's corner is no fault), a label whose text (each
+// line, plain text without word wrap) is wider than the label, and a push
+// button whose text is wider than the inside of its frame. One line each, naming the widgets by object name, else text, else class.
 std::vector<std::string> LayoutFaults(const QWidget& window);
 
 // The font sizes every dialog and form is laid out at in the tests, in points.

@@ -308,6 +308,20 @@ TEST_F(ShellWindow, TheUserDialogKeepsUsersApartByTheirNumber) {
   dialog.reject();
 }
 
+// The user commands on the left and Save/Cancel on the right stand apart as two
+// groups, farther apart than the buttons within a group, also where the font
+// leaves the dialog at its least width.
+TEST_F(ShellWindow, TheUserDialogsButtonGroupsStandApartAtEveryFontSize) {
+  platform::guitest::AtEveryTestFontSize([](double points) {
+    Shell::FormUserOptions dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const int within = dialog.CBDeleteUser->x() - dialog.CBNewUser->geometry().right();
+    const int between = dialog.CBOK->x() - dialog.CBDeleteUser->geometry().right();
+    EXPECT_GT(between, 2 * within) << points;
+  });
+}
+
 TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   for (bool finishFirst : {true, false}) {
     SCOPED_TRACE(finishFirst);
