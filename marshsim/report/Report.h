@@ -56,8 +56,10 @@ std::vector<std::string> InputErrorLines(const std::vector<std::string>& ErrorLi
 // The common output header block of one output file.
 void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 
-// The day's sums and rows, the month's and year's rows.
+// The day's sums and rows (the pond-to-pond row, which every run writes, and
+// the rows of the optional files), the month's and year's rows.
 void AddDaySums(MarshSimState& State);
+void WritePondRow(MarshSimState& State);
 void WriteDayRows(MarshSimState& State);
 void WriteMonthlyRow(MarshSimState& State);
 void WriteAnnualRow(MarshSimState& State);

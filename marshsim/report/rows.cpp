@@ -75,17 +75,20 @@ void AddDaySums(MarshSimState& s) {
   for (int i = 0; i < 25; ++i) r.Sum[i] += values[i];
 }
 
+void WritePondRow(MarshSimState& s) {
+  if (!s.PondFile.IsOpen()) return;
+  const PondVolumes& t = s.Today;
+  Row row(s.DateText);
+  AddCell(row, s.Day, 0, 3);
+  AddCell(row, s.Month, 0, 5);
+  AddCell(row, s.Year, 0, 4);
+  for (double value : {t.Seepage, t.Supply, t.Drawdown, t.Pipe, t.Spillway}) AddCell(row, value, 2, 8);
+  s.PondFile.WriteLine(row.Line());
+}
+
 void WriteDayRows(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
-  if (s.PondFile.IsOpen()) {
-    Row row(s.DateText);
-    AddCell(row, s.Day, 0, 3);
-    AddCell(row, s.Month, 0, 5);
-    AddCell(row, s.Year, 0, 4);
-    for (double value : {t.Seepage, t.Supply, t.Drawdown, t.Pipe, t.Spillway}) AddCell(row, value, 2, 8);
-    s.PondFile.WriteLine(row.Line());
-  }
   if (s.PrintDaily && s.DailyFile.IsOpen()) {
     Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
