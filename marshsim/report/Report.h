@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NumberCell.h"
 #include "marshsim/state.h"
 
 namespace MarshSimOutput {
@@ -28,14 +29,33 @@ class Row {
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
 
-  // A number cell, the same text as AddCell's.
-  void Number(double Value, int32_t Decimals, int32_t Width);
+  // A number cell, the same text as AddCell's. Inline: the rows' cells have
+  // their decimals and widths fixed, and the cell's code is made for them.
+#if defined(__GNUC__)
+  [[gnu::always_inline]]
+#endif
+  void Number(double Value, int32_t Decimals, int32_t Width) {
+    char* const at = Room(Text::kNumberCellRoom);
+    if (point_ != 0) {
+      if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
+        size_ = static_cast<std::size_t>(end - text_.data());
+        return;
+      }
+    }
+    GeneralNumber(Value, Decimals, Width);
+  }
   // The first text and the cells; valid while the row lives.
   std::string_view Line() const { return std::string_view(text_.data(), size_); }
 
  private:
   // Room for Count more characters at the line's end.
-  char* Room(std::size_t Count);
+  char* Room(std::size_t Count) {
+    if (text_.size() - size_ < Count) Grow(Count);
+    return text_.data() + size_;
+  }
+  void Grow(std::size_t Count);
+  // The rare cell (not finite, very long): the general writer, errors included.
+  void GeneralNumber(double Value, int32_t Decimals, int32_t Width);
 
   std::string& text_;  // the thread's buffer; its first size_ characters are the line
   std::size_t size_ = 0;

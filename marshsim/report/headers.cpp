@@ -177,20 +177,9 @@ Row::Row(std::string_view First) : text_(RowBuffer()) {
   size_ = First.size();
 }
 
-char* Row::Room(std::size_t Count) {
-  if (text_.size() - size_ < Count) text_.resize(std::max(2 * text_.size(), size_ + Count));
-  return text_.data() + size_;
-}
+void Row::Grow(std::size_t Count) { text_.resize(std::max(2 * text_.size(), size_ + Count)); }
 
-void Row::Number(double Value, int32_t Decimals, int32_t Width) {
-  char* const at = Room(Text::kNumberCellRoom);
-  if (point_ != 0) {
-    if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - text_.data());
-      return;
-    }
-  }
-  // The rare cell (not finite, very long): the general writer, errors included.
+void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   std::string cell;
   Text::AppendNumberCell(cell, Value, Decimals, Width, true);
   if (!cell.empty()) std::memcpy(Room(cell.size()), cell.data(), cell.size());
