@@ -46,6 +46,15 @@ class Row {
   }
   // The first text and the cells; valid while the row lives.
   std::string_view Line() const { return std::string_view(text_.data(), size_); }
+  // Writes the line to File. A row whose first text is ASCII and whose cells
+  // have a decimal point of one ASCII character is ASCII throughout, which
+  // the file then need not look for.
+  void WriteTo(OutputFile& File) const {
+    if (ascii_)
+      File.WriteAsciiLine(Line());
+    else
+      File.WriteLine(Line());
+  }
 
  private:
   // Room for Count more characters at the line's end.
@@ -60,6 +69,7 @@ class Row {
   std::string& text_;  // the thread's buffer; its first size_ characters are the line
   std::size_t size_ = 0;
   char point_ = 0;  // the decimal point where it is one ASCII character, else 0
+  bool ascii_ = true;  // every character of the line so far is ASCII
 };
 inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) { R.Number(Value, Decimals, Width); }
 

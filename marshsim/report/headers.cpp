@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/ErrorNumber.h"
 #include "common/FileUtilities.h"
@@ -175,6 +176,7 @@ Row::Row(std::string_view First) : text_(RowBuffer()) {
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
   size_ = First.size();
+  ascii_ = Codepage::IsAscii(First);
 }
 
 void Row::Grow(std::size_t Count) { text_.resize(std::max(2 * text_.size(), size_ + Count)); }
@@ -184,6 +186,7 @@ void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   Text::AppendNumberCell(cell, Value, Decimals, Width, true);
   if (!cell.empty()) std::memcpy(Room(cell.size()), cell.data(), cell.size());
   size_ += cell.size();
+  ascii_ = ascii_ && Codepage::IsAscii(cell);
 }
 
 void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
