@@ -29,8 +29,8 @@ class Row {
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
 
-  // A number cell, the same text as AddCell's. Inline: the rows' cells have
-  // their decimals and widths fixed, and the cell's code is made for them.
+  // A number cell, the same text as AddCell's. Written inline in the row
+  // writers' cell helpers, without a further call for the room or the cell.
 #if defined(__GNUC__)
   [[gnu::always_inline]]
 #endif
