@@ -118,14 +118,18 @@ void OutputFile::Write(std::string_view Text) {
     WriteBytes(ToFileBytes(Text));
 }
 
+void OutputFile::WriteAsciiLine(std::string_view Text) {
+  // Written as it is, without a converted copy.
+  if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  // The line end byte by byte: two stores into the buffer, not a call.
+  if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
+      putc_unlocked('\r', file_) == EOF || putc_unlocked('\n', file_) == EOF)
+    throw Errors::ErrnoError(errno, path_);
+}
+
 void OutputFile::WriteLine(std::string_view Text) {
   if (Codepage::IsAscii(Text)) {
-    // Written as it is, without a converted copy.
-    if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-    // The line end byte by byte: two stores into the buffer, not a call.
-    if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
-        putc_unlocked('\r', file_) == EOF || putc_unlocked('\n', file_) == EOF)
-      throw Errors::ErrnoError(errno, path_);
+    WriteAsciiLine(Text);
     return;
   }
   std::string bytes = ToFileBytes(Text);

@@ -23,6 +23,9 @@ class OutputFile {
   void Create(const std::string& Path);
   // Writes Text (UTF-8 in memory, Windows-1252 on disk) and CR LF.
   void WriteLine(std::string_view Text);
+  // WriteLine for a Text the caller knows to be ASCII (the same bytes on
+  // disk), without looking through it again.
+  void WriteAsciiLine(std::string_view Text);
   // Writes Text without a line end.
   void Write(std::string_view Text);
   // Flushes and closes; nothing when not open. Throws on a failed flush.

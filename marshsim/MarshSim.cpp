@@ -64,6 +64,7 @@ void MarshSim::CloseFiles() {
   for (OutputFile* file : {&s.AnnualFile, &s.MonthlyFile, &s.DailyFile, &s.DetailedFile, &s.DurationFile,
                                &s.InundationFile, &s.GraphFile, &s.PondFile}) {
     if (!file->IsOpen()) continue;
+    const OutputTimeSpan timed(file == &s.PondFile ? nullptr : outputTimer_);
     if (!Errors::Step([&] { file->Close(); })) failed_ = true;
   }
   for (WatershedSource& source : s.Watersheds) source.Reader.Close();
@@ -144,8 +145,11 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     return SimulationResult::Failed;
   }
 
-  Step([&] { s.DetailedFile.Create(base + ".bdg"); });
-  WriteEcho(echo);
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    Step([&] { s.DetailedFile.Create(base + ".bdg"); });
+    WriteEcho(echo);
+  }
   Step([&] { s.PondFile.Create(base + ".ppin"); });
   struct Optional {
     OutputFile* File;
@@ -157,18 +161,21 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
       {&s.DailyFile, s.PrintDaily, ".dly"},       {&s.DurationFile, s.PrintDepthDuration, ".dur"},
       {&s.InundationFile, s.PrintInundation, ".ind"}, {&s.GraphFile, s.PrintGraph, ".grf"},
   };
-  for (const Optional& output : optional) {
-    if (output.On)
-      Step([&] { output.File->Create(base + output.Extension); });
-    else
-      DeleteQuietly(base + output.Extension);
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    for (const Optional& output : optional) {
+      if (output.On)
+        Step([&] { output.File->Create(base + output.Extension); });
+      else
+        DeleteQuietly(base + output.Extension);
+    }
+    bool headed = false;
+    Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] {
+      Headers(s, inputErrors);
+      headed = true;
+    });
+    if (!headed) failed_ = true;
   }
-  bool headed = false;
-  Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] {
-    Headers(s, inputErrors);
-    headed = true;
-  });
-  if (!headed) failed_ = true;
 
   // The run starts on the latest of the pond's start and the watershed files' first days.
   if (!AlignInflows(s)) {
@@ -237,23 +244,35 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
         s.Warnings.insert(s.Warnings.end(), warnings.begin(), warnings.end());
         SimulateDay(s);
         AddDaySums(s);
-        if (UpdateStatistics(s)) Step([&] { WritePeriodRow(s); });
-        Step([&] { WriteDayRows(s); });
+        const bool periodEnded = UpdateStatistics(s);
+        {
+          const OutputTimeSpan timed(outputTimer_);
+          if (periodEnded) Step([&] { WritePeriodRow(s); });
+          Step([&] { WriteDayRows(s); });
+        }
+        Step([&] { WritePondRow(s); });
         lastDay = s.DateText;
         if (s.CurrentDate >= s.EndDate) {
           ended = true;
           break;
         }
       }
-      if (s.MonthDays > 0) Step([&] { WriteMonthlyRow(s); });
+      if (s.MonthDays > 0) {
+        const OutputTimeSpan timed(outputTimer_);
+        Step([&] { WriteMonthlyRow(s); });
+      }
       startDay = 1;
       if (ended) break;
     }
     // The year's end, also after a cancel; a year without a simulated day has none.
     if (s.YearDays > 0) {
-      if (CloseYearPeriod(s)) Step([&] { WritePeriodRow(s); });
-      Step([&] { WriteDurationRow(s); });
-      Step([&] { WriteAnnualRow(s); });
+      const bool periodClosed = CloseYearPeriod(s);
+      {
+        const OutputTimeSpan timed(outputTimer_);
+        if (periodClosed) Step([&] { WritePeriodRow(s); });
+        Step([&] { WriteDurationRow(s); });
+        Step([&] { WriteAnnualRow(s); });
+      }
       CountWetYear(s);
     }
     startMonth = 1;
@@ -263,10 +282,13 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   // The warnings follow the last detailed row: a watershed file that ran out
   // ends the run early, after the last day it could be simulated.
   if (!earlyEnd.empty()) s.Warnings.push_back(EarlyEndWarning(lastDay, earlyEnd, true));
-  if (s.DetailedFile.IsOpen())
-    for (const std::string& warning : s.Warnings) Step([&] { s.DetailedFile.WriteLine(warning); });
-  if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
-  Step([&] { WriteAverages(s, s.CalendarDaySums); });
+  {
+    const OutputTimeSpan timed(outputTimer_);
+    if (s.DetailedFile.IsOpen())
+      for (const std::string& warning : s.Warnings) Step([&] { s.DetailedFile.WriteLine(warning); });
+    if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
+    Step([&] { WriteAverages(s, s.CalendarDaySums); });
+  }
   CloseFiles();
   // The detailed budget file stays when it holds why the run failed or a warning.
   if (!s.PrintDetailed && !s.Echo && !failed_ && s.Warnings.empty()) DeleteQuietly(base + ".bdg");

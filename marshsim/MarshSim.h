@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/LibraryContext.h"
+#include "common/OutputTimer.h"
 #include "common/Simulation.h"
 #include "marshsim/state.h"
 
@@ -57,6 +58,12 @@ class MarshSim {
   void AddListener(MarshSimListener* Listener);
   void RemoveListener(MarshSimListener* Listener);
 
+  // Sums into Timer the time the runs spend writing the output files other
+  // than the pond-to-pond file (their heads, rows, averages, opening and
+  // closing); null (the default) for none. For benches: the object does not
+  // own the timer, which must outlive the runs.
+  void SetOutputTimer(OutputTimer* Timer) { outputTimer_ = Timer; }
+
   // The model's data, read only (tests and hosts inspect results through it).
   const MarshSimState& State() const { return state_; }
 
@@ -81,4 +88,5 @@ class MarshSim {
   ListenerList<MarshSimListener> listeners_;
   std::vector<std::string> errors_;
   bool failed_ = false;
+  OutputTimer* outputTimer_ = nullptr;
 };

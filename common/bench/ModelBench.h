@@ -3,14 +3,14 @@
 // floor of those bytes (a plain write of them), and the output ratio measured
 // in interleaved rounds.
 //
-// Where a model cannot time its own output writers (cropsim-bench has the
-// model do that: common/OutputTimer.h), what its output costs is taken as the
-// difference between a run with its outputs and a run without them; its
-// floor is a plain write of the bytes those outputs hold. Each round runs the
-// model with its outputs, without them, then the floor, so that a burst of
-// load on a shared machine weighs on the three alike; each round gives one
-// ratio, and the figures are the median and spread of those ratios
-// (common/bench/PairedRatio.h).
+// The model sums the time its output writers take over a run when a bench
+// hands it a timer (common/OutputTimer.h): that is the work. Its floor is a
+// plain write of the bytes those outputs hold. Each round runs the model, then
+// the floor, so that a burst of load on a shared machine weighs on both alike;
+// each round gives one ratio, and the figures are the median and spread of
+// those ratios (common/bench/PairedRatio.h). The earlier figure, the
+// difference between a run with its outputs and a run without them against
+// the floor, comes second.
 // Header only, for the bench programs; it never fails on a time.
 #pragma once
 
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "common/OutputFile.h"
+#include "common/OutputTimer.h"
 #include "common/bench/PairedRatio.h"
 
 namespace Bench {
@@ -106,14 +108,14 @@ inline RunFiles ReadRunFiles(const std::filesystem::path& input, const std::vect
 }
 
 // The floor of a model's output: the same bytes written plainly, each text
-// into a file of its own in `folder` (replacing the file of the round before,
-// as a run replaces the outputs of the run before), line by line through a C stream
-// with a buffer as large as the models' output files have
-// (OutputFile::BufferSize). With `steps` above 1 the files are written
-// together, as a model writes them: all of them open, each advanced by its
-// share of one step at a time (a simulated day's), so that their buffers take
-// turns as the model's do; with 1, one after another. Returns the processor
-// seconds of the calling thread it took.
+// into a file of its own in `folder`, line by line through a C stream with a
+// buffer as large as the models' output files have (OutputFile::BufferSize).
+// With `steps` above 1 the files are written together, as a model writes
+// them: all of them open, each advanced by its share of one step at a time (a
+// simulated day's), so that their buffers take turns as the model's do; with
+// 1, one after another. Returns the processor seconds of the calling thread it
+// took. A caller that wants fresh files removes those of the call before
+// (RemoveFiles).
 inline double PlainWrite(const std::filesystem::path& folder, const std::vector<std::string>& texts, long steps = 1) {
   constexpr std::size_t kBuffer = OutputFile::BufferSize;
   static std::vector<std::unique_ptr<char[]>> buffers;
@@ -156,94 +158,103 @@ inline double PlainWrite(const std::filesystem::path& folder, const std::vector<
   return ThreadSeconds() - start;
 }
 
-// The output ratio of a model: `rounds` rounds (after `warmups` unmeasured
-// ones) of a run with its outputs, a run without them, and the floor; each
-// round's ratio is (with - without) / floor. Each of them returns the
-// processor seconds of what counts (ThreadSeconds), so that the work around
-// it stays out of the figures. A second floor, when
-// given, runs right after the first in each round and gets ratios of its own.
-struct OutputRatio {
-  PairedRatio Ratio;         // work = the outputs' seconds, floor = the plain write's
-  PairedRatio Second;        // the same outputs against the second floor
-  double WithMedian = 0;     // median seconds of a run with its outputs
-  double WithoutMedian = 0;  // median seconds of a run without them
-};
-
-inline OutputRatio MeasureOutputRatio(const std::function<double()>& withOutputs,
-                                      const std::function<double()>& without, const std::function<double()>& floor,
-                                      int rounds, const std::function<double()>& secondFloor = {},
-                                      int warmups = 1) {
-  std::vector<double> withTimes, withoutTimes, secondRatios, secondFloors, works;
-  int round = 0;
-  double work = 0;
-  OutputRatio result;
-  result.Ratio = MeasureTimedPairs(
-      [&] {
-        const double with = withOutputs();
-        const double bare = without();
-        work = with - bare;
-        if (round >= warmups) {
-          withTimes.push_back(with);
-          withoutTimes.push_back(bare);
-        }
-        return work;
-      },
-      [&] {
-        const double f = floor();
-        if (secondFloor) {
-          const double second = secondFloor();
-          if (round >= warmups && second > 0) {
-            works.push_back(work);
-            secondFloors.push_back(second);
-            secondRatios.push_back(work / second);
-          }
-        }
-        ++round;
-        return f;
-      },
-      rounds, warmups);
-  for (auto* list : {&withTimes, &withoutTimes})
-    std::sort(list->begin(), list->end());
-  result.WithMedian = Detail::Quantile(withTimes, 0.5);
-  result.WithoutMedian = Detail::Quantile(withoutTimes, 0.5);
-  result.Second = Summarize(secondRatios, works, secondFloors);
-  return result;
+inline double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Measures a model's output (MeasureOutputRatio) and prints the figures: `run`
-// runs one input and tells whether it completed; `on` has the outputs, `off`
-// not; `outputs` are the bytes only `on` writes; the floor writes them
-// together in `days` steps into `folder`, and one file after another as the
-// second floor. Each run replaces the files of the run before, as a study
-// run again does. False when a run did not complete.
-inline bool MeasureModelOutput(const char* name, const std::function<bool(const std::filesystem::path&)>& run,
-                               const std::filesystem::path& on, const std::filesystem::path& off,
+// Seconds one read of the monotonic clock takes: each span a model times costs two.
+inline double ClockReadSeconds() {
+  constexpr int kReads = 1000000;
+  volatile long long sink = 0;
+  const double start = WallSeconds();
+  for (int i = 0; i < kReads; ++i) sink = sink + std::chrono::steady_clock::now().time_since_epoch().count();
+  return (WallSeconds() - start) / kReads;
+}
+
+// Removes the files a round wrote, before the next: the files of `extensions`
+// beside `input`, every file in `folder`. Replacing a large file makes the
+// writer wait for the file system to let go of its old blocks, a wait of the
+// same length in the work and in its floor that would pull every ratio
+// towards 1; removed here, outside the timing, it is in neither.
+inline void RemoveFiles(const std::filesystem::path& input, const std::vector<std::string>& extensions,
+                        const std::filesystem::path& folder) {
+  std::error_code ignored;
+  for (const std::string& extension : extensions)
+    std::filesystem::remove(std::filesystem::path(input).replace_extension(extension), ignored);
+  for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(folder, ignored))
+    std::filesystem::remove(file.path(), ignored);
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return Detail::Quantile(values, 0.5);
+}
+
+// A model's run for a bench: runs `input`, the model summing its output
+// writers' time into `timer` when that is not null; true when it completed.
+using ModelRun = std::function<bool(const std::filesystem::path& input, OutputTimer* timer)>;
+
+// Measures a model's output and prints the figures. Each round runs `on`
+// (every output) with a timer, writes the floor (the bytes of `outputs`, the
+// files of `extensions` that only `on` writes, together in `days` steps into
+// `folder`), and runs `off` (those outputs switched off); the files of the
+// round before are removed first (RemoveFiles). Two ratios a round:
+//   output time in the run / plain writing time, both wall clock (the model's
+//     own timer is the monotonic clock, see common/OutputTimer.h);
+//   (processor time with outputs - without) / processor time of the floor,
+//     the earlier figure, which swings with load since the difference of two
+//     whole runs is many times the cost it measures.
+// False when a run did not complete.
+inline bool MeasureModelOutput(const char* name, const ModelRun& run, const std::filesystem::path& on,
+                               const std::filesystem::path& off, const std::vector<std::string>& extensions,
                                const RunFiles& outputs, long days, const std::filesystem::path& folder,
                                int rounds) {
-  bool completed = true;
-  const auto timed = [&](const std::filesystem::path& input) {
-    const double start = ThreadSeconds();
-    completed = run(input) && completed;
-    return ThreadSeconds() - start;
-  };
-  const OutputRatio r = MeasureOutputRatio(
-      [&] { return timed(on); }, [&] { return timed(off); }, [&] { return PlainWrite(folder, outputs.Texts, days); },
-      rounds, [&] { return PlainWrite(folder, outputs.Texts); });
-  if (!completed) return false;
+  constexpr int kWarmups = 1;
+  std::vector<double> ratios, outputTimes, floorWalls, oldRatios, oldWorks, floorCpus, onCpus, offCpus;
+  long spans = 0;
+  for (int round = 0; round < kWarmups + rounds; ++round) {
+    RemoveFiles(on, extensions, folder);
+    OutputTimer timer;
+    double cpu = ThreadSeconds();
+    if (!run(on, &timer)) return false;
+    const double onCpu = ThreadSeconds() - cpu;
+    const double wall = WallSeconds();
+    const double floorCpu = PlainWrite(folder, outputs.Texts, days);
+    const double floorWall = WallSeconds() - wall;
+    cpu = ThreadSeconds();
+    if (!run(off, nullptr)) return false;
+    const double offCpu = ThreadSeconds() - cpu;
+    if (round < kWarmups) continue;
+    spans = timer.Spans;
+    outputTimes.push_back(timer.Seconds);
+    floorWalls.push_back(floorWall);
+    if (floorWall > 0) ratios.push_back(timer.Seconds / floorWall);
+    onCpus.push_back(onCpu);
+    offCpus.push_back(offCpu);
+    oldWorks.push_back(onCpu - offCpu);
+    floorCpus.push_back(floorCpu);
+    if (floorCpu > 0) oldRatios.push_back((onCpu - offCpu) / floorCpu);
+  }
+  const PairedRatio timed = Summarize(ratios, outputTimes, floorWalls);
+  const PairedRatio difference = Summarize(oldRatios, oldWorks, floorCpus);
   const double megabytes = static_cast<double>(outputs.Bytes) / 1e6;
+  const double withMedian = Median(onCpus);
+  const double clockCost = 2 * static_cast<double>(spans) * ClockReadSeconds();
   std::printf("  run with every output: %.3f s (median), %ld days, %.0f simulated days/s; %zu output files, %.2f MB\n",
-              r.WithMedian, days, r.WithMedian > 0 ? static_cast<double>(days) / r.WithMedian : 0,
-              outputs.Texts.size(), megabytes);
-  std::printf("  run without them:     %.3f s (median); the outputs cost %.3f s (median), %.1f %% of the run\n",
-              r.WithoutMedian, r.Ratio.workMedian, r.WithMedian > 0 ? 100 * r.Ratio.workMedian / r.WithMedian : 0);
+              withMedian, days, withMedian > 0 ? static_cast<double>(days) / withMedian : 0, outputs.Texts.size(),
+              megabytes);
+  std::printf("  its output writers: %.3f s (median), %.1f %% of the run; %ld timed spans, whose clock reads "
+              "take about %.2f ms of that\n",
+              timed.workMedian, withMedian > 0 ? 100 * timed.workMedian / withMedian : 0, spans, clockCost * 1e3);
   std::printf("  plain write of the same %.2f MB, line by line, the files together a day's share at a time: "
-              "%.3f s (median), %.0f MB/s\n",
-              megabytes, r.Ratio.floorMedian, r.Ratio.floorMedian > 0 ? megabytes / r.Ratio.floorMedian : 0);
-  std::printf("  the same, one file after another: %.3f s (median), %.0f MB/s\n", r.Second.floorMedian,
-              r.Second.floorMedian > 0 ? megabytes / r.Second.floorMedian : 0);
-  PrintPairedRatio((std::string("  ") + name + " output").c_str(), r.Ratio);
-  PrintPairedRatio((std::string("  ") + name + " output against the files written one after another").c_str(),
-                   r.Second);
+              "%.3f s (median; processor time %.3f s), %.0f MB/s\n",
+              megabytes, timed.floorMedian, difference.floorMedian,
+              timed.floorMedian > 0 ? megabytes / timed.floorMedian : 0);
+  PrintPairedRatio((std::string("  ") + name + " output").c_str(), timed);
+  std::printf("  run without the outputs: %.3f s (median)\n", Median(offCpus));
+  PrintPairedRatio(
+      (std::string("  ") + name + " output as the difference of runs with and without it (processor time)").c_str(),
+      difference);
   return true;
 }
 

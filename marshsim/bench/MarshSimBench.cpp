@@ -6,15 +6,22 @@
 // them first, running the field model on examples/field/*.kvf (with its
 // optional outputs off, since only the field-to-pond files are needed) in a
 // scratch folder laid out as the pond's input names them ("..\field\").
-// The pond then runs twice over: as it is, and with every output file
-// switched off (the pond-to-pond file, which is always written, remains). The
-// floor is a plain write of the bytes of the files that only the first run
-// writes. Each round runs the two and then the floor
-// (common/bench/ModelBench.h); each round's ratio is
-//   (time with outputs - time without) / plain writing time,
-// and the median and spread of the ratios are printed. Times are processor
-// time of this thread, not wall clock. Prints figures only; it never fails on
-// a time.
+// The pond runs with every output, the model summing the time its output
+// writers take over the run (heads, rows, averages, opening and closing the
+// files; MarshSim::SetOutputTimer): that is the work. The floor is a plain
+// write of the bytes of those files. Each round runs the pond, then the
+// floor, and each round's ratio is
+//   output time in the run / plain writing time;
+// the median and spread of the ratios are printed. Both are wall-clock times;
+// run it pinned to a quiet core. Each round writes fresh files: those of the
+// round before are removed outside the timing (common/bench/ModelBench.h).
+//
+// The earlier figure comes second: each round also runs the pond with every
+// output file switched off (the pond-to-pond file, which is always written,
+// remains), and its ratio is
+//   (processor time with outputs - without) / processor time of the floor.
+// It swings with load, since the difference of two whole runs is several
+// times the cost it measures. Prints figures only; it never fails on a time.
 
 #include <unistd.h>
 
@@ -45,8 +52,9 @@ bool RunField(const fs::path& input) {
   return false;
 }
 
-bool RunPond(const fs::path& input) {
+bool RunPond(const fs::path& input, OutputTimer* timer = nullptr) {
   MarshSim model;
+  model.SetOutputTimer(timer);
   if (model.Simulate(input.string()) == SimulationResult::Completed) return true;
   std::fprintf(stderr, "marshsim-bench: the pond run of %s did not complete%s%s\n", input.string().c_str(),
                model.Errors().empty() ? "" : ": ", model.Errors().empty() ? "" : model.Errors().front().c_str());
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("kova-marshsim-bench-" + std::to_string(::getpid()));
   for (const char* sub : {"field", "on", "off", "plain"}) fs::create_directories(folder / sub);
 
-  std::printf("marshsim-bench: %s, %d rounds of (run with every output, run without, plain write)\n",
+  std::printf("marshsim-bench: %s, %d rounds of (run with every output, plain write, run without outputs)\n",
               pond.filename().string().c_str(), rounds);
   Bench::PrintMachine();
   int status = 1;
@@ -94,7 +102,8 @@ int main(int argc, char** argv) {
   if (fields && RunPond(on) && RunPond(off)) {
     const Bench::RunFiles outputs = Bench::ReadRunFiles(on, kOutputs);
     const long days = Bench::DatedRows(fs::path(on).replace_extension(".ppin"));
-    if (Bench::MeasureModelOutput("pond", RunPond, on, off, outputs, days, folder / "plain", rounds)) status = 0;
+    if (Bench::MeasureModelOutput("pond", RunPond, on, off, kOutputs, outputs, days, folder / "plain", rounds))
+      status = 0;
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);

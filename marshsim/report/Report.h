@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NumberCell.h"
 #include "marshsim/state.h"
 
 namespace MarshSimOutput {
@@ -28,18 +29,47 @@ class Row {
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
 
-  // A number cell, the same text as AddCell's.
-  void Number(double Value, int32_t Decimals, int32_t Width);
+  // A number cell, the same text as AddCell's. Written inline in the row
+  // writers' cell helpers, without a further call for the room or the cell.
+#if defined(__GNUC__)
+  [[gnu::always_inline]]
+#endif
+  void Number(double Value, int32_t Decimals, int32_t Width) {
+    char* const at = Room(Text::kNumberCellRoom);
+    if (point_ != 0) {
+      if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
+        size_ = static_cast<std::size_t>(end - text_.data());
+        return;
+      }
+    }
+    GeneralNumber(Value, Decimals, Width);
+  }
   // The first text and the cells; valid while the row lives.
   std::string_view Line() const { return std::string_view(text_.data(), size_); }
+  // Writes the line to File. A row whose first text is ASCII and whose cells
+  // have a decimal point of one ASCII character is ASCII throughout, which
+  // the file then need not look for.
+  void WriteTo(OutputFile& File) const {
+    if (ascii_)
+      File.WriteAsciiLine(Line());
+    else
+      File.WriteLine(Line());
+  }
 
  private:
   // Room for Count more characters at the line's end.
-  char* Room(std::size_t Count);
+  char* Room(std::size_t Count) {
+    if (text_.size() - size_ < Count) Grow(Count);
+    return text_.data() + size_;
+  }
+  void Grow(std::size_t Count);
+  // The rare cell (not finite, very long): the general writer, errors included.
+  void GeneralNumber(double Value, int32_t Decimals, int32_t Width);
 
   std::string& text_;  // the thread's buffer; its first size_ characters are the line
   std::size_t size_ = 0;
   char point_ = 0;  // the decimal point where it is one ASCII character, else 0
+  bool ascii_ = true;  // every character of the line so far is ASCII
 };
 inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) { R.Number(Value, Decimals, Width); }
 
@@ -56,8 +86,10 @@ std::vector<std::string> InputErrorLines(const std::vector<std::string>& ErrorLi
 // The common output header block of one output file.
 void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 
-// The day's sums and rows, the month's and year's rows.
+// The day's sums and rows (the pond-to-pond row, which every run writes, and
+// the rows of the optional files), the month's and year's rows.
 void AddDaySums(MarshSimState& State);
+void WritePondRow(MarshSimState& State);
 void WriteDayRows(MarshSimState& State);
 void WriteMonthlyRow(MarshSimState& State);
 void WriteAnnualRow(MarshSimState& State);

@@ -102,7 +102,7 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
         Row row(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ");
         AddCell(row, DateTime::DayOfYear(d, m, 2000), 0, 3);
         AddValues(row, r, Table::Daily);
-        daily->WriteLine(row.Line());
+        row.WriteTo(*daily);
       }
       if (d == 1) {
         month = r;
@@ -113,7 +113,7 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
     if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly) {
       Row row(DateTime::MonthAbbreviation(m) + "\t    ");
       AddValues(row, month, Table::Monthly);
-      monthly->WriteLine(row.Line());
+      row.WriteTo(*monthly);
     }
     if (m == 1)
       Sums[0][0] = month;
@@ -123,7 +123,7 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
   if (Sums[0][0].Count > 364 && annual) {
     Row row("    ");
     AddValues(row, Sums[0][0], Table::Annual);
-    annual->WriteLine(row.Line());
+    row.WriteTo(*annual);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/ErrorNumber.h"
 #include "common/FileUtilities.h"
@@ -175,26 +176,17 @@ Row::Row(std::string_view First) : text_(RowBuffer()) {
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
   size_ = First.size();
+  ascii_ = Codepage::IsAscii(First);
 }
 
-char* Row::Room(std::size_t Count) {
-  if (text_.size() - size_ < Count) text_.resize(std::max(2 * text_.size(), size_ + Count));
-  return text_.data() + size_;
-}
+void Row::Grow(std::size_t Count) { text_.resize(std::max(2 * text_.size(), size_ + Count)); }
 
-void Row::Number(double Value, int32_t Decimals, int32_t Width) {
-  char* const at = Room(Text::kNumberCellRoom);
-  if (point_ != 0) {
-    if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - text_.data());
-      return;
-    }
-  }
-  // The rare cell (not finite, very long): the general writer, errors included.
+void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   std::string cell;
   Text::AppendNumberCell(cell, Value, Decimals, Width, true);
   if (!cell.empty()) std::memcpy(Room(cell.size()), cell.data(), cell.size());
   size_ += cell.size();
+  ascii_ = ascii_ && Codepage::IsAscii(cell);
 }
 
 void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {

@@ -75,17 +75,20 @@ void AddDaySums(MarshSimState& s) {
   for (int i = 0; i < 25; ++i) r.Sum[i] += values[i];
 }
 
+void WritePondRow(MarshSimState& s) {
+  if (!s.PondFile.IsOpen()) return;
+  const PondVolumes& t = s.Today;
+  Row row(s.DateText);
+  AddCell(row, s.Day, 0, 3);
+  AddCell(row, s.Month, 0, 5);
+  AddCell(row, s.Year, 0, 4);
+  for (double value : {t.Seepage, t.Supply, t.Drawdown, t.Pipe, t.Spillway}) AddCell(row, value, 2, 8);
+  row.WriteTo(s.PondFile);
+}
+
 void WriteDayRows(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
-  if (s.PondFile.IsOpen()) {
-    Row row(s.DateText);
-    AddCell(row, s.Day, 0, 3);
-    AddCell(row, s.Month, 0, 5);
-    AddCell(row, s.Year, 0, 4);
-    for (double value : {t.Seepage, t.Supply, t.Drawdown, t.Pipe, t.Spillway}) AddCell(row, value, 2, 8);
-    s.PondFile.WriteLine(row.Line());
-  }
   if (s.PrintDaily && s.DailyFile.IsOpen()) {
     Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
@@ -109,7 +112,7 @@ void WriteDayRows(MarshSimState& s) {
     AddAf(row, t.Drawdown, 3, 9);
     AddAf(row, t.Pipe, 2, 8);
     AddAf(row, t.Spillway, 2, 8);
-    s.DailyFile.WriteLine(row.Line());
+    row.WriteTo(s.DailyFile);
   }
   if (s.PrintDetailed && s.DetailedFile.IsOpen()) {
     Row row(s.DateText);
@@ -142,7 +145,7 @@ void WriteDayRows(MarshSimState& s) {
       for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
         AddCell(row, p.InStep ? value : 0, 2, 10);
     }
-    s.DetailedFile.WriteLine(row.Line());
+    row.WriteTo(s.DetailedFile);
   }
   if (s.PrintGraph && s.GraphFile.IsOpen()) {
     Row row(s.DateText);
@@ -187,7 +190,7 @@ void WriteDayRows(MarshSimState& s) {
     }
     AddAf(row, t.Spillway, 2, 9);
     AddAf(row, y.Spillway, 2, 13);
-    s.GraphFile.WriteLine(row.Line());
+    row.WriteTo(s.GraphFile);
   }
 }
 
@@ -196,14 +199,14 @@ void WriteMonthlyRow(MarshSimState& s) {
   Row row(DateTime::MonthAbbreviation(s.Month));
   AddCell(row, s.Year, 0, 4);
   AddVolumeFields(row, s.MonthSums, 3);
-  s.MonthlyFile.WriteLine(row.Line());
+  row.WriteTo(s.MonthlyFile);
 }
 
 void WriteAnnualRow(MarshSimState& s) {
   if (!s.PrintAnnual || !s.AnnualFile.IsOpen()) return;
   Row row(Whole(s.Year, 4));
   AddVolumeFields(row, s.YearSums, 2);
-  s.AnnualFile.WriteLine(row.Line());
+  row.WriteTo(s.AnnualFile);
 }
 
 void WritePeriodRow(MarshSimState& s) {

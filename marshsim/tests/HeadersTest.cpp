@@ -110,3 +110,26 @@ TEST(Headers, DailyRowVolumesInAcreFeet) {
   EXPECT_EQ(cells[2], "   1.00");
   EXPECT_EQ(cells[7], "     0.03");
 }
+
+// A row is written as Windows-1252 on disk: ASCII as it is, and a first text
+// or a decimal point that is not ASCII converted (the row then takes the
+// file's converting writer).
+TEST(Headers, RowsOnDiskInWindows1252) {
+  Study study;
+  LibraryContext context;
+  LibraryScope scope{context};
+  OutputFile file;
+  file.Create(study.Path("rows.txt"));
+  struct Case {
+    const char* Point;
+    const char* First;
+  };
+  for (const Case& c : {Case{".", "Jan 01, 1990"}, Case{".", "Caf\xC3\xA9"}, Case{"\xC2\xB7", "Jan"}}) {
+    context.DecimalPoint = c.Point;
+    MarshSimOutput::Row row(c.First);
+    row.Number(1.5, 2, 6);
+    row.WriteTo(file);
+  }
+  file.Close();
+  EXPECT_EQ(Slurp(study.Path("rows.txt")), "Jan 01, 1990\t  1.50\r\nCaf\xE9\t  1.50\r\nJan\t  1\xB7" "50\r\n");
+}

@@ -3,7 +3,8 @@
 // of its floor:
 //   - the read floor: read the file's bytes and split them into lines;
 //   - the write floor: write the bytes the database wrote, line by line, with a
-//     plain buffered C stream.
+//     plain buffered C stream whose buffer is as large as the pieces the
+//     database writes (with the C library's own buffer as a second figure).
 // Three tables: the same date on every line (sorted, filtered, searched and
 // written in its sort order), a new date on every line (as a century of daily
 // weather or a model's daily table has it), and new dates in several spellings
@@ -19,6 +20,8 @@
 //
 // Neither write waits for the disk (the database's save is told not to flush):
 // the flush costs both the same and would only hide the writer's own cost.
+// Each write makes a fresh file, the one of the write before removed outside
+// the time.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,10 +79,16 @@ std::string ReadBytes(const std::string& path) {
   return lines;
 }
 
-// The write floor: the same bytes, line by line, through a buffered C stream.
-void PlainWrite(const std::string& path, const std::string& bytes) {
+// The write floor: the same bytes, line by line, through a buffered C stream,
+// whose buffer is as large as the pieces the database writes its file in
+// (TextOut::kChunk): with the C library's own buffer (`ownBuffer`), of a few
+// kilobytes, the floor is mostly the cost of its many more system calls, which
+// the database does not pay.
+void PlainWrite(const std::string& path, const std::string& bytes, bool ownBuffer = false) {
+  static const std::unique_ptr<char[]> buffer(new char[TabulaFormat::TextOut::kChunk]);
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return;
+  if (!ownBuffer) std::setvbuf(out, buffer.get(), _IOFBF, TabulaFormat::TextOut::kChunk);
   size_t from = 0;
   while (from < bytes.size()) {
     size_t end = bytes.find('\n', from);
@@ -179,12 +189,29 @@ void ReportRead(const TableRun& run) {
   Bench::PrintPairedRatio(("read, " + run.name).c_str(), ratio);
 }
 
+// Each write, the database's and the floor's, makes a fresh file: the file of
+// the write before is removed outside the time. Replacing a file of this size
+// makes the writer wait for the file system to let go of its old blocks, a
+// wait of the same length in both halves of a pair that pulls the ratio
+// towards 1.
+double TimedFreshWrite(const std::string& path, const std::function<void()>& write) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return Bench::TimeOnce(write);
+}
+
 void ReportWrite(const TableRun& run, Database& db) {
   db.SetDataFile(run.target);
   db.WriteDatabase(false);
   const std::string written = ReadBytes(run.target);
-  auto ratio = Bench::MeasurePairs([&] { db.WriteDatabase(false); }, [&] { PlainWrite(run.plain, written); }, kPairs);
+  auto ratio = Bench::MeasureTimedPairs([&] { return TimedFreshWrite(run.target, [&] { db.WriteDatabase(false); }); },
+                                        [&] { return TimedFreshWrite(run.plain, [&] { PlainWrite(run.plain, written); }); },
+                                        kPairs);
   Bench::PrintPairedRatio(("write, " + run.name).c_str(), ratio);
+  auto small = Bench::MeasureTimedPairs(
+      [&] { return TimedFreshWrite(run.target, [&] { db.WriteDatabase(false); }); },
+      [&] { return TimedFreshWrite(run.plain, [&] { PlainWrite(run.plain, written, true); }); }, kPairs);
+  Bench::PrintPairedRatio(("  the same against a floor with the C library's buffer, " + run.name).c_str(), small);
 }
 
 }  // namespace

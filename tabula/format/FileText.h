@@ -172,8 +172,11 @@ class TextOut {
     if (file_) HandOn();
   }
 
- private:
+  // The size past which the text is handed on to the file: about the size of
+  // each write to it.
   static constexpr size_t kChunk = 256 * 1024;
+
+ private:
   void Grow(size_t count);
   void HandOn();
 
