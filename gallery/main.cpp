@@ -12,10 +12,13 @@
 #include "gallery/Gallery.h"
 #include "platform/testing/GuiTesting.h"
 #include "widgetpack/ControlFrame.h"
+#include "platform/IndicatorStyle.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kova-gallery"));
+  // Unchecked check boxes and option buttons stay visible on a dark palette.
+  platform::UseOutlinedIndicators();
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Shows each Kova control in its main states."));
   parser.addHelpOption();
