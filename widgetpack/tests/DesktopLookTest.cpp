@@ -24,7 +24,26 @@ using platform::guitest::LookScope;
 
 namespace {
 
-class DesktopLookTest : public ControlTest {};
+class DesktopLookTest : public ControlTest {
+ protected:
+  // The samples several tests draw.
+  Slider& SampleSlider(int height) {
+    auto& s = Place<Slider>(10, 10, 220, height);
+    s.SetValue(30);
+    return s;
+  }
+  ProgressDisplay& SampleProgress(double value) {
+    auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
+    p.SetCurrentValue(value);
+    return p;
+  }
+  Tabs& SampleTabs() {
+    auto& t = Place<Tabs>(10, 10, 320, 120);
+    t.SetNumberTabs(3);
+    for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+    return t;
+  }
+};
 
 // The application font at `points` while it lives (the test face), then the one before.
 class AppFontScope {
@@ -62,31 +81,17 @@ TEST_F(DesktopLookTest, TextsAndAutomaticSizesFollowTheApplicationFont) {
     const char* name;
     std::function<ControlFrame&()> make;
   } cases[] = {
-      {"slider",
-       [&]() -> ControlFrame& {
-         auto& s = Place<Slider>(10, 10, 220, 40);
-         s.SetValue(30);
-         return s;
-       }},
-      {"progress",
-       [&]() -> ControlFrame& {
-         auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
-         p.SetCurrentValue(40);
-         return p;
-       }},
+      {"slider", [&]() -> ControlFrame& { return SampleSlider(40); }},
+      {"progress", [&]() -> ControlFrame& { return SampleProgress(40); }},
       {"tabs",
        [&]() -> ControlFrame& {
-         auto& t = Place<Tabs>(10, 10, 320, 120);
-         t.SetNumberTabs(3);
-         for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+         auto& t = SampleTabs();
          t.SetCurrentTab(2);
          return t;
        }},
       {"tabs-bold-selected",
        [&]() -> ControlFrame& {
-         auto& t = Place<Tabs>(10, 10, 320, 120);
-         t.SetNumberTabs(3);
-         for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+         auto& t = SampleTabs();
          t.SetFontBoldSelected(true);  // a style: the size still follows the desktop
          return t;
        }},
@@ -134,8 +139,7 @@ TEST_F(DesktopLookTest, TextsAndAutomaticSizesFollowTheApplicationFont) {
 TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
   for (bool dark : {false, true}) {
     std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
-    Slider& slider = Place<Slider>(10, 10, 220, 40);
-    slider.SetValue(30);
+    Slider& slider = SampleSlider(40);
     Show();
     const QImage enabledImage = slider.RenderImage(1);
     slider.SetEnabled(false);
@@ -174,12 +178,9 @@ TEST_F(DesktopLookTest, TrackAndTabEdgesStandOutOnADarkPalette) {
   EXPECT_GE(platform::ContrastRatio(PixelAt(sliderImage, thumb + 2, p.TrackTop + 2), face), 3.0) << "thumb";
   Save(sliderImage, "slider-dark-track");
 
-  Tabs& tabs = Place<Tabs>(10, 60, 320, 120);
-  tabs.SetNumberTabs(3);
-  for (int i = 1; i <= 3; ++i) {
-    tabs.SetTabCaption(i, QString("Tab %1").arg(i));
-    tabs.SetTabWidth(i, 900);
-  }
+  Tabs& tabs = SampleTabs();
+  tabs.move(10, 60);
+  for (int i = 1; i <= 3; ++i) tabs.SetTabWidth(i, 900);
   tabs.SetBackColorBehind(0x404040);
   tabs.SetBehindFunction(Subtraction);
   tabs.SetForeColorSelected(0x800000);
@@ -203,18 +204,8 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
     const char* name;
     std::function<ControlFrame&()> make;
   } cases[] = {
-      {"progress",
-       [&]() -> ControlFrame& {
-         auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
-         p.SetCurrentValue(40);
-         return p;
-       }},
-      {"progress-full",
-       [&]() -> ControlFrame& {
-         auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
-         p.SetCurrentValue(100);
-         return p;
-       }},
+      {"progress", [&]() -> ControlFrame& { return SampleProgress(40); }},
+      {"progress-full", [&]() -> ControlFrame& { return SampleProgress(100); }},
       {"display",
        [&]() -> ControlFrame& {
          auto& d = Place<DisplayControl>(10, 10, 160, 40);
@@ -229,17 +220,10 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
          d.SetCaption("Apply");
          return d;
        }},
-      {"slider",
-       [&]() -> ControlFrame& {
-         auto& s = Place<Slider>(10, 10, 220, 60);
-         s.SetValue(30);
-         return s;
-       }},
+      {"slider", [&]() -> ControlFrame& { return SampleSlider(60); }},
       {"tabs",
        [&]() -> ControlFrame& {
-         auto& t = Place<Tabs>(10, 10, 320, 120);
-         t.SetNumberTabs(3);
-         for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+         auto& t = SampleTabs();
          t.SetCurrentTab(2);
          return t;
        }},
