@@ -63,7 +63,8 @@ void Holder::Cover() {
 bool Holder::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::ChildAdded:
-      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+        child->installEventFilter(this);
       break;
     case QEvent::LayoutRequest:
     case QEvent::Show:

@@ -89,48 +89,49 @@ void PaintSliderTrack(DeviceContext& dc, const SliderState& s, const SliderPlace
   const platform::Pen oldPen = dc.CurrentPen();
   const int32_t L = p.SliderLength, TL = p.TrackLeft, TT = p.TrackTop;
   const int32_t P = SliderThumbPosition(s, p, value);
+  auto chain = [&](int32_t x, int32_t y, std::initializer_list<Segment> segments) { Chain(dc, s, x, y, segments); };
   if (s.Orientation == Horizontal) {
-    Chain(dc, s, TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
-    Chain(dc, s, TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
+    chain(TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
+    chain(TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
     switch (s.TickPosition) {
       case TopLeft:
-        Chain(dc, s, P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
+        chain(P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
                               {P, TT - 4, HL}});
-        Chain(dc, s, P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
+        chain(P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
                               {P, TT - 2, LT}, {P, TT + 5, LT}});
         break;
       case BottomRight:
-        Chain(dc, s, P, TT + 6, {{P, TT - 3, LT}});
-        Chain(dc, s, P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
+        chain(P, TT + 6, {{P, TT - 3, LT}});
+        chain(P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
                               {P, TT + 7, HL}});
-        Chain(dc, s, P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
+        chain(P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
                               {P, TT + 7, SH}});
         break;
       default:
-        Chain(dc, s, P, TT + 6, {{P, TT - 3, LT}});
-        Chain(dc, s, P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
-        Chain(dc, s, P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
+        chain(P, TT + 6, {{P, TT - 3, LT}});
+        chain(P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
+        chain(P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
     }
   } else {
-    Chain(dc, s, TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
-    Chain(dc, s, TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
+    chain(TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
+    chain(TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
     switch (s.TickPosition) {
       case TopLeft:
-        Chain(dc, s, TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
+        chain(TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
                               {TL - 4, P, HL}});
-        Chain(dc, s, TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
+        chain(TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
                               {TL - 2, P, LT}, {TL + 5, P, LT}});
         break;
       case BottomRight:
-        Chain(dc, s, TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
+        chain(TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
                               {TL + 7, P, HL}});
-        Chain(dc, s, TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
+        chain(TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
                               {TL + 5, P, LT}, {TL - 2, P, LT}});
         break;
       default:
-        Chain(dc, s, TL + 6, P, {{TL - 3, P, LT}});
-        Chain(dc, s, TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
-        Chain(dc, s, TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
+        chain(TL + 6, P, {{TL - 3, P, LT}});
+        chain(TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
+        chain(TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
     }
   }
   dc.SelectPen(oldPen);

@@ -604,7 +604,8 @@ TabDrawOrder Tabs::DrawPlan() const {
     places.push_back({tab->MinWidth(), tab->Left(), tab->Right(), tab->Row()});
     display.push_back(tab->Display());
   }
-  return PlanTabDrawing(places, display, numberRows_, currentTab_, tabTaper_, IntDivide(RowHeightTwips(), TwipsPerPixelY()));
+  return PlanTabDrawing(places, display, numberRows_, currentTab_, tabTaper_,
+                        IntDivide(RowHeightTwips(), TwipsPerPixelY()));
 }
 
 // ---- Persistence ------------------------------------------------------------------

@@ -26,8 +26,9 @@ struct Leg {
 void Path(DeviceContext& dc, ColorValue fill, QPoint start, std::initializer_list<Leg> legs) {
   dc.MoveTo(start.x(), start.y());
   for (const Leg& leg : legs) {
-    const ColorValue color = leg.color == DS ? platform::OutlineOn(fill, SystemColor(DS), SystemColor(platform::ColorGrayText))
-                                             : SystemColor(leg.color);
+    const ColorValue color = leg.color == DS
+                                 ? platform::OutlineOn(fill, SystemColor(DS), SystemColor(platform::ColorGrayText))
+                                 : SystemColor(leg.color);
     dc.SelectPen({PenLineStyleEnum::Solid, 1, color});
     for (const QPoint& p : leg.points) dc.LineTo(p.x(), p.y());
   }

@@ -45,7 +45,8 @@ void ColorEntry::ShowValue() {
   if (isEnabled()) {
     const ColorValue swatch = platform::ResolveColor(value_);
     face = platform::ToQColor(swatch);
-    text = platform::ToQColor(platform::ReadableOn(swatch, platform::FromQColor(palette.color(QPalette::Active, QPalette::ButtonText))));
+    const ColorValue buttonText = platform::FromQColor(palette.color(QPalette::Active, QPalette::ButtonText));
+    text = platform::ToQColor(platform::ReadableOn(swatch, buttonText));
   } else {
     face = palette.color(QPalette::Disabled, QPalette::Button);
     text = palette.color(QPalette::Disabled, QPalette::ButtonText);

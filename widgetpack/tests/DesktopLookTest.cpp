@@ -111,10 +111,10 @@ TEST_F(DesktopLookTest, TextsAndAutomaticSizesFollowTheApplicationFont) {
       const int lineHeight = QFontMetrics(QApplication::font()).height();
       EXPECT_GE(control.height(), lineHeight) << c.name << " at " << points << " pt";
       for (const platform::DrawnText& text : probe.Texts()) {
-        EXPECT_TRUE(inside.contains(text.Box)) << c.name << " at " << points << " pt: \"" << text.Text.toStdString()
-                                               << "\" leaves the control: " << text.Box.x() << "," << text.Box.y() << " "
-                                               << text.Box.width() << "x" << text.Box.height() << " in "
-                                               << control.width() << "x" << control.height();
+        EXPECT_TRUE(inside.contains(text.Box))
+            << c.name << " at " << points << " pt: \"" << text.Text.toStdString() << "\" leaves the control: "
+            << text.Box.x() << "," << text.Box.y() << " " << text.Box.width() << "x" << text.Box.height() << " in "
+            << control.width() << "x" << control.height();
         if (auto* tabs = dynamic_cast<Tabs*>(&control)) {
           EXPECT_EQ(text.Box.height(), probe.Texts().front().Box.height())
               << c.name << " at " << points << " pt: \"" << text.Text.toStdString() << "\" in another size";
