@@ -1,5 +1,7 @@
 #include "gallery/Gallery.h"
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,6 +44,66 @@ void StatesPage::AddState(const QString& caption, QWidget* widget) {
   grid_->addWidget(widget, row + 1, column, Qt::AlignLeft | Qt::AlignTop);
   grid_->setRowStretch(row + 2, 1);
   ++count_;
+}
+
+Holder::Holder(QSize least, QWidget* parent) : QWidget(parent), least_(least) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setMinimumSize(least_);
+}
+
+void Holder::Cover() {
+  QRect covered(0, 0, 1, 1);
+  for (QObject* child : children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisibleTo(this) && !widget->isWindow())
+      covered = covered.united(widget->geometry());
+  const QSize size = QSize(covered.right() + 1, covered.bottom() + 1).expandedTo(least_);
+  if (size != minimumSize()) setMinimumSize(size);
+}
+
+bool Holder::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+        child->installEventFilter(this);
+      break;
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+    case QEvent::ApplicationFontChange:
+      Fit();
+      break;
+    default: break;
+  }
+  return QWidget::event(event);
+}
+
+bool Holder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched->parent() == this) {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::Move:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        Cover();
+        break;
+      case QEvent::LayoutRequest:
+      case QEvent::FontChange:
+        Fit();
+        break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Holder::Fit() {
+  for (QObject* child : children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || widget->isWindow()) continue;
+    const QSize least = widget->minimumSizeHint();
+    if (least.isValid() && (widget->width() < least.width() || widget->height() < least.height()))
+      widget->resize(widget->size().expandedTo(least));
+  }
+  Cover();
 }
 
 Canvas::Canvas(QSize size, std::function<void(platform::DeviceContext&)> draw, QWidget* parent)

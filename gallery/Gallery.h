@@ -57,6 +57,29 @@ class StatesPage : public QWidget {
   int count_ = 0;
 };
 
+// A host that keeps each child where it was put, gives it at least its least
+// size (minimumSizeHint) and is as large as its children cover, following them
+// as they grow: a control that sizes itself to its font, or a window with a
+// least size, is shown whole at any font. The page asks the holder, not the
+// control, for a size, so the control's own size is what is shown.
+class Holder : public QWidget {
+ public:
+  // `least`: the holder's own least size, however small its children are.
+  explicit Holder(QSize least = QSize(0, 0), QWidget* parent = nullptr);
+  QSize sizeHint() const override { return minimumSize(); }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Fit();
+  // Takes the size its children cover (at least `least_`) as its least size,
+  // which its page's layout always reads anew.
+  void Cover();
+  QSize least_;
+};
+
 // A widget that draws through the device context: `draw` paints its whole area.
 class Canvas : public QWidget {
  public:

@@ -11,10 +11,14 @@
 
 #include "gallery/Gallery.h"
 #include "platform/testing/GuiTesting.h"
+#include "widgetpack/ControlFrame.h"
+#include "platform/IndicatorStyle.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kova-gallery"));
+  // Unchecked check boxes and option buttons stay visible on a dark palette.
+  platform::UseOutlinedIndicators();
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Shows each Kova control in its main states."));
   parser.addHelpOption();
@@ -69,10 +73,26 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < window.count(); ++i) {
       window.setCurrentIndex(i);
       QWidget* page = shown[static_cast<size_t>(i)];
+      // A control that sizes itself to a new font does so when it is next laid
+      // out; its host then asks for room again: let both happen before measuring.
+      for (int round = 0; round < 3; ++round) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+      }
       page->adjustSize();
       page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
       QApplication::processEvents();
       const gallery::Page& info = pages.Pages()[static_cast<size_t>(i)];
+      // Every control a state's host holds is shown whole, at any font: the host grew with it.
+      for (ControlFrame* control : page->findChildren<ControlFrame*>()) {
+        QWidget* host = control->parentWidget();
+        if (host && host != page && host->parentWidget() == page && !qobject_cast<ControlFrame*>(host) &&
+            control->isVisibleTo(page) && !host->rect().contains(control->geometry())) {
+          std::fprintf(stderr, "kova-gallery: %s/%s in %s: a %s leaves its host\n", qPrintable(info.Module),
+                       qPrintable(info.Name), qPrintable(into), control->ClassName());
+          ++failures;
+        }
+      }
       QString path = platform::guitest::SaveScreenshot(page->grab().toImage(), into, info.Module, info.Name);
       if (path.isEmpty()) {
         std::fprintf(stderr, "kova-gallery: cannot save %s/%s\n", qPrintable(info.Module), qPrintable(info.Name));

@@ -93,6 +93,17 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
     }
     Graphic::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, look_.BorderStyle,
                            PenLineStyleEnum::Solid, look_.BorderWidth);
+    // The box must stand out from what it stands on, checked or not: where the
+    // palette's shadow does not (a dark palette) its outline takes the text
+    // colour, greyed while disabled.
+    const ColorValue back = platform::ResolveColor(look_.BackColor);
+    const ColorValue shadow = platform::SystemColor(platform::Color3DDarkShadow);
+    if (look_.BorderStyle != BorderStyleEnum::None && platform::ContrastRatio(back, shadow) < 3) {
+      const ColorValue text = platform::SystemColor(enabled_ ? platform::ColorWindowText : platform::ColorGrayText);
+      dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, platform::OutlineOn(back, shadow, text)});
+      dc.SelectBrush(Brush{FillStyleEnum::Transparent, 0});
+      dc.Rectangle(l, t, l + 13, t + 13);
+    }
   } else if (entryType_ != Button) {
     PaintText(dc);
     PaintScrollBars(dc);

@@ -17,6 +17,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/SingleInstance.h"
 #include "kovadesk/soilwater/SoilWaterWindows.h"
+#include "platform/IndicatorStyle.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("kovadesk");
   QApplication::setOrganizationName("kova");
   QApplication::setDesktopFileName("kovadesk");
+  // Unchecked check boxes and option buttons stay visible on a dark palette.
+  platform::UseOutlinedIndicators();
   Shell::InitShellResources();
   QApplication::setWindowIcon(QIcon(":/kova/icons/kova.svg"));
 

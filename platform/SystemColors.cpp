@@ -128,6 +128,12 @@ ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum) {
   return ContrastRatio(back, black) >= ContrastRatio(back, white) ? black : white;
 }
 
+ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum) {
+  const ColorValue wanted = ResolveColor(preferred);
+  if (ContrastRatio(back, wanted) >= minimum) return wanted;
+  return ReadableOn(back, fallback, minimum);
+}
+
 QColor ToQColor(ColorValue color) {
   ColorValue rgb = ResolveColor(color);
   return QColor(RedPart(rgb), GreenPart(rgb), BluePart(rgb));

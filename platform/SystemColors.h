@@ -73,6 +73,14 @@ double ContrastRatio(ColorValue a, ColorValue b);
 // whatever the desktop's palette puts behind it.
 ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum = 4.5);
 
+// The colour of a line that marks a control's shape on `back` (a check box's
+// box, a slider's groove and thumb, a tab's edge): `preferred` (a 3D edge colour
+// of the palette) when it contrasts with `back` by at least `minimum` (3, as
+// for graphics), else `fallback` (a text colour of the palette) when that does,
+// else black or white. On a dark palette the 3D shadows are as dark as the page;
+// the line then takes the text colour the palette pairs with that page. RGB.
+ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum = 3.0);
+
 // Between RGB colour values (system colours resolved) and QColor.
 QColor ToQColor(ColorValue color);
 ColorValue FromQColor(const QColor& color);

@@ -127,13 +127,17 @@ void ControlFrame::SetEventLogInformation(const QString& eventLogFile, const QSt
 // Both readers leave the control Ready however they end, so that it can draw.
 void ControlFrame::InitProperties() {
   ready_ = false;
-  const platform::FontSpec shown = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
+  std::vector<platform::FontSpec> shown;
+  for (const FollowedFont& f : followed_) shown.push_back(*f.Font);
   Trapped("UserControl_InitProperties", {}, [&] { InitControlProperties(); });
-  if (desktopLook_) {
-    desktopLook_->FontSet = false;
-    // A control that puts its default font back gives the default again; one
-    // that leaves the font alone keeps the default it had (not the scaled one).
-    if (desktopLook_->Font != shown) desktopDefault_ = desktopLook_->Font;
+  if (!followed_.empty()) {
+    for (size_t i = 0; i < followed_.size(); ++i) {
+      FollowedFont& f = followed_[i];
+      *f.Set = false;
+      // A control that puts its default font back gives the default again; one
+      // that leaves the font alone keeps the default it had (not the scaled one).
+      if (*f.Font != shown[i]) f.Default = *f.Font;
+    }
     if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   }
   ready_ = true;
@@ -141,8 +145,8 @@ void ControlFrame::InitProperties() {
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
   ready_ = false;
-  const platform::FontSpec shownBefore = desktopLook_ ? desktopLook_->Font : platform::FontSpec{};
-  const bool setBefore = desktopLook_ && desktopLook_->FontSet;
+  std::vector<std::pair<platform::FontSpec, bool>> before;
+  for (const FollowedFont& f : followed_) before.emplace_back(*f.Font, *f.Set);
   Trapped("UserControl_ReadProperties", {Arg::Type("PropertyBag")}, [&] {
     // A stored empty setting leaves the library's setting as it is.
     auto adopt = [&](const char* key, std::string& setting) {
@@ -154,21 +158,26 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     adopt("AppName", library_.EventLog.AppName);
     Errors::Step([&] { ReadControlProperties(bag); });
   });
-  if (desktopLook_ && desktopLook_->Font != shownBefore) {
-    // A stored default font (the control's own, or the classic desktop font the
-    // forms were made with) follows the desktop and is written back as it was
-    // read; any other font was chosen by someone and stays. A bag without a
-    // font leaves the font, and its following, as they were.
-    const platform::FontSpec& stored = desktopLook_->Font;
-    const bool classic = platform::IsDefaultFace(stored.Name) && (stored.Size == 8 || stored.Size == 8.25) &&
-                         !stored.Bold && !stored.Italic && !stored.Underline && !stored.Strikethrough &&
-                         stored.Escapement == 0;
-    desktopLook_->FontSet = !(stored == desktopDefault_ || classic);
-    if (!desktopLook_->FontSet) desktopDefault_ = stored;
-    if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
-  } else if (desktopLook_) {
-    desktopLook_->FontSet = setBefore;  // the control's own setters put back what it had
+  bool changed = false;
+  for (size_t i = 0; i < followed_.size(); ++i) {
+    FollowedFont& f = followed_[i];
+    if (*f.Font != before[i].first) {
+      // A stored font of the default face and size (the control's own, or the
+      // classic desktop font the forms were made with), in any style, follows
+      // the desktop and is written back as it was read; a font of another face,
+      // size or rotation was chosen by someone and stays. A bag without a font
+      // leaves the font, and its following, as they were.
+      const platform::FontSpec& stored = *f.Font;
+      const bool own = stored.Name == f.Default.Name && stored.Size == f.Default.Size;
+      const bool classic = platform::IsDefaultFace(stored.Name) && (stored.Size == 8 || stored.Size == 8.25);
+      *f.Set = !((own || classic) && stored.Escapement == f.Default.Escapement);
+      if (!*f.Set) f.Default = stored;
+      changed = true;
+    } else {
+      *f.Set = before[i].second;  // the control's own setters put back what it had
+    }
   }
+  if (changed && ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   ready_ = true;
 }
 
@@ -177,38 +186,56 @@ void ControlFrame::WriteProperties(platform::PropertyBag& bag) const {
     bag.WriteString(QStringLiteral("EventLogFile"), EventLogFile(), QString());
     bag.WriteString(QStringLiteral("ReportEMail"), ReportEMail(), QString());
     bag.WriteString(QStringLiteral("AppName"), AppName(), QString());
-    if (desktopLook_ && !desktopLook_->FontSet) {
-      // The font shown is the desktop's; the form keeps the control's default.
-      struct Shown {
-        platform::FontSpec& font;
-        platform::FontSpec kept;
-        ~Shown() { font = kept; }
-      } shown{desktopLook_->Font, desktopLook_->Font};
-      desktopLook_->Font = desktopDefault_;
-      WriteControlProperties(bag);
-    } else {
-      WriteControlProperties(bag);
+    // A font shown at the desktop's size is written as the control's default.
+    struct Shown {
+      std::vector<std::pair<platform::FontSpec*, platform::FontSpec>> kept;
+      ~Shown() {
+        for (auto& [font, value] : kept) *font = value;
+      }
+    } shown;
+    for (const FollowedFont& f : followed_) {
+      if (*f.Set) continue;
+      shown.kept.emplace_back(f.Font, *f.Font);
+      *f.Font = f.Default;
     }
+    WriteControlProperties(bag);
   });
 }
 
 // --- The desktop's font and colours ---
 
-void ControlFrame::FollowDesktopFont(Appearance& look) {
-  desktopLook_ = &look;
-  desktopDefault_ = look.Font;
-  look.FontSet = false;
+void ControlFrame::FollowDesktopFont(Appearance& look) { FollowDesktopFont(look.Font, look.FontSet); }
+
+void ControlFrame::FollowDesktopFont(platform::FontSpec& font, bool& set) {
+  followed_.push_back({&font, &set, font});
+  set = false;
   if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
 }
 
+void ControlFrame::FontWasSet(const platform::FontSpec& font) {
+  for (FollowedFont& f : followed_)
+    if (f.Font == &font) *f.Set = true;
+}
+
+void ControlFrame::FontStyleSet(const platform::FontSpec& font, bool platform::FontSpec::*style, bool value) {
+  for (FollowedFont& f : followed_)
+    if (f.Font == &font && !*f.Set) f.Default.*style = value;
+}
+
 bool ControlFrame::ApplyDesktopFont() {
-  if (!desktopLook_ || desktopLook_->FontSet) return false;
-  platform::FontSpec font = desktopDefault_;
-  // Quarter points, so that the classic size stays exact and metrics stay stable.
-  font.Size = std::round(desktopDefault_.Size * platform::DesktopFontScale() * 4) / 4;
-  if (font == desktopLook_->Font) return false;
-  desktopLook_->Font = font;
-  return true;
+  bool changed = false;
+  for (FollowedFont& f : followed_) {
+    if (*f.Set) continue;
+    platform::FontSpec font = f.Default;
+    // Quarter points, so that the classic size stays exact and metrics stay stable.
+    font.Size = std::round(f.Default.Size * platform::DesktopFontScale() * 4) / 4;
+    if (font == *f.Font) continue;
+    *f.Font = font;
+    changed = true;
+  }
+  // A host that lays the control out asks it again for its size.
+  if (changed) updateGeometry();
+  return changed;
 }
 
 bool ControlFrame::event(QEvent* event) {

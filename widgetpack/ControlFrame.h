@@ -178,6 +178,11 @@ class ControlFrame : public QWidget {
   // the font (a setter, or a stored font read from a bag) ends the following.
   // Called once, in the constructor, after the defaults are in place.
   void FollowDesktopFont(Appearance& look);
+  // The same for a control's second font (a selected tab's), whose `set` flag
+  // the control keeps; its setters that write the font whole call FontWasSet.
+  void FollowDesktopFont(platform::FontSpec& font, bool& set);
+  void FontWasSet(const platform::FontSpec& font);
+  void FontStyleSet(const platform::FontSpec& font, bool platform::FontSpec::*style, bool value);
   // What the control does when the desktop's font or colours change: by
   // default, the layout pass for a font (the drawing pass without a layout) and
   // the drawing pass for colours.
@@ -199,17 +204,21 @@ class ControlFrame : public QWidget {
     return AssignAppearance(look.*field, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // One part of the font (bold, size, name, ...), the same way; also for a
-  // control's second font (a selected tab's).
+  // control's second font (a selected tab's). As with Qt's own widgets, a style
+  // (bold, italic, underline, strikethrough) keeps a followed font on the
+  // desktop's size; a size, a face or a rotation ends the following.
   template <class T, class U, class P>
   bool SetFontPart(Appearance& look, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
                    Compare rule = Compare::IfEqual) {
-    look.FontSet = true;
     return SetFontPart(look.Font, part, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   template <class T, class U, class P>
   bool SetFontPart(platform::FontSpec& font, T platform::FontSpec::*part, U&& value, const char* name, P&& pass,
                    Compare rule = Compare::IfEqual) {
-    if (desktopLook_ && &font == &desktopLook_->Font) desktopLook_->FontSet = true;
+    if constexpr (std::is_same_v<T, bool>)
+      FontStyleSet(font, part, static_cast<bool>(value));
+    else
+      FontWasSet(font);
     return AssignAppearance(font.*part, std::forward<U>(value), name, std::forward<P>(pass), rule);
   }
   // MousePointer and MouseIcon always apply: store, show the pointer, report
@@ -236,7 +245,7 @@ class ControlFrame : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  // Puts the desktop's font into the followed appearance; true when it changed.
+  // Puts the desktop's font into each followed font not set; true when one changed.
   bool ApplyDesktopFont();
   bool ContainerVisible() const;
   template <class T, class U, class P>
@@ -270,6 +279,12 @@ class ControlFrame : public QWidget {
   int drawCount_ = 0;
   int layoutCount_ = 0;
   QImage surface_;
-  Appearance* desktopLook_ = nullptr;    // the appearance whose font follows the desktop
-  platform::FontSpec desktopDefault_;   // its font as the control's default
+  // The fonts that follow the desktop while never set, each with its flag and
+  // its value as the control's default.
+  struct FollowedFont {
+    platform::FontSpec* Font;
+    bool* Set;
+    platform::FontSpec Default;
+  };
+  std::vector<FollowedFont> followed_;
 };

@@ -18,12 +18,23 @@ struct Segment {
   int32_t x, y, color;
 };
 
+// The colour of a 3D role of the track and thumb. The darkest edge marks their
+// shape: where the palette's shadow is as dark as the face (a dark palette) it
+// takes the button text colour instead, and a disabled slider draws it in the
+// palette's disabled text colour, greyed as the labels are.
+ColorValue TrackColor(const SliderState& s, int32_t role) {
+  if (role != DS) return SystemColor(role);
+  if (!s.Enabled) return SystemColor(platform::ColorGrayText);
+  return platform::OutlineOn(SystemColor(platform::ColorButtonFace), SystemColor(DS),
+                             SystemColor(platform::ColorButtonText));
+}
+
 // A chain of one-pixel segments from `x, y`; each segment has its own colour and
 // leaves out its end point, which the next segment starts from.
-void Chain(DeviceContext& dc, int32_t x, int32_t y, std::initializer_list<Segment> segments) {
+void Chain(DeviceContext& dc, const SliderState& state, int32_t x, int32_t y, std::initializer_list<Segment> segments) {
   dc.MoveTo(x, y);
   for (const Segment& s : segments) {
-    dc.SelectPen({PenLineStyleEnum::Solid, 1, SystemColor(s.color)});
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, TrackColor(state, s.color)});
     dc.LineTo(s.x, s.y);
   }
 }
@@ -46,9 +57,11 @@ void PaintSliderFace(DeviceContext& dc, const SliderState& s, const SliderPlacem
 
   const platform::FontSpec oldFont = dc.SelectFont(SliderLabelFont(font, p.Rotation));
   dc.SetTextAlign(p.LabelAlign);
-  dc.SetTextColor(SystemColor(platform::ColorButtonText));
+  // Labels and ticks in the palette's disabled text colour while disabled.
+  const ColorValue text = SystemColor(s.Enabled ? platform::ColorButtonText : platform::ColorGrayText);
+  dc.SetTextColor(text);
   dc.SetBkMode(platform::BackgroundMode::Transparent);
-  dc.SelectPen({PenLineStyleEnum::Solid, 1, SystemColor(platform::ColorButtonText)});
+  dc.SelectPen({PenLineStyleEnum::Solid, 1, text});
   const bool horizontal = s.Orientation == Horizontal;
   for (int32_t i = 0; p.Ticks && i < p.TickCount; ++i) {
     const int32_t at = SliderTickPosition(s, p, i);
@@ -76,48 +89,49 @@ void PaintSliderTrack(DeviceContext& dc, const SliderState& s, const SliderPlace
   const platform::Pen oldPen = dc.CurrentPen();
   const int32_t L = p.SliderLength, TL = p.TrackLeft, TT = p.TrackTop;
   const int32_t P = SliderThumbPosition(s, p, value);
+  auto chain = [&](int32_t x, int32_t y, std::initializer_list<Segment> segments) { Chain(dc, s, x, y, segments); };
   if (s.Orientation == Horizontal) {
-    Chain(dc, TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
-    Chain(dc, TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
+    chain(TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
+    chain(TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
     switch (s.TickPosition) {
       case TopLeft:
-        Chain(dc, P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
+        chain(P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
                               {P, TT - 4, HL}});
-        Chain(dc, P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
+        chain(P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
                               {P, TT - 2, LT}, {P, TT + 5, LT}});
         break;
       case BottomRight:
-        Chain(dc, P, TT + 6, {{P, TT - 3, LT}});
-        Chain(dc, P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
+        chain(P, TT + 6, {{P, TT - 3, LT}});
+        chain(P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
                               {P, TT + 7, HL}});
-        Chain(dc, P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
+        chain(P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
                               {P, TT + 7, SH}});
         break;
       default:
-        Chain(dc, P, TT + 6, {{P, TT - 3, LT}});
-        Chain(dc, P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
-        Chain(dc, P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
+        chain(P, TT + 6, {{P, TT - 3, LT}});
+        chain(P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
+        chain(P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
     }
   } else {
-    Chain(dc, TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
-    Chain(dc, TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
+    chain(TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
+    chain(TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
     switch (s.TickPosition) {
       case TopLeft:
-        Chain(dc, TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
+        chain(TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
                               {TL - 4, P, HL}});
-        Chain(dc, TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
+        chain(TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
                               {TL - 2, P, LT}, {TL + 5, P, LT}});
         break;
       case BottomRight:
-        Chain(dc, TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
+        chain(TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
                               {TL + 7, P, HL}});
-        Chain(dc, TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
+        chain(TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
                               {TL + 5, P, LT}, {TL - 2, P, LT}});
         break;
       default:
-        Chain(dc, TL + 6, P, {{TL - 3, P, LT}});
-        Chain(dc, TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
-        Chain(dc, TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
+        chain(TL + 6, P, {{TL - 3, P, LT}});
+        chain(TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
+        chain(TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
     }
   }
   dc.SelectPen(oldPen);

@@ -30,6 +30,7 @@ struct FlagScope {
 Tabs::Tabs(QWidget* parent) : ControlFrame("Tabs", WidgetPackContext(), parent) {
   setFocusPolicy(Qt::StrongFocus);
   FollowDesktopFont(look_);
+  FollowDesktopFont(fontSelected_, fontSelectedSet_);
 }
 
 void Tabs::RequestLayout() {
@@ -128,6 +129,7 @@ void Tabs::SetFont(const platform::FontSpec& value) {
 void Tabs::SetFontSelected(const platform::FontSpec& value) {
   Trapped("FontSelected", {Arg::Type("Font")}, [&] {
     fontSelected_ = value;
+    FontWasSet(fontSelected_);
     RequestLayout();
     emit PropertyChanged(QStringLiteral("FontSelected"));
   });
@@ -168,6 +170,7 @@ void Tabs::SetFontName(const QString& value) {
 void Tabs::SetFontNameSelected(const QString& value) {
   Trapped("FontNameSelected", {Arg(value.toStdString())}, [&] {
     fontSelected_.Name = value;
+    FontWasSet(fontSelected_);
     RequestLayout();
     emit PropertyChanged(QStringLiteral("FontNameSelected"));
   });
@@ -520,6 +523,14 @@ void Tabs::PlaceControls() {
 
 // ---- Layout and drawing ---------------------------------------------------------
 
+// A row is TabHeight high, or as high as its captions and three pixels above and
+// below them when a larger font needs more, as a tab bar grows with its font.
+int32_t Tabs::RowHeightTwips() const {
+  const int32_t text = std::max(measure_.Extent(look_.Font, QStringLiteral("Tg")).height(),
+                                measure_.Extent(fontSelected_, QStringLiteral("Tg")).height());
+  return std::max(tabHeight_, (text + 6) * TwipsPerPixelY());
+}
+
 void Tabs::LayoutControl() {
   std::vector<TabMeasure> measures;
   for (const auto& tab : tabs_) {
@@ -541,7 +552,7 @@ void Tabs::LayoutControl() {
   o.JustifyTabMargin = justifyTabMargin_;
   o.TabsPerRow = tabsPerRow_;
   o.TabTaper = tabTaper_;
-  o.TabHeight = tabHeight_;
+  o.TabHeight = RowHeightTwips();
   o.SelectedPictureWidth = selectedPicture_ ? RoundEven(selectedPicture_->deviceIndependentSize().width()) : 0;
   o.ControlWidth = width();
   o.TwipsPerPixelX = TwipsPerPixelX();
@@ -568,7 +579,7 @@ void Tabs::PaintControl(platform::DeviceContext& dc) const {
   in.NumberRows = numberRows_;
   in.CurrentTab = currentTab_;
   in.PageTop = pageTop_;
-  in.RowHeight = IntDivide(tabHeight_, TwipsPerPixelY());
+  in.RowHeight = IntDivide(RowHeightTwips(), TwipsPerPixelY());
   in.TabTaper = tabTaper_;
   in.TabAlignment = tabAlignment_;
   in.BackColor = look_.BackColor;
@@ -593,7 +604,8 @@ TabDrawOrder Tabs::DrawPlan() const {
     places.push_back({tab->MinWidth(), tab->Left(), tab->Right(), tab->Row()});
     display.push_back(tab->Display());
   }
-  return PlanTabDrawing(places, display, numberRows_, currentTab_, tabTaper_, IntDivide(tabHeight_, TwipsPerPixelY()));
+  return PlanTabDrawing(places, display, numberRows_, currentTab_, tabTaper_,
+                        IntDivide(RowHeightTwips(), TwipsPerPixelY()));
 }
 
 // ---- Persistence ------------------------------------------------------------------

@@ -142,6 +142,7 @@ class Tabs : public ControlFrame {
   // the page): worked out from the rows and the selection, for the drawing and
   // for the mouse alike, so the two always agree.
   TabDrawOrder DrawPlan() const;
+  int32_t RowHeightTwips() const;
   bool DrawsFocus() const override { return true; }
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
@@ -184,6 +185,7 @@ class Tabs : public ControlFrame {
   Appearance look_;  // font, fore and back colours, mouse pointer
   int32_t currentTab_ = 1;
   platform::FontSpec fontSelected_;
+  bool fontSelectedSet_ = false;  // false while it follows the desktop, as the main font does
   ColorValue foreColorSelected_ = ButtonTextColor;
   std::vector<std::shared_ptr<Tab>> tabs_;
   int32_t tabHeight_ = 285;

@@ -19,11 +19,17 @@ struct Leg {
   std::initializer_list<QPoint> points;
 };
 
-// A path from `start`: each leg draws on to its points in its colour.
-void Path(DeviceContext& dc, QPoint start, std::initializer_list<Leg> legs) {
+// A path from `start`: each leg draws on to its points in its colour. The
+// darkest edge marks a tab against `fill`, what it closes: where the palette's
+// shadow is as dark as that (a dark palette, a darker fill behind) it takes the
+// palette's disabled text colour, a tone between the face and its text.
+void Path(DeviceContext& dc, ColorValue fill, QPoint start, std::initializer_list<Leg> legs) {
   dc.MoveTo(start.x(), start.y());
   for (const Leg& leg : legs) {
-    dc.SelectPen({PenLineStyleEnum::Solid, 1, SystemColor(leg.color)});
+    const ColorValue color = leg.color == DS
+                                 ? platform::OutlineOn(fill, SystemColor(DS), SystemColor(platform::ColorGrayText))
+                                 : SystemColor(leg.color);
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, color});
     for (const QPoint& p : leg.points) dc.LineTo(p.x(), p.y());
   }
 }
@@ -63,18 +69,19 @@ void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& 
     T = row >= 1 && row <= in.NumberRows ? order.RowTop[row - 1] : 0;
     B = row >= 1 && row <= in.NumberRows ? order.RowBottom[row - 1] : 0;
   };
-  dc.SetTextColor(in.ForeColor);
+  // Captions in their colours where those stand out from the fill, else in black or white.
+  dc.SetTextColor(platform::ReadableOn(behind, in.ForeColor));
   for (int32_t tab : order.Order) {
     if (!in.Display[tab - 1] || (selected && tab == in.CurrentTab)) continue;
     int32_t T, B;
     rowOf(tab, T, B);
     const int32_t L = in.Tabs[tab - 1].Left, R = in.Tabs[tab - 1].Right;
-    Path(dc, {2, P},
+    Path(dc, behind, {2, P},
          {{HL, {{2, B}, {L, B}, {L, T + t}, {L + t, T}, {R - t, T}}},
           {DS, {{R, T + t}, {R, B}}},
           {HL, {{W - 3, B}}},
           {DS, {{W - 3, P}}}});
-    Path(dc, {3, P},
+    Path(dc, behind, {3, P},
          {{LT, {{3, B + 1}, {L + 1, B + 1}, {L + 1, T + t}, {L + t, T + 1}, {R - t, T + 1}}},
           {SH, {{R - 1, T + t}, {R - 1, B}, {R - 1, B + 1}}},
           {LT, {{W - 4, B + 1}}},
@@ -90,19 +97,19 @@ void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& 
       int32_t T, B;
       rowOf(in.CurrentTab, T, B);
       const int32_t L = in.Tabs[in.CurrentTab - 1].Left, R = in.Tabs[in.CurrentTab - 1].Right;
-      Path(dc, {0, Hc - 1},
+      Path(dc, back, {0, Hc - 1},
            {{HL, {{0, B}, {L - 2, B}, {L - 2, T + t - 2}, {L + t - 2, T - 2}, {R - t + 2, T - 2}}},
             {DS, {{R + 2, T + t - 2}, {R + 2, B}}},
             {HL, {{W - 1, B}}},
             {DS, {{W - 1, Hc - 1}, {0, Hc - 1}}}});
-      Path(dc, {1, Hc - 2},
+      Path(dc, back, {1, Hc - 2},
            {{LT, {{1, B + 1}, {L - 1, B + 1}, {L - 1, T + t - 2}, {L + t - 2, T - 1}, {R - t + 2, T - 1}}},
             {SH, {{R + 1, T + t - 2}, {R + 1, B + 1}}},
             {LT, {{W - 2, B + 1}}},
             {SH, {{W - 2, Hc - 2}, {1, Hc - 2}}}});
       FillPolygon(dc, back,
                   {{L, B + 2}, {L, T + t - 2}, {L + t - 2, T}, {R - t + 3, T}, {R + 1, T + t - 2}, {R + 1, B + 2}});
-      dc.SetTextColor(in.ForeColorSelected);
+      dc.SetTextColor(platform::ReadableOn(back, in.ForeColorSelected));
       Caption(dc, in, in.CurrentTab, T, B);
       if (in.HasFocus) dc.DrawFocusRect({L + t - 2, T + 2, R - t + 3, B - 2});
     }

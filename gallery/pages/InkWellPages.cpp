@@ -11,14 +11,17 @@ namespace {
 
 using namespace InkWell;
 
-EntryBox* Box(int32_t type, QSize size, const VariantValue& value, const std::function<void(EntryBox&)>& setup = {}) {
-  auto* box = new EntryBox;
+// A box given `size` in a host that grows with it: a box is made as high as its
+// font needs, so a larger font shows it taller.
+QWidget* Box(int32_t type, QSize size, const VariantValue& value, const std::function<void(EntryBox&)>& setup = {}) {
+  auto* host = new Holder;
+  auto* box = new EntryBox(host);
   box->InitProperties();
   box->SetEntryType(type);
-  box->setFixedSize(size);
+  box->resize(size);
   if (setup) setup(*box);
   box->SetValue(value);
-  return box;
+  return host;
 }
 
 // The items are shown by a box whose ListID is theirs: a new box's is 1.

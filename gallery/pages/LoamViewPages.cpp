@@ -25,9 +25,11 @@ void RegisterLoamViewPages(Gallery& gallery) {
   gallery.Add("loamview", "SoilWaterControl", [] {
     auto* page = new StatesPage(1);
     for (bool si : {false, true}) {
-      auto* panel = new LoamView::SoilWaterControl;
+      // At its classic size, or its least size where a larger font needs more.
+      auto* host = new Holder;
+      auto* panel = new LoamView::SoilWaterControl(host);
       panel->InitProperties();
-      panel->setFixedSize(860, 640);
+      panel->resize(860, 640);
       panel->SetSoilProperties(40, 20, 2.5, 1, 10, 0);
       panel->SetPercentMoisture(25);
       if (si) {
@@ -38,7 +40,7 @@ void RegisterLoamViewPages(Gallery& gallery) {
         panel->SetMousePointer(99);
         panel->SetMousePointerHot(99);
       }
-      page->AddState(si ? "Loam, SI units, picture pointers over the triangle (hover)" : "Loam, English units", panel);
+      page->AddState(si ? "Loam, SI units, picture pointers over the triangle (hover)" : "Loam, English units", host);
     }
     return page;
   });

@@ -55,11 +55,11 @@ class FrameSample : public ControlFrame {
   uint32_t edge_;
 };
 
-// A host of a fixed size with one control at its top left; the control may size itself.
+// A host of at least `size` with one control at its top left, given `controlSize`:
+// the control may size itself (to its labels, to a larger font), and the host grows with it.
 template <class Control>
 Control* Hosted(QWidget*& host, QSize size, QSize controlSize) {
-  host = new QWidget;
-  host->setFixedSize(size);
+  host = new Holder(size);
   auto* control = new Control(host);
   control->InitProperties();
   control->setGeometry(QRect(QPoint(0, 0), controlSize));

@@ -1,9 +1,13 @@
 // The entry box on a dark palette: the text of every kind of box stands out
 // from what it is drawn on.
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include "TestSupport.h"
 #include "inkwell/EntryBox.h"
 #include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
 
 namespace InkWell {
 namespace {
@@ -49,6 +53,60 @@ TEST_F(DesktopLook, EveryBoxTextStandsOutOnADarkPalette) {
     for (const std::string& fault : faults) all += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << c.name << all;
   }
+}
+
+// A check box's box stands out from what it stands on, checked or not: with a
+// dark palette each side of its outline has a contrast ratio of at least 3
+// against the box's background, and a disabled box is outlined greyed.
+TEST_F(DesktopLook, ACheckBoxOutlineStandsOutOnADarkPalette) {
+  LookScope dark(Look::Dark);
+  int y = 10;
+  for (bool enabled : {true, false}) {
+    EntryBox& box = Place(Check, 10, y, 17, 17);
+    y += 30;
+    box.SetValue(VariantValue(false));
+    box.SetEnabled(enabled);
+    Show();
+    const QImage image = box.Snapshot();
+    const ColorValue back = platform::ResolveColor(box.BackColor());
+    // The box takes pixels 2 to 14 of the 17 x 17 control.
+    const QPoint sides[] = {{2, 8}, {8, 2}, {14, 8}, {8, 14}};
+    for (const QPoint& at : sides) {
+      const ColorValue outline = platform::FromQColor(image.pixelColor(at));
+      EXPECT_GE(platform::ContrastRatio(outline, back), 3.0)
+          << (enabled ? "enabled" : "disabled") << " at " << at.x() << "," << at.y();
+      if (!enabled) {
+        EXPECT_EQ(outline, platform::SysColor(platform::ColorGrayText)) << at.x() << "," << at.y();
+      }
+    }
+    InkWellTest::Save(image, enabled ? "check-unchecked-dark" : "check-unchecked-disabled-dark");
+  }
+}
+
+// At every desktop font size a box is made at least as high as its font's line
+// and its text stays inside it, whatever height the host gave it first.
+TEST_F(DesktopLook, ABoxGrowsWithTheApplicationFont) {
+  const QFont saved = QApplication::font();
+  EntryBox& box = Place(Text, 10, 10, 140, 21);
+  box.SetValue(VariantValue("North field"));
+  Show();
+  for (double points : {8.25, 10.0, 14.0}) {
+    QFont font = saved;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+    platform::TextProbe probe;
+    const QImage image = box.Snapshot();
+    ASSERT_FALSE(probe.Texts().empty()) << points;
+    EXPECT_GE(box.height(), QFontMetrics(font).height()) << points << " pt";
+    // A probe's box is rounded outwards from fractional metrics: a pixel of slack.
+    for (const platform::DrawnText& text : probe.Texts())
+      EXPECT_TRUE(QRect(-1, -1, box.width() + 2, box.height() + 2).contains(text.Box)) << points << " pt";
+  }
+  QApplication::setFont(saved);
 }
 
 }  // namespace

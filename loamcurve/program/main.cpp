@@ -10,11 +10,14 @@
 #include "common/LibraryContext.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
+#include "platform/IndicatorStyle.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Loam Curve");
   QApplication::setDesktopFileName("loamcurve");
+  // Unchecked check boxes and option buttons stay visible on a dark palette.
+  platform::UseOutlinedIndicators();
   static ErrorReportPrompt prompt;
   Errors::SetDefaultPrompt(&prompt);
   // The About box's System Info button says in a message box when no tool is found.

@@ -1,5 +1,6 @@
 #include "plotkit/pages/PageWidgets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include "platform/SystemColors.h"
@@ -34,10 +35,28 @@ void ColorEntry::SetValue(uint32_t value) {
   emit ValueChanged(value_);
 }
 
+// The button shows the colour with its "..." readable on it; disabled, it is a
+// button of the palette's Disabled group, as Qt's own buttons are, so that it no
+// longer offers the colour.
 void ColorEntry::ShowValue() {
   text_->setText(QString::number(value_));
-  QColor c = platform::ToQColor(value_);
-  button_->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+  const QPalette& palette = this->palette();
+  QColor face, text;
+  if (isEnabled()) {
+    const ColorValue swatch = platform::ResolveColor(value_);
+    face = platform::ToQColor(swatch);
+    const ColorValue buttonText = platform::FromQColor(palette.color(QPalette::Active, QPalette::ButtonText));
+    text = platform::ToQColor(platform::ReadableOn(swatch, buttonText));
+  } else {
+    face = palette.color(QPalette::Disabled, QPalette::Button);
+    text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+  }
+  button_->setStyleSheet(QStringLiteral("background-color: %1; color: %2").arg(face.name(), text.name()));
+}
+
+void ColorEntry::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) ShowValue();
 }
 
 TextBlock::TextBlock(int lines, QWidget* parent) : QPlainTextEdit(parent), lines_(lines) {

@@ -32,6 +32,9 @@ class ColorEntry : public QWidget {
  signals:
   void ValueChanged(uint32_t value);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void ShowValue();
   QLineEdit* text_;

@@ -4,7 +4,10 @@
 // and saved pictures stay white. Fonts nobody set follow the desktop font.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
@@ -12,6 +15,7 @@
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/pages/PageWidgets.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "tabula/RecordSet.h"
@@ -116,4 +120,43 @@ TEST(ChartFonts, FontsNeverSetFollowTheDesktopFont) {
     EXPECT_DOUBLE_EQ(copy.State().AxisTitleFont.Spec().Size, 10);
   }
   EXPECT_DOUBLE_EQ(control->State().TitleFont.Spec().Size, 8);
+}
+
+// A colour entry's button shows its colour with its "..." readable on it; a
+// disabled one is a button of the palette's Disabled group, as Qt's own disabled
+// buttons are, in the classic colours and on a dark palette alike.
+TEST(ColorEntryLook, ADisabledColourButtonIsGreyed) {
+  platform::guitest::UseTestScreen();
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    ColorEntry entry;
+    entry.SetValue(RGBColor(200, 0, 0));
+    entry.resize(160, 28);
+    entry.show();
+    QApplication::processEvents();
+    QPushButton& button = *entry.findChild<QPushButton*>();
+    // The share of the button's pixels that `match` (the style shades its face a little).
+    auto share = [&](const std::function<bool(const QColor&)>& match) {
+      const QImage image = button.grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += match(image.pixelColor(x, y));
+      return static_cast<double>(count) / (image.width() * image.height());
+    };
+    auto red = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 100; };
+    const QColor disabledFace = entry.palette().color(QPalette::Disabled, QPalette::Button);
+    auto greyed = [&](const QColor& c) {
+      return std::abs(c.red() - disabledFace.red()) <= 32 && std::abs(c.green() - disabledFace.green()) <= 32 &&
+             std::abs(c.blue() - disabledFace.blue()) <= 32;
+    };
+    const char* name = dark ? "dark" : "classic";
+    EXPECT_GT(share(red), 0.4) << name;
+    entry.setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(share(red), 0.0) << name;
+    EXPECT_GT(share(greyed), 0.4) << name;
+    platform::guitest::SaveScreenshot(entry.grab().toImage(),
+                                      QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""), "plotkit",
+                                      "color-entry-disabled");
+  }
 }

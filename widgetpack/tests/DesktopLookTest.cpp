@@ -3,7 +3,9 @@
 // never set follows the application font.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <functional>
+#include <memory>
 
 #include "platform/PropertyBag.h"
 #include "widgetpack/DisplayControl.h"
@@ -22,27 +24,188 @@ using platform::guitest::LookScope;
 
 namespace {
 
-class DesktopLookTest : public ControlTest {};
+class DesktopLookTest : public ControlTest {
+ protected:
+  // The samples several tests draw.
+  Slider& SampleSlider(int height) {
+    auto& s = Place<Slider>(10, 10, 220, height);
+    s.SetValue(30);
+    return s;
+  }
+  ProgressDisplay& SampleProgress(double value) {
+    auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
+    p.SetCurrentValue(value);
+    return p;
+  }
+  Tabs& SampleTabs() {
+    auto& t = Place<Tabs>(10, 10, 320, 120);
+    t.SetNumberTabs(3);
+    for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+    return t;
+  }
+};
+
+// The application font at `points` while it lives (the test face), then the one before.
+class AppFontScope {
+ public:
+  explicit AppFontScope(double points) : saved_(QApplication::font()) {
+    QFont font = saved_;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    Settle();
+  }
+  ~AppFontScope() {
+    QApplication::setFont(saved_);
+    Settle();
+  }
+  AppFontScope(const AppFontScope&) = delete;
+  AppFontScope& operator=(const AppFontScope&) = delete;
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+  }
+
+ private:
+  QFont saved_;
+};
 
 }  // namespace
+
+// At every desktop font size, each text a control draws lies inside the control
+// (which sizes itself to it), and a tab's caption inside its row: the selected
+// caption as large as the others.
+TEST_F(DesktopLookTest, TextsAndAutomaticSizesFollowTheApplicationFont) {
+  struct Case {
+    const char* name;
+    std::function<ControlFrame&()> make;
+  } cases[] = {
+      {"slider", [&]() -> ControlFrame& { return SampleSlider(40); }},
+      {"progress", [&]() -> ControlFrame& { return SampleProgress(40); }},
+      {"tabs",
+       [&]() -> ControlFrame& {
+         auto& t = SampleTabs();
+         t.SetCurrentTab(2);
+         return t;
+       }},
+      {"tabs-bold-selected",
+       [&]() -> ControlFrame& {
+         auto& t = SampleTabs();
+         t.SetFontBoldSelected(true);  // a style: the size still follows the desktop
+         return t;
+       }},
+  };
+  for (const Case& c : cases) {
+    ControlFrame& control = c.make();
+    Show();
+    int classicTextHeight = 0;
+    for (double points : {8.25, 10.0, 14.0}) {
+      AppFontScope scope(points);
+      control.repaint();
+      platform::TextProbe probe;
+      const QImage image = control.RenderImage(1);
+      ASSERT_FALSE(probe.Texts().empty()) << c.name;
+      // A probe's box is rounded outwards from fractional metrics: a pixel of slack.
+      const QRect inside(-1, -1, control.width() + 2, control.height() + 2);
+      const int lineHeight = QFontMetrics(QApplication::font()).height();
+      EXPECT_GE(control.height(), lineHeight) << c.name << " at " << points << " pt";
+      for (const platform::DrawnText& text : probe.Texts()) {
+        EXPECT_TRUE(inside.contains(text.Box))
+            << c.name << " at " << points << " pt: \"" << text.Text.toStdString() << "\" leaves the control: "
+            << text.Box.x() << "," << text.Box.y() << " " << text.Box.width() << "x" << text.Box.height() << " in "
+            << control.width() << "x" << control.height();
+        if (auto* tabs = dynamic_cast<Tabs*>(&control)) {
+          EXPECT_EQ(text.Box.height(), probe.Texts().front().Box.height())
+              << c.name << " at " << points << " pt: \"" << text.Text.toStdString() << "\" in another size";
+          EXPECT_LE(text.Box.bottom(), tabs->PageTop() + 1) << c.name << " at " << points << " pt: \""
+                                                        << text.Text.toStdString() << "\" runs over the page";
+        }
+      }
+      const int textHeight = probe.Texts().front().Box.height();
+      if (points == 8.25) classicTextHeight = textHeight;
+      if (points == 14.0) {
+        EXPECT_GT(textHeight, classicTextHeight + 4) << c.name;
+        platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "widgetpack",
+                                          QString("follows-font-") + c.name);
+      }
+    }
+    delete &control;
+  }
+}
+
+// A disabled slider is greyed as the palette's Disabled group says: its labels,
+// ticks, track and thumb take none of the enabled slider's ink.
+TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    Slider& slider = SampleSlider(40);
+    Show();
+    const QImage enabledImage = slider.RenderImage(1);
+    slider.SetEnabled(false);
+    platform::TextProbe probe;
+    const QImage image = slider.RenderImage(1);
+    ASSERT_FALSE(probe.Texts().empty());
+    for (const platform::DrawnText& text : probe.Texts())
+      EXPECT_EQ(text.Color, Sys(platform::ColorGrayText)) << (dark ? "dark: " : "") << text.Text.toStdString();
+    // The enabled slider's darkest ink (its labels' colour and the track's edge) is gone.
+    const SliderPlacement p = slider.Placement();
+    const ColorValue enabledEdge = PixelAt(enabledImage, p.TrackLeft + 10, p.TrackTop + 1);
+    EXPECT_NE(PixelAt(image, p.TrackLeft + 10, p.TrackTop + 1), enabledEdge) << (dark ? "dark" : "classic");
+    int enabledInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (PixelAt(image, x, y) == Sys(platform::ColorButtonText)) ++enabledInk;
+    EXPECT_EQ(enabledInk, 0) << (dark ? "dark" : "classic");
+    Save(image, dark ? "slider-disabled-dark" : "slider-disabled");
+    delete &slider;
+  }
+}
+
+// On a dark palette the lines that mark a control's shape stand out from what
+// they are drawn on (a contrast ratio of at least 3): the slider's track and
+// thumb, the tabs' edges, also around tabs drawn darker behind; and the texts too.
+TEST_F(DesktopLookTest, TrackAndTabEdgesStandOutOnADarkPalette) {
+  LookScope dark(Look::Dark);
+  const ColorValue face = Sys(platform::ColorButtonFace);
+  Slider& slider = Place<Slider>(10, 10, 220, 40);
+  slider.SetValue(90);
+  Show();
+  const QImage sliderImage = slider.RenderImage(1);
+  const SliderPlacement p = slider.Placement();
+  EXPECT_GE(platform::ContrastRatio(PixelAt(sliderImage, p.TrackLeft + 20, p.TrackTop + 1), face), 3.0) << "track";
+  const int thumb = SliderThumbPosition(slider.State(), p, 90);
+  EXPECT_GE(platform::ContrastRatio(PixelAt(sliderImage, thumb + 2, p.TrackTop + 2), face), 3.0) << "thumb";
+  Save(sliderImage, "slider-dark-track");
+
+  Tabs& tabs = SampleTabs();
+  tabs.move(10, 60);
+  for (int i = 1; i <= 3; ++i) tabs.SetTabWidth(i, 900);
+  tabs.SetBackColorBehind(0x404040);
+  tabs.SetBehindFunction(Subtraction);
+  tabs.SetForeColorSelected(0x800000);
+  Show();
+  platform::TextProbe probe;
+  const QImage tabsImage = tabs.RenderImage(1);
+  const auto faults = platform::guitest::ContrastFaults(tabsImage, probe.Texts());
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+  const ColorValue back = platform::ResolveColor(tabs.BackColor());
+  // The page's right edge, and the right edge of the last tab drawn darker behind.
+  EXPECT_GE(platform::ContrastRatio(PixelAt(tabsImage, tabs.width() - 1, tabs.height() / 2), back), 3.0) << "page";
+  const Tab& last = *tabs.TabItems().back();
+  const int row = tabs.PageTop() / 2;
+  const ColorValue behind = PixelAt(tabsImage, last.Right() - 10, row);
+  EXPECT_GE(platform::ContrastRatio(PixelAt(tabsImage, last.Right(), row), behind), 3.0) << "tab behind";
+  Save(tabsImage, "tabs-dark-behind-darker");
+}
 
 TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
   struct Case {
     const char* name;
     std::function<ControlFrame&()> make;
   } cases[] = {
-      {"progress",
-       [&]() -> ControlFrame& {
-         auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
-         p.SetCurrentValue(40);
-         return p;
-       }},
-      {"progress-full",
-       [&]() -> ControlFrame& {
-         auto& p = Place<ProgressDisplay>(10, 10, 260, 100);
-         p.SetCurrentValue(100);
-         return p;
-       }},
+      {"progress", [&]() -> ControlFrame& { return SampleProgress(40); }},
+      {"progress-full", [&]() -> ControlFrame& { return SampleProgress(100); }},
       {"display",
        [&]() -> ControlFrame& {
          auto& d = Place<DisplayControl>(10, 10, 160, 40);
@@ -57,17 +220,10 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
          d.SetCaption("Apply");
          return d;
        }},
-      {"slider",
-       [&]() -> ControlFrame& {
-         auto& s = Place<Slider>(10, 10, 220, 60);
-         s.SetValue(30);
-         return s;
-       }},
+      {"slider", [&]() -> ControlFrame& { return SampleSlider(60); }},
       {"tabs",
        [&]() -> ControlFrame& {
-         auto& t = Place<Tabs>(10, 10, 320, 120);
-         t.SetNumberTabs(3);
-         for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+         auto& t = SampleTabs();
          t.SetCurrentTab(2);
          return t;
        }},
