@@ -4,6 +4,7 @@
 // lays out at every test font size without overlapping rows.
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
@@ -110,5 +111,26 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
     EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers) << points << " pt";
     EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers)
         << points << " pt";
+  });
+}
+
+// The About box's buttons stand below its picture, not over the scale numbers
+// and labels of the triangle, at every font size.
+TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormAboutSoilWater about;
+    about.show();
+    QApplication::processEvents();
+    // The picture alone, drawn before the hidden children's room is given back.
+    const QRect buttons = about.CBOK->geometry().united(about.CBSysInfo->geometry());
+    for (QWidget* child : about.findChildren<QWidget*>()) child->hide();
+    const QImage bare = platform::guitest::Grab(about).convertToFormat(QImage::Format_RGB32);
+    const QRgb back = about.palette().color(QPalette::Window).rgb();
+    int under = 0;
+    for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+      for (int x = 0; x < bare.width(); ++x)
+        if ((bare.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) ++under;
+    EXPECT_EQ(under, 0) << points << " pt";
   });
 }
