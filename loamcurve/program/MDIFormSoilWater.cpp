@@ -51,6 +51,10 @@ MDIFormSoilWater::MDIFormSoilWater(SoilWaterGlobals& globals, const QStringList&
   setWindowIcon(CommonGui::MenuIcon("TextureTriangle"));
   area_ = new QMdiArea(this);
   area_->setBackground(palette().brush(QPalette::Dark));
+  // A window larger than the frame (a large desktop font, tiled windows held to
+  // their least size) is reached by scrolling.
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(area_);
   // Twips of the design size through the logical DPI.
   resize(9120 * logicalDpiX() / 1440, 6150 * logicalDpiY() / 1440);
