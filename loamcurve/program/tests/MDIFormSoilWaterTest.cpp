@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -148,12 +147,7 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
     auto check = [&](const char* arrangement) {
       QApplication::processEvents();
       QMdiArea& area = main.Area();
-      const QScrollBar* h = area.horizontalScrollBar();
-      const QScrollBar* v = area.verticalScrollBar();
-      // What scrolling can bring into view, in the viewport's coordinates.
-      const QRect reachable(h->minimum() - h->value(), v->minimum() - v->value(),
-                            area.viewport()->width() + h->maximum() - h->minimum(),
-                            area.viewport()->height() + v->maximum() - v->minimum());
+      const QRect reachable = platform::guitest::ReachableByScrolling(area);
       const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
       for (int i = 0; i < frames.size(); ++i) {
         const QRect g = frames[i]->geometry();
