@@ -48,7 +48,9 @@ TEST_F(DesktopLookTest, TriangleTextsStandOutOnADarkPalette) {
       EXPECT_EQ(text.Color, platform::SysColor(platform::ColorButtonText));
     }
   }
-  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "loamview", "contrast-triangle");
+  // Saved with its entry boxes, which the control's own drawing leaves out.
+  platform::guitest::SaveScreenshot(platform::guitest::Grab(t), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "loamview",
+                                    "contrast-triangle");
 }
 
 TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
