@@ -137,6 +137,14 @@ void ControlFrame::InitProperties() {
     if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   }
   ready_ = true;
+  RunWaitingLayout();
+}
+
+void ControlFrame::RunWaitingLayout() {
+  // A control sized (shown) before its properties were set waited with its
+  // layout: it lays out now, not in the middle of its first paint, where its
+  // children would move after the control had painted around their old places.
+  if (resizePending_ && HasLayout() && Sized()) ResizeControl();
 }
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
@@ -170,6 +178,7 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
     desktopLook_->FontSet = setBefore;  // the control's own setters put back what it had
   }
   ready_ = true;
+  RunWaitingLayout();
 }
 
 void ControlFrame::WriteProperties(platform::PropertyBag& bag) const {
