@@ -66,6 +66,20 @@ TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
   }
 }
 
+// The panel's layout does not read back what it set: laid out a second time,
+// every child stays where it is (the unit band shrank on the second pass and
+// every row under it moved up, so that a picture taken between two passes, as
+// after a font change, had its rows apart from their labels).
+TEST_F(DesktopLookTest, PanelLaysOutTheSameASecondTime) {
+  SoilWaterControl& p = Place<SoilWaterControl>(0, 0, 880, 660);
+  Show();
+  std::vector<std::pair<QWidget*, QRect>> placed;
+  for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed.emplace_back(child, child->geometry());
+  p.ResizeControl();
+  for (const auto& [child, geometry] : placed)
+    EXPECT_EQ(child->geometry(), geometry) << child->metaObject()->className() << " " << child->objectName().toStdString();
+}
+
 TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
   WidgetPackTest::UseTestScreen();
   struct Case {
