@@ -91,6 +91,15 @@ TEST_F(MDIFormSoilWaterTest, AFrameGrowsWithItsWindowAtALargerFont) {
   }
 }
 
+// The document area's background is the palette's dark shade, also after the
+// desktop turns dark while the program runs.
+TEST_F(MDIFormSoilWaterTest, TheAreaBackgroundFollowsThePalette) {
+  EXPECT_EQ(main->Area().background().color(), QApplication::palette().color(QPalette::Dark));
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  QApplication::processEvents();
+  EXPECT_EQ(main->Area().background().color(), QApplication::palette().color(QPalette::Dark));
+}
+
 TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   main->Item("MenuNew")->trigger();
   main->Item("MenuNew")->trigger();
