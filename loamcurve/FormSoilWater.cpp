@@ -127,11 +127,10 @@ void FormSoilWater::UpdateMinimumSize() {
   if (least != minimumSize()) setMinimumSize(least);
   // A window in a document frame: the frame is held to the size that shows the
   // whole window, whoever sizes it (a larger desktop font while it is open, the
-  // tiling of the Window menu, maximising in a small frame, the user), and the
-  // document area scrolls to what does not fit.
-  // A maximised frame has no title bar nor border, so its size hint is only the
-  // window's then: the frame takes its least size once restored (the window is
-  // resized then).
+  // tiling of the Window menu, the user), and the document area scrolls to what
+  // does not fit. A maximised frame has no title bar nor border, so its size
+  // hint is the window's alone then: the frame takes its least size once
+  // restored (the window is resized then).
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     if (!frame->isMinimized() && !frame->isShaded() && !frame->isMaximized()) {
       const QSize needed = frame->minimumSizeHint();

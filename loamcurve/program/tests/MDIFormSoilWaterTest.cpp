@@ -139,8 +139,9 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
 }
 
 // Opened at each test font size in a frame as large as a 1600 x 1000 screen
-// allows: a window maximised, then three tiled either way, each shows its whole
-// panel, none covers another, and the document area scrolls to every one.
+// allows: a window maximised (there and in a small frame), then three tiled
+// either way, each shows its whole panel, none covers another, and the document
+// area scrolls to every one.
 TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
   platform::guitest::UseTestScreen();
   platform::guitest::AtEveryTestFontSize([&](double points) {
@@ -169,6 +170,9 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
       }
     };
     check("maximised");
+    main.resize(640, 480);
+    check("maximised in a small frame");
+    main.resize(1600, 1000);
     main.Item("MenuNew")->trigger();
     main.Item("MenuNew")->trigger();
     main.Item("MenuTileVertically")->trigger();
