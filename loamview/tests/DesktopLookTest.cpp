@@ -138,7 +138,8 @@ TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
     FormAboutSoilWater about;
     about.show();
     QApplication::processEvents();
-    // The picture alone, drawn before the hidden children's room is given back.
+    // Where the buttons stand, then the picture alone (grabbed before the layout
+    // hands the hidden children's room to the others).
     const QRect buttons = about.CBOK->geometry().united(about.CBSysInfo->geometry());
     for (QWidget* child : about.findChildren<QWidget*>()) child->hide();
     const QImage bare = platform::guitest::Grab(about).convertToFormat(QImage::Format_RGB32);
