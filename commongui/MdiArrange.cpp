@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace CommonGui {
 
@@ -18,12 +19,23 @@ void ArrangeSubWindows(QMdiArea& area, int code) {
       if (windows.isEmpty()) return;
       const QRect rect = area.viewport()->rect();
       const int n = static_cast<int>(windows.size());
+      // A window whose least size is larger than its share keeps its least
+      // size (it would be cut otherwise); the next one starts after it, and the
+      // area scrolls to the rest.
+      int next = 0;
       for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (code == 1)
-          windows[i]->setGeometry(0, rect.height() * i / n, rect.width(), rect.height() / n);
-        else
-          windows[i]->setGeometry(rect.width() * i / n, 0, rect.width() / n, rect.height());
+        QMdiSubWindow& window = *windows[i];
+        window.showNormal();
+        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+        if (code == 1) {
+          const QRect place(0, std::max(rect.height() * i / n, next), rect.width(), rect.height() / n);
+          window.setGeometry(QRect(place.topLeft(), place.size().expandedTo(least)));
+          next = window.geometry().bottom() + 1;
+        } else {
+          const QRect place(std::max(rect.width() * i / n, next), 0, rect.width() / n, rect.height());
+          window.setGeometry(QRect(place.topLeft(), place.size().expandedTo(least)));
+          next = window.geometry().right() + 1;
+        }
       }
       break;
     }

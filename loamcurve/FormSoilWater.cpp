@@ -125,16 +125,22 @@ void FormSoilWater::UpdateMinimumSize() {
   QSize least(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
   if (layout()) least = least.expandedTo(layout()->totalMinimumSize());
   if (least != minimumSize()) setMinimumSize(least);
-  // A window in a document frame: the frame grows with it (a larger desktop font
-  // while it is open), so that the window is not cut at the frame's edge.
+  // A window in a document frame: the frame is held to the size that shows the
+  // whole window, whoever sizes it (a larger desktop font while it is open, the
+  // tiling of the Window menu, the user), and the document area scrolls to what
+  // does not fit. A maximised frame has no title bar nor border, so its size
+  // hint is the window's alone then: the frame takes its least size once
+  // restored (the window is resized then).
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    const QSize needed = frame->size().expandedTo(frame->minimumSizeHint());
-    if (needed != frame->size() && !frame->isMaximized()) frame->resize(needed);
+    if (!frame->isMinimized() && !frame->isShaded() && !frame->isMaximized()) {
+      const QSize needed = frame->minimumSizeHint();
+      if (needed != frame->minimumSize()) frame->setMinimumSize(needed);
+    }
   }
 }
 
 bool FormSoilWater::event(QEvent* event) {
-  if (event->type() == QEvent::LayoutRequest && layout()) UpdateMinimumSize();
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && layout()) UpdateMinimumSize();
   return QWidget::event(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/Errors.h"
 #include "common/Registry.h"
@@ -51,16 +52,27 @@ QImage FormAboutSoilWater::TrianglePicture(QSize size, const QColor& ink) {
 
 void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  // Drawn again when the window's size or its text colour (a theme change) is new.
+  // Drawn again when its room or the text colour (a theme change) is new.
   const QColor ink = palette().color(QPalette::WindowText);
-  if (picture_.size() != size() || pictureInk_ != ink) {
-    picture_ = TrianglePicture(size(), ink);
+  const QSize room = PictureRect().size();
+  if (room.isEmpty()) return;
+  if (picture_.size() != room || pictureInk_ != ink) {
+    picture_ = TrianglePicture(room, ink);
     pictureInk_ = ink;
   }
   QPainter painter(this);
   // Faint enough that the texts over it stay easy to read.
   painter.setOpacity(0.15);
   painter.drawImage(0, 0, picture_);
+}
+
+QRect FormAboutSoilWater::PictureRect() const {
+  // Above the button row, with the layout's spacing between: the buttons would
+  // stand over the picture's scale numbers and labels (the more so the larger
+  // the font).
+  const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  const int buttons = std::min(CBOK->geometry().top(), CBSysInfo->geometry().top());
+  return QRect(0, 0, width(), std::max(0, buttons - spacing));
 }
 
 FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {

@@ -36,6 +36,8 @@ class FormAboutSoilWater : public QDialog {
   static QString LinkTarget(const QString& scheme, const QString& value);
   // The background: a texture triangle at `size`, its lines in `ink`, transparent elsewhere.
   static QImage TrianglePicture(QSize size, const QColor& ink);
+  // Where the picture is drawn: the box above its button row.
+  QRect PictureRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

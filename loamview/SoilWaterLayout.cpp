@@ -213,7 +213,10 @@ void SoilWaterControl::LayoutControl() {
     for (int g = 0; g < 5; ++g)
       if (g != 3) m.S = std::max(m.S, tw(slider_[g]->LeastSize().Width));
   }
-  m.OptionHeight = th(obUnits_[0]->height());
+  // The height the option needs, not the one the last layout gave it: a layout
+  // that read back its own result came out different the second time (the
+  // unit band shrank and every row under it moved up after a font change).
+  m.OptionHeight = th(obUnits_[0]->sizeHint().height());
   for (int i = 0; i < 2; ++i)
     m.OptionWidth[i] = tw(metrics.horizontalAdvance(obUnits_[i]->text() + "  ") + 15);
   for (int g = 0; g < 5; ++g) {

@@ -20,7 +20,7 @@ struct PanelMeasures {
   int32_t Hb = 0;                     // bulk density units height
   int32_t N = 0;                      // entry column width
   int32_t S = 0;                      // least width of the compaction slider
-  int32_t OptionHeight = 240;         // current height of the "English" option
+  int32_t OptionHeight = 240;         // height the "English" option needs
   std::array<int32_t, 2> OptionWidth{};  // each option's caption and two spaces, plus 15 pixels
   std::array<int32_t, 5> SliderHeight{}, EntryWidth{}, EntryHeight{}, UnitsHeight{};
   std::array<int32_t, 9> UnitLabelHeight{};  // units label of each result row

@@ -141,6 +141,14 @@ void ControlFrame::InitProperties() {
     if (ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   }
   ready_ = true;
+  RunWaitingLayout();
+}
+
+void ControlFrame::RunWaitingLayout() {
+  // A control sized (shown) before its properties were set waited with its
+  // layout: it lays out now, not in the middle of its first paint, where its
+  // children would move after the control had painted around their old places.
+  if (resizePending_ && HasLayout() && Sized()) ResizeControl();
 }
 
 void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
@@ -179,6 +187,7 @@ void ControlFrame::ReadProperties(const platform::PropertyBag& bag) {
   }
   if (changed && ApplyDesktopFont()) Trapped("UserControl_FontChanged", {}, [&] { DesktopFontChanged(); });
   ready_ = true;
+  RunWaitingLayout();
 }
 
 void ControlFrame::WriteProperties(platform::PropertyBag& bag) const {

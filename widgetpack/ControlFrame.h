@@ -247,6 +247,8 @@ class ControlFrame : public QWidget {
  private:
   // Puts the desktop's font into each followed font not set; true when one changed.
   bool ApplyDesktopFont();
+  // Runs the layout that waited for the properties (the control was sized first).
+  void RunWaitingLayout();
   bool ContainerVisible() const;
   template <class T, class U, class P>
   bool AssignAppearance(T& target, U&& value, const char* name, P&& pass, Compare rule) {

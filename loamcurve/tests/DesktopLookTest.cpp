@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "loamcurve/FormImageSize.h"
 #include "loamcurve/FormSoilWater.h"
@@ -75,4 +76,33 @@ TEST(DarkLook, SoilWaterWindowTextsStandOut) {
   }
   platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"),
                                     "loamcurve", "contrast-FormSoilWater");
+}
+
+// The window's background follows the palette: opened on a dark one, and turned
+// dark while open (the panel's face under its last rows, and the row of the
+// texture dialog's buttons beside them).
+TEST(DarkLook, SoilWaterWindowBackgroundFollowsThePalette) {
+  platform::guitest::UseTestScreen();
+  FakeProgram program;
+  auto background = [](FormSoilWater& window) {
+    const QImage image = platform::guitest::Grab(window);
+    const QRect panel = window.SWControl().geometry();
+    const QPoint corner(panel.right() - 2, panel.bottom() - 2), row(3, window.height() - 3);
+    return std::make_pair(image.pixelColor(corner), image.pixelColor(row));
+  };
+  for (bool openedDark : {true, false}) {
+    auto window = std::make_unique<FormSoilWater>(program);
+    std::unique_ptr<LookScope> dark;
+    if (openedDark) dark = std::make_unique<LookScope>(Look::Dark);
+    window->SetSoilProperties(30, 25, 2.0, 1.5, 10, 1.4, true);
+    window->show();
+    QApplication::processEvents();
+    if (!openedDark) dark = std::make_unique<LookScope>(Look::Dark);
+    QApplication::processEvents();
+    const QColor expected = QApplication::palette().color(QPalette::Window);
+    const auto [corner, row] = background(*window);
+    EXPECT_EQ(corner, expected) << (openedDark ? "opened dark" : "turned dark");
+    EXPECT_EQ(row, expected) << (openedDark ? "opened dark" : "turned dark");
+    window.reset();
+  }
 }

@@ -4,6 +4,7 @@
 // lays out at every test font size without overlapping rows.
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
@@ -47,7 +48,9 @@ TEST_F(DesktopLookTest, TriangleTextsStandOutOnADarkPalette) {
       EXPECT_EQ(text.Color, platform::SysColor(platform::ColorButtonText));
     }
   }
-  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "loamview", "contrast-triangle");
+  // Saved with its entry boxes, which the control's own drawing leaves out.
+  platform::guitest::SaveScreenshot(platform::guitest::Grab(t), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "loamview",
+                                    "contrast-triangle");
 }
 
 TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
@@ -61,6 +64,20 @@ TEST_F(DesktopLookTest, PanelTextsStandOutOnADarkPalette) {
     const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
     EXPECT_TRUE(faults.empty()) << control->ClassName() << platform::guitest::FaultLines(faults);
   }
+}
+
+// The panel's layout does not read back what it set: laid out a second time,
+// every child stays where it is (the unit band shrank on the second pass and
+// every row under it moved up, so that a picture taken between two passes, as
+// after a font change, had its rows apart from their labels).
+TEST_F(DesktopLookTest, PanelLaysOutTheSameASecondTime) {
+  SoilWaterControl& p = Place<SoilWaterControl>(0, 0, 880, 660);
+  Show();
+  std::vector<std::pair<QWidget*, QRect>> placed;
+  for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placed.emplace_back(child, child->geometry());
+  p.ResizeControl();
+  for (const auto& [child, geometry] : placed)
+    EXPECT_EQ(child->geometry(), geometry) << child->metaObject()->className() << " " << child->objectName().toStdString();
 }
 
 TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
@@ -110,5 +127,27 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
     EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers) << points << " pt";
     EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers)
         << points << " pt";
+  });
+}
+
+// The About box's buttons stand below its picture, not over the scale numbers
+// and labels of the triangle, at every font size.
+TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormAboutSoilWater about;
+    about.show();
+    QApplication::processEvents();
+    // Where the buttons stand, then the picture alone (grabbed before the layout
+    // hands the hidden children's room to the others).
+    const QRect buttons = about.CBOK->geometry().united(about.CBSysInfo->geometry());
+    for (QWidget* child : about.findChildren<QWidget*>()) child->hide();
+    const QImage bare = platform::guitest::Grab(about).convertToFormat(QImage::Format_RGB32);
+    const QRgb back = about.palette().color(QPalette::Window).rgb();
+    int under = 0;
+    for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+      for (int x = 0; x < bare.width(); ++x)
+        if ((bare.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) ++under;
+    EXPECT_EQ(under, 0) << points << " pt";
   });
 }

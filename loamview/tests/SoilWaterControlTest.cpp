@@ -564,7 +564,12 @@ TEST_F(SoilPanelTest, Looks) {
     return true;
   };
   QApplication::processEvents();
-  Save(platform::guitest::Grab(p), "panel-loam-english");
+  const QImage english = platform::guitest::Grab(p);
+  Save(english, "panel-loam-english");
+  // A panel shown before its properties were read lays out once they are: the
+  // first picture has its border whole, up to the corner.
+  EXPECT_EQ(english.pixel(0, 0), english.pixel(0, english.height() / 2));
+  EXPECT_EQ(english.pixel(1, 1), english.pixel(1, english.height() / 2));
   EXPECT_TRUE(exponentWhole());
   p.SetUnitSystem(SI);
   p.SetTenDisplayRange(Small);

@@ -339,8 +339,18 @@ TEST_F(TriangleTest, NumbersAndClassLabelsStandApartWithALargeFont) {
       for (size_t j = i + 1; j < group->size(); ++j)
         EXPECT_FALSE((*group)[i].Box.intersects((*group)[j].Box))
             << (*group)[i].Text.toStdString() << " and " << (*group)[j].Text.toStdString();
-  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "loamview",
-                                    "triangle-numbers-apart");
+  // The entry boxes (children, which the control's own drawing leaves out) are
+  // shown inside the triangle, clear of its numbers and class labels (the
+  // titles stand right against them).
+  for (const InkWell::EntryBox* box : {&t.EBSand(), &t.EBClay()}) {
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(t.rect().contains(box->geometry()));
+    for (const auto* group : {&sandNumbers, &clayNumbers, &classes})
+      for (const platform::DrawnText& text : *group)
+        EXPECT_FALSE(box->geometry().intersects(text.Box)) << text.Text.toStdString();
+  }
+  platform::guitest::SaveScreenshot(platform::guitest::Grab(t), QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"),
+                                    "loamview", "triangle-numbers-apart");
 }
 
 // Tab and Shift+Tab, as real key events through the keyboard filter, go from the sand

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,6 +215,14 @@ std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>
     delete window;
   });
   return faults;
+}
+
+QRect ReachableByScrolling(const QAbstractScrollArea& area) {
+  const QScrollBar* h = area.horizontalScrollBar();
+  const QScrollBar* v = area.verticalScrollBar();
+  const QSize view = area.viewport()->size();
+  return QRect(h->minimum() - h->value(), v->minimum() - v->value(), view.width() + h->maximum() - h->minimum(),
+               view.height() + v->maximum() - v->minimum());
 }
 
 }  // namespace platform::guitest

@@ -1,10 +1,12 @@
 #pragma once
 // Checks of a property page's children that the page tests of several modules share.
 
+#include <QRect>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace platform::guitest {
@@ -55,5 +57,9 @@ std::string FaultLines(const std::vector<std::string>& faults);
 // as laid out and its size in points (for screenshots).
 std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
                                                  const std::function<void(QWidget&, double)>& seen = {});
+
+// What scrolling can bring into `area`'s view, in its viewport's coordinates
+// (those of a document area's windows): a child inside it can be seen whole.
+QRect ReachableByScrolling(const QAbstractScrollArea& area);
 
 }  // namespace platform::guitest

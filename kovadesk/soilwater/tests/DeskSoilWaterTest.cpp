@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QPrinter>
 
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -79,8 +80,8 @@ TEST_F(DeskSoilWaterTest, SavesTheTableAndPrintsOnTheShellsPrinter) {
 }
 
 // The window in its frame at every test font size (and at a device pixel ratio
-// of 2 in the _dpr2 run): its panel and its rows stay inside it, and its frame
-// holds it.
+// of 2 in the _dpr2 run): its panel and its rows stay inside it, its frame
+// holds it, and the document area scrolls to what it cannot show.
 class DialogLayout : public DeskSoilWaterTest {};
 
 TEST_F(DialogLayout, SoilWaterWindowAtEveryFontSize) {
@@ -95,6 +96,10 @@ TEST_F(DialogLayout, SoilWaterWindowAtEveryFontSize) {
     QWidget* frame = window->parentWidget();
     ASSERT_NE(frame, nullptr);
     if (!frame->rect().contains(window->geometry())) faults.push_back(size + "the window leaves its frame");
+    // Larger than the document area at 14 pt (the main window keeps its first
+    // size): the area scrolls to all of it.
+    if (!platform::guitest::ReachableByScrolling(*Shell::MainWindow()->DocumentArea()).contains(frame->geometry()))
+      faults.push_back(size + "the window cannot be scrolled into view");
     platform::guitest::SaveScreenshot(platform::guitest::Grab(*frame), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
                                       "kovadesk", QStringLiteral("soilwater-%1pt").arg(points));
     window->close();

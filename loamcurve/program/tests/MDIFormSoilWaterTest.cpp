@@ -23,6 +23,7 @@
 #include "loamcurve/program/SoilWaterGlobals.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
 #include "loamview/SoilWaterControl.h"
+#include "platform/testing/PageChecks.h"
 #include "soilcalc/SoilPropertiesReport.h"
 
 using namespace LoamCurve;
@@ -90,6 +91,15 @@ TEST_F(MDIFormSoilWaterTest, AFrameGrowsWithItsWindowAtALargerFont) {
   }
 }
 
+// The document area's background is the palette's dark shade, also after the
+// desktop turns dark while the program runs.
+TEST_F(MDIFormSoilWaterTest, TheAreaBackgroundFollowsThePalette) {
+  EXPECT_EQ(main->Area().background().color(), QApplication::palette().color(QPalette::Dark));
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  QApplication::processEvents();
+  EXPECT_EQ(main->Area().background().color(), QApplication::palette().color(QPalette::Dark));
+}
+
 TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   main->Item("MenuNew")->trigger();
   main->Item("MenuNew")->trigger();
@@ -126,6 +136,56 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
     EXPECT_EQ(g.left(), area.width() * i / 3);
   }
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-vertically");
+}
+
+// Opened at each test font size in a frame as large as a 1600 x 1000 screen
+// allows: a window maximised (there and in a small frame), then three tiled
+// either way, each shows its whole panel, none covers another, and the document
+// area scrolls to every one.
+TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
+  platform::guitest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    QTemporaryDir folder;
+    SoilWaterGlobals globals;
+    globals.Initialise(folder.path());
+    MDIFormSoilWater& main = globals.Main({});
+    main.resize(1600, 1000);
+    main.show();
+    QApplication::processEvents();
+    std::vector<std::string> faults;
+    auto check = [&](const char* arrangement) {
+      QApplication::processEvents();
+      QMdiArea& area = main.Area();
+      const QRect reachable = platform::guitest::ReachableByScrolling(area);
+      const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+      for (int i = 0; i < frames.size(); ++i) {
+        const QRect g = frames[i]->geometry();
+        const std::string name = size + arrangement + " window " + std::to_string(i + 1);
+        if (!frames[i]->rect().contains(frames[i]->widget()->geometry())) faults.push_back(name + " is cut by its frame");
+        if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+        for (int j = 0; j < i; ++j)
+          if (g.intersects(frames[j]->geometry()))
+            faults.push_back(name + " covers window " + std::to_string(j + 1));
+      }
+    };
+    check("maximised");
+    main.resize(640, 480);
+    check("maximised in a small frame");
+    main.resize(1600, 1000);
+    main.Item("MenuNew")->trigger();
+    main.Item("MenuNew")->trigger();
+    main.Item("MenuTileVertically")->trigger();
+    check("side by side");
+    main.Item("MenuTileHorizontally")->trigger();
+    check("one above the other");
+    EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+    platform::guitest::SaveScreenshot(platform::guitest::Grab(main), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
+                                      "loamcurve", QStringLiteral("MDIFormSoilWater-tiled-%1pt").arg(points));
+    globals.EndProgram(false);
+    delete &main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  });
 }
 
 TEST_F(MDIFormSoilWaterTest, SettingsFromTheMenuAndFromAPanelReachEveryWindow) {
