@@ -87,7 +87,7 @@ TEST(ChartColors, SeriesNobodyColouredStandOutFromThePage) {
   struct Desk {
     const char* name;
     bool dark;
-    uint32_t back;     // the control's BackColor
+    uint32_t back;    // the control's BackColor
     bool blackStays;  // black stands out from the page
   } desks[] = {
       {"classic", false, 0x80000005u, true},
@@ -124,7 +124,8 @@ TEST(ChartColors, SeriesNobodyColouredStandOutFromThePage) {
       }
       EXPECT_GT(pixels, 20) << name;
       EXPECT_EQ(faults, 0) << name << ": " << pixels << " series pixels";
-      if (!desk.dark) platform::guitest::SaveTestScreenshot(image, "plotkit", QStringLiteral("chart-series-%1").arg(kind.name));
+      if (!desk.dark)
+        platform::guitest::SaveTestScreenshot(image, "plotkit", QStringLiteral("chart-series-%1").arg(kind.name));
     }
   }
 }
