@@ -35,6 +35,20 @@ uint32_t OnPage(const ChartDisplayState& state, uint32_t color) {
   return platform::ReadableOn(state.PageColor, color, 1.5);
 }
 
+// The colour of the chart's texts: the text colour while it reads on the page,
+// else black or white.
+uint32_t TextOnPage(const ChartDisplayState& state) { return platform::ReadableOn(state.PageColor, state.TextColor); }
+
+// A series colour of 0, black, is the colour of a series nobody gave one (the
+// stored form leaves 0 out, so a chosen black cannot be told from it): it stays
+// black while black stands out from the page by 3:1, as a graphic must, and
+// takes the texts' colour on a page too dark for it. Any other colour was
+// chosen for the data and is drawn as given.
+uint32_t SeriesInk(const ChartDisplayState& state, uint32_t color) {
+  if (color != 0 || platform::ContrastRatio(state.PageColor, 0) >= 3) return color;
+  return TextOnPage(state);
+}
+
 class PenScope {
  public:
   PenScope(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
@@ -310,7 +324,8 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
       const Series& s = *chart.Series(i);
       double xc = box.LegendX + colWidth * (col - 1);
       if (s.LineWidth > 0 && s.LineStyle != PlotStyle::PenInvisible) {
-        PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72), s.LineColor));
+        PenScope pen(dc, MakePen(s.LineStyle, MulDiv(RoundEven(s.LineWidth), state.PixelsPerInchY, 72),
+                                 SeriesInk(state, s.LineColor)));
         int32_t y = RoundEven(yr - rowHeight / 2);
         Line(dc, RoundEven(xc + sp), y, RoundEven(xc + 3 * sp + 1), y);
       }
@@ -336,7 +351,8 @@ void DrawStatisticLines(DeviceContext& dc, const ChartDisplayState& state, const
                         {s.XMinimum(), s.XMinColor, s.XMinStyle, s.XMinWidth, false}};
   for (const Stat& st : stats) {
     if (st.style == PlotStyle::PenInvisible || !(st.width > 0)) continue;
-    PenScope pen(dc, MakePen(st.style, MulDiv(RoundEven(st.width), state.PixelsPerInchY, 72), st.color));
+    PenScope pen(dc, MakePen(st.style, MulDiv(RoundEven(st.width), state.PixelsPerInchY, 72),
+                             SeriesInk(state, st.color)));
     if (st.isY) {
       if (!ym.Valid) continue;
       int32_t y = ym.DeviceY(st.value);
@@ -451,9 +467,11 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
     const SeriesDrawing& d = drawings[k];
     if (!d.Walked) continue;
     DrawStatisticLines(dc, state, s, xm, s.YAxis == 1 ? ym : y2m, p);
+    const uint32_t fillColor = SeriesInk(state, s.FillColor), barColor = SeriesInk(state, s.BarColor),
+                   lineColor = SeriesInk(state, s.LineColor), markerColor = SeriesInk(state, s.MarkerColor);
     if (!d.Fill.empty()) {
       PenScope pen(dc, MakePen(PlotStyle::PenInvisible, 1, kWhite));
-      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.FillStyle), s.FillColor});
+      BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.FillStyle), fillColor});
       dc.Polygon(d.Fill);
     }
     if (!d.Bars.empty()) {
@@ -466,25 +484,25 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
         for (const auto& bar : d.Bars) {
           const int32_t xl = bar[0].x(), xr = bar[2].x();
           const int32_t top = std::min(bar[0].y(), bar[1].y()), bottom = std::max(bar[0].y(), bar[1].y());
-          dc.FillRect({xl, top, xr + grow, bottom + grow}, Brush{FillStyleEnum::Solid, s.BarColor});
+          dc.FillRect({xl, top, xr + grow, bottom + grow}, Brush{FillStyleEnum::Solid, barColor});
         }
       } else {
-        PenScope pen(dc, MakePen(s.LineStyle, 0, s.BarColor));
-        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), s.BarColor});
+        PenScope pen(dc, MakePen(s.LineStyle, 0, barColor));
+        BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), barColor});
         for (const auto& bar : d.Bars) dc.Polygon(bar);
       }
     }
     if (!d.Pieces.empty()) {
       int32_t width = MulDiv(RoundEven(s.LineWidth), ppi, 72);
-      PenScope pen(dc, MakePen(s.LineStyle, width, s.LineColor));
+      PenScope pen(dc, MakePen(s.LineStyle, width, lineColor));
       for (const auto& piece : d.Pieces) {
         dc.Polyline(piece);
-        dc.SetPixel(piece.back().x(), piece.back().y(), s.LineColor);
+        dc.SetPixel(piece.back().x(), piece.back().y(), lineColor);
       }
     }
     if (!d.Markers.empty()) {
-      PenScope pen(dc, MakePen(0, MulDiv(1, ppi, 72), s.MarkerColor));
-      BrushScope brush(dc, Brush{FillStyleEnum::Solid, s.MarkerColor});
+      PenScope pen(dc, MakePen(0, MulDiv(1, ppi, 72), markerColor));
+      BrushScope brush(dc, Brush{FillStyleEnum::Solid, markerColor});
       int32_t h = MarkerHalfSize(s.MarkerSize, ppi);
       const double a = kPi / 3;
       const double dx = h * std::cos(a), dy = h * std::sin(a);
@@ -501,9 +519,9 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
           case 5:
             Line(dc, x - h, y, x + h + 1, y);
             Line(dc, RoundEven(x - dx), RoundEven(y - dy), RoundEven(x + dx), RoundEven(y + dy));
-            dc.SetPixel(RoundEven(x + dx), RoundEven(y + dy), s.MarkerColor);
+            dc.SetPixel(RoundEven(x + dx), RoundEven(y + dy), markerColor);
             Line(dc, RoundEven(x + dx), RoundEven(y - dy), RoundEven(x - dx), RoundEven(y + dy));
-            dc.SetPixel(RoundEven(x - dx), RoundEven(y + dy), s.MarkerColor);
+            dc.SetPixel(RoundEven(x - dx), RoundEven(y + dy), markerColor);
             break;
           default: break;
         }
@@ -539,8 +557,7 @@ void DrawGlobalLabels(DeviceContext& dc, const ChartDisplayState& state, const C
 
 void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartLayout& layout) {
   const int32_t savedAlign = dc.TextAlign();
-  // The texts take the text colour while it reads on the page, else black or white.
-  dc.SetTextColor(platform::ReadableOn(state.PageColor, state.TextColor));
+  dc.SetTextColor(TextOnPage(state));
   dc.FillRect({layout.Left, layout.Top, layout.Left + layout.Width, layout.Top + layout.Height},
               Brush{FillStyleEnum::Solid, state.PageColor});
   const bool compact = state.ChartArrangement == ChartArrangementEnum::Compact;

@@ -1,13 +1,16 @@
 // The chart on the desktop's colours: on a dark palette its page is the
 // window's colour and every title, label and legend text stands out from it; a
 // chart whose own BackColor is white keeps a white page with dark text; paper
-// and saved pictures stay white. Fonts nobody set follow the desktop font.
+// and saved pictures stay white. A series nobody gave a colour stands out from
+// the page; a chosen colour is drawn as given. Fonts nobody set follow the
+// desktop font.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
@@ -16,6 +19,8 @@
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "plotkit/pages/PageWidgets.h"
+#include "plotkit/model/Chart.h"
+#include "plotkit/model/Series.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "tabula/RecordSet.h"
@@ -43,7 +48,90 @@ std::unique_ptr<ChartDisplay> TitledChart() {
   return control;
 }
 
+// A chart of one series with a legend below, its series dressed by `dress`.
+std::unique_ptr<ChartDisplay> OneSeriesChart(uint32_t back, const std::function<void(Series&)>& dress) {
+  auto control = std::make_unique<ChartDisplay>();
+  control->InitProperties();
+  control->resize(360, 240);
+  control->SetBackColor(back);
+  control->SetSeriesLabelPosition(SeriesLabelEnum::LegendBottom);
+  auto chart = control->AddChart(QStringLiteral("Field 1"));
+  chart->SetDataRecordSource(MakeTable({"X", "A"}, {{0, 12}, {10, 35}, {20, 28}, {30, 52}, {40, 47}}));
+  auto series = chart->AddSeries("X", "A");
+  series->Label = "A";
+  dress(*series);
+  control->InitilizeCharts();
+  return control;
+}
+
 }  // namespace
+
+// The pixels a series puts on the page are those where its chart differs from
+// the same chart with the series drawn invisibly. Colour 0 is what a series has
+// when nobody chose one: black where black stands out from the page, else a
+// colour that does (3:1, what a graphic needs); a chosen colour is drawn as
+// given, even where it hardly shows.
+TEST(ChartColors, SeriesNobodyColouredStandOutFromThePage) {
+  WidgetPackTest::UseTestScreen();
+  const uint32_t kNavy = 0x500000;  // blue in the high byte
+  struct Kind {
+    const char* name;
+    std::function<void(Series&)> dress;
+    uint32_t given;
+  } kinds[] = {
+      {"line", [](Series&) {}, 0},
+      {"bars", [](Series& s) { s.LineStyle = PlotStyle::PenInvisible, s.SetBar(0, PlotStyle::FillSolid, 6); }, 0},
+      {"hatched-bars", [](Series& s) { s.SetBar(0, 5, 8); }, 0},
+      {"markers", [](Series& s) { s.LineStyle = PlotStyle::PenInvisible, s.SetMarker(0, 2, 6); }, 0},
+      {"fill", [](Series& s) { s.LineStyle = PlotStyle::PenInvisible, s.SetFill(0, PlotStyle::FillSolid); }, 0},
+      {"average-line", [](Series& s) { s.LineStyle = PlotStyle::PenInvisible, s.YAvgStyle = PlotStyle::PenSolid; }, 0},
+      {"chosen-navy-line", [&](Series& s) { s.SetLine(kNavy, PlotStyle::PenSolid, 2); }, kNavy},
+  };
+  struct Desk {
+    const char* name;
+    bool dark;
+    uint32_t back;    // the control's BackColor
+    bool blackStays;  // black stands out from the page
+  } desks[] = {
+      {"classic", false, 0x80000005u, true},
+      {"dark", true, 0x80000005u, false},
+      {"dark-desktop-white-page", true, 0xFFFFFF, true},
+  };
+  const auto hidden = [](Series& s) {
+    s.LineStyle = PlotStyle::PenInvisible, s.MarkerStyle = 0, s.FillStyle = PlotStyle::FillTransparent;
+    s.BarWidth = 0, s.YAvgStyle = PlotStyle::PenInvisible;
+  };
+  for (const Desk& desk : desks) {
+    std::optional<LookScope> look;
+    if (desk.dark) look.emplace(Look::Dark);
+    const uint32_t page = platform::ResolveColor(desk.back);
+    for (const Kind& kind : kinds) {
+      const std::string name = std::string(desk.name) + " " + kind.name;
+      auto drawn = OneSeriesChart(desk.back, kind.dress);
+      auto bare = OneSeriesChart(desk.back, [&](Series& s) {
+        kind.dress(s);
+        hidden(s);
+      });
+      const QImage image = drawn->RenderImage(1), without = bare->RenderImage(1);
+      ASSERT_EQ(image.size(), without.size());
+      int pixels = 0, faults = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (image.pixel(x, y) == without.pixel(x, y)) continue;
+          ++pixels;
+          const uint32_t color = platform::FromQColor(image.pixelColor(x, y));
+          if (kind.given != 0) faults += color != kind.given;
+          else if (desk.blackStays) faults += color != 0;
+          else faults += platform::ContrastRatio(color, page) < 3;
+        }
+      }
+      EXPECT_GT(pixels, 20) << name;
+      EXPECT_EQ(faults, 0) << name << ": " << pixels << " series pixels";
+      if (!desk.dark)
+        platform::guitest::SaveTestScreenshot(image, "plotkit", QStringLiteral("chart-series-%1").arg(kind.name));
+    }
+  }
+}
 
 TEST(ChartColors, EveryTextStandsOutOnTheDarkPage) {
   WidgetPackTest::UseTestScreen();
