@@ -28,10 +28,13 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// A line colour that would vanish into the page (black axes on a dark page)
-// takes black or white instead; a colour merely pale against it (a light grey
-// grid on white) is kept.
+// An axis or grid colour is drawn as chosen on a light page (one black stands
+// out from), pale greys included: they were chosen for white. On a dark page a
+// colour that would vanish into it (black axes) takes black or white instead.
+// Contrast alone cannot tell the two apart: a light grey grid on white and
+// black on dark grey are both below 1.5.
 uint32_t OnPage(const ChartDisplayState& state, uint32_t color) {
+  if (platform::ContrastRatio(state.PageColor, 0) >= 3) return color;
   return platform::ReadableOn(state.PageColor, color, 1.5);
 }
 

@@ -374,6 +374,8 @@ TEST_F(ChartTest, LogarithmicChart) {
   EXPECT_DOUBLE_EQ(chart->YAxis()->ScaleMinimum(), 0.1);
   EXPECT_DOUBLE_EQ(chart->YAxis()->ScaleMaximum(), 1000);
   EXPECT_GT(CountColour(image, kGreen), 100);
+  // The pale grey minor ticks were chosen for the white page and are drawn so.
+  EXPECT_GT(CountColour(image, 0xE0E0E0), 10);
 }
 
 TEST_F(ChartTest, StackedFills) {
@@ -519,6 +521,8 @@ TEST_F(ChartTest, HostileCountsAreRefusedWithAnError) {
       {"NumCharts = &100000\r\n", "NumCharts 100000 is more than the 64", 0},
       {"NumCharts = &1\r\nNumSeries1 = &2147483647\r\n", "NumSeries1 2147483647 is more than the 256", 1},
   };
+  // Reporting fills in the library's event log settings; later tests expect them as they were.
+  const auto settings = PlotKitContext().EventLog;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     platform::guitest::KeepingPrompt prompt;
@@ -526,6 +530,7 @@ TEST_F(ChartTest, HostileCountsAreRefusedWithAnError) {
     ChartDisplay display;
     display.ReadProperties(platform::PropertyBag::FromText(QString::fromLatin1(c.Text)));
     PlotKitContext().Prompt = nullptr;
+    PlotKitContext().EventLog = settings;
     EXPECT_EQ(display.NumberCharts(), c.Charts);
     ASSERT_EQ(prompt.Reports.size(), 1u);
     EXPECT_NE(prompt.Reports[0].find(c.Said), std::string::npos) << prompt.Reports[0];
