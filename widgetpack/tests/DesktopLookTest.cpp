@@ -163,6 +163,30 @@ TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
   }
 }
 
+// A wrapping display asks for the height of its lines at its width: given
+// that least size (as a host that follows its children gives it), every line
+// of its caption shows at every font size.
+TEST_F(DesktopLookTest, AWrappingDisplayAsksForItsLines) {
+  auto& display = Place<DisplayControl>(10, 10, 140, 44);
+  display.SetCaption(QStringLiteral("A caption that wraps on two lines"));
+  display.SetWrapText(true);
+  Show();
+  for (double points : {8.25, 14.0}) {
+    AppFontScope scope(points);
+    display.resize(display.size().expandedTo(display.minimumSizeHint()));
+    platform::TextProbe probe;
+    const QImage image = display.RenderImage(1);
+    ASSERT_GE(probe.Texts().size(), 2u) << points << " pt";
+    for (const platform::DrawnText& text : probe.Texts())
+      EXPECT_LE(text.Box.bottom(), display.height()) << points << " pt: \"" << text.Text.toStdString() << "\"";
+    if (points == 14.0) {
+      EXPECT_GT(display.height(), 44);
+      platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "widgetpack",
+                                        "display-wrapped-grows");
+    }
+  }
+}
+
 // A disabled tab strip greys every caption, the selected one too, from the
 // palette's Disabled group: no caption pixel keeps an enabled caption's colour.
 TEST_F(DesktopLookTest, ADisabledTabStripIsGreyed) {
