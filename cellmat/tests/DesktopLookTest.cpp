@@ -35,7 +35,6 @@ TEST_F(DesktopLookTest, GridTextsStandOutOnADarkPalette) {
 // every application font, each cell's text fits its row, and a stored file
 // keeps the default font; a font a host set stays at every size.
 TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
-  const QFont saved = QApplication::font();
   EntryGrid& g = Place(8, 4);
   auto* row = new CellMat::EntryRow(container);
   row->InitProperties();
@@ -51,10 +50,7 @@ TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
   row->show();
   fixed->show();
   Show();
-  for (double points : {8.25, 10.0, 14.0}) {
-    QFont font = saved;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
     for (int i = 0; i < 3; ++i) {
       QApplication::sendPostedEvents();
       QApplication::processEvents();
@@ -95,8 +91,7 @@ TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
       platform::guitest::SaveScreenshot(platform::guitest::Grab(*container),
                                         QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "cellmat",
                                         "rows-follow-font");
-  }
-  QApplication::setFont(saved);
+  });
 }
 
 TEST(DialogLayout, ColumnPageAndAddRecordAtEveryFontSize) {
