@@ -165,7 +165,7 @@ DisplayControl* EntryGrid::NewCell(bool header) {
 EntryRow* EntryGrid::NewRow(int32_t n) {
   auto* row = new EntryRow(this);
   row->InitProperties();
-  row->SetFont(look_.Font);
+  row->SetFont(look_.Font);  // the grid's, which its new cells take too
   row->setProperty("kovaRow", n);
   auto* indicator = NewCell(false);
   indicator->SetDisplayImage(false);
@@ -224,7 +224,6 @@ void EntryGrid::AddRows(int32_t ExtraRows) {
         row->SetColumnDefaultDateSelectValue(i, first->ColumnDefaultDateSelectValue(i));
         row->SetColumnToolTipText(i, first->ColumnToolTipText(i));
       }
-      row->SetFont(look_.Font);
       row->SetForeColor(first->ForeColor());
       row->SetRSEventResponse(first->RSEventResponse());
       row->ShowButtons(showButtonsAlways_);
