@@ -9,6 +9,11 @@
 
 #include "common/LibraryContext.h"
 #include "common/VariantValue.h"
+#include "platform/Fonts.h"
+
+namespace platform {
+class PropertyBag;
+}
 
 LibraryContext& CellMatContext();
 
@@ -54,5 +59,12 @@ inline int32_t ClampColumn(int32_t value, int32_t count) {
 // Twips per pixel rounded to a whole number, as the layouts use them.
 int32_t WholeTwipsPerPixelX();
 int32_t WholeTwipsPerPixelY();
+
+// The font of a row or a grid ("MS Sans Serif", 8 pt) and its six stored keys
+// ("FontBold" ... "FontUnderline"), each read on its own so that one unreadable
+// key leaves the others.
+platform::FontSpec DefaultFont();
+void ReadFontKeys(const platform::PropertyBag& bag, platform::FontSpec& font);
+void WriteFontKeys(platform::PropertyBag& bag, const platform::FontSpec& font);
 
 }  // namespace CellMat

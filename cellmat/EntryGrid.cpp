@@ -50,6 +50,7 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   on.RecordsetChangeComplete = [this](int32_t r) { RecordsetChangeComplete(r); };
   on.RecordChangeComplete = [this](int32_t r) { RecordChangeComplete(r); };
   binding_ = std::make_unique<RecordBinding>(std::move(on));
+  look_.Font = DefaultFont();
   currentMarker_ = Marker(false);
   newMarker_ = Marker(true);
   scroll_ = new ScrollBar(this);
@@ -70,6 +71,7 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   indicators_[0]->SetEnabled(false);
   rows_.push_back(NewRow(1));
   resize(platform::TwipsToPixelsX(1530), platform::TwipsToPixelsY(1275));
+  FollowDesktopFont(look_);
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 }

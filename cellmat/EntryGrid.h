@@ -302,6 +302,7 @@ class EntryGrid : public ControlFrame {
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
   void WriteControlProperties(platform::PropertyBag& bag) const override;
+  void DesktopFontChanged() override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -373,6 +374,10 @@ class EntryGrid : public ControlFrame {
   void ForRows(F&& f);
   template <class F>
   void ForHeaders(F&& f);
+  // Gives every row, header and indicator the grid's font and lays the grid out again.
+  void PushFont();
+  template <class T, class U>
+  void SetFontShortcut(T platform::FontSpec::*part, U value, const char* name);
 
   // Mouse (EntryGridMouse.cpp).
   void PutClipboardText(const QString& text);

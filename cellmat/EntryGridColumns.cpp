@@ -207,42 +207,53 @@ void EntryGrid::SetUpdateDateSelect(int32_t ColumnIndex, bool value) {
 
 // ---- Appearance ----
 
-platform::FontSpec EntryGrid::Font() const { return headers_[1]->Font(); }
-bool EntryGrid::FontBold() const { return headers_[1]->FontBold(); }
-bool EntryGrid::FontItalic() const { return headers_[1]->FontItalic(); }
-QString EntryGrid::FontName() const { return headers_[1]->FontName(); }
-float EntryGrid::FontSize() const { return headers_[1]->FontSize(); }
-bool EntryGrid::FontStrikethru() const { return headers_[1]->FontStrikethru(); }
-bool EntryGrid::FontUnderline() const { return headers_[1]->FontUnderline(); }
+platform::FontSpec EntryGrid::Font() const { return look_.Font; }
+bool EntryGrid::FontBold() const { return look_.Font.Bold; }
+bool EntryGrid::FontItalic() const { return look_.Font.Italic; }
+QString EntryGrid::FontName() const { return look_.Font.Name; }
+float EntryGrid::FontSize() const { return static_cast<float>(look_.Font.Size); }
+bool EntryGrid::FontStrikethru() const { return look_.Font.Strikethrough; }
+bool EntryGrid::FontUnderline() const { return look_.Font.Underline; }
 ColorValue EntryGrid::ForeColor() const { return headers_[1]->ForeColor(); }
 
-void EntryGrid::SetFont(const platform::FontSpec& value) {
-  Trapped("Font", {Arg::Type("Font")}, [&] {
-    ForRows([&](EntryRow& row) { row.SetFont(value); });
-    ForHeaders([&](DisplayControl& h) { h.SetFont(value); });
-    emit PropertyChanged(QStringLiteral("Font"));
-  });
+// One font for the whole grid, kept here: it follows the desktop while nobody
+// set it, and the rows and header cells take it whole (each row gives it on to
+// its cells). The rows' heights come from it, so the grid is laid out again.
+void EntryGrid::PushFont() {
+  ForRows([&](EntryRow& row) { row.SetFont(look_.Font); });
+  ForHeaders([&](DisplayControl& h) { h.SetFont(look_.Font); });
+  Errors::Step([&] { headers_[0]->SetFont(look_.Font); });
+  for (DisplayControl* cell : indicators_)
+    if (cell) Errors::Step([&] { cell->SetFont(look_.Font); });
+  ResizeControl();
 }
 
-#define CELLMAT_GRID_FONT(Member, Type)                                       \
-  void EntryGrid::Set##Member(Type value) {                                   \
-    Trapped(#Member, {Arg(value)}, [&] {                                      \
-      ForRows([&](EntryRow& row) { row.Set##Member(value); });                \
-      ForHeaders([&](DisplayControl& h) { h.Set##Member(value); });           \
-    });                                                                       \
-  }
-CELLMAT_GRID_FONT(FontBold, bool)
-CELLMAT_GRID_FONT(FontItalic, bool)
-CELLMAT_GRID_FONT(FontSize, float)
-CELLMAT_GRID_FONT(FontStrikethru, bool)
-CELLMAT_GRID_FONT(FontUnderline, bool)
-#undef CELLMAT_GRID_FONT
+void EntryGrid::DesktopFontChanged() { PushFont(); }
 
+void EntryGrid::SetFont(const platform::FontSpec& value) {
+  Trapped("Font", {Arg::Type("Font")},
+          [&] { SetAppearance(look_, &Appearance::Font, value, "Font", [&] { PushFont(); }, Compare::Always); });
+}
+
+template <class T, class U>
+void EntryGrid::SetFontShortcut(T platform::FontSpec::*part, U value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(look_, part, value, nullptr, [&] { PushFont(); }); });
+}
+
+void EntryGrid::SetFontBold(bool value) { SetFontShortcut(&platform::FontSpec::Bold, value, "FontBold"); }
+void EntryGrid::SetFontItalic(bool value) { SetFontShortcut(&platform::FontSpec::Italic, value, "FontItalic"); }
 void EntryGrid::SetFontName(const QString& value) {
-  Trapped("FontName", {Arg(value.toStdString())}, [&] {
-    ForRows([&](EntryRow& row) { row.SetFontName(value); });
-    ForHeaders([&](DisplayControl& h) { h.SetFontName(value); });
-  });
+  Trapped("FontName", {Arg(value.toStdString())},
+          [&] { SetFontPart(look_, &platform::FontSpec::Name, value, nullptr, [&] { PushFont(); }); });
+}
+void EntryGrid::SetFontSize(float value) {
+  SetFontShortcut(&platform::FontSpec::Size, static_cast<double>(value), "FontSize");
+}
+void EntryGrid::SetFontStrikethru(bool value) {
+  SetFontShortcut(&platform::FontSpec::Strikethrough, value, "FontStrikethru");
+}
+void EntryGrid::SetFontUnderline(bool value) {
+  SetFontShortcut(&platform::FontSpec::Underline, value, "FontUnderline");
 }
 
 void EntryGrid::SetForeColor(ColorValue value) {

@@ -98,7 +98,8 @@ void EntryGrid::LayoutControl() {
     in.VScrollBar = vScrollBar_;
     in.StretchColumn = stretchColumn_;
     for (int32_t i = 1; i <= HeaderCount(); ++i) in.ColumnWidths.push_back(first->ColumnWidth(i));
-    Errors::Step([&] { first->resize(first->width(), rowHeight_); });
+    // Rows as high as the design says, or as their font's line needs when that is more.
+    Errors::Step([&] { first->resize(first->width(), std::max(rowHeight_, first->LeastHeight())); });
     in.RowHeight = std::max(1, first->height());
     GridLayout pre = ComputeGridLayout(in);
     // The row lays its cells out for the width it gets; a row not shown yet does
@@ -152,8 +153,7 @@ DisplayControl* EntryGrid::NewCell(bool header) {
   cell->SetBorderStyle(BorderStyleEnum::Etched);
   cell->SetBorderStylePressed(BorderStyleEnum::Etched);
   cell->SetBorderWidth(1);
-  cell->SetFontName(QStringLiteral("MS Sans Serif"));
-  cell->SetFontSize(8.25f);
+  cell->SetFont(look_.Font);
   cell->SetForwardFocus(false);
   cell->SetWrapText(header);
   cell->SetAllowRefresh(true);
@@ -165,6 +165,7 @@ DisplayControl* EntryGrid::NewCell(bool header) {
 EntryRow* EntryGrid::NewRow(int32_t n) {
   auto* row = new EntryRow(this);
   row->InitProperties();
+  row->SetFont(look_.Font);  // the grid's, which its new cells take too
   row->setProperty("kovaRow", n);
   auto* indicator = NewCell(false);
   indicator->SetDisplayImage(false);
@@ -223,7 +224,6 @@ void EntryGrid::AddRows(int32_t ExtraRows) {
         row->SetColumnDefaultDateSelectValue(i, first->ColumnDefaultDateSelectValue(i));
         row->SetColumnToolTipText(i, first->ColumnToolTipText(i));
       }
-      row->SetFont(first->Font());
       row->SetForeColor(first->ForeColor());
       row->SetRSEventResponse(first->RSEventResponse());
       row->ShowButtons(showButtonsAlways_);

@@ -24,6 +24,8 @@ void EntryGrid::InitControlProperties() {
   look_.BorderWidth = 2;
   causesValidation_ = true;
   setEnabled(true);
+  look_.Font = DefaultFont();
+  PushFont();
   SetForeColor(WindowTextColor);
   headerHeight_ = 500;
   rowHeight_ = 19;
@@ -82,12 +84,8 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   step([&] { look_.BorderWidth = bag.ReadLong(QStringLiteral("BorderWidth"), 2); });
   step([&] { causesValidation_ = bag.ReadBool(QStringLiteral("CausesValidation"), true); });
   step([&] { setEnabled(bag.ReadBool(QStringLiteral("Enabled"), true)); });
-  step([&] { SetFontBold(bag.ReadBool(QStringLiteral("FontBold"), false)); });
-  step([&] { SetFontItalic(bag.ReadBool(QStringLiteral("FontItalic"), false)); });
-  step([&] { SetFontName(bag.ReadString(QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"))); });
-  step([&] { SetFontSize(static_cast<float>(bag.ReadDouble(QStringLiteral("FontSize"), 8.0))); });
-  step([&] { SetFontStrikethru(bag.ReadBool(QStringLiteral("FontStrikethru"), false)); });
-  step([&] { SetFontUnderline(bag.ReadBool(QStringLiteral("FontUnderline"), false)); });
+  ReadFontKeys(bag, look_.Font);
+  step([&] { PushFont(); });
   step([&] { SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   step([&] { headerHeight_ = bag.ReadLong(QStringLiteral("HeaderHeight"), 500); });
   step([&] { rowHeight_ = bag.ReadLong(QStringLiteral("RowHeight"), 19); });
@@ -160,12 +158,7 @@ void EntryGrid::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteLong(QStringLiteral("BorderWidth"), look_.BorderWidth, 2);
   bag.WriteBool(QStringLiteral("CausesValidation"), causesValidation_, true);
   bag.WriteBool(QStringLiteral("Enabled"), isEnabled(), true);
-  bag.WriteBool(QStringLiteral("FontBold"), FontBold(), false);
-  bag.WriteBool(QStringLiteral("FontItalic"), FontItalic(), false);
-  bag.WriteString(QStringLiteral("FontName"), FontName(), QStringLiteral("MS Sans Serif"));
-  bag.WriteDouble(QStringLiteral("FontSize"), static_cast<double>(FontSize()), 8.0);
-  bag.WriteBool(QStringLiteral("FontStrikethru"), FontStrikethru(), false);
-  bag.WriteBool(QStringLiteral("FontUnderline"), FontUnderline(), false);
+  WriteFontKeys(bag, look_.Font);
   bag.WriteColor(QStringLiteral("ForeColor"), ForeColor(), WindowTextColor);
   bag.WriteLong(QStringLiteral("HeaderHeight"), headerHeight_, 500);
   bag.WriteLong(QStringLiteral("RowHeight"), rowHeight_, 19);

@@ -165,7 +165,8 @@ void EntryGrid::AddNew() {
     eg.SetBorderWidth(look_.BorderWidth);
     eg.SetCausesValidation(causesValidation_);
     eg.SetEnablePopupMenu(enablePopupMenu_);
-    eg.SetFont(Font());
+    // A font nobody set is left to follow the desktop there too.
+    if (look_.FontSet) eg.SetFont(Font());
     eg.SetForeColor(ForeColor());
     eg.SetHeaderHeight(headerHeight_);
     eg.SetMouseIcon(look_.MouseIcon);

@@ -19,7 +19,9 @@ namespace CellMat {
 EntryRow::EntryRow(QWidget* parent) : ControlFrame("EntryRow", CellMatContext(), parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ControlFrame::SetAllowRefresh(false);
+  look_.Font = DefaultFont();
   cells_.push_back(NewCell());
+  FollowDesktopFont(look_);
 }
 
 EntryRow::~EntryRow() {
@@ -35,7 +37,7 @@ EntryBox* EntryRow::NewCell() {
   cell->InitProperties();
   cell->SetAllowRefresh(false);
   cell->SetAllowZeroLength(false);
-  cell->SetFontSize(8.25f);
+  cell->SetFont(look_.Font);
   cell->SetForeColor(ButtonTextColor);
   cell->SetDisplayValidationPrompt(true);
   cell->SetHorSplitPos(0);
@@ -106,12 +108,8 @@ void EntryRow::InitControlProperties() {
   stretchColumn_ = 0;
   EntryBox& first = *cells_[0];
   first.SetAllowRefresh(false);
-  first.SetFontBold(false);
-  first.SetFontItalic(false);
-  first.SetFontName(QStringLiteral("MS Sans Serif"));
-  first.SetFontSize(8);
-  first.SetFontStrikethru(false);
-  first.SetFontUnderline(false);
+  look_.Font = DefaultFont();
+  PushFont();
   first.SetForeColor(WindowTextColor);
   first.SetAllowRefresh(true);
   SetNumberColumns(1);
@@ -175,7 +173,6 @@ void EntryRow::SetNumberColumns(int32_t value) {
         EntryBox* cell = NewCell();
         cells_.push_back(cell);
         cell->SetAllowRefresh(false);
-        cell->SetFont(first.Font());
         cell->SetForeColor(first.ForeColor());
         cell->RSEventResponse = first.RSEventResponse;
         cell->SetBackColor(WindowBackgroundColor);
@@ -219,39 +216,48 @@ QString EntryRow::Columns() {
 
 void EntryRow::SetColumns(const QString&) { emit PropertyChanged(QStringLiteral("Columns")); }
 
-platform::FontSpec EntryRow::Font() const { return cells_[0]->Font(); }
-bool EntryRow::FontBold() const { return cells_[0]->FontBold(); }
-bool EntryRow::FontItalic() const { return cells_[0]->FontItalic(); }
-QString EntryRow::FontName() const { return cells_[0]->FontName(); }
-float EntryRow::FontSize() const { return cells_[0]->FontSize(); }
-bool EntryRow::FontStrikethru() const { return cells_[0]->FontStrikethru(); }
-bool EntryRow::FontUnderline() const { return cells_[0]->FontUnderline(); }
+platform::FontSpec EntryRow::Font() const { return look_.Font; }
+bool EntryRow::FontBold() const { return look_.Font.Bold; }
+bool EntryRow::FontItalic() const { return look_.Font.Italic; }
+QString EntryRow::FontName() const { return look_.Font.Name; }
+float EntryRow::FontSize() const { return static_cast<float>(look_.Font.Size); }
+bool EntryRow::FontStrikethru() const { return look_.Font.Strikethrough; }
+bool EntryRow::FontUnderline() const { return look_.Font.Underline; }
 ColorValue EntryRow::ForeColor() const { return cells_[0]->ForeColor(); }
 
+// The row keeps one font for all its cells: a font set on a cell would no
+// longer follow the desktop, so the cells take the row's, which does while
+// nobody set it, and the row is laid out again around their new heights.
+void EntryRow::PushFont() {
+  for (EntryBox* cell : cells_) Errors::Step([&] { cell->SetFont(look_.Font); });
+  ResizeControl();
+}
+
+void EntryRow::DesktopFontChanged() { PushFont(); }
+
 void EntryRow::SetFont(const platform::FontSpec& value) {
-  Trapped("Font", {Arg::Type("Font")}, [&] {
-    for (EntryBox* cell : cells_) cell->SetFont(value);
-    emit PropertyChanged(QStringLiteral("Font"));
-  });
+  Trapped("Font", {Arg::Type("Font")},
+          [&] { SetAppearance(look_, &Appearance::Font, value, "Font", [&] { PushFont(); }, Compare::Always); });
 }
-void EntryRow::SetFontBold(bool value) {
-  Trapped("FontBold", {Arg(value)}, [&] { for (EntryBox* c : cells_) c->SetFontBold(value); });
+
+template <class T, class U>
+void EntryRow::SetFontShortcut(T platform::FontSpec::*part, U value, const char* name) {
+  Trapped(name, {Arg(value)}, [&] { SetFontPart(look_, part, value, nullptr, [&] { PushFont(); }); });
 }
-void EntryRow::SetFontItalic(bool value) {
-  Trapped("FontItalic", {Arg(value)}, [&] { for (EntryBox* c : cells_) c->SetFontItalic(value); });
-}
+
+void EntryRow::SetFontBold(bool value) { SetFontShortcut(&platform::FontSpec::Bold, value, "FontBold"); }
+void EntryRow::SetFontItalic(bool value) { SetFontShortcut(&platform::FontSpec::Italic, value, "FontItalic"); }
 void EntryRow::SetFontName(const QString& value) {
-  Trapped("FontName", {Arg(value.toStdString())}, [&] { for (EntryBox* c : cells_) c->SetFontName(value); });
+  Trapped("FontName", {Arg(value.toStdString())},
+          [&] { SetFontPart(look_, &platform::FontSpec::Name, value, nullptr, [&] { PushFont(); }); });
 }
 void EntryRow::SetFontSize(float value) {
-  Trapped("FontSize", {Arg(value)}, [&] { for (EntryBox* c : cells_) c->SetFontSize(value); });
+  SetFontShortcut(&platform::FontSpec::Size, static_cast<double>(value), "FontSize");
 }
 void EntryRow::SetFontStrikethru(bool value) {
-  Trapped("FontStrikethru", {Arg(value)}, [&] { for (EntryBox* c : cells_) c->SetFontStrikethru(value); });
+  SetFontShortcut(&platform::FontSpec::Strikethrough, value, "FontStrikethru");
 }
-void EntryRow::SetFontUnderline(bool value) {
-  Trapped("FontUnderline", {Arg(value)}, [&] { for (EntryBox* c : cells_) c->SetFontUnderline(value); });
-}
+void EntryRow::SetFontUnderline(bool value) { SetFontShortcut(&platform::FontSpec::Underline, value, "FontUnderline"); }
 void EntryRow::SetForeColor(ColorValue value) {
   Trapped("ForeColor", {Arg::Type("OLE_COLOR")}, [&] {
     for (EntryBox* c : cells_) c->SetForeColor(value);
@@ -353,9 +359,17 @@ RowLayoutInput EntryRow::LayoutInput(int32_t surfaceWidth) const {
 
 int32_t EntryRow::LaidOutWidth(int32_t surfaceWidth) const { return ComputeRowLayout(LayoutInput(surfaceWidth)).Width; }
 
+int32_t EntryRow::LeastHeight() const {
+  int32_t h = 0;
+  for (int32_t i = 1; i <= numberColumns_ && i <= CellCount(); ++i) h = std::max(h, Cell(i).LeastHeight());
+  return h;
+}
+
 void EntryRow::LayoutControl() {
   LoweredFlag busy(rowReady_);
-  int32_t h = height();
+  // At least as high as the cells' font needs, even before the row is first
+  // shown (when a cell holds back its own layout).
+  int32_t h = std::max(height(), LeastHeight());
   for (int32_t i = 1; i <= numberColumns_ && i <= CellCount(); ++i) {
     Errors::Step([&] {
       EntryBox& cell = Cell(i);

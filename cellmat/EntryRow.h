@@ -199,6 +199,8 @@ class EntryRow : public ControlFrame {
 
   // The width the row's layout gives it on a surface `surfaceWidth` pixels wide.
   int32_t LaidOutWidth(int32_t surfaceWidth) const;
+  // The least height of the row: its tallest cell's for a line of the row's font.
+  int32_t LeastHeight() const;
 
   // ---- State for tests and the grid ----
   bool RowReady() const { return rowReady_; }
@@ -226,6 +228,7 @@ class EntryRow : public ControlFrame {
   void InitControlProperties() override;
   void ReadControlProperties(const platform::PropertyBag& bag) override;
   void WriteControlProperties(platform::PropertyBag& bag) const override;
+  void DesktopFontChanged() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -235,6 +238,10 @@ class EntryRow : public ControlFrame {
   bool Has(int32_t index) const { return index >= 1 && index <= numberColumns_ && index <= CellCount(); }
   InkWell::EntryBox& Cell(int32_t index) const { return *cells_[static_cast<size_t>(index - 1)]; }
   InkWell::EntryBox* NewCell();
+  // Gives every cell the row's font and lays the row out again.
+  void PushFont();
+  template <class T, class U>
+  void SetFontShortcut(T platform::FontSpec::*part, U value, const char* name);
   RowLayoutInput LayoutInput(int32_t surfaceWidth) const;
   void ConnectCell(InkWell::EntryBox* cell);
   int32_t IndexOf(const QObject* cell) const;
@@ -272,7 +279,7 @@ class EntryRow : public ControlFrame {
   bool rowHasFocus_ = false;
   bool skipMouseUp_ = false;
   bool passing_ = false;      // an event is being passed on to a cell  // the row relays a right button release itself
-  Appearance look_;  // mouse pointer (font and colours are the cells')
+  Appearance look_;  // font (given to every cell) and mouse pointer (colours are the cells')
   RowLayout layout_;
 };
 

@@ -23,12 +23,7 @@ void EntryRow::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteLong(QStringLiteral("StretchColumn"), stretchColumn_, 0);
   const EntryBox& first = *cells_[0];
   bag.WriteBool(QStringLiteral("RSEventResponse"), first.RSEventResponse, true);
-  bag.WriteBool(QStringLiteral("FontBold"), first.FontBold(), false);
-  bag.WriteBool(QStringLiteral("FontItalic"), first.FontItalic(), false);
-  bag.WriteString(QStringLiteral("FontName"), first.FontName(), QStringLiteral("MS Sans Serif"));
-  bag.WriteDouble(QStringLiteral("FontSize"), static_cast<double>(first.FontSize()), 8.0);
-  bag.WriteBool(QStringLiteral("FontStrikethru"), first.FontStrikethru(), false);
-  bag.WriteBool(QStringLiteral("FontUnderline"), first.FontUnderline(), false);
+  WriteFontKeys(bag, look_.Font);
   bag.WriteColor(QStringLiteral("ForeColor"), first.ForeColor(), WindowTextColor);
   bag.WriteLong(QStringLiteral("NumberColumns"), numberColumns_, 1);
   for (int32_t n = 1; n <= numberColumns_ && n <= CellCount(); ++n) {
@@ -78,12 +73,8 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
   EntryBox& first = *cells_[0];
   first.SetAllowRefresh(false);
   step([&] { first.RSEventResponse = bag.ReadBool(QStringLiteral("RSEventResponse"), true); });
-  step([&] { first.SetFontBold(bag.ReadBool(QStringLiteral("FontBold"), false)); });
-  step([&] { first.SetFontItalic(bag.ReadBool(QStringLiteral("FontItalic"), false)); });
-  step([&] { first.SetFontName(bag.ReadString(QStringLiteral("FontName"), QStringLiteral("MS Sans Serif"))); });
-  step([&] { first.SetFontSize(static_cast<float>(bag.ReadDouble(QStringLiteral("FontSize"), 8.0))); });
-  step([&] { first.SetFontStrikethru(bag.ReadBool(QStringLiteral("FontStrikethru"), false)); });
-  step([&] { first.SetFontUnderline(bag.ReadBool(QStringLiteral("FontUnderline"), false)); });
+  ReadFontKeys(bag, look_.Font);
+  step([&] { PushFont(); });
   step([&] { first.SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), WindowTextColor)); });
   first.SetAllowRefresh(true);
   // A refused count leaves the one default column.

@@ -44,7 +44,10 @@ FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
         if (ParentEG) ParentEG->ButtonClick(row, column, set, v);
       });
     });
-    connect(eg_, &ControlFrame::Resized, this, [this] { Arrange(); });
+    // The grid's rows follow the desktop's font, so it may change its height while open.
+    connect(eg_, &ControlFrame::Resized, this, [this] {
+      if (resizeReady_) Rearrange();
+    });
     sizeLimiter_ = std::make_unique<WindowExtender>();
     const EventLogSettings& log = CellMatContext().EventLog;
     sizeLimiter_->SetEventLogInformation(log.EventLogFile, log.ReportEMail, log.AppName);
@@ -136,16 +139,18 @@ void FormAddRecord::changeEvent(QEvent* event) {
   if (event->type() != QEvent::FontChange || !ok_) return;
   Errors::Trap(CellMatContext(), "FormAddRecord", "Form_FontChanged", {}, [&] {
     SizeButtons();
-    // The height held since the window was shown is the old font's: free it
-    // for the new arrangement, then hold the new one.
-    const bool shown = isVisible();
-    if (shown) {
-      sizeLimiter_->SetMinHeight(0);
-      sizeLimiter_->SetMaxHeight(0);
-    }
-    Arrange();
-    if (shown) ApplyLimits();
+    Rearrange();
   });
+}
+
+void FormAddRecord::Rearrange() {
+  const bool shown = isVisible();
+  if (shown) {
+    sizeLimiter_->SetMinHeight(0);
+    sizeLimiter_->SetMaxHeight(0);
+  }
+  Arrange();
+  if (shown) ApplyLimits();
 }
 
 void FormAddRecord::showEvent(QShowEvent* event) {

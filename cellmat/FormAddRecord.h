@@ -48,6 +48,10 @@ class FormAddRecord : public QDialog {
  private:
   void SizeButtons();
   void ApplyLimits();
+  // Arrange for a grid or buttons that changed size while the window was open:
+  // the height held since it was shown is freed for the new arrangement, then
+  // the new one is held.
+  void Rearrange();
   EntryGrid* eg_ = nullptr;
   WidgetPack::DisplayControl* ok_ = nullptr;
   WidgetPack::DisplayControl* cancel_ = nullptr;

@@ -161,6 +161,19 @@ EntryFrame EntryBox::Frame() const {
   return f;
 }
 
+int32_t EntryBox::LeastHeight() const {
+  if (entryType_ == Check) return 0;
+  QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
+  int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
+  if (HasButton()) {
+    if (buttonDisplay_ == Caption) h += 4;
+    h = std::max(h, 15);
+    if (autoResize_ && buttonDisplay_ == Image && buttonPicture_) h = std::max(h, buttonPicture_->height() + 4);
+  }
+  const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
+  return h + 2 * border;
+}
+
 void EntryBox::LayoutControl() {
   const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   buttonPixelWidth_ = 0;
@@ -168,10 +181,8 @@ void EntryBox::LayoutControl() {
     if (autoResize_) resize(17, 17);
   } else {
     QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
-    int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
+    const int32_t h = LeastHeight();
     if (HasButton()) {
-      if (buttonDisplay_ == Caption) h += 4;
-      h = std::max(h, 15);
       if (buttonAutoWidth_) {
         if (buttonDisplay_ == Caption) {
           buttonPixelWidth_ = static_cast<int32_t>(std::lround(fm.horizontalAdvance(buttonCaption_) + 6));
@@ -187,10 +198,8 @@ void EntryBox::LayoutControl() {
       } else {
         buttonPixelWidth_ = buttonWidth_;
       }
-      if (autoResize_ && buttonDisplay_ == Image && buttonPicture_) h = std::max(h, buttonPicture_->height() + 4);
       if (!autoResize_ && entryType_ == Button) buttonPixelWidth_ = width() - 2 * border;
     }
-    h += 2 * border;
     if (autoResize_) {
       if (entryType_ == Button)
         resize(2 * border + buttonPixelWidth_, h);

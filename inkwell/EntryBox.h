@@ -63,6 +63,11 @@ class EntryBox : public ControlFrame {
   bool CanUndo() const { return canUndo_; }
   void Undo();
 
+  // The height a text box needs for a line of its font, its padding, button and
+  // border (0 for a check box, which takes the height it is given): a host that
+  // places boxes in rows takes its row height from it.
+  int32_t LeastHeight() const;
+
   // ---- Record binding ----
   QString FieldName() const { return fieldName_; }
   void SetFieldName(const QString& value);

@@ -249,6 +249,11 @@ int32_t DisplayControl::TextHeightAt(int32_t w) const {
   return LayOut(w, height(), true).Height;
 }
 
+QSize DisplayControl::minimumSizeHint() const {
+  if (!state_.WrapText || state_.AutoSize) return ControlFrame::minimumSizeHint();
+  return {0, TextHeightAt(width())};
+}
+
 void DisplayControl::PaintControl(platform::DeviceContext& dc) const {
   PaintDisplay(dc, state_, layout_, HasFocus(), width(), height());
 }

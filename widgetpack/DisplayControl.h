@@ -93,6 +93,10 @@ class DisplayControl : public ControlFrame {
   // The height the control would take, sized to its contents, to show all of its
   // caption and units at `width` pixels; 0 when it has neither.
   int32_t TextHeightAt(int32_t width) const;
+  // A display that wraps its caption and is not sized to it needs, at its
+  // width, the height of its lines: a host that follows its children's least
+  // sizes grows with it when a larger font wraps the caption on more lines.
+  QSize minimumSizeHint() const override;
 
   // For tests and the gallery.
   const DisplayControlState& State() const { return state_; }

@@ -106,6 +106,7 @@ void Tabs::SetBackColor(ColorValue value) {
 void Tabs::SetEnabled(bool value) {
   Trapped("Enabled", {Arg(value)}, [&] {
     QWidget::setEnabled(value);
+    DrawControl();  // the captions grey or take their colours again
     emit PropertyChanged(QStringLiteral("Enabled"));
   });
 }
@@ -590,6 +591,7 @@ void Tabs::PaintControl(platform::DeviceContext& dc) const {
   in.ForeColor = look_.ForeColor;
   in.ForeColorSelected = foreColorSelected_;
   in.HasFocus = HasFocus();
+  in.Enabled = isEnabled();
   in.Width = width();
   in.Height = height();
   // The page is the surface in the back colour.

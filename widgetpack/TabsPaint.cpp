@@ -69,8 +69,14 @@ void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& 
     T = row >= 1 && row <= in.NumberRows ? order.RowTop[row - 1] : 0;
     B = row >= 1 && row <= in.NumberRows ? order.RowBottom[row - 1] : 0;
   };
-  // Captions in their colours where those stand out from the fill, else in black or white.
-  dc.SetTextColor(platform::ReadableOn(behind, in.ForeColor));
+  // Captions in their colours where those stand out from the fill, else in black
+  // or white; a disabled strip greys them all from the palette's Disabled group,
+  // as Qt's own tab bars do.
+  const ColorValue grey = SystemColor(platform::ColorGrayText);
+  auto captionColor = [&](ColorValue fill, ColorValue fore) {
+    return in.Enabled ? platform::ReadableOn(fill, fore) : grey;
+  };
+  dc.SetTextColor(captionColor(behind, in.ForeColor));
   for (int32_t tab : order.Order) {
     if (!in.Display[tab - 1] || (selected && tab == in.CurrentTab)) continue;
     int32_t T, B;
@@ -109,7 +115,7 @@ void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& 
             {SH, {{W - 2, Hc - 2}, {1, Hc - 2}}}});
       FillPolygon(dc, back,
                   {{L, B + 2}, {L, T + t - 2}, {L + t - 2, T}, {R - t + 3, T}, {R + 1, T + t - 2}, {R + 1, B + 2}});
-      dc.SetTextColor(platform::ReadableOn(back, in.ForeColorSelected));
+      dc.SetTextColor(captionColor(back, in.ForeColorSelected));
       Caption(dc, in, in.CurrentTab, T, B);
       if (in.HasFocus) dc.DrawFocusRect({L + t - 2, T + 2, R - t + 3, B - 2});
     }

@@ -30,6 +30,7 @@ struct TabsPaintInput {
   ColorValue ForeColor = ButtonTextColor;
   ColorValue ForeColorSelected = ButtonTextColor;
   bool HasFocus = false;
+  bool Enabled = true;  // false: every caption in the palette's disabled text colour
   int32_t Width = 0;
   int32_t Height = 0;
 };

@@ -179,7 +179,9 @@ std::vector<std::string> LayoutFaults(const QWidget& window) {
   return faults;
 }
 
-void AtEveryTestFontSize(const std::function<void(double points)>& body) {
+void AtEveryTestFontSize(const std::function<void(double points)>& body) { AtFontSizes(LayoutTestPoints, body); }
+
+void AtFontSizes(std::span<const double> points, const std::function<void(double points)>& body) {
   const QFont original = QApplication::font();
   struct Restore {
     QFont font;
@@ -188,11 +190,11 @@ void AtEveryTestFontSize(const std::function<void(double points)>& body) {
       QApplication::processEvents();
     }
   } restore{original};
-  for (double points : LayoutTestPoints) {
+  for (double size : points) {
     QFont font = original;
-    font.setPointSizeF(points);
+    font.setPointSizeF(size);
     QApplication::setFont(font);
-    body(points);
+    body(size);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,13 @@ std::vector<std::string> LayoutFaults(const QWidget& window);
 // The font sizes every dialog and form is laid out at in the tests, in points.
 inline constexpr double LayoutTestPoints[] = {8, 10, 14};
 
-// Runs `body` once at each of LayoutTestPoints with the application font at that
-// size (same face), and puts the application font back afterwards.
+// The font sizes the controls are drawn at in the tests: the classic size first.
+inline constexpr double ControlTestPoints[] = {8.25, 10, 14};
+
+// Runs `body` once at each of `points` with the application font at that size
+// (same face), and puts the application font back afterwards.
+void AtFontSizes(std::span<const double> points, const std::function<void(double points)>& body);
+// The same at each of LayoutTestPoints.
 void AtEveryTestFontSize(const std::function<void(double points)>& body);
 
 // Fault lines as one text for a failure message, a line each.

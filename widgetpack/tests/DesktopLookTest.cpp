@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -159,6 +160,64 @@ TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
     EXPECT_EQ(enabledInk, 0) << (dark ? "dark" : "classic");
     Save(image, dark ? "slider-disabled-dark" : "slider-disabled");
     delete &slider;
+  }
+}
+
+// A wrapping display asks for the height of its lines at its width: given
+// that least size (as a host that follows its children gives it), every line
+// of its caption shows at every font size.
+TEST_F(DesktopLookTest, AWrappingDisplayAsksForItsLines) {
+  auto& display = Place<DisplayControl>(10, 10, 140, 44);
+  display.SetCaption(QStringLiteral("A caption that wraps on two lines"));
+  display.SetWrapText(true);
+  Show();
+  for (double points : {8.25, 14.0}) {
+    AppFontScope scope(points);
+    display.resize(display.size().expandedTo(display.minimumSizeHint()));
+    platform::TextProbe probe;
+    const QImage image = display.RenderImage(1);
+    ASSERT_GE(probe.Texts().size(), 2u) << points << " pt";
+    for (const platform::DrawnText& text : probe.Texts())
+      EXPECT_LE(text.Box.bottom(), display.height()) << points << " pt: \"" << text.Text.toStdString() << "\"";
+    if (points == 14.0) {
+      EXPECT_GT(display.height(), 44);
+      platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "widgetpack",
+                                        "display-wrapped-grows");
+    }
+  }
+}
+
+// A disabled tab strip greys every caption, the selected one too, from the
+// palette's Disabled group: no caption pixel keeps an enabled caption's colour.
+TEST_F(DesktopLookTest, ADisabledTabStripIsGreyed) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    Tabs& tabs = SampleTabs();
+    tabs.SetCurrentTab(2);
+    tabs.SetJustifyTabMargin(true);
+    Show();
+    std::vector<ColorValue> enabledInk;
+    {
+      platform::TextProbe probe;
+      tabs.RenderImage(1);
+      for (const platform::DrawnText& text : probe.Texts()) enabledInk.push_back(text.Color);
+    }
+    ASSERT_EQ(enabledInk.size(), 3u);
+    tabs.SetEnabled(false);
+    platform::TextProbe probe;
+    const QImage image = tabs.RenderImage(1);
+    ASSERT_EQ(probe.Texts().size(), 3u);
+    for (const platform::DrawnText& text : probe.Texts()) {
+      const std::string where = (dark ? "dark: " : "classic: ") + text.Text.toStdString();
+      EXPECT_EQ(text.Color, Sys(platform::ColorGrayText)) << where;
+      int kept = 0;
+      for (int y = text.Box.top(); y <= text.Box.bottom(); ++y)
+        for (int x = text.Box.left(); x <= text.Box.right(); ++x)
+          if (std::find(enabledInk.begin(), enabledInk.end(), PixelAt(image, x, y)) != enabledInk.end()) ++kept;
+      EXPECT_EQ(kept, 0) << where;
+    }
+    Save(image, dark ? "tabs-disabled-dark" : "tabs-disabled");
+    delete &tabs;
   }
 }
 
