@@ -409,6 +409,98 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
   }
 }
 
+// Empty contact lines take no height: the picture reaches down to the buttons,
+// which keep only the style's spacing to the bottom edge. Filled lines stand one
+// below the other in their order, each a whole line high, down to the bottom edge.
+TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    for (const bool filled : {false, true}) {
+      const std::string name = QStringLiteral("%1 pt, %2: ").arg(points).arg(filled ? "filled" : "empty").toStdString();
+      auto value = [&](const char* text) { return filled ? std::string(text) : std::string(); };
+      Globals().ContactName = value("Ann Field");
+      Globals().PrimaryCompany = value("Field Water Lab");
+      Globals().SecondaryCompany = value("Pond Institute");
+      Globals().ContactPhone = value("555 0100");
+      Globals().ContactEMail = value("water@example.org");
+      Globals().ProgramWebPage = value("www.example.org/kova");
+      Shell::FormAbout about;
+      about.show();
+      QApplication::processEvents();
+      const int spacing = about.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &about);
+      int y = about.CBOK->geometry().bottom() + 1 + spacing;
+      if (filled) {
+        for (QLabel* line : {about.LContactName, about.LPrimaryCompany, about.LCompany, about.LSecondaryCompany,
+                             about.LContactPhone, about.LContactEMail, about.LProgramWebPage}) {
+          if (!line->isVisible() || line->y() != y || line->height() < line->fontMetrics().height())
+            faults.push_back(name + line->text().toStdString() + " is not shown whole in its place");
+          y = line->geometry().bottom() + 1;
+        }
+      }
+      if (y != about.height())
+        faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line");
+      SaveScreenshot(platform::guitest::Grab(about),
+                     QStringLiteral("about-box-%1-%2pt").arg(filled ? "contacts" : "no-contacts").arg(points).toStdString());
+    }
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// The document area takes the palette's workspace colour, and follows the
+// palette when the desktop turns dark under it and back.
+TEST_F(ShellWindow, TheDocumentAreaFollowsThePalette) {
+  QWidget& viewport = *MainWindow()->DocumentArea()->viewport();
+  auto background = [&] {
+    QApplication::processEvents();
+    return viewport.grab().toImage().pixel(2, 2);
+  };
+  EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
+  {
+    platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+    EXPECT_EQ(background(), platform::guitest::DarkPalette().color(QPalette::Dark).rgb());
+    SaveScreenshot(platform::guitest::Grab(*MainWindow()), "main-window-empty-dark");
+  }
+  EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
+}
+
+// A new document window larger than the document area opens with its top-left
+// corner in view (where a cascade puts it), and the area scrolls to the rest;
+// a second one does not hide the first one's title bar.
+TEST_F(ShellWindow, ANewDocumentWindowOpensWithItsTopLeftInView) {
+  // A crop window whose least size grows with the font, past the area at 14 pt.
+  Shell::FormRegistry::Register("FormCrop", []() -> QWidget* {
+    auto* window = new TestDocument("FormCrop");
+    const QFontMetrics metrics(window->font());
+    window->setMinimumSize(100 * metrics.averageCharWidth(), 24 * metrics.height());
+    return window;
+  });
+  MainWindow()->resize(720, 450);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    QApplication::processEvents();
+    const QRect view = area.viewport()->rect();
+    const QRect reachable = platform::guitest::ReachableByScrolling(area);
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < frames.size(); ++i) {
+      const QRect g = frames[i]->geometry();
+      const std::string name = size + "window " + std::to_string(i + 1);
+      if (!view.contains(g.topLeft()))
+        faults.push_back(name + " starts at " + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", out of view");
+      if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+    }
+    if (frames.size() == 2 && frames[0]->pos() == frames[1]->pos())
+      faults.push_back(size + "window 2 hides window 1's title bar");
+    SaveScreenshot(platform::guitest::Grab(*MainWindow()), QStringLiteral("main-window-large-documents-%1pt").arg(points).toStdString());
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
