@@ -439,8 +439,8 @@ TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
       }
       if (y != about.height())
         faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line");
-      SaveScreenshot(platform::guitest::Grab(about),
-                     QStringLiteral("about-box-%1-%2pt").arg(filled ? "contacts" : "no-contacts").arg(points).toStdString());
+      const QString shot = QStringLiteral("about-box-%1-%2pt").arg(filled ? "contacts" : "no-contacts").arg(points);
+      SaveScreenshot(platform::guitest::Grab(about), shot.toStdString());
     }
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
@@ -494,7 +494,8 @@ TEST_F(ShellWindow, ANewDocumentWindowOpensWithItsTopLeftInView) {
     }
     if (frames.size() == 2 && frames[0]->pos() == frames[1]->pos())
       faults.push_back(size + "window 2 hides window 1's title bar");
-    SaveScreenshot(platform::guitest::Grab(*MainWindow()), QStringLiteral("main-window-large-documents-%1pt").arg(points).toStdString());
+    const QString shot = QStringLiteral("main-window-large-documents-%1pt").arg(points);
+    SaveScreenshot(platform::guitest::Grab(*MainWindow()), shot.toStdString());
     area.closeAllSubWindows();
     QApplication::processEvents();
   });
