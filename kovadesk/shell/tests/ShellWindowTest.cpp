@@ -409,37 +409,57 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
   }
 }
 
-// Empty contact lines take no height: the picture reaches down to the buttons,
-// which keep only the style's spacing to the bottom edge. Filled lines stand one
-// below the other in their order, each a whole line high, down to the bottom edge.
+// Empty contact lines take no height: with none filled the picture reaches down
+// to the buttons, which keep only the style's spacing to the bottom edge. Filled
+// lines stand one below the other in their order, each a whole line high, down
+// to the bottom edge; the hidden joining line leaves its gap only between two
+// shown lines.
 TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
+  struct Case {
+    const char* name;
+    std::string contact, primary, secondary, phone;
+    // Which lines take a line's height, from the top: name, primary company,
+    // joining line, secondary company, phone, e-mail, web page.
+    const char* rows;
+  } cases[] = {
+      {"no-contacts", "", "", "", "", "......."},
+      {"company-only", "", "Kova project", "", "", ".x....."},
+      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".xx.x.."},
+      {"contacts", "Ann Field", "Field Water Lab", "Pond Institute", "555 0100", "xxxxxxx"},
+  };
   std::vector<std::string> faults;
   platform::guitest::AtEveryTestFontSize([&](double points) {
-    for (const bool filled : {false, true}) {
-      const std::string name = QStringLiteral("%1 pt, %2: ").arg(points).arg(filled ? "filled" : "empty").toStdString();
-      auto value = [&](const char* text) { return filled ? std::string(text) : std::string(); };
-      Globals().ContactName = value("Ann Field");
-      Globals().PrimaryCompany = value("Field Water Lab");
-      Globals().SecondaryCompany = value("Pond Institute");
-      Globals().ContactPhone = value("555 0100");
-      Globals().ContactEMail = value("water@example.org");
-      Globals().ProgramWebPage = value("www.example.org/kova");
+    for (const Case& c : cases) {
+      const std::string name = QStringLiteral("%1 pt, %2: ").arg(points).arg(c.name).toStdString();
+      const bool all = std::string(c.rows) == "xxxxxxx";
+      Globals().ContactName = c.contact;
+      Globals().PrimaryCompany = c.primary;
+      Globals().SecondaryCompany = c.secondary;
+      Globals().ContactPhone = c.phone;
+      Globals().ContactEMail = all ? "water@example.org" : "";
+      Globals().ProgramWebPage = all ? "www.example.org/kova" : "";
       Shell::FormAbout about;
       about.show();
       QApplication::processEvents();
       const int spacing = about.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &about);
       int y = about.CBOK->geometry().bottom() + 1 + spacing;
-      if (filled) {
-        for (QLabel* line : {about.LContactName, about.LPrimaryCompany, about.LCompany, about.LSecondaryCompany,
-                             about.LContactPhone, about.LContactEMail, about.LProgramWebPage}) {
-          if (!line->isVisible() || line->y() != y || line->height() < line->fontMetrics().height())
-            faults.push_back(name + line->text().toStdString() + " is not shown whole in its place");
-          y = line->geometry().bottom() + 1;
+      const QLabel* lines[] = {about.LContactName,  about.LPrimaryCompany, about.LCompany,        about.LSecondaryCompany,
+                               about.LContactPhone, about.LContactEMail,   about.LProgramWebPage};
+      for (int i = 0; i < 7; ++i) {
+        const std::string line = name + "line " + std::to_string(i + 1);
+        if (c.rows[i] == '.') {
+          if (lines[i]->height() != 0) faults.push_back(line + " takes " + std::to_string(lines[i]->height()) + " px");
+          continue;
         }
+        if (lines[i]->y() != y || lines[i]->height() < lines[i]->fontMetrics().height())
+          faults.push_back(line + " is not a whole line in its place");
+        const bool shown = lines[i] == about.LCompany ? !c.secondary.empty() : !lines[i]->text().isEmpty();
+        if (lines[i]->isVisible() != shown) faults.push_back(line + (shown ? " is not shown" : " is shown"));
+        y = lines[i]->geometry().bottom() + 1;
       }
       if (y != about.height())
         faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line");
-      const QString shot = QStringLiteral("about-box-%1-%2pt").arg(filled ? "contacts" : "no-contacts").arg(points);
+      const QString shot = QStringLiteral("about-box-%1-%2pt").arg(c.name).arg(points);
       SaveScreenshot(platform::guitest::Grab(about), shot.toStdString());
     }
   });
