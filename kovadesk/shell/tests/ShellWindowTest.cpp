@@ -443,8 +443,9 @@ TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
       QApplication::processEvents();
       const int spacing = about.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &about);
       int y = about.CBOK->geometry().bottom() + 1 + spacing;
-      const QLabel* lines[] = {about.LContactName,  about.LPrimaryCompany, about.LCompany,        about.LSecondaryCompany,
-                               about.LContactPhone, about.LContactEMail,   about.LProgramWebPage};
+      const QLabel* lines[] = {about.LContactName,   about.LPrimaryCompany, about.LCompany,
+                               about.LSecondaryCompany, about.LContactPhone, about.LContactEMail,
+                               about.LProgramWebPage};
       for (int i = 0; i < 7; ++i) {
         const std::string line = name + "line " + std::to_string(i + 1);
         if (c.rows[i] == '.') {
