@@ -1,10 +1,53 @@
 #include "commongui/MdiArrange.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
 
 namespace CommonGui {
+
+namespace {
+
+// Sets the area's background from its palette now and whenever the palette changes.
+class PaletteBackground : public QObject {
+ public:
+  explicit PaletteBackground(QMdiArea& area) : QObject(&area), area_(area) {
+    Apply();
+    area.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &area_ && event->type() == QEvent::PaletteChange) Apply();
+    return false;
+  }
+
+ private:
+  void Apply() { area_.setBackground(area_.palette().brush(QPalette::Dark)); }
+  QMdiArea& area_;
+};
+
+}  // namespace
+
+void FollowPaletteBackground(QMdiArea& area) { new PaletteBackground(area); }
+
+void PlaceInView(QMdiArea& area, QMdiSubWindow& window) {
+  if (!area.isVisible()) return;  // Qt places the window when the area is shown
+  const QSize room = area.viewport()->size();
+  const QRect place = window.geometry();
+  if (place.x() >= 0 && place.y() >= 0 && place.width() <= room.width() && place.height() <= room.height()) return;
+  int shown = 0;
+  for (QMdiSubWindow* other : area.subWindowList())
+    if (other != &window && other->isVisible() && !other->isMinimized()) ++shown;
+  // One title bar a step, as Qt cascades; the cascade starts again at the
+  // origin before a title bar would leave the upper half of the area.
+  const int step = std::max(1, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+  const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
+  const int offset = step * (shown % steps);
+  window.move(offset, offset);
+}
 
 void ArrangeSubWindows(QMdiArea& area, int code) {
   switch (code) {

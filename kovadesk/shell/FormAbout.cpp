@@ -165,14 +165,32 @@ void FormAbout::ApplyFonts() {
   Layout();
 }
 
+std::array<QLabel*, 7> FormAbout::ContactLines() const {
+  return {LContactName, LPrimaryCompany, LCompany, LSecondaryCompany, LContactPhone, LContactEMail, LProgramWebPage};
+}
+
+int FormAbout::ContactLineHeight(const QLabel* line) const {
+  // An empty line takes no height, so that a program shipped without (some)
+  // contact details shows no empty band in the box. The hidden joining line
+  // keeps its place as a gap only between lines that are shown.
+  if (line == LCompany && LCompany->isHidden()) {
+    bool above = false, below = false, passed = false;
+    for (const QLabel* other : ContactLines()) {
+      if (other == LCompany) passed = true;
+      else if (!other->text().isEmpty()) (passed ? below : above) = true;
+    }
+    return above && below ? line->sizeHint().height() : 0;
+  }
+  return line->text().isEmpty() ? 0 : line->sizeHint().height();
+}
+
 QSize FormAbout::ContentMinimum() const {
   const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
   const int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
   int width = 0, height = 0;
-  for (QLabel* label : {LContactName, LPrimaryCompany, LCompany, LSecondaryCompany, LContactPhone, LContactEMail,
-                        LProgramWebPage}) {
-    width = std::max(width, label->sizeHint().width() + 2 * margin);
-    height += label->sizeHint().height();
+  for (QLabel* label : ContactLines()) {
+    if (ContactLineHeight(label) > 0) width = std::max(width, label->sizeHint().width() + 2 * margin);
+    height += ContactLineHeight(label);
   }
   for (QLabel* label : {LTitle, LDescription, LVersion}) width = std::max(width, label->sizeHint().width() + 40);
   // The titles end within the picture's sky at the narrowest width, where they wrap most.
@@ -188,11 +206,11 @@ QSize FormAbout::ContentMinimum() const {
 void FormAbout::Layout() {
   int width = this->width();
   int bottom = height();
-  // The contact block, stacked upwards from the bottom edge; a hidden joining line keeps its place.
-  for (QLabel* label : {LProgramWebPage, LContactEMail, LContactPhone, LSecondaryCompany, LCompany, LPrimaryCompany,
-                        LContactName}) {
-    int h = label->sizeHint().height();
-    label->setGeometry(0, bottom - h, width, h);
+  // The contact block, stacked upwards from the bottom edge.
+  const std::array<QLabel*, 7> lines = ContactLines();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    const int h = ContactLineHeight(*line);
+    (*line)->setGeometry(0, bottom - h, width, h);
     bottom -= h;
   }
   // The buttons stand on the contact block, in a band of their own, so that they never cover

@@ -64,6 +64,9 @@ class FormAbout : public QDialog {
   void ApplyColours();
   // Where the titles stand, stacked from the picture's top, in a window `width` wide.
   std::array<QRect, 4> TitleRects(int width) const;
+  // The contact block's lines from the top, and the height each takes.
+  std::array<QLabel*, 7> ContactLines() const;
+  int ContactLineHeight(const QLabel* line) const;
   // The smallest size that shows every text whole, with the titles in the
   // picture's sky.
   QSize ContentMinimum() const;

@@ -88,6 +88,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->viewport()->installEventFilter(this);
+  CommonGui::FollowPaletteBackground(*area_);
   setCentralWidget(area_);
   connect(area_, &QMdiArea::subWindowActivated, this, &MDIFormMain::SubWindowActivated);
   BuildMenus();
@@ -402,6 +403,7 @@ QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
   area_->addSubWindow(sub);
+  CommonGui::PlaceInView(*area_, *sub);
   return sub;
 }
 

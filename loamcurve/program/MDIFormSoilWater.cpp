@@ -50,7 +50,7 @@ MDIFormSoilWater::MDIFormSoilWater(SoilWaterGlobals& globals, const QStringList&
   setWindowTitle("Loam Curve ");
   setWindowIcon(CommonGui::MenuIcon("TextureTriangle"));
   area_ = new QMdiArea(this);
-  area_->setBackground(palette().brush(QPalette::Dark));  // again in changeEvent when the palette changes
+  CommonGui::FollowPaletteBackground(*area_);
   // A window larger than the frame (a large desktop font, tiled windows held to
   // their least size) is reached by scrolling.
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -357,12 +357,6 @@ void MDIFormSoilWater::SubmitErrorReport() {
   ErrorReport report(this);
   report.ErrorPrompt(globals_.LogFile().toStdString(), globals_.ReportEMail().toStdString(),
                      globals_.AppName().toStdString(), false, false);
-}
-
-void MDIFormSoilWater::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  // The area's background is a brush of its own, which does not follow the palette.
-  if (event->type() == QEvent::PaletteChange && area_) area_->setBackground(palette().brush(QPalette::Dark));
 }
 
 void MDIFormSoilWater::closeEvent(QCloseEvent* event) {

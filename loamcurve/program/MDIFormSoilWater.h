@@ -60,7 +60,6 @@ class MDIFormSoilWater : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();

@@ -409,6 +409,120 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
   }
 }
 
+// Empty contact lines take no height: with none filled the picture reaches down
+// to the buttons, which keep only the style's spacing to the bottom edge. Filled
+// lines stand one below the other in their order, each a whole line high, down
+// to the bottom edge; the hidden joining line leaves its gap only between two
+// shown lines.
+TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
+  struct Case {
+    const char* name;
+    std::string contact, primary, secondary, phone;
+    // Which lines take a line's height, from the top: name, primary company,
+    // joining line, secondary company, phone, e-mail, web page.
+    const char* rows;
+  } cases[] = {
+      {"no-contacts", "", "", "", "", "......."},
+      {"company-only", "", "Kova project", "", "", ".x....."},
+      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".xx.x.."},
+      {"contacts", "Ann Field", "Field Water Lab", "Pond Institute", "555 0100", "xxxxxxx"},
+  };
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    for (const Case& c : cases) {
+      const std::string name = QStringLiteral("%1 pt, %2: ").arg(points).arg(c.name).toStdString();
+      const bool all = std::string(c.rows) == "xxxxxxx";
+      Globals().ContactName = c.contact;
+      Globals().PrimaryCompany = c.primary;
+      Globals().SecondaryCompany = c.secondary;
+      Globals().ContactPhone = c.phone;
+      Globals().ContactEMail = all ? "water@example.org" : "";
+      Globals().ProgramWebPage = all ? "www.example.org/kova" : "";
+      Shell::FormAbout about;
+      about.show();
+      QApplication::processEvents();
+      const int spacing = about.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &about);
+      int y = about.CBOK->geometry().bottom() + 1 + spacing;
+      const QLabel* lines[] = {about.LContactName,   about.LPrimaryCompany, about.LCompany,
+                               about.LSecondaryCompany, about.LContactPhone, about.LContactEMail,
+                               about.LProgramWebPage};
+      for (int i = 0; i < 7; ++i) {
+        const std::string line = name + "line " + std::to_string(i + 1);
+        if (c.rows[i] == '.') {
+          if (lines[i]->height() != 0) faults.push_back(line + " takes " + std::to_string(lines[i]->height()) + " px");
+          continue;
+        }
+        if (lines[i]->y() != y || lines[i]->height() < lines[i]->fontMetrics().height())
+          faults.push_back(line + " is not a whole line in its place");
+        const bool shown = lines[i] == about.LCompany ? !c.secondary.empty() : !lines[i]->text().isEmpty();
+        if (lines[i]->isVisible() != shown) faults.push_back(line + (shown ? " is not shown" : " is shown"));
+        y = lines[i]->geometry().bottom() + 1;
+      }
+      if (y != about.height())
+        faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line");
+      const QString shot = QStringLiteral("about-box-%1-%2pt").arg(c.name).arg(points);
+      SaveScreenshot(platform::guitest::Grab(about), shot.toStdString());
+    }
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// The document area takes the palette's workspace colour, and follows the
+// palette when the desktop turns dark under it and back.
+TEST_F(ShellWindow, TheDocumentAreaFollowsThePalette) {
+  QWidget& viewport = *MainWindow()->DocumentArea()->viewport();
+  auto background = [&] {
+    QApplication::processEvents();
+    return viewport.grab().toImage().pixel(2, 2);
+  };
+  EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
+  {
+    platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+    EXPECT_EQ(background(), platform::guitest::DarkPalette().color(QPalette::Dark).rgb());
+    SaveScreenshot(platform::guitest::Grab(*MainWindow()), "main-window-empty-dark");
+  }
+  EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
+}
+
+// A new document window larger than the document area opens with its top-left
+// corner in view (where a cascade puts it), and the area scrolls to the rest;
+// a second one does not hide the first one's title bar.
+TEST_F(ShellWindow, ANewDocumentWindowOpensWithItsTopLeftInView) {
+  // A crop window whose least size grows with the font, past the area at 14 pt.
+  Shell::FormRegistry::Register("FormCrop", []() -> QWidget* {
+    auto* window = new TestDocument("FormCrop");
+    const QFontMetrics metrics(window->font());
+    window->setMinimumSize(100 * metrics.averageCharWidth(), 24 * metrics.height());
+    return window;
+  });
+  MainWindow()->resize(720, 450);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    QApplication::processEvents();
+    const QRect view = area.viewport()->rect();
+    const QRect reachable = platform::guitest::ReachableByScrolling(area);
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < frames.size(); ++i) {
+      const QRect g = frames[i]->geometry();
+      const std::string name = size + "window " + std::to_string(i + 1);
+      if (!view.contains(g.topLeft()))
+        faults.push_back(name + " starts at " + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", out of view");
+      if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+    }
+    if (frames.size() == 2 && frames[0]->pos() == frames[1]->pos())
+      faults.push_back(size + "window 2 hides window 1's title bar");
+    const QString shot = QStringLiteral("main-window-large-documents-%1pt").arg(points);
+    SaveScreenshot(platform::guitest::Grab(*MainWindow()), shot.toStdString());
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
