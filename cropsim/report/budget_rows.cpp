@@ -57,7 +57,7 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double checkA =
           s.ProfileWater - s.DayStartWater - precipitation - s.IrrigationDepth + losses + s.Percolation;
-      Row row(s.DateText);
+      Row row(f, s.DateText);
       row.Number(s.TodayPET, 2, 6);
       row.Number(s.ActualET, 2, 6);
       row.Number(s.SoilEvap, 2, 6);
@@ -81,7 +81,7 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double checkB =
           s.TotalWater - s.DayStartTotalWater - precipitation - s.IrrigationDepth + losses + deepDrainage;
-      Row row(DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber));
       row.Number(s.YearPET, 2, 6);
       row.Number(s.YearAET, 2, 6);
       row.Number(s.YearEvap, 2, 6);
@@ -165,14 +165,14 @@ void WriteDetailedRows(CropSimState& State) {
     OutputFile& f = s.DetailChemFile;
     CropSimReport::Line(f, "");
     CropSimReport::Line(f, [&] {
-      Row row(s.DateText);
+      Row row(f, s.DateText);
       row.Number(s.TodayPET, 2, 6);
       row.Number(precipitation, 2, 6);
       row.Number(s.IrrigationDepth, 2, 6);
       return row;
     });
     CropSimReport::Line(f, [&] {
-      Row row(DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber));
       row.Number(s.YearPET, 2, 6);
       row.Number(s.YearPrecip, 2, 6);
       row.Number(s.YearIrrigation, 2, 6);

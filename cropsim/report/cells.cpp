@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/Codepage.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
@@ -30,41 +31,88 @@ constexpr std::size_t kFirstBuffer = 8192;
 
 }  // namespace
 
-Row::Row(std::string_view first) : buffer_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
-  // The whole buffer is in use as far as the string is concerned; size_ says
-  // how much of it the line holds.
-  if (buffer_.size() < kFirstBuffer) buffer_.resize(kFirstBuffer);
+Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
+  // The whole string is in use as far as it is concerned; size_ says how
+  // much of it the line holds.
+  if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
+  data_ = own_.data();
+  capacity_ = own_.size();
+  Start(first);
+}
+
+Row::Row(OutputFile& file, std::string_view first) : starts_(std::move(spare.Starts)) {
+  data_ = file.OpenLine(capacity_);
+  file_ = &file;
+  Start(first);
+}
+
+void Row::Start(std::string_view first) {
   starts_.clear();
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  ascii_ = Codepage::IsAscii(first);
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
   size_ = first.size();
 }
 
 Row::~Row() {
+  // A line never written leaves nothing in its file.
+  if (file_) file_->DropLine();
   // The larger of two buffers stays, so that one long row grows it once.
-  if (buffer_.size() >= spare.Buffer.size()) {
-    spare.Buffer = std::move(buffer_);
-    spare.Starts = std::move(starts_);
-  }
+  if (own_.size() >= spare.Buffer.size()) spare.Buffer = std::move(own_);
+  if (starts_.capacity() >= spare.Starts.capacity()) spare.Starts = std::move(starts_);
 }
 
 Row::Row(Row&& other) noexcept
-    : buffer_(std::move(other.buffer_)),
+    : file_(std::exchange(other.file_, nullptr)),
+      data_(other.data_),
+      capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)),
+      own_(std::move(other.own_)),
       starts_(std::move(other.starts_)),
       point_(other.point_),
-      generalCells_(other.generalCells_) {}
+      ascii_(other.ascii_),
+      generalCells_(other.generalCells_) {
+  if (!file_) data_ = own_.data();
+  other.data_ = nullptr;
+}
 
-void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
+void Row::Grow(std::size_t count) {
+  if (file_) {
+    data_ = file_->LineRoom(size_, count, capacity_);
+    return;
+  }
+  own_.resize(std::max(2 * own_.size(), size_ + count));
+  data_ = own_.data();
+  capacity_ = own_.size();
+}
+
+void Row::WriteTo(OutputFile& file) {
+  if (file_ == &file && ascii_) {
+    file.CommitLine(size_);
+    file_ = nullptr;
+    return;
+  }
+  if (file_ == &file) {
+    // A cell that is not ASCII: the line goes through the file's conversion.
+    const std::string text(Line());
+    file.DropLine();
+    file_ = nullptr;
+    data_ = nullptr;
+    size_ = 0;
+    file.WriteLine(text);
+    return;
+  }
+  file.WriteLine(Line());
+}
 
 inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
     if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - buffer_.data());
+      size_ = static_cast<std::size_t>(end - data_);
       return;
     }
   }
@@ -85,6 +133,7 @@ void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
     cell = '\t';
     Text::AppendNumberCell(cell, value, decimals, width, false);
   }
+  if (!Codepage::IsAscii(cell)) ascii_ = false;
   std::memcpy(Room(cell.size()), cell.data(), cell.size());
   size_ += cell.size();
 }
@@ -111,23 +160,24 @@ void Row::Text(std::string_view text) {
   at[0] = '\t';
   if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
   size_ += text.size() + 1;
+  if (!Codepage::IsAscii(text)) ascii_ = false;
 }
 
 void Row::CopyTo(GraphRowCells& cells) const {
-  cells.Line.assign(buffer_.data(), size_);
+  cells.Line.assign(data_, size_);
   cells.Tabs.assign(starts_.begin(), starts_.end());
   cells.Count = starts_.size() + 1;
 }
 
 void Row::MoveTo(GraphRowCells& cells) {
-  cells.Line.assign(buffer_.data(), size_);
+  cells.Line.assign(data_, size_);
   cells.Count = starts_.size() + 1;
   cells.Tabs.swap(starts_);
   starts_.clear();
 }
 
 void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
-  text.assign(buffer_.data() + from.Size, size_ - from.Size);
+  text.assign(data_ + from.Size, size_ - from.Size);
   tabs.resize(starts_.size() - from.Cells);
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
 }

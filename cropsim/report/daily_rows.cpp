@@ -16,7 +16,7 @@ void WriteDailyRows(CropSimState& State) {
 
   if (s.DailyFile.IsOpen()) {
     CropSimReport::Line(s.DailyFile, [&] {
-      Row row(s.DateText);
+      Row row(s.DailyFile, s.DateText);
       row.Number(s.DayNumber, 0, 3);
       row.Number(s.TodayPET, 2, 6);
       row.Number(s.ActualET, 2, 6);
@@ -46,7 +46,7 @@ void WriteDailyRows(CropSimState& State) {
 
   if ((s.PrintSalinity || s.PrintNitrogen) && s.DailyChemFile.IsOpen()) {
     CropSimReport::Line(s.DailyChemFile, [&] {
-      Row row(s.DateText);
+      Row row(s.DailyChemFile, s.DateText);
       row.Number(s.DayNumber, 0, 3);
       row.Number(s.TodayPET, 2, 6);
       row.Number(precipitation, 2, 6);

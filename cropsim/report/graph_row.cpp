@@ -35,7 +35,7 @@ void WriteGraphRow(CropSimState& State) {
   const SoilLayer& first = LayerOf(s, 1);
   const SoilLayer& image = LayerOf(s, s.LayerCount);
 
-  Row row(s.DateText);
+  Row row = s.GraphFile.IsOpen() ? Row(s.GraphFile, s.DateText) : Row(s.DateText);
   row.Number(s.TodayPET, 2, 7);
   row.Number(s.YearPET, 2, 7);
   row.Number(s.ActualET, 2, 7);
@@ -135,7 +135,7 @@ void WriteGraphRow(CropSimState& State) {
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
   row.MoveTo(s.GraphValues);
   // The row's line is the cells joined by TABs.
-  if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
+  if (s.GraphFile.IsOpen()) Errors::Step([&] { row.WriteTo(s.GraphFile); });
 }
 
 }  // namespace CropSimOutput

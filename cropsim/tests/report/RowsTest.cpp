@@ -20,6 +20,7 @@
 #include "common/Text.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
+#include "cropsim/report/lines.h"
 #include "cropsim/report/report.h"
 
 namespace fs = std::filesystem;
@@ -544,6 +545,55 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
   next.Number(0.005, 2, 4);
   EXPECT_EQ(next.Line(), "n\t0.01");
   EXPECT_EQ(next.CellCount(), 2u);
+}
+
+// A row made for a file is built in the file's buffer: it is written where it
+// stands, a cell that is not ASCII still reaches the file in Windows-1252, a
+// row whose maker fails leaves no byte, and Retry builds it again.
+TEST(RowTest, RowsBuiltInTheirFileAreWrittenWhereTheyStand) {
+  const fs::path log = fs::temp_directory_path() / ("kova-cropsim-rowtest-file-" + std::to_string(::getpid()) + ".log");
+  const fs::path path = fs::temp_directory_path() / ("kova-cropsim-rowtest-" + std::to_string(::getpid()) + ".txt");
+  Errors::RecordingPrompt prompt;
+  prompt.Answers = {Errors::ErrorAnswer::Retry, Errors::ErrorAnswer::Ignore};
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = log.string();
+  context.Prompt = &prompt;
+  LibraryScope scope(context);
+  Errors::Trap(context, "RowTest", "Write", {}, [&] {
+    OutputFile file;
+    file.Create(path.string());
+    int calls = 0;
+    // Fails once with a file error (retried), then writes.
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "a");
+      row.Number(1.5, 2, 6);
+      if (++calls == 1) throw Errors::RuntimeError(Errors::DeviceIOError);
+      return row;
+    });
+    EXPECT_EQ(calls, 2);
+    // Fails for good (ignored): nothing of it is written.
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "lost");
+      row.Number(2, 0, 3);
+      throw Errors::RuntimeError(Errors::DeviceIOError);
+      return row;
+    });
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "b");
+      row.Text("20 \xC2\xB0" "C");
+      row.Number(-0.004, 2, 6);
+      return row;
+    });
+    file.Close();
+  });
+  EXPECT_EQ(prompt.Calls.size(), 2u);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "a\t  1.50\r\nb\t20 \xB0" "C\t -0.00\r\n");
+  fs::remove(path);
+  fs::remove(log);
 }
 
 }  // namespace
