@@ -103,9 +103,17 @@ void WriteDetailedRows(CropSimState& State) {
       return row;
     });
 
-    FillLayerText(s, [](const SoilLayer& layer) { return Plain(layer.MoisturePercent, 1, 5); });
     CropSimReport::Line(f, [&] {
-      return "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = " + JoinTabs(s.LayerValueText);
+      // Each layer's value, the first one joined to the label.
+      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ");
+      for (int32_t i = 1; i <= s.LayerCount; ++i) {
+        const double percent = LayerOf(s, i).MoisturePercent;
+        if (i == 1)
+          row.Joined(percent, 1, 5);
+        else
+          row.Number(percent, 1, 5);
+      }
+      return row;
     });
 
     if (const ObservedLayerValues* set = ObservedSetToday(s, ObservedKind::Moisture)) {

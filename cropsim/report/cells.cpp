@@ -123,11 +123,22 @@ void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width)
 
 void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
 
-void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
+void Row::Joined(double value, int32_t decimals, int32_t width) {
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, false, point_)) {
+      size_ = static_cast<std::size_t>(end - data_);
+      return;
+    }
+  }
+  GeneralNumber(value, decimals, width, false);
+}
+
+void Row::GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab) {
   ++generalCells_;
   std::string cell;
-  if (std::isfinite(value)) {
-    Text::AppendNumberCell(cell, value, decimals, width, true);
+  if (std::isfinite(value) || !leadingTab) {
+    Text::AppendNumberCell(cell, value, decimals, width, leadingTab);
   } else {
     // The failed cell is empty, but its TAB still separates it.
     cell = '\t';

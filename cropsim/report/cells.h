@@ -45,6 +45,9 @@ class Row {
     else
       AnyDecimals(value, decimals, width);
   }
+  // A number joined to the text before it, without a TAB: the rest of a
+  // cell that began with a label.
+  void Joined(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width);
@@ -100,8 +103,9 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
-  // The number cell that the inline writer leaves (its TAB's place noted).
-  void GeneralNumber(double value, int32_t decimals, int32_t width);
+  // The number cell that the inline writer leaves (its TAB's place noted
+  // when it has one).
+  void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
   // The line is written at data_, of which the first size_ characters are
   // in use and capacity_ are free to write: the file's buffer for a row
