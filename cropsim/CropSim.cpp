@@ -343,9 +343,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         AddDaySums(s);
         {
           const OutputTimeSpan timed(outputTimer_);
-          WriteDetailedRows(s);
-          WriteDailyRows(s);
-          WriteGraphRow(s);
+          WriteDayRows(s);
         }
         WritePondRow(s);
 

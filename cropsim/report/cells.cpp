@@ -307,76 +307,18 @@ std::optional<double> NitrateConcentration(const SoilLayer& layer) {
 }
 
 namespace {
-
-// The layer chemistry cells last written on this thread and the values they
-// were made of. The daily chemical row and the graph row of a day both carry
-// these cells, from the same state; the second takes the first one's text.
-struct ChemistryCells {
-  std::vector<double> Values;
-  char Point = 0;
-  std::string Text;
-  std::vector<std::size_t> Tabs;
-};
-thread_local ChemistryCells lastChemistry;
-thread_local std::vector<double> chemistryValues;
-
-// Everything the layer chemistry cells are made of, in `values`: the
-// switches, the layers' masses, water and sizes, and the observations
-// dated today.
-void ChemistryValues(const CropSimState& state, std::vector<double>& values) {
-  const int32_t n = std::max<int32_t>(state.LastConductingLayer, 0);
-  const bool any = state.PrintSalinity || state.PrintNitrogen;
-  // Room for all of them at once (the storage is kept from day to day).
-  values.resize(any ? 7 + 13 * static_cast<std::size_t>(n) : 3);
-  double* at = values.data();
-  *at++ = state.LastConductingLayer;
-  *at++ = state.PrintSalinity ? 1 : 0;
-  *at++ = state.PrintNitrogen ? 1 : 0;
-  if (!any) return;
-  for (int32_t i = 1; i <= n; ++i) {
-    const SoilLayer& layer = LayerOf(state, i);
-    at[0] = layer.Salt, at[1] = layer.Moisture, at[2] = layer.SaturationLimit, at[3] = layer.Tracer;
-    at[4] = layer.NH4, at[5] = layer.NO3, at[6] = layer.StartMoisture, at[7] = layer.EffectiveThickness;
-    at[8] = layer.WiltingPoint;
-    at += 9;
-  }
-  for (ObservedKind kind : {ObservedKind::Salinity, ObservedKind::Tracer, ObservedKind::Ammonium, ObservedKind::Nitrate}) {
-    const ObservedLayerValues* set = ObservedSetToday(state, kind);
-    *at++ = set ? 1 : 0;
-    if (set)
-      for (int32_t i = 1; i <= n; ++i) *at++ = ObservedValue(*set, i);
-  }
-  values.resize(static_cast<std::size_t>(at - values.data()));
-}
-
-bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
-  // Bit for bit: a NaN is the same as itself, 0 is not -0.
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
 void WriteChemistryLayers(Row& row, const CropSimState& state);
-
 }  // namespace
 
-void AddChemistryLayers(Row& row, const CropSimState& state) {
-  ChemistryValues(state, chemistryValues);
-  const char point = row.Point();
-  if (point != 0 && point == lastChemistry.Point && SameValues(chemistryValues, lastChemistry.Values)) {
-    row.AppendCells(lastChemistry.Text, lastChemistry.Tabs);
-    return;
-  }
+void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep) {
   const Row::Mark start = row.Here();
   WriteChemistryLayers(row, state);
-  // Cells of the general writer (a value not finite, a very long one) are
-  // written again each time, as that writer reports its errors.
-  if (point == 0 || row.GeneralCellsSince(start) > 0) {
-    lastChemistry.Values.clear();
-    lastChemistry.Point = 0;
-    return;
+  // Numbers through the general writer alone (a decimal point that is not
+  // one ASCII character) are not kept either.
+  if (keep && row.Point() != 0 && row.GeneralCellsSince(start) == 0) {
+    row.CopyCellsSince(start, keep->Text, keep->Tabs);
+    keep->Made = true;
   }
-  row.CopyCellsSince(start, lastChemistry.Text, lastChemistry.Tabs);
-  lastChemistry.Values.swap(chemistryValues);
-  lastChemistry.Point = point;
 }
 
 namespace {

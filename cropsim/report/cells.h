@@ -171,7 +171,9 @@ std::optional<double> AmmoniumConcentration(const SoilLayer& layer); // ppm, lay
 std::optional<double> NitrateConcentration(const SoilLayer& layer);  // ppm, mobile water
 
 // Per-layer groups of the chemistry (salinity and nitrogen blocks under their
-// switches), all (2, 8), for the profile layers.
-void AddChemistryLayers(Row& row, const CropSimState& state);
+// switches), all (2, 8), for the profile layers. Also kept in `keep` when
+// given (Made), unless a cell took the general writer, which reports its
+// errors in each row that writes it.
+void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep = nullptr);
 
 }  // namespace CropSimRows

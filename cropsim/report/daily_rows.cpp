@@ -9,7 +9,7 @@ using namespace CropSimRows;
 
 namespace CropSimOutput {
 
-void WriteDailyRows(CropSimState& State) {
+void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintDaily) return;
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
@@ -82,7 +82,7 @@ void WriteDailyRows(CropSimState& State) {
         row.Number(s.ProfileNO3 - s.DayStartNO3, 2, 8);
         row.Number(s.ProfileNO3, 2, 8);
       }
-      AddChemistryLayers(row, s);
+      AddChemistryLayers(row, s, Chemistry);
       return row;
     });
   }

@@ -24,11 +24,20 @@ std::size_t GraphCellCount(const CropSimState& s) {
 
 namespace CropSimOutput {
 
+void WriteDayRows(CropSimState& State) {
+  CropSimState& s = State;
+  WriteDetailedRows(s);
+  // The daily chemical row writes them, the graph row copies them.
+  s.DayChemistryCells.Made = false;
+  WriteDailyRows(s, s.PrintGraph ? &s.DayChemistryCells : nullptr);
+  WriteGraphRow(s, &s.DayChemistryCells);
+}
+
 void StartGraphYear(CropSimState& State) {
   State.GraphValues.Reset(GraphCellCount(State));
 }
 
-void WriteGraphRow(CropSimState& State) {
+void WriteGraphRow(CropSimState& State, const DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintGraph) return;
   const int32_t day = s.DayNumber;
@@ -128,7 +137,10 @@ void WriteGraphRow(CropSimState& State) {
   for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).Moisture, 2, 8);
   for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
   AddObserved(row, s, ObservedKind::Moisture, 7);
-  AddChemistryLayers(row, s);
+  if (Chemistry && Chemistry->Made)
+    row.AppendCells(Chemistry->Text, Chemistry->Tabs);
+  else
+    AddChemistryLayers(row, s);
 
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
