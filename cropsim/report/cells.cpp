@@ -74,7 +74,8 @@ Row::Row(Row&& other) noexcept
       point_(other.point_),
       ascii_(other.ascii_),
       generalCells_(other.generalCells_) {
-  if (!file_) data_ = own_.data();
+  // A row of its own storage follows it (a row built in a file stays there).
+  if (!own_.empty()) data_ = own_.data();
   other.data_ = nullptr;
 }
 
