@@ -1,5 +1,6 @@
 #include "common/OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -18,8 +19,9 @@ std::string ToFileBytes(std::string_view Text) {
 
 // A model writes tens of megabytes in short lines, and each filled buffer
 // costs a system call: a write of a few kilobytes costs several times the
-// bytes' own copying. The C library's buffer is that small (and setvbuf
-// without a buffer of the caller's keeps it so), so a stream gets one of ours.
+// bytes' own copying. The C library's buffer is that small, so a file
+// collects its bytes in a larger one of ours, in which the model rows are
+// also built in place.
 constexpr std::size_t kBufferSize = OutputFile::BufferSize;
 
 // Buffers of closed files wait for the next file. The first use of each page
@@ -69,22 +71,38 @@ void GiveBack(std::unique_ptr<char[]> Buffer) noexcept {
 OutputFile::~OutputFile() { Release(); }
 
 OutputFile::OutputFile(OutputFile&& Other) noexcept
-    : file_(std::exchange(Other.file_, nullptr)), buffer_(std::move(Other.buffer_)), path_(std::move(Other.path_)) {}
+    : file_(std::exchange(Other.file_, nullptr)),
+      buffer_(std::move(Other.buffer_)),
+      capacity_(std::exchange(Other.capacity_, 0)),
+      filled_(std::exchange(Other.filled_, 0)),
+      lineOpen_(std::exchange(Other.lineOpen_, false)),
+      path_(std::move(Other.path_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& Other) noexcept {
   if (this != &Other) {
     Release();
     file_ = std::exchange(Other.file_, nullptr);
     buffer_ = std::move(Other.buffer_);
+    capacity_ = std::exchange(Other.capacity_, 0);
+    filled_ = std::exchange(Other.filled_, 0);
+    lineOpen_ = std::exchange(Other.lineOpen_, false);
     path_ = std::move(Other.path_);
   }
   return *this;
 }
 
 void OutputFile::Release() noexcept {
-  if (file_) std::fclose(std::exchange(file_, nullptr));
-  // After the stream is closed: it writes from the buffer until then.
-  GiveBack(std::move(buffer_));
+  if (file_) {
+    // A file dropped without Close keeps what was written to it.
+    if (filled_ > 0) fwrite_unlocked(buffer_.get(), 1, filled_, file_);
+    std::fclose(std::exchange(file_, nullptr));
+  }
+  filled_ = 0;
+  lineOpen_ = false;
+  // A buffer grown for a very long line is not kept: the pool's are all one size.
+  if (capacity_ == kBufferSize) GiveBack(std::move(buffer_));
+  buffer_.reset();
+  capacity_ = 0;
 }
 
 void OutputFile::Create(const std::string& Path) {
@@ -97,18 +115,36 @@ void OutputFile::Create(const std::string& Path) {
     GiveBack(std::move(buffer));
     throw Errors::ErrnoError(error, Path);
   }
-  // Where the stream refuses it, it keeps its own buffer.
-  if (std::setvbuf(file, buffer.get(), _IOFBF, kBufferSize) != 0) GiveBack(std::move(buffer));
+  // The stream gets whole buffers of ours, which its own buffer would only copy.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   file_ = file;
   buffer_ = std::move(buffer);
+  capacity_ = kBufferSize;
+  filled_ = 0;
+  lineOpen_ = false;
   path_ = Path;
+}
+
+void OutputFile::Flush() {
+  const std::size_t count = std::exchange(filled_, 0);
+  // Bytes that failed to go are not tried again: a second try could repeat
+  // those that went before the failure.
+  if (count > 0 && fwrite_unlocked(buffer_.get(), 1, count, file_) != count) throw Errors::ErrnoError(errno, path_);
 }
 
 void OutputFile::WriteBytes(std::string_view Bytes) {
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-  // The file belongs to this object alone: no stream lock is needed.
-  if (!Bytes.empty() && fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
-    throw Errors::ErrnoError(errno, path_);
+  if (Bytes.size() > capacity_ - filled_) {
+    Flush();
+    // More than a buffer goes to the file at once.
+    if (Bytes.size() > capacity_) {
+      if (fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
+        throw Errors::ErrnoError(errno, path_);
+      return;
+    }
+  }
+  if (!Bytes.empty()) std::memcpy(buffer_.get() + filled_, Bytes.data(), Bytes.size());
+  filled_ += Bytes.size();
 }
 
 void OutputFile::Write(std::string_view Text) {
@@ -121,10 +157,16 @@ void OutputFile::Write(std::string_view Text) {
 void OutputFile::WriteAsciiLine(std::string_view Text) {
   // Written as it is, without a converted copy.
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
-  // The line end byte by byte: two stores into the buffer, not a call.
-  if ((!Text.empty() && fwrite_unlocked(Text.data(), 1, Text.size(), file_) != Text.size()) ||
-      putc_unlocked('\r', file_) == EOF || putc_unlocked('\n', file_) == EOF)
-    throw Errors::ErrnoError(errno, path_);
+  if (Text.size() + 2 <= capacity_ - filled_) {
+    char* const at = buffer_.get() + filled_;
+    if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
+    at[Text.size()] = '\r';
+    at[Text.size() + 1] = '\n';
+    filled_ += Text.size() + 2;
+    return;
+  }
+  WriteBytes(Text);
+  WriteBytes("\r\n");
 }
 
 void OutputFile::WriteLine(std::string_view Text) {
@@ -137,13 +179,52 @@ void OutputFile::WriteLine(std::string_view Text) {
   WriteBytes(bytes);
 }
 
+char* OutputFile::OpenLine(std::size_t& Room) {
+  if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  lineOpen_ = true;
+  Room = capacity_ - filled_;
+  return buffer_.get() + filled_;
+}
+
+char* OutputFile::LineRoom(std::size_t Used, std::size_t Count, std::size_t& Room) {
+  if (Used + Count > capacity_ - filled_) {
+    // The lines before go to the file, and the open line to the buffer's start.
+    // The line moves even when the flush fails, so that it can still be
+    // ended (a retried write) or dropped.
+    if (filled_ > 0) {
+      const std::size_t before = filled_;
+      try {
+        Flush();
+      } catch (...) {
+        std::memmove(buffer_.get(), buffer_.get() + before, Used);
+        throw;
+      }
+      std::memmove(buffer_.get(), buffer_.get() + before, Used);
+    }
+    if (Used + Count > capacity_) {
+      const std::size_t grown = std::max(2 * capacity_, Used + Count);
+      std::unique_ptr<char[]> larger(new char[grown]);
+      std::memcpy(larger.get(), buffer_.get(), Used);
+      if (capacity_ == kBufferSize) GiveBack(std::move(buffer_));
+      buffer_ = std::move(larger);
+      capacity_ = grown;
+    }
+  }
+  Room = capacity_ - filled_;
+  return buffer_.get() + filled_;
+}
+
 void OutputFile::Close() {
   if (!file_) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  int flushed = std::fflush(file);
-  int error = errno;
-  int closed = std::fclose(file);
-  GiveBack(std::move(buffer_));
-  if (flushed != 0 || closed != 0) throw Errors::ErrnoError(flushed != 0 ? error : errno, path_);
+  int error = 0;
+  if (filled_ > 0 && fwrite_unlocked(buffer_.get(), 1, filled_, file_) != filled_) error = errno;
+  filled_ = 0;
+  lineOpen_ = false;
+  std::FILE* file = std::exchange(file_, nullptr);
+  const int closed = std::fclose(file);
+  if (error == 0 && closed != 0) error = errno;
+  if (capacity_ == kBufferSize) GiveBack(std::move(buffer_));
+  buffer_.reset();
+  capacity_ = 0;
+  if (error != 0) throw Errors::ErrnoError(error, path_);
 }

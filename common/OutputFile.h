@@ -33,17 +33,43 @@ class OutputFile {
 
   bool IsOpen() const { return file_ != nullptr; }
 
+  // A line built in place, straight in the file's buffer, by a writer that
+  // knows its bytes are ASCII (the model rows): no copy, no check. Between
+  // OpenLine and CommitLine or DropLine, nothing else is written to the file.
+  // OpenLine returns where the line begins and sets `Room` to the bytes
+  // free from there. A line of `Used` bytes that needs `Count` more moves
+  // through LineRoom, which may flush the lines before it: it returns the
+  // line's new start and sets `Room` again. CommitLine ends the line of
+  // `Size` bytes with CR LF; a line that is dropped leaves no byte.
+  char* OpenLine(std::size_t& Room);
+  char* LineRoom(std::size_t Used, std::size_t Count, std::size_t& Room);
+  void CommitLine(std::size_t Size) {
+    std::size_t room = 0;
+    char* const line = capacity_ - filled_ - Size >= 2 ? buffer_.get() + filled_ : LineRoom(Size, 2, room);
+    line[Size] = '\r';
+    line[Size + 1] = '\n';
+    filled_ += Size + 2;
+    lineOpen_ = false;
+  }
+  void DropLine() noexcept { lineOpen_ = false; }
+
   // The size of each open file's write buffer (bytes).
   static constexpr std::size_t BufferSize = 128 * 1024;
   const std::string& Path() const { return path_; }
 
  private:
   void WriteBytes(std::string_view Bytes);
+  // Writes the buffer's bytes to the file and empties it; throws on a failure.
+  void Flush();
   // Closes the stream without a check and hands its buffer back.
   void Release() noexcept;
 
   std::FILE* file_ = nullptr;
-  // The stream's buffer, ours rather than the C library's (see Create).
+  // The bytes not yet written: the first filled_ of the buffer, which is
+  // ours rather than the C library's (the stream writes unbuffered).
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t filled_ = 0;
+  bool lineOpen_ = false;
   std::string path_;
 };

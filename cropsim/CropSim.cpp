@@ -220,11 +220,10 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   if (!CheckInput()) return FailBeforeRun();
 
   DeleteQuietly(base + ".pin");
-  {
-    const OutputTimeSpan timed(outputTimer_);
+  Output([&] {
     Step([&] { s.DetailFile.Create(base + ".bdg"); });
     Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
-  }
+  });
   Step([&] { s.PondFile.Create(base + ".fpin"); });
 
   // The header part and the first yearly block. An input that cannot be run
@@ -248,8 +247,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
       {&s.IrrigationFile, s.PrintIrrigation, ".irr"},
       {&s.GraphFile, s.PrintGraph, ".grf"},
   };
-  {
-    const OutputTimeSpan timed(outputTimer_);
+  Output([&] {
     for (const Optional& output : optional) {
       if (output.On)
         Step([&] { output.File->Create(base + output.Extension); });
@@ -257,7 +255,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         DeleteQuietly(base + output.Extension);
     }
     Step([&] { Headers(); });
-  }
+  });
 
   // Run start.
   s.CancelSimulation = false;
@@ -297,13 +295,12 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     s.YearStartNH4 = s.ProfileNH4;
     s.YearStartTracer = s.ProfileTracer;
     s.YearStartSalt = s.ProfileSalt;
-    {
-      const OutputTimeSpan timed(outputTimer_);
+    Output([&] {
       if (s.PrintGraph) StartGraphYear(s);
       if (s.IrrigationOn && s.PrintIrrigation) Step([&] { s.IrrigationFile.WriteLine(""); });
       if (s.Echo) Step([&] { s.DetailFile.WriteLine("\f"); });
       Step([&] { YearlyHeader(); });
-    }
+    });
     MonthlyReleaseWeights(s);
     if (s.CurveNumberFallow > 0) s.Layer2FCDepth = s.Layers[1].FieldCapacity * s.Layers[1].EffectiveThickness;
 
@@ -324,10 +321,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
 
       const int32_t days = DateTime::DaysInMonth(s.Month, s.Year);
       for (s.Day = s.StartDay; s.Day <= days; ++s.Day) {
-        if (s.PrintLevel > 0) {
-          const OutputTimeSpan timed(outputTimer_);
-          Step([&] { s.DetailFile.WriteLine(""); });
-        }
+        if (s.PrintLevel > 0) Output([&] { Step([&] { s.DetailFile.WriteLine(""); }); });
         s.DayStartTotalWater = s.TotalWater;
         s.DayStartWater = s.ProfileWater;
         s.DayStartNH4 = s.ProfileNH4;
@@ -341,32 +335,18 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         if (s.DayNumber < 1) continue;  // the date could not be prepared
         DayProcesses(s);
         AddDaySums(s);
-        {
-          const OutputTimeSpan timed(outputTimer_);
-          WriteDetailedRows(s);
-          WriteDailyRows(s);
-          WriteGraphRow(s);
-        }
+        Output([&] { WriteDayRows(s); });
         WritePondRow(s);
 
         if (s.DayNumber == s.EndDOY) break;
       }
-      {
-        const OutputTimeSpan timed(outputTimer_);
-        WriteMonthlyRows(s);
-      }
+      Output([&] { WriteMonthlyRows(s); });
       s.StartDay = 1;
     }
-    {
-      const OutputTimeSpan timed(outputTimer_);
-      WriteAnnualRows(s);
-    }
+    Output([&] { WriteAnnualRows(s); });
 
     if (!s.CancelSimulation) {
-      if (s.Echo) {
-        const OutputTimeSpan timed(outputTimer_);
-        Step([&] { s.DetailFile.WriteLine("\f"); });
-      }
+      if (s.Echo) Output([&] { Step([&] { s.DetailFile.WriteLine("\f"); }); });
       ReadInput(false);
     }
   }
@@ -376,10 +356,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
     warnings_.push_back(EarlyEndWarning(s.DateText, run_->EarlyEnd, false));
     if (s.DetailFile.IsOpen()) Step([&] { s.DetailFile.WriteLine(warnings_.back()); });
   }
-  {
-    const OutputTimeSpan timed(outputTimer_);
-    WriteAverages(s);
-  }
+  Output([&] { WriteAverages(s); });
   CloseFiles();
   if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty() && warnings_.empty()) {
     DeleteQuietly(base + ".bdg");

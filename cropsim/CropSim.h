@@ -96,6 +96,13 @@ class CropSim {
   SimulationResult RunSimulation(const std::string& FileName);
   // One statement of the run under the error trap; an ignored error fails the run.
   void Step(const std::function<void()>& Statement);
+  // One of the run's output steps: its time goes to the output timer, when
+  // a bench gave one.
+  template <class F>
+  void Output(F&& Write) {
+    const OutputTimeSpan timed(outputTimer_);
+    Write();
+  }
   void CloseFiles();
   void RaiseSimulatingDate(int32_t Month, int32_t Year);
   void RaiseSetSimulationRange(double StartDate, double EndDate);

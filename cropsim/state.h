@@ -234,6 +234,15 @@ struct GraphRowCells {
   }
 };
 
+// Cells written once a day and copied into the other rows of the day that
+// carry them alike: their text, each cell with its TAB, and the TAB places
+// counted from the text's start; Made once they are today's.
+struct DayCells {
+  std::string Text;
+  std::vector<std::size_t> Tabs;
+  bool Made = false;
+};
+
 struct CropSimState {
   // ---- Input text ------------------------------------------------------
   std::array<std::string, 6> Title;     // six title lines; 3 = start date, 4 = end date
@@ -495,6 +504,7 @@ struct CropSimState {
          MonthPercSalt = 0, MonthPercTracer = 0, MonthPercNO3 = 0, MonthDrainSalt = 0,
          MonthDrainTracer = 0, MonthDrainNO3 = 0;
   GraphRowCells GraphValues;  // cells of the day's graph row, date first
+  DayCells DayChemistryCells;  // the day's layer chemistry cells (WriteDayRows), storage kept
 
   // Members used by the daily processes
   double InterceptionCapacity = 0;       // in, canopy and soil surface storage today

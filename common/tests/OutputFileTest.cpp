@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +101,58 @@ TEST(OutputFileTest, FilesKeepTheirBytesApartWhileBuffersAreReused) {
   std::filesystem::remove(pathA);
   std::filesystem::remove(pathB);
   std::filesystem::remove(pathC);
+}
+
+// Lines built in place in the file's buffer: ended, dropped, grown past the
+// buffer (which sends the lines before to the file, or, for a line longer
+// than the buffer, enlarges it) and mixed with lines written whole.
+TEST(OutputFileTest, LinesBuiltInPlaceKeepTheirBytes) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("kova-outputfiletest-inplace-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  const auto build = [](OutputFile& file, const std::string& text, bool commit) {
+    std::size_t room = 0;
+    char* line = file.OpenLine(room);
+    std::size_t used = 0;
+    // A few bytes at a time, as a row writes its cells.
+    while (used < text.size()) {
+      const std::size_t count = std::min<std::size_t>(7, text.size() - used);
+      if (room - used < count) line = file.LineRoom(used, count, room);
+      std::memcpy(line + used, text.data() + used, count);
+      used += count;
+    }
+    if (commit)
+      file.CommitLine(used);
+    else
+      file.DropLine();
+  };
+  std::string expected;
+  {
+    OutputFile file;
+    file.Create(path.string());
+    std::string huge;
+    for (int i = 0; huge.size() < 3 * OutputFile::BufferSize; ++i) huge += std::to_string(i) + '\t';
+    for (int i = 0; i < 20000; ++i) {
+      const std::string text = "row " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+      const bool commit = i % 5 != 3;
+      build(file, text, commit);
+      if (commit) expected += text + "\r\n";
+      if (i % 1000 == 0) {
+        file.WriteLine("whole " + std::to_string(i));
+        expected += "whole " + std::to_string(i) + "\r\n";
+      }
+      if (i == 12345) {
+        build(file, huge, true);
+        expected += huge + "\r\n";
+      }
+    }
+    build(file, "", true);
+    expected += "\r\n";
+    build(file, "dropped at the end", false);
+    file.Close();
+  }
+  EXPECT_EQ(ReadBytes(path), expected);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

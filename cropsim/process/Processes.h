@@ -65,12 +65,18 @@ namespace CropSimOutput {
 
 // Year and month sums of the day.
 void AddDaySums(CropSimState& State);
+// The day's rows of the detailed budget files, the daily tables and the
+// graph file, as the three below; the layer chemistry cells that the daily
+// chemical row and the graph row both carry are made once.
+void WriteDayRows(CropSimState& State);
 // The day's two rows of the detailed budget files.
 void WriteDetailedRows(CropSimState& State);
-// The day's rows of the daily tables.
-void WriteDailyRows(CropSimState& State);
-// The day's row of the graph file.
-void WriteGraphRow(CropSimState& State);
+// The day's rows of the daily tables; the layer chemistry cells of the
+// chemical row are also kept in `Chemistry` when given.
+void WriteDailyRows(CropSimState& State, DayCells* Chemistry = nullptr);
+// The day's row of the graph file; its layer chemistry cells are copied from
+// `Chemistry` when given and made today, else written from the state.
+void WriteGraphRow(CropSimState& State, const DayCells* Chemistry = nullptr);
 // The day's row of the field-to-pond file.
 void WritePondRow(CropSimState& State);
 // The month's rows of the monthly tables.

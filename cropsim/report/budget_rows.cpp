@@ -57,7 +57,7 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double checkA =
           s.ProfileWater - s.DayStartWater - precipitation - s.IrrigationDepth + losses + s.Percolation;
-      Row row(s.DateText);
+      Row row(f, s.DateText);
       row.Number(s.TodayPET, 2, 6);
       row.Number(s.ActualET, 2, 6);
       row.Number(s.SoilEvap, 2, 6);
@@ -81,7 +81,7 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double checkB =
           s.TotalWater - s.DayStartTotalWater - precipitation - s.IrrigationDepth + losses + deepDrainage;
-      Row row(DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber));
       row.Number(s.YearPET, 2, 6);
       row.Number(s.YearAET, 2, 6);
       row.Number(s.YearEvap, 2, 6);
@@ -103,9 +103,17 @@ void WriteDetailedRows(CropSimState& State) {
       return row;
     });
 
-    FillLayerText(s, [](const SoilLayer& layer) { return Plain(layer.MoisturePercent, 1, 5); });
     CropSimReport::Line(f, [&] {
-      return "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = " + JoinTabs(s.LayerValueText);
+      // Each layer's value, the first one joined to the label.
+      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ");
+      for (int32_t i = 1; i <= s.LayerCount; ++i) {
+        const double percent = LayerOf(s, i).MoisturePercent;
+        if (i == 1)
+          row.Joined(percent, 1, 5);
+        else
+          row.Number(percent, 1, 5);
+      }
+      return row;
     });
 
     if (const ObservedLayerValues* set = ObservedSetToday(s, ObservedKind::Moisture)) {
@@ -165,14 +173,14 @@ void WriteDetailedRows(CropSimState& State) {
     OutputFile& f = s.DetailChemFile;
     CropSimReport::Line(f, "");
     CropSimReport::Line(f, [&] {
-      Row row(s.DateText);
+      Row row(f, s.DateText);
       row.Number(s.TodayPET, 2, 6);
       row.Number(precipitation, 2, 6);
       row.Number(s.IrrigationDepth, 2, 6);
       return row;
     });
     CropSimReport::Line(f, [&] {
-      Row row(DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber));
       row.Number(s.YearPET, 2, 6);
       row.Number(s.YearPrecip, 2, 6);
       row.Number(s.YearIrrigation, 2, 6);

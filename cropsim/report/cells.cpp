@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/Codepage.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
@@ -30,41 +31,89 @@ constexpr std::size_t kFirstBuffer = 8192;
 
 }  // namespace
 
-Row::Row(std::string_view first) : buffer_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
-  // The whole buffer is in use as far as the string is concerned; size_ says
-  // how much of it the line holds.
-  if (buffer_.size() < kFirstBuffer) buffer_.resize(kFirstBuffer);
+Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
+  // The whole string is in use as far as it is concerned; size_ says how
+  // much of it the line holds.
+  if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
+  data_ = own_.data();
+  capacity_ = own_.size();
+  Start(first);
+}
+
+Row::Row(OutputFile& file, std::string_view first) : starts_(std::move(spare.Starts)) {
+  data_ = file.OpenLine(capacity_);
+  file_ = &file;
+  Start(first);
+}
+
+void Row::Start(std::string_view first) {
   starts_.clear();
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  ascii_ = Codepage::IsAscii(first);
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
   size_ = first.size();
 }
 
 Row::~Row() {
+  // A line never written leaves nothing in its file.
+  if (file_) file_->DropLine();
   // The larger of two buffers stays, so that one long row grows it once.
-  if (buffer_.size() >= spare.Buffer.size()) {
-    spare.Buffer = std::move(buffer_);
-    spare.Starts = std::move(starts_);
-  }
+  if (own_.size() >= spare.Buffer.size()) spare.Buffer = std::move(own_);
+  if (starts_.capacity() >= spare.Starts.capacity()) spare.Starts = std::move(starts_);
 }
 
 Row::Row(Row&& other) noexcept
-    : buffer_(std::move(other.buffer_)),
+    : file_(std::exchange(other.file_, nullptr)),
+      data_(other.data_),
+      capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)),
+      own_(std::move(other.own_)),
       starts_(std::move(other.starts_)),
       point_(other.point_),
-      generalCells_(other.generalCells_) {}
+      ascii_(other.ascii_),
+      generalCells_(other.generalCells_) {
+  // A row of its own storage follows it (a row built in a file stays there).
+  if (!own_.empty()) data_ = own_.data();
+  other.data_ = nullptr;
+}
 
-void Row::Grow(std::size_t count) { buffer_.resize(std::max(2 * buffer_.size(), size_ + count)); }
+void Row::Grow(std::size_t count) {
+  if (file_) {
+    data_ = file_->LineRoom(size_, count, capacity_);
+    return;
+  }
+  own_.resize(std::max(2 * own_.size(), size_ + count));
+  data_ = own_.data();
+  capacity_ = own_.size();
+}
+
+void Row::WriteTo(OutputFile& file) {
+  if (file_ == &file && ascii_) {
+    file.CommitLine(size_);
+    file_ = nullptr;
+    return;
+  }
+  if (file_ == &file) {
+    // A cell that is not ASCII: the line goes through the file's conversion.
+    const std::string text(Line());
+    file.DropLine();
+    file_ = nullptr;
+    data_ = nullptr;
+    size_ = 0;
+    file.WriteLine(text);
+    return;
+  }
+  file.WriteLine(Line());
+}
 
 inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
     if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
-      size_ = static_cast<std::size_t>(end - buffer_.data());
+      size_ = static_cast<std::size_t>(end - data_);
       return;
     }
   }
@@ -75,16 +124,28 @@ void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width)
 
 void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
 
-void Row::GeneralNumber(double value, int32_t decimals, int32_t width) {
+void Row::Joined(double value, int32_t decimals, int32_t width) {
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, false, point_)) {
+      size_ = static_cast<std::size_t>(end - data_);
+      return;
+    }
+  }
+  GeneralNumber(value, decimals, width, false);
+}
+
+void Row::GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab) {
   ++generalCells_;
   std::string cell;
-  if (std::isfinite(value)) {
-    Text::AppendNumberCell(cell, value, decimals, width, true);
+  if (std::isfinite(value) || !leadingTab) {
+    Text::AppendNumberCell(cell, value, decimals, width, leadingTab);
   } else {
     // The failed cell is empty, but its TAB still separates it.
     cell = '\t';
     Text::AppendNumberCell(cell, value, decimals, width, false);
   }
+  if (!Codepage::IsAscii(cell)) ascii_ = false;
   std::memcpy(Room(cell.size()), cell.data(), cell.size());
   size_ += cell.size();
 }
@@ -111,23 +172,24 @@ void Row::Text(std::string_view text) {
   at[0] = '\t';
   if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
   size_ += text.size() + 1;
+  if (!Codepage::IsAscii(text)) ascii_ = false;
 }
 
 void Row::CopyTo(GraphRowCells& cells) const {
-  cells.Line.assign(buffer_.data(), size_);
+  cells.Line.assign(data_, size_);
   cells.Tabs.assign(starts_.begin(), starts_.end());
   cells.Count = starts_.size() + 1;
 }
 
 void Row::MoveTo(GraphRowCells& cells) {
-  cells.Line.assign(buffer_.data(), size_);
+  cells.Line.assign(data_, size_);
   cells.Count = starts_.size() + 1;
   cells.Tabs.swap(starts_);
   starts_.clear();
 }
 
 void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
-  text.assign(buffer_.data() + from.Size, size_ - from.Size);
+  text.assign(data_ + from.Size, size_ - from.Size);
   tabs.resize(starts_.size() - from.Cells);
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
 }
@@ -246,76 +308,18 @@ std::optional<double> NitrateConcentration(const SoilLayer& layer) {
 }
 
 namespace {
-
-// The layer chemistry cells last written on this thread and the values they
-// were made of. The daily chemical row and the graph row of a day both carry
-// these cells, from the same state; the second takes the first one's text.
-struct ChemistryCells {
-  std::vector<double> Values;
-  char Point = 0;
-  std::string Text;
-  std::vector<std::size_t> Tabs;
-};
-thread_local ChemistryCells lastChemistry;
-thread_local std::vector<double> chemistryValues;
-
-// Everything the layer chemistry cells are made of, in `values`: the
-// switches, the layers' masses, water and sizes, and the observations
-// dated today.
-void ChemistryValues(const CropSimState& state, std::vector<double>& values) {
-  const int32_t n = std::max<int32_t>(state.LastConductingLayer, 0);
-  const bool any = state.PrintSalinity || state.PrintNitrogen;
-  // Room for all of them at once (the storage is kept from day to day).
-  values.resize(any ? 7 + 13 * static_cast<std::size_t>(n) : 3);
-  double* at = values.data();
-  *at++ = state.LastConductingLayer;
-  *at++ = state.PrintSalinity ? 1 : 0;
-  *at++ = state.PrintNitrogen ? 1 : 0;
-  if (!any) return;
-  for (int32_t i = 1; i <= n; ++i) {
-    const SoilLayer& layer = LayerOf(state, i);
-    at[0] = layer.Salt, at[1] = layer.Moisture, at[2] = layer.SaturationLimit, at[3] = layer.Tracer;
-    at[4] = layer.NH4, at[5] = layer.NO3, at[6] = layer.StartMoisture, at[7] = layer.EffectiveThickness;
-    at[8] = layer.WiltingPoint;
-    at += 9;
-  }
-  for (ObservedKind kind : {ObservedKind::Salinity, ObservedKind::Tracer, ObservedKind::Ammonium, ObservedKind::Nitrate}) {
-    const ObservedLayerValues* set = ObservedSetToday(state, kind);
-    *at++ = set ? 1 : 0;
-    if (set)
-      for (int32_t i = 1; i <= n; ++i) *at++ = ObservedValue(*set, i);
-  }
-  values.resize(static_cast<std::size_t>(at - values.data()));
-}
-
-bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
-  // Bit for bit: a NaN is the same as itself, 0 is not -0.
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
 void WriteChemistryLayers(Row& row, const CropSimState& state);
-
 }  // namespace
 
-void AddChemistryLayers(Row& row, const CropSimState& state) {
-  ChemistryValues(state, chemistryValues);
-  const char point = row.Point();
-  if (point != 0 && point == lastChemistry.Point && SameValues(chemistryValues, lastChemistry.Values)) {
-    row.AppendCells(lastChemistry.Text, lastChemistry.Tabs);
-    return;
-  }
+void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep) {
   const Row::Mark start = row.Here();
   WriteChemistryLayers(row, state);
-  // Cells of the general writer (a value not finite, a very long one) are
-  // written again each time, as that writer reports its errors.
-  if (point == 0 || row.GeneralCellsSince(start) > 0) {
-    lastChemistry.Values.clear();
-    lastChemistry.Point = 0;
-    return;
+  // Numbers through the general writer alone (a decimal point that is not
+  // one ASCII character) are not kept either.
+  if (keep && row.Point() != 0 && row.GeneralCellsSince(start) == 0) {
+    row.CopyCellsSince(start, keep->Text, keep->Tabs);
+    keep->Made = true;
   }
-  row.CopyCellsSince(start, lastChemistry.Text, lastChemistry.Tabs);
-  lastChemistry.Values.swap(chemistryValues);
-  lastChemistry.Point = point;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/NumberCell.h"
+#include "common/OutputFile.h"
 #include "cropsim/state.h"
 
 namespace CropSimRows {
@@ -23,10 +24,13 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // Every number cell is right-aligned in its width with a fixed count of
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
 // A maker of a line (CropSimReport::Line) returns the row itself, which lives
-// until its line is written.
+// until its line is written. A row made for a file is built straight in the
+// file's buffer, where writing it costs no copy; the file takes no other
+// line while it is open.
 class Row {
  public:
   explicit Row(std::string_view first);
+  Row(OutputFile& file, std::string_view first);
   ~Row();
   Row(Row&& other) noexcept;
   Row(const Row&) = delete;
@@ -41,14 +45,20 @@ class Row {
     else
       AnyDecimals(value, decimals, width);
   }
+  // A number joined to the text before it, without a TAB: the rest of a
+  // cell that began with a label.
+  void Joined(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width);
   void Text(std::string_view text);
 
-  // The first cell, then each cell after a TAB; valid while the row lives.
-  std::string_view Line() const { return std::string_view(buffer_.data(), size_); }
+  // The first cell, then each cell after a TAB; valid while the row lives
+  // and, for a row built in a file, until the file is written again.
+  std::string_view Line() const { return std::string_view(data_, size_); }
   explicit operator std::string_view() const { return Line(); }
+  // Writes the row's line to `file`: in place when it was built there.
+  void WriteTo(OutputFile& file);
   // The decimal point of the number cells written inline; 0 where every
   // number takes the general writer.
   char Point() const { return point_; }
@@ -80,10 +90,12 @@ class Row {
  private:
   // Where `count` more characters can be written at the line's end.
   char* Room(std::size_t count) {
-    if (buffer_.size() - size_ < count) Grow(count);
-    return buffer_.data() + size_;
+    if (capacity_ - size_ < count) Grow(count);
+    return data_ + size_;
   }
   void Grow(std::size_t count);
+  // The first cell, and what every row takes from the library in force.
+  void Start(std::string_view first);
   void TwoDecimals(double value, int32_t width);
   void AnyDecimals(double value, int32_t decimals, int32_t width);
   // The number cell of both, inlined in each (the cells' writer is inline).
@@ -91,18 +103,26 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
-  // The number cell that the inline writer leaves (its TAB's place noted).
-  void GeneralNumber(double value, int32_t decimals, int32_t width);
+  // The number cell that the inline writer leaves (its TAB's place noted
+  // when it has one).
+  void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
-  // The line is written into buffer_, of which the first size_ characters
-  // are in use; the buffer of a finished row is kept for the next row.
-  // starts_ holds the place of each cell's TAB.
-  std::string buffer_;
+  // The line is written at data_, of which the first size_ characters are
+  // in use and capacity_ are free to write: the file's buffer for a row
+  // built in a file (file_), else own_, whose storage is kept for the next
+  // row when this one ends. starts_ holds the place of each cell's TAB.
+  OutputFile* file_ = nullptr;
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
+  std::string own_;
   std::vector<std::size_t> starts_;
   // The decimal point of the number cells written here, or 0 where numbers
   // take Text::AppendNumberCell (a separator that is not one ASCII character).
   char point_ = 0;
+  // False once a cell that is not ASCII is written: such a line is converted
+  // on its way to the file.
+  bool ascii_ = true;
   // Number cells written by the general writer (not finite, very long).
   std::size_t generalCells_ = 0;
 };
@@ -151,7 +171,9 @@ std::optional<double> AmmoniumConcentration(const SoilLayer& layer); // ppm, lay
 std::optional<double> NitrateConcentration(const SoilLayer& layer);  // ppm, mobile water
 
 // Per-layer groups of the chemistry (salinity and nitrogen blocks under their
-// switches), all (2, 8), for the profile layers.
-void AddChemistryLayers(Row& row, const CropSimState& state);
+// switches), all (2, 8), for the profile layers. Also kept in `keep` when
+// given (Made), unless a cell took the general writer, which reports its
+// errors in each row that writes it.
+void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep = nullptr);
 
 }  // namespace CropSimRows

@@ -9,14 +9,14 @@ using namespace CropSimRows;
 
 namespace CropSimOutput {
 
-void WriteDailyRows(CropSimState& State) {
+void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintDaily) return;
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
 
   if (s.DailyFile.IsOpen()) {
     CropSimReport::Line(s.DailyFile, [&] {
-      Row row(s.DateText);
+      Row row(s.DailyFile, s.DateText);
       row.Number(s.DayNumber, 0, 3);
       row.Number(s.TodayPET, 2, 6);
       row.Number(s.ActualET, 2, 6);
@@ -46,7 +46,7 @@ void WriteDailyRows(CropSimState& State) {
 
   if ((s.PrintSalinity || s.PrintNitrogen) && s.DailyChemFile.IsOpen()) {
     CropSimReport::Line(s.DailyChemFile, [&] {
-      Row row(s.DateText);
+      Row row(s.DailyChemFile, s.DateText);
       row.Number(s.DayNumber, 0, 3);
       row.Number(s.TodayPET, 2, 6);
       row.Number(precipitation, 2, 6);
@@ -82,7 +82,7 @@ void WriteDailyRows(CropSimState& State) {
         row.Number(s.ProfileNO3 - s.DayStartNO3, 2, 8);
         row.Number(s.ProfileNO3, 2, 8);
       }
-      AddChemistryLayers(row, s);
+      AddChemistryLayers(row, s, Chemistry);
       return row;
     });
   }

@@ -24,18 +24,27 @@ std::size_t GraphCellCount(const CropSimState& s) {
 
 namespace CropSimOutput {
 
+void WriteDayRows(CropSimState& State) {
+  CropSimState& s = State;
+  WriteDetailedRows(s);
+  // The daily chemical row writes them, the graph row copies them.
+  s.DayChemistryCells.Made = false;
+  WriteDailyRows(s, s.PrintGraph ? &s.DayChemistryCells : nullptr);
+  WriteGraphRow(s, &s.DayChemistryCells);
+}
+
 void StartGraphYear(CropSimState& State) {
   State.GraphValues.Reset(GraphCellCount(State));
 }
 
-void WriteGraphRow(CropSimState& State) {
+void WriteGraphRow(CropSimState& State, const DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintGraph) return;
   const int32_t day = s.DayNumber;
   const SoilLayer& first = LayerOf(s, 1);
   const SoilLayer& image = LayerOf(s, s.LayerCount);
 
-  Row row(s.DateText);
+  Row row = s.GraphFile.IsOpen() ? Row(s.GraphFile, s.DateText) : Row(s.DateText);
   row.Number(s.TodayPET, 2, 7);
   row.Number(s.YearPET, 2, 7);
   row.Number(s.ActualET, 2, 7);
@@ -128,14 +137,17 @@ void WriteGraphRow(CropSimState& State) {
   for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).Moisture, 2, 8);
   for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
   AddObserved(row, s, ObservedKind::Moisture, 7);
-  AddChemistryLayers(row, s);
+  if (Chemistry && Chemistry->Made)
+    row.AppendCells(Chemistry->Text, Chemistry->Tabs);
+  else
+    AddChemistryLayers(row, s);
 
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
   row.MoveTo(s.GraphValues);
   // The row's line is the cells joined by TABs.
-  if (s.GraphFile.IsOpen()) CropSimReport::Line(s.GraphFile, row.Line());
+  if (s.GraphFile.IsOpen()) Errors::Step([&] { row.WriteTo(s.GraphFile); });
 }
 
 }  // namespace CropSimOutput

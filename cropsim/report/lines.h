@@ -16,15 +16,22 @@ namespace CropSimReport {
 
 // One line of a head is one statement: it is built and written together, so
 // that Retry builds and writes it again and Ignore leaves the line out. The
-// maker returns the line's text, or the row that holds it, which lives until
-// the line is written.
+// maker returns the line's text, or the row that holds it (which may be built
+// in the file itself), which lives until the line is written.
 template <std::invocable F>
 void Line(OutputFile& file, F&& make) {
   // A view returned by the maker would point into the maker's own row, gone
   // by the time the line is written.
   static_assert(!std::is_same_v<std::decay_t<std::invoke_result_t<F>>, std::string_view>,
                 "a line maker returns its text or its row, never a view of them");
-  Errors::Step([&] { file.WriteLine(std::string_view(make())); });
+  Errors::Step([&] {
+    auto&& made = make();
+    // A row writes itself: one built in the file's buffer stays where it is.
+    if constexpr (requires { made.WriteTo(file); })
+      made.WriteTo(file);
+    else
+      file.WriteLine(std::string_view(made));
+  });
 }
 inline void Line(OutputFile& file, std::string_view text) {
   Errors::Step([&] { file.WriteLine(text); });

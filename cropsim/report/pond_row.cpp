@@ -13,7 +13,7 @@ void WritePondRow(CropSimState& State) {
   CropSimState& s = State;
   if (!s.PondFile.IsOpen()) return;
   CropSimReport::Line(s.PondFile, [&] {
-    Row row(s.DateText);
+    Row row(s.PondFile, s.DateText);
     row.Number(s.Day, 0, 3);
     row.Number(s.Month, 0, 5);
     row.Number(s.Year, 0, 4);

@@ -20,6 +20,7 @@
 #include "common/Text.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
+#include "cropsim/report/lines.h"
 #include "cropsim/report/report.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,10 @@ class RowsTest : public ::testing::Test {
     for (auto& [ext, file] : Files()) file->Create((folder_ / ("f" + ext)).string());
     write();
     for (auto& [ext, file] : Files()) file->Close();
+    return Lines(extension);
+  }
+  // The lines of the file of `extension` as the last Write left it.
+  std::vector<std::string> Lines(const std::string& extension) {
     std::ifstream in(folder_ / ("f" + extension), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -280,9 +285,9 @@ TEST_F(RowsTest, GraphRowCells) {
 }
 
 // The graph row ends with the layer chemistry cells of the daily chemical
-// row; made one after the other from the same state, the second takes the
-// first one's text, and it must follow any value that changed in between.
-TEST_F(RowsTest, GraphRowChemistryCellsFollowTheState) {
+// row: the day's rows write them once and the graph row copies them, and
+// they follow the state from one day to the next.
+TEST_F(RowsTest, GraphRowTakesTheDaysChemistryCells) {
   // "." as a run has it: the cells are then written inline, and shared.
   LibraryContext context;
   context.DecimalPoint = ".";
@@ -290,27 +295,39 @@ TEST_F(RowsTest, GraphRowChemistryCellsFollowTheState) {
   s.PrintDaily = s.PrintGraph = s.PrintSalinity = s.PrintNitrogen = true;
   StartGraphYear(s);
   // The layer chemistry cells: 4 salinity and 9 nitrogen groups of two layers.
-  const auto chemistry = [&](const std::vector<std::string>& f) {
+  const auto chemistry = [&](const std::string& line) {
+    const std::vector<std::string> f = Fields(line);
     const std::ptrdiff_t cells = 2 * ((s.PrintSalinity ? 4 : 0) + (s.PrintNitrogen ? 9 : 0));
     return std::vector<std::string>(f.end() - cells, f.end());
   };
-  const auto daily = [&] { return chemistry(Fields(Write(".dchm", [&] { WriteDailyRows(s); }).at(0))); };
-  const auto graph = [&] { return chemistry(Fields(Write(".grf", [&] { WriteGraphRow(s); }).at(0))); };
+  // A day's rows: the daily chemical row's cells and the graph row's.
+  const auto day = [&] {
+    const auto graph = chemistry(Write(".grf", [&] { WriteDayRows(s); }).at(0));
+    return std::pair(chemistry(Lines(".dchm").at(0)), graph);
+  };
+  const auto graphAlone = [&] { return chemistry(Write(".grf", [&] { WriteGraphRow(s); }).at(0)); };
   s.Layers[0].NO3 = 10, s.Layers[1].NO3 = 2.5, s.Layers[0].NH4 = 1;
-  const auto first = daily();
-  EXPECT_EQ(first[20], "   10.00");
-  EXPECT_EQ(graph(), first);
+  const auto [daily, graph] = day();
+  EXPECT_EQ(daily[20], "   10.00");
+  EXPECT_EQ(graph, daily);
   for (auto change : std::vector<std::function<void()>>{[&] { s.Layers[1].NO3 = 3.75; },
                                                         [&] { s.Layers[0].Moisture = 0.25; },
                                                         [&] { s.Layers[1].StartMoisture = 1; },
                                                         [&] { s.PrintSalinity = false; }}) {
-    const auto before = daily();
+    const auto before = day().second;
     change();
     if (!s.PrintSalinity) StartGraphYear(s);
-    const auto after = graph();
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after, daily()) << "the graph row's cells are those of the state as it is";
+    const auto [dailyNext, graphNext] = day();
+    EXPECT_NE(graphNext, before);
+    EXPECT_EQ(graphNext, dailyNext) << "the next day's cells are those of the state as it is";
+    EXPECT_EQ(graphNext, graphAlone()) << "and those of a graph row written alone";
   }
+  // A day without the daily tables: the graph row writes its own cells, not yesterday's.
+  s.PrintDaily = false;
+  s.Layers[0].NO3 = 20;
+  const auto lone = chemistry(Write(".grf", [&] { WriteDayRows(s); }).at(0));
+  EXPECT_EQ(lone[12], "   20.00");
+  EXPECT_EQ(lone, graphAlone());
 }
 
 TEST_F(RowsTest, MonthlyAndAnnualRows) {
@@ -544,6 +561,55 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
   next.Number(0.005, 2, 4);
   EXPECT_EQ(next.Line(), "n\t0.01");
   EXPECT_EQ(next.CellCount(), 2u);
+}
+
+// A row made for a file is built in the file's buffer: it is written where it
+// stands, a cell that is not ASCII still reaches the file in Windows-1252, a
+// row whose maker fails leaves no byte, and Retry builds it again.
+TEST(RowTest, RowsBuiltInTheirFileAreWrittenWhereTheyStand) {
+  const fs::path log = fs::temp_directory_path() / ("kova-cropsim-rowtest-file-" + std::to_string(::getpid()) + ".log");
+  const fs::path path = fs::temp_directory_path() / ("kova-cropsim-rowtest-" + std::to_string(::getpid()) + ".txt");
+  Errors::RecordingPrompt prompt;
+  prompt.Answers = {Errors::ErrorAnswer::Retry, Errors::ErrorAnswer::Ignore};
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = log.string();
+  context.Prompt = &prompt;
+  LibraryScope scope(context);
+  Errors::Trap(context, "RowTest", "Write", {}, [&] {
+    OutputFile file;
+    file.Create(path.string());
+    int calls = 0;
+    // Fails once with a file error (retried), then writes.
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "a");
+      row.Number(1.5, 2, 6);
+      if (++calls == 1) throw Errors::RuntimeError(Errors::DeviceIOError);
+      return row;
+    });
+    EXPECT_EQ(calls, 2);
+    // Fails for good (ignored): nothing of it is written.
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "lost");
+      row.Number(2, 0, 3);
+      throw Errors::RuntimeError(Errors::DeviceIOError);
+      return row;
+    });
+    CropSimReport::Line(file, [&] {
+      CropSimRows::Row row(file, "b");
+      row.Text("20 \xC2\xB0" "C");
+      row.Number(-0.004, 2, 6);
+      return row;
+    });
+    file.Close();
+  });
+  EXPECT_EQ(prompt.Calls.size(), 2u);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "a\t  1.50\r\nb\t20 \xB0" "C\t -0.00\r\n");
+  fs::remove(path);
+  fs::remove(log);
 }
 
 }  // namespace
