@@ -52,6 +52,8 @@ std::string SliderLabelText(const SliderState& s, int32_t tick) {
   return {};
 }
 
+int32_t SliderLabelGap(int32_t textHeight) { return std::max(2, RoundEven(textHeight / 4.0)); }
+
 SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, const MeasureText& measure) {
   SliderSize out;
   const int32_t ticks = SliderTickCount(s);
@@ -81,9 +83,14 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
+  // A vertical slider's labels also keep a gap from the ticks and from the edge
+  // beyond them (PlaceSlider): they stand beside the ticks, not under them.
   int32_t across = 12;
-  if (s.TickPosition != TickNone && ticks >= 1)
+  if (s.TickPosition != TickNone && ticks >= 1) {
     across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
+    if (!horizontal && SliderShowsLabels(s))
+      across += 2 * SliderLabelGap(measure(QStringLiteral("Text")).height()) + (s.TickPosition == BottomRight ? 1 : 0);
+  }
   out.Width = horizontal ? along : across;
   out.Height = horizontal ? across : along;
   return out;
@@ -110,13 +117,15 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   if (!p.Ticks) {
     cross = 4;
   } else if (s.TickPosition == TopLeft) {
-    cross = p.Labels ? labelAcross + 7 : 8;
-    p.TickStart = p.Labels ? labelAcross + 1 : 1;
-    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1;
+    const int32_t gap = horizontal || !p.Labels ? 0 : SliderLabelGap(textHeight);
+    cross = p.Labels ? labelAcross + 7 + 2 * gap : 8;
+    p.TickStart = p.Labels ? labelAcross + 1 + 2 * gap : 1;
+    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1 + gap;
   } else {
     cross = 4;
     p.TickStart = 13;
-    p.LabelLine = 15;
+    // Beside the ticks (13 to 15) a vertical slider's labels start a gap after them.
+    p.LabelLine = horizontal || !p.Labels ? 15 : 16 + SliderLabelGap(textHeight);
   }
   (horizontal ? p.TrackTop : p.TrackLeft) = cross;
 

@@ -200,7 +200,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   SliderState vertical;
   vertical.Orientation = Vertical;
   size = LayOutSlider(vertical, 50, 100, CharSize);
-  EXPECT_EQ(size.Width, 36);
+  EXPECT_EQ(size.Width, 43);  // labels from column 16 after a gap of 3, and 3 to the edge
   EXPECT_EQ(size.Height, 147);  // 10 x 13 + 13 + 4
 
   SliderState custom;  // 0.9 to 1.3 by 0.1 with five custom labels
@@ -307,8 +307,10 @@ TEST(SliderLayout, LabelAlignmentByRotation) {
   EXPECT_EQ(p.LabelLine, 13);
   top.Orientation = Vertical;
   p = PlaceSlider(top, 40, 200, 21, 13, 13);
-  EXPECT_EQ(p.TrackLeft, 28);
-  EXPECT_EQ(p.LabelLine, 20);
+  // A gap of a quarter line (3) left of the labels and another before the ticks.
+  EXPECT_EQ(p.TrackLeft, 34);
+  EXPECT_EQ(p.LabelLine, 23);
+  EXPECT_EQ(p.TickStart, 28);
   EXPECT_EQ(p.LabelOffset, 6);  // half the label height, halves to even
 }
 
