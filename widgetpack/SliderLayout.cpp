@@ -77,9 +77,12 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
+  // A horizontal slider's end labels keep a gap from the control's ends too.
+  const int32_t ends =
+      labelAlong + 4 + (horizontal && SliderShowsLabels(s) ? 2 * SliderLabelGap(measure(QStringLiteral("Text")).height()) : 0);
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
-  if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = CheckedInt(int64_t{out.SliderLength} + labelAlong + 4);
-  if (s.SliderFixedLength <= 0) out.SliderLength = along - labelAlong - 4;
+  if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
+  if (s.SliderFixedLength <= 0) out.SliderLength = along - ends;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
@@ -105,7 +108,8 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Labels = p.Ticks && SliderShowsLabels(s);
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
-    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - maxLabelWidth - 4;
+    const int32_t ends = maxLabelWidth + 4 + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
+    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - ends;
     p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {
     p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 4;

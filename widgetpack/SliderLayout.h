@@ -89,7 +89,8 @@ struct SliderPlacement {
 };
 
 // The gap a vertical slider keeps between its labels and its ticks and between
-// its labels and its edge: a quarter of the label font's line, at least 2 pixels.
+// its labels and its edge, and a horizontal one between its end labels and its
+// ends: a quarter of the label font's line, at least 2 pixels.
 int32_t SliderLabelGap(int32_t textHeight);
 
 // Placement in a drawing pass: maxLabel* from the last layout pass, textHeight

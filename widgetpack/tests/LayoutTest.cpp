@@ -170,17 +170,17 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   SliderSize size = LayOutSlider(s, 200, 50, CharSize);
   EXPECT_EQ(size.MaxLabelWidth, 21);
   EXPECT_EQ(size.MaxLabelHeight, 13);
-  EXPECT_EQ(size.Width, 235);  // grown so that the labels do not overlap
+  EXPECT_EQ(size.Width, 241);  // grown so that the labels do not overlap, a gap of 3 at each end
   EXPECT_EQ(size.SliderLength, 210);
   EXPECT_EQ(size.Height, 28);  // labels from row 15, 13 high
 
   size = LayOutSlider(s, 400, 50, CharSize);
   EXPECT_EQ(size.Width, 400);  // never shortened along the track
-  EXPECT_EQ(size.SliderLength, 375);
+  EXPECT_EQ(size.SliderLength, 369);
 
   s.SliderFixedLength = 300;
   size = LayOutSlider(s, 100, 50, CharSize);
-  EXPECT_EQ(size.Width, 325);
+  EXPECT_EQ(size.Width, 331);
   EXPECT_EQ(size.SliderLength, 300);
 
   SliderState bare;
@@ -212,7 +212,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   EXPECT_EQ(SliderTickCount(custom), 5);
   size = LayOutSlider(custom, 169, 20, CharSize);
   EXPECT_EQ(size.Width, 169);
-  EXPECT_EQ(size.SliderLength, 169 - 7 - 4);
+  EXPECT_EQ(size.SliderLength, 169 - 7 - 4 - 2 * 3);
   EXPECT_EQ(size.Height, 13 + 15);
 }
 

@@ -272,27 +272,30 @@ TEST_F(SliderTest, LooksInItsMainStates) {
 
 // A vertical slider's labels stand beside its ticks, not on them, and inside
 // the control: at every font size a gap of a quarter line (at least 2 pixels)
-// parts each label from the tick marks and from the control's edges.
-TEST_F(SliderTest, VerticalLabelsKeepAGapFromTheTicksAndTheEdges) {
+// parts each label from the tick marks and from the control's edges. A
+// horizontal slider's end labels keep off the control's ends too.
+TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
   struct Case {
     const char* name;
+    OrientationEnum orientation;
     TickPositionEnum ticks;
     bool reversed;
   } cases[] = {
-      {"ticks-right", BottomRight, false},
-      {"ticks-left", TopLeft, false},
-      {"reversed", BottomRight, true},
+      {"ticks-right", Vertical, BottomRight, false},
+      {"ticks-left", Vertical, TopLeft, false},
+      {"reversed", Vertical, BottomRight, true},
+      {"horizontal-reversed", Horizontal, BottomRight, true},
   };
   for (const Case& c : cases) {
     for (float points : {8.25f, 14.0f}) {
       Slider& s = Make(60);
-      s.SetOrientation(Vertical);
+      s.SetOrientation(c.orientation);
       s.SetTickPosition(c.ticks);
       s.SetReverseOrder(c.reversed);
       platform::FontSpec font = s.Font();
       font.Size = points;
       s.SetFont(font);
-      s.resize(s.width(), 220);
+      if (c.orientation == Vertical) s.resize(s.width(), 220);
       QApplication::processEvents();
       platform::TextProbe probe;
       const QImage image = s.RenderImage(1);
@@ -305,12 +308,13 @@ TEST_F(SliderTest, VerticalLabelsKeepAGapFromTheTicksAndTheEdges) {
         const std::string label = where + "\"" + text.Text.toStdString() + "\"";
         EXPECT_GE(b.left(), 1) << label;
         EXPECT_LE(b.right(), s.width() - 2) << label;
+        if (c.orientation == Horizontal) continue;
         // The ticks take the columns TickStart to TickStart + 2; a probe's box is
         // rounded outwards from fractional metrics (a pixel of slack).
         const int apart = c.ticks == TopLeft ? p.TickStart - b.right() - 1 : b.left() - (p.TickStart + 2) - 1;
         EXPECT_GE(apart, gap - 1) << label;
       }
-      if (points > 10) Save(image, QString("slider-vertical-gap-") + c.name);
+      if (points > 10) Save(image, QString("slider-label-gap-") + c.name);
       delete &s;
     }
   }
