@@ -268,8 +268,9 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
   FillBox(dc, L, T, R + 1, B + 1, buttonBackColor_);
   // The caption and the list arrow in the button text colour the palette pairs
   // with the face (kept readable on a face the host chose), greyed when disabled.
-  const ColorValue ink = enabled_ ? platform::ReadableOn(buttonBackColor_, platform::SystemColor(platform::ColorButtonText))
-                                  : platform::SysColor(platform::ColorGrayText);
+  const ColorValue ink = enabled_
+                             ? platform::ReadableOn(buttonBackColor_, platform::SystemColor(platform::ColorButtonText))
+                             : platform::SysColor(platform::ColorGrayText);
   dc.SetTextColor(ink);
   auto caption = [&](const QString& text) {
     if (text.isEmpty()) return;

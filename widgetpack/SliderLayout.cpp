@@ -77,22 +77,20 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
-  // A horizontal slider's end labels keep a gap from the control's ends too.
-  const int32_t ends =
-      labelAlong + 4 + (horizontal && SliderShowsLabels(s) ? 2 * SliderLabelGap(measure(QStringLiteral("Text")).height()) : 0);
+  // Labels keep a gap (PlaceSlider): a vertical slider's from its ticks and the
+  // edge beyond them, a horizontal slider's end labels from the control's ends.
+  const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(measure(QStringLiteral("Text")).height()) : 0;
+  const int32_t ends = labelAlong + 4 + (horizontal ? 2 * gap : 0);
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
   if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
   if (s.SliderFixedLength <= 0) out.SliderLength = along - ends;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
-  // A vertical slider's labels also keep a gap from the ticks and from the edge
-  // beyond them (PlaceSlider): they stand beside the ticks, not under them.
   int32_t across = 12;
   if (s.TickPosition != TickNone && ticks >= 1) {
     across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
-    if (!horizontal && SliderShowsLabels(s))
-      across += 2 * SliderLabelGap(measure(QStringLiteral("Text")).height()) + (s.TickPosition == BottomRight ? 1 : 0);
+    if (!horizontal && gap > 0) across += 2 * gap + (s.TickPosition == BottomRight ? 1 : 0);
   }
   out.Width = horizontal ? along : across;
   out.Height = horizontal ? across : along;
