@@ -308,7 +308,11 @@ TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
         const std::string label = where + "\"" + text.Text.toStdString() + "\"";
         EXPECT_GE(b.left(), 1) << label;
         EXPECT_LE(b.right(), s.width() - 2) << label;
-        if (c.orientation == Horizontal) continue;
+        if (c.orientation == Horizontal) {  // the end labels keep off the ends
+          EXPECT_GE(b.left(), gap) << label;
+          EXPECT_LE(b.right(), s.width() - 1 - gap) << label;
+          continue;
+        }
         // The ticks take the columns TickStart to TickStart + 2; a probe's box is
         // rounded outwards from fractional metrics (a pixel of slack).
         const int apart = c.ticks == TopLeft ? p.TickStart - b.right() - 1 : b.left() - (p.TickStart + 2) - 1;
