@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "common/Codepage.h"
@@ -1050,6 +1052,32 @@ std::string FormatTextPlaceholders(std::string_view value, std::string_view pict
   return Codepage::EncodeUtf8(out);
 }
 
+namespace {
+// The text a picture of nothing but literals shows in place of any value: its
+// blanks, signs and punctuation, its quoted texts without their quotes and its
+// escaped characters; nothing when any other character would read the value.
+std::optional<std::string> LiteralPicture(std::string_view picture) {
+  if (picture.empty()) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const char c = picture[i];
+    if (c == '\\') {
+      if (i + 1 < picture.size()) out.push_back(picture[++i]);  // a character of several bytes: its rest is copied next
+    } else if (c == '"') {
+      const std::size_t close = picture.find('"', i + 1);
+      const std::size_t stop = close == std::string_view::npos ? picture.size() : close;
+      out.append(picture.substr(i + 1, stop - i - 1));
+      i = stop;
+    } else if (static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c))) {
+      return std::nullopt;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+}  // namespace
+
 std::string GeneralFormat(double value, std::string_view picture) {
   if (EqualsNoCase(picture, "Percent")) return WithSeparator(FixedText(value * 100.0, 2)) + "%";
   if (EqualsNoCase(picture, "Scientific")) {
@@ -1082,6 +1110,7 @@ std::string GeneralFormat(double value, std::string_view picture) {
     }
     return DateText(value, time);
   }
+  if (std::optional<std::string> literal = LiteralPicture(picture)) return *literal;
   return WithSeparator(ShortestText(value));
 }
 

@@ -266,8 +266,12 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
   const int32_t L = geometry_.ButtonLeft, T = border, R = width() - border - 1, B = height() - border - 1;
   if (R < L || B < T) return;
   FillBox(dc, L, T, R + 1, B + 1, buttonBackColor_);
-  dc.SetTextColor(enabled_ ? platform::SystemColor(platform::ColorButtonText)
-                           : platform::SystemColor(platform::ColorGrayText));
+  // The caption and the list arrow in the button text colour the palette pairs
+  // with the face (kept readable on a face the host chose), greyed when disabled.
+  const ColorValue ink = enabled_
+                             ? platform::ReadableOn(buttonBackColor_, platform::SystemColor(platform::ColorButtonText))
+                             : platform::SysColor(platform::ColorGrayText);
+  dc.SetTextColor(ink);
   auto caption = [&](const QString& text) {
     if (text.isEmpty()) return;
     QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
@@ -294,8 +298,8 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
     dc.SetPixel(x0 + 9, y0 + 7, Grey);
   } else if (entryType_ & List) {
     const int ax = (L + R + 1 - 7) / 2, ay = (T + B + 1 - 4) / 2;
-    for (int i = 0; i <= 2; ++i) Line(dc, ax + i, ay + i, ax + 7 - i, ay + i, Black);
-    dc.SetPixel(ax + 3, ay + 3, Black);
+    for (int i = 0; i <= 2; ++i) Line(dc, ax + i, ay + i, ax + 7 - i, ay + i, ink);
+    dc.SetPixel(ax + 3, ay + 3, ink);
   } else {
     caption(QStringLiteral("..."));
   }

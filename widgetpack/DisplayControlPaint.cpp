@@ -38,7 +38,10 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
   const int32_t edge = s.Look.BorderStyle == BorderStyleEnum::None ? 0 : s.Look.BorderWidth;
   const bool pressed = s.PressedLook;
   const ColorValue back = pressed ? s.BackColorPressed : s.Look.BackColor;
-  const ColorValue text = s.Enabled ? (pressed ? s.ForeColorPressed : s.Look.ForeColor) : s.ForeColorDisabled;
+  // The caption stays readable on the face it is drawn on: a pressed face the
+  // host lightened keeps its caption dark even where the palette's text is light.
+  const ColorValue text =
+      s.Enabled ? platform::ReadableOn(back, pressed ? s.ForeColorPressed : s.Look.ForeColor) : s.ForeColorDisabled;
 
   const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, back});
   const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, back});

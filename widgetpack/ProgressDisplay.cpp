@@ -137,7 +137,14 @@ void ProgressDisplay::LayoutControl() {
 }
 
 void ProgressDisplay::PaintControl(platform::DeviceContext& dc) const {
-  PaintProgress(dc, layout_, look_.Font, buttonPressed_, HasFocus());
+  PaintProgress(dc, layout_, look_.Font, buttonPressed_, HasFocus(), isEnabled());
+}
+
+void ProgressDisplay::changeEvent(QEvent* event) {
+  ControlFrame::changeEvent(event);
+  // The panel has no Enabled property of its own: a host disables it as it does
+  // Qt's widgets, and it greys as they do.
+  if (event->type() == QEvent::EnabledChange) Trapped("UserControl_EnabledChanged", {}, [&] { DrawControl(); });
 }
 
 // ---- Mouse and keys ---------------------------------------------------------------

@@ -24,7 +24,7 @@ void Text(DeviceContext& dc, const PlacedText& t) {
 }  // namespace
 
 void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::FontSpec& font, bool buttonPressed,
-                   bool hasFocus) {
+                   bool hasFocus, bool enabled) {
   const platform::FontSpec oldFont = dc.SelectFont(ProgressFont(font));
   dc.SetBkMode(platform::BackgroundMode::Transparent);
   const ColorValue face = SystemColor(platform::ColorButtonFace);
@@ -39,15 +39,16 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
     dc.DrawEdge(inner, platform::EdgeSunken, platform::BorderRect);
   }
   // Caption, labels and values in the text colour the desktop pairs with the
-  // button face they stand on (black in the classic scheme).
-  dc.SetTextColor(SystemColor(platform::ColorButtonText));
+  // button face they stand on (black in the classic scheme), greyed when disabled.
+  const ColorValue text = SystemColor(enabled ? platform::ColorButtonText : platform::ColorGrayText);
+  dc.SetTextColor(text);
   for (const PlacedText& t : l.Texts) Text(dc, t);
 
   if (l.Bar) {
     RectangleType bar = l.BarRect;
     dc.DrawEdge(bar, platform::EdgeSunken, platform::BorderRect);
-    const ColorValue light = SystemColor(platform::ColorHighlightText);
-    const ColorValue dark = SystemColor(platform::ColorHighlight);
+    const ColorValue light = enabled ? SystemColor(platform::ColorHighlightText) : face;
+    const ColorValue dark = SystemColor(enabled ? platform::ColorHighlight : platform::ColorGrayText);
     const RectangleType& in = l.BarInner;
     // The filled part shows the bar in the highlight colour with the digits in
     // the highlighted-text colour, the rest the reverse: each part is drawn
@@ -64,7 +65,7 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
       Text(dc, l.Percentage);
     }
     dc.ResetClip();
-    dc.SetTextColor(SystemColor(platform::ColorButtonText));
+    dc.SetTextColor(text);
   }
   if (l.Button) {
     RectangleType button = l.ButtonRect;

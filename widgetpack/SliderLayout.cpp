@@ -52,6 +52,8 @@ std::string SliderLabelText(const SliderState& s, int32_t tick) {
   return {};
 }
 
+int32_t SliderLabelGap(int32_t textHeight) { return std::max(2, RoundEven(textHeight / 4.0)); }
+
 SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, const MeasureText& measure) {
   SliderSize out;
   const int32_t ticks = SliderTickCount(s);
@@ -75,15 +77,21 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
+  // Labels keep a gap (PlaceSlider): a vertical slider's from its ticks and the
+  // edge beyond them, a horizontal slider's end labels from the control's ends.
+  const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(measure(QStringLiteral("Text")).height()) : 0;
+  const int32_t ends = labelAlong + 4 + (horizontal ? 2 * gap : 0);
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
-  if (int64_t{out.SliderLength} + labelAlong + 4 > along) along = CheckedInt(int64_t{out.SliderLength} + labelAlong + 4);
-  if (s.SliderFixedLength <= 0) out.SliderLength = along - labelAlong - 4;
+  if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
+  if (s.SliderFixedLength <= 0) out.SliderLength = along - ends;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
   int32_t across = 12;
-  if (s.TickPosition != TickNone && ticks >= 1)
+  if (s.TickPosition != TickNone && ticks >= 1) {
     across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
+    if (!horizontal && gap > 0) across += 2 * gap + (s.TickPosition == BottomRight ? 1 : 0);
+  }
   out.Width = horizontal ? along : across;
   out.Height = horizontal ? across : along;
   return out;
@@ -98,7 +106,8 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Labels = p.Ticks && SliderShowsLabels(s);
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
-    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - maxLabelWidth - 4;
+    const int32_t ends = maxLabelWidth + 4 + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
+    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - ends;
     p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {
     p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 4;
@@ -110,13 +119,15 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   if (!p.Ticks) {
     cross = 4;
   } else if (s.TickPosition == TopLeft) {
-    cross = p.Labels ? labelAcross + 7 : 8;
-    p.TickStart = p.Labels ? labelAcross + 1 : 1;
-    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1;
+    const int32_t gap = horizontal || !p.Labels ? 0 : SliderLabelGap(textHeight);
+    cross = p.Labels ? labelAcross + 7 + 2 * gap : 8;
+    p.TickStart = p.Labels ? labelAcross + 1 + 2 * gap : 1;
+    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1 + gap;
   } else {
     cross = 4;
     p.TickStart = 13;
-    p.LabelLine = 15;
+    // Beside the ticks (13 to 15) a vertical slider's labels start a gap after them.
+    p.LabelLine = horizontal || !p.Labels ? 15 : 16 + SliderLabelGap(textHeight);
   }
   (horizontal ? p.TrackTop : p.TrackLeft) = cross;
 

@@ -88,6 +88,11 @@ struct SliderPlacement {
   int32_t Rotation = 0;  // degrees in effect
 };
 
+// The gap a vertical slider keeps between its labels and its ticks and between
+// its labels and its edge, and a horizontal one between its end labels and its
+// ends: a quarter of the label font's line, at least 2 pixels.
+int32_t SliderLabelGap(int32_t textHeight);
+
 // Placement in a drawing pass: maxLabel* from the last layout pass, textHeight
 // the height of "Text" in the label font.
 SliderPlacement PlaceSlider(const SliderState& state, int32_t width, int32_t height, int32_t maxLabelWidth,

@@ -407,6 +407,26 @@ TEST_F(TextTest, PlaceholderPictures) {
   EXPECT_EQ(Text::GeneralFormat(2.5, "xyz?"), "2.5");  // an unknown picture never loses the value
 }
 
+// A picture of only blanks, signs, punctuation and quoted or escaped text shows
+// itself in place of the value, through FormatValue as well.
+TEST_F(TextTest, LiteralPicturesShowThemselves) {
+  struct Case {
+    const char* picture;
+    const char* shown;
+  } cases[] = {
+      {" ", " "},
+      {" -", " -"},
+      {"\"\"", ""},
+      {"\"to\"", "to"},
+      {"(\\x)", "(x)"},
+      {"\"to\" -", "to -"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text::GeneralFormat(186, c.picture), c.shown) << c.picture;
+    EXPECT_EQ(Text::FormatValue(186, Parsed(c.picture), 10), c.shown) << c.picture;
+  }
+}
+
 TEST_F(TextTest, CharacterRoutines) {
   const std::string text = "\xC3\xA4" "bc";  // "äbc"
   EXPECT_EQ(Text::Length(text), 3);

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "inkwell/EntryBox.h"
+#include "inkwell/EntryList.h"
 #include "platform/DeviceContext.h"
 #include "platform/SystemColors.h"
 
@@ -80,6 +81,40 @@ TEST_F(DesktopLook, ACheckBoxOutlineStandsOutOnADarkPalette) {
       }
     }
     InkWellTest::Save(image, enabled ? "check-unchecked-dark" : "check-unchecked-disabled-dark");
+  }
+}
+
+// A list box's drop-down arrow is drawn in the text colour the palette pairs
+// with the button face, so a dark face does not hide it, and greyed when the
+// box is disabled.
+TEST_F(DesktopLook, AListArrowStandsOutOnADarkPaletteAndGreysWhenDisabled) {
+  LookScope dark(Look::Dark);
+  auto list = std::make_shared<EntryList>();
+  list->AddItem("L", "", "Loam");
+  int y = 10;
+  for (bool enabled : {true, false}) {
+    EntryBox& box = Place(ListAndButton, 10, y, 140, 21);
+    y += 30;
+    box.SetListItems(list);
+    box.SetEnabled(enabled);
+    Show();
+    const QImage image = box.Snapshot();
+    const ColorValue face = platform::ResolveColor(box.ButtonBackColor());
+    // The middle of the button, inside its raised edges: only the arrow differs from the face.
+    const int w = image.width(), h = image.height();
+    int arrow = 0;
+    for (int py = 4; py <= h - 5; ++py)
+      for (int px = w - 16; px <= w - 5; ++px) {
+        const ColorValue ink = platform::FromQColor(image.pixelColor(px, py));
+        if (ink == face) continue;
+        ++arrow;
+        if (enabled)
+          EXPECT_GE(platform::ContrastRatio(ink, face), 3.0) << px << "," << py;
+        else
+          EXPECT_EQ(ink, platform::SysColor(platform::ColorGrayText)) << px << "," << py;
+      }
+    EXPECT_GE(arrow, 10) << (enabled ? "enabled" : "disabled");
+    InkWellTest::Save(image, enabled ? "list-arrow-dark" : "list-arrow-disabled-dark");
   }
 }
 

@@ -138,6 +138,10 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   PD->SetStartFormat("mmm yyyy");
   PD->SetEndFormat("mmm yyyy");
   PD->SetCurrentFormat(" -");
+  // No labels: the first and last dates read so far with a dash between them.
+  PD->SetStartText("");
+  PD->SetCurrentText("");
+  PD->SetEndText("");
   PD->SetProgressBar(false);
   PD->resize(Shell::TwipsToPixels(2100, this), Shell::TwipsToPixels(1275, this));
   PD->hide();

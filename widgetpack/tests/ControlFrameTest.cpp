@@ -37,6 +37,7 @@ class SampleControl : public ControlFrame {
     RectangleType edge{0, 0, width(), height()};
     dc.DrawEdge(edge, platform::EdgeRaised, platform::BorderRect);
     dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignBaseline);
+    dc.SetTextColor(platform::ReadableOn(backColor_, platform::SystemColor(platform::ColorButtonText)));
     dc.SelectFont({QString(), 9});
     dc.TextOut(width() / 2, height() / 2 + 4, caption_);
   }

@@ -41,7 +41,12 @@ class DesktopLookTest : public ControlTest {
   Tabs& SampleTabs() {
     auto& t = Place<Tabs>(10, 10, 320, 120);
     t.SetNumberTabs(3);
-    for (int i = 1; i <= 3; ++i) t.SetTabCaption(i, QString("Tab %1").arg(i));
+    // A new strip sizes its tabs by their widths, and tabs added through
+    // NumberTabs have none: each is given one, as the other samples do.
+    for (int i = 1; i <= 3; ++i) {
+      t.SetTabCaption(i, QString("Tab %1").arg(i));
+      t.SetTabWidth(i, 900);
+    }
     return t;
   }
 };
@@ -163,6 +168,33 @@ TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
   }
 }
 
+// A progress display disabled as Qt's widgets are is greyed from the palette's
+// Disabled group: every text in the disabled text colour, and the bar keeps
+// none of the enabled bar's highlight.
+TEST_F(DesktopLookTest, ADisabledProgressDisplayIsGreyed) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    ProgressDisplay& progress = SampleProgress(40);
+    Show();
+    progress.setEnabled(false);
+    platform::TextProbe probe;
+    const QImage image = progress.RenderImage(1);
+    ASSERT_FALSE(probe.Texts().empty());
+    for (const platform::DrawnText& text : probe.Texts())
+      EXPECT_EQ(text.Color, Sys(platform::ColorGrayText)) << (dark ? "dark: " : "") << text.Text.toStdString();
+    const RectangleType& bar = progress.Layout().BarInner;
+    int highlight = 0;
+    for (int y = bar.Top; y < bar.Bottom; ++y)
+      for (int x = bar.Left; x < bar.Right; ++x)
+        if (PixelAt(image, x, y) == Sys(platform::ColorHighlight)) ++highlight;
+    EXPECT_EQ(highlight, 0) << (dark ? "dark" : "classic");
+    Save(image, dark ? "progress-disabled-dark" : "progress-disabled");
+    progress.setEnabled(true);
+    EXPECT_NE(progress.RenderImage(1), image) << "enabled again";
+    delete &progress;
+  }
+}
+
 // A wrapping display asks for the height of its lines at its width: given
 // that least size (as a host that follows its children gives it), every line
 // of its caption shows at every font size.
@@ -239,7 +271,6 @@ TEST_F(DesktopLookTest, TrackAndTabEdgesStandOutOnADarkPalette) {
 
   Tabs& tabs = SampleTabs();
   tabs.move(10, 60);
-  for (int i = 1; i <= 3; ++i) tabs.SetTabWidth(i, 900);
   tabs.SetBackColorBehind(0x404040);
   tabs.SetBehindFunction(Subtraction);
   tabs.SetForeColorSelected(0x800000);
@@ -277,6 +308,17 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
          auto& d = Place<DisplayControl>(10, 10, 120, 30);
          d.SetButton(true);
          d.SetCaption("Apply");
+         return d;
+       }},
+      {"display-button-pressed",
+       [&]() -> ControlFrame& {
+         // A host's light pressed face: the caption turns dark on it.
+         auto& d = Place<DisplayControl>(10, 10, 120, 30);
+         d.SetButton(true);
+         d.SetButtonSticks(true);
+         d.SetCaption("Toggle");
+         d.SetPressed(true);
+         d.SetBackColorPressed(0xE0E0E0);
          return d;
        }},
       {"slider", [&]() -> ControlFrame& { return SampleSlider(60); }},

@@ -170,17 +170,17 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   SliderSize size = LayOutSlider(s, 200, 50, CharSize);
   EXPECT_EQ(size.MaxLabelWidth, 21);
   EXPECT_EQ(size.MaxLabelHeight, 13);
-  EXPECT_EQ(size.Width, 235);  // grown so that the labels do not overlap
+  EXPECT_EQ(size.Width, 241);  // grown so that the labels do not overlap, a gap of 3 at each end
   EXPECT_EQ(size.SliderLength, 210);
   EXPECT_EQ(size.Height, 28);  // labels from row 15, 13 high
 
   size = LayOutSlider(s, 400, 50, CharSize);
   EXPECT_EQ(size.Width, 400);  // never shortened along the track
-  EXPECT_EQ(size.SliderLength, 375);
+  EXPECT_EQ(size.SliderLength, 369);
 
   s.SliderFixedLength = 300;
   size = LayOutSlider(s, 100, 50, CharSize);
-  EXPECT_EQ(size.Width, 325);
+  EXPECT_EQ(size.Width, 331);
   EXPECT_EQ(size.SliderLength, 300);
 
   SliderState bare;
@@ -200,7 +200,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   SliderState vertical;
   vertical.Orientation = Vertical;
   size = LayOutSlider(vertical, 50, 100, CharSize);
-  EXPECT_EQ(size.Width, 36);
+  EXPECT_EQ(size.Width, 43);  // labels from column 16 after a gap of 3, and 3 to the edge
   EXPECT_EQ(size.Height, 147);  // 10 x 13 + 13 + 4
 
   SliderState custom;  // 0.9 to 1.3 by 0.1 with five custom labels
@@ -212,7 +212,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   EXPECT_EQ(SliderTickCount(custom), 5);
   size = LayOutSlider(custom, 169, 20, CharSize);
   EXPECT_EQ(size.Width, 169);
-  EXPECT_EQ(size.SliderLength, 169 - 7 - 4);
+  EXPECT_EQ(size.SliderLength, 169 - 7 - 4 - 2 * 3);
   EXPECT_EQ(size.Height, 13 + 15);
 }
 
@@ -307,8 +307,10 @@ TEST(SliderLayout, LabelAlignmentByRotation) {
   EXPECT_EQ(p.LabelLine, 13);
   top.Orientation = Vertical;
   p = PlaceSlider(top, 40, 200, 21, 13, 13);
-  EXPECT_EQ(p.TrackLeft, 28);
-  EXPECT_EQ(p.LabelLine, 20);
+  // A gap of a quarter line (3) left of the labels and another before the ticks.
+  EXPECT_EQ(p.TrackLeft, 34);
+  EXPECT_EQ(p.LabelLine, 23);
+  EXPECT_EQ(p.TickStart, 28);
   EXPECT_EQ(p.LabelOffset, 6);  // half the label height, halves to even
 }
 

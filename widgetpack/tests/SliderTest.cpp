@@ -1,6 +1,7 @@
 // The slider: the value rule and setters, mouse paging and dragging, the keys
 // while focused, persistence and its look.
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -266,5 +267,59 @@ TEST_F(SliderTest, LooksInItsMainStates) {
       EXPECT_EQ(s.height(), p.LabelLine + 13);  // the labels' last row is the control's
     }
     delete &s;
+  }
+}
+
+// A vertical slider's labels stand beside its ticks, not on them, and inside
+// the control: at every font size a gap of a quarter line (at least 2 pixels)
+// parts each label from the tick marks and from the control's edges. A
+// horizontal slider's end labels keep off the control's ends too.
+TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
+  struct Case {
+    const char* name;
+    OrientationEnum orientation;
+    TickPositionEnum ticks;
+    bool reversed;
+  } cases[] = {
+      {"ticks-right", Vertical, BottomRight, false},
+      {"ticks-left", Vertical, TopLeft, false},
+      {"reversed", Vertical, BottomRight, true},
+      {"horizontal-reversed", Horizontal, BottomRight, true},
+  };
+  for (const Case& c : cases) {
+    for (float points : {8.25f, 14.0f}) {
+      Slider& s = Make(60);
+      s.SetOrientation(c.orientation);
+      s.SetTickPosition(c.ticks);
+      s.SetReverseOrder(c.reversed);
+      platform::FontSpec font = s.Font();
+      font.Size = points;
+      s.SetFont(font);
+      if (c.orientation == Vertical) s.resize(s.width(), 220);
+      QApplication::processEvents();
+      platform::TextProbe probe;
+      const QImage image = s.RenderImage(1);
+      const SliderPlacement p = s.Placement();
+      const int gap = SliderLabelGap(QFontMetrics(platform::ToQFont(font, 96)).height());
+      const std::string where = std::string(c.name) + " at " + std::to_string(points) + " pt: ";
+      ASSERT_EQ(static_cast<int>(probe.Texts().size()), p.TickCount) << where;
+      for (const platform::DrawnText& text : probe.Texts()) {
+        const QRect& b = text.Box;
+        const std::string label = where + "\"" + text.Text.toStdString() + "\"";
+        EXPECT_GE(b.left(), 1) << label;
+        EXPECT_LE(b.right(), s.width() - 2) << label;
+        if (c.orientation == Horizontal) {  // the end labels keep off the ends
+          EXPECT_GE(b.left(), gap) << label;
+          EXPECT_LE(b.right(), s.width() - 1 - gap) << label;
+          continue;
+        }
+        // The ticks take the columns TickStart to TickStart + 2; a probe's box is
+        // rounded outwards from fractional metrics (a pixel of slack).
+        const int apart = c.ticks == TopLeft ? p.TickStart - b.right() - 1 : b.left() - (p.TickStart + 2) - 1;
+        EXPECT_GE(apart, gap - 1) << label;
+      }
+      if (points > 10) Save(image, QString("slider-label-gap-") + c.name);
+      delete &s;
+    }
   }
 }
