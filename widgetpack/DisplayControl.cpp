@@ -250,8 +250,15 @@ int32_t DisplayControl::TextHeightAt(int32_t w) const {
 }
 
 QSize DisplayControl::minimumSizeHint() const {
-  if (!state_.WrapText || state_.AutoSize) return ControlFrame::minimumSizeHint();
-  return {0, TextHeightAt(width())};
+  if (state_.AutoSize || (!state_.WrapText && state_.UnitParts.empty()) ||
+      (state_.Caption.empty() && state_.UnitParts.empty()))
+    return ControlFrame::minimumSizeHint();
+  // The units stand on the bottom line, their exponents raised above it, and
+  // the caption on the top line: below the height of both they run into each
+  // other. A wrapped caption fits any width; an unwrapped one above units asks
+  // for its own width too, or a larger font pushes it past the border.
+  const DisplayLayout sized = LayOut(width(), height(), true);
+  return {state_.WrapText ? 0 : sized.Width, sized.Height};
 }
 
 void DisplayControl::PaintControl(platform::DeviceContext& dc) const {

@@ -96,6 +96,8 @@ class DisplayControl : public ControlFrame {
   // A display that wraps its caption and is not sized to it needs, at its
   // width, the height of its lines: a host that follows its children's least
   // sizes grows with it when a larger font wraps the caption on more lines.
+  // A display with units needs the height and width of its caption above its
+  // units, which a larger font would otherwise draw into each other.
   QSize minimumSizeHint() const override;
 
   // For tests and the gallery.

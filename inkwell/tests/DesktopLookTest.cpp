@@ -144,5 +144,43 @@ TEST_F(DesktopLook, ABoxGrowsWithTheApplicationFont) {
   QApplication::setFont(saved);
 }
 
+// A multi-line box measures its lines again when the desktop font changes: a
+// box that lived through the change lays its lines out and draws them as a box
+// made at the new size does. (Its lines still end only at their breaks: at a
+// larger font a line wider than the pane scrolls, and a justified line spreads
+// to the pane's scrolled width, as at any font.)
+TEST_F(DesktopLook, LinesAreMeasuredAgainAtANewFont) {
+  const QFont saved = QApplication::font();
+  const QString prose = QStringLiteral(
+      "Justified text: each line that has blanks\r\nreaches the right edge of its pane\r\nevaporation");
+  auto make = [&](int y) -> EntryBox& {
+    EntryBox& box = Place(Text, 10, y, 330, 110);
+    box.SetMultiLine(true);
+    box.SetAlignment(static_cast<int32_t>(AlignmentEnum::JustifyTop));
+    box.SetVerScroll(true);
+    box.SetValueString(prose);
+    return box;
+  };
+  EntryBox& lived = make(10);
+  Show();
+  lived.Snapshot();
+  container.hide();  // as a page not shown while the font changes; and neither box has the focus
+  QFont large = saved;
+  large.setPointSizeF(14);
+  QApplication::setFont(large);
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+  EntryBox& fresh = make(130);
+  Show();
+  const QImage livedImage = lived.Snapshot(), freshImage = fresh.Snapshot();
+  ASSERT_EQ(lived.Lines().Count(), fresh.Lines().Count());
+  for (int32_t i = 1; i <= lived.Lines().Count(); ++i)
+    EXPECT_EQ(lived.Lines()(i).Width, fresh.Lines()(i).Width) << "line " << i;
+  EXPECT_EQ(livedImage, freshImage);
+  QApplication::setFont(saved);
+}
+
 }  // namespace
 }  // namespace InkWell

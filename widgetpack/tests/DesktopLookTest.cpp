@@ -195,27 +195,58 @@ TEST_F(DesktopLookTest, ADisabledProgressDisplayIsGreyed) {
   }
 }
 
-// A wrapping display asks for the height of its lines at its width: given
-// that least size (as a host that follows its children gives it), every line
-// of its caption shows at every font size.
-TEST_F(DesktopLookTest, AWrappingDisplayAsksForItsLines) {
-  auto& display = Place<DisplayControl>(10, 10, 140, 44);
-  display.SetCaption(QStringLiteral("A caption that wraps on two lines"));
-  display.SetWrapText(true);
-  Show();
-  for (double points : {8.25, 14.0}) {
-    AppFontScope scope(points);
-    display.resize(display.size().expandedTo(display.minimumSizeHint()));
-    platform::TextProbe probe;
-    const QImage image = display.RenderImage(1);
-    ASSERT_GE(probe.Texts().size(), 2u) << points << " pt";
-    for (const platform::DrawnText& text : probe.Texts())
-      EXPECT_LE(text.Box.bottom(), display.height()) << points << " pt: \"" << text.Text.toStdString() << "\"";
-    if (points == 14.0) {
-      EXPECT_GT(display.height(), 44);
-      platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "widgetpack",
-                                        "display-wrapped-grows");
+// A wrapping display asks for the height of its lines at its width, a display
+// with units for its caption above its units: given that least size (as a host
+// that follows its children gives it), every text shows whole inside the
+// border at every font size, and no two texts run into each other.
+TEST_F(DesktopLookTest, ADisplayAsksForItsTexts) {
+  struct Case {
+    const char* name;
+    std::function<void(DisplayControl&)> set;
+  } cases[] = {
+      {"display-wrapped-grows",
+       [](DisplayControl& d) {
+         d.SetCaption(QStringLiteral("A caption that wraps on two lines"));
+         d.SetWrapText(true);
+       }},
+      {"display-units-grows",
+       [](DisplayControl& d) {
+         d.SetCaption(QStringLiteral("Bulk density"));
+         d.SetUnits(QStringLiteral("g/cm^3"));
+         d.SetAlignment(2);
+         d.SetBorderStyle(BorderStyleEnum::Sunken);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto& display = Place<DisplayControl>(10, 10, 140, 44);
+    c.set(display);
+    Show();
+    for (double points : {8.25, 14.0}) {
+      AppFontScope scope(points);
+      display.resize(display.size().expandedTo(display.minimumSizeHint()));
+      platform::TextProbe probe;
+      const QImage image = display.RenderImage(1);
+      ASSERT_GE(probe.Texts().size(), 2u) << c.name << " at " << points << " pt";
+      const std::vector<platform::DrawnText>& texts = probe.Texts();
+      const int edge = display.BorderWidth();
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const QRect& box = texts[i].Box;
+        const std::string what = std::string(c.name) + " at " + std::to_string(points) + " pt: \"" +
+                                 texts[i].Text.toStdString() + "\"";
+        EXPECT_LE(box.bottom(), display.height() - edge) << what;
+        EXPECT_LE(box.right(), display.width() - edge) << what;
+        // Probe boxes are rounded outwards: a pixel of slack between neighbours.
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(texts[j].Box.adjusted(1, 1, -1, -1)))
+              << what << " runs into \"" << texts[j].Text.toStdString() << "\"";
+      }
+      if (points == 14.0) {
+        EXPECT_GT(display.height(), 44) << c.name;
+        platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "widgetpack",
+                                          c.name);
+      }
     }
+    delete &display;
   }
 }
 
