@@ -1,27 +1,37 @@
 #include "loamview/FormAboutSoilWater.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "common/Errors.h"
 #include "common/Registry.h"
 #include "loamview/LoamViewTypes.h"
 #include "loamview/TextureTriangle.h"
+#include "platform/Fonts.h"
 
 namespace LoamView {
 
 namespace {
 const QString LinkColor = QStringLiteral("color: rgb(0, 0, 192);");
 
+// A label's design size in points, kept so that the size can follow the
+// desktop's font.
+constexpr const char* kDesignPoints = "kovaDesignPoints";
+// The box's design size, in pixels at the classic desktop font (5400 twips).
+constexpr int kDesignSide = 360;
+
 QLabel* MakeLabel(QWidget* parent, QVBoxLayout* layout, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
+  label->setProperty(kDesignPoints, points);
   QFont font = label->font();
-  font.setPointSizeF(points);
   font.setBold(bold);
   label->setFont(font);
   label->setAlignment(Qt::AlignHCenter);
@@ -54,7 +64,8 @@ void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   // Drawn again when its room or the text colour (a theme change) is new.
   const QColor ink = palette().color(QPalette::WindowText);
-  const QSize room = PictureRect().size();
+  const QRect place = PictureRect();
+  const QSize room = place.size();
   if (room.isEmpty()) return;
   if (picture_.size() != room || pictureInk_ != ink) {
     picture_ = TrianglePicture(room, ink);
@@ -63,16 +74,38 @@ void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Faint enough that the texts over it stay easy to read.
   painter.setOpacity(0.15);
-  painter.drawImage(0, 0, picture_);
+  painter.drawImage(place.topLeft(), picture_);
 }
 
 QRect FormAboutSoilWater::PictureRect() const {
-  // Above the button row, with the layout's spacing between: the buttons would
-  // stand over the picture's scale numbers and labels (the more so the larger
-  // the font).
+  // Inside the layout's margins, as the texts are, and above the button row,
+  // with the layout's spacing between: the buttons would stand over the
+  // picture's scale numbers and labels (the more so the larger the font).
   const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
   const int buttons = std::min(CBOK->geometry().top(), CBSysInfo->geometry().top());
-  return QRect(0, 0, width(), std::max(0, buttons - spacing));
+  return QRect(QPoint(margins.left(), margins.top()), QPoint(width() - margins.right() - 1, buttons - spacing - 1));
+}
+
+void FormAboutSoilWater::ApplyFonts() {
+  // The texts keep their design sizes against the classic desktop font, and
+  // the box its design size, so that all grow together with the desktop's font.
+  const double scale = platform::DesktopFontScale();
+  for (QLabel* label : findChildren<QLabel*>()) {
+    const QVariant points = label->property(kDesignPoints);
+    if (!points.isValid()) continue;
+    QFont font = label->font();
+    font.setFamily(QApplication::font().family());
+    font.setPointSizeF(points.toDouble() * scale);
+    label->setFont(font);
+  }
+  const int side = static_cast<int>(std::lround(kDesignSide * scale));
+  resize(QSize(side, side).expandedTo(layout()->totalSizeHint()));
+}
+
+void FormAboutSoilWater::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyFonts();
 }
 
 FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
@@ -80,7 +113,6 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
   const LibraryContext& library = LoamViewContext();
   setWindowTitle("About " + LibraryTitle());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  resize(360, 360);  // 5400 x 5400 twips
   auto* layout = new QVBoxLayout(this);
   LTitle = MakeLabel(this, layout, LibraryTitle(), 13.5, true);
   LDescription = MakeLabel(this, layout, QString(), 9.75, true);
@@ -128,6 +160,7 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
   connect(CBSysInfo, &QPushButton::clicked, this, [] {
     Errors::Trap(LoamViewContext(), "FormAboutSoilWater", "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); });
   });
+  ApplyFonts();
 }
 
 }  // namespace LoamView

@@ -4,6 +4,8 @@
 // lays out at every test font size without overlapping rows.
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "loamview/FormAboutSoilWater.h"
@@ -11,6 +13,7 @@
 #include "loamview/TextureTriangle.h"
 #include "loamview/tests/LoamViewTestSupport.h"
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -149,5 +152,26 @@ TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
       for (int x = 0; x < bare.width(); ++x)
         if ((bare.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) ++under;
     EXPECT_EQ(under, 0) << points << " pt";
+  });
+}
+
+// The About box grows with the desktop's font: its texts keep their design
+// sizes against the classic font, the box its design size, and the picture
+// stands the layout's margins in from the box's edges, as the texts do.
+TEST(DialogLayout, AboutBoxFollowsTheDesktopFont) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormAboutSoilWater about;
+    about.show();
+    QApplication::processEvents();
+    const double scale = platform::DesktopFontScale();
+    EXPECT_NEAR(about.LTitle->font().pointSizeF(), 13.5 * scale, 0.01) << points << " pt";
+    EXPECT_NEAR(about.LVersion->font().pointSizeF(), 9.75 * scale, 0.01) << points << " pt";
+    EXPECT_GE(about.width(), std::lround(360 * scale)) << points << " pt";
+    EXPECT_GE(about.height(), std::lround(360 * scale)) << points << " pt";
+    const QMargins margins = about.layout()->contentsMargins();
+    const QRect picture = about.PictureRect();
+    EXPECT_EQ(picture.left(), margins.left()) << points << " pt";
+    EXPECT_EQ(picture.right(), about.width() - margins.right() - 1) << points << " pt";
   });
 }
