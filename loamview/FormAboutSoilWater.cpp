@@ -1,6 +1,5 @@
 #include "loamview/FormAboutSoilWater.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
@@ -22,18 +21,16 @@ namespace LoamView {
 namespace {
 const QString LinkColor = QStringLiteral("color: rgb(0, 0, 192);");
 
-// A label's design size in points, kept so that the size can follow the
-// desktop's font.
-constexpr const char* kDesignPoints = "kovaDesignPoints";
 // The box's design size, in pixels at the classic desktop font (5400 twips).
 constexpr int kDesignSide = 360;
 
 QLabel* MakeLabel(QWidget* parent, QVBoxLayout* layout, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
-  label->setProperty(kDesignPoints, points);
   QFont font = label->font();
   font.setBold(bold);
   label->setFont(font);
+  // The size follows the desktop's font.
+  platform::SetDesignPoints(*label, points);
   label->setAlignment(Qt::AlignHCenter);
   layout->addWidget(label);
   return label;
@@ -90,16 +87,8 @@ QRect FormAboutSoilWater::PictureRect() const {
 void FormAboutSoilWater::ApplyFonts() {
   // The texts keep their design sizes against the classic desktop font, and
   // the box its design size, so that all grow together with the desktop's font.
-  const double scale = platform::DesktopFontScale();
-  for (QLabel* label : findChildren<QLabel*>()) {
-    const QVariant points = label->property(kDesignPoints);
-    if (!points.isValid()) continue;
-    QFont font = label->font();
-    font.setFamily(QApplication::font().family());
-    font.setPointSizeF(points.toDouble() * scale);
-    label->setFont(font);
-  }
-  const int side = static_cast<int>(std::lround(kDesignSide * scale));
+  platform::FollowDesignPoints(*this);
+  const int side = static_cast<int>(std::lround(kDesignSide * platform::DesktopFontScale()));
   resize(QSize(side, side).expandedTo(layout()->totalSizeHint()));
 }
 
