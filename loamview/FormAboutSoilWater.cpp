@@ -89,7 +89,8 @@ void FormAboutSoilWater::ApplyFonts() {
   // the box its design size, so that all grow together with the desktop's font.
   platform::FollowDesignPoints(*this);
   const int side = static_cast<int>(std::lround(kDesignSide * platform::DesktopFontScale()));
-  resize(QSize(side, side).expandedTo(layout()->totalSizeHint()));
+  // A box of one size: it cannot be maximised, nor kept at a size the font outgrew.
+  setFixedSize(QSize(side, side).expandedTo(layout()->totalSizeHint()));
 }
 
 void FormAboutSoilWater::changeEvent(QEvent* event) {

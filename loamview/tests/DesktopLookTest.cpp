@@ -155,23 +155,31 @@ TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
   });
 }
 
-// The About box grows with the desktop's font: its texts keep their design
-// sizes against the classic font, the box its design size, and the picture
-// stands the layout's margins in from the box's edges, as the texts do.
+// The About box grows with the desktop's font, when it opens and while it is
+// open: its texts keep their design sizes against the classic font, the box
+// its design size (one size: it cannot be maximised), and the picture stands
+// the layout's margins in from the box's edges, as the texts do.
 TEST(DialogLayout, AboutBoxFollowsTheDesktopFont) {
   WidgetPackTest::UseTestScreen();
+  FormAboutSoilWater open;
+  open.show();
+  QApplication::processEvents();
   platform::guitest::AtEveryTestFontSize([&](double points) {
     FormAboutSoilWater about;
     about.show();
-    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const double scale = platform::DesktopFontScale();
-    EXPECT_NEAR(about.LTitle->font().pointSizeF(), 13.5 * scale, 0.01) << points << " pt";
-    EXPECT_NEAR(about.LVersion->font().pointSizeF(), 9.75 * scale, 0.01) << points << " pt";
-    EXPECT_GE(about.width(), std::lround(360 * scale)) << points << " pt";
-    EXPECT_GE(about.height(), std::lround(360 * scale)) << points << " pt";
-    const QMargins margins = about.layout()->contentsMargins();
-    const QRect picture = about.PictureRect();
-    EXPECT_EQ(picture.left(), margins.left()) << points << " pt";
-    EXPECT_EQ(picture.right(), about.width() - margins.right() - 1) << points << " pt";
+    for (FormAboutSoilWater* box : {&about, &open}) {
+      SCOPED_TRACE(box == &open ? "open" : "new");
+      EXPECT_NEAR(box->LTitle->font().pointSizeF(), 13.5 * scale, 0.01) << points << " pt";
+      EXPECT_NEAR(box->LVersion->font().pointSizeF(), 9.75 * scale, 0.01) << points << " pt";
+      EXPECT_GE(box->width(), std::lround(360 * scale)) << points << " pt";
+      EXPECT_GE(box->height(), std::lround(360 * scale)) << points << " pt";
+      EXPECT_EQ(box->minimumSize(), box->maximumSize()) << points << " pt";
+      const QMargins margins = box->layout()->contentsMargins();
+      const QRect picture = box->PictureRect();
+      EXPECT_EQ(picture.left(), margins.left()) << points << " pt";
+      EXPECT_EQ(picture.right(), box->width() - margins.right() - 1) << points << " pt";
+    }
   });
 }
