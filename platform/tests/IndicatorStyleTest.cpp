@@ -10,9 +10,12 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <QProxyStyle>
 #include <algorithm>
+#include <memory>
 
 #include "platform/IndicatorStyle.h"
 #include "platform/SystemColors.h"
@@ -72,6 +75,29 @@ TEST(OutlinedIndicators, UncheckedBoxesStandOutOnADarkPalette) {
   page.setEnabled(true);
   platform::guitest::SaveScreenshot(page.grab().toImage(), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
                                     "unchecked-indicators");
+}
+
+// On a light palette the outlined indicators draw exactly what the style
+// draws: the test environment's light pictures are the style's own.
+TEST(OutlinedIndicators, ALightPaletteKeepsTheStylesDrawing) {
+  platform::guitest::UseTestScreen();
+  auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_TRUE(proxy) << "the test environment uses the outlined indicators";
+  std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+  ASSERT_TRUE(plain);
+  QCheckBox check(QStringLiteral("Allow Null"));
+  QRadioButton option(QStringLiteral("Metric"));
+  QListWidget list;
+  auto* item = new QListWidgetItem(QStringLiteral("Layer 1"), &list);
+  item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+  item->setCheckState(Qt::Unchecked);
+  for (QWidget* widget : std::initializer_list<QWidget*>{&check, &option, &list}) {
+    widget->resize(widget->sizeHint());
+    const QImage outlined = widget->grab().toImage();
+    widget->setStyle(plain.get());
+    EXPECT_EQ(widget->grab().toImage(), outlined) << widget->metaObject()->className();
+    widget->setStyle(nullptr);
+  }
 }
 
 }  // namespace
