@@ -154,7 +154,12 @@ ErrorReport::ErrorReport(QWidget* owner)
   lProgress_->setFrameStyle(QFrame::Box | QFrame::Plain);
   lProgress_->setIndent(3);
   lProgress_->setMinimumWidth(1);
-  lProgress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // A refusal's reason is longer than the room beside the buttons: the field
+  // wraps it and grows downwards (the buttons keep their place), so that the
+  // whole reason can be read.
+  lProgress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+  lProgress_->setWordWrap(true);
+  lProgress_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* top = new QHBoxLayout;
   top->addWidget(picture_, 0, Qt::AlignTop);
@@ -172,7 +177,7 @@ ErrorReport::ErrorReport(QWidget* owner)
     cb_[i]->setToolTip(kButtonTip[i]);
     cb_[i]->setAutoDefault(false);
     connect(cb_[i], &QPushButton::clicked, this, [this, i] { CB_Click(i); });
-    bottom->addWidget(cb_[i]);
+    bottom->addWidget(cb_[i], 0, Qt::AlignTop);
   }
   cb_[SubmitButton]->setDefault(true);
   auto* column = new QVBoxLayout(client);

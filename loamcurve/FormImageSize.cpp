@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,9 +35,9 @@ FormImageSize::FormImageSize(QWidget* owner, const QString& logFile, const QStri
   setModal(true);
 
   auto* grid = new QGridLayout;
+  grid_ = grid;
   grid->addWidget(new QLabel("Width", this), 0, 0, Qt::AlignHCenter);
   grid->addWidget(new QLabel("Height", this), 0, 2, Qt::AlignHCenter);
-  const int boxWidth = fontMetrics().horizontalAdvance("00000") + fontMetrics().height();
   for (int i = 0; i < 2; ++i) {
     auto* box = new InkWell::EntryBox(this);
     box->InitProperties();
@@ -49,8 +50,6 @@ FormImageSize::FormImageSize(QWidget* owner, const QString& logFile, const QStri
     box->SetMax(true);
     box->SetMaxValue(MaxSize);
     box->SetValueNumber(0);
-    box->setMinimumWidth(boxWidth);
-    box->setFixedHeight(fontMetrics().height() + 8);
     eb_[i] = box;
     grid->addWidget(box, 1, i * 2);
     connect(box, &InkWell::EntryBox::ValueChanged, this, [this] { BoxChanged(); });
@@ -83,8 +82,25 @@ FormImageSize::FormImageSize(QWidget* owner, const QString& logFile, const QStri
   layout->addWidget(buttons_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  FitToFont();
   // A dialog the caller does not preset offers the first preset.
   OptionClicked(1);
+}
+
+void FormImageSize::FitToFont() {
+  // A box is as wide as five digits and as high as a line, with room for its
+  // frame; the "x" keeps a blank's width of room on each side.
+  const QFontMetrics metrics = fontMetrics();
+  for (InkWell::EntryBox* box : eb_) {
+    box->setMinimumWidth(metrics.horizontalAdvance("00000") + metrics.height());
+    box->setFixedHeight(metrics.height() + 8);
+  }
+  grid_->setColumnMinimumWidth(1, metrics.horizontalAdvance(" x "));
+}
+
+void FormImageSize::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitToFont();
 }
 
 FormImageSize::~FormImageSize() = default;

@@ -16,6 +16,7 @@
 
 class QButtonGroup;
 class QDialogButtonBox;
+class QGridLayout;
 class QPushButton;
 class QRadioButton;
 namespace InkWell { class EntryBox; }
@@ -54,7 +55,12 @@ class FormImageSize : public QDialog {
   void accept() override;
   void reject() override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The boxes' sizes and the room around the "x" from the dialog's font.
+  void FitToFont();
   void OptionClicked(int index);
   void BoxChanged();
   // Writes the options and the OK button from the boxes, signals blocked.
@@ -64,6 +70,7 @@ class FormImageSize : public QDialog {
   std::array<InkWell::EntryBox*, 2> eb_{};
   std::array<QRadioButton*, 4> ob_{};
   QButtonGroup* group_ = nullptr;
+  QGridLayout* grid_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;
   bool cancel_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -76,7 +77,15 @@ FormSoilWater::FormSoilWater(SoilWaterProgram& program, QWidget* parent) : QWidg
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(control_, 1);
-  layout->addWidget(buttons_);
+  // The panel fills the window to its edges; the button row stands the style's
+  // margins in from them, as a dialog's would (a hidden row takes no room).
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow_ = buttonRow;
+  buttonRow->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this), 0,
+                                style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                                style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+  buttonRow->addWidget(buttons_);
+  layout->addLayout(buttonRow);
 
   connect(control_, &LoamView::SoilWaterControl::Change, this, [this] { Trapped("SWControl_Change", {}, [&] { Refresh(); }); });
   connect(control_, &LoamView::SoilWaterControl::UnitSystemSet, this, [this](int32_t value) {
@@ -108,7 +117,12 @@ QPushButton& FormSoilWater::CBApply() const { return *buttons_->button(QDialogBu
 QPushButton& FormSoilWater::CBCancel() const { return *buttons_->button(QDialogButtonBox::Cancel); }
 
 QSize FormSoilWater::MinimumTwips() const {
-  const int buttonTwips = buttonsShown_ ? buttons_->sizeHint().height() * 1440 / std::max(1, logicalDpiY()) : 0;
+  // The button row adds its own height, with its margins and the spacing
+  // above it, so that the panel keeps the design's room.
+  const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  const QMargins margins = buttonRow_->contentsMargins();
+  const int buttonPixels = buttons_->sizeHint().height() + margins.top() + margins.bottom() + spacing;
+  const int buttonTwips = buttonsShown_ ? buttonPixels * 1440 / std::max(1, logicalDpiY()) : 0;
   return {MinWidthTwips, MinHeightTwips + buttonTwips};
 }
 

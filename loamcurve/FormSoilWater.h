@@ -16,6 +16,7 @@
 #include <functional>
 
 class QDialogButtonBox;
+class QLayout;
 class QPrinter;
 class QFileDialog;
 class QPushButton;
@@ -128,6 +129,7 @@ class FormSoilWater : public QWidget {
   SoilWaterProgram& program_;
   LoamView::SoilWaterControl* control_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;
+  QLayout* buttonRow_ = nullptr;  // the buttons with their margins
   bool apply_ = false;
   bool buttonsShown_ = false;
   bool unloaded_ = false;  // FormUnloading is raised once

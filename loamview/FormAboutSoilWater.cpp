@@ -1,29 +1,36 @@
 #include "loamview/FormAboutSoilWater.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "common/Errors.h"
 #include "common/Registry.h"
 #include "loamview/LoamViewTypes.h"
 #include "loamview/TextureTriangle.h"
+#include "platform/Fonts.h"
 
 namespace LoamView {
 
 namespace {
 const QString LinkColor = QStringLiteral("color: rgb(0, 0, 192);");
 
+// The box's design size, in pixels at the classic desktop font (5400 twips).
+constexpr int kDesignSide = 360;
+
 QLabel* MakeLabel(QWidget* parent, QVBoxLayout* layout, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
-  font.setPointSizeF(points);
   font.setBold(bold);
   label->setFont(font);
+  // The size follows the desktop's font.
+  platform::SetDesignPoints(*label, points);
   label->setAlignment(Qt::AlignHCenter);
   layout->addWidget(label);
   return label;
@@ -54,7 +61,8 @@ void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   // Drawn again when its room or the text colour (a theme change) is new.
   const QColor ink = palette().color(QPalette::WindowText);
-  const QSize room = PictureRect().size();
+  const QRect place = PictureRect();
+  const QSize room = place.size();
   if (room.isEmpty()) return;
   if (picture_.size() != room || pictureInk_ != ink) {
     picture_ = TrianglePicture(room, ink);
@@ -63,16 +71,31 @@ void FormAboutSoilWater::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Faint enough that the texts over it stay easy to read.
   painter.setOpacity(0.15);
-  painter.drawImage(0, 0, picture_);
+  painter.drawImage(place.topLeft(), picture_);
 }
 
 QRect FormAboutSoilWater::PictureRect() const {
-  // Above the button row, with the layout's spacing between: the buttons would
-  // stand over the picture's scale numbers and labels (the more so the larger
-  // the font).
+  // Inside the layout's margins, as the texts are, and above the button row,
+  // with the layout's spacing between: the buttons would stand over the
+  // picture's scale numbers and labels (the more so the larger the font).
   const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
   const int buttons = std::min(CBOK->geometry().top(), CBSysInfo->geometry().top());
-  return QRect(0, 0, width(), std::max(0, buttons - spacing));
+  return QRect(QPoint(margins.left(), margins.top()), QPoint(width() - margins.right() - 1, buttons - spacing - 1));
+}
+
+void FormAboutSoilWater::ApplyFonts() {
+  // The texts keep their design sizes against the classic desktop font, and
+  // the box its design size, so that all grow together with the desktop's font.
+  platform::FollowDesignPoints(*this);
+  const int side = static_cast<int>(std::lround(kDesignSide * platform::DesktopFontScale()));
+  // A box of one size: it cannot be maximised, nor kept at a size the font outgrew.
+  setFixedSize(QSize(side, side).expandedTo(layout()->totalSizeHint()));
+}
+
+void FormAboutSoilWater::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyFonts();
 }
 
 FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
@@ -80,7 +103,6 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
   const LibraryContext& library = LoamViewContext();
   setWindowTitle("About " + LibraryTitle());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  resize(360, 360);  // 5400 x 5400 twips
   auto* layout = new QVBoxLayout(this);
   LTitle = MakeLabel(this, layout, LibraryTitle(), 13.5, true);
   LDescription = MakeLabel(this, layout, QString(), 9.75, true);
@@ -128,6 +150,7 @@ FormAboutSoilWater::FormAboutSoilWater(QWidget* owner) : QDialog(owner) {
   connect(CBSysInfo, &QPushButton::clicked, this, [] {
     Errors::Trap(LoamViewContext(), "FormAboutSoilWater", "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); });
   });
+  ApplyFonts();
 }
 
 }  // namespace LoamView

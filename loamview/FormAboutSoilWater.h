@@ -41,8 +41,12 @@ class FormAboutSoilWater : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The labels' sizes and the box's size from the desktop's font.
+  void ApplyFonts();
+
   QImage picture_;
   QColor pictureInk_;
 };

@@ -1,7 +1,10 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
 #include <QStringList>
 #include <cmath>
 #include <string>
@@ -89,5 +92,24 @@ QFont ToQFont(const FontSpec& spec, double logicalDpiY) {
 }
 
 bool LoadFontFile(const QString& path) { return QFontDatabase::addApplicationFont(path) >= 0; }
+
+namespace {
+constexpr const char* kDesignPoints = "kovaDesignPoints";
+}  // namespace
+
+void SetDesignPoints(QWidget& widget, double points) {
+  widget.setProperty(kDesignPoints, points);
+  QFont font = widget.font();
+  font.setFamily(QApplication::font().family());
+  font.setPointSizeF(points * DesktopFontScale());
+  widget.setFont(font);
+}
+
+void FollowDesignPoints(QWidget& window) {
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    const QVariant points = widget->property(kDesignPoints);
+    if (points.isValid()) SetDesignPoints(*widget, points.toDouble());
+  }
+}
 
 }  // namespace platform

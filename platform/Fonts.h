@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 namespace platform {
 
 struct FontSpec {
@@ -42,6 +44,14 @@ double ApplicationFontPoints();
 // font was never set scales its default size by this, so that its text grows
 // and shrinks with the labels around it.
 double DesktopFontScale();
+
+// Texts of a window that have a design size of their own (an About box's title
+// in 13.5 pt) keep it in points against the classic desktop font: SetDesignPoints
+// gives the widget its size and stores it; FollowDesignPoints sets every such
+// child of `window` to its design size scaled by DesktopFontScale, on the
+// application font's face (call it again when the window's font changes).
+void SetDesignPoints(QWidget& widget, double points);
+void FollowDesignPoints(QWidget& window);
 
 // True for the faces that stand for "the desktop's default" (empty, "MS Sans Serif",
 // "Microsoft Sans Serif", "Tahoma", "Segoe UI", "System").

@@ -14,36 +14,61 @@ QColor Halfway(const QColor& a, const QColor& b) {
   return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
+// Draws the outline of the indicator in the option's rect, over the style's
+// own, when the palette is dark: halfway between `pageRole` (what the indicator
+// stands on) and `textRole` (the text beside it; greyed while disabled).
+void Outline(QPainter* painter, const QStyleOption& option, QPalette::ColorRole pageRole,
+             QPalette::ColorRole textRole, bool circle) {
+  const QPalette& palette = option.palette;
+  const QColor page = palette.color(pageRole);
+  const QColor text = palette.color(textRole);
+  // A light palette: the style's darker outline stands out already.
+  if (page.lightnessF() >= text.lightnessF()) return;
+  const bool enabled = option.state & QStyle::State_Enabled;
+  const QColor ink = enabled ? text : palette.color(QPalette::Disabled, textRole);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(QPen(Halfway(page, ink), 1));
+  painter->setBrush(Qt::NoBrush);
+  const QRect r = option.rect;
+  if (!circle) {
+    // Over the style's own line: the box's outermost ring of pixels.
+    painter->drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+  } else {
+    // The circle where the style draws its own.
+    const QPointF centre = QPointF(r.center()) + QPointF(1, 1);
+    const double radius = (r.width() + (r.width() + 1) % 2) / 2.0 - 1;
+    painter->drawEllipse(centre, radius, radius);
+  }
+  painter->restore();
+}
+
 class OutlinedIndicators : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) return;
-    const QPalette& palette = option->palette;
-    const QColor page = palette.color(QPalette::Window);
-    const QColor text = palette.color(QPalette::WindowText);
-    // A light palette: the style's darker outline stands out already.
-    if (page.lightnessF() >= text.lightnessF()) return;
-    const bool enabled = option->state & State_Enabled;
-    const QColor ink = enabled ? text : palette.color(QPalette::Disabled, QPalette::WindowText);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(Halfway(page, ink), 1));
-    painter->setBrush(Qt::NoBrush);
-    const QRect r = option->rect;
-    if (element == PE_IndicatorCheckBox) {
-      // Over the style's own line: the box's outermost ring of pixels.
-      painter->drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
-    } else {
-      // The circle where the style draws its own.
-      const QPointF centre = QPointF(r.center()) + QPointF(1, 1);
-      const double radius = (r.width() + (r.width() + 1) % 2) / 2.0 - 1;
-      painter->drawEllipse(centre, radius, radius);
+    if (element == PE_IndicatorItemViewItemCheck) {
+      // A check box in a list or tree stands on the view's base, beside its
+      // text. The style may draw it as a check box of its own: that one is
+      // outlined here, against the base, not against the window.
+      ++itemCheckDepth_;
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      --itemCheckDepth_;
+      Outline(painter, *option, QPalette::Base, QPalette::Text, false);
+      return;
     }
-    painter->restore();
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (itemCheckDepth_ > 0) return;
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)
+      Outline(painter, *option, QPalette::Window, QPalette::WindowText, element == PE_IndicatorRadioButton);
   }
+
+ private:
+  // Set while the style draws an item view's check box through its own check box.
+  static thread_local int itemCheckDepth_;
 };
+
+thread_local int OutlinedIndicators::itemCheckDepth_ = 0;
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 // application's style draws that outline again on a dark palette, halfway
 // between the page and its text (the palette's Disabled text while disabled),
 // so that it stands out as the text does; on a light palette it changes nothing.
+// The check boxes of list, tree and table items get the same against the view's
+// base and text colours.
 
 namespace platform {
 

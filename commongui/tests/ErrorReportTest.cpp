@@ -342,7 +342,7 @@ TEST_F(ErrorReportTest, FailedSendStaysOpenWithTheReason) {
     refuseMessage = c.refuseMessage;
     ErrorReportPrompt prompt;
     prompt.SetMailServer({"127.0.0.1", refusing.Port()});
-    bool failedShown = false, openAfterFailure = false;
+    bool failedShown = false, openAfterFailure = false, fitsField = false;
     std::string progressAfterClosing;
     GuiTest::WhenModalShows([&](QWidget* d) {
       d->findChild<QLineEdit*>("TBEMailAddress")->setText(c.sender);
@@ -353,6 +353,11 @@ TEST_F(ErrorReportTest, FailedSendStaysOpenWithTheReason) {
       RunUntil([] { return false; }, 300);
       openAfterFailure = d->isVisible();
       progressAfterClosing = progress->text().toStdString();
+      // The whole reason can be read: its wrapped lines fit inside the field.
+      const QRect room = progress->contentsRect().adjusted(progress->indent(), 0, 0, 0);
+      const QRect needed = progress->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                                Qt::TextWordWrap, progress->text());
+      fitsField = needed.width() <= room.width() && needed.height() <= room.height();
       GuiTest::SaveScreenshot(d, c.name);
       Button(d, 3)->click();
     }, "ErrorReport");
@@ -361,6 +366,7 @@ TEST_F(ErrorReportTest, FailedSendStaysOpenWithTheReason) {
     EXPECT_TRUE(openAfterFailure);
     EXPECT_NE(progressAfterClosing.find(c.reason), std::string::npos) << progressAfterClosing;
     EXPECT_EQ(progressAfterClosing.find("Complete"), std::string::npos);
+    EXPECT_TRUE(fitsField) << progressAfterClosing;
   }
 }
 

@@ -29,9 +29,6 @@ namespace {
 
 constexpr std::string_view Object = "FormAbout";
 
-// A label's design size in points, kept as a property so that the size can
-// follow the desktop's font.
-constexpr const char* kDesignPoints = "kovaDesignPoints";
 // Set on a contact line that opens an address when clicked.
 constexpr const char* kLink = "kovaLink";
 
@@ -41,10 +38,11 @@ constexpr double kSkyShare = 0.5;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, double points, bool bold) {
   auto* label = new QLabel(text, parent);
-  label->setProperty(kDesignPoints, points);
   QFont font = label->font();
   font.setBold(bold);
   label->setFont(font);
+  // The size follows the desktop's font.
+  platform::SetDesignPoints(*label, points);
   label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TranslucentBackground);
   return label;
@@ -152,15 +150,7 @@ std::array<QRect, 4> FormAbout::TitleRects(int width) const {
 }
 
 void FormAbout::ApplyFonts() {
-  const double scale = platform::DesktopFontScale();
-  for (QLabel* label : findChildren<QLabel*>()) {
-    const QVariant points = label->property(kDesignPoints);
-    if (!points.isValid()) continue;
-    QFont font = label->font();
-    font.setFamily(QApplication::font().family());
-    font.setPointSizeF(points.toDouble() * scale);
-    label->setFont(font);
-  }
+  platform::FollowDesignPoints(*this);
   setMinimumSize(ContentMinimum());
   Layout();
 }

@@ -19,6 +19,7 @@
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "platform/IndicatorStyle.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 
@@ -33,6 +34,8 @@ QApplication& Application() {
     auto* app = existing ? existing : new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     Shell::InitShellResources();
+    // As the program does at its start, so that the pictures show what users see.
+    platform::UseOutlinedIndicators();
     return app;
   }();
   return *application;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QStyle>
+
 #include <functional>
 #include <memory>
 
@@ -49,6 +52,19 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
         const QSize least = form->SWControl().minimumSizeHint();
         EXPECT_GE(form->minimumHeight(), least.height()) << c.name << " " << points << " pt";
         EXPECT_GE(form->minimumWidth(), least.width()) << c.name << " " << points << " pt";
+        // The button row stands the style's margins in from the window's edges,
+        // its buttons the style's spacing apart.
+        if (form->CBApply().isVisible()) {
+          const QStyle* style = form->style();
+          const QRect apply(form->CBApply().mapTo(form, QPoint()), form->CBApply().size());
+          const QRect cancel(form->CBCancel().mapTo(form, QPoint()), form->CBCancel().size());
+          EXPECT_GE(form->width() - 1 - apply.right(), style->pixelMetric(QStyle::PM_LayoutRightMargin))
+              << points << " pt";
+          EXPECT_GE(form->height() - 1 - apply.bottom(), style->pixelMetric(QStyle::PM_LayoutBottomMargin))
+              << points << " pt";
+          EXPECT_GE(apply.left() - cancel.right() - 1, style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing))
+              << points << " pt";
+        }
       }
       platform::guitest::SaveScreenshot(platform::guitest::Grab(window), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
                                         "loamcurve", QStringLiteral("%1-%2pt").arg(c.name).arg(points));

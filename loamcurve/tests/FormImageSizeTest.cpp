@@ -1,6 +1,7 @@
 // The image size dialog: presets, typed sizes, OK, Cancel and the close box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -8,6 +9,9 @@
 #include "inkwell/EntryBox.h"
 #include "loamcurve/FormImageSize.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
+#include "platform/testing/PageChecks.h"
+
+#include <array>
 
 using LoamCurve::FormImageSize;
 
@@ -35,6 +39,26 @@ TEST_F(FormImageSizeTest, WithoutPresetOffersTheFirstSize) {
   EXPECT_EQ(dialog.OBSize(3).text(), "1024 x   768");
   dialog.show();
   LoamCurveTest::SaveScreenshots(dialog, "FormImageSize");
+}
+
+// An open dialog follows a larger desktop font: the boxes hold five digits and
+// a line of the new font, and nothing overlaps or leaves the dialog.
+TEST_F(FormImageSizeTest, AnOpenDialogFollowsALargerFont) {
+  FormImageSize dialog;
+  dialog.show();
+  QApplication::processEvents();
+  const int narrow = dialog.width();
+  platform::guitest::AtFontSizes(std::array{14.0}, [&](double) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QFontMetrics metrics(QApplication::font());
+    for (int i = 1; i <= 2; ++i) {
+      EXPECT_GE(dialog.EB(i).width(), metrics.horizontalAdvance("00000")) << i;
+      EXPECT_GE(dialog.EB(i).height(), metrics.height()) << i;
+    }
+    EXPECT_GT(dialog.width(), narrow);
+    const auto faults = platform::guitest::LayoutFaults(dialog);
+    EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+  });
 }
 
 struct SizeCase {

@@ -4,6 +4,8 @@
 // lays out at every test font size without overlapping rows.
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "loamview/FormAboutSoilWater.h"
@@ -11,6 +13,7 @@
 #include "loamview/TextureTriangle.h"
 #include "loamview/tests/LoamViewTestSupport.h"
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -149,5 +152,34 @@ TEST(DialogLayout, AboutBoxButtonsStandClearOfThePicture) {
       for (int x = 0; x < bare.width(); ++x)
         if ((bare.pixel(x, y) & 0xFFFFFFu) != (back & 0xFFFFFFu)) ++under;
     EXPECT_EQ(under, 0) << points << " pt";
+  });
+}
+
+// The About box grows with the desktop's font, when it opens and while it is
+// open: its texts keep their design sizes against the classic font, the box
+// its design size (one size: it cannot be maximised), and the picture stands
+// the layout's margins in from the box's edges, as the texts do.
+TEST(DialogLayout, AboutBoxFollowsTheDesktopFont) {
+  WidgetPackTest::UseTestScreen();
+  FormAboutSoilWater open;
+  open.show();
+  QApplication::processEvents();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormAboutSoilWater about;
+    about.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const double scale = platform::DesktopFontScale();
+    for (FormAboutSoilWater* box : {&about, &open}) {
+      SCOPED_TRACE(box == &open ? "open" : "new");
+      EXPECT_NEAR(box->LTitle->font().pointSizeF(), 13.5 * scale, 0.01) << points << " pt";
+      EXPECT_NEAR(box->LVersion->font().pointSizeF(), 9.75 * scale, 0.01) << points << " pt";
+      EXPECT_GE(box->width(), std::lround(360 * scale)) << points << " pt";
+      EXPECT_GE(box->height(), std::lround(360 * scale)) << points << " pt";
+      EXPECT_EQ(box->minimumSize(), box->maximumSize()) << points << " pt";
+      const QMargins margins = box->layout()->contentsMargins();
+      const QRect picture = box->PictureRect();
+      EXPECT_EQ(picture.left(), margins.left()) << points << " pt";
+      EXPECT_EQ(picture.right(), box->width() - margins.right() - 1) << points << " pt";
+    }
   });
 }

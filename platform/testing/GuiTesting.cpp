@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/Fonts.h"
+#include "platform/IndicatorStyle.h"
 #include "platform/Redraw.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
@@ -34,6 +35,8 @@ bool UseTestEnvironment() {
   EnsureApplication();
   UseClassicSystemColors(true);
   KeepRedraws(true);
+  // As every program does at its start (it changes nothing on a light palette).
+  UseOutlinedIndicators();
   static const bool loaded = LoadFontFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   if (!loaded) return false;
   SetDefaultSansFace(QStringLiteral("DejaVu Sans"));

@@ -22,8 +22,9 @@ namespace platform::guitest {
 void EnsureApplication();
 
 // The fixed face of the tests ("DejaVu Sans" from fonts-dejavu-core), loaded from
-// its file and made the default sans face; the classic system colour table.
-// Returns false when the font file is missing.
+// its file and made the default sans face; the classic system colour table;
+// the outlined check boxes and option buttons the programs use
+// (platform::UseOutlinedIndicators). Returns false when the font file is missing.
 bool UseTestEnvironment();
 
 // The whole fixed setting of the control tests: the application, the test
