@@ -105,29 +105,18 @@ void Settle() {
   }
 }
 
-// The texts `control` draws (in `font`) that it does not show whole between
-// its pixels `left` and `right`: drawn past them, or cut by the control's clip
-// (a probe's box is what the clip leaves, rounded outwards: a pixel of slack).
+// The texts `control` draws (in `font`) that it does not show whole between its pixels `left` and `right`.
 std::vector<std::string> TextsNotWhole(ControlFrame& control, const platform::FontSpec& font, int left, int right) {
-  const QFontMetricsF metrics(platform::ToQFont(font, platform::PrimaryScreen().LogicalDpiY));
-  platform::TextProbe probe;
-  control.RenderImage(1);
-  std::vector<std::string> faults;
-  for (const platform::DrawnText& text : probe.Texts()) {
-    if (text.Box.center().x() > right) continue;  // a button's caption, beside the room
-    const double whole = metrics.horizontalAdvance(text.Text);
-    if (text.Box.left() < left - 1 || text.Box.right() > right + 1 || text.Box.width() + 1 < whole)
-      faults.push_back(control.ClassName() + std::string(" \"") + text.Text.toStdString() + "\" (" +
-                       std::to_string(static_cast<int>(whole)) + " px) shows " + std::to_string(text.Box.left()) +
-                       ".." + std::to_string(text.Box.right()) + " of room " + std::to_string(left) + ".." +
-                       std::to_string(right));
-  }
-  return faults;
+  return platform::guitest::TextsNotWhole([&] { control.RenderImage(1); },
+                                          platform::ToQFont(font, platform::PrimaryScreen().LogicalDpiY), left, right,
+                                          control.ClassName());
 }
 
-// The texts of an entry box that it does not show whole in its text area.
+// The texts of an entry box that it does not show whole in its text area,
+// clear of the frame and the button by the box's margin.
 std::vector<std::string> BoxTextsCut(InkWell::EntryBox& box) {
-  return TextsNotWhole(box, box.Font(), box.Geometry().TextLeft, box.Geometry().TextRight);
+  const int margin = box.Frame().TextMargin;
+  return TextsNotWhole(box, box.Font(), box.Geometry().TextLeft + margin, box.Geometry().TextRight - margin);
 }
 
 }  // namespace
