@@ -182,10 +182,10 @@ int32_t EntryBox::ButtonPixelWidth(const QFontMetricsF& fm) const {
     w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(buttonCaption_) + 6));
   } else if (buttonDisplay_ == Image) {
     w = buttonPicture_ ? buttonPicture_->width() + 4 : 16;
-  } else {
-    const int kind = TextKind();
-    if (!((entryType_ & List) || kind == DateTime || kind == WholeNumber || kind == FloatingPoint))
-      w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
+  } else if (!(entryType_ & List) && TextKind() != DateTime) {
+    // A button that shows "..." (a number's too) is as wide as the dots need
+    // in a larger font; a list's arrow and a date's calendar keep 16 pixels.
+    w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
   }
   return std::max(16, w);
 }

@@ -207,7 +207,7 @@ TEST_F(DesktopLookTest, RowColumnsWidenWithAFollowedFont) {
 
 // The column page on a date column shows every box's whole value at every
 // size: the limits as dates with the time of day, the colours as hexadecimal
-// numbers, each clear of its box's button.
+// numbers, each clear of its box's button, whose "..." stays on the button.
 TEST_F(DesktopLookTest, ColumnPageBoxesShowTheirWholeValues) {
   auto* row = new CellMat::EntryRow(container);
   row->InitProperties();
@@ -232,6 +232,11 @@ TEST_F(DesktopLookTest, ColumnPageBoxesShowTheirWholeValues) {
       box->RenderImage(1);
       texts += static_cast<int>(probe.Texts().size());
       for (const std::string& f : BoxTextsCut(*box)) faults.push_back(f);
+      // The button's "..." stays on the button, clear of the value.
+      for (const platform::DrawnText& text : probe.Texts())
+        if (text.Box.center().x() > box->Geometry().TextRight && text.Box.left() < box->Geometry().ButtonLeft)
+          faults.push_back("\"" + text.Text.toStdString() + "\" starts at " + std::to_string(text.Box.left()) +
+                           ", left of its button at " + std::to_string(box->Geometry().ButtonLeft));
     }
     EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
     EXPECT_GE(texts, 8) << at;
