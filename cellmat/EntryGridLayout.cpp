@@ -94,7 +94,7 @@ void EntryGrid::LayoutControl() {
     in.TwipsPerPixelX = WholeTwipsPerPixelX();
     in.TwipsPerPixelY = WholeTwipsPerPixelY();
     // The scroll bar and the row indicators widen with the columns.
-    in.ScrollWidth = platform::TwipsToPixelsX(ScaledTwips(225, WidthScale(!look_.FontSet)));
+    in.ScrollWidth = platform::TwipsToPixelsX(ScaledTwips(ScrollBarTwips, WidthScale(!look_.FontSet)));
     in.RowIndicator = rowIndicator_;
     in.VScrollBar = vScrollBar_;
     in.StretchColumn = stretchColumn_;
