@@ -1,6 +1,8 @@
 #include "cellmat/CellMatTypes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "common/Errors.h"
 #include "platform/PropertyBag.h"
@@ -19,6 +21,14 @@ int32_t WholeTwipsPerPixelX() {
 
 int32_t WholeTwipsPerPixelY() {
   return std::max<int32_t>(1, platform::RoundHalfEven(platform::TwipsPerPixelY()));
+}
+
+double WidthScale(bool fontFollowsDesktop) { return fontFollowsDesktop ? platform::DesktopFontScale() : 1.0; }
+
+int32_t ScaledTwips(int32_t twips, double scale) {
+  if (scale == 1.0) return twips;
+  const double scaled = std::round(static_cast<double>(twips) * scale);
+  return static_cast<int32_t>(std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 platform::FontSpec DefaultFont() {

@@ -60,6 +60,15 @@ inline int32_t ClampColumn(int32_t value, int32_t count) {
 int32_t WholeTwipsPerPixelX();
 int32_t WholeTwipsPerPixelY();
 
+// The factor a row or a grid puts on its sizes in twips (its columns' widths,
+// the grid's scroll bar) when it lays itself out: the desktop font's scale
+// while its font follows the desktop, so that a larger font gets wider
+// columns; 1 for a font a host set, whose widths the host chose for it. The
+// stored widths are never scaled.
+double WidthScale(bool fontFollowsDesktop);
+// `twips` times `scale`, rounded and held to 32 bits.
+int32_t ScaledTwips(int32_t twips, double scale);
+
 // The font of a row or a grid ("MS Sans Serif", 8 pt) and its six stored keys
 // ("FontBold" ... "FontUnderline"), each read on its own so that one unreadable
 // key leaves the others.

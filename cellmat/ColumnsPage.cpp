@@ -13,6 +13,8 @@
 #include "cellmat/CommandButton.h"
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
+#include "common/DateTime.h"
+#include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/PageSupport.h"
@@ -303,18 +305,51 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
 
 void ColumnsPage::SizeFromFont() {
   const QFontMetrics metrics(font());
-  const QSize field(metrics.averageCharWidth() * 20, std::max(21, metrics.height() + 8));
-  for (QWidget* w : fields_) w->setMinimumSize(field);
-  lColumnNumber_->setMinimumHeight(field.height());
+  field_ = QSize(metrics.averageCharWidth() * 20, std::max(21, metrics.height() + 8));
+  for (QWidget* w : fields_) w->setMinimumSize(field_);
+  lColumnNumber_->setMinimumHeight(field_.height());
   for (WidgetPack::DisplayControl* b : {cbInsert_, cbAdd_, cbDelete_})
     b->setMinimumSize(CommandButtonSize(font(), b->Caption()));
+  SizeValueBoxes();
+}
+
+void ColumnsPage::SizeValueBoxes() {
+  auto widest = [](EntryBox* box, const std::vector<QString>& values) {
+    int w = 0;
+    for (const QString& v : values) w = std::max(w, box->WidthToShow(v));
+    return w;
+  };
+  // A colour shows as a signed hexadecimal number of up to eight digits.
+  std::vector<QString> colors;
+  for (QChar digit : QStringLiteral("0123456789ABCDEF")) colors.push_back(QLatin1Char('-') + QString(8, digit));
+  for (EntryBox* box : {ebBackColor_, ebButtonBackColor_})
+    box->setMinimumWidth(std::max(field_.width(), widest(box, colors)));
+  // A date column's limits show a date with the time of day, one text per month.
+  std::vector<QString> dates;
+  if (!ebColumnMin_->DisplayFormat().isEmpty()) {
+    FormatInfoType format;
+    format.FormatText = ebColumnMin_->DisplayFormat().toStdString();
+    ::DateTime::ParseFormat(format);
+    for (int32_t month = 1; month <= 12; ++month) {
+      const double when = ::DateTime::DateSerial(2000, month, 28) + (22 * 3600 + 58 * 60 + 58) / 86400.0;
+      dates.push_back(QString::fromStdString(Text::FormatValue(when, format, 10)));
+    }
+  }
+  for (EntryBox* box : {ebColumnMin_, ebColumnMax_})
+    box->setMinimumWidth(std::max(field_.width(), widest(box, dates)));
 }
 
 void ColumnsPage::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  // The fields and buttons draw in the desktop's font: their least sizes follow it.
-  if (event->type() == QEvent::FontChange && cbDelete_)
+  // The fields and buttons draw in the desktop's font: their least sizes follow
+  // it; the boxes sized to their values, once each has taken the new font.
+  if (event->type() == QEvent::FontChange && cbDelete_) {
     Errors::Trap(CellMatContext(), "PPColumns", "PropertyPage_FontChanged", {}, [&] { SizeFromFont(); });
+    QMetaObject::invokeMethod(
+        this,
+        [this] { Errors::Trap(CellMatContext(), "PPColumns", "PropertyPage_FontChanged", {}, [&] { SizeValueBoxes(); }); },
+        Qt::QueuedConnection);
+  }
 }
 
 // A user's edit goes into the current column at once (not the page's own filling).
@@ -386,6 +421,7 @@ void ColumnsPage::FollowEntryType() {
       ebColumnMax_->SetEntryType(type);
       ebColumnMin_->SetEntryType(type);
     }
+    SizeValueBoxes();
   });
 }
 

@@ -103,6 +103,9 @@ class ColumnsPage : public QWidget {
  private:
   // The least sizes of the fields and buttons, from the page's font.
   void SizeFromFont();
+  // The boxes whose values have one form (a colour, a date column's limits)
+  // as wide as their longest value needs in their font, at least a field's width.
+  void SizeValueBoxes();
   void SetColumnInformation();
   void SaveColumnInformation();
   void ScrollChanged();
@@ -135,6 +138,7 @@ class ColumnsPage : public QWidget {
             *cbButtonCanGetFocus_ = nullptr;
   WidgetPack::DisplayControl *cbInsert_ = nullptr, *cbAdd_ = nullptr, *cbDelete_ = nullptr;
   std::vector<QWidget*> fields_;  // the fields sized from the font
+  QSize field_;                   // a field's least size in the page's font
 };
 
 }  // namespace CellMat

@@ -59,7 +59,7 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   scroll_->SetMinValue(1);
   scroll_->SetMaxValue(1);
   scroll_->SetLargeChange(1);
-  scroll_->setGeometry(0, 0, platform::TwipsToPixelsX(225), platform::TwipsToPixelsY(600));
+  scroll_->setGeometry(0, 0, platform::TwipsToPixelsX(ScrollBarTwips), platform::TwipsToPixelsY(600));
   connect(scroll_, &ScrollBar::Change, this, [this] { ScrollChanged(); });
   headers_.push_back(NewCell(false));
   headers_[0]->SetPicture(newMarker_);

@@ -384,6 +384,9 @@ class EntryGrid : public ControlFrame {
   void DeleteRowRecord(int32_t Index);
   int32_t RunMenu(const std::vector<MenuItem>& items);
 
+  // The width of the scroll bar and of the row indicators at the classic font.
+  static constexpr int32_t ScrollBarTwips = 225;
+
   // Constituent controls.
   std::vector<WidgetPack::DisplayControl*> headers_;    // 0..
   std::vector<WidgetPack::DisplayControl*> indicators_;  // 0..

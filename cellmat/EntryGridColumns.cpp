@@ -220,7 +220,7 @@ ColorValue EntryGrid::ForeColor() const { return headers_[1]->ForeColor(); }
 // set it, and the rows and header cells take it whole (each row gives it on to
 // its cells). The rows' heights come from it, so the grid is laid out again.
 void EntryGrid::PushFont() {
-  ForRows([&](EntryRow& row) { row.SetFont(look_.Font); });
+  ForRows([&](EntryRow& row) { row.TakeGridFont(look_.Font, !look_.FontSet); });
   ForHeaders([&](DisplayControl& h) { h.SetFont(look_.Font); });
   Errors::Step([&] { headers_[0]->SetFont(look_.Font); });
   for (DisplayControl* cell : indicators_)

@@ -93,11 +93,12 @@ void EntryGrid::LayoutControl() {
     in.HeaderHeightTwips = headerHeight_;
     in.TwipsPerPixelX = WholeTwipsPerPixelX();
     in.TwipsPerPixelY = WholeTwipsPerPixelY();
-    in.ScrollWidth = scroll_->width();
+    // The scroll bar and the row indicators widen with the columns.
+    in.ScrollWidth = platform::TwipsToPixelsX(ScaledTwips(ScrollBarTwips, WidthScale(!look_.FontSet)));
     in.RowIndicator = rowIndicator_;
     in.VScrollBar = vScrollBar_;
     in.StretchColumn = stretchColumn_;
-    for (int32_t i = 1; i <= HeaderCount(); ++i) in.ColumnWidths.push_back(first->ColumnWidth(i));
+    for (int32_t i = 1; i <= HeaderCount(); ++i) in.ColumnWidths.push_back(first->LaidOutColumnWidth(i));
     // Rows as high as the design says, or as their font's line needs when that is more.
     Errors::Step([&] { first->resize(first->width(), std::max(rowHeight_, first->LeastHeight())); });
     in.RowHeight = std::max(1, first->height());
@@ -165,7 +166,7 @@ DisplayControl* EntryGrid::NewCell(bool header) {
 EntryRow* EntryGrid::NewRow(int32_t n) {
   auto* row = new EntryRow(this);
   row->InitProperties();
-  row->SetFont(look_.Font);  // the grid's, which its new cells take too
+  row->TakeGridFont(look_.Font, !look_.FontSet);  // the grid's, which its new cells take too
   row->setProperty("kovaRow", n);
   auto* indicator = NewCell(false);
   indicator->SetDisplayImage(false);

@@ -346,14 +346,24 @@ void EntryRow::ShowButtons(bool NewValue) {
 
 // ---- Layout and drawing ----
 
+double EntryRow::ColumnScale() const { return WidthScale(gridFontFollows_.value_or(!look_.FontSet)); }
+
+int32_t EntryRow::LaidOutColumnWidth(int32_t Index) const { return ScaledTwips(ColumnWidth(Index), ColumnScale()); }
+
+void EntryRow::TakeGridFont(const platform::FontSpec& font, bool followsDesktop) {
+  gridFontFollows_ = followsDesktop;
+  SetFont(font);  // lays the row out again, at the scale just given
+}
+
 RowLayoutInput EntryRow::LayoutInput(int32_t surfaceWidth) const {
   RowLayoutInput input;
   input.SurfaceWidth = surfaceWidth;
   input.TwipsPerPixel = WholeTwipsPerPixelX();
   input.StretchColumn = stretchColumn_;
   const size_t n = static_cast<size_t>(std::max(0, std::min(numberColumns_, CellCount())));
-  input.Widths.assign(widthByColumn_.begin(), widthByColumn_.begin() + static_cast<std::ptrdiff_t>(std::min(n, widthByColumn_.size())));
+  const double scale = ColumnScale();
   input.Widths.resize(n, 0);
+  for (size_t k = 0; k < n && k < widthByColumn_.size(); ++k) input.Widths[k] = ScaledTwips(widthByColumn_[k], scale);
   return input;
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cellmat/CellMatTypes.h"
@@ -199,6 +200,16 @@ class EntryRow : public ControlFrame {
 
   // The width the row's layout gives it on a surface `surfaceWidth` pixels wide.
   int32_t LaidOutWidth(int32_t surfaceWidth) const;
+  // The factor the layout puts on the columns' widths (WidthScale): the
+  // desktop font's scale while the row's font follows the desktop, or while
+  // the font a grid gave it does.
+  double ColumnScale() const;
+  // The width in twips the layout gives column `Index`: its stored width
+  // (ColumnWidth) times ColumnScale.
+  int32_t LaidOutColumnWidth(int32_t Index) const;
+  // A grid gives its rows its font whole, saying whether that font follows the
+  // desktop (the row's own would no longer, being set).
+  void TakeGridFont(const platform::FontSpec& font, bool followsDesktop);
   // The least height of the row: its tallest cell's for a line of the row's font.
   int32_t LeastHeight() const;
 
@@ -280,6 +291,8 @@ class EntryRow : public ControlFrame {
   bool skipMouseUp_ = false;
   bool passing_ = false;      // an event is being passed on to a cell  // the row relays a right button release itself
   Appearance look_;  // font (given to every cell) and mouse pointer (colours are the cells')
+  // In a grid: whether the font the grid gave follows the desktop (none: the row's own font decides).
+  std::optional<bool> gridFontFollows_;
   RowLayout layout_;
 };
 

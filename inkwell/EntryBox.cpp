@@ -174,6 +174,31 @@ int32_t EntryBox::LeastHeight() const {
   return h + 2 * border;
 }
 
+int32_t EntryBox::ButtonPixelWidth(const QFontMetricsF& fm) const {
+  if (!HasButton()) return 0;
+  if (!buttonAutoWidth_) return buttonWidth_;
+  int32_t w = 16;
+  if (buttonDisplay_ == Caption) {
+    w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(buttonCaption_) + 6));
+  } else if (buttonDisplay_ == Image) {
+    w = buttonPicture_ ? buttonPicture_->width() + 4 : 16;
+  } else if (!(entryType_ & List) && TextKind() != DateTime) {
+    // A button that shows "..." (a number's too) is as wide as the dots need
+    // in a larger font; a list's arrow and a date's calendar keep 16 pixels.
+    w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
+  }
+  return std::max(16, w);
+}
+
+int32_t EntryBox::WidthToShow(const QString& text) const {
+  QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
+  const EntryFrame f = Frame();
+  const int32_t button = HasButton() && buttonVisible_ && entryType_ != Button ? ButtonPixelWidth(fm) : 0;
+  // The text area (TextRectangle) leaves the border, the padding and a pixel;
+  // the text keeps its margin on either side inside it.
+  return TextWidth(text) + 2 * f.TextMargin + 2 * (f.BorderSize + f.TextPadding) + 1 + button;
+}
+
 void EntryBox::LayoutControl() {
   const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   buttonPixelWidth_ = 0;
@@ -183,21 +208,7 @@ void EntryBox::LayoutControl() {
     QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
     const int32_t h = LeastHeight();
     if (HasButton()) {
-      if (buttonAutoWidth_) {
-        if (buttonDisplay_ == Caption) {
-          buttonPixelWidth_ = static_cast<int32_t>(std::lround(fm.horizontalAdvance(buttonCaption_) + 6));
-        } else if (buttonDisplay_ == Image) {
-          buttonPixelWidth_ = buttonPicture_ ? buttonPicture_->width() + 4 : 16;
-        } else {
-          const int kind = TextKind();
-          buttonPixelWidth_ = ((entryType_ & List) || kind == DateTime || kind == WholeNumber || kind == FloatingPoint)
-                                  ? 16
-                                  : static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
-        }
-        buttonPixelWidth_ = std::max(16, buttonPixelWidth_);
-      } else {
-        buttonPixelWidth_ = buttonWidth_;
-      }
+      buttonPixelWidth_ = ButtonPixelWidth(fm);
       if (!autoResize_ && entryType_ == Button) buttonPixelWidth_ = width() - 2 * border;
     }
     if (autoResize_) {

@@ -67,6 +67,10 @@ class EntryBox : public ControlFrame {
   // border (0 for a check box, which takes the height it is given): a host that
   // places boxes in rows takes its row height from it.
   int32_t LeastHeight() const;
+  // The width at which the box shows `text` whole on one line: the text, its
+  // margins, padding and border, and the button when the box shows one. A
+  // host that sizes a box to the longest value it holds takes it from here.
+  int32_t WidthToShow(const QString& text) const;
 
   // ---- Record binding ----
   QString FieldName() const { return fieldName_; }
@@ -396,6 +400,8 @@ class EntryBox : public ControlFrame {
   void PaintSplitBars(platform::DeviceContext& dc) const;
   void PaintButton(platform::DeviceContext& dc, int32_t border) const;
   int32_t TextWidth(const QString& text) const;
+  // The button's width as the layout gives it in the font measured by `fm`.
+  int32_t ButtonPixelWidth(const QFontMetricsF& fm) const;
   double TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const;
   // The width of the character that tab stops count in: the average of the
   // letters as they are set, unrounded, which in a fixed-pitch face is its

@@ -4,9 +4,11 @@
 #include "GridFixture.h"
 #include "cellmat/ColumnsPage.h"
 #include "cellmat/FormAddRecord.h"
+#include "inkwell/EntryList.h"
 #include "platform/DeviceContext.h"
 #include "platform/PropertyBag.h"
 #include "platform/testing/PageChecks.h"
+#include "widgetpack/DisplayControl.h"
 
 using CellMat::EntryGrid;
 
@@ -91,6 +93,156 @@ TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
       platform::guitest::SaveScreenshot(platform::guitest::Grab(*container),
                                         QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "cellmat",
                                         "rows-follow-font");
+  });
+}
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+}
+
+// The texts `control` draws (in `font`) that it does not show whole between its pixels `left` and `right`.
+std::vector<std::string> TextsNotWhole(ControlFrame& control, const platform::FontSpec& font, int left, int right) {
+  return platform::guitest::TextsNotWhole([&] { control.RenderImage(1); },
+                                          platform::ToQFont(font, platform::PrimaryScreen().LogicalDpiY), left, right,
+                                          control.ClassName());
+}
+
+// The texts of an entry box that it does not show whole in its text area,
+// clear of the frame and the button by the box's margin.
+std::vector<std::string> BoxTextsCut(InkWell::EntryBox& box) {
+  const int margin = box.Frame().TextMargin;
+  return TextsNotWhole(box, box.Font(), box.Geometry().TextLeft + margin, box.Geometry().TextRight - margin);
+}
+
+}  // namespace
+
+// A grid whose font follows the desktop widens its columns (and its scroll
+// bar) with the font, so that a caption or a value that fits at the classic
+// size fits at every size; the stored widths stay. A grid whose host set its
+// font keeps the widths as set.
+TEST_F(DesktopLookTest, GridColumnsWidenWithAFollowedFont) {
+  EntryGrid& g = Place(8, 4);
+  g.SetColumnCaption(2, QStringLiteral("Rainfall"));
+  g.SetValueString(3, 1, QStringLiteral("thunderstorm"));
+  auto* fixed = new EntryGrid(container);
+  fixed->InitProperties();
+  fixed->SetFontSize(9);
+  fixed->SetNumberColumns(2);
+  fixed->SetColumnWidth(1, 1200);
+  fixed->SetColumnCaption(1, QStringLiteral("Pond"));
+  fixed->setGeometry(10, 300, 300, 120);
+  fixed->show();
+  Settle();
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+    Settle();
+    const std::string at = std::to_string(points) + " pt";
+    std::vector<std::string> faults;
+    int texts = 0;
+    for (int i = 1; i <= 3; ++i) {
+      platform::TextProbe probe;
+      g.Header(i)->RenderImage(1);
+      texts += static_cast<int>(probe.Texts().size());
+      for (const std::string& f : TextsNotWhole(*g.Header(i), g.Header(i)->Font(), 0, g.Header(i)->width() - 1))
+        faults.push_back(f);
+    }
+    for (int c = 1; c <= 3; ++c)
+      for (const std::string& f : BoxTextsCut(*g.R(1)->EB(c))) faults.push_back(f);
+    EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
+    EXPECT_GE(texts, 4) << at;  // three captions and a units line
+    // The header cells stand over their columns; the scroll bar and the row
+    // indicators widen with the font.
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(g.Header(c)->width(), g.R(1)->EB(c)->width()) << at << ", column " << c;
+    EXPECT_NEAR(g.SBVertical()->width(), 15 * platform::DesktopFontScale(), 1) << at;
+    EXPECT_EQ(g.RI(1)->width(), g.SBVertical()->width()) << at;
+    EXPECT_EQ(g.ColumnWidth(3), 1500) << at;
+    platform::PropertyBag bag;
+    g.WriteProperties(bag);
+    EXPECT_EQ(bag.ReadLong(QStringLiteral("ColumnWidth3"), 0), 1500) << at;
+    EXPECT_EQ(fixed->Header(1)->width(), 1200 / 15) << at;
+    EXPECT_EQ(fixed->SBVertical()->width(), 15) << at;
+    if (points == 14.0)
+      platform::guitest::SaveScreenshot(platform::guitest::Grab(*container),
+                                        QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "cellmat",
+                                        "grid-columns-follow-font");
+  });
+}
+
+// The same for a row on its own: a followed font widens its columns, a set one does not.
+TEST_F(DesktopLookTest, RowColumnsWidenWithAFollowedFont) {
+  auto* row = new CellMat::EntryRow(container);
+  row->InitProperties();
+  row->SetNumberColumns(2);
+  auto types = std::make_shared<InkWell::EntryList>();
+  for (const char* type : {"Date", "Floating"}) types->AddItem(type, type, type, {}, {}, {}, 1);
+  row->SetColumnEntryType(2, InkWell::ListAndButton);
+  row->SetColumnListItems(2, types);
+  row->SetColumnWidth(2, 1035);
+  row->SetColumnValueString(1, QStringLiteral("North field"));
+  row->SetColumnValueString(2, QStringLiteral("Floating"));
+  row->setGeometry(10, 10, 400, 19);
+  auto* fixed = new CellMat::EntryRow(container);
+  fixed->InitProperties();
+  fixed->SetFontSize(9);
+  fixed->setGeometry(10, 60, 400, 19);
+  row->show();
+  fixed->show();
+  Show();
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+    Settle();
+    const std::string at = std::to_string(points) + " pt";
+    std::vector<std::string> faults;
+    for (int c = 1; c <= 2; ++c)
+      for (const std::string& f : BoxTextsCut(*row->EB(c))) faults.push_back(f);
+    EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
+    EXPECT_EQ(row->ColumnWidth(2), 1035) << at;
+    EXPECT_NEAR(row->EB(1)->width(), 1000 / 15 * platform::DesktopFontScale(), 1) << at;
+    EXPECT_EQ(fixed->EB(1)->width(), 1000 / 15) << at;
+  });
+}
+
+// The column page on a date column shows every box's whole value at every
+// size: the limits as dates with the time of day, the colours as hexadecimal
+// numbers, each clear of its box's button, whose "..." stays on the button.
+TEST_F(DesktopLookTest, ColumnPageBoxesShowTheirWholeValues) {
+  auto* row = new CellMat::EntryRow(container);
+  row->InitProperties();
+  row->SetColumnEntryType(1, InkWell::DateTimeAndButton);
+  row->SetColumnMin(1, true);
+  row->SetColumnMinValue(1, 36951.5);  // 1 March 2001, noon
+  row->SetColumnMaxValue(1, 37253.99);
+  row->SetColumnBackColor(1, 0x80000005u);
+  row->SetColumnButtonBackColor(1, 0x8000000Fu);
+  CellMat::ColumnsPage page;
+  page.SetSelectedControls({row});
+  page.SelectionChanged();
+  page.show();
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+    Settle();
+    const std::string at = std::to_string(points) + " pt";
+    std::vector<std::string> faults;
+    int texts = 0;
+    for (InkWell::EntryBox* box : page.findChildren<InkWell::EntryBox*>()) {
+      if (!box->isVisible()) continue;
+      platform::TextProbe probe;
+      box->RenderImage(1);
+      texts += static_cast<int>(probe.Texts().size());
+      for (const std::string& f : BoxTextsCut(*box)) faults.push_back(f);
+      // The button's "..." stays on the button, clear of the value.
+      for (const platform::DrawnText& text : probe.Texts())
+        if (text.Box.center().x() > box->Geometry().TextRight && text.Box.left() < box->Geometry().ButtonLeft)
+          faults.push_back("\"" + text.Text.toStdString() + "\" starts at " + std::to_string(text.Box.left()) +
+                           ", left of its button at " + std::to_string(box->Geometry().ButtonLeft));
+    }
+    EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
+    EXPECT_GE(texts, 8) << at;
+    if (points == 14.0)
+      platform::guitest::SaveScreenshot(platform::guitest::Grab(page), QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"),
+                                        "cellmat", "ColumnsPage-date-column");
   });
 }
 

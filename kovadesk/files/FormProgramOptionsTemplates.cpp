@@ -111,7 +111,7 @@ QWidget* FormProgramOptions::MakeTemplatesPage() {
                    {{"Field", "Field", Text, 1335, false},
                     {"Alias Pattern", "Alias Pattern", Text, 1335, false},
                     {"Units", "Units", TextAndButton, 1035, false},
-                    {"Data Type", "Data Type", ListAndButton, 975, false},
+                    {"Data Type", "Data Type", ListAndButton, 1095, false},  // "Floating" beside the drop button
                     {"Format", "Data Format", TextAndButton, 1275, false},
                     {"Width", "Width", Text, 600, true}},
                    true, 6);

@@ -1,5 +1,9 @@
 #include "platform/testing/PageChecks.h"
 
+#include <QFontMetricsF>
+
+#include "platform/DeviceContext.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -196,6 +200,23 @@ void AtFontSizes(std::span<const double> points, const std::function<void(double
     QApplication::setFont(font);
     body(size);
   }
+}
+
+std::vector<std::string> TextsNotWhole(const std::function<void()>& draw, const QFont& font, int left, int right,
+                                       const std::string& name) {
+  const QFontMetricsF metrics(font);
+  TextProbe probe;
+  draw();
+  std::vector<std::string> faults;
+  for (const DrawnText& text : probe.Texts()) {
+    if (text.Box.center().x() > right) continue;
+    const double whole = metrics.horizontalAdvance(text.Text);
+    if (text.Box.left() < left - 1 || text.Box.right() > right + 1 || text.Box.width() + 1 < whole)
+      faults.push_back(name + " \"" + text.Text.toStdString() + "\" (" + std::to_string(static_cast<int>(whole)) +
+                       " px) shows " + std::to_string(text.Box.left()) + ".." + std::to_string(text.Box.right()) +
+                       " of room " + std::to_string(left) + ".." + std::to_string(right));
+  }
+  return faults;
 }
 
 std::string FaultLines(const std::vector<std::string>& faults) {

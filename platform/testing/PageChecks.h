@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QFont;
 class QWidget;
 
 namespace platform::guitest {
@@ -63,6 +64,14 @@ std::string FaultLines(const std::vector<std::string>& faults);
 // as laid out and its size in points (for screenshots).
 std::vector<std::string> LayoutFaultsAtEverySize(const std::function<QWidget*()>& make,
                                                  const std::function<void(QWidget&, double)>& seen = {});
+
+// The texts `draw` draws through platform::DeviceContext (in `font`) that are
+// not shown whole between the pixels `left` and `right` of what it draws on:
+// drawn past them, or cut by the clip (a pixel of slack for a box rounded
+// outwards). A text whose middle lies right of `right` (a button's caption
+// beside the room) is passed over. One line each, starting with `name`.
+std::vector<std::string> TextsNotWhole(const std::function<void()>& draw, const QFont& font, int left, int right,
+                                       const std::string& name);
 
 // What scrolling can bring into `area`'s view, in its viewport's coordinates
 // (those of a document area's windows): a child inside it can be seen whole.

@@ -24,9 +24,12 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/DeviceContext.h"
+#include "platform/Screen.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "tabula/RecordSet.h"
+#include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"
 
 using namespace DeskTest;
@@ -385,6 +388,53 @@ TEST_F(ProgramOptions, TheTemplateEditorWritesItsEditsAndReadsThemBack) {
   EXPECT_EQ(dialog.FieldPropertiesRS->ValueNumber("Width"), 8);
   dialog.CBApply->click();
   EXPECT_TRUE(FileMatchesGolden(path, DataFolder + "Example-edited.ftmp"));
+}
+
+// The template grids show each caption and value whole at every test font
+// size: their columns widen with the desktop's font.
+TEST_F(ProgramOptions, TheTemplateGridsShowTheirTextsWholeAtEveryFontSize) {
+  FormProgramOptions dialog;
+  OpenExample(dialog);
+  ASSERT_TRUE(dialog.TablePropertiesRS);
+  dialog.TablePropertiesRS->MoveNext();  // "Layers", whose fields have data types
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+    const double dpi = platform::PrimaryScreen().LogicalDpiY;
+    std::vector<std::string> faults;
+    int texts = 0;
+    auto check = [&](ControlFrame& control, const platform::FontSpec& font, int left, int right) {
+      std::vector<std::string> found = platform::guitest::TextsNotWhole(
+          [&] {
+            platform::TextProbe probe;
+            control.RenderImage(1);
+            texts += static_cast<int>(probe.Texts().size());
+          },
+          platform::ToQFont(font, dpi), left, right, control.objectName().toStdString());
+      faults.insert(faults.end(), found.begin(), found.end());
+    };
+    for (CellMat::EntryGrid* grid : {dialog.EGDPs, dialog.EGTPs, dialog.EGFPs}) {
+      for (int c = 1; c <= grid->HeaderCount(); ++c) {
+        WidgetPack::DisplayControl& header = *grid->Header(c);
+        header.setObjectName(grid->objectName() + " header " + header.Caption());
+        check(header, header.Font(), 0, header.width() - 1);
+      }
+      for (int r = 1; r <= grid->RowCount(); ++r) {
+        if (!grid->R(r)->isVisible()) continue;
+        for (int c = 1; c <= grid->R(r)->CellCount(); ++c) {
+          InkWell::EntryBox& box = *grid->R(r)->EB(c);
+          if (!box.isVisible()) continue;
+          box.setObjectName(grid->objectName() + " row " + QString::number(r) + " column " + QString::number(c));
+          const int margin = box.Frame().TextMargin;  // kept clear of the frame and the button
+          check(box, box.Font(), box.Geometry().TextLeft + margin, box.Geometry().TextRight - margin);
+        }
+      }
+    }
+    EXPECT_TRUE(faults.empty()) << points << " pt" << platform::guitest::FaultLines(faults);
+    EXPECT_GE(texts, 30) << points << " pt";
+  });
 }
 
 // A new table takes the template's overall layout; deleting a table deletes
