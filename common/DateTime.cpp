@@ -421,6 +421,21 @@ bool DateOfNumbers(int32_t monthName, const DateNumber* numbers, size_t count, i
   return true;
 }
 
+// Whether the run of "m" letters at [Start, End) of a format text is the minute:
+// one or two letters whose nearest letter before is an hour letter, or whose
+// nearest letter after is a second letter ("hh:mm", "h mm", "mm:ss"). Any other
+// run, and every run of three or more letters, is the month.
+bool IsMinuteRun(std::string_view Text, size_t Start, size_t End) {
+  if (End - Start > 2) return false;
+  auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  size_t before = Start;
+  while (before > 0 && !isLetter(Text[before - 1])) --before;
+  if (before > 0 && (Text[before - 1] == 'h' || Text[before - 1] == 'H')) return true;
+  size_t after = End;
+  while (after < Text.size() && !isLetter(Text[after])) ++after;
+  return after < Text.size() && (Text[after] == 's' || Text[after] == 'S');
+}
+
 }  // namespace
 
 // ---- Format record --------------------------------------------------------
@@ -432,17 +447,29 @@ void ParseFormat(FormatInfoType& Info) {
   parsed.Length = CodePointCount(Info.FormatText);
   if (parsed.Length > 0) {
     std::string& normalized = parsed.Normalized;
-    // Positions are 1-based character positions; 0 when absent.
+    // An "m" run is written "M" for the month and "m" for the minute.
+    for (size_t start = 0; start < normalized.size();) {
+      if (normalized[start] != 'm' && normalized[start] != 'M') {
+        ++start;
+        continue;
+      }
+      size_t end = start + 1;
+      while (end < normalized.size() && (normalized[end] == 'm' || normalized[end] == 'M')) ++end;
+      const char letter = IsMinuteRun(Info.FormatText, start, end) ? 'm' : 'M';
+      for (size_t k = start; k < end; ++k) normalized[k] = letter;
+      start = end;
+    }
+    // Positions are 1-based character positions; 0 when absent. Every "m"
+    // letter, minute or month, places the month part.
     int32_t dayPos = 0, monthPos = 0, yearPos = 0, pointPos = 0;
     int32_t position = 0;
     for (char& c : normalized) {
       if (IsContinuationByte(c)) continue;
       ++position;
-      if (c == 'm' || c == 'M') c = 'M';
-      else if (c == 'd' || c == 'D') c = 'd';
+      if (c == 'd' || c == 'D') c = 'd';
       else if (c == 'y' || c == 'Y') c = 'y';
       if (c == 'd' && dayPos == 0) dayPos = position;
-      if (c == 'M' && monthPos == 0) monthPos = position;
+      if ((c == 'M' || c == 'm') && monthPos == 0) monthPos = position;
       if (c == 'y' && yearPos == 0) yearPos = position;
       if (c == '.' && pointPos == 0) pointPos = position;
       if (c == '0' || c == '#') parsed.IsNumber = true;

@@ -8,9 +8,11 @@
 struct FormatInfoType {
   // The format text, set by the caller before DateTime::ParseFormat.
   std::string FormatText;
-  // FormatText with month letters written "M", day letters "d", year letters "y";
-  // a bare three-letter date format (dmy, ymd, ...) is widened to ddMMyyyy and the
-  // like. This is the picture handed to the date and general formatters.
+  // FormatText with month letters written "M", minute letters "m" (an "m" or "mm"
+  // right after an hour or right before a second, as in "hh:mm:ss"), day letters
+  // "d", year letters "y"; a bare three-letter date format (dmy, ymd, ...) is
+  // widened to ddMMyyyy and the like. This is the picture handed to the date and
+  // general formatters.
   std::string Normalized;
   // Number of characters (code points) of FormatText.
   int32_t Length = 0;

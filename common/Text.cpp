@@ -472,11 +472,53 @@ double ParseBaseBody(std::string_view text, int32_t base) {
 
 // ---- Format texts -------------------------------------------------------------------
 
-// A day number by a date picture; at most 24 characters (error 5 beyond, and for
-// a value that is no valid date).
+bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareText(a, b, true) == 0; }
+
+// The clock of a format's picture: "AM/PM" and "A/P" (either case) become the
+// markers "tt" and "t"; "h" is the 12-hour clock only beside a marker ("t" too),
+// else the 24-hour one, so that "hh:mm:ss" shows midnight as 00:00:00. Text in
+// single quotes is copied as it is.
+std::string ClockPicture(std::string_view picture) {
+  auto startsWith = [&](std::size_t at, std::string_view word) {
+    return picture.size() - at >= word.size() && EqualsNoCase(picture.substr(at, word.size()), word);
+  };
+  std::string out;
+  out.reserve(picture.size());
+  bool quoted = false;
+  bool marker = false;
+  for (std::size_t i = 0; i < picture.size();) {
+    const char c = picture[i];
+    if (c == '\'') quoted = !quoted;  // '' inside or outside quotes toggles twice
+    if (!quoted && startsWith(i, "AM/PM")) {
+      out += "tt";
+      i += 5;
+      marker = true;
+    } else if (!quoted && startsWith(i, "A/P")) {
+      out += "t";
+      i += 3;
+      marker = true;
+    } else {
+      marker = marker || (!quoted && c == 't');
+      out.push_back(c);
+      ++i;
+    }
+  }
+  if (!marker) {
+    quoted = false;
+    for (char& c : out) {
+      if (c == '\'') quoted = !quoted;
+      if (!quoted && c == 'h') c = 'H';
+    }
+  }
+  return out;
+}
+
+// A day number by a format's date picture; at most 24 characters (error 5
+// beyond, and for a value that is no valid date).
 std::string DateText(double date, const std::string& picture) {
   if (!std::isfinite(date)) Raise(Errors::InvalidArgument);
-  return DateTime::FormatDatePicture(date, picture, 24);
+  if (picture.find_first_of("hAa") == std::string::npos) return DateTime::FormatDatePicture(date, picture, 24);
+  return DateTime::FormatDatePicture(date, ClockPicture(picture), 24);
 }
 
 bool HasDatePart(const FormatInfoType& info) { return info.DayOrder + info.MonthOrder + info.YearOrder > 0; }
@@ -486,8 +528,6 @@ std::string WithSeparator(std::string text) {
   if (point != std::string::npos) text.replace(point, 1, DecimalSeparator());
   return text;
 }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareText(a, b, true) == 0; }
 
 // A text the platform would read as a date (month names, m/d/y, y-m-d, times).
 bool ReadDateText(std::string_view text, double& result) {

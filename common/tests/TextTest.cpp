@@ -364,6 +364,38 @@ TEST_F(TextTest, FormatValue) {
   EXPECT_EQ(Text::FormatValue(12345, Parsed("Scientific"), 10), "1.23E+04");
 }
 
+// In a format's picture "m"/"mm" after an hour or before a second is the minute,
+// and the hour is the 24-hour clock unless an AM/PM marker asks for 12 hours.
+TEST_F(TextTest, FormatValueTimePictures) {
+  const double midnight = DateTime::DateSerial(2001, 3, 1);
+  const double noon = midnight + 0.5;
+  const double afternoon = midnight + DateTime::TimeSerial(13, 5, 9);
+  struct Case { const char* picture; double value; const char* shown; };
+  const Case cases[] = {
+      {"mmm dd, yyyy hh:mm:ss", midnight, "Mar 01, 2001 00:00:00"},
+      {"mmm dd, yyyy hh:mm:ss", noon, "Mar 01, 2001 12:00:00"},
+      {"mmm dd, yyyy hh:mm:ss", afternoon, "Mar 01, 2001 13:05:09"},
+      {"mm/dd/yy h:mm", afternoon, "03/01/01 13:05"},
+      {"hh:mm", midnight, "00:00"},
+      {"hh:mm", afternoon, "13:05"},
+      {"mm:ss", afternoon, "05:09"},
+      {"mm", afternoon, "03"},           // alone: the month
+      {"dd mm yyyy", afternoon, "01 03 2001"},
+      {"hh mmm", afternoon, "13 Mar"},   // a month name stays the month
+      {"h:mm AM/PM", midnight, "12:00 AM"},
+      {"h:mm AM/PM", noon, "12:00 PM"},
+      {"h:mm AM/PM", afternoon, "1:05 PM"},
+      {"hh:mm:ss am/pm", afternoon, "01:05:09 PM"},
+      {"hh:mm A/P", afternoon, "01:05 P"},
+      {"hh:mm tt", afternoon, "01:05 PM"},
+      {"'at' hh:mm", afternoon, "at 13:05"},  // a quoted "t" is no marker
+      {"hh:nn", afternoon, "13:05"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text::FormatValue(c.value, Parsed(c.picture), 10), c.shown) << c.picture << " " << c.value;
+  }
+}
+
 TEST_F(TextTest, FormatValueDateErrorsReachTheCaller) {
   EXPECT_THROW(Text::FormatValue(1e9, Parsed("MMM dd, yyyy"), 10), NumberedError);
   // A picture whose result exceeds 24 characters.
