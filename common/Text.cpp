@@ -472,15 +472,20 @@ double ParseBaseBody(std::string_view text, int32_t base) {
 
 // ---- Format texts -------------------------------------------------------------------
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareText(a, b, true) == 0; }
-
 // The clock of a format's picture: "AM/PM" and "A/P" (either case) become the
 // markers "tt" and "t"; "h" is the 12-hour clock only beside a marker ("t" too),
 // else the 24-hour one, so that "hh:mm:ss" shows midnight as 00:00:00. Text in
 // single quotes is copied as it is.
 std::string ClockPicture(std::string_view picture) {
+  // The words are ASCII: compare bytes, upper-casing ASCII letters only.
   auto startsWith = [&](std::size_t at, std::string_view word) {
-    return picture.size() - at >= word.size() && EqualsNoCase(picture.substr(at, word.size()), word);
+    if (picture.size() - at < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      char c = picture[at + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != word[k]) return false;
+    }
+    return true;
   };
   std::string out;
   out.reserve(picture.size());
@@ -528,6 +533,8 @@ std::string WithSeparator(std::string text) {
   if (point != std::string::npos) text.replace(point, 1, DecimalSeparator());
   return text;
 }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareText(a, b, true) == 0; }
 
 // A text the platform would read as a date (month names, m/d/y, y-m-d, times).
 bool ReadDateText(std::string_view text, double& result) {

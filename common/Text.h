@@ -155,7 +155,8 @@ double ParseBase(std::string_view Text, int32_t Base);
 // ---- Format texts -----------------------------------------------------------------
 
 // A number formatted by a parsed format record: a date format as a date (English
-// names; error 5 for an invalid date or a result of more than 24 characters), a
+// names; "h" the 24-hour clock unless "AM/PM", "A/P" or "t" asks for 12 hours;
+// error 5 for an invalid date or a result of more than 24 characters), a
 // number format right-aligned in the width of the format text with its decimal
 // counts, an empty format as the shortest text with up to 15 decimals, any other
 // format by GeneralFormat.
