@@ -91,8 +91,7 @@ TEST_F(ColumnsPageTest, FieldsThatOpenDialogsOrShapeTheLimits) {
   }
   // A limit shows its value again in the new kind's format.
   ChooseEntryType(*page, QStringLiteral("DateTime"));
-  EXPECT_TRUE(page->EBColumnMax()->EditText().startsWith(QStringLiteral("Dec 30, 1899 12:")))
-      << page->EBColumnMax()->EditText().toStdString();
+  EXPECT_EQ(page->EBColumnMax()->EditText(), QStringLiteral("Dec 30, 1899 00:00:00"));
   page->EBBase()->SetValueNumber(16);
   EXPECT_EQ(page->EBColumnMin()->Base(), 16);
   EXPECT_EQ(page->EBColumnMax()->Base(), 16);
