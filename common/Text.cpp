@@ -1103,6 +1103,8 @@ namespace {
 // The text a picture of nothing but literals shows in place of any value: its
 // blanks, signs and punctuation, its quoted texts without their quotes and its
 // escaped characters; nothing when any other character would read the value.
+// The decimal point, the thousands separator and the percent sign belong to a
+// number's picture, so they read the value too.
 std::optional<std::string> LiteralPicture(std::string_view picture) {
   if (picture.empty()) return std::nullopt;
   std::string out;
@@ -1115,7 +1117,8 @@ std::optional<std::string> LiteralPicture(std::string_view picture) {
       const std::size_t stop = close == std::string_view::npos ? picture.size() : close;
       out.append(picture.substr(i + 1, stop - i - 1));
       i = stop;
-    } else if (static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c))) {
+    } else if (static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)) || c == '.' ||
+               c == ',' || c == '%') {
       return std::nullopt;
     } else {
       out.push_back(c);

@@ -452,6 +452,11 @@ TEST_F(TextTest, LiteralPicturesShowThemselves) {
       {"\"to\"", "to"},
       {"(\\x)", "(x)"},
       {"\"to\" -", "to -"},
+      // The decimal point, the separator and the percent sign read the value.
+      {".", "186"},
+      {",", "186"},
+      {"%", "186"},
+      {"-.", "186"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Text::GeneralFormat(186, c.picture), c.shown) << c.picture;
