@@ -38,6 +38,12 @@ platform::FontSpec DefaultFont() {
   return font;
 }
 
+platform::FontSpec GridFont() {
+  platform::FontSpec font = DefaultFont();
+  font.Size = 8.25;
+  return font;
+}
+
 void ReadFontKeys(const platform::PropertyBag& bag, platform::FontSpec& font) {
   const platform::FontSpec d = DefaultFont();
   Errors::Step([&] { font.Bold = bag.ReadBool(QStringLiteral("FontBold"), d.Bold); });

@@ -73,6 +73,9 @@ int32_t ScaledTwips(int32_t twips, double scale);
 // ("FontBold" ... "FontUnderline"), each read on its own so that one unreadable
 // key leaves the others.
 platform::FontSpec DefaultFont();
+// A newly placed grid's font: that of its header cells, "MS Sans Serif" 8.25 pt.
+// A stored grid without font keys still reads the 8 pt default.
+platform::FontSpec GridFont();
 void ReadFontKeys(const platform::PropertyBag& bag, platform::FontSpec& font);
 void WriteFontKeys(platform::PropertyBag& bag, const platform::FontSpec& font);
 

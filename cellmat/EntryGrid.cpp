@@ -50,7 +50,7 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   on.RecordsetChangeComplete = [this](int32_t r) { RecordsetChangeComplete(r); };
   on.RecordChangeComplete = [this](int32_t r) { RecordChangeComplete(r); };
   binding_ = std::make_unique<RecordBinding>(std::move(on));
-  look_.Font = DefaultFont();
+  look_.Font = GridFont();
   currentMarker_ = Marker(false);
   newMarker_ = Marker(true);
   scroll_ = new ScrollBar(this);

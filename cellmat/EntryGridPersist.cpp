@@ -24,7 +24,7 @@ void EntryGrid::InitControlProperties() {
   look_.BorderWidth = 2;
   causesValidation_ = true;
   setEnabled(true);
-  look_.Font = DefaultFont();
+  look_.Font = GridFont();
   PushFont();
   SetForeColor(WindowTextColor);
   headerHeight_ = 500;

@@ -165,8 +165,15 @@ void EntryGrid::AddNew() {
     eg.SetBorderWidth(look_.BorderWidth);
     eg.SetCausesValidation(causesValidation_);
     eg.SetEnablePopupMenu(enablePopupMenu_);
-    // A font nobody set is left to follow the desktop there too.
-    if (look_.FontSet) eg.SetFont(Font());
+    // A font nobody set is left to follow the desktop there too, with its style.
+    if (look_.FontSet) {
+      eg.SetFont(Font());
+    } else {
+      eg.SetFontBold(look_.Font.Bold);
+      eg.SetFontItalic(look_.Font.Italic);
+      eg.SetFontUnderline(look_.Font.Underline);
+      eg.SetFontStrikethru(look_.Font.Strikethrough);
+    }
     eg.SetForeColor(ForeColor());
     eg.SetHeaderHeight(headerHeight_);
     eg.SetMouseIcon(look_.MouseIcon);

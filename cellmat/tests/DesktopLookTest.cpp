@@ -58,12 +58,14 @@ TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
       QApplication::processEvents();
     }
     const double followed = std::round(8 * platform::DesktopFontScale() * 4) / 4;
+    // A grid is placed with its header cells' 8.25 pt font, a row on its own with 8 pt.
+    const double gridFollowed = std::round(8.25 * platform::DesktopFontScale() * 4) / 4;
     std::vector<CellMat::EntryRow*> rows{row};
     for (int n = 1; n <= g.RowCount(); ++n)
       if (g.R(n)->isVisible()) rows.push_back(g.R(n));
     int texts = 0;
     for (CellMat::EntryRow* r : rows) {
-      EXPECT_DOUBLE_EQ(r->FontSize(), followed) << points << " pt";
+      EXPECT_DOUBLE_EQ(r->FontSize(), r == row ? followed : gridFollowed) << points << " pt";
       for (int c = 1; c <= r->NumberColumns(); ++c) {
         InkWell::EntryBox& cell = *r->EB(c);
         EXPECT_EQ(cell.Font(), r->Font()) << points << " pt, cell " << c;
@@ -86,13 +88,39 @@ TEST_F(DesktopLookTest, RowsAndGridsFollowTheApplicationFont) {
     g.WriteProperties(gridBag);
     row->WriteProperties(rowBag);
     fixed->WriteProperties(fixedBag);
-    EXPECT_FALSE(gridBag.Contains(QStringLiteral("FontSize"))) << points << " pt";
+    EXPECT_DOUBLE_EQ(gridBag.ReadDouble(QStringLiteral("FontSize"), 0), 8.25) << points << " pt";
     EXPECT_FALSE(rowBag.Contains(QStringLiteral("FontSize"))) << points << " pt";
     EXPECT_DOUBLE_EQ(fixedBag.ReadDouble(QStringLiteral("FontSize"), 0), 9.0) << points << " pt";
     if (points == 14.0)
       platform::guitest::SaveScreenshot(platform::guitest::Grab(*container),
                                         QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), "cellmat",
                                         "rows-follow-font");
+  });
+}
+
+// The add-record dialog's grid takes the grid's style (bold, italic) and still
+// follows the desktop's size while nobody set the grid's font.
+TEST_F(DesktopLookTest, AddRecordDialogKeepsTheGridsFontStyle) {
+  EntryGrid& g = Place(3);
+  const double sizes[] = {12.0};
+  platform::guitest::AtFontSizes(sizes, [&](double points) {
+    const double followed = std::round(8.25 * platform::DesktopFontScale() * 4) / 4;
+    struct Case {
+      bool bold, italic;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const Case& c : cases) {
+      g.SetFontBold(c.bold);
+      g.SetFontItalic(c.italic);
+      platform::FontSpec shown;
+      g.RunAddDialog = [&](CellMat::FormAddRecord& form) {
+        shown = form.EG().Font();
+        form.Cancel();
+      };
+      g.AddNew();
+      EXPECT_EQ(shown.Bold, c.bold) << points << " pt";
+      EXPECT_EQ(shown.Italic, c.italic) << points << " pt";
+      EXPECT_DOUBLE_EQ(shown.Size, followed) << points << " pt";
+    }
   });
 }
 
