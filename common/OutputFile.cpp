@@ -132,8 +132,14 @@ void OutputFile::Flush() {
   if (count > 0 && fwrite_unlocked(buffer_.get(), 1, count, file_) != count) throw Errors::ErrnoError(errno, path_);
 }
 
+void OutputFile::RequireNoOpenLine() const {
+  // Bytes written now would land inside the open line (a writer's mistake).
+  if (lineOpen_) throw Errors::RuntimeError(Errors::InternalError, {}, "A line is being built in " + path_);
+}
+
 void OutputFile::WriteBytes(std::string_view Bytes) {
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  RequireNoOpenLine();
   if (Bytes.size() > capacity_ - filled_) {
     Flush();
     // More than a buffer goes to the file at once.
@@ -157,6 +163,7 @@ void OutputFile::Write(std::string_view Text) {
 void OutputFile::WriteAsciiLine(std::string_view Text) {
   // Written as it is, without a converted copy.
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  RequireNoOpenLine();
   if (Text.size() + 2 <= capacity_ - filled_) {
     char* const at = buffer_.get() + filled_;
     if (!Text.empty()) std::memcpy(at, Text.data(), Text.size());
@@ -181,6 +188,7 @@ void OutputFile::WriteLine(std::string_view Text) {
 
 char* OutputFile::OpenLine(std::size_t& Room) {
   if (!file_) throw Errors::RuntimeError(Errors::BadFileName);
+  RequireNoOpenLine();
   lineOpen_ = true;
   Room = capacity_ - filled_;
   return buffer_.get() + filled_;

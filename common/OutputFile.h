@@ -35,7 +35,8 @@ class OutputFile {
 
   // A line built in place, straight in the file's buffer, by a writer that
   // knows its bytes are ASCII (the model rows): no copy, no check. Between
-  // OpenLine and CommitLine or DropLine, nothing else is written to the file.
+  // OpenLine and CommitLine or DropLine, nothing else is written to the file
+  // (another write or line throws).
   // OpenLine returns where the line begins and sets `Room` to the bytes
   // free from there. A line of `Used` bytes that needs `Count` more moves
   // through LineRoom, which may flush the lines before it: it returns the
@@ -59,6 +60,8 @@ class OutputFile {
 
  private:
   void WriteBytes(std::string_view Bytes);
+  // Throws when a line is open: nothing else may be written meanwhile.
+  void RequireNoOpenLine() const;
   // Writes the buffer's bytes to the file and empties it; throws on a failure.
   void Flush();
   // Closes the stream without a check and hands its buffer back.

@@ -9,8 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "common/ErrorNumber.h"
 
 namespace {
 
@@ -152,6 +156,30 @@ TEST(OutputFileTest, LinesBuiltInPlaceKeepTheirBytes) {
     file.Close();
   }
   EXPECT_EQ(ReadBytes(path), expected);
+  std::filesystem::remove(path);
+}
+
+// Between OpenLine and CommitLine or DropLine nothing else reaches the file:
+// a write or a second line meanwhile throws and leaves the open line as it is.
+TEST(OutputFileTest, NothingIsWrittenWhileALineIsOpen) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("kova-outputfiletest-open-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  {
+    OutputFile file;
+    file.Create(path.string());
+    std::size_t room = 0;
+    char* line = file.OpenLine(room);
+    std::memcpy(line, "open", 4);
+    const std::vector<std::function<void()>> writes = {
+        [&] { file.WriteLine("x"); }, [&] { file.WriteAsciiLine("x"); }, [&] { file.Write("x"); },
+        [&] { file.OpenLine(room); }};
+    for (std::size_t i = 0; i < writes.size(); ++i) EXPECT_THROW(writes[i](), NumberedError) << i;
+    file.CommitLine(4);
+    file.WriteLine("after");
+    file.Close();
+  }
+  EXPECT_EQ(ReadBytes(path), "open\r\nafter\r\n");
   std::filesystem::remove(path);
 }
 

@@ -96,14 +96,13 @@ void Row::WriteTo(OutputFile& file) {
     return;
   }
   if (file_ == &file) {
-    // A cell that is not ASCII: the line goes through the file's conversion.
-    const std::string text(Line());
+    // A cell that is not ASCII: the line goes through the file's conversion,
+    // from the row's own storage, where a retried write still finds it.
+    own_.assign(data_, size_);
     file.DropLine();
     file_ = nullptr;
-    data_ = nullptr;
-    size_ = 0;
-    file.WriteLine(text);
-    return;
+    data_ = own_.data();
+    capacity_ = own_.size();
   }
   file.WriteLine(Line());
 }

@@ -20,6 +20,8 @@ std::size_t GraphCellCount(const CropSimState& s) {
   return static_cast<std::size_t>(37 + 3 * n + (4 * n + 7) * salinity + (9 * n + 34) * nitrogen);
 }
 
+Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry);
+
 }  // namespace
 
 namespace CropSimOutput {
@@ -40,6 +42,20 @@ void StartGraphYear(CropSimState& State) {
 void WriteGraphRow(CropSimState& State, const DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintGraph) return;
+  // The row is built in the graph file's buffer, which may be flushed while
+  // it grows: building and writing are one statement, so that a failure of
+  // either is answered alike and Retry builds the row again.
+  if (s.GraphFile.IsOpen())
+    CropSimReport::Line(s.GraphFile, [&] { return MakeGraphRow(s, Chemistry); });
+  else
+    MakeGraphRow(s, Chemistry);
+}
+
+}  // namespace CropSimOutput
+
+namespace {
+
+Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
   const int32_t day = s.DayNumber;
   const SoilLayer& first = LayerOf(s, 1);
   const SoilLayer& image = LayerOf(s, s.LayerCount);
@@ -146,8 +162,7 @@ void WriteGraphRow(CropSimState& State, const DayCells* Chemistry) {
   // not fall under the file's column labels.
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
   row.MoveTo(s.GraphValues);
-  // The row's line is the cells joined by TABs.
-  if (s.GraphFile.IsOpen()) Errors::Step([&] { row.WriteTo(s.GraphFile); });
+  return row;
 }
 
-}  // namespace CropSimOutput
+}  // namespace

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/DateTime.h"
@@ -50,6 +53,45 @@ std::vector<std::string> Fields(const std::string& line) {
     if (tab == std::string::npos) return fields;
     start = tab + 1;
   }
+}
+
+// A disk that fills up: from Fill on, every write to a file fails (its size
+// limit is what it holds) until the first prompt, which frees it and answers
+// Retry.
+class DiskFullUntilPrompted : public Errors::ErrorPrompt {
+ public:
+  ~DiskFullUntilPrompted() override {
+    if (filled_) Free();
+  }
+  void Fill() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    filled_ = true;
+  }
+  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
+    ++Calls;
+    if (filled_) Free();
+    return Errors::ErrorAnswer::Retry;
+  }
+  int Calls = 0;
+
+ private:
+  void Free() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, signal_);
+    filled_ = false;
+  }
+  rlimit saved_{};
+  void (*signal_)(int) = SIG_DFL;
+  bool filled_ = false;
+};
+
+// Fills `file`'s buffer with one line, leaving `room` bytes free.
+void FillBuffer(OutputFile& file, std::size_t room) {
+  file.WriteAsciiLine(std::string(OutputFile::BufferSize - 2 - room, 'x'));
 }
 
 // Two profile layers (2 and 14 in thick) above an image layer; the day is
@@ -330,6 +372,36 @@ TEST_F(RowsTest, GraphRowTakesTheDaysChemistryCells) {
   EXPECT_EQ(lone, graphAlone());
 }
 
+// A graph row is built in its file's buffer: a disk full while it grows is
+// prompted like one while it is written, and Retry builds the same row again,
+// with the chemistry cells of the daily row, without running the day again.
+TEST_F(RowsTest, AGraphRowFailingWhileBuiltIsRetriedAlone) {
+  DiskFullUntilPrompted disk;
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = (folder_ / "events.log").string();
+  context.Prompt = &disk;
+  LibraryScope scope(context);
+  s.PrintDaily = s.PrintGraph = s.PrintSalinity = s.PrintNitrogen = true;
+  StartGraphYear(s);
+  const std::vector<std::string> expected = Write(".grf", [&] { WriteDayRows(s); });
+  ASSERT_EQ(expected.size(), 1u);
+  int days = 0;
+  Write(".grf", [&] {
+    // The lines before the row are lost with the failed flush.
+    FillBuffer(s.GraphFile, 40);
+    disk.Fill();
+    Errors::Trap(context, "RowsTest", "Day", {}, [&] {
+      ++days;
+      WriteDayRows(s);
+    });
+  });
+  EXPECT_EQ(disk.Calls, 1);
+  EXPECT_EQ(days, 1);
+  EXPECT_EQ(Lines(".grf"), expected);
+  EXPECT_EQ(Lines(".dchm").size(), 1u);
+}
+
 TEST_F(RowsTest, MonthlyAndAnnualRows) {
   s.PrintMonthly = s.PrintAnnual = true;
   s.Month = 4;
@@ -608,6 +680,37 @@ TEST(RowTest, RowsBuiltInTheirFileAreWrittenWhereTheyStand) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), "a\t  1.50\r\nb\t20 \xB0" "C\t -0.00\r\n");
+  fs::remove(path);
+  fs::remove(log);
+}
+
+// A row with a cell that is not ASCII leaves the file's buffer to be
+// converted: when that write fails, Retry writes the same row, not an empty one.
+TEST(RowTest, ARetriedWriteOfAConvertedRowWritesTheRow) {
+  const fs::path log = fs::temp_directory_path() / ("kova-cropsim-rowtest-full-" + std::to_string(::getpid()) + ".log");
+  const fs::path path = fs::temp_directory_path() / ("kova-cropsim-rowtest-full-" + std::to_string(::getpid()) + ".txt");
+  DiskFullUntilPrompted disk;
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = log.string();
+  context.Prompt = &disk;
+  LibraryScope scope(context);
+  Errors::Trap(context, "RowTest", "Write", {}, [&] {
+    OutputFile file;
+    file.Create(path.string());
+    // Room for the row as built, not for the converted line and its CR LF.
+    FillBuffer(file, 8);
+    CropSimRows::Row row(file, "b");
+    row.Text("20 \xC2\xB0" "C");
+    disk.Fill();
+    Errors::Step([&] { row.WriteTo(file); });
+    file.Close();
+  });
+  EXPECT_EQ(disk.Calls, 1);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "b\t20 \xB0" "C\r\n");
   fs::remove(path);
   fs::remove(log);
 }
