@@ -145,11 +145,10 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     return SimulationResult::Failed;
   }
 
-  {
-    const OutputTimeSpan timed(outputTimer_);
+  Output([&] {
     Step([&] { s.DetailedFile.Create(base + ".bdg"); });
     WriteEcho(echo);
-  }
+  });
   Step([&] { s.PondFile.Create(base + ".ppin"); });
   struct Optional {
     OutputFile* File;
@@ -161,8 +160,7 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
       {&s.DailyFile, s.PrintDaily, ".dly"},       {&s.DurationFile, s.PrintDepthDuration, ".dur"},
       {&s.InundationFile, s.PrintInundation, ".ind"}, {&s.GraphFile, s.PrintGraph, ".grf"},
   };
-  {
-    const OutputTimeSpan timed(outputTimer_);
+  Output([&] {
     for (const Optional& output : optional) {
       if (output.On)
         Step([&] { output.File->Create(base + output.Extension); });
@@ -175,7 +173,7 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
       headed = true;
     });
     if (!headed) failed_ = true;
-  }
+  });
 
   // The run starts on the latest of the pond's start and the watershed files' first days.
   if (!AlignInflows(s)) {
@@ -245,11 +243,10 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
         SimulateDay(s);
         AddDaySums(s);
         const bool periodEnded = UpdateStatistics(s);
-        {
-          const OutputTimeSpan timed(outputTimer_);
+        Output([&] {
           if (periodEnded) Step([&] { WritePeriodRow(s); });
           Step([&] { WriteDayRows(s); });
-        }
+        });
         Step([&] { WritePondRow(s); });
         lastDay = s.DateText;
         if (s.CurrentDate >= s.EndDate) {
@@ -257,22 +254,18 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
           break;
         }
       }
-      if (s.MonthDays > 0) {
-        const OutputTimeSpan timed(outputTimer_);
-        Step([&] { WriteMonthlyRow(s); });
-      }
+      if (s.MonthDays > 0) Output([&] { Step([&] { WriteMonthlyRow(s); }); });
       startDay = 1;
       if (ended) break;
     }
     // The year's end, also after a cancel; a year without a simulated day has none.
     if (s.YearDays > 0) {
       const bool periodClosed = CloseYearPeriod(s);
-      {
-        const OutputTimeSpan timed(outputTimer_);
+      Output([&] {
         if (periodClosed) Step([&] { WritePeriodRow(s); });
         Step([&] { WriteDurationRow(s); });
         Step([&] { WriteAnnualRow(s); });
-      }
+      });
       CountWetYear(s);
     }
     startMonth = 1;
@@ -282,13 +275,12 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
   // The warnings follow the last detailed row: a watershed file that ran out
   // ends the run early, after the last day it could be simulated.
   if (!earlyEnd.empty()) s.Warnings.push_back(EarlyEndWarning(lastDay, earlyEnd, true));
-  {
-    const OutputTimeSpan timed(outputTimer_);
+  Output([&] {
     if (s.DetailedFile.IsOpen())
       for (const std::string& warning : s.Warnings) Step([&] { s.DetailedFile.WriteLine(warning); });
     if (s.PrintInundation) Step([&] { WriteWetlandSummary(s); });
     Step([&] { WriteAverages(s, s.CalendarDaySums); });
-  }
+  });
   CloseFiles();
   // The detailed budget file stays when it holds why the run failed or a warning.
   if (!s.PrintDetailed && !s.Echo && !failed_ && s.Warnings.empty()) DeleteQuietly(base + ".bdg");

@@ -74,6 +74,12 @@ class MarshSim {
   SimulationResult RunSimulation(const std::string& FileName);
   // One statement of the run under the error trap; an ignored error fails the run.
   void Step(const std::function<void()>& Statement);
+  // Output written by Write, its time counted by the output timer.
+  template <class F>
+  void Output(F&& Write) {
+    const OutputTimeSpan timed(outputTimer_);
+    Write();
+  }
   void CloseFiles();
   void Fail(const std::string& Message);
   // Ends a run whose input cannot be run before any output but the detailed
