@@ -11,6 +11,7 @@
 // a bench can tell what the clock reads themselves added.
 
 #include <chrono>
+#include <utility>
 
 struct OutputTimer {
   double Seconds = 0;
@@ -35,3 +36,10 @@ class OutputTimeSpan {
   OutputTimer* timer_;
   std::chrono::steady_clock::time_point start_{};
 };
+
+// Runs an output step, its time added to the timer (none when it is null).
+template <class F>
+void TimedOutput(OutputTimer* Timer, F&& Write) {
+  const OutputTimeSpan timed(Timer);
+  Write();
+}

@@ -100,8 +100,7 @@ class CropSim {
   // a bench gave one.
   template <class F>
   void Output(F&& Write) {
-    const OutputTimeSpan timed(outputTimer_);
-    Write();
+    TimedOutput(outputTimer_, std::forward<F>(Write));
   }
   void CloseFiles();
   void RaiseSimulatingDate(int32_t Month, int32_t Year);

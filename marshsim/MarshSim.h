@@ -77,8 +77,7 @@ class MarshSim {
   // Output written by Write, its time counted by the output timer.
   template <class F>
   void Output(F&& Write) {
-    const OutputTimeSpan timed(outputTimer_);
-    Write();
+    TimedOutput(outputTimer_, std::forward<F>(Write));
   }
   void CloseFiles();
   void Fail(const std::string& Message);
