@@ -245,7 +245,7 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
         const bool periodEnded = UpdateStatistics(s);
         Output([&] {
           if (periodEnded) Step([&] { WritePeriodRow(s); });
-          Step([&] { WriteDayRows(s); });
+          WriteDayRows(s, [&](const std::function<void()>& row) { Step(row); });
         });
         Step([&] { WritePondRow(s); });
         lastDay = s.DateText;

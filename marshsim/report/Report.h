@@ -2,6 +2,7 @@
 // The pond model's output writers. They read the state and write rows; the only
 // state they change is the bookkeeping of what they wrote (sums, row flags).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,11 @@ void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 // the rows of the optional files), the month's and year's rows.
 void AddDaySums(MarshSimState& State);
 void WritePondRow(MarshSimState& State);
-void WriteDayRows(MarshSimState& State);
+// Each of the day's rows is written through `Step`, so that a write that fails
+// and is retried writes that row again, not the rows before it.
+using RowStep = std::function<void(const std::function<void()>&)>;
+inline void WriteDirectly(const std::function<void()>& Write) { Write(); }
+void WriteDayRows(MarshSimState& State, const RowStep& Step = WriteDirectly);
 void WriteMonthlyRow(MarshSimState& State);
 void WriteAnnualRow(MarshSimState& State);
 

@@ -86,10 +86,10 @@ void WritePondRow(MarshSimState& s) {
   row.WriteTo(s.PondFile);
 }
 
-void WriteDayRows(MarshSimState& s) {
+void WriteDayRows(MarshSimState& s, const RowStep& Step) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
-  if (s.PrintDaily && s.DailyFile.IsOpen()) {
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&] {
     Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddAf(row, t.Inflow, 2, 7);
@@ -113,8 +113,8 @@ void WriteDayRows(MarshSimState& s) {
     AddAf(row, t.Pipe, 2, 8);
     AddAf(row, t.Spillway, 2, 8);
     row.WriteTo(s.DailyFile);
-  }
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) {
+  });
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&] {
     Row row(s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddCell(row, s.WaterDepth, 3, 8);
@@ -146,8 +146,8 @@ void WriteDayRows(MarshSimState& s) {
         AddCell(row, p.InStep ? value : 0, 2, 10);
     }
     row.WriteTo(s.DetailedFile);
-  }
-  if (s.PrintGraph && s.GraphFile.IsOpen()) {
+  });
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&] {
     Row row(s.DateText);
     AddCell(row, s.WaterDepth, 3, 7);
     AddAf(row, s.WaterArea, 2, 7);
@@ -191,7 +191,7 @@ void WriteDayRows(MarshSimState& s) {
     AddAf(row, t.Spillway, 2, 9);
     AddAf(row, y.Spillway, 2, 13);
     row.WriteTo(s.GraphFile);
-  }
+  });
 }
 
 void WriteMonthlyRow(MarshSimState& s) {

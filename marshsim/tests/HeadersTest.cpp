@@ -1,5 +1,6 @@
 // Exact lines of the output heads and rows.
 
+#include "common/tests/DiskFull.h"
 #include "marshsim/report/Report.h"
 #include "marshsim/tests/TestPond.h"
 
@@ -109,6 +110,41 @@ TEST(Headers, DailyRowVolumesInAcreFeet) {
   ASSERT_EQ(cells.size(), 26u);
   EXPECT_EQ(cells[2], "   1.00");
   EXPECT_EQ(cells[7], "     0.03");
+}
+
+// Each of the day's rows is its own step: when the graph row's write fails on
+// a full disk and is retried, the daily row already written is not written a
+// second time.
+TEST(Headers, ARetriedRowWritesOnlyThatRowAgain) {
+  Study study;
+  KovaTest::DiskFullUntilPrompted disk;
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  context.EventLog.EventLogFile = study.Path("events.log");
+  context.Prompt = &disk;
+  LibraryScope scope{context};
+  MarshSimState s;
+  s.PrintDaily = s.PrintGraph = true;
+  s.DateText = "Jan 01, 1990";
+  s.DayNumber = 1;
+  s.DailyFile.Create(study.Path("pond.dly"));
+  s.GraphFile.Create(study.Path("pond.grf"));
+  // The graph file's buffer nearly full, so its row must go to the disk.
+  s.GraphFile.WriteAsciiLine(std::string(OutputFile::BufferSize - 2 - 40, 'x'));
+  disk.Fill();
+  int days = 0;
+  Errors::Trap(context, "HeadersTest", "Day", {}, [&] {
+    ++days;
+    MarshSimOutput::WriteDayRows(s, [](const std::function<void()>& row) { Errors::Step(row); });
+  });
+  s.DailyFile.Close();
+  s.GraphFile.Close();
+  EXPECT_EQ(disk.Calls, 1);
+  EXPECT_EQ(days, 1);
+  EXPECT_EQ(study.Lines("pond.dly").size(), 1u);
+  const std::vector<std::string> graph = study.Lines("pond.grf");
+  ASSERT_FALSE(graph.empty());
+  EXPECT_EQ(graph.back().substr(0, 12), "Jan 01, 1990");
 }
 
 // A row is written as Windows-1252 on disk: ASCII as it is, and a first text

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
+#include "common/tests/DiskFull.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
 #include "cropsim/report/lines.h"
@@ -28,6 +27,7 @@
 
 namespace fs = std::filesystem;
 using namespace CropSimOutput;
+using KovaTest::DiskFullUntilPrompted;
 
 namespace {
 
@@ -54,40 +54,6 @@ std::vector<std::string> Fields(const std::string& line) {
     start = tab + 1;
   }
 }
-
-// A disk that fills up: from Fill on, every write to a file fails (its size
-// limit is what it holds) until the first prompt, which frees it and answers
-// Retry.
-class DiskFullUntilPrompted : public Errors::ErrorPrompt {
- public:
-  ~DiskFullUntilPrompted() override {
-    if (filled_) Free();
-  }
-  void Fill() {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved_;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
-    filled_ = true;
-  }
-  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
-    ++Calls;
-    if (filled_) Free();
-    return Errors::ErrorAnswer::Retry;
-  }
-  int Calls = 0;
-
- private:
-  void Free() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, signal_);
-    filled_ = false;
-  }
-  rlimit saved_{};
-  void (*signal_)(int) = SIG_DFL;
-  bool filled_ = false;
-};
 
 // Fills `file`'s buffer with one line, leaving `room` bytes free.
 void FillBuffer(OutputFile& file, std::size_t room) {
