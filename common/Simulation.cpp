@@ -129,6 +129,16 @@ void DeleteQuietly(const std::string& Path) {
   if (IsRegularFile(Path)) std::remove(Path.c_str());
 }
 
+void OpenOptionalOutputs(const std::string& Base, std::span<const OptionalOutput> Outputs,
+                         const std::function<void(const std::function<void()>&)>& Step) {
+  for (const OptionalOutput& output : Outputs) {
+    if (output.On)
+      Step([&] { output.File->Create(Base + output.Extension); });
+    else
+      DeleteQuietly(Base + output.Extension);
+  }
+}
+
 bool WriteFailureFile(const std::string& Path, const std::vector<std::string>& Lines) {
   return Errors::Step([&] {
     OutputFile file;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct ModelCommand {
 
 int RunModelCommand(int argc, char** argv, const ModelCommand& command);
 
+class OutputFile;
+
 // ---- The output files of a run -----------------------------------------------
 // Model runs write their tables beside the input file, under its name with their
 // own extensions. These routines take Linux paths as given ("/" separates).
@@ -89,6 +92,16 @@ bool IsRegularFile(const std::string& Path);
 // Removes a table of an earlier run when it is a regular file; no error when
 // there is none or it cannot be removed.
 void DeleteQuietly(const std::string& Path);
+// An optional table of a run: created when On, else an earlier run's removed.
+struct OptionalOutput {
+  OutputFile* File;
+  bool On;
+  const char* Extension;
+};
+// Creates each optional table that is on under Base, each in its own Step (the
+// model's step, which answers a failure), and removes the tables that are off.
+void OpenOptionalOutputs(const std::string& Base, std::span<const OptionalOutput> Outputs,
+                         const std::function<void(const std::function<void()>&)>& Step);
 // Replaces the detailed budget file Path of a run that cannot be run by Lines (the
 // list of input errors, in the model's own layout), in one step under the run's
 // trap. False when the step failed.

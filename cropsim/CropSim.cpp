@@ -232,12 +232,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   if (run_->Failed || !go) return SimulationResult::Failed;
 
   const bool chemistry = s.PrintSalinity || s.PrintNitrogen;
-  struct Optional {
-    OutputFile* File;
-    bool On;
-    const char* Extension;
-  };
-  const Optional optional[] = {
+  const OptionalOutput optional[] = {
       {&s.AnnualFile, s.PrintAnnual, ".anl"},
       {&s.AnnualChemFile, s.PrintAnnual && chemistry, ".achm"},
       {&s.MonthlyFile, s.PrintMonthly, ".mon"},
@@ -248,12 +243,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
       {&s.GraphFile, s.PrintGraph, ".grf"},
   };
   Output([&] {
-    for (const Optional& output : optional) {
-      if (output.On)
-        Step([&] { output.File->Create(base + output.Extension); });
-      else
-        DeleteQuietly(base + output.Extension);
-    }
+    OpenOptionalOutputs(base, optional, [&](const std::function<void()>& create) { Step(create); });
     Step([&] { Headers(); });
   });
 

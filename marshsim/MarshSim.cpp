@@ -150,23 +150,13 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
     WriteEcho(echo);
   });
   Step([&] { s.PondFile.Create(base + ".ppin"); });
-  struct Optional {
-    OutputFile* File;
-    bool On;
-    const char* Extension;
-  };
-  const Optional optional[] = {
+  const OptionalOutput optional[] = {
       {&s.AnnualFile, s.PrintAnnual, ".anl"},     {&s.MonthlyFile, s.PrintMonthly, ".mon"},
       {&s.DailyFile, s.PrintDaily, ".dly"},       {&s.DurationFile, s.PrintDepthDuration, ".dur"},
       {&s.InundationFile, s.PrintInundation, ".ind"}, {&s.GraphFile, s.PrintGraph, ".grf"},
   };
   Output([&] {
-    for (const Optional& output : optional) {
-      if (output.On)
-        Step([&] { output.File->Create(base + output.Extension); });
-      else
-        DeleteQuietly(base + output.Extension);
-    }
+    OpenOptionalOutputs(base, optional, [&](const std::function<void()>& create) { Step(create); });
     bool headed = false;
     Errors::Trap(Context(), "MarshSim", "Headers", {}, [&] {
       Headers(s, inputErrors);
