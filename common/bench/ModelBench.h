@@ -113,10 +113,13 @@ inline RunFiles ReadRunFiles(const std::filesystem::path& input, const std::vect
 // With `steps` above 1 the files are written together, as a model writes
 // them: all of them open, each advanced by its share of one step at a time (a
 // simulated day's), so that their buffers take turns as the model's do; with
-// 1, one after another. Returns the processor seconds of the calling thread it
-// took. A caller that wants fresh files removes those of the call before
-// (RemoveFiles).
-inline double PlainWrite(const std::filesystem::path& folder, const std::vector<std::string>& texts, long steps = 1) {
+// 1, one after another. With `libraryBuffer` the streams keep the C library's
+// own buffer (a few kilobytes, so many more system calls): the plainest write
+// of all, the floor the benches measured against first. Returns the processor
+// seconds of the calling thread it took. A caller that wants fresh files
+// removes those of the call before (RemoveFiles).
+inline double PlainWrite(const std::filesystem::path& folder, const std::vector<std::string>& texts, long steps = 1,
+                         bool libraryBuffer = false) {
   constexpr std::size_t kBuffer = OutputFile::BufferSize;
   static std::vector<std::unique_ptr<char[]>> buffers;
   while (buffers.size() < texts.size()) buffers.emplace_back(new char[kBuffer]);
@@ -128,7 +131,7 @@ inline double PlainWrite(const std::filesystem::path& folder, const std::vector<
   std::vector<std::size_t> written(texts.size(), 0);
   const auto open = [&](std::size_t i) {
     files[i] = std::fopen(paths[i].c_str(), "wb");
-    if (files[i]) std::setvbuf(files[i], buffers[i].get(), _IOFBF, kBuffer);
+    if (files[i] && !libraryBuffer) std::setvbuf(files[i], buffers[i].get(), _IOFBF, kBuffer);
   };
   // Writes the lines of text i up to `until` bytes (to the end of the line that reaches it).
   const auto advance = [&](std::size_t i, std::size_t until) {
@@ -198,9 +201,12 @@ using ModelRun = std::function<bool(const std::filesystem::path& input, OutputTi
 // (every output) with a timer, writes the floor (the bytes of `outputs`, the
 // files of `extensions` that only `on` writes, together in `days` steps into
 // `folder`), and runs `off` (those outputs switched off); the files of the
-// round before are removed first (RemoveFiles). Two ratios a round:
+// round before are removed first (RemoveFiles). Three ratios a round:
 //   output time in the run / plain writing time, both wall clock (the model's
 //     own timer is the monotonic clock, see common/OutputTimer.h);
+//   the same against the floor written with the C library's own buffer,
+//     whose many more system calls cost more than the writing itself where
+//     a system call is dear (a virtual machine): a second figure only;
 //   (processor time with outputs - without) / processor time of the floor,
 //     the earlier figure, which swings with load since the difference of two
 //     whole runs is many times the cost it measures.
@@ -211,6 +217,7 @@ inline bool MeasureModelOutput(const char* name, const ModelRun& run, const std:
                                int rounds) {
   constexpr int kWarmups = 1;
   std::vector<double> ratios, outputTimes, floorWalls, oldRatios, oldWorks, floorCpus, onCpus, offCpus;
+  std::vector<double> libraryRatios, libraryWalls;
   long spans = 0;
   for (int round = 0; round < kWarmups + rounds; ++round) {
     RemoveFiles(on, extensions, folder);
@@ -221,6 +228,10 @@ inline bool MeasureModelOutput(const char* name, const ModelRun& run, const std:
     const double wall = WallSeconds();
     const double floorCpu = PlainWrite(folder, outputs.Texts, days);
     const double floorWall = WallSeconds() - wall;
+    RemoveFiles(on, {}, folder);
+    const double libraryWall = WallSeconds();
+    PlainWrite(folder, outputs.Texts, days, true);
+    const double libraryFloorWall = WallSeconds() - libraryWall;
     cpu = ThreadSeconds();
     if (!run(off, nullptr)) return false;
     const double offCpu = ThreadSeconds() - cpu;
@@ -229,6 +240,8 @@ inline bool MeasureModelOutput(const char* name, const ModelRun& run, const std:
     outputTimes.push_back(timer.Seconds);
     floorWalls.push_back(floorWall);
     if (floorWall > 0) ratios.push_back(timer.Seconds / floorWall);
+    libraryWalls.push_back(libraryFloorWall);
+    if (libraryFloorWall > 0) libraryRatios.push_back(timer.Seconds / libraryFloorWall);
     onCpus.push_back(onCpu);
     offCpus.push_back(offCpu);
     oldWorks.push_back(onCpu - offCpu);
@@ -251,6 +264,10 @@ inline bool MeasureModelOutput(const char* name, const ModelRun& run, const std:
               megabytes, timed.floorMedian, difference.floorMedian,
               timed.floorMedian > 0 ? megabytes / timed.floorMedian : 0);
   PrintPairedRatio((std::string("  ") + name + " output").c_str(), timed);
+  PrintPairedRatio((std::string("    the same against a plain write with the C library's own buffer, ") + name +
+                    " output")
+                       .c_str(),
+                   Summarize(libraryRatios, outputTimes, libraryWalls));
   std::printf("  run without the outputs: %.3f s (median)\n", Median(offCpus));
   PrintPairedRatio(
       (std::string("  ") + name + " output as the difference of runs with and without it (processor time)").c_str(),
