@@ -244,6 +244,7 @@ void EntryBox::RelayOut(int32_t movement) {
     linesKey_ = key;
     linesStale_ = false;
   }
+  if (scrollBarsAsNeeded_) FitScrollBars(Frame(), lines_, Metrics(), view_);
   ComputeLayoutOver(movement, editText_, Frame(), Metrics(), lines_.Measure, lines_, geometry_, view_);
 }
 
@@ -724,6 +725,14 @@ void EntryBox::SetHorScrollPosLeft(int32_t v) { SetViewProperty(&EntryView::HorS
 void EntryBox::SetHorScrollPosRight(int32_t v) { SetViewProperty(&EntryView::HorScrollPosRight, v, "HorScrollPosRight"); }
 void EntryBox::SetVerScrollPosTop(int32_t v) { SetViewProperty(&EntryView::VerScrollPosTop, v, "VerScrollPosTop"); }
 void EntryBox::SetVerScrollPosBottom(int32_t v) { SetViewProperty(&EntryView::VerScrollPosBottom, v, "VerScrollPosBottom"); }
+
+void EntryBox::SetScrollBarsAsNeeded(bool value) {
+  Trapped("ScrollBarsAsNeeded", {Arg(value)}, [&] {
+    if (scrollBarsAsNeeded_ == value) return;
+    scrollBarsAsNeeded_ = value;
+    DrawControl(MTNone);
+  });
+}
 
 void EntryBox::CenterSplits() {
   Trapped("CenterSplits", {}, [&] {

@@ -237,6 +237,11 @@ class EntryBox : public ControlFrame {
   void SetVerScrollPosTop(int32_t value);
   int32_t VerScrollPosBottom() const { return view_.VerScrollPosBottom; }
   void SetVerScrollPosBottom(int32_t value);
+  // When on, each layout sets HorScroll and VerScroll itself: a bar shows only
+  // while the text is wider or taller than its pane (a viewer's text area, as
+  // Qt's ScrollBarAsNeeded). Off, the two switches stay as the host set them.
+  bool ScrollBarsAsNeeded() const { return scrollBarsAsNeeded_; }
+  void SetScrollBarsAsNeeded(bool value);
   // Puts the split bars in the middle of the text area.
   void CenterSplits();
   // Makes the named panes (SyncScrollEnum bits) scroll to the active pane's positions.
@@ -543,6 +548,7 @@ class EntryBox : public ControlFrame {
   };
   LinesKey linesKey_;
   bool linesStale_ = true;
+  bool scrollBarsAsNeeded_ = false;
   struct FontMeasure {
     platform::FontSpec Font;
     double Dpi = 0;

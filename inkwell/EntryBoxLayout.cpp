@@ -549,6 +549,24 @@ void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& fram
   ComputeLayoutOver(movement, text, frame, m, width, lines, g, view);
 }
 
+void FitScrollBars(const EntryFrame& frame, const EntryLines& lines, const EntryMetrics& m, EntryView& view) {
+  view.HorScroll = view.VerScroll = false;
+  // Bars only come, never go, between the passes: two passes settle it, the
+  // third confirms.
+  for (int pass = 0; pass < 3; ++pass) {
+    EntryGeometry g;
+    EntryView trial = view;
+    TextRectangle(frame, trial, g);
+    FitTextMargin(frame, lines, g);
+    LayoutPanes(frame, lines, m, g, trial);
+    const bool ver = view.VerScroll || g.VerScrollMaxTop > 1 || g.VerScrollMaxBottom > 1;
+    const bool hor = view.HorScroll || g.HorScrollMaxLeft > 1 || g.HorScrollMaxRight > 1;
+    if (ver == view.VerScroll && hor == view.HorScroll) return;
+    view.VerScroll = ver;
+    view.HorScroll = hor;
+  }
+}
+
 void ComputeLayoutOver(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
                        const TextWidthFn& width, const EntryLines& lines, EntryGeometry& g, EntryView& view) {
   TextRectangle(frame, view, g);

@@ -194,6 +194,12 @@ struct ScrollHit {
 };
 ScrollHit HitScrollBar(const std::vector<ScrollBarBox>& bars, int32_t x, int32_t y);
 
+// Switches the view's scroll bars on only where the text needs them: the
+// vertical bar when some pane row shows fewer lines than the text has, the
+// horizontal bar when some pane column is narrower than its longest line. A bar
+// that comes takes room from the other direction, which may then need its bar too.
+void FitScrollBars(const EntryFrame& frame, const EntryLines& lines, const EntryMetrics& m, EntryView& view);
+
 // The whole layout in drawing order: text rectangle, lines and margin, movement, panes, caret.
 void ComputeLayout(int32_t movement, const QString& text, const EntryFrame& frame, const EntryMetrics& m,
                    const TextWidthFn& width, EntryLines& lines, EntryGeometry& g, EntryView& view);

@@ -128,6 +128,26 @@ ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum) {
   return ContrastRatio(back, black) >= ContrastRatio(back, white) ? black : white;
 }
 
+ColorValue GreyedOn(ColorValue back, ColorValue ink) {
+  const ColorValue grey = SysColor(ColorGrayText);
+  const double wanted = std::min(ContrastRatio(grey, SysColor(ColorButtonFace)), 3.0);
+  if (ContrastRatio(back, grey) >= wanted) return grey;
+  // From the fill toward the readable ink, the first step that stands out enough;
+  // the ink itself (at least 4.5) always does.
+  const ColorValue from = ResolveColor(back), to = ReadableOn(back, ink);
+  constexpr int Steps = 64;
+  auto fade = [&](int step) {
+    auto channel = [&](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>(std::lround(a + (b - a) * static_cast<double>(step) / Steps));
+    };
+    return RGBColor(channel(RedPart(from), RedPart(to)), channel(GreenPart(from), GreenPart(to)),
+                    channel(BluePart(from), BluePart(to)));
+  };
+  for (int step = 1; step < Steps; ++step)
+    if (ContrastRatio(back, fade(step)) >= wanted) return fade(step);
+  return to;
+}
+
 ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum) {
   const ColorValue wanted = ResolveColor(preferred);
   if (ContrastRatio(back, wanted) >= minimum) return wanted;

@@ -73,6 +73,15 @@ double ContrastRatio(ColorValue a, ColorValue b);
 // whatever the desktop's palette puts behind it.
 ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum = 4.5);
 
+// The colour to grey a disabled text with on `back`: the palette's disabled text
+// colour when it stands out from `back` as well as from the button face the
+// palette chose it for (a ratio of 3 is always enough), else `ink` (the text's
+// enabled colour, made readable on `back`) faded toward `back` only so far that
+// it still stands out that much. On a fill a host made darker or lighter than
+// the face, where the palette's grey may all but vanish, the text stays greyed
+// and legible. RGB.
+ColorValue GreyedOn(ColorValue back, ColorValue ink);
+
 // The colour of a line that marks a control's shape on `back` (a check box's
 // box, a slider's groove and thumb, a tab's edge): `preferred` (a 3D edge colour
 // of the palette) when it contrasts with `back` by at least `minimum` (3, as

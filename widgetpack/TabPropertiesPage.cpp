@@ -96,6 +96,7 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
   tbControlNumber_->setFixedWidth(digits);
   sbControlNumber_ = Spin(this);
   withSpin("Control Number:", tbControlNumber_, sbControlNumber_);
+  // Shown, never typed in: a framed label, greyed with the control boxes beside it.
   lControlName_ = new QLabel(this);
   lControlName_->setFrameStyle(QFrame::Box | QFrame::Plain);
   lControlName_->setMinimumWidth(metrics.averageCharWidth() * 16);
@@ -256,6 +257,7 @@ void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumb
         tbControlNumber_->setText(Digits(currentControl_));
         QString name = QString::fromStdString(record.Name());
         if (record.Index() > 0) name += QStringLiteral("(%1)").arg(record.Index());
+        lControlName_->setEnabled(true);
         lControlName_->setText(name);
         cbPosition_->setEnabled(true);
         int item = LeftTopItem;
@@ -271,6 +273,7 @@ void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumb
         tbControlNumber_->setEnabled(false);
         sbControlNumber_->SetEnabled(false);
         tbControlNumber_->clear();
+        lControlName_->setEnabled(false);
         lControlName_->clear();
         cbShowOnTab_->setEnabled(false);
         cbShowOnTab_->setChecked(false);
@@ -285,6 +288,7 @@ void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumb
       sbControlNumber_->SetEnabled(false);
       cbDisplay_->setEnabled(false);
       cbDisplay_->setChecked(false);
+      lControlName_->setEnabled(false);
       lControlName_->clear();
       cbPosition_->setEnabled(false);
       cbPosition_->setCurrentIndex(0);

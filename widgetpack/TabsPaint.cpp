@@ -71,10 +71,9 @@ void PaintTabs(DeviceContext& dc, const TabsPaintInput& in, const TabDrawOrder& 
   };
   // Captions in their colours where those stand out from the fill, else in black
   // or white; a disabled strip greys them all from the palette's Disabled group,
-  // as Qt's own tab bars do.
-  const ColorValue grey = SystemColor(platform::ColorGrayText);
+  // as Qt's own tab bars do, unless a host's fill behind swallows that grey.
   auto captionColor = [&](ColorValue fill, ColorValue fore) {
-    return in.Enabled ? platform::ReadableOn(fill, fore) : grey;
+    return in.Enabled ? platform::ReadableOn(fill, fore) : platform::GreyedOn(fill, fore);
   };
   dc.SetTextColor(captionColor(behind, in.ForeColor));
   for (int32_t tab : order.Order) {

@@ -176,6 +176,48 @@ TEST(EntryLayout, ScrollBarsAndTheirParts) {
   EXPECT_EQ(HitScrollBar(bars, 10, 10).Part, 0);
 }
 
+// Bars as needed: a bar only where the text is taller or wider than its pane.
+// Frame 200 x 100: 7 lines of 27 characters fit; a horizontal bar leaves 6
+// lines, a vertical one 25 characters, so one bar can call for the other.
+TEST(EntryLayout, ScrollBarsShowOnlyWhereTheTextDoesNotFit) {
+  struct Case {
+    const char* name;
+    int lines, width;
+    bool split;
+    bool hor, ver;
+  } cases[] = {
+      {"fits exactly", 7, 27, false, false, false},
+      {"one line too many", 8, 5, false, false, true},
+      {"one character too wide", 1, 28, false, true, false},
+      {"a wide line takes the last row", 7, 28, false, true, true},
+      {"the vertical bar takes the last columns", 8, 26, false, true, true},
+      {"the vertical bar leaves room", 8, 25, false, false, true},
+      {"split, fits every pane", 2, 5, true, false, false},
+      {"split, too tall for a pane", 7, 5, true, false, true},
+  };
+  for (const Case& c : cases) {
+    QStringList rows;
+    for (int i = 0; i < c.lines; ++i) rows << QString(c.width, u'w');
+    const QString text = rows.join(u'\n');
+    EntryLines lines = BuildLines(text, Fixed);
+    EntryView v;
+    v.HorScroll = v.VerScroll = true;  // bars that are not needed go
+    if (c.split) {
+      v.HorSplit = v.VerSplit = true;
+      v.HorSplitPos = 50;
+      v.VerSplitPos = 100;
+    }
+    FitScrollBars(Frame(200, 100), lines, EntryMetrics{}, v);
+    EXPECT_EQ(v.HorScroll, c.hor) << c.name;
+    EXPECT_EQ(v.VerScroll, c.ver) << c.name;
+    // The layout with those bars scrolls exactly where a bar shows.
+    EntryGeometry g;
+    ComputeLayout(MTNone, text, Frame(200, 100), EntryMetrics{}, Fixed, lines, g, v);
+    EXPECT_EQ(g.VerScrollMaxBottom > 1 || g.VerScrollMaxTop > 1, c.ver) << c.name;
+    EXPECT_EQ(g.HorScrollMaxRight > 1 || g.HorScrollMaxLeft > 1, c.hor) << c.name;
+  }
+}
+
 // Short bars: under 16 pixels only the strip (no buttons, no parts); up to 32
 // two half-length buttons (an odd bar's half rounded down); a thumb only with
 // full buttons and 4 pixels of track, never reaching over a button; none when

@@ -174,10 +174,16 @@ int FormAbout::ContactLineHeight(const QLabel* line) const {
   return line->text().isEmpty() ? 0 : line->sizeHint().height();
 }
 
+int FormAbout::ContactBlockMargin() const {
+  const std::array<QLabel*, 7> lines = ContactLines();
+  const bool shown = std::any_of(lines.begin(), lines.end(), [&](QLabel* line) { return ContactLineHeight(line) > 0; });
+  return shown ? style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this) : 0;
+}
+
 QSize FormAbout::ContentMinimum() const {
   const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
   const int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
-  int width = 0, height = 0;
+  int width = 0, height = ContactBlockMargin();
   for (QLabel* label : ContactLines()) {
     if (ContactLineHeight(label) > 0) width = std::max(width, label->sizeHint().width() + 2 * margin);
     height += ContactLineHeight(label);
@@ -195,8 +201,8 @@ QSize FormAbout::ContentMinimum() const {
 
 void FormAbout::Layout() {
   int width = this->width();
-  int bottom = height();
-  // The contact block, stacked upwards from the bottom edge.
+  int bottom = height() - ContactBlockMargin();
+  // The contact block, stacked upwards from the bottom margin.
   const std::array<QLabel*, 7> lines = ContactLines();
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const int h = ContactLineHeight(*line);

@@ -67,6 +67,9 @@ class FormAbout : public QDialog {
   // The contact block's lines from the top, and the height each takes.
   std::array<QLabel*, 7> ContactLines() const;
   int ContactLineHeight(const QLabel* line) const;
+  // The room below the contact block: the style's bottom margin while a line
+  // shows, none when the block is empty (the buttons then keep their spacing).
+  int ContactBlockMargin() const;
   // The smallest size that shows every text whole, with the titles in the
   // picture's sky.
   QSize ContentMinimum() const;

@@ -55,8 +55,9 @@ FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   EB->SetEnterAction(InkWell::KACharacter);
   EB->SetTabAction(InkWell::KACharacter);
   EB->SetEnterSelectAll(false);
-  EB->SetHorScroll(true);
-  EB->SetVerScroll(true);
+  // Scroll bars only while the text is wider or taller than its pane, at the
+  // desktop's font size of the moment.
+  EB->SetScrollBarsAsNeeded(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(EB);

@@ -284,6 +284,56 @@ TEST_F(DesktopLookTest, ADisabledTabStripIsGreyed) {
   }
 }
 
+// A disabled strip's captions on a fill a host set behind (darker or lighter
+// than the face) stand out from it as well as the palette's grey does from the
+// face, and stay greyed: the palette's grey where that is enough, never the
+// enabled ink.
+TEST_F(DesktopLookTest, ADisabledStripsCaptionsStandOutFromTheFillBehind) {
+  struct Case {
+    const char* name;
+    bool dark;
+    ColorValue behind;
+    ColorFunctionEnum function;
+    bool keepsGrey;
+  } cases[] = {
+      {"classic-darker", false, 0x404040, Subtraction, false},  // the fill is the palette's grey
+      {"classic-dark", false, 0x202020, ActualColor, true},
+      {"dark-darker", true, 0x404040, Subtraction, true},
+      {"dark-lighter", true, 0x505050, Addition, false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<LookScope> look = c.dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    const ColorValue grey = Sys(platform::ColorGrayText);
+    const double wanted = std::min(platform::ContrastRatio(grey, Sys(platform::ColorButtonFace)), 3.0);
+    Tabs& tabs = SampleTabs();
+    tabs.SetCurrentTab(2);
+    tabs.SetBackColorBehind(c.behind);
+    tabs.SetBehindFunction(c.function);
+    Show();
+    std::vector<ColorValue> enabledInk;
+    {
+      platform::TextProbe probe;
+      tabs.RenderImage(1);
+      for (const platform::DrawnText& text : probe.Texts()) enabledInk.push_back(text.Color);
+    }
+    tabs.SetEnabled(false);
+    platform::TextProbe probe;
+    const QImage image = tabs.RenderImage(1);
+    ASSERT_EQ(probe.Texts().size(), 3u) << c.name;
+    const auto faults = platform::guitest::ContrastFaults(image, probe.Texts(), wanted);
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
+    for (const platform::DrawnText& text : probe.Texts()) {
+      const std::string where = c.name + (": " + text.Text.toStdString());
+      EXPECT_EQ(std::count(enabledInk.begin(), enabledInk.end(), text.Color), 0) << where;
+      if (c.keepsGrey || text.Text == "Tab 2") {
+        EXPECT_EQ(text.Color, grey) << where;  // the selected tab is on the face
+      }
+    }
+    Save(image, QString("tabs-disabled-") + c.name);
+    delete &tabs;
+  }
+}
+
 // On a dark palette the lines that mark a control's shape stand out from what
 // they are drawn on (a contrast ratio of at least 3): the slider's track and
 // thumb, the tabs' edges, also around tabs drawn darker behind; and the texts too.

@@ -176,6 +176,37 @@ TEST_F(TabPropertiesPageTest, CaptionsShowWholeInAWiderFont) {
   }
 }
 
+// The control name box is shown, never typed in: it is enabled and greyed with
+// the control number box beside it, its frame drawn in the palette's colours of
+// that state (a disabled box's frame in the disabled text colour).
+TEST_F(TabPropertiesPageTest, TheControlNameBoxIsGreyedWithItsNeighbours) {
+  struct Case {
+    const char* name;
+    int tabs;
+    bool control, enabled;
+  } cases[] = {
+      {"a control", 2, true, true},
+      {"tabs without controls", 2, false, false},
+      {"no tabs", 0, false, false},
+  };
+  TabPropertiesPage& page = Page({&Strip(2, {{"LOne", 1}})});
+  for (const Case& c : cases) {
+    page.SelectionChanged({c.control ? &Strip(c.tabs, {{"LName", 1}}) : &Strip(c.tabs)});
+    const QLabel& box = *page.ControlName();
+    EXPECT_EQ(page.ControlNumberBox()->isEnabled(), c.enabled) << c.name;
+    EXPECT_EQ(box.isEnabled(), c.enabled) << c.name;
+    const QImage image = platform::guitest::Grab(page);
+    const QPoint top = box.geometry().topLeft() + QPoint(box.width() / 2, 0);
+    const QColor frame = image.pixelColor(top * image.devicePixelRatio());
+    const QPalette::ColorGroup group = c.enabled ? QPalette::Active : QPalette::Disabled;
+    EXPECT_EQ(frame.name().toStdString(), box.palette().color(group, QPalette::WindowText).name().toStdString())
+        << c.name;
+    if (c.tabs > 0 && !c.control) Save(image, "tabproperties-page-no-controls");
+  }
+  ASSERT_NE(page.palette().color(QPalette::Active, QPalette::WindowText),
+            page.palette().color(QPalette::Disabled, QPalette::WindowText));
+}
+
 TEST_F(TabPropertiesPageTest, ApplyGivesEachStripItsOwnControls) {
   Tabs& first = Strip(2, {{"LFirst", 1}});
   Tabs& second = Strip(3, {{"LSecondA", 2}, {"LSecondB", 3}});

@@ -412,8 +412,8 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
 // Empty contact lines take no height: with none filled the picture reaches down
 // to the buttons, which keep only the style's spacing to the bottom edge. Filled
 // lines stand one below the other in their order, each a whole line high, down
-// to the bottom edge; the hidden joining line leaves its gap only between two
-// shown lines.
+// to the style's bottom margin, which stays below the last line at every size;
+// the hidden joining line leaves its gap only between two shown lines.
 TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
   struct Case {
     const char* name;
@@ -458,8 +458,11 @@ TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
         if (lines[i]->isVisible() != shown) faults.push_back(line + (shown ? " is not shown" : " is shown"));
         y = lines[i]->geometry().bottom() + 1;
       }
-      if (y != about.height())
-        faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line");
+      const bool anyLine = std::string(c.rows).find('x') != std::string::npos;
+      const int below = anyLine ? about.style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &about) : 0;
+      if (about.height() - y != below)
+        faults.push_back(name + std::to_string(about.height() - y) + " px are left empty below the last line, not " +
+                         std::to_string(below));
       const QString shot = QStringLiteral("about-box-%1-%2pt").arg(c.name).arg(points);
       SaveScreenshot(platform::guitest::Grab(about), shot.toStdString());
     }

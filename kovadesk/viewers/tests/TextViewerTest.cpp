@@ -143,6 +143,41 @@ TEST_F(TextViewerTest, TheColumnsOfATableStandUnderTheirHeadingsAtEveryFontSize)
   DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-table", "viewers");
 }
 
+// Scroll bars show only while the text is wider or taller than the window's
+// text area, at every font size the desktop takes while the window is open.
+TEST_F(TextViewerTest, ScrollBarsShowOnlyWhenTheTextDoesNotFit) {
+  std::string tall, wide;
+  for (int i = 0; i < 40; ++i) wide += "Jan 01, 2001\t";
+  wide += "\r\n";
+  for (int i = 0; i < 120; ++i) tall += "Row " + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool hor, ver;
+  } cases[] = {
+      {"fits", Budget, false, false},
+      {"wide", wide, true, false},
+      {"tall", tall, false, true},
+      {"both", tall + wide, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = scratch_->Path(std::string(c.name) + ".txt");
+    WriteBytes(path, c.text);
+    FormViewText* viewer = OpenText(path);
+    platform::guitest::AtEveryTestFontSize([&](double points) {
+      QApplication::processEvents();
+      const InkWell::EntryBox& box = *viewer->EB;
+      EXPECT_EQ(box.HorScroll(), c.hor) << c.name << " at " << points << " pt";
+      EXPECT_EQ(box.VerScroll(), c.ver) << c.name << " at " << points << " pt";
+      const InkWell::EntryGeometry& g = box.Geometry();
+      EXPECT_EQ(g.HorScrollMaxRight > 1, c.hor) << c.name << " at " << points << " pt";
+      EXPECT_EQ(g.VerScrollMaxBottom > 1, c.ver) << c.name << " at " << points << " pt";
+    });
+    viewer->parentWidget()->close();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
   std::filesystem::create_directories(scratch_->Path("Projects/gone"));
   const std::string path = scratch_->Path("Projects/gone/run.anl");
