@@ -163,7 +163,8 @@ TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
       for (int x = 0; x < image.width(); ++x)
         if (PixelAt(image, x, y) == Sys(platform::ColorButtonText)) ++enabledInk;
     EXPECT_EQ(enabledInk, 0) << (dark ? "dark" : "classic");
-    Save(image, dark ? "slider-disabled-dark" : "slider-disabled");
+    // Apart from the slider test's own "slider-disabled", which shows another slider.
+    Save(image, dark ? "slider-greyed-labels-dark" : "slider-greyed-labels");
     delete &slider;
   }
 }
