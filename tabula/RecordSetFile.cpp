@@ -570,6 +570,12 @@ class ValueCells {
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
+      // The common number made here, in registers; any other through ShortNumber.
+      TabulaFormat::EightDecimalText common;
+      if (common.Make(value.DoubleValue())) {
+        TabulaFormat::AppendNumberCell(out, common, width_, right_);
+        return;
+      }
       TabulaFormat::ShortNumber number(value.DoubleValue());
       if (number.Length() > 0) {
         TabulaFormat::AppendNumberCell(out, number, width_, right_);

@@ -48,16 +48,17 @@ void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alig
 void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// AppendCell for a number's text, which needs no escape (see
-// NumbersNeedNoEscape) and counts one character a byte. The blanks go in as
-// a block of fixed size, in a few wide steps, and the text over or before them.
-[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const ShortNumber& number, int32_t width,
-                                                    bool alignRight) {
+// AppendCell for a number's text (a ShortNumber or an EightDecimalText), which
+// needs no escape (see NumbersNeedNoEscape) and counts one character a byte.
+// The blanks go in as a block of fixed size, in a few wide steps, and the text
+// over or before them.
+template <class Number>
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const Number& number, int32_t width, bool alignRight) {
   constexpr size_t kBlock = 32;
   size_t length = number.Length();
   size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
   if (fill > kBlock) {
-    char* w = out.Room(fill + ShortNumber::kSpan);
+    char* w = out.Room(fill + Number::kSpan);
     if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
     number.WriteAt(w);
     w += length;
@@ -65,7 +66,7 @@ void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view del
     out.SetEnd(w);
     return;
   }
-  char* w = out.Room(kBlock + ShortNumber::kSpan);
+  char* w = out.Room(kBlock + Number::kSpan);
   if (alignRight) {
     std::memset(w, ' ', kBlock);
     number.WriteAt(w + fill);

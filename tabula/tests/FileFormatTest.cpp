@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace tabula_test;
 
@@ -633,6 +634,69 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
     check(std::nextafter(edge, 0.0) - static_cast<double>(r % 3) * edge * 0x1p-52);
   }
   EXPECT_EQ(checked, std::size(specials) + 200000u * 5);
+}
+
+TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) {
+  // The common number is tested for an exact whole number of 10^-8 without a
+  // division: every power of two (whose lower neighbour is nearer than its
+  // upper one) and the bounds of that test, each with its neighbours a few
+  // steps either way, and both signs, against the division of the routine
+  // before it.
+  char got[64], want[64];
+  auto check = [&](double v) {
+    size_t a = TabulaFormat::ShortNumberChars(v, got);
+    size_t b = ReferenceShortNumberChars(v, want);
+    ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
+  };
+  std::vector<double> edges = {0.0, 1e-300, 1e-8, 5e-9, 0x1p-19, 0x1p26, 1099511627776.0 / 1e8, 10995.11627776,
+                               10995.1162777, 67108863.99999999, 67108863.5, 0.125, 123.45, 0.1 + 0.2, 1e15};
+  for (int k = -70; k <= 60; ++k) edges.push_back(std::ldexp(1.0, k));
+  for (double edge : edges) {
+    for (double sign : {1.0, -1.0}) {
+      double up = sign * edge, down = sign * edge;
+      check(up);
+      for (int step = 0; step < 3; ++step) {
+        check(up = std::nextafter(up, 1e300));
+        check(down = std::nextafter(down, -1e300));
+      }
+    }
+  }
+}
+
+TEST(FileFormat, NumberTextAtTheBoundOfTheExactTestIsTheSameAsTheDivisionGives) {
+  // Doubles made to lie right at the bound of the exact test: M x 2^-(s + 8)
+  // whose product by 10^8 lies 195312 / 2^s (inside the bound) or 195313 / 2^s
+  // (outside) above or below a whole number r. The division decides which
+  // read back; the text must be the one it gives, in every binade that has
+  // room for such an M (s up to 51).
+  char got[64], want[64];
+  constexpr int64_t kModulus = 390625;  // 10^8 / 2^8, odd
+  int checked = 0;
+  int64_t inverseOfPower = 1;  // 1 / 2^s modulo 390625
+  for (int s = 1; s <= 51; ++s) {
+    inverseOfPower = inverseOfPower * ((kModulus + 1) / 2) % kModulus;
+    if (s < 19) continue;
+    for (int64_t delta : {195312, -195312, 195313, -195313}) {
+      // r x 2^s = M x 390625 + delta: r is delta / 2^s modulo 390625, taken
+      // just above 2^52 x 390625 / 2^s (a multiple of 390625), so that M lies
+      // in [2^52, 2^53).
+      const int64_t residue = (delta + kModulus) % kModulus * inverseOfPower % kModulus;
+      const unsigned __int128 r = (static_cast<unsigned __int128>(kModulus) << (52 - s)) + kModulus +
+                                  static_cast<unsigned __int128>(residue);
+      const unsigned __int128 product = (r << s) - static_cast<unsigned __int128>(delta);
+      ASSERT_EQ(product % kModulus, 0u);
+      const auto m = static_cast<uint64_t>(product / kModulus);
+      ASSERT_TRUE(m >= uint64_t{1} << 52 && m < uint64_t{1} << 53) << s;
+      for (double sign : {1.0, -1.0}) {
+        const double v = sign * std::ldexp(static_cast<double>(m), -(s + 8));
+        size_t a = TabulaFormat::ShortNumberChars(v, got);
+        size_t b = ReferenceShortNumberChars(v, want);
+        ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 33 * 4 * 2);
 }
 
 TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
