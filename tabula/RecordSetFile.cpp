@@ -568,14 +568,23 @@ class ValueCells {
         right_(field.DataType() == DTLong || field.DataType() == DTDouble),
         plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
 
+  // True when PlaceCommonNumber may write this column's Doubles.
+  bool PlainNumbers() const { return plainNumbers_; }
+  // The room PlaceCommonNumber needs.
+  size_t CommonNumberRoom() const { return TabulaFormat::NumberCellRoom<TabulaFormat::EightDecimalText>(width_); }
+
+  // The cell of a common number (EightDecimalText) placed at `w`, which has
+  // CommonNumberRoom bytes of room, when the column has PlainNumbers: returns
+  // where it ends, or nullptr, nothing written, for any other value, which
+  // Append writes.
+  [[gnu::always_inline]] char* PlaceCommonNumber(char* w, const VariantValue& value) const {
+    TabulaFormat::EightDecimalText number;
+    if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
+    return TabulaFormat::PlaceNumberCell(w, number, width_, right_);
+  }
+
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
-      // The common number made here, in registers; any other through ShortNumber.
-      TabulaFormat::EightDecimalText common;
-      if (common.Make(value.DoubleValue())) {
-        TabulaFormat::AppendNumberCell(out, common, width_, right_);
-        return;
-      }
       TabulaFormat::ShortNumber number(value.DoubleValue());
       if (number.Length() > 0) {
         TabulaFormat::AppendNumberCell(out, number, width_, right_);
@@ -630,16 +639,42 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
-  // The cell writers of the columns that a field fills, in column order.
+  // The cell writers of the columns, in column order (none for a column no
+  // field fills). A run of columns of plain numbers is written through a
+  // pointer of its own, into room asked for once for the rest of the run
+  // (`RunRoom`, 0 outside a run): the text's end then stays in a register
+  // from cell to cell, where a store of digits might otherwise change it.
+  struct ColumnCells {
+    size_t Value;  // the field's place in a record
+    ValueCells* Cells;
+    size_t RunRoom;
+  };
   std::vector<ValueCells> cells;
-  cells.reserve(static_cast<size_t>(cellCount));
-  for (int32_t c = 0; c < cellCount; ++c) {
-    if (int32_t i = byColumn[static_cast<size_t>(c)]) {
+  cells.reserve(byColumn.size());  // never moved: the columns point into it
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0});
+  for (size_t c = 0; c < byColumn.size(); ++c) {
+    if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
+      columns[c].Value = static_cast<size_t>(i - 1);
+      columns[c].Cells = &cells.back();
+    }
+  }
+  for (size_t c = columns.size(); c-- > 0;) {
+    ColumnCells& column = columns[c];
+    if (column.Cells && column.Cells->PlainNumbers()) {
+      column.RunRoom = delim.size() + column.Cells->CommonNumberRoom() + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
   const bool oneByteDelimiter = delim.size() == 1;
+  auto putDelimiter = [&](char* w) {
+    if (oneByteDelimiter) {
+      *w = delim[0];
+      return w + 1;
+    }
+    std::memcpy(w, delim.data(), delim.size());
+    return w + delim.size();
+  };
   // Records in sort order lie all over the store: ask for the values of a
   // record some lines ahead, and for the texts they point to when half way
   // there, so that both are at hand when the record comes. Records in the
@@ -667,15 +702,27 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     }
     RecordStore::ConstRow record = recordAt(p);
     size_t lineStart = out.Size();
-    size_t cell = 0;
-    for (int32_t c = 0; c < cellCount; ++c) {
-      if (c > 0) {
-        if (oneByteDelimiter) out.Append(delim[0]);
-        else out.Append(delim);
+    for (size_t c = 0; c < columns.size();) {
+      const ColumnCells& column = columns[c];
+      if (column.RunRoom == 0) {
+        if (c > 0) out.SetEnd(putDelimiter(out.Room(delim.size())));
+        if (column.Cells) column.Cells->Append(out, record[column.Value]);
+        ++c;
+        continue;
       }
-      int32_t i = byColumn[static_cast<size_t>(c)];
-      if (i == 0) continue;
-      cells[cell++].Append(out, record[static_cast<size_t>(i - 1)]);
+      char* w = out.Room(column.RunRoom);
+      do {
+        if (c > 0) w = putDelimiter(w);
+        const VariantValue& value = record[columns[c].Value];
+        if (char* end = columns[c].Cells->PlaceCommonNumber(w, value)) {
+          w = end;
+        } else {
+          out.SetEnd(w);
+          columns[c].Cells->Append(out, value);
+          w = out.Room(columns[c].RunRoom);
+        }
+      } while (++c < columns.size() && columns[c].RunRoom != 0);
+      out.SetEnd(w);
     }
     // The line is taken back when it would read as the table's end.
     std::string_view line = out.Text().substr(lineStart);
