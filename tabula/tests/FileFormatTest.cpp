@@ -399,6 +399,61 @@ TEST(FileFormat, AllFieldsNeverShareAColumn) {
   EXPECT_EQ(ReadBytes(folder.File("p.dat")), "T\r\nb\ta\r\n1\t\r\n");
 }
 
+// Number columns in runs, each cell written by the shortest way its value
+// allows, the other ways in the middle of a run: a missing value, numbers
+// too large, too small or with too many decimals for the common way, fills
+// wider than a block, columns that are no numbers between runs, and a
+// delimiter of two characters.
+TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
+  struct Case {
+    const char* delimiter;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"\t",
+       "T\r\n"
+       "Day\tA         \tB\tC                                       \tL     \tS   \tE  \r\n"
+       "Jan 01, 2000\t    123.45\t-0.5\t                                       0\t 49999\tx   \t  7\r\n"
+       "Jan 02, 2000\t          \t100000000000000000000\t                             0.123456789\t123456790\tyy  \t  0\r\n"
+       "\t 0.0000001\t10995.11627776\t                       67108863.99999999\t    -1\t    \t1234.5678\r\n"
+       "Jan 03, 2000\t-67108863.5\t0.3\t                                      -0\t      \tz   \t1000000000000000\r\n"},
+      {"; ",
+       "T\r\n"
+       "Day; A         ; B; C                                       ; L     ; S   ; E  \r\n"
+       "Jan&#32;01,&#32;2000;     123.45; -0.5;                                        0;  49999; x   ;   7\r\n"
+       "Jan&#32;02,&#32;2000;           ; 100000000000000000000;                              0.123456789; 123456790; "
+       "yy  ;   0\r\n"
+       ";  0.0000001; 10995.11627776;                        67108863.99999999;     -1;     ; 1234.5678\r\n"
+       "Jan&#32;03,&#32;2000; -67108863.5; 0.3;                                       -0;       ; z   ; "
+       "1000000000000000\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delimiter);
+    ScratchFolder folder;
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns, c.delimiter, false);
+    t->AddField("Day", DTDate);
+    t->AddField("A", DTDouble, "", "", "", 10);
+    t->AddField("B", DTDouble);
+    t->AddField("C", DTDouble, "", "", "", 40);
+    t->AddField("L", DTLong, "", "", "", 6);
+    t->AddField("S", DTString, "", "", "", 4);
+    t->AddField("E", DTDouble, "", "", "", 3);
+    const std::vector<VariantValue> names{"Day", "A", "B", "C", "L", "S", "E"};
+    using V = VariantValue;
+    t->AddRecord(names, std::vector<V>{V::Date(36526), 123.45, -0.5, 0.0, 49999.0, "x", 7.0});
+    t->AddRecord(names, std::vector<V>{V::Date(36527), V::Null(), 1e20, 0.123456789, 123456789.5, "yy", -0.0});
+    t->AddRecord(names,
+                 std::vector<V>{V::Null(), 1e-7, 10995.11627776, 67108863.99999999, -1.0, V::Null(), 1234.5678});
+    t->AddRecord(names, std::vector<V>{V::Date(36528), -67108863.5, 0.1 + 0.2, -1e-300, V::Null(), "z", 1e15});
+    db.SetDataFile(folder.File("n.dat"));
+    ASSERT_TRUE(db.WriteDatabase());
+    std::string bytes = ReadBytes(folder.File("n.dat"));
+    EXPECT_EQ(bytes, c.bytes) << Visible(bytes);
+  }
+}
+
 TEST(FileFormat, DatesAndBooleansRoundTrip) {
   ScratchFolder folder;
   Database db;
