@@ -663,7 +663,8 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
   for (size_t c = columns.size(); c-- > 0;) {
     ColumnCells& column = columns[c];
     if (column.Cells && column.Cells->PlainNumbers()) {
-      column.RunRoom = delim.size() + column.Cells->CommonNumberRoom() + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+      column.RunRoom =
+          delim.size() + column.Cells->CommonNumberRoom() + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
   const bool oneByteDelimiter = delim.size() == 1;

@@ -181,15 +181,18 @@ inline void EightDecimalText::Set(bool negative, uint64_t units) {
   const auto decimals = static_cast<uint32_t>(units % 100000000);
   unsigned zeros;  // bit i for a "0" at byte i: the whole part's eight digits, then the decimals
 #if defined(__SSE2__)
-  const __m128i numbers = _mm_set_epi64x(decimals, wholePart);
+  const __m128i numbers =
+      _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(wholePart)), _mm_cvtsi32_si128(static_cast<int>(decimals)));
   const __m128i high = _mm_srli_epi64(_mm_mul_epu32(numbers, _mm_set1_epi64x(0xD1B71759)), 45);  // / 10000
-  const __m128i fours = _mm_or_si128(high, _mm_slli_epi64(_mm_sub_epi32(numbers, _mm_mul_epu32(high, _mm_set1_epi64x(10000))), 32));
+  const __m128i fours =
+      _mm_or_si128(high, _mm_slli_epi64(_mm_sub_epi32(numbers, _mm_mul_epu32(high, _mm_set1_epi64x(10000))), 32));
   const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);  // / 100 in 16-bit lanes
-  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
+  const __m128i pairs =
+      _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
   // Tens in the low byte of each pair, ones in the high: (p << 8) + t x (1 - 2560) for t = p / 10.
   const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-  const __m128i digits = _mm_add_epi8(_mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, _mm_set1_epi16(-2559))),
-                                      _mm_set1_epi8('0'));
+  const __m128i digits = _mm_add_epi8(
+      _mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, _mm_set1_epi16(-2559))), _mm_set1_epi8('0'));
   zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0'))));
   const auto wholeWord = static_cast<uint64_t>(_mm_cvtsi128_si64(digits));
   decimals_ = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
