@@ -570,18 +570,8 @@ class ValueCells {
 
   // True when PlaceCommonNumber may write this column's Doubles.
   bool PlainNumbers() const { return plainNumbers_; }
-  // The room PlaceCommonNumber needs.
-  size_t CommonNumberRoom() const { return TabulaFormat::NumberCellRoom<TabulaFormat::EightDecimalText>(width_); }
-
-  // The cell of a common number (EightDecimalText) placed at `w`, which has
-  // CommonNumberRoom bytes of room, when the column has PlainNumbers: returns
-  // where it ends, or nullptr, nothing written, for any other value, which
-  // Append writes.
-  [[gnu::always_inline]] char* PlaceCommonNumber(char* w, const VariantValue& value) const {
-    TabulaFormat::EightDecimalText number;
-    if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
-    return TabulaFormat::PlaceNumberCell(w, number, width_, right_);
-  }
+  int32_t Width() const { return width_; }
+  bool AlignRight() const { return right_; }
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
@@ -601,6 +591,21 @@ class ValueCells {
   bool right_;
   bool plainNumbers_;
 };
+
+// The room PlaceCommonNumber needs.
+constexpr size_t CommonNumberRoom(int32_t width) {
+  return TabulaFormat::NumberCellRoom<TabulaFormat::EightDecimalText>(width);
+}
+
+// The cell of a common number (EightDecimalText) of a column with
+// PlainNumbers, placed at `w`, which has CommonNumberRoom bytes of room:
+// returns where it ends, or nullptr, nothing written, for any other value,
+// which ValueCells::Append writes.
+[[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width, bool alignRight) {
+  TabulaFormat::EightDecimalText number;
+  if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
+  return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
+}
 
 }  // namespace
 
@@ -648,23 +653,24 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     size_t Value;  // the field's place in a record
     ValueCells* Cells;
     size_t RunRoom;
+    int32_t Width;
+    bool AlignRight;
   };
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
-      columns[c].Value = static_cast<size_t>(i - 1);
-      columns[c].Cells = &cells.back();
+      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight()};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
     ColumnCells& column = columns[c];
     if (column.Cells && column.Cells->PlainNumbers()) {
       column.RunRoom =
-          delim.size() + column.Cells->CommonNumberRoom() + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+          delim.size() + CommonNumberRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
   const bool oneByteDelimiter = delim.size() == 1;
@@ -712,17 +718,22 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
         continue;
       }
       char* w = out.Room(column.RunRoom);
-      do {
-        if (c > 0) w = putDelimiter(w);
-        const VariantValue& value = record[columns[c].Value];
-        if (char* end = columns[c].Cells->PlaceCommonNumber(w, value)) {
-          w = end;
+      if (c > 0) w = putDelimiter(w);
+      const ColumnCells* cell = &column;
+      const ColumnCells* const end = columns.data() + columns.size();
+      while (true) {
+        const VariantValue& value = record[cell->Value];
+        if (char* placed = PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)) {
+          w = placed;
         } else {
           out.SetEnd(w);
-          columns[c].Cells->Append(out, value);
-          w = out.Room(columns[c].RunRoom);
+          cell->Cells->Append(out, value);
+          w = out.Room(cell->RunRoom);
         }
-      } while (++c < columns.size() && columns[c].RunRoom != 0);
+        if (++cell == end || cell->RunRoom == 0) break;
+        w = putDelimiter(w);
+      }
+      c = static_cast<size_t>(cell - columns.data());
       out.SetEnd(w);
     }
     // The line is taken back when it would read as the table's end.
