@@ -628,7 +628,9 @@ std::string MonthDayYearText(double Date) {
 }  // namespace
 
 std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength) {
-  if (Picture == "MMM dd, yyyy" && IsValidDate(Date) && Date == std::trunc(Date) && (MaxLength <= 0 || MaxLength >= 12))
+  constexpr std::string_view kMonthDayYear = "MMM dd, yyyy";
+  if (Picture.size() == kMonthDayYear.size() && std::memcmp(Picture.data(), kMonthDayYear.data(), kMonthDayYear.size()) == 0 &&
+      IsValidDate(Date) && Date == std::trunc(Date) && (MaxLength <= 0 || MaxLength >= 12))
     return MonthDayYearText(Date);
   const DateParts p = SplitDate(Date);
   std::string out;
