@@ -168,6 +168,16 @@ inline bool EightDecimalText::EightDecimalUnits(double magnitude, uint64_t& unit
   return rest <= 2 * kNear;
 }
 
+#if defined(__SSE2__)
+// A vector constant kept as it is for a multiplication: a product by a known
+// constant is otherwise turned into shifts and adds, five steps where one
+// multiplication does, on the path every number cell waits for.
+[[gnu::always_inline]] inline __m128i KeptConstant(__m128i constant) {
+  asm("" : "+x"(constant));
+  return constant;
+}
+#endif
+
 inline void EightDecimalText::Set(bool negative, uint64_t units) {
   // The whole part and the eight decimals, eight digits each, zeros in front:
   // four numbers of four digits, each split into two of two digits, each of
@@ -187,12 +197,13 @@ inline void EightDecimalText::Set(bool negative, uint64_t units) {
   const __m128i fours =
       _mm_or_si128(high, _mm_slli_epi64(_mm_sub_epi32(numbers, _mm_mul_epu32(high, _mm_set1_epi64x(10000))), 32));
   const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);  // / 100 in 16-bit lanes
-  const __m128i pairs =
-      _mm_or_si128(hundreds, _mm_slli_epi32(_mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))), 16));
+  const __m128i rests = _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, KeptConstant(_mm_set1_epi16(100))));
+  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(rests, 16));
   // Tens in the low byte of each pair, ones in the high: (p << 8) + t x (1 - 2560) for t = p / 10.
   const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-  const __m128i digits = _mm_add_epi8(
-      _mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, _mm_set1_epi16(-2559))), _mm_set1_epi8('0'));
+  const __m128i digits =
+      _mm_add_epi8(_mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, KeptConstant(_mm_set1_epi16(-2559)))),
+                   _mm_set1_epi8('0'));
   zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0'))));
   const auto wholeWord = static_cast<uint64_t>(_mm_cvtsi128_si64(digits));
   decimals_ = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
