@@ -629,8 +629,9 @@ std::string MonthDayYearText(double Date) {
 
 std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength) {
   constexpr std::string_view kMonthDayYear = "MMM dd, yyyy";
-  if (Picture.size() == kMonthDayYear.size() && std::memcmp(Picture.data(), kMonthDayYear.data(), kMonthDayYear.size()) == 0 &&
-      IsValidDate(Date) && Date == std::trunc(Date) && (MaxLength <= 0 || MaxLength >= 12))
+  const bool monthDayYear = Picture.size() == kMonthDayYear.size() &&
+                            std::memcmp(Picture.data(), kMonthDayYear.data(), kMonthDayYear.size()) == 0;
+  if (monthDayYear && IsValidDate(Date) && Date == std::trunc(Date) && (MaxLength <= 0 || MaxLength >= 12))
     return MonthDayYearText(Date);
   const DateParts p = SplitDate(Date);
   std::string out;

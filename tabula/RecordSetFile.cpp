@@ -570,7 +570,6 @@ class ValueCells {
 
   // True when PlaceCommonNumber may write this column's Doubles.
   bool PlainNumbers() const { return plainNumbers_; }
-  int32_t Width() const { return width_; }
   bool AlignRight() const { return right_; }
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
@@ -601,7 +600,8 @@ constexpr size_t CommonNumberRoom(int32_t width) {
 // PlainNumbers, placed at `w`, which has CommonNumberRoom bytes of room:
 // returns where it ends, or nullptr, nothing written, for any other value,
 // which ValueCells::Append writes.
-[[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width, bool alignRight) {
+[[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width,
+                                                      bool alignRight) {
   TabulaFormat::EightDecimalText number;
   if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);

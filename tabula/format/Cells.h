@@ -83,7 +83,8 @@ template <class Number>
 }
 
 template <class Number>
-[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const Number& number, int32_t width, bool alignRight) {
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const Number& number, int32_t width,
+                                                    bool alignRight) {
   out.SetEnd(PlaceNumberCell(out.Room(NumberCellRoom<Number>(width)), number, width, alignRight));
 }
 

@@ -117,6 +117,7 @@ class EightDecimalText {
     std::memcpy(at + wholeLength_ + 1, &decimals_, 8);
   }
 
+ private:
   // The magnitude (not negative, below 2^26) in units of 10^-8: true, with
   // `units`, when a whole number r of them reads back as the magnitude (r /
   // 10^8 rounds to it); false when none does, and for magnitudes too small
@@ -124,7 +125,6 @@ class EightDecimalText {
   // Exact, with no rounding of its own.
   [[gnu::always_inline]] static bool EightDecimalUnits(double magnitude, uint64_t& units);
 
- private:
   // The digits of the whole part (no zeros in front, "0" for none) and of
   // the eight decimals, the first digit in the lowest byte of each word.
   uint64_t whole_;
@@ -182,11 +182,12 @@ inline void EightDecimalText::Set(bool negative, uint64_t units) {
   // The whole part and the eight decimals, eight digits each, zeros in front:
   // four numbers of four digits, each split into two of two digits, each of
   // those into two digits. A division by a constant is a product and a
-  // shift, exact over the range it meets (x * 10486 >> 20 is x / 100 below
-  // 10000, x * 103 >> 10 and x * 6554 >> 16 are x / 10 below 100), and no
-  // lane's product reaches into the next. The zeros in front of the whole
-  // part and behind the decimals are counted in the words, not digit by
-  // digit; a whole part of 0 keeps its last zero.
+  // shift, exact over the range it meets (x * 0xD1B71759 >> 45 is x / 10000
+  // below 10^8; x * 5243 >> 19 and x * 10486 >> 20 are x / 100 below 10000;
+  // x * 6554 >> 16 and x * 103 >> 10 are x / 10 below 100), and no lane's
+  // product reaches into the next. The zeros in front of the whole part and
+  // behind the decimals are counted in the words, not digit by digit; a whole
+  // part of 0 keeps its last zero.
   const auto wholePart = static_cast<uint32_t>(units / 100000000);
   const auto decimals = static_cast<uint32_t>(units % 100000000);
   unsigned zeros;  // bit i for a "0" at byte i: the whole part's eight digits, then the decimals

@@ -414,7 +414,8 @@ TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
        "T\r\n"
        "Day\tA         \tB\tC                                       \tL     \tS   \tE  \r\n"
        "Jan 01, 2000\t    123.45\t-0.5\t                                       0\t 49999\tx   \t  7\r\n"
-       "Jan 02, 2000\t          \t100000000000000000000\t                             0.123456789\t123456790\tyy  \t  0\r\n"
+       "Jan 02, 2000\t          \t100000000000000000000\t                             0.123456789\t123456790\t"
+       "yy  \t  0\r\n"
        "\t 0.0000001\t10995.11627776\t                       67108863.99999999\t    -1\t    \t1234.5678\r\n"
        "Jan 03, 2000\t-67108863.5\t0.3\t                                      -0\t      \tz   \t1000000000000000\r\n"},
       {"; ",
