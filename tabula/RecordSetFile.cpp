@@ -673,10 +673,13 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
           delim.size() + CommonNumberRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
+  // The one-byte delimiter held apart: a store of text might be its byte as
+  // far as the compiler knows, which would read it again after each cell.
   const bool oneByteDelimiter = delim.size() == 1;
+  const char delimiterByte = oneByteDelimiter ? delim[0] : '\0';
   auto putDelimiter = [&](char* w) {
     if (oneByteDelimiter) {
-      *w = delim[0];
+      *w = delimiterByte;
       return w + 1;
     }
     std::memcpy(w, delim.data(), delim.size());

@@ -230,7 +230,7 @@ inline void EightDecimalText::Set(bool negative, uint64_t units) {
   negative_ = negative;
   whole_ = wholeWord >> (8 * leading);  // the first digit kept in the lowest byte
   wholeLength_ = static_cast<uint8_t>(8 - leading);
-  length_ = negative + wholeLength_ + (decimalsLength > 0 ? 1 + decimalsLength : 0);
+  length_ = negative + wholeLength_ + decimalsLength + (decimalsLength != 0);  // the point with decimals
 }
 
 // The text of ShortNumberChars, made before it is placed: the common number as
