@@ -522,7 +522,10 @@ std::string ClockPicture(std::string_view picture) {
 // beyond, and for a value that is no valid date).
 std::string DateText(double date, const std::string& picture) {
   if (!std::isfinite(date)) Raise(Errors::InvalidArgument);
-  if (picture.find_first_of("hAa") == std::string::npos) return DateTime::FormatDatePicture(date, picture, 24);
+  // A picture without a 12-hour clock as it stands (one test a character: a
+  // column of dates asks for this on every line).
+  if (std::none_of(picture.begin(), picture.end(), [](char c) { return c == 'h' || c == 'A' || c == 'a'; }))
+    return DateTime::FormatDatePicture(date, picture, 24);
   return DateTime::FormatDatePicture(date, ClockPicture(picture), 24);
 }
 

@@ -568,6 +568,10 @@ class ValueCells {
         right_(field.DataType() == DTLong || field.DataType() == DTDouble),
         plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
 
+  // True when PlaceCommonNumber may write this column's Doubles.
+  bool PlainNumbers() const { return plainNumbers_; }
+  bool AlignRight() const { return right_; }
+
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
       TabulaFormat::ShortNumber number(value.DoubleValue());
@@ -586,6 +590,22 @@ class ValueCells {
   bool right_;
   bool plainNumbers_;
 };
+
+// The room PlaceCommonNumber needs.
+constexpr size_t CommonNumberRoom(int32_t width) {
+  return TabulaFormat::NumberCellRoom<TabulaFormat::EightDecimalText>(width);
+}
+
+// The cell of a common number (EightDecimalText) of a column with
+// PlainNumbers, placed at `w`, which has CommonNumberRoom bytes of room:
+// returns where it ends, or nullptr, nothing written, for any other value,
+// which ValueCells::Append writes.
+[[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width,
+                                                      bool alignRight) {
+  TabulaFormat::EightDecimalText number;
+  if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
+  return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
+}
 
 }  // namespace
 
@@ -624,16 +644,47 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     std::fill(visible_.begin(), visible_.end(), 1);
     FullResort(false);
   }
-  // The cell writers of the columns that a field fills, in column order.
+  // The cell writers of the columns, in column order (none for a column no
+  // field fills). A run of columns of plain numbers is written through a
+  // pointer of its own, into room asked for once for the rest of the run
+  // (`RunRoom`, 0 outside a run): the text's end then stays in a register
+  // from cell to cell, where a store of digits might otherwise change it.
+  struct ColumnCells {
+    size_t Value;  // the field's place in a record
+    ValueCells* Cells;
+    size_t RunRoom;
+    int32_t Width;
+    bool AlignRight;
+  };
   std::vector<ValueCells> cells;
-  cells.reserve(static_cast<size_t>(cellCount));
-  for (int32_t c = 0; c < cellCount; ++c) {
-    if (int32_t i = byColumn[static_cast<size_t>(c)]) {
+  cells.reserve(byColumn.size());  // never moved: the columns point into it
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false});
+  for (size_t c = 0; c < byColumn.size(); ++c) {
+    if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
+      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight()};
     }
   }
+  for (size_t c = columns.size(); c-- > 0;) {
+    ColumnCells& column = columns[c];
+    if (column.Cells && column.Cells->PlainNumbers()) {
+      column.RunRoom =
+          delim.size() + CommonNumberRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+    }
+  }
+  // The one-byte delimiter held apart: a store of text might be its byte as
+  // far as the compiler knows, which would read it again after each cell.
   const bool oneByteDelimiter = delim.size() == 1;
+  const char delimiterByte = oneByteDelimiter ? delim[0] : '\0';
+  auto putDelimiter = [&](char* w) {
+    if (oneByteDelimiter) {
+      *w = delimiterByte;
+      return w + 1;
+    }
+    std::memcpy(w, delim.data(), delim.size());
+    return w + delim.size();
+  };
   // Records in sort order lie all over the store: ask for the values of a
   // record some lines ahead, and for the texts they point to when half way
   // there, so that both are at hand when the record comes. Records in the
@@ -661,15 +712,32 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     }
     RecordStore::ConstRow record = recordAt(p);
     size_t lineStart = out.Size();
-    size_t cell = 0;
-    for (int32_t c = 0; c < cellCount; ++c) {
-      if (c > 0) {
-        if (oneByteDelimiter) out.Append(delim[0]);
-        else out.Append(delim);
+    for (size_t c = 0; c < columns.size();) {
+      const ColumnCells& column = columns[c];
+      if (column.RunRoom == 0) {
+        if (c > 0) out.SetEnd(putDelimiter(out.Room(delim.size())));
+        if (column.Cells) column.Cells->Append(out, record[column.Value]);
+        ++c;
+        continue;
       }
-      int32_t i = byColumn[static_cast<size_t>(c)];
-      if (i == 0) continue;
-      cells[cell++].Append(out, record[static_cast<size_t>(i - 1)]);
+      char* w = out.Room(column.RunRoom);
+      if (c > 0) w = putDelimiter(w);
+      const ColumnCells* cell = &column;
+      const ColumnCells* const end = columns.data() + columns.size();
+      while (true) {
+        const VariantValue& value = record[cell->Value];
+        if (char* placed = PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)) {
+          w = placed;
+        } else {
+          out.SetEnd(w);
+          cell->Cells->Append(out, value);
+          w = out.Room(cell->RunRoom);
+        }
+        if (++cell == end || cell->RunRoom == 0) break;
+        w = putDelimiter(w);
+      }
+      c = static_cast<size_t>(cell - columns.data());
+      out.SetEnd(w);
     }
     // The line is taken back when it would read as the table's end.
     std::string_view line = out.Text().substr(lineStart);

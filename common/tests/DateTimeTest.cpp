@@ -346,6 +346,28 @@ TEST(DateTimeFormatDatePicture, Pictures) {
   EXPECT_EQ(ErrorNumberOf([] { DateTime::FormatDatePicture(1e7, "d"); }), 5);
 }
 
+TEST(DateTimeFormatDatePicture, CommonPictureOfAWholeDayAsThePictureRulesGiveIt) {
+  // "MMM dd, yyyy" of a whole day is made straight from the calendar date; the
+  // same picture with its comma quoted takes the general rules. Every day from
+  // the first to the last a date may be (years 100 to 9999), a stride apart,
+  // and the days around the ends, the leap days and the zero day; a day with
+  // a time and a length too short for the text take the general rules.
+  auto check = [](double day) {
+    ASSERT_EQ(DateTime::FormatDatePicture(day, "MMM dd, yyyy", 24), DateTime::FormatDatePicture(day, "MMM dd',' yyyy"))
+        << day;
+  };
+  for (double day = DateTime::FirstDay; day <= DateTime::LastDay; day += 97) check(day);
+  for (double day : {DateTime::FirstDay, DateTime::FirstDay + 1, DateTime::LastDay - 1, DateTime::LastDay, -1.0, -0.0,
+                     0.0, 1.0, 60.0, 61.0, 36585.0, 36586.0, -657376.0, -621008.0, -620947.0, 2958406.0}) {
+    check(day);
+  }
+  EXPECT_EQ(DateTime::FormatDatePicture(-657434.0, "MMM dd, yyyy"), "Jan 01, 100");
+  EXPECT_EQ(DateTime::FormatDatePicture(36585.0, "MMM dd, yyyy"), "Feb 29, 2000");
+  EXPECT_EQ(DateTime::FormatDatePicture(36585.9999999, "MMM dd, yyyy"), "Mar 01, 2000");
+  EXPECT_EQ(ErrorNumberOf([] { DateTime::FormatDatePicture(36585.0, "MMM dd, yyyy", 11); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { DateTime::FormatDatePicture(DateTime::LastDay + 1, "MMM dd, yyyy"); }), 5);
+}
+
 TEST(DateTimeDateString, FixedForms) {
   const double date = 46370 + (21 * 3600 + 47 * 60 + 7) / 86400.0;
   EXPECT_EQ(DateTime::DateStringFor(1, date, 60), "Dec 14, 2026 21:47:07");

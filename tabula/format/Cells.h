@@ -2,6 +2,7 @@
 // Cell texts of the text-table file: blanks trimmed, escapes written and read,
 // widths counted in characters. Text in memory is UTF-8.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,32 +49,43 @@ void AppendCell(TextOut& out, std::string_view escaped, int32_t width, bool alig
 void AppendEncodedCell(TextOut& out, std::string_view text, std::string_view delimiter, int32_t width,
                        bool alignRight);
 
-// AppendCell for a number's text, which needs no escape (see
-// NumbersNeedNoEscape) and counts one character a byte. The blanks go in as
-// a block of fixed size, in a few wide steps, and the text over or before them.
-[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const ShortNumber& number, int32_t width,
-                                                    bool alignRight) {
-  constexpr size_t kBlock = 32;
+// AppendCell for a number's text (a ShortNumber or an EightDecimalText), which
+// needs no escape (see NumbersNeedNoEscape) and counts one character a byte:
+// the cell placed at `w`, which has NumberCellRoom bytes of room; returns
+// where it ends. The blanks go in as a block of fixed size, in a few wide
+// steps, and the text over or before them.
+inline constexpr size_t kNumberCellBlock = 32;
+
+template <class Number>
+constexpr size_t NumberCellRoom(int32_t width) {
+  return std::max(width > 0 ? static_cast<size_t>(width) : 0, kNumberCellBlock) + Number::kSpan;
+}
+
+template <class Number>
+[[gnu::always_inline]] inline char* PlaceNumberCell(char* w, const Number& number, int32_t width, bool alignRight) {
   size_t length = number.Length();
   size_t fill = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
-  if (fill > kBlock) {
-    char* w = out.Room(fill + ShortNumber::kSpan);
+  if (fill > kNumberCellBlock) {
     if (alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
     number.WriteAt(w);
     w += length;
     if (!alignRight) w = static_cast<char*>(std::memset(w, ' ', fill)) + fill;
-    out.SetEnd(w);
-    return;
+    return w;
   }
-  char* w = out.Room(kBlock + ShortNumber::kSpan);
   if (alignRight) {
-    std::memset(w, ' ', kBlock);
+    std::memset(w, ' ', kNumberCellBlock);
     number.WriteAt(w + fill);
   } else {
     number.WriteAt(w);
-    std::memset(w + length, ' ', kBlock);
+    std::memset(w + length, ' ', kNumberCellBlock);
   }
-  out.SetEnd(w + fill + length);
+  return w + fill + length;
+}
+
+template <class Number>
+[[gnu::always_inline]] inline void AppendNumberCell(TextOut& out, const Number& number, int32_t width,
+                                                    bool alignRight) {
+  out.SetEnd(PlaceNumberCell(out.Room(NumberCellRoom<Number>(width)), number, width, alignRight));
 }
 
 // True when no number text (digits, "-" and ".") needs an escape with this

@@ -95,8 +95,6 @@ double RoundLongOfFraction(double value) { return std::floor(RoundHalfEven(value
 
 namespace {
 
-using Digits::kDigitPairs;
-
 // Writes the decimal digits of `whole`, at least `minimum` of them (zeros in
 // front), so that they end just before `end`; returns where they start.
 char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
@@ -105,26 +103,9 @@ char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
   return p;
 }
 
-// The eight digits of a number below 10^8, zeros in front, as the eight bytes
-// of a word in memory order (the first digit in the lowest byte).
-uint64_t EightDigits(uint32_t n) {
-  // Put together in a register: four two-byte stores read back as one word
-  // would wait for the stores to reach the cache.
-  auto pair = [](uint32_t p) {
-    uint16_t digits;
-    std::memcpy(&digits, kDigitPairs + 2 * p, 2);
-    return static_cast<uint64_t>(digits);
-  };
-  uint32_t high = n / 10000, low = n % 10000;
-  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
-}
-
-static_assert(std::endian::native == std::endian::little, "EightDigits counts zeros in memory order");
-constexpr uint64_t kEightZeros = 0x3030303030303030ULL;  // "00000000"
-
 }  // namespace
 
-ShortNumber::ShortNumber(double value) {
+void ShortNumber::SetOther(double value) {
   double magnitude = std::fabs(value);
   if (!(magnitude < 1e15)) return;
   // The fewest decimals d for which a whole number r gives r / 10^d == value:
@@ -133,27 +114,19 @@ ShortNumber::ShortNumber(double value) {
   // decimals does. Below 2^40 the product value x 10^d lies so close to such an
   // r (within 2^-12: two roundings of at most 2^-53 relative each) that r is
   // its nearest whole number, and the only one.
-  negative_ = value < 0;  // never for -0, which is not below 0
+  const bool negative = value < 0;  // never for -0, which is not below 0
   double scaled = magnitude * 1e8;
   if (scaled < 1099511627776.0) {
     // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
     // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
-    // 8 decimals; without that r no d up to 8 has one.
+    // 8 decimals; without that r no d up to 8 has one. Only the numbers that
+    // EightDecimalText leaves come here: the smallest, and those it found no
+    // r for, which the division finds none for either.
     // Signed, since a signed whole number turns into a double in one step.
     auto whole = static_cast<int64_t>(scaled + 0.5);
     if (static_cast<double>(whole) / 1e8 == magnitude) {
-      // The whole part (below 11000) and the eight decimals as eight digits
-      // each: the zeros in front of the one and behind the other are counted
-      // in the words, not digit by digit. A whole part of 0 keeps its last zero.
-      auto digits = static_cast<uint64_t>(whole);
-      uint64_t wholePart = EightDigits(static_cast<uint32_t>(digits / 100000000));
-      decimals_ = EightDigits(static_cast<uint32_t>(digits % 100000000));
-      auto leading = static_cast<unsigned>(std::countr_zero((wholePart ^ kEightZeros) | (uint64_t{1} << 63)) / 8);
-      whole_ = wholePart >> (8 * leading);  // the first digit kept in the lowest byte
-      wholeLength_ = static_cast<uint8_t>(8 - leading);
-      uint64_t decimalsMask = decimals_ ^ kEightZeros;
-      decimalsLength_ = decimalsMask == 0 ? 0 : static_cast<uint8_t>(8 - std::countl_zero(decimalsMask) / 8);
-      length_ = negative_ + wholeLength_ + (decimalsLength_ > 0 ? 1 + decimalsLength_ : 0);
+      common_.Set(negative, static_cast<uint64_t>(whole));
+      length_ = common_.Length();
       return;
     }
   } else {
@@ -173,7 +146,7 @@ ShortNumber::ShortNumber(double value) {
       char* first = DigitsBefore(end, static_cast<uint64_t>(whole), static_cast<size_t>(d) + 1);
       size_t wholeDigits = static_cast<size_t>(end - first) - static_cast<size_t>(d);
       size_t length = 0;
-      if (negative_) text_[length++] = '-';
+      if (negative) text_[length++] = '-';
       std::memcpy(text_ + length, first, wholeDigits);
       length += wholeDigits;
       if (d > 0) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace tabula_test;
 
@@ -398,6 +399,62 @@ TEST(FileFormat, AllFieldsNeverShareAColumn) {
   EXPECT_EQ(ReadBytes(folder.File("p.dat")), "T\r\nb\ta\r\n1\t\r\n");
 }
 
+// Number columns in runs, each cell written by the shortest way its value
+// allows, the other ways in the middle of a run: a missing value, numbers
+// too large, too small or with too many decimals for the common way, fills
+// wider than a block, columns that are no numbers between runs, and a
+// delimiter of two characters.
+TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
+  struct Case {
+    const char* delimiter;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"\t",
+       "T\r\n"
+       "Day\tA         \tB\tC                                       \tL     \tS   \tE  \r\n"
+       "Jan 01, 2000\t    123.45\t-0.5\t                                       0\t 49999\tx   \t  7\r\n"
+       "Jan 02, 2000\t          \t100000000000000000000\t                             0.123456789\t123456790\t"
+       "yy  \t  0\r\n"
+       "\t 0.0000001\t10995.11627776\t                       67108863.99999999\t    -1\t    \t1234.5678\r\n"
+       "Jan 03, 2000\t-67108863.5\t0.3\t                                      -0\t      \tz   \t1000000000000000\r\n"},
+      {"; ",
+       "T\r\n"
+       "Day; A         ; B; C                                       ; L     ; S   ; E  \r\n"
+       "Jan&#32;01,&#32;2000;     123.45; -0.5;                                        0;  49999; x   ;   7\r\n"
+       "Jan&#32;02,&#32;2000;           ; 100000000000000000000;                              0.123456789; 123456790; "
+       "yy  ;   0\r\n"
+       ";  0.0000001; 10995.11627776;                        67108863.99999999;     -1;     ; 1234.5678\r\n"
+       "Jan&#32;03,&#32;2000; -67108863.5; 0.3;                                       -0;       ; z   ; "
+       "1000000000000000\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delimiter);
+    ScratchFolder folder;
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns, c.delimiter, false);
+    t->AddField("Day", DTDate);
+    t->AddField("A", DTDouble, "", "", "", 10);
+    t->AddField("B", DTDouble);
+    t->AddField("C", DTDouble, "", "", "", 40);
+    t->AddField("L", DTLong, "", "", "", 6);
+    t->AddField("S", DTString, "", "", "", 4);
+    t->AddField("E", DTDouble, "", "", "", 3);
+    const std::vector<VariantValue> names{"Day", "A", "B", "C", "L", "S", "E"};
+    using V = VariantValue;
+    t->AddRecord(names, std::vector<V>{V::Date(36526), 123.45, -0.5, 0.0, 49999.0, "x", 7.0});
+    t->AddRecord(names, std::vector<V>{V::Date(36527), V::Null(), 1e20, 0.123456789, 123456789.5, "yy", -0.0});
+    t->AddRecord(names,
+                 std::vector<V>{V::Null(), 1e-7, 10995.11627776, 67108863.99999999, -1.0, V::Null(), 1234.5678});
+    t->AddRecord(names, std::vector<V>{V::Date(36528), -67108863.5, 0.1 + 0.2, -1e-300, V::Null(), "z", 1e15});
+    db.SetDataFile(folder.File("n.dat"));
+    ASSERT_TRUE(db.WriteDatabase());
+    std::string bytes = ReadBytes(folder.File("n.dat"));
+    EXPECT_EQ(bytes, c.bytes) << Visible(bytes);
+  }
+}
+
 TEST(FileFormat, DatesAndBooleansRoundTrip) {
   ScratchFolder folder;
   Database db;
@@ -633,6 +690,69 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
     check(std::nextafter(edge, 0.0) - static_cast<double>(r % 3) * edge * 0x1p-52);
   }
   EXPECT_EQ(checked, std::size(specials) + 200000u * 5);
+}
+
+TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) {
+  // The common number is tested for an exact whole number of 10^-8 without a
+  // division: every power of two (whose lower neighbour is nearer than its
+  // upper one) and the bounds of that test, each with its neighbours a few
+  // steps either way, and both signs, against the division of the routine
+  // before it.
+  char got[64], want[64];
+  auto check = [&](double v) {
+    size_t a = TabulaFormat::ShortNumberChars(v, got);
+    size_t b = ReferenceShortNumberChars(v, want);
+    ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
+  };
+  std::vector<double> edges = {0.0, 1e-300, 1e-8, 5e-9, 0x1p-19, 0x1p26, 1099511627776.0 / 1e8, 10995.11627776,
+                               10995.1162777, 67108863.99999999, 67108863.5, 0.125, 123.45, 0.1 + 0.2, 1e15};
+  for (int k = -70; k <= 60; ++k) edges.push_back(std::ldexp(1.0, k));
+  for (double edge : edges) {
+    for (double sign : {1.0, -1.0}) {
+      double up = sign * edge, down = sign * edge;
+      check(up);
+      for (int step = 0; step < 3; ++step) {
+        check(up = std::nextafter(up, 1e300));
+        check(down = std::nextafter(down, -1e300));
+      }
+    }
+  }
+}
+
+TEST(FileFormat, NumberTextAtTheBoundOfTheExactTestIsTheSameAsTheDivisionGives) {
+  // Doubles made to lie right at the bound of the exact test: M x 2^-(s + 8)
+  // whose product by 10^8 lies 195312 / 2^s (inside the bound) or 195313 / 2^s
+  // (outside) above or below a whole number r. The division decides which
+  // read back; the text must be the one it gives, in every binade that has
+  // room for such an M (s up to 51).
+  char got[64], want[64];
+  constexpr int64_t kModulus = 390625;  // 10^8 / 2^8, odd
+  int checked = 0;
+  int64_t inverseOfPower = 1;  // 1 / 2^s modulo 390625
+  for (int s = 1; s <= 51; ++s) {
+    inverseOfPower = inverseOfPower * ((kModulus + 1) / 2) % kModulus;
+    if (s < 19) continue;
+    for (int64_t delta : {195312, -195312, 195313, -195313}) {
+      // r x 2^s = M x 390625 + delta: r is delta / 2^s modulo 390625, taken
+      // just above 2^52 x 390625 / 2^s (a multiple of 390625), so that M lies
+      // in [2^52, 2^53).
+      const int64_t residue = (delta + kModulus) % kModulus * inverseOfPower % kModulus;
+      const unsigned __int128 r = (static_cast<unsigned __int128>(kModulus) << (52 - s)) + kModulus +
+                                  static_cast<unsigned __int128>(residue);
+      const unsigned __int128 product = (r << s) - static_cast<unsigned __int128>(delta);
+      ASSERT_EQ(product % kModulus, 0u);
+      const auto m = static_cast<uint64_t>(product / kModulus);
+      ASSERT_TRUE(m >= uint64_t{1} << 52 && m < uint64_t{1} << 53) << s;
+      for (double sign : {1.0, -1.0}) {
+        const double v = sign * std::ldexp(static_cast<double>(m), -(s + 8));
+        size_t a = TabulaFormat::ShortNumberChars(v, got);
+        size_t b = ReferenceShortNumberChars(v, want);
+        ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 33 * 4 * 2);
 }
 
 TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
