@@ -54,6 +54,18 @@ struct BusyScope {
 // Int(0.5 + Round(v, 5)): halves up after rounding to five decimals.
 double RoundWhole(double v) { return std::floor(0.5 + Text::RoundHalfEven(v, 5)); }
 
+// The number beside a text box's numeric-looking text. A text box shows any
+// text, so a number no double holds (a long run of digits, "1e999") is 0
+// there instead of an error; the text itself is kept.
+double TextSideNumber(const std::string& text) {
+  try {
+    return Text::LeadingNumber(Text::ReplaceText(text, ",", " ", 0));
+  } catch (const NumberedError& e) {
+    if (e.Number != Errors::Overflow) throw;
+    return 0;
+  }
+}
+
 }  // namespace
 
 // A number typed in `base`: an optional sign, digits of the base, one point and,
@@ -108,7 +120,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           } else if (kind == WholeNumber || kind == FloatingPoint) {
             n = Text::ParseBase(text, base_);
           } else if (Text::IsNumericText(text)) {
-            n = Text::LeadingNumber(Text::ReplaceText(text, ",", " ", 0));
+            n = TextSideNumber(text);
           } else if (double day = 0; ::DateTime::ReadDateText(text, day)) {
             n = day;
           } else if (s.size() >= 2 && s.size() <= 5) {

@@ -23,6 +23,7 @@ struct NumberCase {
 };
 
 TEST_F(EntryValue, NumbersAreConvertedByKindBaseAndSignificantDigits) {
+  const std::string digits(400, '9');  // no double holds it
   const NumberCase cases[] = {
       {WholeNumber, 10, 0, VariantValue(2.5), 3, "3"},
       {WholeNumber, 10, 0, VariantValue(-2.5), -2, "-2"},
@@ -43,6 +44,12 @@ TEST_F(EntryValue, NumbersAreConvertedByKindBaseAndSignificantDigits) {
       {Text, 10, 3, VariantValue("Yes"), -1, "Yes"},
       {Text, 10, 3, VariantValue("1,234.5"), 1234.5, "1,234.5"},
       {Text, 10, 0, VariantValue("Maybe"), 0, "Maybe"},
+      // A text box shows any text; a number too large for a double is 0 beside it.
+      {Text, 10, 0, VariantValue(digits), 0, digits.c_str()},
+      {Text, 10, 0, VariantValue("1e999"), 0, "1e999"},
+      {Text, 10, 0, VariantValue("-1e999"), 0, "-1e999"},
+      {Text, 10, 0, VariantValue("12.5"), 12.5, "12.5"},
+      {Text, 10, 0, VariantValue("1e300"), 1e300, "1e300"},
   };
   for (const NumberCase& c : cases) {
     EntryBox& box = Place(c.Type);
