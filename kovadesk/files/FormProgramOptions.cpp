@@ -54,8 +54,44 @@ class FirstColumnEdits : public QStyledItemDelegate {
   }
 };
 
-QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns, bool editable) {
-  auto* list = new QTreeWidget(parent);
+// A list whose least size follows its font, at construction and after a new
+// font: room for a few rows, and `widthInX` x's across (none when 0).
+class FontSizedList : public QTreeWidget {
+ public:
+  explicit FontSizedList(QWidget* parent) : QTreeWidget(parent) { SizeFromFont(); }
+  void SetLeastWidthInX(int widthInX) {
+    widthInX_ = widthInX;
+    SizeFromFont();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) SizeFromFont();
+  }
+
+ private:
+  void SizeFromFont() {
+    setMinimumHeight(fontMetrics().height() * 6);
+    if (widthInX_ > 0) setMinimumWidth(fontMetrics().horizontalAdvance(QString(widthInX_, 'x')));
+  }
+  int widthInX_ = 0;
+};
+
+// A page of the dialog's tabs. The dialog is as large as the page on show
+// needs, not as the largest page: a tab widget sizes itself for every page, so
+// the pages behind (which its stack hides) ask for no room.
+class TabPage : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return isHidden() ? QSize(0, 0) : QWidget::sizeHint(); }
+  QSize minimumSizeHint() const override { return isHidden() ? QSize(0, 0) : QWidget::minimumSizeHint(); }
+};
+
+QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& columns, bool editable,
+                      int widthInX = 0) {
+  auto* list = new FontSizedList(parent);
+  list->SetLeastWidthInX(widthInX);
   list->setObjectName(name);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
@@ -65,9 +101,10 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QStringList& colu
                                  : QAbstractItemView::NoEditTriggers);
   list->setItemDelegate(new FirstColumnEdits(list));
   list->header()->setStretchLastSection(true);
-  if (columns.size() > 1) list->setColumnWidth(0, list->fontMetrics().horizontalAdvance(QString(18, 'x')));
-  // Room for a few rows, from the font.
-  list->setMinimumHeight(list->fontMetrics().height() * 6);
+  // Every column but the last (which takes the rest) is as wide as its title
+  // and its widest text, in the font of the moment and with the texts of the
+  // moment.
+  for (int c = 0; c + 1 < columns.size(); ++c) list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   return list;
 }
 
@@ -198,6 +235,12 @@ FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {
   layout->addWidget(TCProgramOptions);
   layout->addWidget(Buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // A page brought forward sizes the dialog at once, not some events later:
+  // it is never seen in the room of the page before.
+  connect(TCProgramOptions, &QTabWidget::currentChanged, this, [this] {
+    TCProgramOptions->updateGeometry();
+    this->layout()->activate();
+  });
 
   // F1 anywhere in the dialog opens its help, and does nothing else.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -226,6 +269,12 @@ FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {
 
 FormProgramOptions::~FormProgramOptions() { ReleaseTemplate(); }
 
+QWidget* FormProgramOptions::MakePage(const char* name) {
+  auto* page = new TabPage;
+  page->setObjectName(name);
+  return page;
+}
+
 QPushButton* FormProgramOptions::MakeButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
@@ -246,8 +295,7 @@ void FormProgramOptions::Retype(RecordSet& rs, const std::string& field, const s
 // --- General page ---
 
 QWidget* FormProgramOptions::MakeGeneralPage() {
-  auto* page = new QWidget;
-  page->setObjectName("General");
+  QWidget* page = MakePage("General");
   CBShowRecentFiles = new QCheckBox("Recently used file list:", page);
   CBShowRecentFiles->setObjectName("CBShowRecentFiles");
   EBNumRecentFiles = new InkWell::EntryBox(page);
@@ -431,9 +479,9 @@ void FormProgramOptions::reject() { CBCancel_Click(); }
 // --- File Types page ---
 
 QWidget* FormProgramOptions::MakeFileTypesPage() {
-  auto* page = new QWidget;
-  page->setObjectName("File Types");
-  LVFileTypes = MakeList(page, "LVFileTypes", {"Type", "Default Template"}, true);
+  QWidget* page = MakePage("File Types");
+  // The type list is the widest: room for a type name and a template path.
+  LVFileTypes = MakeList(page, "LVFileTypes", {"Type", "Default Template"}, true, 48);
   LVFileLocations = MakeList(page, "LVFileLocations", {"Base Directory"}, false);
   LVFileExtensions = MakeList(page, "LVFileExtensions", {"Extension", "Template"}, true);
   CBAddFileType = MakeButton(page, "CBAddFileType", "Add");
@@ -455,8 +503,6 @@ QWidget* FormProgramOptions::MakeFileTypesPage() {
                               {CBAddFileLoc, CBRemoveFileLoc, CBSetPrimaryFileLoc, CBBrowseFileLoc}));
   layout->addWidget(ListFrame(page, "FFileExtension", "File Extension(s)", LVFileExtensions,
                               {CBAddFileExt, CBRemoveFileExt, CBSetPrimaryFileExt, CBBrowseFileExt}));
-  // The type list is the widest: room for a type name and a template path.
-  LVFileTypes->setMinimumWidth(fontMetrics().horizontalAdvance(QString(48, 'x')));
 
   connect(LVFileTypes, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { if (item) LVFileTypes_ItemClick(item); });

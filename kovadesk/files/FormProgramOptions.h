@@ -120,6 +120,8 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   // equal as text, without regard to letter case.
   static constexpr std::string_view Object = "FormProgramOptions";
   static constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
+  // A new page for the tabs, sized only while it is on show.
+  static QWidget* MakePage(const char* name);
   static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 
   // The locations and the extensions are one family of list, table and buttons.

@@ -85,8 +85,7 @@ QGroupBox* GridFrame(QWidget* parent, const char* name, const QString& title, Ce
 }  // namespace
 
 QWidget* FormProgramOptions::MakeTemplatesPage() {
-  auto* page = new QWidget;
-  page->setObjectName("Templates");
+  QWidget* page = MakePage("Templates");
   constexpr int32_t Text = InkWell::Text, Check = InkWell::Check, WholeNumber = InkWell::WholeNumber,
                     TextAndButton = InkWell::TextAndButton, ListAndButton = InkWell::ListAndButton,
                     ListTextAndButton = InkWell::ListTextAndButton;

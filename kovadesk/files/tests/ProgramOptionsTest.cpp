@@ -9,12 +9,16 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
+#include <memory>
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/FormAddRecord.h"
@@ -473,6 +477,58 @@ TEST_F(ProgramOptions, TablesAreAddedWithTheTemplateLayoutAndDeletedWithTheirFie
   EXPECT_EQ(fields.RecordCount(), 0);
   EXPECT_FALSE(dialog.CBAddField->isEnabled());
   EXPECT_FALSE(dialog.CBDeleteTable->isEnabled());
+}
+
+// The lists' columns but the last (which takes the rest) are as wide as their
+// titles and widest texts at every font size: in a dialog made at that size and
+// in one made before that follows the new font.
+TEST_F(ProgramOptions, ListColumnsFitTheirTitlesAndTextsAtEveryFontSize) {
+  auto open = [] {
+    auto dialog = std::make_unique<FormProgramOptions>();
+    dialog->TCProgramOptions->setCurrentIndex(1);
+    dialog->show();
+    return dialog;
+  };
+  const std::unique_ptr<FormProgramOptions> before = open();
+  ASSERT_GT(before->LVFileTypes->topLevelItemCount(), 0);
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::unique_ptr<FormProgramOptions> made = open();
+    QApplication::processEvents();
+    for (const FormProgramOptions* dialog : {before.get(), made.get()})
+      for (const QTreeWidget* list : {dialog->LVFileTypes, dialog->LVFileExtensions})
+        for (int c = 0; c + 1 < list->columnCount(); ++c) {
+          int needed = list->header()->sectionSizeHint(c);
+          for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem& item = *list->topLevelItem(row);
+            needed = std::max(needed, QFontMetrics(item.font(c).resolve(list->font())).horizontalAdvance(item.text(c)));
+          }
+          EXPECT_GE(list->columnWidth(c), needed) << points << " pt, " << list->objectName().toStdString()
+                                                  << " column " << c << (dialog == made.get() ? "" : ", font changed");
+        }
+  });
+}
+
+// The dialog is as large as the page on show needs, each page in turn, at
+// every font size: no page stands in a dialog sized for a larger one.
+TEST_F(ProgramOptions, TheDialogIsAsLargeAsThePageOnShowNeedsAtEveryFontSize) {
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormProgramOptions dialog;
+    dialog.TCProgramOptions->setTabVisible(2, true);
+    dialog.show();
+    const int line = dialog.fontMetrics().height();
+    for (int page : {0, 1, 2, 0}) {
+      dialog.TCProgramOptions->setCurrentIndex(page);
+      QApplication::processEvents();
+      const QWidget& shown = *dialog.TCProgramOptions->currentWidget();
+      const QSize needed = shown.sizeHint().expandedTo(shown.minimumSizeHint());
+      const int across = std::max(needed.width(), dialog.TCProgramOptions->tabBar()->sizeHint().width());
+      EXPECT_LE(shown.height(), needed.height() + line) << points << " pt, page " << page;
+      EXPECT_LE(shown.width(), across + line) << points << " pt, page " << page;
+      // And no smaller than the page needs: a page is not squeezed into a smaller one's room.
+      EXPECT_GE(shown.height(), needed.height()) << points << " pt, page " << page;
+      EXPECT_GE(shown.width(), needed.width()) << points << " pt, page " << page;
+    }
+  });
 }
 
 // Each page at every test font size: nothing overlaps, leaves the window or is
