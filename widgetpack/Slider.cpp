@@ -194,9 +194,13 @@ platform::FontSpec Slider::MeasureFont() const { return SliderLabelFont(look_.Fo
 
 SliderSize Slider::LeastSize() const {
   const platform::FontSpec font = MeasureFont();
+  const MeasureText measure = [&](const QString& text) { return measure_.Extent(font, text); };
   const bool horizontal = state_.Orientation == Horizontal;
-  return LayOutSlider(state_, horizontal ? 0 : width(), horizontal ? height() : 0,
-                      [&](const QString& text) { return measure_.Extent(font, text); });
+  // A track that fills the control is, at its least, long enough for its
+  // labels to stand apart; the layout pass alone lets neighbours touch.
+  SliderState least = state_;
+  if (least.SliderFixedLength <= 0) least.SliderFixedLength = SliderSpacedLabelsLength(state_, measure);
+  return LayOutSlider(least, horizontal ? 0 : width(), horizontal ? height() : 0, measure);
 }
 
 void Slider::LayoutControl() {

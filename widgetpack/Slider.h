@@ -72,7 +72,8 @@ class Slider : public ControlFrame {
   const SliderState& State() const { return state_; }
   // The least size the slider takes at its present height (its width at its
   // present width, when vertical), measured in its label font as it lays
-  // itself out; a host that sizes the slider asks this.
+  // itself out, with room for its labels to stand a gap apart; a host that
+  // sizes the slider asks this.
   SliderSize LeastSize() const;
   SliderPlacement Placement() const;
   MouseModeEnum MouseMode() const { return mouseMode_; }

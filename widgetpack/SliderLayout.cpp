@@ -97,6 +97,14 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   return out;
 }
 
+int32_t SliderSpacedLabelsLength(const SliderState& s, const MeasureText& measure) {
+  const int32_t ticks = SliderTickCount(s);
+  if (s.Orientation != Horizontal || s.TickPosition == TickNone || ticks < 2 || !SliderShowsLabels(s)) return 0;
+  const int32_t widest = LayOutSlider(s, 0, 0, measure).MaxLabelWidth;
+  const int32_t gap = SliderLabelGap(measure(QStringLiteral("Text")).height());
+  return CheckedInt(int64_t{ticks - 1} * (widest + gap));
+}
+
 SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height, int32_t maxLabelWidth,
                             int32_t maxLabelHeight, int32_t textHeight) {
   SliderPlacement p;

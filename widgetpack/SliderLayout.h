@@ -93,6 +93,11 @@ struct SliderPlacement {
 // ends: a quarter of the label font's line, at least 2 pixels.
 int32_t SliderLabelGap(int32_t textHeight);
 
+// The track length at which a horizontal slider's neighbouring labels stand a
+// label gap apart (each tick as far from the next as the widest label and the
+// gap); 0 without labels drawn along a track, where the layout pass alone rules.
+int32_t SliderSpacedLabelsLength(const SliderState& state, const MeasureText& measure);
+
 // Placement in a drawing pass: maxLabel* from the last layout pass, textHeight
 // the height of "Text" in the label font.
 SliderPlacement PlaceSlider(const SliderState& state, int32_t width, int32_t height, int32_t maxLabelWidth,

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
@@ -17,6 +20,9 @@
 #include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "widgetpack/Slider.h"
+#include "widgetpack/SliderPaint.h"
+#include "widgetpack/TextMeasure.h"
 
 using namespace LoamView;
 using namespace LoamViewTest;
@@ -130,6 +136,37 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
     EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers) << points << " pt";
     EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers)
         << points << " pt";
+  });
+}
+
+// The compaction slider's labels ("Loose" to "Sever") stand at least a label
+// gap apart, neighbour from neighbour, at every font size.
+TEST(DialogLayout, CompactionLabelsStandApartAtEveryFontSize) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    SoilWaterControl panel;
+    panel.InitProperties();
+    panel.resize(880, 660);
+    panel.show();
+    QApplication::processEvents();
+    const WidgetPack::Slider& slider = panel.SliderCompaction();
+    const WidgetPack::SliderPlacement place = slider.Placement();
+    ASSERT_EQ(place.TickCount, 5) << points << " pt";
+    const WidgetPack::TextMeasure measure;
+    const platform::FontSpec font = WidgetPack::SliderLabelFont(slider.Font(), 0);
+    const int gap = WidgetPack::SliderLabelGap(measure.Extent(font, QStringLiteral("Text")).height());
+    // Each label is drawn centred on its tick.
+    std::vector<std::pair<double, double>> spans;
+    for (int i = 0; i < place.TickCount; ++i) {
+      const double middle = WidgetPack::SliderTickPosition(slider.State(), place, i) + place.LabelOffset;
+      const QString text = QString::fromStdString(WidgetPack::SliderLabelText(slider.State(), i));
+      const double half = measure.Width(font, text) / 2.0;
+      spans.emplace_back(middle - half, middle + half);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+      EXPECT_GE(spans[i].first - spans[i - 1].second, gap - 1)  // a pixel for the ticks' rounding
+          << points << " pt, labels " << i << " and " << i + 1 << " (gap " << gap << ")";
   });
 }
 
