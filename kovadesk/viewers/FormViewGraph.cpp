@@ -110,7 +110,6 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   auto* span = new QLabel("Span", FControlButtons);
   LSpanNumber = new QLabel(FControlButtons);
   LSpanNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LSpanNumber->setMinimumWidth(fontMetrics().horizontalAdvance("0000"));
   SBSpan = new WidgetPack::ScrollBar(FControlButtons);
   SBSpan->setObjectName("SBSpan");
   SBSpan->InitProperties();
@@ -118,9 +117,8 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   SBSpan->SetReverseDirection(true);
   SBSpan->SetLargeChange(1);
   SBSpan->SetSmallChange(1);
-  SBSpan->setFixedSize(Shell::TwipsToPixels(240, this), Shell::TwipsToPixels(285, this) + 4);
   LSpanUnits = new QLabel("Months", FControlButtons);
-  LSpanUnits->setMinimumWidth(fontMetrics().horizontalAdvance("Months "));
+  SizeSpanFromFont();
   CBForwardSmall = StepButton(FControlButtons, "CBForwardSmall", ">", "Forward one step", true);
   CBForwardLarge = StepButton(FControlButtons, "CBForwardLarge", ">>", "Forward a year", true);
   CBEnding = StepButton(FControlButtons, "CBEnding", ">|", "End", false);
@@ -190,14 +188,13 @@ bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
   // a label's or a button's size hint is still the old font's here (laying out
   // now left the time bar as tall as a larger font had made it).
   if (event->type() == QEvent::FontChange) {
-    if (watched == LSpanNumber) LSpanNumber->setMinimumWidth(LSpanNumber->fontMetrics().horizontalAdvance("0000"));
-    if (watched == LSpanUnits) LSpanUnits->setMinimumWidth(LSpanUnits->fontMetrics().horizontalAdvance("Months "));
     if (!layOutPending_) {
       layOutPending_ = true;
       QMetaObject::invokeMethod(
           this,
           [this] {
             layOutPending_ = false;
+            SizeSpanFromFont();
             FControlButtons->layout()->invalidate();
             LayOut();
           },
@@ -205,6 +202,18 @@ bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return ResultViewer::eventFilter(watched, event);
+}
+
+void FormViewGraph::SizeSpanFromFont() {
+  // The span's number and units stand a space clear of its bar, which is as
+  // tall as their text line and more, so that no text touches the bar's frame.
+  const QFontMetrics number = LSpanNumber->fontMetrics(), units = LSpanUnits->fontMetrics();
+  LSpanNumber->setIndent(number.horizontalAdvance(' '));
+  LSpanNumber->setMinimumWidth(number.horizontalAdvance("0000") + LSpanNumber->indent());
+  LSpanUnits->setIndent(units.horizontalAdvance(' '));
+  LSpanUnits->setMinimumWidth(units.horizontalAdvance("Months ") + LSpanUnits->indent());
+  const int height = std::max(Shell::TwipsToPixels(285, this), std::max(number.height(), units.height())) + 4;
+  SBSpan->setFixedSize(std::max(Shell::TwipsToPixels(240, this), height * 240 / 289), height);
 }
 
 void FormViewGraph::LayOut() {

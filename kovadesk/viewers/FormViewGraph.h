@@ -132,6 +132,8 @@ class FormViewGraph : public ResultViewer,
     std::string Title, Key, Leading, Trailing, Group;
   };
   void LayOut();
+  // The span's number, bar and units, sized from their font.
+  void SizeSpanFromFont();
   // The width the chart lists' column needs for the widest entry listed, in pixels (0: none listed).
   int ListColumnWidth() const;
   void ReadFinished(const Runs::JobOutcome& outcome);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "inkwell/EntryBox.h"
 #include "kovadesk/runs/RunWorker.h"
@@ -351,6 +353,41 @@ TEST_F(GraphViewerTest, TheChartListsShowTheirEntriesWholeAtEveryFontSize) {
         DeskTest::SaveScreenshot(graph->parentWidget()->grab().toImage(),
                                  "graph-lists-" + std::to_string(static_cast<int>(points)) + "pt", "viewers");
     }
+  });
+  EXPECT_TRUE(views.CloseAll());
+}
+
+// The span's number and units stand at least a space clear of the span bar,
+// which is as tall as their text line, at every font size.
+TEST_F(GraphViewerTest, TheSpanTextsStandClearOfTheSpanBarAtEveryFontSize) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  // The first and last columns of a label's ink, in its parent's coordinates.
+  auto ink = [](QLabel& label) {
+    const QImage image = label.grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != image.pixel(0, 0)) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    return std::pair(label.x() + static_cast<int>(first / ratio), label.x() + static_cast<int>(last / ratio));
+  };
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QRect bar = graph->SBSpan->geometry();
+    const QFontMetrics metrics = graph->LSpanNumber->fontMetrics();
+    const int space = metrics.horizontalAdvance(' ');
+    ASSERT_FALSE(graph->LSpanNumber->text().isEmpty());
+    EXPECT_GE(bar.left() - ink(*graph->LSpanNumber).second - 1, space) << points << " pt: the number";
+    EXPECT_GE(ink(*graph->LSpanUnits).first - bar.right() - 1, space) << points << " pt: the units";
+    EXPECT_GE(bar.height(), metrics.height()) << points << " pt";
+    DeskTest::SaveScreenshot(graph->FControlButtons->grab().toImage(),
+                             "graph-span-" + std::to_string(static_cast<int>(points)) + "pt", "viewers");
   });
   EXPECT_TRUE(views.CloseAll());
 }
