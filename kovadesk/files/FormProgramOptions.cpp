@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -55,13 +56,23 @@ class FirstColumnEdits : public QStyledItemDelegate {
 };
 
 // A list whose least size follows its font, at construction and after a new
-// font: room for a few rows, and `widthInX` x's across (none when 0).
+// font: room for a few rows, and `widthInX` x's across (none when 0). Such a
+// list asks for the width its columns' titles and texts need, up to twice that.
 class FontSizedList : public QTreeWidget {
  public:
   explicit FontSizedList(QWidget* parent) : QTreeWidget(parent) { SizeFromFont(); }
   void SetLeastWidthInX(int widthInX) {
     widthInX_ = widthInX;
     SizeFromFont();
+  }
+  QSize sizeHint() const override {
+    QSize hint = QTreeWidget::sizeHint();
+    if (widthInX_ <= 0) return hint;
+    int columns = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) columns += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
+    const int most = fontMetrics().horizontalAdvance(QString(2 * widthInX_, 'x'));
+    hint.setWidth(std::clamp(columns, minimumWidth(), std::max(minimumWidth(), most)));
+    return hint;
   }
 
  protected:
