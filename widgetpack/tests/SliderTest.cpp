@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "widgetpack/Slider.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -319,6 +321,46 @@ TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
         EXPECT_GE(apart, gap - 1) << label;
       }
       if (points > 10) Save(image, QString("slider-label-gap-") + c.name);
+      delete &s;
+    }
+  }
+}
+
+// Laid out at its least size (as a host sizes it), a horizontal slider's
+// neighbouring labels stand a label gap apart at every font size.
+TEST_F(SliderTest, AtItsLeastSizeNeighbouringLabelsStandAGapApart) {
+  const std::vector<QString> words = {"Loose", "Normal", "Dense", "Hard", "Sever"};
+  struct Case {
+    const char* name;
+    bool custom, reversed;
+  } cases[] = {{"custom", true, false}, {"custom-reversed", true, true}, {"numbers", false, false}};
+  for (const Case& c : cases) {
+    for (float points : {8.25f, 14.0f}) {
+      Slider& s = Make(60);
+      if (c.custom) {
+        s.SetMaxValue(4);
+        s.SetTickResolution(1);
+        s.SetLabel(Custom);
+        s.SetNumberCustomLabels(static_cast<double>(words.size()));
+        for (std::size_t i = 0; i < words.size(); ++i) s.SetCustomLabels(static_cast<int32_t>(i + 1), words[i]);
+      }
+      s.SetReverseOrder(c.reversed);
+      platform::FontSpec font = s.Font();
+      font.Size = points;
+      s.SetFont(font);
+      s.resize(s.LeastSize().Width, s.height());
+      QApplication::processEvents();
+      platform::TextProbe probe;
+      s.RenderImage(1);
+      const int gap = SliderLabelGap(QFontMetrics(platform::ToQFont(font, 96)).height());
+      std::vector<QRect> boxes;
+      for (const platform::DrawnText& text : probe.Texts()) boxes.push_back(text.Box);
+      ASSERT_EQ(static_cast<int>(boxes.size()), s.Placement().TickCount) << c.name;
+      std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+      // A probe's box is rounded outwards from fractional metrics (a pixel of slack).
+      for (std::size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_GE(boxes[i].left() - boxes[i - 1].right() - 1, gap - 1)
+            << c.name << " at " << points << " pt, labels " << i << " and " << i + 1;
       delete &s;
     }
   }
