@@ -92,6 +92,19 @@ TEST_F(TextViewerTest, EditsAndSavesWithTheLineEndsKept) {
   EXPECT_FALSE(viewer->Split());
 }
 
+// A file that reads as a number, however large, is shown as it is.
+TEST_F(TextViewerTest, AFileThatIsOneLongNumberIsShownAsItIs) {
+  for (const std::string& text : {std::string(400, '9') + "\r\n", std::string("1e999\r\n"), std::string("12.5\r\n")}) {
+    const std::string path = scratch_->Path("number.txt");
+    WriteBytes(path, text);
+    FormViewText* viewer = OpenText(path);
+    EXPECT_EQ(viewer->Text(), text);
+    EXPECT_FALSE(viewer->Changed());
+    viewer->parentWidget()->close();
+    QApplication::processEvents();
+  }
+}
+
 // A result table as the models write it: fixed-width cells after TABs, the
 // widths of a column the same in its heading, units and values (some cells of
 // eight characters, which fill a whole tab stop).
