@@ -280,6 +280,19 @@ FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {
 
 FormProgramOptions::~FormProgramOptions() { ReleaseTemplate(); }
 
+void FormProgramOptions::SizeRecentFilesFromFont() {
+  const QFontMetrics metrics = fontMetrics();
+  EBNumRecentFiles->setFixedSize(metrics.horizontalAdvance("0000") + metrics.height(), metrics.height() + 8);
+  SBRecentFiles->setFixedSize(metrics.height(), metrics.height() + 8);
+  recentRow_->setSpacing(metrics.averageCharWidth());
+}
+
+void FormProgramOptions::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // The recent files' box and its bar follow a new desktop font as the texts do.
+  if (event->type() == QEvent::FontChange) SizeRecentFilesFromFont();
+}
+
 QWidget* FormProgramOptions::MakePage(const char* name) {
   auto* page = new TabPage;
   page->setObjectName(name);
@@ -315,8 +328,6 @@ QWidget* FormProgramOptions::MakeGeneralPage() {
   EBNumRecentFiles->SetEntryType(InkWell::FloatingPoint);
   EBNumRecentFiles->SetAllowNull(false);
   EBNumRecentFiles->SetAllowZeroLength(false);
-  const QFontMetrics metrics = fontMetrics();
-  EBNumRecentFiles->setFixedSize(metrics.horizontalAdvance("0000") + metrics.height(), metrics.height() + 8);
   SBRecentFiles = new WidgetPack::ScrollBar(page);
   SBRecentFiles->InitProperties();
   SBRecentFiles->setObjectName("SBRecentFiles");
@@ -324,11 +335,11 @@ QWidget* FormProgramOptions::MakeGeneralPage() {
   SBRecentFiles->SetMinValue(1);
   SBRecentFiles->SetMaxValue(10);
   SBRecentFiles->SetReverseDirection(true);
-  SBRecentFiles->setFixedSize(metrics.height(), metrics.height() + 8);
   LEnteries = new QLabel("enteries", page);
   LEnteries->setObjectName("LEnteries");
   auto* recent = new QHBoxLayout;
-  recent->setSpacing(metrics.averageCharWidth());
+  recentRow_ = recent;
+  SizeRecentFilesFromFont();
   recent->addWidget(CBShowRecentFiles);
   recent->addWidget(EBNumRecentFiles);
   recent->addWidget(SBRecentFiles);

@@ -22,6 +22,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -115,11 +116,16 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   // Esc and the window's close button cancel as Cancel does.
   void reject() override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   // The name in the event log, and the comparison of every lookup by a name:
   // equal as text, without regard to letter case.
   static constexpr std::string_view Object = "FormProgramOptions";
   static constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
+  // The recent files' box, its bar and their row's spacing, from the font.
+  void SizeRecentFilesFromFont();
   // A new page for the tabs, sized only while it is on show.
   static QWidget* MakePage(const char* name);
   static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
@@ -176,6 +182,7 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   std::unique_ptr<Database> templateDatabase_;
   std::shared_ptr<InkWell::EntryList> arrangementList_, delimiterList_, dataTypeList_;
   bool eventsEnabled_ = false;
+  QHBoxLayout* recentRow_ = nullptr;  // the recent files' row on the general page
   std::string fieldsTable_;  // the table whose fields the field grid shows
   bool renaming_ = false;    // the active table's name is being changed
 };

@@ -508,6 +508,23 @@ TEST_F(ProgramOptions, ListColumnsFitTheirTitlesAndTextsAtEveryFontSize) {
   });
 }
 
+// A dialog open while the desktop's font changes sizes its recent files' box
+// and bar as one made at the new size does.
+TEST_F(ProgramOptions, TheRecentFilesBoxFollowsANewFont) {
+  auto size = [](const QWidget* widget) {
+    return std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+  };
+  FormProgramOptions before;
+  before.show();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    FormProgramOptions made;
+    made.show();
+    QApplication::processEvents();
+    EXPECT_EQ(size(before.EBNumRecentFiles), size(made.EBNumRecentFiles)) << points << " pt";
+    EXPECT_EQ(size(before.SBRecentFiles), size(made.SBRecentFiles)) << points << " pt";
+  });
+}
+
 // The dialog is as large as the page on show needs, each page in turn, at
 // every font size: no page stands in a dialog sized for a larger one.
 TEST_F(ProgramOptions, TheDialogIsAsLargeAsThePageOnShowNeedsAtEveryFontSize) {
