@@ -42,6 +42,25 @@ uint32_t OnPage(const ChartDisplayState& state, uint32_t color) {
 // else black or white.
 uint32_t TextOnPage(const ChartDisplayState& state) { return platform::ReadableOn(state.PageColor, state.TextColor); }
 
+// The colour of grid lines (and of the ticks drawn with their pens): as an axis
+// colour, except that on a dark page a colour that would vanish into it takes a
+// mid tone between the page and the texts' colour rather than the texts' colour
+// itself, which a series nobody coloured takes: the grid stays quieter than such
+// a series and still stands out from the page by 1.5.
+uint32_t GridOnPage(const ChartDisplayState& state, uint32_t color) {
+  if (platform::ContrastRatio(state.PageColor, 0) >= 3 || platform::ContrastRatio(state.PageColor, color) >= 1.5)
+    return OnPage(state, color);
+  const uint32_t page = platform::ResolveColor(state.PageColor), text = TextOnPage(state);
+  constexpr int kSteps = 16;  // from halfway toward the text colour, the first that stands out
+  for (int k = kSteps / 2; k < kSteps; ++k) {
+    auto part = [&](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * k / double(kSteps))); };
+    const uint32_t mid = RGBColor(part(RedPart(page), RedPart(text)), part(GreenPart(page), GreenPart(text)),
+                                  part(BluePart(page), BluePart(text)));
+    if (platform::ContrastRatio(page, mid) >= 1.5) return mid;
+  }
+  return text;
+}
+
 // A series colour of 0, black, is the colour of a series nobody gave one (the
 // stored form leaves 0 out, so a chosen black cannot be told from it): it stays
 // black while black stands out from the page by 3:1, as a graphic must, and
@@ -141,8 +160,8 @@ AxisPens PensOf(const ChartDisplayState& state, const Axis& axis, int32_t ppi) {
   AxisPens p;
   p.MajorPoints = RoundEven(axis.MajorWidth());
   p.MinorPoints = RoundEven(axis.MinorWidth());
-  p.Major = MakePen(0, MulDiv(p.MajorPoints, ppi, 72), OnPage(state, axis.MajorColor()));
-  p.Minor = MakePen(0, MulDiv(p.MinorPoints, ppi, 72), OnPage(state, axis.MinorColor()));
+  p.Major = MakePen(0, MulDiv(p.MajorPoints, ppi, 72), GridOnPage(state, axis.MajorColor()));
+  p.Minor = MakePen(0, MulDiv(p.MinorPoints, ppi, 72), GridOnPage(state, axis.MinorColor()));
   return p;
 }
 

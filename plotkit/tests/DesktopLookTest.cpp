@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
@@ -130,6 +131,44 @@ TEST(ChartColors, SeriesNobodyColouredStandOutFromThePage) {
       if (!desk.dark)
         platform::guitest::SaveTestScreenshot(image, "plotkit", QStringLiteral("chart-series-%1").arg(kind.name));
     }
+  }
+}
+
+// Grid lines nobody coloured stay quieter than a series nobody coloured: on a
+// light page both are black as before; on a dark page, where the series takes
+// the texts' colour, the grid takes a mid tone that still stands out from the
+// page (1.5) and differs from the series' colour as much.
+TEST(ChartColors, GridStaysQuieterThanTheSeries) {
+  WidgetPackTest::UseTestScreen();
+  const auto hidden = [](Series& s) { s.LineStyle = PlotStyle::PenInvisible; };
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "classic");
+    std::optional<LookScope> look;
+    if (dark) look.emplace(Look::Dark);
+    const uint32_t back = 0x80000005u, page = platform::ResolveColor(back);
+    auto drawn = OneSeriesChart(back, [](Series&) {});
+    auto bare = OneSeriesChart(back, hidden);
+    const QImage image = drawn->RenderImage(1), without = bare->RenderImage(1);
+    const auto& box = bare->LastLayout().Charts.at(0);
+    std::set<uint32_t> series, grid;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != without.pixel(x, y)) series.insert(platform::FromQColor(image.pixelColor(x, y)));
+    for (int y = box.PlotTop + 1; y < box.PlotTop + box.PlotHeight - 1; ++y)
+      for (int x = box.PlotLeft + 1; x < box.PlotLeft + box.PlotWidth - 1; ++x)
+        if (const uint32_t c = platform::FromQColor(without.pixelColor(x, y)); c != page) grid.insert(c);
+    ASSERT_EQ(series.size(), 1u);
+    ASSERT_EQ(grid.size(), 1u);
+    const uint32_t ink = *series.begin(), lines = *grid.begin();
+    if (!dark) {
+      EXPECT_EQ(lines, 0u);
+      EXPECT_EQ(ink, 0u);
+      continue;
+    }
+    EXPECT_GE(platform::ContrastRatio(lines, page), 1.5);
+    EXPECT_GE(platform::ContrastRatio(lines, ink), 1.5);
+    EXPECT_LT(platform::ContrastRatio(lines, page), platform::ContrastRatio(ink, page));
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "plotkit", "chart-grid-dark");
   }
 }
 
