@@ -90,7 +90,7 @@ void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarG
     const bool isPressed = s.Enabled && pressed == (arrow.increasing ? StepUp : StepDown) && canMove;
     RectangleType edge = EdgeRect(arrow.rect);
     dc.DrawEdge(edge, platform::EdgeRaised,
-                platform::BorderRect | platform::BorderMiddle | (isPressed ? platform::BorderFlat : 0u));
+                platform::BorderRect | platform::BorderMiddle | (isPressed ? platform::BorderFlat | platform::BorderPressed : 0u));
     DrawGlyph(dc, arrow.glyph, arrow.rect, g.ArrowLength, s.Enabled && canMove);
   }
   const RectangleType& t = g.ThumbRect;

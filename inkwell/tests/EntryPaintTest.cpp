@@ -302,8 +302,8 @@ TEST_F(EntryPaint, PaneScrollBarsShowTheirThumbsAndCorner) {
     const ColorValue raised = Pixel(box.Snapshot(), shadow.x(), shadow.y());
     QTest::mousePress(&box, Qt::LeftButton, {}, arrow);
     const QImage pressed = box.Snapshot();
+    Save(pressed, "EntryBox_SplitBarsArrowPressed");  // held, so that the other looks show it pressed too
     QTest::mouseRelease(&box, Qt::LeftButton, {}, arrow);
-    Save(pressed, "EntryBox_SplitBarsArrowPressed");
     EXPECT_EQ(raised, platform::SysColor(platform::Color3DDarkShadow));
     EXPECT_EQ(Pixel(pressed, shadow.x(), shadow.y()), platform::SysColor(platform::ColorButtonShadow));
     EXPECT_EQ(Pixel(box.Snapshot(), shadow.x(), shadow.y()), raised);
