@@ -17,7 +17,7 @@ namespace {
 
 // How plainly a flat edge stands out from the face it closes: the classic
 // shadow does by 2.2 on its grey face.
-constexpr double PressedContrast = 2.0;
+constexpr double FlatEdgeContrast = 2.0;
 
 QRect DeviceRect(QPoint a, QPoint b) {
   // Right and bottom outside, either corner first.
@@ -549,7 +549,7 @@ bool DeviceContext::DrawEdge(RectangleType& rect, uint32_t edge, uint32_t flags)
   // shows: sunk or raised would look the same there.
   const bool pressed = (flags & BorderPressed) != 0;
   const ColorValue face = pressed ? PressedFace() : SysColor(ColorButtonFace);
-  const ColorValue flatLine = OutlineOn(face, SysColor(ColorButtonShadow), SysColor(ColorGrayText), PressedContrast);
+  const ColorValue flatLine = OutlineOn(face, SysColor(ColorButtonShadow), SysColor(ColorGrayText), FlatEdgeContrast);
   if (pressed && flatLine != SysColor(ColorButtonShadow)) flags |= BorderFlat;
   auto shades = [&](uint32_t kind, bool isOuter) -> std::pair<ColorValue, ColorValue> {
     if (flags & BorderMono) return isOuter ? std::pair{SysColor(ColorWindowFrame), SysColor(ColorWindowFrame)}

@@ -90,9 +90,9 @@ ColorValue GreyedOn(ColorValue back, ColorValue ink);
 // the line then takes the text colour the palette pairs with that page. RGB.
 ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum = 3.0);
 
-// The face of a pressed button: the palette's Mid (the classic scroll bar
-// colour) where it differs from the button face, as Qt's own buttons darken
-// when pressed; the face itself in the classic scheme, where the two are one.
+// The face of a pressed button: the palette's Mid (read as the scroll bar
+// colour), a shade darker than the button face, as Qt's own buttons darken
+// when pressed; in the classic scheme the two are one grey.
 ColorValue PressedFace();
 
 // The colour of the 3-D edge `index` (ColorButtonHighlight, Color3DLight,

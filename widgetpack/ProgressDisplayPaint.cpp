@@ -79,7 +79,8 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
     RectangleType button = l.ButtonRect;
     // Pressed, the button sinks onto the palette's pressed face.
     if (buttonPressed)
-      dc.DrawEdge(button, platform::EdgeSunken, platform::BorderRect | platform::BorderMiddle | platform::BorderPressed);
+      dc.DrawEdge(button, platform::EdgeSunken,
+                  platform::BorderRect | platform::BorderMiddle | platform::BorderPressed);
     else
       dc.DrawEdge(button, platform::EdgeRaised, platform::BorderRect);
     if (hasFocus) dc.DrawFocusRect(l.FocusRect);

@@ -462,8 +462,9 @@ TEST_F(DesktopLookTest, TheBarsDigitsReadOverTheFillAndOverTheTrough) {
     ASSERT_NE(digits, probe.Texts().end()) << c.name;
     const QRect box = digits->Box.intersected(QRect(in.Left, in.Top, in.Right - in.Left, in.Bottom - in.Top));
     int parts = 0;
-    for (const QRect& part : {QRect(QPoint(box.left(), box.top()), QPoint(std::min(box.right(), l.FillEnd - 1), box.bottom())),
-                              QRect(QPoint(std::max(box.left(), l.FillEnd), box.top()), box.bottomRight())}) {
+    const QRect overFill(box.topLeft(), QPoint(std::min(box.right(), l.FillEnd - 1), box.bottom()));
+    const QRect overTrough(QPoint(std::max(box.left(), l.FillEnd), box.top()), box.bottomRight());
+    for (const QRect& part : {overFill, overTrough}) {
       if (part.width() < 3) continue;
       ++parts;
       std::map<ColorValue, int> counts;
