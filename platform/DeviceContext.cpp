@@ -15,6 +15,10 @@ namespace platform {
 
 namespace {
 
+// How plainly a flat edge stands out from the face it closes: the classic
+// shadow does by 2.2 on its grey face.
+constexpr double FlatEdgeContrast = 2.0;
+
 QRect DeviceRect(QPoint a, QPoint b) {
   // Right and bottom outside, either corner first.
   int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
@@ -539,20 +543,28 @@ bool DeviceContext::DrawEdge(RectangleType& rect, uint32_t edge, uint32_t flags)
   int l = box.left(), t = box.top(), r = box.left() + box.width(), b = box.top() + box.height();
   uint32_t outer = edge & 0x3, inner = edge & 0xC;
   bool both = outer != 0 && inner != 0;
+  // The face the edges border, and each edge made to stand out from it (a dark
+  // palette's 3-D roles barely differ from its face). A pressed button whose
+  // shadow would vanish on its darker face is drawn flat, outlined in a tone that
+  // shows: sunk or raised would look the same there.
+  const bool pressed = (flags & BorderPressed) != 0;
+  const ColorValue face = pressed ? PressedFace() : SysColor(ColorButtonFace);
+  const ColorValue flatLine = OutlineOn(face, SysColor(ColorButtonShadow), SysColor(ColorGrayText), FlatEdgeContrast);
+  if (pressed && flatLine != SysColor(ColorButtonShadow)) flags |= BorderFlat;
   auto shades = [&](uint32_t kind, bool isOuter) -> std::pair<ColorValue, ColorValue> {
     if (flags & BorderMono) return isOuter ? std::pair{SysColor(ColorWindowFrame), SysColor(ColorWindowFrame)}
                                            : std::pair{SysColor(ColorWindow), SysColor(ColorWindow)};
-    if (flags & BorderFlat) return isOuter ? std::pair{SysColor(ColorButtonShadow), SysColor(ColorButtonShadow)}
-                                           : std::pair{SysColor(ColorButtonFace), SysColor(ColorButtonFace)};
+    if (flags & BorderFlat) return isOuter ? std::pair{flatLine, flatLine} : std::pair{face, face};
+    auto bevel = [&](int32_t index) { return BevelOn(face, index); };
     bool raised = kind == EdgeRaisedOuter || kind == EdgeRaisedInner;
     if (!both)  // a lone edge: the thin 3-D look
-      return raised ? std::pair{SysColor(ColorButtonHighlight), SysColor(ColorButtonShadow)}
-                    : std::pair{SysColor(ColorButtonShadow), SysColor(ColorButtonHighlight)};
+      return raised ? std::pair{bevel(ColorButtonHighlight), bevel(ColorButtonShadow)}
+                    : std::pair{bevel(ColorButtonShadow), bevel(ColorButtonHighlight)};
     if (isOuter)
-      return raised ? std::pair{SysColor(Color3DLight), SysColor(Color3DDarkShadow)}
-                    : std::pair{SysColor(ColorButtonShadow), SysColor(ColorButtonHighlight)};
-    return raised ? std::pair{SysColor(ColorButtonHighlight), SysColor(ColorButtonShadow)}
-                  : std::pair{SysColor(Color3DDarkShadow), SysColor(Color3DLight)};
+      return raised ? std::pair{bevel(Color3DLight), bevel(Color3DDarkShadow)}
+                    : std::pair{bevel(ColorButtonShadow), bevel(ColorButtonHighlight)};
+    return raised ? std::pair{bevel(ColorButtonHighlight), bevel(ColorButtonShadow)}
+                  : std::pair{bevel(Color3DDarkShadow), bevel(Color3DLight)};
   };
   auto ring = [&](uint32_t kind, bool isOuter) {
     if (kind == 0 || r <= l || b <= t) return;
@@ -571,7 +583,7 @@ bool DeviceContext::DrawEdge(RectangleType& rect, uint32_t edge, uint32_t flags)
   ring(outer, true);
   ring(inner, false);
   if ((flags & BorderMiddle) && r > l && b > t)
-    painter_.fillRect(QRect(l, t, r - l, b - t), ToQColor(SysColor(flags & BorderMono ? ColorWindow : ColorButtonFace)));
+    painter_.fillRect(QRect(l, t, r - l, b - t), ToQColor(flags & BorderMono ? SysColor(ColorWindow) : face));
   if (flags & BorderAdjust) {
     QPoint topLeft = DeviceToLogical(l, t), bottomRight = DeviceToLogical(r, b);
     rect = RectangleType{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};

@@ -73,8 +73,12 @@ enum BorderFlags : uint32_t {
   BorderRect = 0xF,
   BorderMiddle = 0x800,  // fill the inside with the face colour
   BorderAdjust = 0x2000, // shrink the rectangle by what was drawn
-  BorderFlat = 0x4000,   // flat shades: shadow outside, face inside
-  BorderMono = 0x8000    // one colour: window frame outside, window inside
+  BorderFlat = 0x4000,   // flat shades: shadow outside (a tone that shows where it would not), face inside
+  BorderMono = 0x8000,   // one colour: window frame outside, window inside
+  // A pressed button: the palette's pressed face inside (with BorderMiddle) and,
+  // where the palette's shadow does not stand out from that face, flat shades
+  // instead of the bevel asked for.
+  BorderPressed = 0x10000
 };
 
 // Formats of DrawText (sums of one horizontal, one vertical value and options).

@@ -47,21 +47,29 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
   if (l.Bar) {
     RectangleType bar = l.BarRect;
     dc.DrawEdge(bar, platform::EdgeSunken, platform::BorderRect);
-    const ColorValue light = enabled ? SystemColor(platform::ColorHighlightText) : face;
-    const ColorValue dark = SystemColor(enabled ? platform::ColorHighlight : platform::ColorGrayText);
-    const RectangleType& in = l.BarInner;
     // The filled part shows the bar in the highlight colour with the digits in
-    // the highlighted-text colour, the rest the reverse: each part is drawn
-    // with its own colours and clipped to its columns.
+    // the highlighted-text colour; the empty trough is a field (the palette's
+    // base) with the digits in the highlight colour where that reads on it, else
+    // in the field's text colour. Each part is drawn with its own colours and
+    // clipped to its columns, so digits cut by the fill's edge read on both
+    // sides. Disabled, the bar is the greyed text colour on the face, the reverse
+    // over the trough.
+    const ColorValue fill = SystemColor(enabled ? platform::ColorHighlight : platform::ColorGrayText);
+    const ColorValue trough = enabled ? SystemColor(platform::ColorWindow) : face;
+    const ColorValue onFill =
+        enabled ? platform::ReadableOn(fill, SystemColor(platform::ColorHighlightText)) : face;
+    const ColorValue onTrough =
+        enabled ? platform::OutlineOn(trough, fill, SystemColor(platform::ColorWindowText), 4.5) : fill;
+    const RectangleType& in = l.BarInner;
     const int32_t fillEnd = std::min(l.FillEnd, in.Right);
-    dc.FillRect(in, {FillStyleEnum::Solid, light});
+    dc.FillRect(in, {FillStyleEnum::Solid, trough});
     dc.SetClipRect({fillEnd, in.Top, in.Right, in.Bottom});
-    dc.SetTextColor(dark);
+    dc.SetTextColor(onTrough);
     Text(dc, l.Percentage);
     if (fillEnd > in.Left) {
       dc.SetClipRect({in.Left, in.Top, fillEnd, in.Bottom});
-      dc.FillRect({in.Left, in.Top, fillEnd, in.Bottom}, {FillStyleEnum::Solid, dark});
-      dc.SetTextColor(light);
+      dc.FillRect({in.Left, in.Top, fillEnd, in.Bottom}, {FillStyleEnum::Solid, fill});
+      dc.SetTextColor(onFill);
       Text(dc, l.Percentage);
     }
     dc.ResetClip();
@@ -69,7 +77,12 @@ void PaintProgress(DeviceContext& dc, const ProgressLayout& l, const platform::F
   }
   if (l.Button) {
     RectangleType button = l.ButtonRect;
-    dc.DrawEdge(button, buttonPressed ? platform::EdgeSunken : platform::EdgeRaised, platform::BorderRect);
+    // Pressed, the button sinks onto the palette's pressed face.
+    if (buttonPressed)
+      dc.DrawEdge(button, platform::EdgeSunken,
+                  platform::BorderRect | platform::BorderMiddle | platform::BorderPressed);
+    else
+      dc.DrawEdge(button, platform::EdgeRaised, platform::BorderRect);
     if (hasFocus) dc.DrawFocusRect(l.FocusRect);
     Text(dc, l.ButtonLabel);
   }

@@ -89,8 +89,8 @@ void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarG
     const bool canMove = ArrowCanMove(s, arrow.increasing);
     const bool isPressed = s.Enabled && pressed == (arrow.increasing ? StepUp : StepDown) && canMove;
     RectangleType edge = EdgeRect(arrow.rect);
-    dc.DrawEdge(edge, platform::EdgeRaised,
-                platform::BorderRect | platform::BorderMiddle | (isPressed ? platform::BorderFlat : 0u));
+    const uint32_t held = isPressed ? platform::BorderFlat | platform::BorderPressed : 0u;
+    dc.DrawEdge(edge, platform::EdgeRaised, platform::BorderRect | platform::BorderMiddle | held);
     DrawGlyph(dc, arrow.glyph, arrow.rect, g.ArrowLength, s.Enabled && canMove);
   }
   const RectangleType& t = g.ThumbRect;

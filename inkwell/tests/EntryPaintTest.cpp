@@ -302,11 +302,19 @@ TEST_F(EntryPaint, PaneScrollBarsShowTheirThumbsAndCorner) {
     const ColorValue raised = Pixel(box.Snapshot(), shadow.x(), shadow.y());
     QTest::mousePress(&box, Qt::LeftButton, {}, arrow);
     const QImage pressed = box.Snapshot();
+    Save(pressed, "EntryBox_SplitBarsArrowPressed");  // held, so that the other looks show it pressed too
     QTest::mouseRelease(&box, Qt::LeftButton, {}, arrow);
-    Save(pressed, "EntryBox_SplitBarsArrowPressed");
     EXPECT_EQ(raised, platform::SysColor(platform::Color3DDarkShadow));
     EXPECT_EQ(Pixel(pressed, shadow.x(), shadow.y()), platform::SysColor(platform::ColorButtonShadow));
     EXPECT_EQ(Pixel(box.Snapshot(), shadow.x(), shadow.y()), raised);
+    // On a dark palette the held arrow's edge stands out from its face as the
+    // classic shadow does (a ratio of 2), where the palette's own shadow would not.
+    platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+    QTest::mousePress(&box, Qt::LeftButton, {}, arrow);
+    const QImage held = box.Snapshot();
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, arrow);
+    EXPECT_GE(platform::ContrastRatio(Pixel(held, shadow.x(), shadow.y()), Pixel(held, shadow.x() - 2, shadow.y() - 2)),
+              2.0);
   }
 }
 

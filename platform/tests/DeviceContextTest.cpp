@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 #include "platform/Screen.h"
@@ -268,6 +270,45 @@ TEST_F(DeviceContextTest, EdgesUseTheThreeDimensionalColoursAndAdjustTheRectangl
   EXPECT_EQ(at(29, 12), SysColor(ColorButtonHighlight));
   EXPECT_EQ(at(35, 1), SysColor(ColorWindowFrame));
   EXPECT_EQ(at(46, 12), SysColor(ColorWindowFrame));
+}
+
+// Every edge of a bevel stands out from the face it borders as plainly as the
+// same edge does in the classic scheme (a ratio of 1.5 where that is more), also
+// on a dark palette whose 3-D roles barely differ from its face; a lone edge too.
+TEST_F(DeviceContextTest, BevelEdgesStandOutFromTheFaceOnEveryPalette) {
+  struct Case {
+    const char* name;
+    uint32_t edge;
+    std::vector<int> columns;  // the edge's columns on row 6: outer left, inner left, inner right, outer right
+  } cases[] = {
+      {"raised", EdgeRaised, {1, 2, 11, 12}},
+      {"sunken", EdgeSunken, {1, 2, 11, 12}},
+      {"raised-thin", EdgeRaisedOuter, {1, 12}},
+      {"sunken-thin", EdgeSunkenOuter, {1, 12}},
+  };
+  auto draw = [](uint32_t edge) {
+    QImage image = MakeSurface(QSize(14, 14), 1);
+    image.fill(Qt::white);
+    DeviceContext dc(image);
+    RectangleType rect{1, 1, 13, 13};
+    dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
+    return image;
+  };
+  auto at = [](const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); };
+  for (const Case& c : cases) {
+    const QImage classic = draw(c.edge);
+    std::vector<double> wanted;
+    for (int x : c.columns) wanted.push_back(std::min(1.5, ContrastRatio(at(classic, x), at(classic, 6))));
+    guitest::LookScope dark(guitest::Look::Dark);
+    const QImage image = draw(c.edge);
+    const ColorValue face = at(image, 6);
+    EXPECT_EQ(face, SysColor(ColorButtonFace)) << c.name;
+    for (size_t i = 0; i < c.columns.size(); ++i)
+      EXPECT_GE(ContrastRatio(at(image, c.columns[i]), face), wanted[i] - 0.005)
+          << c.name << ", column " << c.columns[i];
+    guitest::SaveScreenshot(image.scaled(image.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
+                            QString("bevel-") + c.name);
+  }
 }
 
 TEST_F(DeviceContextTest, FocusRectangleInvertsEveryOtherPixelAndUndoesItself) {

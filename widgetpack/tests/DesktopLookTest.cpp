@@ -3,14 +3,18 @@
 // never set follows the application font.
 
 #include <QApplication>
+#include <QTest>
 #include <QFontMetrics>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/PropertyBag.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ProgressDisplay.h"
+#include "widgetpack/ScrollBarLayout.h"
+#include "widgetpack/ScrollBarPaint.h"
 #include "widgetpack/Slider.h"
 #include "widgetpack/SliderLabelsPage.h"
 #include "widgetpack/TabPropertiesPage.h"
@@ -424,6 +428,113 @@ TEST_F(DesktopLookTest, EveryTextStandsOutOnADarkPalette) {
     platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "widgetpack",
                                       QString("contrast-") + c.name);
     delete &control;
+  }
+}
+
+// The bar's percentage reads on both sides of the fill's edge: over the fill and
+// over the empty trough, which is a field in the palette's base colour (not a
+// text colour), each part of the digits stands out from what it lies on.
+TEST_F(DesktopLookTest, TheBarsDigitsReadOverTheFillAndOverTheTrough) {
+  struct Case {
+    const char* name;
+    bool dark;
+    double value;
+  } cases[] = {
+      {"classic-40", false, 40}, {"classic-50", false, 50}, {"classic-100", false, 100},
+      {"dark-40", true, 40},     {"dark-50", true, 50},     {"dark-100", true, 100},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<LookScope> look = c.dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    ProgressDisplay& progress = SampleProgress(c.value);
+    Show();
+    const QImage image = progress.RenderImage(1);
+    const ProgressLayout& l = progress.Layout();
+    const RectangleType& in = l.BarInner;
+    if (l.FillEnd < in.Right) {
+      EXPECT_EQ(PixelAt(image, in.Right - 2, in.Top + 1), Sys(platform::ColorWindow)) << c.name << ": trough";
+    }
+    // The digits' box, cut at the fill's edge: in each part, the ink that stands
+    // out most from the colour most of the part shows.
+    platform::TextProbe probe;
+    progress.RenderImage(1);
+    const auto digits = std::find_if(probe.Texts().begin(), probe.Texts().end(),
+                                     [&](const platform::DrawnText& t) { return t.Text == l.Percentage.Text; });
+    ASSERT_NE(digits, probe.Texts().end()) << c.name;
+    const QRect box = digits->Box.intersected(QRect(in.Left, in.Top, in.Right - in.Left, in.Bottom - in.Top));
+    int parts = 0;
+    const QRect overFill(box.topLeft(), QPoint(std::min(box.right(), l.FillEnd - 1), box.bottom()));
+    const QRect overTrough(QPoint(std::max(box.left(), l.FillEnd), box.top()), box.bottomRight());
+    for (const QRect& part : {overFill, overTrough}) {
+      if (part.width() < 3) continue;
+      ++parts;
+      std::map<ColorValue, int> counts;
+      for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) ++counts[PixelAt(image, x, y)];
+      const ColorValue back =
+          std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+      double best = 1;
+      for (const auto& [color, count] : counts) best = std::max(best, platform::ContrastRatio(color, back));
+      EXPECT_GE(best, 4.5) << c.name << ": digits at " << part.left() << ".." << part.right();
+    }
+    EXPECT_GE(parts, 1) << c.name;
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR) + (c.dark ? "/dark" : ""),
+                                      "widgetpack", QString("progress-digits-") + c.name);
+    delete &progress;
+  }
+}
+
+// A pressed button reads as pressed on every palette: its edge stands out from
+// the face it closes (a ratio of 2, what the classic shadow shows on its face),
+// and differs plainly from the edge it shows when not pressed. The progress
+// display's Cancel button and a scroll bar's arrow (the entry box's too).
+TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
+  struct Shown {
+    QImage normal, pressed;
+    RectangleType button;
+  };
+  struct Case {
+    const char* name;
+    std::function<Shown()> show;
+  } cases[] = {
+      {"progress-cancel",
+       [&] {
+         ProgressDisplay& p = SampleProgress(40);
+         Show();
+         const RectangleType button = p.Layout().ButtonRect;
+         Shown shown{p.RenderImage(1), {}, button};
+         const QPoint centre((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+         QTest::mousePress(&p, Qt::LeftButton, {}, centre);
+         shown.pressed = p.RenderImage(1);
+         QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(2, 2));
+         delete &p;
+         return shown;
+       }},
+      {"scroll-arrow",
+       [] {
+         ScrollBarState s;
+         s.Orientation = Horizontal;
+         s.Value = 30;
+         const ScrollBarGeometry g = LayOutScrollBar(s, 200, 16);
+         auto paint = [&](ScrollBarPart part) {
+           return PaintImage(200, 16, 1, [&](platform::DeviceContext& dc) { PaintScrollBar(dc, s, g, part, 200, 16); });
+         };
+         const RectangleType& a = g.FirstArrow;  // the left arrow steps down
+         return Shown{paint(PartIdle), paint(StepDown), {a.Left, a.Top, a.Right + 1, a.Bottom + 1}};
+       }},
+  };
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    for (const Case& c : cases) {
+      const std::string name = std::string(dark ? "dark " : "classic ") + c.name;
+      const Shown shown = c.show();
+      const RectangleType& b = shown.button;
+      const ColorValue edge = PixelAt(shown.pressed, b.Left, b.Top);
+      const ColorValue face = PixelAt(shown.pressed, b.Left + 2, b.Bottom - 3);
+      EXPECT_GE(platform::ContrastRatio(edge, face), 2.0) << name << ": edge on the pressed face";
+      EXPECT_GE(platform::ContrastRatio(edge, PixelAt(shown.normal, b.Left, b.Top)), 1.5) << name << ": as not pressed";
+      platform::guitest::SaveScreenshot(shown.pressed, QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""),
+                                        "widgetpack", QString("pressed-") + c.name);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/Redraw.h"
 #include "widgetpack/ScrollBar.h"
 #include "widgetpack/ScrollBarPaint.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -16,7 +17,10 @@ using namespace WidgetPackTest;
 namespace {
 QImage PaintBar(const ScrollBarState& s, int w, int h, ScrollBarPart pressed = PartIdle, double ratio = 1) {
   ScrollBarGeometry g = LayOutScrollBar(s, w, h);
-  return PaintImage(w, h, ratio, [&](platform::DeviceContext& dc) { PaintScrollBar(dc, s, g, pressed, w, h); });
+  QImage image = PaintImage(w, h, ratio, [&](platform::DeviceContext& dc) { PaintScrollBar(dc, s, g, pressed, w, h); });
+  // Remembered, so that its screenshot is drawn again in the other looks.
+  platform::NoteRedraw(image, [=] { return PaintBar(s, w, h, pressed, ratio); });
+  return image;
 }
 }  // namespace
 
