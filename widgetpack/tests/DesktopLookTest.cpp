@@ -162,10 +162,8 @@ TEST_F(DesktopLookTest, ADisabledSliderIsGreyed) {
     const SliderPlacement p = slider.Placement();
     const ColorValue enabledEdge = PixelAt(enabledImage, p.TrackLeft + 10, p.TrackTop + 1);
     EXPECT_NE(PixelAt(image, p.TrackLeft + 10, p.TrackTop + 1), enabledEdge) << (dark ? "dark" : "classic");
-    int enabledInk = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (PixelAt(image, x, y) == Sys(platform::ColorButtonText)) ++enabledInk;
+    const int enabledInk = CountPixels(image, QRect(0, 0, image.width(), image.height()),
+                                       [](ColorValue c) { return c == Sys(platform::ColorButtonText); });
     EXPECT_EQ(enabledInk, 0) << (dark ? "dark" : "classic");
     // Apart from the slider test's own "slider-disabled", which shows another slider.
     Save(image, dark ? "slider-greyed-labels-dark" : "slider-greyed-labels");
@@ -188,10 +186,8 @@ TEST_F(DesktopLookTest, ADisabledProgressDisplayIsGreyed) {
     for (const platform::DrawnText& text : probe.Texts())
       EXPECT_EQ(text.Color, Sys(platform::ColorGrayText)) << (dark ? "dark: " : "") << text.Text.toStdString();
     const RectangleType& bar = progress.Layout().BarInner;
-    int highlight = 0;
-    for (int y = bar.Top; y < bar.Bottom; ++y)
-      for (int x = bar.Left; x < bar.Right; ++x)
-        if (PixelAt(image, x, y) == Sys(platform::ColorHighlight)) ++highlight;
+    const int highlight = CountPixels(image, QRect(QPoint(bar.Left, bar.Top), QPoint(bar.Right - 1, bar.Bottom - 1)),
+                                      [](ColorValue c) { return c == Sys(platform::ColorHighlight); });
     EXPECT_EQ(highlight, 0) << (dark ? "dark" : "classic");
     Save(image, dark ? "progress-disabled-dark" : "progress-disabled");
     progress.setEnabled(true);
@@ -278,10 +274,9 @@ TEST_F(DesktopLookTest, ADisabledTabStripIsGreyed) {
     for (const platform::DrawnText& text : probe.Texts()) {
       const std::string where = (dark ? "dark: " : "classic: ") + text.Text.toStdString();
       EXPECT_EQ(text.Color, Sys(platform::ColorGrayText)) << where;
-      int kept = 0;
-      for (int y = text.Box.top(); y <= text.Box.bottom(); ++y)
-        for (int x = text.Box.left(); x <= text.Box.right(); ++x)
-          if (std::find(enabledInk.begin(), enabledInk.end(), PixelAt(image, x, y)) != enabledInk.end()) ++kept;
+      const int kept = CountPixels(image, text.Box, [&](ColorValue c) {
+        return std::find(enabledInk.begin(), enabledInk.end(), c) != enabledInk.end();
+      });
       EXPECT_EQ(kept, 0) << where;
     }
     Save(image, dark ? "tabs-disabled-dark" : "tabs-disabled");

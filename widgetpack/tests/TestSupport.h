@@ -36,6 +36,17 @@ inline ColorValue PixelAt(const QImage& image, int x, int y) {
   return platform::FromQColor(image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
 }
 
+// The logical pixels of `area` (its edges included, as QRect has them) whose
+// colour `counted` accepts.
+template <class Counted>
+int CountPixels(const QImage& image, const QRect& area, Counted counted) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (counted(PixelAt(image, x, y))) ++count;
+  return count;
+}
+
 inline ColorValue Sys(int32_t index) { return platform::SysColor(index); }
 
 inline void Save(const QImage& image, const QString& name) {
