@@ -413,7 +413,7 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
 // to the buttons, which keep only the style's spacing to the bottom edge. Filled
 // lines stand one below the other in their order, each a whole line high, down
 // to the style's bottom margin, which stays below the last line at every size;
-// the hidden joining line leaves its gap only between two shown lines.
+// the hidden joining line takes no height either.
 TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
   struct Case {
     const char* name;
@@ -424,7 +424,7 @@ TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
   } cases[] = {
       {"no-contacts", "", "", "", "", "......."},
       {"company-only", "", "Kova project", "", "", ".x....."},
-      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".xx.x.."},
+      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".x..x.."},
       {"contacts", "Ann Field", "Field Water Lab", "Pond Institute", "555 0100", "xxxxxxx"},
   };
   std::vector<std::string> faults;
