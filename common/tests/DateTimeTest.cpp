@@ -202,6 +202,8 @@ TEST(DateTimeParseDate, Forms) {
       {"Dec 14, 2026", "", "2026-12-14 00:00:00"},
       {"12/14/2026 9:47 PM", "", "2026-12-14 21:47:00"},
       {"2026-12-14 21:47:07", "", "2026-12-14 21:47:07"},
+      {"Mar 01, 2001 12:00:00", "", "2001-03-01 12:00:00"},        // without a format the time stays
+      {"Mar 01, 2001 12:00:00", "MMM dd, yyyy", "2001-03-01 00:00:00"},  // a format places date parts only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " | " + c.format);
