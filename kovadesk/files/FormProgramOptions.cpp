@@ -551,7 +551,7 @@ QWidget* FormProgramOptions::MakeFileTypesPage() {
 }
 
 QString FormProgramOptions::Shown(const std::string& storedPath) const {
-  if (storedPath.empty() || Globals().PathsRelativeToApp) return Q(storedPath);
+  if (storedPath.empty() || Globals().PathsRelativeToApp) return Q(Shell::ShownPath(storedPath));
   return Q(Shell::DocumentPath(storedPath));
 }
 

@@ -21,7 +21,7 @@ std::string DisplayPath(const std::string& path, int typeIndex) {
     if (!primary.empty()) shown = FileUtilities::RelativePath(path, primary);
   }
   if (shown == path && g.PathsRelativeToApp && !g.AppPath.empty()) shown = FileUtilities::RelativePath(path, g.AppPath);
-  return shown;
+  return ShownPath(shown);
 }
 
 std::string TemplateFor(std::string_view typeWord, const std::string& fileName) {

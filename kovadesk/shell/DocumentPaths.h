@@ -17,7 +17,8 @@ int DocumentTypeIndex(std::string_view typeWord);
 // that left the path as it was, relative to the data root when
 // PathsRelativeToApp is on and the file lies under it; else the full path.
 // Folders compare without regard to letter case. An index outside the ten
-// types has no primary folder. Project windows condense the result further
+// types has no primary folder. The result is in the form a user reads
+// (ShownPath: "/" between the folders). Project windows condense the result further
 // themselves when CondenseFieldPondPath is on.
 std::string DisplayPath(const std::string& path, int typeIndex);
 

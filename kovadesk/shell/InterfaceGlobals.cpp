@@ -182,7 +182,7 @@ void Main(const StartOptions& options) {
         Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
       else if (DocumentTypeOf(path).empty())
         Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
-                                 Q(StoredPath(g.FilesFile)) + ".");
+                                 Q(ShownPath(StoredPath(g.FilesFile))) + ".");
       else
         OpenFile(path);
     }

@@ -64,4 +64,9 @@ std::string StoredPath(const std::string& path) {
   return rest;
 }
 
+std::string ShownPath(const std::string& path) {
+  std::string native = FileUtilities::NativePath(path);
+  return native.empty() ? path : native;
+}
+
 }  // namespace Shell

@@ -96,6 +96,9 @@ std::string DocumentPath(const std::string& path);
 // The stored form: below AppPath relative to it with "\" (compared with regard
 // to letter case, as Linux file names are), any other path whole.
 std::string StoredPath(const std::string& path);
+// The form a user reads: a Linux path, relative or absolute, with "/" whatever
+// separator it was stored with; a drive, network or internet path as it is.
+std::string ShownPath(const std::string& path);
 
 // Registers the shell's icons and pictures (once; every window calls it).
 void InitShellResources();

@@ -16,6 +16,7 @@
 
 #include "common/Errors.h"
 #include "common/Registry.h"
+#include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -72,7 +73,11 @@ TestDocument::~TestDocument() = default;
 void TestDocument::SetFileName(const std::string& fileName) {
   if (!fileName_.empty() || fileName.empty()) return;
   fileName_ = Shell::DocumentPath(fileName);
-  setWindowTitle(QString::fromStdString(className_ + ": " + Shell::StoredPath(fileName_)));
+  // As a document window's caption: the display path of its type.
+  int type = -1;
+  for (size_t i = 0; i < Shell::DocumentTypes().size(); ++i)
+    if (Shell::DocumentTypes()[i].FormName == className_) type = static_cast<int>(i);
+  setWindowTitle(QString::fromStdString(className_ + ": " + Shell::DisplayPath(fileName_, type)));
   label_->setText(QString::fromStdString("A document of the class " + className_ + "\n\n" + fileName_));
 }
 

@@ -127,7 +127,7 @@ TEST_F(Hardening, ADocumentThatCannotBeOpenedIsSaidSo) {
     const char* Said;
   } cases[] = {
       {scratch.Path("Soil/missing.ksl"), "does not exist"},
-      {scratch.Path("Notes/readme.xyz"), "is not one of the file types in System\\Files.ini"},
+      {scratch.Path("Notes/readme.xyz"), "is not one of the file types in System/Files.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.CommandLine);

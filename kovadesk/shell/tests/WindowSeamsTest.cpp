@@ -150,6 +150,9 @@ TEST_F(WindowSeams, TheDisplayPathFollowsThePathOptions) {
       {false, false, root + "/Crop/corn.kcr", crop, root + "/Crop/corn.kcr"},
       {true, true, "/elsewhere/corn.kcr", crop, "/elsewhere/corn.kcr"},
       {true, true, root + "/Crop/corn.kcr", -1, "Crop/corn.kcr"},       // no type: no primary folder
+      {true, true, root + "/Crop\\Wheat\\w.kcr", crop, "Wheat/w.kcr"},  // read with "/" however stored
+      {false, true, root + "/Crop\\corn.kcr", crop, "Crop/corn.kcr"},
+      {true, true, "C:\\Kova\\corn.kcr", crop, "C:\\Kova\\corn.kcr"},  // no Linux path: as it is
   };
   for (const Case& c : cases) {
     Globals().PathsRelativeToPrimary = c.Primary;
