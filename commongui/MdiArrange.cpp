@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QWidget>
 #include <algorithm>
 
 namespace CommonGui {
@@ -33,27 +34,75 @@ class PaletteBackground : public QObject {
 
 void FollowPaletteBackground(QMdiArea& area) { new PaletteBackground(area); }
 
-void PlaceInView(QMdiArea& area, QMdiSubWindow& window) {
-  if (!area.isVisible()) return;  // Qt places the window when the area is shown
+int CascadeStep(const QMdiSubWindow& window) {
+  const int title = window.contentsRect().top();
+  if (title > 0) return title;
+  return std::max(1, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+}
+
+void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
+  QWidget* content = window.widget();
+  if (!content || window.isMaximized() || window.isMinimized() || window.isShaded()) return;
   const QSize room = area.viewport()->size();
+  const QSize frame = window.size() - window.contentsRect().size();
+  const QSize now = window.contentsRect().size();
+  const QSize asked = content->sizeHint();
+  int width = now.width();
+  if (asked.width() > width) width = std::max(width, std::min(asked.width(), room.width() - frame.width()));
+  int height = std::max(now.height(), asked.height());
+  if (content->hasHeightForWidth()) height = std::max(height, content->heightForWidth(width));
+  if (height > now.height()) height = std::max(now.height(), std::min(height, room.height() - frame.height()));
+  if (width != now.width() || height != now.height()) window.resize(QSize(width, height) + frame);
+}
+
+void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
+  if (!area.isVisible() || window.isMaximized() || window.isMinimized()) return;
+  const QSize room = area.viewport()->size();
+  // No larger than the area: the content lays out smaller (resize holds the
+  // window to its least size, should that be larger still).
+  if (window.width() > room.width() || window.height() > room.height()) window.resize(window.size().boundedTo(room));
+  FitToContents(area, window);
+  // Where Qt put it: kept when the window lies in the area and leaves every
+  // other window's title bar readable.
   const QRect place = window.geometry();
-  if (place.x() >= 0 && place.y() >= 0 && place.width() <= room.width() && place.height() <= room.height()) return;
+  bool keep = place.x() >= 0 && place.y() >= 0 && place.right() < room.width() && place.bottom() < room.height();
   int shown = 0;
-  for (QMdiSubWindow* other : area.subWindowList())
-    if (other != &window && other->isVisible() && !other->isMinimized()) ++shown;
-  // One title bar a step, as Qt cascades; the cascade starts again at the
-  // origin before a title bar would leave the upper half of the area.
-  const int step = std::max(1, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+  for (QMdiSubWindow* other : area.subWindowList()) {
+    if (other == &window || !other->isVisible() || other->isMinimized()) continue;
+    ++shown;
+    const QRect title(other->geometry().topLeft(), QSize(other->width(), other->contentsRect().top()));
+    if (place.intersects(title)) keep = false;
+  }
+  if (keep) return;
+  // The cascade starts again at the origin before a title bar would leave the
+  // upper half of the area.
+  const int step = CascadeStep(window);
   const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
   const int offset = step * (shown % steps);
-  window.move(offset, offset);
+  window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
 }
 
 void ArrangeSubWindows(QMdiArea& area, int code) {
   switch (code) {
-    case 0:
-      area.cascadeSubWindows();
+    case 0: {
+      // One title bar a step, from the bottom of the stack to its top, each
+      // window no larger than the room from its place (nor smaller than its
+      // least size), so that every title bar stays readable.
+      QList<QMdiSubWindow*> windows;
+      for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder))
+        if (!window->isMinimized() && window->isVisible()) windows.push_back(window);
+      if (windows.isEmpty()) return;
+      const QSize room = area.viewport()->size();
+      const int step = CascadeStep(*windows.front());
+      const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
+      for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow& window = *windows[i];
+        window.showNormal();
+        const int offset = step * (i % steps);
+        window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
+      }
       break;
+    }
     case 1:
     case 2: {
       QList<QMdiSubWindow*> windows;

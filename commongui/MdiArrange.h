@@ -19,11 +19,21 @@ void ArrangeSubWindows(QMdiArea& area, int code);
 // of its own once, which would stay light on a desktop that turns dark.
 void FollowPaletteBackground(QMdiArea& area);
 
-// A window just added to the area that does not fit in it: Qt's placement puts
-// such a window with its left or top edge outside the area, where the scroll
-// bars never reach. It goes to the cascade's next place instead (one title bar
-// down and right for each window shown before it), and the area scrolls to the
-// rest. A window that fits keeps the place Qt found for it.
-void PlaceInView(QMdiArea& area, QMdiSubWindow& window);
+// A document window shown in the area for the first time, its document loaded:
+// it takes the size its contents ask for now (FitToContents), no larger than
+// the area, so that its content lays out smaller (a window whose least size is
+// larger keeps that, and the area scrolls to the rest). Where Qt's placement
+// leaves it partly outside the area, it goes to the cascade's next place (one
+// title bar down and right for each window shown before it).
+void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
+
+// Makes the window as large as its contents ask for (their size hint, and the
+// height a content that trades height for width needs at the window's width)
+// where the area has room; it never shrinks a window.
+void FitToContents(QMdiArea& area, QMdiSubWindow& window);
+
+// The cascade's step: the height of the window's title bar (its frame above
+// the contents), so that each window leaves the title bar before it readable.
+int CascadeStep(const QMdiSubWindow& window);
 
 }  // namespace CommonGui

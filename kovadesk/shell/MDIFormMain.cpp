@@ -384,6 +384,9 @@ QWidget* MDIFormMain::ActiveForm() const {
 namespace {
 // A document area window that forgets its document window as soon as it has
 // agreed to close, so that walks over the loaded windows never meet it again.
+// It takes its size and place when first shown, once its document has loaded
+// (what the document shows decides the size it asks for), and grows to hold
+// its contents when the desktop font grows while there is room.
 class DocumentSubWindow : public QMdiSubWindow {
  public:
   using QMdiSubWindow::QMdiSubWindow;
@@ -394,6 +397,23 @@ class DocumentSubWindow : public QMdiSubWindow {
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && document) UnlistForm(document);
   }
+  void showEvent(QShowEvent* event) override {
+    QMdiSubWindow::showEvent(event);
+    if (fitted_ || !mdiArea()) return;
+    fitted_ = true;
+    CommonGui::FitNewWindow(*mdiArea(), *this);
+  }
+  void changeEvent(QEvent* event) override {
+    QMdiSubWindow::changeEvent(event);
+    // After the contents have taken the new font and asked for their room.
+    if (event->type() == QEvent::FontChange && fitted_)
+      QTimer::singleShot(0, this, [this] {
+        if (mdiArea()) CommonGui::FitToContents(*mdiArea(), *this);
+      });
+  }
+
+ private:
+  bool fitted_ = false;
 };
 }  // namespace
 
@@ -403,7 +423,6 @@ QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
   area_->addSubWindow(sub);
-  CommonGui::PlaceInView(*area_, *sub);
   return sub;
 }
 

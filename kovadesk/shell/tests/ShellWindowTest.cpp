@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSvgWidget>
@@ -487,41 +489,83 @@ TEST_F(ShellWindow, TheDocumentAreaFollowsThePalette) {
   EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
 }
 
-// A new document window larger than the document area opens with its top-left
-// corner in view (where a cascade puts it), and the area scrolls to the rest;
-// a second one does not hide the first one's title bar.
-TEST_F(ShellWindow, ANewDocumentWindowOpensWithItsTopLeftInView) {
-  // A crop window whose least size grows with the font, past the area at 14 pt.
-  Shell::FormRegistry::Register("FormCrop", []() -> QWidget* {
-    auto* window = new TestDocument("FormCrop");
-    const QFontMetrics metrics(window->font());
-    window->setMinimumSize(100 * metrics.averageCharWidth(), 24 * metrics.height());
-    return window;
-  });
+// A content that asks for a size of its own (its size hint) and needs far less.
+class Asking : public QWidget {
+ public:
+  explicit Asking(QSize asked) : asked_(asked) {}
+  QSize sizeHint() const override { return asked_; }
+
+ private:
+  QSize asked_;
+};
+
+// A new document window opens no larger than the document area where its least
+// size allows (else with its top-left corner in view, where a cascade puts it,
+// and the area scrolls to the rest), and no shorter than its text needs; a
+// second one leaves the first one's title bar readable.
+TEST_F(ShellWindow, ANewDocumentWindowFitsTheAreaAndItsContents) {
+  struct Case {
+    const char* name;
+    QSize least, asked;  // in average characters and lines; 0: as the window has them
+  } cases[] = {
+      {"asks for more than the area", {20, 5}, {200, 60}},
+      {"least size larger than the area", {100, 24}, {}},  // past the area at 14 pt
+      {"wrapped text", {}, {}},                            // its label wraps: the height follows the width
+  };
   MainWindow()->resize(720, 450);
   QMdiArea& area = *MainWindow()->DocumentArea();
   std::vector<std::string> faults;
   platform::guitest::AtEveryTestFontSize([&](double points) {
-    const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
-    Shell::OpenCrop(Document("Crop/first.kcr"));
-    Shell::OpenCrop(Document("Crop/second.kcr"));
-    QApplication::processEvents();
-    const QRect view = area.viewport()->rect();
-    const QRect reachable = platform::guitest::ReachableByScrolling(area);
-    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
-    for (int i = 0; i < frames.size(); ++i) {
-      const QRect g = frames[i]->geometry();
-      const std::string name = size + "window " + std::to_string(i + 1);
-      if (!view.contains(g.topLeft()))
-        faults.push_back(name + " starts at " + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", out of view");
-      if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+    for (const Case& c : cases) {
+      const std::string size = QStringLiteral("%1 pt, %2: ").arg(points).arg(c.name).toStdString();
+      Shell::FormRegistry::Register("FormCrop", [c]() -> QWidget* {
+        auto* window = new TestDocument("FormCrop");
+        const QFontMetrics metrics(window->font());
+        const auto pixels = [&](QSize chars) {
+          return QSize(chars.width() * metrics.averageCharWidth(), chars.height() * metrics.height());
+        };
+        if (!c.least.isEmpty()) window->setMinimumSize(pixels(c.least));
+        if (!c.asked.isEmpty()) window->layout()->addWidget(new Asking(pixels(c.asked)));
+        return window;
+      });
+      Shell::OpenCrop(Document("Crop/first.kcr"));
+      Shell::OpenCrop(Document("Crop/second.kcr"));
+      QApplication::processEvents();
+      const QRect view = area.viewport()->rect();
+      const QRect reachable = platform::guitest::ReachableByScrolling(area);
+      const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+      for (int i = 0; i < frames.size(); ++i) {
+        const QRect g = frames[i]->geometry();
+        const QWidget& content = *frames[i]->widget();
+        const std::string name = size + "window " + std::to_string(i + 1);
+        if (!view.contains(g.topLeft()))
+          faults.push_back(name + " starts at " + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", out of view");
+        if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+        if (!view.contains(g) && g.size() != frames[i]->minimumSize().expandedTo(frames[i]->minimumSizeHint()))
+          faults.push_back(name + " is " + std::to_string(g.width()) + " x " + std::to_string(g.height()) +
+                           ", larger than the area, and could be smaller");
+        // Shorter than its text needs only where the area ends.
+        if (content.hasHeightForWidth() && content.height() < content.heightForWidth(content.width()) &&
+            g.bottom() < view.bottom())
+          faults.push_back(name + " is " + std::to_string(content.height()) + " px high, its text needs " +
+                           std::to_string(content.heightForWidth(content.width())));
+      }
+      if (frames.size() == 2) {
+        const QRect first = frames[0]->geometry();
+        const QRect title(first.topLeft(), QSize(first.width(), frames[0]->contentsRect().top()));
+        if (frames[1]->geometry().intersects(title))
+          faults.push_back(size + "window 2 at " + std::to_string(frames[1]->x()) + ", " + std::to_string(frames[1]->y()) +
+                           " covers window 1's title bar at " + std::to_string(first.x()) + ", " + std::to_string(first.y()));
+      }
+      if (std::string(c.name) == "least size larger than the area") {
+        // The menu bar has taken the new font's height (a font change lays the frame out again).
+        WaitFor([] { return MainWindow()->menuBar()->height() >= MainWindow()->menuBar()->sizeHint().height(); });
+        const QString shot = QStringLiteral("main-window-large-documents-%1pt").arg(points);
+        SaveScreenshot(platform::guitest::Grab(*MainWindow()), shot.toStdString());
+      }
+      area.closeAllSubWindows();
+      QApplication::processEvents();
     }
-    if (frames.size() == 2 && frames[0]->pos() == frames[1]->pos())
-      faults.push_back(size + "window 2 hides window 1's title bar");
-    const QString shot = QStringLiteral("main-window-large-documents-%1pt").arg(points);
-    SaveScreenshot(platform::guitest::Grab(*MainWindow()), shot.toStdString());
-    area.closeAllSubWindows();
-    QApplication::processEvents();
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
