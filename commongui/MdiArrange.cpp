@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace CommonGui {
 
@@ -82,6 +84,47 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
 }
 
+std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize least, int scrollBar) {
+  std::vector<QRect> places;
+  if (count <= 0) return places;
+  // Along: the direction the windows follow each other in (down for one above
+  // the other); across: the other one. Sizes are worked as (along, across).
+  const auto along = [&](QSize s) { return sideBySide ? s.width() : s.height(); };
+  const auto across = [&](QSize s) { return sideBySide ? s.height() : s.width(); };
+  const auto rect = [&](int a, int c, int alongSize, int acrossSize) {
+    return sideBySide ? QRect(a, c, alongSize, acrossSize) : QRect(c, a, acrossSize, alongSize);
+  };
+  const int roomAlong = along(room), roomAcross = across(room);
+  const int leastAlong = std::max(1, along(least)), leastAcross = std::max(1, across(least));
+  // As many lines across as the least sizes need, each line holding as many
+  // windows as fit along it.
+  const int perLine = std::max(1, std::min(count, roomAlong / leastAlong));
+  const int lines = (count + perLine - 1) / perLine;
+  if (lines * leastAcross <= roomAcross) {
+    for (int line = 0, first = 0; line < lines; ++line) {
+      const int inLine = std::min(perLine, count - first);  // the last line may hold fewer, each longer
+      const int top = roomAcross * line / lines, bottom = roomAcross * (line + 1) / lines;
+      for (int k = 0; k < inLine; ++k) {
+        const int start = roomAlong * k / inLine, end = roomAlong * (k + 1) / inLine;
+        places.push_back(rect(start, top, end - start, bottom - top));
+      }
+      first += inLine;
+    }
+    return places;
+  }
+  // No arrangement fits: one line, each window at least its least size, the
+  // next one after it; the area scrolls along, and its scroll bar takes its
+  // width from the room across.
+  const int acrossSize = std::max(leastAcross, roomAcross - scrollBar);
+  for (int i = 0, next = 0; i < count; ++i) {
+    const int start = std::max(roomAlong * i / count, next);
+    const int size = std::max(leastAlong, roomAlong / count);
+    places.push_back(rect(start, 0, size, acrossSize));
+    next = start + size;
+  }
+  return places;
+}
+
 void ArrangeSubWindows(QMdiArea& area, int code) {
   switch (code) {
     case 0: {
@@ -109,26 +152,20 @@ void ArrangeSubWindows(QMdiArea& area, int code) {
       for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder))
         if (!window->isMinimized() && window->isVisible()) windows.push_back(window);
       if (windows.isEmpty()) return;
-      const QRect rect = area.viewport()->rect();
-      const int n = static_cast<int>(windows.size());
-      // A window whose least size is larger than its share keeps its least
-      // size (it would be cut otherwise); the next one starts after it, and the
-      // area scrolls to the rest.
-      int next = 0;
-      for (int i = 0; i < n; ++i) {
-        QMdiSubWindow& window = *windows[i];
-        window.showNormal();
-        const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
-        if (code == 1) {
-          const QRect place(0, std::max(rect.height() * i / n, next), rect.width(), rect.height() / n);
-          window.setGeometry(QRect(place.topLeft(), place.size().expandedTo(least)));
-          next = window.geometry().bottom() + 1;
-        } else {
-          const QRect place(std::max(rect.width() * i / n, next), 0, rect.width() / n, rect.height());
-          window.setGeometry(QRect(place.topLeft(), place.size().expandedTo(least)));
-          next = window.geometry().right() + 1;
-        }
+      // The room without the scroll bars of the arrangement before: they go
+      // once the windows fit.
+      QSize room = area.viewport()->size();
+      if (area.verticalScrollBar()->isVisible()) room.rwidth() += area.verticalScrollBar()->width();
+      if (area.horizontalScrollBar()->isVisible()) room.rheight() += area.horizontalScrollBar()->height();
+      QSize least(1, 1);
+      for (QMdiSubWindow* window : windows) {
+        window->showNormal();
+        least = least.expandedTo(window->minimumSize().expandedTo(window->minimumSizeHint()));
       }
+      const int bar = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+      const std::vector<QRect> places =
+          TilePlaces(static_cast<int>(windows.size()), code == 2, room, least, bar);
+      for (int i = 0; i < windows.size(); ++i) windows[i]->setGeometry(places[static_cast<size_t>(i)]);
       break;
     }
     default: {

@@ -1,11 +1,17 @@
 #pragma once
 // Arranging the children of a multiple-document frame by the classic codes, for
-// every program's Window menu: 0 cascade, 1 tile horizontally (the windows one
-// above the other, each the frame's full width), 2 tile vertically (side by side,
-// each the full height), 3 line up the minimised windows along the bottom edge.
-// A tiled window keeps its least size (its minimum size or size hint); the
-// windows after it move on, so that none covers another and an area with scroll
-// bars reaches them all.
+// every program's Window menu: 0 cascade (one title bar a step), 1 tile
+// horizontally (the windows one above the other, each the frame's full width),
+// 2 tile vertically (side by side, each the full height), 3 line up the
+// minimised windows along the bottom edge. Tiled windows fit the area: where
+// their least sizes (minimum size or size hint) leave no room in one line, they
+// take as many lines as they need (one above the other in columns, side by side
+// in rows); where no arrangement fits, each keeps its least size in one line and
+// the area scrolls to the rest, none covering another.
+
+#include <QRect>
+#include <QSize>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -13,6 +19,11 @@ class QMdiSubWindow;
 namespace CommonGui {
 
 void ArrangeSubWindows(QMdiArea& area, int code);
+
+// The places of `count` tiled windows (in order) in an area of `room`, one above
+// the other or `sideBySide`, for windows whose least size is `least`;
+// `scrollBar` is the width a scroll bar takes when they do not fit.
+std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize least, int scrollBar);
 
 // Keeps the area's background on the palette's application workspace colour
 // (its dark shade), also after the palette changes: Qt gives the area a brush

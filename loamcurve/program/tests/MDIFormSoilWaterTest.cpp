@@ -18,6 +18,7 @@
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "commongui/HelpPages.h"
+#include "commongui/MdiArrange.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
@@ -138,11 +139,28 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-vertically");
 }
 
+// Tiled windows take as many lines as their least sizes need to fit the area;
+// where none fits, one line that the area scrolls along, clear of the scroll bar.
+TEST(TilePlaces, FitTheAreaWhereTheLeastSizesAllow) {
+  struct Case {
+    const char* name;
+    bool sideBySide;
+    QSize least;
+    std::vector<QRect> places;
+  } cases[] = {
+      {"one above the other", false, {200, 100}, {{0, 0, 900, 200}, {0, 200, 900, 200}, {0, 400, 900, 200}}},
+      {"two columns", false, {300, 250}, {{0, 0, 450, 300}, {0, 300, 450, 300}, {450, 0, 450, 600}}},
+      {"side by side", true, {300, 250}, {{0, 0, 300, 600}, {300, 0, 300, 600}, {600, 0, 300, 600}}},
+      {"none fits", true, {500, 400}, {{0, 0, 500, 584}, {500, 0, 500, 584}, {1000, 0, 500, 584}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CommonGui::TilePlaces(3, c.sideBySide, QSize(900, 600), c.least, 16), c.places) << c.name;
+}
+
 // Opened at each test font size in a frame as large as a 1600 x 1000 screen
 // allows: a window maximised (there and in a small frame), then three tiled
-// either way, each shows its whole panel, none covers another, and the document
-// area scrolls to every one.
-TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
+// either way, each fits the document area, none covers another.
+TEST(MDIFormSoilWaterLayout, TiledWindowsFitTheArea) {
   platform::guitest::UseTestScreen();
   platform::guitest::AtEveryTestFontSize([&](double points) {
     const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
@@ -154,7 +172,7 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
     main.show();
     QApplication::processEvents();
     std::vector<std::string> faults;
-    auto check = [&](const char* arrangement) {
+    auto check = [&](const char* arrangement, bool tiled = false) {
       QApplication::processEvents();
       QMdiArea& area = main.Area();
       const QRect reachable = platform::guitest::ReachableByScrolling(area);
@@ -164,6 +182,7 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
         const std::string name = size + arrangement + " window " + std::to_string(i + 1);
         if (!frames[i]->rect().contains(frames[i]->widget()->geometry())) faults.push_back(name + " is cut by its frame");
         if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+        if (tiled && !area.viewport()->rect().contains(g)) faults.push_back(name + " does not fit the area");
         for (int j = 0; j < i; ++j)
           if (g.intersects(frames[j]->geometry()))
             faults.push_back(name + " covers window " + std::to_string(j + 1));
@@ -176,9 +195,9 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsShowTheirWholePanelOrScroll) {
     main.Item("MenuNew")->trigger();
     main.Item("MenuNew")->trigger();
     main.Item("MenuTileVertically")->trigger();
-    check("side by side");
+    check("side by side", true);
     main.Item("MenuTileHorizontally")->trigger();
-    check("one above the other");
+    check("one above the other", true);
     EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
     platform::guitest::SaveScreenshot(platform::guitest::Grab(main), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
                                       "loamcurve", QStringLiteral("MDIFormSoilWater-tiled-%1pt").arg(points));
