@@ -51,7 +51,9 @@ void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
   const QSize asked = content->sizeHint();
   int width = now.width();
   if (asked.width() > width) width = std::max(width, std::min(asked.width(), room.width() - frame.width()));
-  int height = std::max(now.height(), asked.height());
+  // Narrower than asked, the contents scroll across: room for their scroll bar.
+  const int scrollBar = width < asked.width() ? window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window) : 0;
+  int height = std::max(now.height(), asked.height() + scrollBar);
   if (content->hasHeightForWidth()) height = std::max(height, content->heightForWidth(width));
   if (height > now.height()) height = std::max(now.height(), std::min(height, room.height() - frame.height()));
   if (width != now.width() || height != now.height()) window.resize(QSize(width, height) + frame);

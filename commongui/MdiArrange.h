@@ -39,7 +39,8 @@ void FollowPaletteBackground(QMdiArea& area);
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
 
 // Makes the window as large as its contents ask for (their size hint, and the
-// height a content that trades height for width needs at the window's width)
+// height a content that trades height for width needs at the window's width,
+// and a scroll bar's height more when the window is narrower than they ask)
 // where the area has room; it never shrinks a window.
 void FitToContents(QMdiArea& area, QMdiSubWindow& window);
 
