@@ -49,13 +49,31 @@ void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
   const QSize frame = window.size() - window.contentsRect().size();
   const QSize now = window.contentsRect().size();
   const QSize asked = content->sizeHint();
+  // The title bars of the other windows that it leaves readable now: it stops
+  // short of them, across first, then down.
+  QList<QRect> titles;
+  for (QMdiSubWindow* other : area.subWindowList()) {
+    if (other == &window || !other->isVisible() || other->isMinimized()) continue;
+    const QRect title(other->pos(), QSize(other->width(), other->contentsRect().top()));
+    if (!window.geometry().intersects(title)) titles.push_back(title);
+  }
+  const auto clear = [&](QSize inner) {
+    const QRect grown(window.pos(), inner + frame);
+    return std::none_of(titles.begin(), titles.end(), [&](const QRect& title) { return grown.intersects(title); });
+  };
   int width = now.width();
   if (asked.width() > width) width = std::max(width, std::min(asked.width(), room.width() - frame.width()));
+  for (const QRect& title : titles)
+    if (!clear(QSize(width, now.height())) && title.left() > window.x())
+      width = std::max(now.width(), std::min(width, title.left() - window.x() - frame.width()));
   // Narrower than asked, the contents scroll across: room for their scroll bar.
   const int scrollBar = width < asked.width() ? window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window) : 0;
   int height = std::max(now.height(), asked.height() + scrollBar);
   if (content->hasHeightForWidth()) height = std::max(height, content->heightForWidth(width));
   if (height > now.height()) height = std::max(now.height(), std::min(height, room.height() - frame.height()));
+  for (const QRect& title : titles)
+    if (!clear(QSize(width, height)) && title.top() > window.y())
+      height = std::max(now.height(), std::min(height, title.top() - window.y() - frame.height()));
   if (width != now.width() || height != now.height()) window.resize(QSize(width, height) + frame);
 }
 

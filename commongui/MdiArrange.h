@@ -41,7 +41,8 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
 // Makes the window as large as its contents ask for (their size hint, and the
 // height a content that trades height for width needs at the window's width,
 // and a scroll bar's height more when the window is narrower than they ask)
-// where the area has room; it never shrinks a window.
+// where the area has room, and short of the title bars of the other windows that
+// it leaves readable; it never shrinks a window.
 void FitToContents(QMdiArea& area, QMdiSubWindow& window);
 
 // The cascade's step: the height of the window's title bar (its frame above

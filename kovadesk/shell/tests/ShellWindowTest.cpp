@@ -570,6 +570,30 @@ TEST_F(ShellWindow, ANewDocumentWindowFitsTheAreaAndItsContents) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// A larger desktop font while windows are open: each grows to hold its text
+// where the area has room, and none grows over another one's title bar.
+TEST_F(ShellWindow, OpenWindowsGrowWithTheFontShortOfOtherTitleBars) {
+  MainWindow()->resize(720, 450);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  Shell::OpenCrop(Document("Crop/first.kcr"));
+  Shell::OpenCrop(Document("Crop/second.kcr"));
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(frames.size(), 2);
+  const auto titleCovered = [&](int i) {
+    const QRect title(frames[i]->pos(), QSize(frames[i]->width(), frames[i]->contentsRect().top()));
+    return frames[1 - i]->geometry().intersects(title);
+  };
+  const bool covered[] = {titleCovered(0), titleCovered(1)};
+  platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+  const auto holdsItsText = [](const QMdiSubWindow* frame) {
+    const QWidget& content = *frame->widget();
+    return content.height() >= content.heightForWidth(content.width());
+  };
+  EXPECT_TRUE(WaitFor([&] { return holdsItsText(frames[0]) && holdsItsText(frames[1]); }));
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(covered[i] || !titleCovered(i)) << "window " << i + 1;
+}
+
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   std::string document = Document("Crop/second.kcr");
   Shell::SingleInstance first(scratch_->Root());
