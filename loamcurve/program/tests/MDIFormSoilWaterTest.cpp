@@ -137,6 +137,18 @@ TEST_F(MDIFormSoilWaterTest, TilesThreeWindowsBothWays) {
     EXPECT_EQ(g.left(), area.width() * i / 3);
   }
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater-tile-vertically");
+
+  // Cascaded, each window one title bar further down and right than the one
+  // under it, so that every title bar stays readable.
+  main->Item("MenuCascade")->trigger();
+  const QList<QMdiSubWindow*> stack = main->Area().subWindowList(QMdiArea::StackingOrder);
+  for (int i = 0; i < 3; ++i) {
+    const int step = stack[0]->contentsRect().top();
+    EXPECT_EQ(stack[i]->pos(), QPoint(step * i, step * i)) << i;
+    for (int j = i + 1; j < 3; ++j)
+      EXPECT_FALSE(stack[j]->geometry().intersects(QRect(stack[i]->pos(), QSize(stack[i]->width(), step))))
+          << j << " over " << i;
+  }
 }
 
 // Tiled windows take as many lines as their least sizes need to fit the area;
