@@ -42,6 +42,18 @@ int CascadeStep(const QMdiSubWindow& window) {
   return std::max(1, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
 }
 
+namespace {
+// The cascade's place `index` (0 at the origin), one step down and right a
+// place; it starts again at the origin before a title bar would leave the
+// upper half of the area. The window is no larger than the room from there
+// (nor smaller than its least size).
+void ToCascadePlace(QMdiSubWindow& window, QSize room, int step, int index) {
+  const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
+  const int offset = step * (index % steps);
+  window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
+}
+}  // namespace
+
 void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
   QWidget* content = window.widget();
   if (!content || window.isMaximized() || window.isMinimized() || window.isShaded()) return;
@@ -96,12 +108,7 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
     if (place.intersects(title)) keep = false;
   }
   if (keep) return;
-  // The cascade starts again at the origin before a title bar would leave the
-  // upper half of the area.
-  const int step = CascadeStep(window);
-  const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
-  const int offset = step * (shown % steps);
-  window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
+  ToCascadePlace(window, room, CascadeStep(window), shown);
 }
 
 std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize least, int scrollBar) {
@@ -148,21 +155,16 @@ std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize leas
 void ArrangeSubWindows(QMdiArea& area, int code) {
   switch (code) {
     case 0: {
-      // One title bar a step, from the bottom of the stack to its top, each
-      // window no larger than the room from its place (nor smaller than its
-      // least size), so that every title bar stays readable.
+      // One title bar a step, from the bottom of the stack to its top, so that
+      // every title bar stays readable.
       QList<QMdiSubWindow*> windows;
       for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder))
         if (!window->isMinimized() && window->isVisible()) windows.push_back(window);
       if (windows.isEmpty()) return;
-      const QSize room = area.viewport()->size();
       const int step = CascadeStep(*windows.front());
-      const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
       for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow& window = *windows[i];
-        window.showNormal();
-        const int offset = step * (i % steps);
-        window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
+        windows[i]->showNormal();
+        ToCascadePlace(*windows[i], area.viewport()->size(), step, i);
       }
       break;
     }
