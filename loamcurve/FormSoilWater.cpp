@@ -158,8 +158,8 @@ void FormSoilWater::Refresh() {
 }
 
 void FormSoilWater::UpdateMinimumSize() {
-  // The design's least size, or more when the panel needs more for the desktop
-  // font (its least size grows with it) and the button row its own height.
+  // The design's least size with the button row's own height; the panel
+  // scrolls in it.
   const QSize twips = MinimumTwips();
   QSize least(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
   if (layout()) least = least.expandedTo(layout()->totalMinimumSize());
