@@ -160,9 +160,17 @@ std::array<QLabel*, 7> FormAbout::ContactLines() const {
 }
 
 int FormAbout::ContactLineHeight(const QLabel* line) const {
-  // An empty or hidden line takes no height, so that a program shipped without
-  // (some) contact details shows no empty band in the box.
-  if (line == LCompany) return LCompany->isHidden() ? 0 : line->sizeHint().height();
+  // An empty line takes no height, so that a program shipped without (some)
+  // contact details shows no empty band in the box. The hidden joining line
+  // keeps its place as a gap only between lines that are shown.
+  if (line == LCompany && LCompany->isHidden()) {
+    bool above = false, below = false, passed = false;
+    for (const QLabel* other : ContactLines()) {
+      if (other == LCompany) passed = true;
+      else if (!other->text().isEmpty()) (passed ? below : above) = true;
+    }
+    return above && below ? line->sizeHint().height() : 0;
+  }
   return line->text().isEmpty() ? 0 : line->sizeHint().height();
 }
 

@@ -415,7 +415,7 @@ TEST_F(ShellWindow, TheSplashAndAboutBoxTextsStandOutOnADarkPalette) {
 // to the buttons, which keep only the style's spacing to the bottom edge. Filled
 // lines stand one below the other in their order, each a whole line high, down
 // to the style's bottom margin, which stays below the last line at every size;
-// the hidden joining line takes no height either.
+// the hidden joining line leaves its gap only between two shown lines.
 TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
   struct Case {
     const char* name;
@@ -426,7 +426,7 @@ TEST_F(ShellWindow, TheAboutBoxsEmptyContactLinesTakeNoHeight) {
   } cases[] = {
       {"no-contacts", "", "", "", "", "......."},
       {"company-only", "", "Kova project", "", "", ".x....."},
-      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".x..x.."},
+      {"company-and-phone", "", "Field Water Lab", "", "555 0100", ".xx.x.."},
       {"contacts", "Ann Field", "Field Water Lab", "Pond Institute", "555 0100", "xxxxxxx"},
   };
   std::vector<std::string> faults;
