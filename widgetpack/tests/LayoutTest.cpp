@@ -172,7 +172,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   EXPECT_EQ(size.MaxLabelHeight, 13);
   EXPECT_EQ(size.Width, 241);  // grown so that the labels do not overlap, a gap of 3 at each end
   EXPECT_EQ(size.SliderLength, 210);
-  EXPECT_EQ(size.Height, 32);  // labels from row 19 (ticks 13 to 15, a gap of 3), 13 high
+  EXPECT_EQ(size.Height, 28);  // labels from row 15, 13 high
 
   size = LayOutSlider(s, 400, 50, CharSize);
   EXPECT_EQ(size.Width, 400);  // never shortened along the track
@@ -213,7 +213,7 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   size = LayOutSlider(custom, 169, 20, CharSize);
   EXPECT_EQ(size.Width, 169);
   EXPECT_EQ(size.SliderLength, 169 - 7 - 4 - 2 * 3);
-  EXPECT_EQ(size.Height, 13 + 19);
+  EXPECT_EQ(size.Height, 13 + 15);
 }
 
 // Every label, the end ones included, lies inside the control the layout sizes.
@@ -253,7 +253,7 @@ TEST(SliderLayout, PlacementAndValueMapping) {
   EXPECT_EQ(p.TrackLeft, 15);
   EXPECT_EQ(p.TrackTop, 4);
   EXPECT_EQ(p.TickStart, 13);
-  EXPECT_EQ(p.LabelLine, 19);  // a gap of a quarter line (3) after the ticks
+  EXPECT_EQ(p.LabelLine, 15);
   EXPECT_EQ(p.LabelAlign, TextCenter | TextTop);
   for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(SliderTickPosition(s, p, i), 15 + 10 * i);
   EXPECT_EQ(SliderThumbPosition(s, p, 100), 115);
@@ -302,10 +302,14 @@ TEST(SliderLayout, LabelAlignmentByRotation) {
   SliderState top;
   top.TickPosition = TopLeft;
   SliderPlacement p = PlaceSlider(top, 200, 40, 21, 13, 13);
-  // The labels end a gap of a quarter line (3) before the ticks.
-  EXPECT_EQ(p.TrackTop, 23);
-  EXPECT_EQ(p.TickStart, 17);
+  EXPECT_EQ(p.TrackTop, 20);
+  EXPECT_EQ(p.TickStart, 14);
   EXPECT_EQ(p.LabelLine, 13);
+  // A taller line (22 pixels) keeps what its quarter-line gap (6) has more
+  // than the classic line's (3) between labels and ticks.
+  p = PlaceSlider(top, 200, 60, 21, 22, 22);
+  EXPECT_EQ(p.TickStart, 22 + 1 + 3);
+  EXPECT_EQ(p.LabelLine, 22);
   top.Orientation = Vertical;
   p = PlaceSlider(top, 40, 200, 21, 13, 13);
   // A gap of a quarter line (3) left of the labels and another before the ticks.

@@ -274,8 +274,9 @@ TEST_F(SliderTest, LooksInItsMainStates) {
 
 // A slider's labels stand beside its ticks, not on them, and inside the
 // control: at every font size a gap of a quarter line (at least 2 pixels)
-// parts each label from the tick marks, a vertical slider's from the control's
-// edges too. A horizontal slider's end labels keep off the control's ends.
+// parts a vertical slider's labels from the tick marks and from the control's
+// edges; a horizontal slider's labels keep what that gap grows by beyond the
+// classic size from the ticks, and its end labels keep off the control's ends.
 TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
   struct Case {
     const char* name;
@@ -320,7 +321,10 @@ TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
         const int first = c.orientation == Horizontal ? b.top() : b.left();
         const int last = c.orientation == Horizontal ? b.bottom() : b.right();
         const int apart = c.ticks == TopLeft ? p.TickStart - last - 1 : first - (p.TickStart + 2) - 1;
-        EXPECT_GE(apart, gap - 1) << label;
+        const int needed = c.orientation == Horizontal
+                               ? SliderHorizontalLabelGap(QFontMetrics(platform::ToQFont(font, 96)).height())
+                               : gap;
+        EXPECT_GE(apart, needed - 1) << label;
       }
       if (points > 10) Save(image, QString("slider-label-gap-") + c.name);
       delete &s;
