@@ -55,7 +55,8 @@ std::string SliderLabelText(const SliderState& s, int32_t tick) {
 int32_t SliderLabelGap(int32_t textHeight) { return std::max(2, RoundEven(textHeight / 4.0)); }
 
 int32_t SliderHorizontalLabelGap(int32_t textHeight) {
-  return std::max(0, SliderLabelGap(textHeight) - SliderLabelGap(13));
+  constexpr int32_t classicLine = 13;  // the height of "Text" in the 8-point label font
+  return std::max(0, SliderLabelGap(textHeight) - SliderLabelGap(classicLine));
 }
 
 SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, const MeasureText& measure) {

@@ -245,9 +245,9 @@ TEST_F(TabsTest, ContainedControlsFollowTheirPosition) {
       platform::guitest::Grab(t), "tabs-with-controls",
       [&] {
         const QPoint end = corner.geometry().bottomRight() + QPoint(1, 1);
+        const QSize hint = corner.sizeHint();
         stay.resize(stay.sizeHint());
-        corner.setGeometry(QRect(end - QPoint(corner.sizeHint().width(), corner.sizeHint().height()),
-                                 corner.sizeHint()));
+        corner.setGeometry(QRect(end - QPoint(hint.width(), hint.height()), hint));
       },
       [&] { return platform::guitest::Grab(t); });
 
