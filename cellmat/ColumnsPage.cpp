@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "cellmat/CommandButton.h"
@@ -307,6 +308,16 @@ void ColumnsPage::SizeFromFont() {
   const QFontMetrics metrics(font());
   field_ = QSize(metrics.averageCharWidth() * 20, std::max(21, metrics.height() + 8));
   for (QWidget* w : fields_) w->setMinimumSize(field_);
+  // A list shows its longest item whole beside its arrow: the style's frame and
+  // arrow around the text, as the list's own size hint has them.
+  for (QComboBox* list : {cbAlignment_, cbEntryType_, cbButtonDisplay_}) {
+    int text = 0;
+    for (int i = 0; i < list->count(); ++i) text = std::max(text, metrics.horizontalAdvance(list->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QSize needed = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), list);
+    list->setMinimumWidth(std::max(field_.width(), needed.width()));
+  }
   lColumnNumber_->setMinimumHeight(field_.height());
   for (WidgetPack::DisplayControl* b : {cbInsert_, cbAdd_, cbDelete_})
     b->setMinimumSize(CommandButtonSize(font(), b->Caption()));

@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLayout>
+#include <QListView>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QWidget>
@@ -42,6 +45,64 @@ bool AskYesNo(const QString& title, const QString& text, QMessageBox::StandardBu
   });
 }
 
+// The folder browser sized from its font: its list's columns as wide as their
+// titles, its side list as wide as its places' names, and the window as wide as
+// both need beside each other. Qt's own dialog sizes these once, when it is
+// made; the desktop's font can change while the dialog is open, and the column
+// widths it brings back from its last use may come from a smaller font.
+class FolderDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  QSize sizeHint() const override { return QFileDialog::sizeHint().expandedTo(needed_); }
+
+  // Widens what is narrower than the font needs; the window grows, never shrinks.
+  void FitToFont() {
+    auto* list = findChild<QTreeView*>();
+    auto* side = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = findChild<QSplitter*>();
+    if (!list || !side || !splitter || splitter->count() != 2) return;
+    if (auto* outer = layout()) outer->activate();
+    QHeaderView* header = list->header();
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      if (header->isSectionHidden(i)) continue;
+      header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+      // A stretched last column takes what is left: it needs only its title.
+      const bool stretched = header->stretchLastSection() && header->visualIndex(i) == header->count() - 1;
+      columns += stretched ? header->sectionSizeHint(i) : header->sectionSize(i);
+    }
+    const int sideNeed = side->sizeHintForColumn(0) + 2 * side->frameWidth();
+    // What surrounds the two views (margins, frames, the splitter's handle)
+    // stays as it is whatever the window's width; the columns count only while
+    // the list shows them (the detail view).
+    const bool detail = list->isVisibleTo(this);
+    const int around = width() - side->width() - (detail ? list->viewport()->width() : 0);
+    needed_ = detail ? QSize(around + std::max(side->width(), sideNeed) + columns, 0) : QSize();
+    updateGeometry();
+    if (side->width() < sideNeed) {
+      const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+      splitter->setSizes({sideNeed, std::max(0, total - sideNeed)});
+    }
+    if (width() < needed_.width()) resize(needed_.width(), height());
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    FitToFont();
+  }
+  void changeEvent(QEvent* event) override {
+    QFileDialog::changeEvent(event);
+    // The views take the new font after the window: fit once every part has it.
+    if (event->type() == QEvent::FontChange)
+      QMetaObject::invokeMethod(this, [this] { FitToFont(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  QSize needed_;
+};
+
 }  // namespace
 
 namespace FileUtilities {
@@ -55,18 +116,11 @@ std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t
     return CommonGui::OnGuiThread([&]() -> std::string {
       QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
       if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
-      QFileDialog dialog(OwnerWindow, Q(Title), start);
+      FolderDialog dialog(OwnerWindow, Q(Title), start);
       dialog.setObjectName("SelectFolder");
       dialog.setFileMode(QFileDialog::Directory);
       dialog.setOption(QFileDialog::ShowDirsOnly, true);
       dialog.setOption(QFileDialog::ReadOnly, (Flags & BrowseNoNewFolderButton) != 0);
-      // The dialog brings back the list's column widths from its last use, which
-      // may have been at a smaller desktop font: no column narrower than its title.
-      if (auto* list = dialog.findChild<QTreeView*>()) {
-        QHeaderView* header = list->header();
-        for (int i = 0; i < header->count(); ++i)
-          header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
-      }
       if (dialog.exec() != QDialog::Accepted) return {};
       QStringList chosen = dialog.selectedFiles();
       if (chosen.isEmpty()) return {};

@@ -28,8 +28,9 @@ std::shared_ptr<QImage> SamplePointerPicture(const QColor& color) {
   return picture;
 }
 
-void Gallery::Add(const QString& module, const QString& name, std::function<QWidget*()> make) {
-  pages_.push_back({module, name, std::move(make)});
+void Gallery::Add(const QString& module, const QString& name, std::function<QWidget*()> make,
+                  std::function<std::vector<QString>(QWidget& page)> check) {
+  pages_.push_back({module, name, std::move(make), std::move(check)});
 }
 
 StatesPage::StatesPage(int columns, QWidget* parent)

@@ -33,11 +33,15 @@ struct Page {
   QString Module;  // the module's folder name ("widgetpack")
   QString Name;    // the page's name, also its PNG's file name
   std::function<QWidget*()> Make;
+  // What the page must show in every look, checked on the laid-out page before
+  // it is saved: the faults, one a line (none when it shows what it should).
+  std::function<std::vector<QString>(QWidget& page)> Check;
 };
 
 class Gallery {
  public:
-  void Add(const QString& module, const QString& name, std::function<QWidget*()> make);
+  void Add(const QString& module, const QString& name, std::function<QWidget*()> make,
+           std::function<std::vector<QString>(QWidget& page)> check = {});
   const std::vector<Page>& Pages() const { return pages_; }
 
  private:

@@ -93,6 +93,12 @@ int main(int argc, char* argv[]) {
           ++failures;
         }
       }
+      if (info.Check)
+        for (const QString& fault : info.Check(*page)) {
+          std::fprintf(stderr, "kova-gallery: %s/%s in %s: %s\n", qPrintable(info.Module), qPrintable(info.Name),
+                       qPrintable(into), qPrintable(fault));
+          ++failures;
+        }
       QString path = platform::guitest::SaveScreenshot(page->grab().toImage(), into, info.Module, info.Name);
       if (path.isEmpty()) {
         std::fprintf(stderr, "kova-gallery: cannot save %s/%s\n", qPrintable(info.Module), qPrintable(info.Name));

@@ -54,6 +54,11 @@ std::string SliderLabelText(const SliderState& s, int32_t tick) {
 
 int32_t SliderLabelGap(int32_t textHeight) { return std::max(2, RoundEven(textHeight / 4.0)); }
 
+int32_t SliderHorizontalLabelGap(int32_t textHeight) {
+  constexpr int32_t classicLine = 13;  // the height of "Text" in the 8-point label font
+  return std::max(0, SliderLabelGap(textHeight) - SliderLabelGap(classicLine));
+}
+
 SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, const MeasureText& measure) {
   SliderSize out;
   const int32_t ticks = SliderTickCount(s);
@@ -77,9 +82,11 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
-  // Labels keep a gap (PlaceSlider): a vertical slider's from its ticks and the
-  // edge beyond them, a horizontal slider's end labels from the control's ends.
-  const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(measure(QStringLiteral("Text")).height()) : 0;
+  // Labels keep a gap (PlaceSlider) from the ticks; a vertical slider's also
+  // from the edge beyond them, a horizontal slider's end labels from the
+  // control's ends.
+  const int32_t textHeight = SliderShowsLabels(s) ? measure(QStringLiteral("Text")).height() : 0;
+  const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(textHeight) : 0;
   const int32_t ends = labelAlong + 4 + (horizontal ? 2 * gap : 0);
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
   if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
@@ -90,7 +97,8 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   int32_t across = 12;
   if (s.TickPosition != TickNone && ticks >= 1) {
     across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
-    if (!horizontal && gap > 0) across += 2 * gap + (s.TickPosition == BottomRight ? 1 : 0);
+    if (horizontal) across += SliderHorizontalLabelGap(textHeight);
+    else if (gap > 0) across += 2 * gap + (s.TickPosition == BottomRight ? 1 : 0);
   }
   out.Width = horizontal ? along : across;
   out.Height = horizontal ? across : along;
@@ -127,15 +135,20 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   if (!p.Ticks) {
     cross = 4;
   } else if (s.TickPosition == TopLeft) {
-    const int32_t gap = horizontal || !p.Labels ? 0 : SliderLabelGap(textHeight);
-    cross = p.Labels ? labelAcross + 7 + 2 * gap : 8;
-    p.TickStart = p.Labels ? labelAcross + 1 + 2 * gap : 1;
-    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1 + gap;
+    // The labels end a gap before the ticks; a vertical slider's start a gap
+    // from the edge too.
+    const int32_t gap = !p.Labels ? 0 : horizontal ? SliderHorizontalLabelGap(textHeight) : SliderLabelGap(textHeight);
+    const int32_t edge = horizontal ? 0 : gap;
+    cross = p.Labels ? labelAcross + 7 + gap + edge : 8;
+    p.TickStart = p.Labels ? labelAcross + 1 + gap + edge : 1;
+    p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1 + edge;
   } else {
     cross = 4;
     p.TickStart = 13;
-    // Beside the ticks (13 to 15) a vertical slider's labels start a gap after them.
-    p.LabelLine = horizontal || !p.Labels ? 15 : 16 + SliderLabelGap(textHeight);
+    // Below (beside) the ticks (13 to 15) the labels start a gap after them.
+    p.LabelLine = !p.Labels ? 15
+                  : horizontal ? 15 + SliderHorizontalLabelGap(textHeight)
+                               : 16 + SliderLabelGap(textHeight);
   }
   (horizontal ? p.TrackTop : p.TrackLeft) = cross;
 

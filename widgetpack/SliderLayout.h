@@ -92,6 +92,11 @@ struct SliderPlacement {
 // its labels and its edge, and a horizontal one between its end labels and its
 // ends: a quarter of the label font's line, at least 2 pixels.
 int32_t SliderLabelGap(int32_t textHeight);
+// The gap a horizontal slider keeps between its labels and its ticks. At the
+// classic size (a line of 13 pixels) the room the label font leaves above its
+// letters parts them from the ticks; a taller line adds what the quarter-line
+// gap grows by, so that larger labels keep clear of the ticks too.
+int32_t SliderHorizontalLabelGap(int32_t textHeight);
 
 // The track length at which a horizontal slider's neighbouring labels stand a
 // label gap apart (each tick as far from the next as the widest label and the

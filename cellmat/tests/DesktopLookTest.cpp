@@ -1,6 +1,9 @@
 // The grid and the column page on the desktop's colours and fonts: every text of
 // the grid's cells, headers and indicators stands out on a dark palette, and the
 // column page and the add-record dialog lay out at every test font size.
+#include <QComboBox>
+#include <QStyleOption>
+
 #include "GridFixture.h"
 #include "cellmat/ColumnsPage.h"
 #include "cellmat/FormAddRecord.h"
@@ -235,7 +238,8 @@ TEST_F(DesktopLookTest, RowColumnsWidenWithAFollowedFont) {
 
 // The column page on a date column shows every box's whole value at every
 // size: the limits as dates with the time of day, the colours as hexadecimal
-// numbers, each clear of its box's button, whose "..." stays on the button.
+// numbers, each clear of its box's button, whose "..." stays on the button;
+// and every list's longest item ("DateTimeAndButton") whole.
 TEST_F(DesktopLookTest, ColumnPageBoxesShowTheirWholeValues) {
   auto* row = new CellMat::EntryRow(container);
   row->InitProperties();
@@ -265,6 +269,17 @@ TEST_F(DesktopLookTest, ColumnPageBoxesShowTheirWholeValues) {
         if (text.Box.center().x() > box->Geometry().TextRight && text.Box.left() < box->Geometry().ButtonLeft)
           faults.push_back("\"" + text.Text.toStdString() + "\" starts at " + std::to_string(text.Box.left()) +
                            ", left of its button at " + std::to_string(box->Geometry().ButtonLeft));
+    }
+    // A list's field holds its longest item beside the arrow.
+    for (QComboBox* list : page.findChildren<QComboBox*>()) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const int room =
+          list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+      for (int i = 0; i < list->count(); ++i)
+        if (const int text = list->fontMetrics().horizontalAdvance(list->itemText(i)); text > room)
+          faults.push_back("\"" + list->itemText(i).toStdString() + "\" is " + std::to_string(text) +
+                           " wide in a list field of " + std::to_string(room));
     }
     EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
     EXPECT_GE(texts, 8) << at;

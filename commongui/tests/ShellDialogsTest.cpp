@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -179,10 +180,39 @@ TEST_F(ShellDialogsTest, SelectFolderReturnsTheChoice) {
 }
 
 namespace {
+// What the folder browser does not show whole: a column narrower than its
+// title, columns that run out of the list's view, a place the side list cuts.
+std::vector<std::string> FolderBrowserFaults(QFileDialog& dialog) {
+  std::vector<std::string> faults = platform::guitest::LayoutFaults(dialog);
+  const QTreeView* list = dialog.findChild<QTreeView*>();
+  const QHeaderView* header = list->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  int columns = 0;
+  for (int i = 0; i < header->count(); ++i) {
+    if (header->isSectionHidden(i)) continue;
+    columns += header->sectionSize(i);
+    const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+    const int text = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+    if (header->sectionSize(i) < text)
+      faults.push_back(QStringLiteral("column \"%1\" is %2 wide for a title of %3")
+                           .arg(title).arg(header->sectionSize(i)).arg(text).toStdString());
+  }
+  if (columns > list->viewport()->width())
+    faults.push_back("the columns take " + std::to_string(columns) + " pixels in a list " +
+                     std::to_string(list->viewport()->width()) + " wide");
+  const auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (!side) {
+    faults.push_back("no side list");
+  } else if (side->sizeHintForColumn(0) > side->viewport()->width()) {
+    faults.push_back("the side list's places need " + std::to_string(side->sizeHintForColumn(0)) +
+                     " pixels of its " + std::to_string(side->viewport()->width()));
+  }
+  return faults;
+}
+
 // The folder browser opened at every test font size (and at a device pixel
-// ratio of 2 in the _dpr2 run): Qt's own dialog lays itself out and sizes its
-// list's columns from the font it opens with, so nothing in it is cut and every
-// column's title fits.
+// ratio of 2 in the _dpr2 run): nothing in it is cut and every column's title
+// fits.
 TEST(DialogLayout, SelectFolderAtEveryFontSize) {
   GuiTest::EnsureApplication();
   CommonGui::InstallShellDialogs();
@@ -195,21 +225,38 @@ TEST(DialogLayout, SelectFolderAtEveryFontSize) {
       auto* dialog = static_cast<QFileDialog*>(w);
       dialog->setViewMode(QFileDialog::Detail);
       QApplication::processEvents();
-      for (const std::string& fault : platform::guitest::LayoutFaults(*dialog)) faults.push_back(size + fault);
-      const QHeaderView* header = dialog->findChild<QTreeView*>()->header();
-      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-      for (int i = 0; i < header->count(); ++i) {
-        const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
-        const int text = header->fontMetrics().horizontalAdvance(title) + 2 * margin;
-        if (!header->isSectionHidden(i) && header->sectionSize(i) < text)
-          faults.push_back(size + QStringLiteral("column \"%1\" is %2 wide for a title of %3")
-                                      .arg(title).arg(header->sectionSize(i)).arg(text).toStdString());
-      }
+      for (const std::string& fault : FolderBrowserFaults(*dialog)) faults.push_back(size + fault);
       dialog->reject();
     }, "QFileDialog");
     FileUtilities::SelectFolder(nullptr, "Browse For Folder", 0);
     if (!seen) faults.push_back(size + "no dialog came up");
   });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// Open while the desktop's font changes, the folder browser fits itself to the
+// new font as it does when opened at it.
+TEST(DialogLayout, SelectFolderFollowsAFontChange) {
+  GuiTest::EnsureApplication();
+  CommonGui::InstallShellDialogs();
+  std::vector<std::string> faults;
+  bool seen = false;
+  GuiTest::WhenModalShows([&](QWidget* w) {
+    seen = true;
+    auto* dialog = static_cast<QFileDialog*>(w);
+    dialog->setViewMode(QFileDialog::Detail);
+    platform::guitest::AtEveryTestFontSize([&](double points) {
+      for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+      }
+      const std::string size = QStringLiteral("%1 pt: ").arg(points).toStdString();
+      for (const std::string& fault : FolderBrowserFaults(*dialog)) faults.push_back(size + fault);
+    });
+    dialog->reject();
+  }, "QFileDialog");
+  FileUtilities::SelectFolder(nullptr, "Browse For Folder", 0);
+  EXPECT_TRUE(seen);
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 }  // namespace

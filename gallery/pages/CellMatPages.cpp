@@ -1,5 +1,7 @@
 // CellMat: the entry row and the entry grid in their main states, and the
 // columns page on a date column, whose limits take dates.
+#include <QEvent>
+#include <cmath>
 #include <memory>
 
 #include "cellmat/ColumnsPage.h"
@@ -53,6 +55,24 @@ EntryGrid* Grid(int days, int current, int height, const std::function<void(Entr
   return grid;
 }
 
+// Runs `fit` on `widget` now and whenever its font changes.
+class FollowFont : public QObject {
+ public:
+  FollowFont(QWidget* widget, std::function<void()> fit) : QObject(widget), fit_(std::move(fit)) {
+    widget->installEventFilter(this);
+    fit_();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FontChange) fit_();
+    return false;
+  }
+
+ private:
+  std::function<void()> fit_;
+};
+
 }  // namespace
 
 void RegisterCellMatPages(Gallery& gallery) {
@@ -86,8 +106,13 @@ void RegisterCellMatPages(Gallery& gallery) {
       r->InitProperties();
       r->SetNumberColumns(columns);
       setup(*r);
-      r->resize(r->LaidOutWidth(320), 21);
-      r->setMinimumSize(r->size());
+      // A surface of 320 pixels at the classic font, wider as the font (and
+      // with it every column) grows, so that a stretch column has room to take.
+      new FollowFont(r, [r] {
+        const int width = r->LaidOutWidth(static_cast<int32_t>(std::lround(320 * r->ColumnScale())));
+        r->setMinimumSize(width, 21);
+        r->resize(width, 21);
+      });
       return r;
     };
     page->AddState("Three columns", row(3, [](CellMat::EntryRow& r) {
@@ -111,6 +136,19 @@ void RegisterCellMatPages(Gallery& gallery) {
                      r.SetMousePointer(99);
                    }));
     return page;
+  }, [](QWidget& page) {
+    // A stretch column takes the width the other columns leave: wider than its own.
+    std::vector<QString> faults;
+    for (const CellMat::EntryRow* r : page.findChildren<CellMat::EntryRow*>()) {
+      const int32_t k = r->StretchColumn();
+      if (k < 1) continue;
+      const int32_t own = r->LaidOutColumnWidth(k) / CellMat::WholeTwipsPerPixelX();
+      if (r->EB(k)->width() <= own)
+        faults.push_back(QStringLiteral("the stretch column is %1 pixels wide, no wider than its own %2")
+                             .arg(r->EB(k)->width())
+                             .arg(own));
+    }
+    return faults;
   });
   gallery.Add("cellmat", "ColumnsPage", [] {
     auto* page = new StatesPage(1);

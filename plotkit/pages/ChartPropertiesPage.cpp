@@ -12,6 +12,8 @@
 #include "plotkit/pages/ChartCopy.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "platform/Screen.h"
+#include "widgetpack/PageSupport.h"
+#include "widgetpack/ScrollBar.h"
 
 namespace PlotKit {
 
@@ -54,12 +56,21 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Chart Number:"), this));
-  top->addWidget(chartLabel_ = new QLabel(this));
-  top->addWidget(chartSpin_ = new QSpinBox(this));
+  // The number stands once, in its box, with the arrows that change it beside it.
+  chartLabel_ = new QLabel(this);
+  chartLabel_->setObjectName(QStringLiteral("LChartNumber"));
+  chartLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  chartLabel_->setMinimumWidth(chartLabel_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                               2 * chartLabel_->frameWidth() + 2 * chartLabel_->margin() + 4);
+  chartSpin_ = new WidgetPack::ScrollBar(this);
   chartSpin_->setObjectName(QStringLiteral("SBChartNumber"));
+  chartSpin_->InitProperties();
+  chartSpin_->SetLargeChange(1);
+  chartSpin_->SetMaxValue(1);
+  chartSpin_->SetReverseDirection(true);
+  top->addLayout(WidgetPack::BoxWithSpin(chartLabel_, chartSpin_));
   top->addStretch();
   layout->addLayout(top);
-  chartSpin_->setRange(0, 0);
   tabs_ = new QTabWidget(this);
   layout->addWidget(tabs_);
 
@@ -150,7 +161,7 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   const auto [insertChart, addChart, deleteChart] = EditButtons(*this, *layout, "Chart");
   deleteChart_ = deleteChart;
 
-  connect(chartSpin_, &QSpinBox::valueChanged, this, [this](int v) { ShowChart(v); });
+  connect(chartSpin_, &WidgetPack::ScrollBar::Change, this, [this] { ShowChart(chartSpin_->Value()); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowAxisTab(); });
   connect(insertChart, &QPushButton::clicked, this, [this] { InsertChart(); });
   connect(addChart, &QPushButton::clicked, this, [this] { AddChart(); });
@@ -345,8 +356,8 @@ void ChartPropertiesPage::Fill() {
   loaded_ = false;
   Chart* chart = Current();
   chartSpin_->blockSignals(true);
-  chartSpin_->setRange(NumberCharts() > 0 ? 1 : 0, std::max(1, NumberCharts()));
-  chartSpin_->setValue(chartNumber_);
+  chartSpin_->SetMaxValue(std::max(1, NumberCharts()));
+  if (chart) chartSpin_->SetValue(chartNumber_);
   chartSpin_->blockSignals(false);
   chartLabel_->setText(chart ? QString::number(chartNumber_) : QString());
   for (QWidget* w : std::initializer_list<QWidget*>{deleteChart_, title_, footnote_, weight_, chartType_, borderWidth_,

@@ -17,6 +17,10 @@
 
 #include "plotkit/pages/PageWidgets.h"
 
+namespace WidgetPack {
+class ScrollBar;
+}
+
 namespace PlotKit {
 
 class AxisEditor;
@@ -74,7 +78,7 @@ class ChartPropertiesPage : public QWidget {
   platform::CustomColors customColors_{};  // shared by the page's colour entries
 
   QLabel* chartLabel_;
-  QSpinBox* chartSpin_;
+  WidgetPack::ScrollBar* chartSpin_;
   QTabWidget* tabs_;
   // General
   TextBlock *title_, *footnote_;

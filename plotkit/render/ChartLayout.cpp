@@ -53,6 +53,10 @@ LegendGrid LegendGridOf(int32_t n, bool side, int32_t band, int32_t width, int32
   return g;
 }
 
+int32_t LegendUnit(int32_t spacing, double fontPoints) {
+  return fontPoints > 8 ? std::max(spacing, RoundEven(spacing * fontPoints / 8)) : spacing;
+}
+
 int32_t LabelDivisions(int32_t length, int32_t extent) {
   return static_cast<int32_t>(std::floor(Text::RoundHalfEven(static_cast<double>(length) / extent - 0.75, 5)));
 }
@@ -306,7 +310,7 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
         cw = std::max(cw, e.width());
         ch = std::max(ch, e.height());
       }
-      cw += 5 * sp;
+      cw += 5 * LegendUnit(sp, state.SeriesFont.Spec().Size);
       LegendGrid grid = LegendGridOf(n, legendSide, band, W, cw, ch);
       chart->LabelsPerCol = grid.Rows, chart->LabelsPerRow = grid.Columns;
       chart->SeriesLabelsSize = {cw * grid.Columns, ch * grid.Rows};

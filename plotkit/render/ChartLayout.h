@@ -125,6 +125,12 @@ struct LegendGrid {
 };
 LegendGrid LegendGridOf(int32_t count, bool side, int32_t bandHeight, int32_t width, int32_t cw, int32_t ch);
 
+// The unit of a legend cell, which holds one unit, a line sample two units long,
+// one unit, the label and one unit: the spacing with the legend font at 8 points
+// or less, and as much larger as a larger font's text is taller, so that the
+// sample stays a mark beside its label at any font size.
+int32_t LegendUnit(int32_t spacing, double fontPoints);
+
 // The division count offered to the scaling when labels of `extent` pixels do
 // not fit an axis `length` pixels long: the labels that fit, less 0.75.
 int32_t LabelDivisions(int32_t length, int32_t extent);

@@ -335,7 +335,7 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
   const Chart& chart = *box.Model;
   FontScope font(dc, state.SeriesFont.Spec());
   dc.SetTextAlign(8);
-  const int32_t sp = state.Spacing;
+  const int32_t sp = LegendUnit(state.Spacing, state.SeriesFont.Spec().Size);
   double rowHeight = static_cast<double>(box.LegendHeight) / box.LegendRows;
   double colWidth = static_cast<double>(box.LegendWidth) / box.LegendColumns;
   for (int32_t row = 1; row <= box.LegendRows; ++row) {

@@ -249,6 +249,37 @@ TEST(ChartFonts, FontsNeverSetFollowTheDesktopFont) {
   EXPECT_DOUBLE_EQ(control->State().TitleFont.Spec().Size, 8);
 }
 
+// A legend's line sample grows with its label's font: at every desktop font
+// size it is at least half as long as the label is tall.
+TEST(ChartFonts, LegendSampleGrowsWithTheFont) {
+  WidgetPackTest::UseTestScreen();
+  QWidget window;  // hears of the desktop's font
+  auto control = OneSeriesChart(0xFFFFFF, [](Series& s) {
+    s.SetLine(0x0000FF, 0, 1);
+    s.Label = "Series A";
+  });
+  control->setParent(&window);
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+    const std::string at = std::to_string(points) + " pt";
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    platform::TextProbe probe;
+    const QImage image = control->RenderCharts(360, 240);
+    QRect label;
+    for (const platform::DrawnText& text : probe.Texts())
+      if (text.Text == QStringLiteral("Series A")) label = text.Box;
+    ASSERT_FALSE(label.isEmpty()) << at;
+    // The longest run of the series' red on the label's rows, left of the label.
+    int sample = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+      for (int x = std::max(0, label.left() - 3 * label.height()), run = 0; x < label.left(); ++x) {
+        run = image.pixelColor(x, y) == QColor(255, 0, 0) ? run + 1 : 0;
+        sample = std::max(sample, run);
+      }
+    EXPECT_GE(2 * sample, label.height()) << at << ": a sample of " << sample << " pixels";
+  });
+}
+
 // A colour entry's button shows its colour with its "..." readable on it; a
 // disabled one is a button of the palette's Disabled group, as Qt's own disabled
 // buttons are, in the classic colours and on a dark palette alike.

@@ -2,7 +2,9 @@
 // charts page's working copy and its apply, and their looks.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include "plotkit/pages/GlobalXAxisPage.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "platform/testing/PageChecks.h"
+#include "widgetpack/ScrollBar.h"
 #include "widgetpack/tests/TestSupport.h"
 
 using namespace PlotKit;
@@ -170,8 +173,18 @@ TEST_F(PagesTest, ChartsPageThroughItsWidgets) {
   type->setCurrentIndex(2);
   emit type->activated(2);
   EXPECT_FALSE(fresh.Changed());
-  fresh.Control<QSpinBox>("SBChartNumber")->setValue(2);
+  fresh.Control<WidgetPack::ScrollBar>("SBChartNumber")->SetValue(2);
   EXPECT_EQ(fresh.ChartNumber(), 2);
+  // The chart's number stands once, in its box beside the arrows.
+  int shown = 0;
+  for (const QWidget* w : fresh.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&fresh) || fresh.findChild<QTabWidget*>()->isAncestorOf(w)) continue;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const auto* box = qobject_cast<const QAbstractSpinBox*>(w);
+    shown += (label && label->text() == "2") + (box && box->text() == "2");
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(fresh.Control<QLabel>("LChartNumber")->text(), "2");
   EXPECT_EQ(type->currentText(), "Pie Graph");
 
   // Add gives series fields 1 and 2; Insert puts a new one in the shown one's place.

@@ -465,6 +465,10 @@ TEST_F(ChartTest, LegendPositionsAndArrangements) {
   for (int p = 0; p < 4; ++p) {
     control->SetSeriesLabelPosition(positions[p]);
     Shot(names[p]);
+    // Also on a dark desktop and at its large font, where the samples grow with their labels.
+    platform::guitest::SaveScreenshotLooks([&] { return control->RenderCharts(640, 420); },
+                                           QStringLiteral(KOVA_SCREENSHOT_DIR), QStringLiteral("plotkit"),
+                                           QString::fromLatin1(names[p]));
     ChartLayout layout = LayoutOf(*control, 640, 420);
     ASSERT_EQ(layout.Charts.size(), 2u);
     // Aligned charts share their plot's left edge and width.

@@ -290,12 +290,14 @@ TEST_F(DisplayControlTest, LooksInItsMainStates) {
   };
   for (const Look& look : looks) {
     DisplayControl& c = Label("Display");
-    c.resize(130, 44);
     Show();
     look.set(c);
+    // 130 by 44 pixels, or the least size the display's texts ask for at the font.
+    auto fit = [&c] { c.resize(QSize(130, 44).expandedTo(c.minimumSizeHint())); };
+    fit();
     QApplication::processEvents();
     c.repaint();
-    Save(c.RenderImage(1), QString("display-") + look.name);
+    SaveFitted(c.RenderImage(1), QString("display-") + look.name, fit, [&c] { return c.RenderImage(1); });
 
     if (std::string(look.name) == "label") Save(c.RenderImage(2), "display-label-ratio2");
     if (std::string(look.name) == "disabled") {

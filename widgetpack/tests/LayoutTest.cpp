@@ -305,6 +305,11 @@ TEST(SliderLayout, LabelAlignmentByRotation) {
   EXPECT_EQ(p.TrackTop, 20);
   EXPECT_EQ(p.TickStart, 14);
   EXPECT_EQ(p.LabelLine, 13);
+  // A taller line (22 pixels) keeps what its quarter-line gap (6) has more
+  // than the classic line's (3) between labels and ticks.
+  p = PlaceSlider(top, 200, 60, 21, 22, 22);
+  EXPECT_EQ(p.TickStart, 22 + 1 + 3);
+  EXPECT_EQ(p.LabelLine, 22);
   top.Orientation = Vertical;
   p = PlaceSlider(top, 40, 200, 21, 13, 13);
   // A gap of a quarter line (3) left of the labels and another before the ticks.

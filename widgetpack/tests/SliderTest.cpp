@@ -272,10 +272,11 @@ TEST_F(SliderTest, LooksInItsMainStates) {
   }
 }
 
-// A vertical slider's labels stand beside its ticks, not on them, and inside
-// the control: at every font size a gap of a quarter line (at least 2 pixels)
-// parts each label from the tick marks and from the control's edges. A
-// horizontal slider's end labels keep off the control's ends too.
+// A slider's labels stand beside its ticks, not on them, and inside the
+// control: at every font size a gap of a quarter line (at least 2 pixels)
+// parts a vertical slider's labels from the tick marks and from the control's
+// edges; a horizontal slider's labels keep what that gap grows by beyond the
+// classic size from the ticks, and its end labels keep off the control's ends.
 TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
   struct Case {
     const char* name;
@@ -287,6 +288,7 @@ TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
       {"ticks-left", Vertical, TopLeft, false},
       {"reversed", Vertical, BottomRight, true},
       {"horizontal-reversed", Horizontal, BottomRight, true},
+      {"horizontal-top", Horizontal, TopLeft, false},
   };
   for (const Case& c : cases) {
     for (float points : {8.25f, 14.0f}) {
@@ -313,12 +315,16 @@ TEST_F(SliderTest, LabelsKeepAGapFromTheTicksAndTheEdges) {
         if (c.orientation == Horizontal) {  // the end labels keep off the ends
           EXPECT_GE(b.left(), gap) << label;
           EXPECT_LE(b.right(), s.width() - 1 - gap) << label;
-          continue;
         }
-        // The ticks take the columns TickStart to TickStart + 2; a probe's box is
-        // rounded outwards from fractional metrics (a pixel of slack).
-        const int apart = c.ticks == TopLeft ? p.TickStart - b.right() - 1 : b.left() - (p.TickStart + 2) - 1;
-        EXPECT_GE(apart, gap - 1) << label;
+        // The ticks take the rows (columns) TickStart to TickStart + 2; a
+        // probe's box is rounded outwards from fractional metrics (a pixel of slack).
+        const int first = c.orientation == Horizontal ? b.top() : b.left();
+        const int last = c.orientation == Horizontal ? b.bottom() : b.right();
+        const int apart = c.ticks == TopLeft ? p.TickStart - last - 1 : first - (p.TickStart + 2) - 1;
+        const int needed = c.orientation == Horizontal
+                               ? SliderHorizontalLabelGap(QFontMetrics(platform::ToQFont(font, 96)).height())
+                               : gap;
+        EXPECT_GE(apart, needed - 1) << label;
       }
       if (points > 10) Save(image, QString("slider-label-gap-") + c.name);
       delete &s;

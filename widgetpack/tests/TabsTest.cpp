@@ -27,10 +27,11 @@ class TabsTest : public ControlTest {
     t.repaint();
     return t;
   }
+  // A button at `geometry`; an empty one places it at its size for its text.
   QPushButton& Child(Tabs& t, const QString& name, QRect geometry) {
     auto* button = new QPushButton(name, &t);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    button->setGeometry(geometry.isEmpty() ? QRect(geometry.topLeft(), button->sizeHint()) : geometry);
     button->show();
     return *button;
   }
@@ -215,8 +216,11 @@ TEST_F(TabsTest, RowsAndTheirPlaces) {
 
 TEST_F(TabsTest, ContainedControlsFollowTheirPosition) {
   Tabs& t = Strip(2, 320, 200);
-  QPushButton& stay = Child(t, "CBStay", QRect(8, 40, 80, 21));
-  QPushButton& corner = Child(t, "CBCorner", QRect(232, 170, 80, 21));
+  QPushButton& stay = Child(t, "CBStay", QRect(8, 40, 0, 0));
+  // In the corner: 8 pixels from the right, 9 from the bottom.
+  QPushButton& corner = Child(t, "CBCorner", QRect());
+  const QSize button = corner.size();
+  corner.move(320 - 8 - button.width(), 200 - 9 - button.height());
   QLineEdit* wide = new QLineEdit(&t);
   wide->setObjectName("TBWide");
   wide->setProperty("Index", 3);
@@ -232,10 +236,20 @@ TEST_F(TabsTest, ContainedControlsFollowTheirPosition) {
   t.resize(400, 260);
   QApplication::processEvents();
   t.repaint();
-  EXPECT_EQ(stay.geometry(), QRect(8, 40, 80, 21));
-  EXPECT_EQ(corner.geometry(), QRect(312, 230, 80, 21));
+  EXPECT_EQ(stay.geometry(), QRect(QPoint(8, 40), stay.sizeHint()));
+  EXPECT_EQ(corner.geometry(), QRect(QPoint(400 - 8 - button.width(), 260 - 9 - button.height()), button));
   EXPECT_EQ(wide->geometry(), QRect(8, 80, 384, 21));
-  Save(platform::guitest::Grab(t), "tabs-with-controls");
+  // In each look the buttons take their size at its font, the corner one
+  // keeping its right and bottom edges.
+  SaveFitted(
+      platform::guitest::Grab(t), "tabs-with-controls",
+      [&] {
+        const QPoint end = corner.geometry().bottomRight() + QPoint(1, 1);
+        const QSize hint = corner.sizeHint();
+        stay.resize(stay.sizeHint());
+        corner.setGeometry(QRect(end - QPoint(hint.width(), hint.height()), hint));
+      },
+      [&] { return platform::guitest::Grab(t); });
 
   // Only the current tab's controls show; a control on no tab is hidden.
   t.ContainedControlProperties(1)->SetShowOnTab(1, false);

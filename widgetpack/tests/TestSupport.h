@@ -53,6 +53,22 @@ inline void Save(const QImage& image, const QString& name) {
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("widgetpack"), name);
 }
 
+// Saves the picture of controls the test sized itself, and its looks: before
+// each look is drawn (by `draw`), `fit` gives the controls the sizes the look's
+// font asks for, as a host that follows its children's sizes would. The sizes
+// go back afterwards.
+inline void SaveFitted(const QImage& image, const QString& name, const std::function<void()>& fit,
+                       const std::function<QImage()>& draw) {
+  const QString folder = QStringLiteral(KOVA_SCREENSHOT_DIR), module = QStringLiteral("widgetpack");
+  platform::guitest::SaveScreenshot(image, folder, module, name);
+  platform::guitest::SaveScreenshotLooks(
+      [&] {
+        fit();
+        return draw();
+      },
+      folder, module, name);
+}
+
 }  // namespace WidgetPackTest
 
 #include <gtest/gtest.h>
