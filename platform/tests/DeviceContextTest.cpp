@@ -311,6 +311,51 @@ TEST_F(DeviceContextTest, BevelEdgesStandOutFromTheFaceOnEveryPalette) {
   }
 }
 
+// The four double edges of a frame (raised, sunken, etched, bump) tell apart on
+// a dark palette as in the classic scheme. There the shadows all end near
+// black; what tells the styles apart is where the light lines lie and which
+// of them is the bright highlight: each light line stands out from the face at
+// least as plainly as the same line of the classic frame does from its face,
+// and the 3-D light and the highlight differ as plainly as in that frame.
+TEST_F(DeviceContextTest, TheFourDoubleEdgesTellApartOnADarkPalette) {
+  const uint32_t edges[] = {EdgeRaised, EdgeSunken, EdgeEtched, EdgeBump};
+  const char* names[] = {"raised", "sunken", "etched", "bump"};
+  const int columns[] = {1, 2, 11, 12};  // outer left, inner left, inner right, outer right on row 6
+  auto draw = [](uint32_t edge) {
+    QImage image = MakeSurface(QSize(14, 14), 1);
+    image.fill(Qt::white);
+    DeviceContext dc(image);
+    RectangleType rect{1, 1, 13, 13};
+    dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
+    return image;
+  };
+  auto at = [](const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); };
+  QImage sheet = MakeSurface(QSize(4 * 16, 16), 1);
+  sheet.fill(guitest::DarkPalette().color(QPalette::Button));
+  for (int i = 0; i < 4; ++i) {
+    const QImage classic = draw(edges[i]);
+    const ColorValue classicFace = at(classic, 6);
+    guitest::LookScope dark(guitest::Look::Dark);
+    const QImage image = draw(edges[i]);
+    const ColorValue face = at(image, 6);
+    auto light = [&](int x) { return RelativeLuminance(at(classic, x)) > RelativeLuminance(classicFace); };
+    for (int x : columns) {
+      if (!light(x)) continue;  // a shadow
+      EXPECT_GT(RelativeLuminance(at(image, x)), RelativeLuminance(face)) << names[i] << ", column " << x;
+      EXPECT_GE(ContrastRatio(at(image, x), face), ContrastRatio(at(classic, x), classicFace) - 0.005)
+          << names[i] << ", column " << x;
+      // The 3-D light and the highlight of the classic frame show as two tones.
+      for (int y : columns)
+        if (light(y) && at(classic, y) != at(classic, x)) {
+          EXPECT_GE(ContrastRatio(at(image, x), at(image, y)), 1.3) << names[i] << ", columns " << x << ", " << y;
+        }
+    }
+    QPainter(&sheet).drawImage(16 * i + 1, 1, image.copy(1, 1, 12, 12));
+  }
+  guitest::SaveScreenshot(sheet.scaled(sheet.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
+                          "frame-edges");
+}
+
 TEST_F(DeviceContextTest, FocusRectangleInvertsEveryOtherPixelAndUndoesItself) {
   QImage image = Surface(12, 8);
   image.fill(QColor(200, 100, 50));
