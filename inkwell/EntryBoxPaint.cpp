@@ -209,8 +209,7 @@ void EntryBox::PaintScrollBars(DeviceContext& dc) const {
     if (r.Empty()) continue;
     const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top, arrow = b.ArrowLength();
     if (arrow == 0) {  // too short for buttons: only the strip
-      FillBox(dc, r.Left, r.Top, r.Right, r.Bottom,
-              WidgetPack::ScrollBarBackground(platform::SysColor(platform::ColorScrollBar)));
+      FillBox(dc, r.Left, r.Top, r.Right, r.Bottom, WidgetPack::ScrollBarTrack());
       continue;
     }
     WidgetPack::ScrollBarState state;
