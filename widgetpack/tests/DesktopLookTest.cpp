@@ -543,6 +543,22 @@ TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
          const RectangleType& a = g.FirstArrow;  // the left arrow steps down
          return Shown{paint(PartIdle), paint(StepDown), {a.Left, a.Top, a.Right + 1, a.Bottom + 1}};
        }},
+      {"display-toggle",
+       [&] {
+         // A toggle button in the desktop's colours, sunk when pressed.
+         auto& d = Place<DisplayControl>(10, 10, 120, 30);
+         d.SetButton(true);
+         d.SetButtonSticks(true);
+         d.SetCaption("Toggle");
+         d.SetBorderStyle(BorderStyleEnum::Raised);
+         d.SetBorderStylePressed(BorderStyleEnum::Sunken);
+         Show();
+         Shown shown{d.RenderImage(1), {}, {0, 0, 120, 30}};
+         d.SetPressed(true);
+         shown.pressed = d.RenderImage(1);
+         delete &d;
+         return shown;
+       }},
   };
   for (bool dark : {false, true}) {
     std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
@@ -552,6 +568,7 @@ TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
       const RectangleType& b = shown.button;
       const ColorValue edge = PixelAt(shown.pressed, b.Left, b.Top);
       const ColorValue face = PixelAt(shown.pressed, b.Left + 2, b.Bottom - 3);
+      EXPECT_EQ(face, platform::PressedFace()) << name;
       EXPECT_GE(platform::ContrastRatio(edge, face), 2.0) << name << ": edge on the pressed face";
       EXPECT_GE(platform::ContrastRatio(edge, PixelAt(shown.normal, b.Left, b.Top)), 1.5) << name << ": as not pressed";
       platform::guitest::SaveScreenshot(shown.pressed, QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""),
