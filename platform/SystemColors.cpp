@@ -163,11 +163,14 @@ ColorValue BevelOn(ColorValue face, int32_t index) {
   const double classicRatio = ContrastRatio(classic(index), classic(ColorButtonFace));
   const double wanted = light ? classicRatio : std::min(classicRatio, 1.5);
   if (ContrastRatio(face, own) >= wanted) return own;
-  if (index == ColorButtonHighlight) {  // a plain step above the 3-D light beside it
+  const ColorValue white = RGBColor(255, 255, 255);
+  if (index == ColorButtonHighlight) {  // also a plain step above the 3-D light beside it
     const ColorValue light3D = BevelOn(face, Color3DLight);
-    return StandingOutToward(light3D, light3D, RGBColor(255, 255, 255), 1.5);
+    const ColorValue fromFace = StandingOutToward(face, own, white, wanted);
+    const ColorValue aboveLight = StandingOutToward(light3D, light3D, white, 1.5);
+    return RelativeLuminance(aboveLight) > RelativeLuminance(fromFace) ? aboveLight : fromFace;
   }
-  return StandingOutToward(face, own, light ? RGBColor(255, 255, 255) : RGBColor(0, 0, 0), wanted);
+  return StandingOutToward(face, own, light ? white : RGBColor(0, 0, 0), wanted);
 }
 
 ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -354,6 +356,24 @@ TEST_F(DeviceContextTest, TheFourDoubleEdgesTellApartOnADarkPalette) {
   }
   guitest::SaveScreenshot(sheet.scaled(sheet.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
                           "frame-edges");
+}
+
+// On a light palette whose 3-D light is darker than its face (as Qt's Fusion
+// has it) and whose highlight cannot stand out as the classic one does, the
+// highlight goes as far as it can, to white: the step above the 3-D light,
+// which would be darker than that, does not pull it back.
+TEST_F(DeviceContextTest, ALightPalettesHighlightStaysWhite) {
+  QPalette light = QGuiApplication::palette();
+  light.setColor(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+  light.setColor(QPalette::Light, Qt::white);
+  light.setColor(QPalette::Midlight, QColor(0xCA, 0xCA, 0xCA));
+  const QPalette saved = QGuiApplication::palette();
+  const bool classic = ClassicSystemColorsInUse();
+  QGuiApplication::setPalette(light);
+  UseClassicSystemColors(false);
+  EXPECT_EQ(BevelOn(SysColor(ColorButtonFace), ColorButtonHighlight), RGBColor(255, 255, 255));
+  UseClassicSystemColors(classic);
+  QGuiApplication::setPalette(saved);
 }
 
 TEST_F(DeviceContextTest, FocusRectangleInvertsEveryOtherPixelAndUndoesItself) {
