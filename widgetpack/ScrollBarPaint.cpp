@@ -70,10 +70,11 @@ ColorValue ScrollBarTrack() {
   using namespace platform;
   const ColorValue face = SysColor(ColorButtonFace), text = SysColor(ColorButtonText);
   const ColorValue lightened = ScrollBarBackground(SysColor(ColorScrollBar));
-  const double faceLuminance = RelativeLuminance(face), textLuminance = RelativeLuminance(text);
-  if ((RelativeLuminance(lightened) - faceLuminance) * (faceLuminance - textLuminance) > 0) return lightened;
-  const ColorValue away = textLuminance > faceLuminance ? RGBColor(0, 0, 0) : RGBColor(255, 255, 255);
-  return StandingOutToward(face, face, away, 1.5);
+  const double faceLuminance = RelativeLuminance(face);
+  const bool darkFace = RelativeLuminance(text) > faceLuminance;
+  if (!darkFace || (RelativeLuminance(lightened) < faceLuminance && ContrastRatio(lightened, face) >= 1.5))
+    return lightened;
+  return StandingOutToward(face, face, RGBColor(0, 0, 0), 1.5);
 }
 
 void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarGeometry& g, ScrollBarPart pressed,
