@@ -274,6 +274,17 @@ TEST_F(DeviceContextTest, EdgesUseTheThreeDimensionalColoursAndAdjustTheRectangl
   EXPECT_EQ(at(46, 12), SysColor(ColorWindowFrame));
 }
 
+// A 14 x 14 picture of `edge` drawn around a face from (1, 1) to (13, 13) on white.
+QImage DrawnEdge(uint32_t edge) {
+  QImage image = MakeSurface(QSize(14, 14), 1);
+  image.fill(Qt::white);
+  DeviceContext dc(image);
+  RectangleType rect{1, 1, 13, 13};
+  dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
+  return image;
+}
+ColorValue OnRow6(const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); }
+
 // Every edge of a bevel stands out from the face it borders as plainly as the
 // same edge does in the classic scheme (a ratio of 1.5 where that is more), also
 // on a dark palette whose 3-D roles barely differ from its face; a lone edge too.
@@ -288,25 +299,16 @@ TEST_F(DeviceContextTest, BevelEdgesStandOutFromTheFaceOnEveryPalette) {
       {"raised-thin", EdgeRaisedOuter, {1, 12}},
       {"sunken-thin", EdgeSunkenOuter, {1, 12}},
   };
-  auto draw = [](uint32_t edge) {
-    QImage image = MakeSurface(QSize(14, 14), 1);
-    image.fill(Qt::white);
-    DeviceContext dc(image);
-    RectangleType rect{1, 1, 13, 13};
-    dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
-    return image;
-  };
-  auto at = [](const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); };
   for (const Case& c : cases) {
-    const QImage classic = draw(c.edge);
+    const QImage classic = DrawnEdge(c.edge);
     std::vector<double> wanted;
-    for (int x : c.columns) wanted.push_back(std::min(1.5, ContrastRatio(at(classic, x), at(classic, 6))));
+    for (int x : c.columns) wanted.push_back(std::min(1.5, ContrastRatio(OnRow6(classic, x), OnRow6(classic, 6))));
     guitest::LookScope dark(guitest::Look::Dark);
-    const QImage image = draw(c.edge);
-    const ColorValue face = at(image, 6);
+    const QImage image = DrawnEdge(c.edge);
+    const ColorValue face = OnRow6(image, 6);
     EXPECT_EQ(face, SysColor(ColorButtonFace)) << c.name;
     for (size_t i = 0; i < c.columns.size(); ++i)
-      EXPECT_GE(ContrastRatio(at(image, c.columns[i]), face), wanted[i] - 0.005)
+      EXPECT_GE(ContrastRatio(OnRow6(image, c.columns[i]), face), wanted[i] - 0.005)
           << c.name << ", column " << c.columns[i];
     guitest::SaveScreenshot(image.scaled(image.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
                             QString("bevel-") + c.name);
@@ -323,33 +325,24 @@ TEST_F(DeviceContextTest, TheFourDoubleEdgesTellApartOnADarkPalette) {
   const uint32_t edges[] = {EdgeRaised, EdgeSunken, EdgeEtched, EdgeBump};
   const char* names[] = {"raised", "sunken", "etched", "bump"};
   const int columns[] = {1, 2, 11, 12};  // outer left, inner left, inner right, outer right on row 6
-  auto draw = [](uint32_t edge) {
-    QImage image = MakeSurface(QSize(14, 14), 1);
-    image.fill(Qt::white);
-    DeviceContext dc(image);
-    RectangleType rect{1, 1, 13, 13};
-    dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
-    return image;
-  };
-  auto at = [](const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); };
   QImage sheet = MakeSurface(QSize(4 * 16, 16), 1);
   sheet.fill(guitest::DarkPalette().color(QPalette::Button));
   for (int i = 0; i < 4; ++i) {
-    const QImage classic = draw(edges[i]);
-    const ColorValue classicFace = at(classic, 6);
+    const QImage classic = DrawnEdge(edges[i]);
+    const ColorValue classicFace = OnRow6(classic, 6);
     guitest::LookScope dark(guitest::Look::Dark);
-    const QImage image = draw(edges[i]);
-    const ColorValue face = at(image, 6);
-    auto light = [&](int x) { return RelativeLuminance(at(classic, x)) > RelativeLuminance(classicFace); };
+    const QImage image = DrawnEdge(edges[i]);
+    const ColorValue face = OnRow6(image, 6);
+    auto light = [&](int x) { return RelativeLuminance(OnRow6(classic, x)) > RelativeLuminance(classicFace); };
     for (int x : columns) {
       if (!light(x)) continue;  // a shadow
-      EXPECT_GT(RelativeLuminance(at(image, x)), RelativeLuminance(face)) << names[i] << ", column " << x;
-      EXPECT_GE(ContrastRatio(at(image, x), face), ContrastRatio(at(classic, x), classicFace) - 0.005)
+      EXPECT_GT(RelativeLuminance(OnRow6(image, x)), RelativeLuminance(face)) << names[i] << ", column " << x;
+      EXPECT_GE(ContrastRatio(OnRow6(image, x), face), ContrastRatio(OnRow6(classic, x), classicFace) - 0.005)
           << names[i] << ", column " << x;
       // The 3-D light and the highlight of the classic frame show as two tones.
       for (int y : columns)
-        if (light(y) && at(classic, y) != at(classic, x)) {
-          EXPECT_GE(ContrastRatio(at(image, x), at(image, y)), 1.3) << names[i] << ", columns " << x << ", " << y;
+        if (light(y) && OnRow6(classic, y) != OnRow6(classic, x)) {
+          EXPECT_GE(ContrastRatio(OnRow6(image, x), OnRow6(image, y)), 1.3) << names[i] << ", columns " << x << ", " << y;
         }
     }
     QPainter(&sheet).drawImage(16 * i + 1, 1, image.copy(1, 1, 12, 12));
