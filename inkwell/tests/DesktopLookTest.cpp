@@ -134,6 +134,8 @@ TEST_F(DesktopLook, AHeldButtonTakesThePressedFace) {
       const QPoint on(w - 8, h / 2);
       QTest::mousePress(&box, Qt::LeftButton, {}, on);
       const QImage held = box.Snapshot();
+      // Saved while held, so that the other looks (the dark one too) show it held.
+      if (!dark && chosen == platform::ButtonFaceColor) InkWellTest::Save(held, "button-held");
       QTest::mouseRelease(&box, Qt::LeftButton, {}, on);
       const std::string name = std::string(dark ? "dark" : "classic") + (chosen == 0x40C0FF ? ", chosen face" : "");
       // Inside the button's edges and its focus rectangle, above its "..." caption.
@@ -143,7 +145,6 @@ TEST_F(DesktopLook, AHeldButtonTakesThePressedFace) {
       const ColorValue edge = platform::FromQColor(held.pixelColor(w - 6, 2));
       if (chosen == platform::ButtonFaceColor) {
         EXPECT_GE(platform::ContrastRatio(edge, face), 2.0) << name;
-        if (dark) InkWellTest::Save(held, "button-held-dark");
       }
       delete &box;
     }
