@@ -22,8 +22,8 @@ uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)
 
 // The standard look through the desktop's edge drawing; false when the case has none.
 bool StandardEdge(platform::DeviceContext& dc, const RectangleType& rect, BorderStyleEnum style, int32_t width,
-                  bool& drawn) {
-  uint32_t edge = 0, flags = platform::BorderRect;
+                  bool pressed, bool& drawn) {
+  uint32_t edge = 0, flags = platform::BorderRect | (pressed ? platform::BorderPressed : 0u);
   if (style == BorderStyleEnum::Flat && width == 1) {
     edge = platform::EdgeRaisedOuter;
     flags |= platform::BorderMono;
@@ -75,7 +75,7 @@ platform::Brush CreateBrush(FillStyleEnum fillStyle, ColorValue color) {
 }
 
 bool DrawBorder(platform::DeviceContext& dc, const RectangleType& rect, ColorValue color, BorderStyleEnum style,
-                PenLineStyleEnum penStyle, int32_t width) {
+                PenLineStyleEnum penStyle, int32_t width, bool pressed) {
   auto args = [&] {
     return std::vector<Arg>{Arg(reinterpret_cast<uintptr_t>(&dc)), Arg::Type("RectangleType"), Arg(color),
                             Arg::Type("BorderStyleEnum"), Arg::Type("PenLineStyleEnum"), Arg(width)};
@@ -87,7 +87,7 @@ bool DrawBorder(platform::DeviceContext& dc, const RectangleType& rect, ColorVal
         ColorValue base = color & 0x80FFFFFFu;
         if (base == ButtonFace && penStyle == PenLineStyleEnum::Solid) {
           bool drawn = false;
-          if (StandardEdge(dc, rect, style, width, drawn)) return drawn;
+          if (StandardEdge(dc, rect, style, width, pressed, drawn)) return drawn;
         }
         MappingModeEnum previousMode = dc.SetMapMode(MappingModeEnum::Pixels);
         platform::Pen previousPen = dc.CurrentPen();

@@ -26,7 +26,9 @@ platform::Brush CreateBrush(FillStyleEnum fillStyle, ColorValue color);
 // widths that look has (Flat 1, Raised and Sunken 1 and 2, Etched and Bump 2);
 // every other case is drawn line by line in shades of the colour. The device
 // context's mapping mode is pixels while the border is drawn and is restored.
+// `pressed`: the border of a pressed button on the palette's pressed face, whose
+// desktop edges stand out from that face (platform::BorderPressed).
 bool DrawBorder(platform::DeviceContext& dc, const RectangleType& rect, ColorValue color, BorderStyleEnum style,
-                PenLineStyleEnum penStyle, int32_t width);
+                PenLineStyleEnum penStyle, int32_t width, bool pressed = false);
 
 }  // namespace Graphic

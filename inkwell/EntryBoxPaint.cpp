@@ -33,9 +33,9 @@ void FillBox(DeviceContext& dc, int l, int t, int r, int b, ColorValue color) {
   dc.FillRect(RectangleType{l, t, r, b}, Brush{FillStyleEnum::Solid, color});
 }
 
-void Raised(DeviceContext& dc, int l, int t, int r, int b, bool sunken) {
+void Raised(DeviceContext& dc, int l, int t, int r, int b, bool sunken, uint32_t flags = 0) {
   RectangleType edge{l, t, r, b};
-  dc.DrawEdge(edge, sunken ? platform::EdgeSunken : platform::EdgeRaised, platform::BorderRect);
+  dc.DrawEdge(edge, sunken ? platform::EdgeSunken : platform::EdgeRaised, platform::BorderRect | flags);
 }
 
 }  // namespace
@@ -209,8 +209,7 @@ void EntryBox::PaintScrollBars(DeviceContext& dc) const {
     if (r.Empty()) continue;
     const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top, arrow = b.ArrowLength();
     if (arrow == 0) {  // too short for buttons: only the strip
-      FillBox(dc, r.Left, r.Top, r.Right, r.Bottom,
-              WidgetPack::ScrollBarBackground(platform::SysColor(platform::ColorScrollBar)));
+      FillBox(dc, r.Left, r.Top, r.Right, r.Bottom, WidgetPack::ScrollBarTrack());
       continue;
     }
     WidgetPack::ScrollBarState state;
@@ -265,12 +264,15 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
   if (!(HasButton() && buttonVisible_)) return;
   const int32_t L = geometry_.ButtonLeft, T = border, R = width() - border - 1, B = height() - border - 1;
   if (R < L || B < T) return;
-  FillBox(dc, L, T, R + 1, B + 1, buttonBackColor_);
+  // Held down, a button in the desktop's face sinks onto the palette's pressed
+  // face, as the pane arrows do; a face the host chose stays as given.
+  const bool pressedFace = buttonDown_ && buttonBackColor_ == platform::ButtonFaceColor;
+  const ColorValue face = pressedFace ? platform::PressedFace() : buttonBackColor_;
+  FillBox(dc, L, T, R + 1, B + 1, face);
   // The caption and the list arrow in the button text colour the palette pairs
   // with the face (kept readable on a face the host chose), greyed when disabled.
-  const ColorValue ink = enabled_
-                             ? platform::ReadableOn(buttonBackColor_, platform::SystemColor(platform::ColorButtonText))
-                             : platform::SysColor(platform::ColorGrayText);
+  const ColorValue ink = enabled_ ? platform::ReadableOn(face, platform::SystemColor(platform::ColorButtonText))
+                                  : platform::SysColor(platform::ColorGrayText);
   dc.SetTextColor(ink);
   auto caption = [&](const QString& text) {
     if (text.isEmpty()) return;
@@ -303,7 +305,7 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
   } else {
     caption(QStringLiteral("..."));
   }
-  Raised(dc, L, T, R + 1, B + 1, buttonDown_);
+  Raised(dc, L, T, R + 1, B + 1, buttonDown_, pressedFace ? platform::BorderPressed : 0u);
   if (buttonHasFocus_ && showFocus_ && focusState_ == FocusEnum::HasFocus)
     dc.DrawFocusRect(RectangleType{L + 2, T + 2, R - 1, B - 1});
 }

@@ -91,22 +91,6 @@ ColorValue PaletteColor(int32_t index) {
   }
 }
 
-// The first of 64 even steps from `from` to `to` that contrasts with `back` by
-// at least `wanted`; `to` when none does.
-ColorValue FirstStandingOut(ColorValue back, ColorValue from, ColorValue to, double wanted) {
-  constexpr int Steps = 64;
-  auto step = [&](int n) {
-    auto channel = [&](uint8_t a, uint8_t b) {
-      return static_cast<uint8_t>(std::lround(a + (b - a) * static_cast<double>(n) / Steps));
-    };
-    return RGBColor(channel(RedPart(from), RedPart(to)), channel(GreenPart(from), GreenPart(to)),
-                    channel(BluePart(from), BluePart(to)));
-  };
-  for (int n = 1; n < Steps; ++n)
-    if (ContrastRatio(back, step(n)) >= wanted) return step(n);
-  return to;
-}
-
 }  // namespace
 
 void UseClassicSystemColors(bool on) { classic = on; }
@@ -150,7 +134,21 @@ ColorValue GreyedOn(ColorValue back, ColorValue ink) {
   if (ContrastRatio(back, grey) >= wanted) return grey;
   // From the fill toward the readable ink, the first step that stands out enough;
   // the ink itself (at least 4.5) always does.
-  return FirstStandingOut(back, ResolveColor(back), ReadableOn(back, ink), wanted);
+  return StandingOutToward(back, ResolveColor(back), ReadableOn(back, ink), wanted);
+}
+
+ColorValue StandingOutToward(ColorValue back, ColorValue from, ColorValue to, double wanted) {
+  constexpr int Steps = 64;
+  auto step = [&](int n) {
+    auto channel = [&](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>(std::lround(a + (b - a) * static_cast<double>(n) / Steps));
+    };
+    return RGBColor(channel(RedPart(from), RedPart(to)), channel(GreenPart(from), GreenPart(to)),
+                    channel(BluePart(from), BluePart(to)));
+  };
+  for (int n = 1; n < Steps; ++n)
+    if (ContrastRatio(back, step(n)) >= wanted) return step(n);
+  return to;
 }
 
 ColorValue PressedFace() { return SysColor(ColorScrollBar); }
@@ -158,10 +156,21 @@ ColorValue PressedFace() { return SysColor(ColorScrollBar); }
 ColorValue BevelOn(ColorValue face, int32_t index) {
   const ColorValue own = SysColor(index);
   const auto classic = [](int32_t i) { return ClassicTable[static_cast<size_t>(i)]; };
-  const double wanted = std::min(ContrastRatio(classic(index), classic(ColorButtonFace)), 1.5);
-  if (ContrastRatio(face, own) >= wanted) return own;
   const bool light = index == ColorButtonHighlight || index == Color3DLight;
-  return FirstStandingOut(face, own, light ? RGBColor(255, 255, 255) : RGBColor(0, 0, 0), wanted);
+  // The light edges as plainly as the classic ones, the highlight brightest: on
+  // a dark face the shadows all end near black, and only the two light tones
+  // still tell a raised side from a sunken one and an etched frame from a bump.
+  const double classicRatio = ContrastRatio(classic(index), classic(ColorButtonFace));
+  const double wanted = light ? classicRatio : std::min(classicRatio, 1.5);
+  if (ContrastRatio(face, own) >= wanted) return own;
+  const ColorValue white = RGBColor(255, 255, 255);
+  if (index == ColorButtonHighlight) {  // also a plain step above the 3-D light beside it
+    const ColorValue light3D = BevelOn(face, Color3DLight);
+    const ColorValue fromFace = StandingOutToward(face, own, white, wanted);
+    const ColorValue aboveLight = StandingOutToward(light3D, light3D, white, 1.5);
+    return RelativeLuminance(aboveLight) > RelativeLuminance(fromFace) ? aboveLight : fromFace;
+  }
+  return StandingOutToward(face, own, light ? white : RGBColor(0, 0, 0), wanted);
 }
 
 ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum) {

@@ -90,6 +90,10 @@ ColorValue GreyedOn(ColorValue back, ColorValue ink);
 // the line then takes the text colour the palette pairs with that page. RGB.
 ColorValue OutlineOn(ColorValue back, ColorValue preferred, ColorValue fallback, double minimum = 3.0);
 
+// The first of 64 even steps from `from` toward `to` that contrasts with `back`
+// by at least `wanted`; `to` when none does. RGB in, RGB out.
+ColorValue StandingOutToward(ColorValue back, ColorValue from, ColorValue to, double wanted);
+
 // The face of a pressed button: the palette's Mid (read as the scroll bar
 // colour), a shade darker than the button face, as Qt's own buttons darken
 // when pressed; in the classic scheme the two are one grey.
@@ -98,10 +102,12 @@ ColorValue PressedFace();
 // The colour of the 3-D edge `index` (ColorButtonHighlight, Color3DLight,
 // ColorButtonShadow or Color3DDarkShadow) where it borders `face`: the palette's
 // own where it stands out from `face` as plainly as the classic scheme's edge
-// does from its face (a ratio of at most 1.5 asked), else that colour moved
-// toward white (the light edges) or black (the shadows) until it does, or as far
-// as it goes. A dark palette's 3-D roles barely differ from its face; a bevel
-// drawn in them would all but vanish. RGB.
+// does from its face (for the shadows a ratio of at most 1.5 asked), else that
+// colour moved toward white (the light edges) or black (the shadows) until it
+// does, or as far as it goes; a highlight so moved stands a step (1.5) above
+// the 3-D light as well. A dark palette's 3-D roles barely differ from its
+// face; a bevel drawn in them would all but vanish, and its shadows all end
+// near black, so that only the two light tones tell the frame styles apart. RGB.
 ColorValue BevelOn(ColorValue face, int32_t index);
 
 // Between RGB colour values (system colours resolved) and QColor.

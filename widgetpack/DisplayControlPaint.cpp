@@ -37,7 +37,10 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
   const int32_t right = width - 1, bottom = height - 1;
   const int32_t edge = s.Look.BorderStyle == BorderStyleEnum::None ? 0 : s.Look.BorderWidth;
   const bool pressed = s.PressedLook;
-  const ColorValue back = pressed ? s.BackColorPressed : s.Look.BackColor;
+  // Pressed in the desktop's face, the button sinks onto the palette's pressed
+  // face as the other pressed buttons do; a face the host chose stays as given.
+  const bool pressedFace = pressed && s.BackColorPressed == ButtonFaceColor;
+  const ColorValue back = !pressed ? s.Look.BackColor : pressedFace ? platform::PressedFace() : s.BackColorPressed;
   // The caption stays readable on the face it is drawn on: a pressed face the
   // host lightened keeps its caption dark even where the palette's text is light.
   const ColorValue text =
@@ -91,7 +94,8 @@ void PaintDisplay(DeviceContext& dc, const DisplayControlState& s, const Display
 
   const RectangleType frame{0, 0, right, bottom};
   if (pressed)
-    Graphic::DrawBorder(dc, frame, s.BorderColorPressed, s.BorderStylePressed, PenLineStyleEnum::Solid, s.Look.BorderWidth);
+    Graphic::DrawBorder(dc, frame, s.BorderColorPressed, s.BorderStylePressed, PenLineStyleEnum::Solid, s.Look.BorderWidth,
+                        pressedFace);
   else if (s.Look.BorderStyle != BorderStyleEnum::None)
     Graphic::DrawBorder(dc, frame, s.BorderColor, s.Look.BorderStyle, PenLineStyleEnum::Solid, s.Look.BorderWidth);
   if (hasFocus && s.ShowFocus)

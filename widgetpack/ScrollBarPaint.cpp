@@ -66,9 +66,20 @@ ColorValue ScrollBarBackground(ColorValue scrollBarColor) {
   return RGBColor(lift(RedPart(scrollBarColor)), lift(GreenPart(scrollBarColor)), lift(BluePart(scrollBarColor)));
 }
 
+ColorValue ScrollBarTrack() {
+  using namespace platform;
+  const ColorValue face = SysColor(ColorButtonFace), text = SysColor(ColorButtonText);
+  const ColorValue lightened = ScrollBarBackground(SysColor(ColorScrollBar));
+  const double faceLuminance = RelativeLuminance(face);
+  const bool darkFace = RelativeLuminance(text) > faceLuminance;
+  if (!darkFace || (RelativeLuminance(lightened) < faceLuminance && ContrastRatio(lightened, face) >= 1.5))
+    return lightened;
+  return StandingOutToward(face, face, RGBColor(0, 0, 0), 1.5);
+}
+
 void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarGeometry& g, ScrollBarPart pressed,
                     double width, double height) {
-  const ColorValue back = ScrollBarBackground(platform::SysColor(platform::ColorScrollBar));
+  const ColorValue back = ScrollBarTrack();
   const platform::Pen oldPen = dc.SelectPen({PenLineStyleEnum::Solid, 1, back});
   const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, back});
   dc.Rectangle(0, 0, RoundEven(width), RoundEven(height));

@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "commongui/DataFolders.h"
 #include "commongui/HelpPages.h"
 #include "commongui/MenuIcons.h"
+#include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
 
 namespace {
@@ -114,6 +121,37 @@ TEST(MenuIconsTest, EveryMenuPictureLoadsAndHasADisabledLook) {
     EXPECT_NE(normal, disabled) << name;
   }
   EXPECT_TRUE(CommonGui::MenuIcon("NoSuchPicture").isNull());
+}
+
+// A disabled tool button's picture reads as disabled on a light and on a dark
+// palette: it stands out from the bar's background clearly less than the
+// enabled picture does (the style's own greyed tones are light greys on a dark
+// bar, brighter than the coloured pictures); on a light bar the style's own
+// disabled look is kept.
+TEST(MenuIconsTest, ADisabledPictureStandsOutLessThanTheEnabledOneOnEveryPalette) {
+  platform::guitest::EnsureApplication();
+  for (bool dark : {false, true}) {
+    std::unique_ptr<platform::guitest::LookScope> look;
+    if (dark) look = std::make_unique<platform::guitest::LookScope>(platform::guitest::Look::Dark);
+    const QColor back = QGuiApplication::palette().color(QPalette::Window);
+    const char* names[] = {"Save", "Print", "Chart", "Field", "TextureTriangle"};
+    QImage sheet(24 * 5, 48, QImage::Format_ARGB32);  // enabled above, disabled below
+    sheet.fill(back);
+    QPainter painter(&sheet);
+    for (int i = 0; i < 5; ++i) {
+      const QIcon icon = CommonGui::MenuIcon(names[i]);
+      const QImage enabled = icon.pixmap(16, 16, QIcon::Normal).toImage();
+      const QImage disabled = icon.pixmap(16, 16, QIcon::Disabled).toImage();
+      painter.drawImage(24 * i + 4, 4, enabled);
+      painter.drawImage(24 * i + 4, 28, disabled);
+      EXPECT_LT(CommonGui::StandingOut(disabled, back), 0.6 * CommonGui::StandingOut(enabled, back))
+          << (dark ? "dark " : "light ") << names[i] << ": " << CommonGui::StandingOut(disabled, back) << " against "
+          << CommonGui::StandingOut(enabled, back);
+    }
+    painter.end();
+    platform::guitest::SaveScreenshot(sheet, QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""),
+                                      "commongui", "menu-icons-disabled");
+  }
 }
 
 }  // namespace

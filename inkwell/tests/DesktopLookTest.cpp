@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QTest>
+#include <memory>
 
 #include "TestSupport.h"
 #include "inkwell/EntryBox.h"
@@ -115,6 +117,37 @@ TEST_F(DesktopLook, AListArrowStandsOutOnADarkPaletteAndGreysWhenDisabled) {
       }
     EXPECT_GE(arrow, 10) << (enabled ? "enabled" : "disabled");
     InkWellTest::Save(image, enabled ? "list-arrow-dark" : "list-arrow-disabled-dark");
+  }
+}
+
+// The box's own button, held down, sinks onto the palette's pressed face, as
+// the pane arrows and a progress display's Cancel button do, and its edge
+// stands out from that face; a button face the host chose stays as given.
+TEST_F(DesktopLook, AHeldButtonTakesThePressedFace) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    for (ColorValue chosen : {platform::ButtonFaceColor, ColorValue{0x40C0FF}}) {
+      EntryBox& box = Place(Button, 10, 10, 140, 21);
+      box.SetButtonBackColor(chosen);
+      Show();
+      const int w = box.width(), h = box.height();
+      const QPoint on(w - 8, h / 2);
+      QTest::mousePress(&box, Qt::LeftButton, {}, on);
+      const QImage held = box.Snapshot();
+      // Saved while held, so that the other looks (the dark one too) show it held.
+      if (!dark && chosen == platform::ButtonFaceColor) InkWellTest::Save(held, "button-held");
+      QTest::mouseRelease(&box, Qt::LeftButton, {}, on);
+      const std::string name = std::string(dark ? "dark" : "classic") + (chosen == 0x40C0FF ? ", chosen face" : "");
+      // Inside the button's edges and its focus rectangle, above its "..." caption.
+      const ColorValue face = platform::FromQColor(held.pixelColor(w - 6, 5));
+      const ColorValue wanted = chosen == platform::ButtonFaceColor ? platform::PressedFace() : chosen;
+      EXPECT_EQ(face, wanted) << name;
+      const ColorValue edge = platform::FromQColor(held.pixelColor(w - 6, 2));
+      if (chosen == platform::ButtonFaceColor) {
+        EXPECT_GE(platform::ContrastRatio(edge, face), 2.0) << name;
+      }
+      delete &box;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -272,6 +274,17 @@ TEST_F(DeviceContextTest, EdgesUseTheThreeDimensionalColoursAndAdjustTheRectangl
   EXPECT_EQ(at(46, 12), SysColor(ColorWindowFrame));
 }
 
+// A 14 x 14 picture of `edge` drawn around a face from (1, 1) to (13, 13) on white.
+QImage DrawnEdge(uint32_t edge) {
+  QImage image = MakeSurface(QSize(14, 14), 1);
+  image.fill(Qt::white);
+  DeviceContext dc(image);
+  RectangleType rect{1, 1, 13, 13};
+  dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
+  return image;
+}
+ColorValue OnRow6(const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); }
+
 // Every edge of a bevel stands out from the face it borders as plainly as the
 // same edge does in the classic scheme (a ratio of 1.5 where that is more), also
 // on a dark palette whose 3-D roles barely differ from its face; a lone edge too.
@@ -286,29 +299,74 @@ TEST_F(DeviceContextTest, BevelEdgesStandOutFromTheFaceOnEveryPalette) {
       {"raised-thin", EdgeRaisedOuter, {1, 12}},
       {"sunken-thin", EdgeSunkenOuter, {1, 12}},
   };
-  auto draw = [](uint32_t edge) {
-    QImage image = MakeSurface(QSize(14, 14), 1);
-    image.fill(Qt::white);
-    DeviceContext dc(image);
-    RectangleType rect{1, 1, 13, 13};
-    dc.DrawEdge(rect, edge, BorderRect | BorderMiddle);
-    return image;
-  };
-  auto at = [](const QImage& image, int x) { return FromQColor(QColor(image.pixel(x, 6))); };
   for (const Case& c : cases) {
-    const QImage classic = draw(c.edge);
+    const QImage classic = DrawnEdge(c.edge);
     std::vector<double> wanted;
-    for (int x : c.columns) wanted.push_back(std::min(1.5, ContrastRatio(at(classic, x), at(classic, 6))));
+    for (int x : c.columns) wanted.push_back(std::min(1.5, ContrastRatio(OnRow6(classic, x), OnRow6(classic, 6))));
     guitest::LookScope dark(guitest::Look::Dark);
-    const QImage image = draw(c.edge);
-    const ColorValue face = at(image, 6);
+    const QImage image = DrawnEdge(c.edge);
+    const ColorValue face = OnRow6(image, 6);
     EXPECT_EQ(face, SysColor(ColorButtonFace)) << c.name;
     for (size_t i = 0; i < c.columns.size(); ++i)
-      EXPECT_GE(ContrastRatio(at(image, c.columns[i]), face), wanted[i] - 0.005)
+      EXPECT_GE(ContrastRatio(OnRow6(image, c.columns[i]), face), wanted[i] - 0.005)
           << c.name << ", column " << c.columns[i];
     guitest::SaveScreenshot(image.scaled(image.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
                             QString("bevel-") + c.name);
   }
+}
+
+// The four double edges of a frame (raised, sunken, etched, bump) tell apart on
+// a dark palette as in the classic scheme. There the shadows all end near
+// black; what tells the styles apart is where the light lines lie and which
+// of them is the bright highlight: each light line stands out from the face at
+// least as plainly as the same line of the classic frame does from its face,
+// and the 3-D light and the highlight differ as plainly as in that frame.
+TEST_F(DeviceContextTest, TheFourDoubleEdgesTellApartOnADarkPalette) {
+  const uint32_t edges[] = {EdgeRaised, EdgeSunken, EdgeEtched, EdgeBump};
+  const char* names[] = {"raised", "sunken", "etched", "bump"};
+  const int columns[] = {1, 2, 11, 12};  // outer left, inner left, inner right, outer right on row 6
+  QImage sheet = MakeSurface(QSize(4 * 16, 16), 1);
+  sheet.fill(guitest::DarkPalette().color(QPalette::Button));
+  for (int i = 0; i < 4; ++i) {
+    const QImage classic = DrawnEdge(edges[i]);
+    const ColorValue classicFace = OnRow6(classic, 6);
+    guitest::LookScope dark(guitest::Look::Dark);
+    const QImage image = DrawnEdge(edges[i]);
+    const ColorValue face = OnRow6(image, 6);
+    auto light = [&](int x) { return RelativeLuminance(OnRow6(classic, x)) > RelativeLuminance(classicFace); };
+    for (int x : columns) {
+      if (!light(x)) continue;  // a shadow
+      EXPECT_GT(RelativeLuminance(OnRow6(image, x)), RelativeLuminance(face)) << names[i] << ", column " << x;
+      EXPECT_GE(ContrastRatio(OnRow6(image, x), face), ContrastRatio(OnRow6(classic, x), classicFace) - 0.005)
+          << names[i] << ", column " << x;
+      // The 3-D light and the highlight of the classic frame show as two tones.
+      for (int y : columns)
+        if (light(y) && OnRow6(classic, y) != OnRow6(classic, x)) {
+          EXPECT_GE(ContrastRatio(OnRow6(image, x), OnRow6(image, y)), 1.3) << names[i] << ", columns " << x << ", " << y;
+        }
+    }
+    QPainter(&sheet).drawImage(16 * i + 1, 1, image.copy(1, 1, 12, 12));
+  }
+  guitest::SaveScreenshot(sheet.scaled(sheet.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
+                          "frame-edges");
+}
+
+// On a light palette whose 3-D light is darker than its face (as Qt's Fusion
+// has it) and whose highlight cannot stand out as the classic one does, the
+// highlight goes as far as it can, to white: the step above the 3-D light,
+// which would be darker than that, does not pull it back.
+TEST_F(DeviceContextTest, ALightPalettesHighlightStaysWhite) {
+  QPalette light = QGuiApplication::palette();
+  light.setColor(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+  light.setColor(QPalette::Light, Qt::white);
+  light.setColor(QPalette::Midlight, QColor(0xCA, 0xCA, 0xCA));
+  const QPalette saved = QGuiApplication::palette();
+  const bool classic = ClassicSystemColorsInUse();
+  QGuiApplication::setPalette(light);
+  UseClassicSystemColors(false);
+  EXPECT_EQ(BevelOn(SysColor(ColorButtonFace), ColorButtonHighlight), RGBColor(255, 255, 255));
+  UseClassicSystemColors(classic);
+  QGuiApplication::setPalette(saved);
 }
 
 TEST_F(DeviceContextTest, FocusRectangleInvertsEveryOtherPixelAndUndoesItself) {

@@ -478,10 +478,37 @@ TEST_F(DesktopLookTest, TheBarsDigitsReadOverTheFillAndOverTheTrough) {
   }
 }
 
+// A scroll bar's thumb stands on its track as a raised face on a recess, on
+// every palette: the track lies further from the button text than the thumb's
+// face does, and the two stand apart. On a dark palette the lightened
+// scroll-bar colour is lighter than the face, and the thumb looked sunk.
+TEST_F(DesktopLookTest, TheScrollThumbStandsOnARecessedTrack) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    ScrollBarState s;
+    s.Orientation = Horizontal;
+    s.Value = 30;
+    const ScrollBarGeometry g = LayOutScrollBar(s, 200, 16);
+    const QImage image =
+        PaintImage(200, 16, 1, [&](platform::DeviceContext& dc) { PaintScrollBar(dc, s, g, PartIdle, 200, 16); });
+    const RectangleType& t = g.ThumbRect;
+    const ColorValue thumb = PixelAt(image, (t.Left + t.Right) / 2, 8);
+    const ColorValue track = PixelAt(image, t.Right + 20, 8);
+    const ColorValue text = Sys(platform::ColorButtonText);
+    const char* name = dark ? "dark" : "classic";
+    EXPECT_EQ(thumb, Sys(platform::ColorButtonFace)) << name;
+    EXPECT_GT(platform::ContrastRatio(track, text), platform::ContrastRatio(thumb, text)) << name;
+    EXPECT_GE(platform::ContrastRatio(track, thumb), 1.4) << name;
+    platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""),
+                                      "widgetpack", "scroll-thumb-on-track");
+  }
+}
+
 // A pressed button reads as pressed on every palette: its edge stands out from
 // the face it closes (a ratio of 2, what the classic shadow shows on its face),
 // and differs plainly from the edge it shows when not pressed. The progress
-// display's Cancel button and a scroll bar's arrow (the entry box's too).
+// display's Cancel button, a scroll bar's arrow (the entry box's too) and a
+// display toggle button; each on the palette's pressed face.
 TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
   struct Shown {
     QImage normal, pressed;
@@ -516,6 +543,22 @@ TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
          const RectangleType& a = g.FirstArrow;  // the left arrow steps down
          return Shown{paint(PartIdle), paint(StepDown), {a.Left, a.Top, a.Right + 1, a.Bottom + 1}};
        }},
+      {"display-toggle",
+       [&] {
+         // A toggle button in the desktop's colours, sunk when pressed.
+         auto& d = Place<DisplayControl>(10, 10, 120, 30);
+         d.SetButton(true);
+         d.SetButtonSticks(true);
+         d.SetCaption("Toggle");
+         d.SetBorderStyle(BorderStyleEnum::Raised);
+         d.SetBorderStylePressed(BorderStyleEnum::Sunken);
+         Show();
+         Shown shown{d.RenderImage(1), {}, {0, 0, 120, 30}};
+         d.SetPressed(true);
+         shown.pressed = d.RenderImage(1);
+         delete &d;
+         return shown;
+       }},
   };
   for (bool dark : {false, true}) {
     std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
@@ -525,6 +568,7 @@ TEST_F(DesktopLookTest, APressedButtonReadsAsPressed) {
       const RectangleType& b = shown.button;
       const ColorValue edge = PixelAt(shown.pressed, b.Left, b.Top);
       const ColorValue face = PixelAt(shown.pressed, b.Left + 2, b.Bottom - 3);
+      EXPECT_EQ(face, platform::PressedFace()) << name;
       EXPECT_GE(platform::ContrastRatio(edge, face), 2.0) << name << ": edge on the pressed face";
       EXPECT_GE(platform::ContrastRatio(edge, PixelAt(shown.normal, b.Left, b.Top)), 1.5) << name << ": as not pressed";
       platform::guitest::SaveScreenshot(shown.pressed, QStringLiteral(KOVA_SCREENSHOT_DIR) + (dark ? "/dark" : ""),

@@ -25,6 +25,7 @@
 #include <optional>
 #include <thread>
 
+#include "commongui/MenuIcons.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -487,6 +488,29 @@ TEST_F(ShellWindow, TheDocumentAreaFollowsThePalette) {
     SaveScreenshot(platform::guitest::Grab(*MainWindow()), "main-window-empty-dark");
   }
   EXPECT_EQ(background(), QApplication::palette().color(QPalette::Dark).rgb());
+}
+
+// A disabled tool button reads as disabled on a dark palette too: its picture
+// stands out from the bar clearly less than when the button is enabled (the
+// style's own greyed picture is light grey there, brighter than the enabled one).
+TEST_F(ShellWindow, ADisabledToolButtonReadsAsDisabledOnADarkPalette) {
+  QAction& save = *MainWindow()->ToolButton("Save");
+  QWidget& button = *MainWindow()->findChild<QToolBar*>("TBGeneral")->widgetForAction(&save);
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  const QColor bar = QApplication::palette().color(QPalette::Window);
+  auto picture = [&](bool enabled) {
+    save.setEnabled(enabled);
+    QApplication::processEvents();
+    const QImage image = button.grab().toImage();
+    const QSize icon = button.style()->pixelMetric(QStyle::PM_ToolBarIconSize) * QSize(1, 1);
+    return image.copy(QRect(QPoint((image.width() - icon.width()) / 2, (image.height() - icon.height()) / 2), icon));
+  };
+  const bool wasEnabled = save.isEnabled();
+  const double enabled = CommonGui::StandingOut(picture(true), bar);
+  const double disabled = CommonGui::StandingOut(picture(false), bar);
+  SaveScreenshot(platform::guitest::Grab(*button.parentWidget()), "toolbar-save-disabled-dark");
+  save.setEnabled(wasEnabled);
+  EXPECT_LT(disabled, 0.6 * enabled) << disabled << " against " << enabled;
 }
 
 // A content that asks for a size of its own (its size hint) and needs far less.
