@@ -176,6 +176,7 @@ RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool include
 }
 
 void RecordSet::NoteStoredRecord() {
+  orderCurrent_ = false;
   visible_.push_back(1);
   sortIndex_.push_back(StoredRecordCount());
 }
@@ -209,6 +210,8 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                    last.clear();
                    return;
                  }
+                 // A read may change stored records (a table in rows fills them in place).
+                 orderCurrent_ = false;
                  bool raise = raiseEvents_;
                  raiseEvents_ = false;
                  try {
@@ -638,11 +641,16 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Units(), delim, f.Width(), false); });
   }
   // Every record is written, hidden ones included, in sort order; the order is
-  // rebuilt first, since values written one by one may have left it stale.
+  // rebuilt first, since values written one by one may have left it stale,
+  // unless nothing has changed since the last full resort.
   bool rebuild = !filters_.empty() || !sortKeys_.empty();
   if (rebuild) {
-    std::fill(visible_.begin(), visible_.end(), 1);
-    FullResort(false);
+    if (std::find(visible_.begin(), visible_.end(), 0) != visible_.end()) {
+      std::fill(visible_.begin(), visible_.end(), 1);
+      orderCurrent_ = false;
+    }
+    rebuild = !orderCurrent_;
+    if (rebuild) FullResort(false);
   }
   // The cell writers of the columns, in column order (none for a column no
   // field fills). A run of columns of plain numbers is written through a
@@ -750,7 +758,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     out.Append("\r\n");
     out.LineEnded();
   }
-  if (rebuild) {
+  if (!filters_.empty() || rebuild) {
     // Without a filter every record stays visible: the order just rebuilt is
     // the one to keep.
     if (!filters_.empty()) ResortAfterVisibilityChange();

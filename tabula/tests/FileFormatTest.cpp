@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -339,6 +340,82 @@ TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
   db.SetDataFile(folder.File("s.dat"));
   ASSERT_TRUE(db.WriteDatabase(false));
   EXPECT_EQ(ReadBytes(folder.File("s.dat")), "A\r\n2\r\n3\r\n9\r\n");
+}
+
+// A sorted table written twice, with one change between the writes: the
+// second file must show the order after the change, whether the change
+// resorted the table itself or left the order for the writer to rebuild.
+TEST(FileFormat, SortedTableWrittenAgainAfterEachKindOfChange) {
+  struct Case {
+    const char* change;
+    std::function<void(Database&, RecordSet&, const std::string& file)> apply;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Database&, RecordSet&, const std::string&) {}, "A\r\n1\r\n2\r\n3\r\n"},
+      {"RecordValue", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValue(1, 9.0, "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"RecordValueNumber", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValueNumber(1, 9, "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"RecordValueString", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValueString(1, "9", "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"edit stored without resort",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAutoResort(false);
+         t.SetAbsolutePosition(1);
+         t.SetValue(9.0, "A");
+         t.UpdateRecord();
+       },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"edit pending at the write",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAutoResort(false);
+         t.SetAbsolutePosition(3);
+         t.SetValue(0.0, "A");
+       },
+       "A\r\n0\r\n1\r\n2\r\n"},
+      {"AddRecord", [](Database&, RecordSet& t, const std::string&) { t.AddRecord("A", 1.5); },
+       "A\r\n1\r\n1.5\r\n2\r\n3\r\n"},
+      {"DeleteRecord",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAbsolutePosition(2);
+         t.DeleteRecord();
+       },
+       "A\r\n1\r\n3\r\n"},
+      {"FieldChange", [](Database&, RecordSet& t, const std::string&) { t.FieldChange(0, -1, 0, "A"); },
+       "A\r\n-3\r\n-2\r\n-1\r\n"},
+      {"SetSort", [](Database&, RecordSet& t, const std::string&) { t.SetSort("[A] DESC"); }, "A\r\n3\r\n2\r\n1\r\n"},
+      {"RemoveSort", [](Database&, RecordSet& t, const std::string&) { t.RemoveSort(); }, "A\r\n3\r\n1\r\n2\r\n"},
+      // Hidden records are written too, in their place in the sort order.
+      {"AddFilter", [](Database&, RecordSet& t, const std::string&) { t.AddFilter("A", CompareEnum::GreaterThen, 1.5); },
+       "A\r\n1\r\n2\r\n3\r\n"},
+      {"AddField", [](Database&, RecordSet& t, const std::string&) { t.AddField("B"); },
+       "A\tB\r\n1\t\r\n2\t\r\n3\t\r\n"},
+      {"read",
+       [](Database& db, RecordSet&, const std::string& file) {
+         WriteBytes(file, "A\r\n5\r\n4\r\n6\r\n");
+         ASSERT_TRUE(db.OpenDatabase());
+       },
+       "A\r\n4\r\n5\r\n6\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ScratchFolder folder;
+    Database db;
+    db.SetIncludeTableNames(false);
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("A", DTDouble);
+    for (double v : {3.0, 1.0, 2.0}) t->AddRecord("A", v);
+    t->AddSort("A");
+    const std::string file = folder.File("s.dat");
+    db.SetDataFile(file);
+    ASSERT_TRUE(db.WriteDatabase(false));
+    ASSERT_EQ(ReadBytes(file), "A\r\n1\r\n2\r\n3\r\n");
+    c.apply(db, *t, file);
+    ASSERT_TRUE(db.WriteDatabase(false));
+    EXPECT_EQ(ReadBytes(file), c.written) << Visible(ReadBytes(file));
+  }
 }
 
 TEST(FileFormat, RowsTableWithoutTableNamesAndMixedLineEnds) {
