@@ -610,6 +610,60 @@ constexpr size_t CommonNumberRoom(int32_t width) {
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
 }
 
+// Appends the lines of the records in the order `order` gives (storage
+// numbers, each once), each line made by appendLine(text, record), which
+// returns false when it made none. Records in sort order lie all over the
+// store, and making their lines in that order waits on memory at every record,
+// prefetching or not. Instead the lines of a window of positions are made in
+// the order the records are stored in, into a scratch text, and copied out in
+// sort order from there. The window is all the records up to kWindowLines,
+// else an even share of them: one pass over the store is the fastest, each
+// pass more costs about a sweep of the store, and the scratch text stays a
+// fraction of what the records hold.
+template <class AppendLine>
+void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
+                   AppendLine& appendLine) {
+  constexpr size_t kWindowLines = 65536;
+  // How far ahead the copying asks for the scratch text of a line.
+  constexpr size_t kAhead = 8;
+  const size_t n = order.size();
+  const size_t passes = (n + kWindowLines - 1) / kWindowLines;
+  const size_t window = passes == 0 ? 0 : (n + passes - 1) / passes;
+  std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
+  std::vector<uint32_t> placeInWindow(n);
+  std::vector<size_t> lineStart(window), lineEnd(window);
+  TabulaFormat::TextOut scratch;
+  for (size_t first = 0; first < n; first += window) {
+    const size_t count = std::min(window, n - first);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t s = static_cast<size_t>(order[first + i] - 1);
+      inWindow[s / 64] |= uint64_t{1} << (s % 64);
+      placeInWindow[s] = static_cast<uint32_t>(i);
+    }
+    scratch.Truncate(0);
+    for (size_t word = 0; word < inWindow.size(); ++word) {
+      for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
+        const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        const size_t i = placeInWindow[s];
+        lineStart[i] = scratch.Size();
+        appendLine(scratch, records[s]);
+        lineEnd[i] = scratch.Size();
+      }
+      inWindow[word] = 0;
+    }
+    const char* lines = scratch.Text().data();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) {
+        const char* ahead = lines + lineStart[i + kAhead];
+        for (size_t b = 0; b < lineEnd[i + kAhead] - lineStart[i + kAhead]; b += 64) __builtin_prefetch(ahead + b);
+      }
+      if (lineEnd[i] == lineStart[i]) continue;  // taken back
+      out.Append(std::string_view(lines + lineStart[i], lineEnd[i] - lineStart[i]));
+      out.LineEnded();
+    }
+  }
+}
+
 }  // namespace
 
 void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields) {
@@ -693,32 +747,9 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     std::memcpy(w, delim.data(), delim.size());
     return w + delim.size();
   };
-  // Records in sort order lie all over the store: ask for the values of a
-  // record some lines ahead, and for the texts they point to when half way
-  // there, so that both are at hand when the record comes. Records in the
-  // order they are stored in (no sort, or one that left them so) are visited
-  // straight through the store, where the machine sees the next ones coming.
-  constexpr int32_t kAhead = 8;
-  const int32_t stored = StoredRecordCount();
-  bool storageOrder = true;
-  for (int32_t p = 1; p <= stored && storageOrder; ++p) storageOrder = sortIndex_[static_cast<size_t>(p - 1)] == p;
-  auto recordAt = [&](int32_t position) {
-    return records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(position - 1)] - 1)];
-  };
-  for (int32_t p = 1; p <= stored; ++p) {
-    if (storageOrder) {
-      // Nothing to ask for ahead.
-    } else if (p + 2 * kAhead <= stored) {
-      RecordStore::ConstRow ahead = recordAt(p + 2 * kAhead);
-      const char* bytes = reinterpret_cast<const char*>(ahead.data());
-      for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
-    }
-    if (!storageOrder && p + kAhead <= stored) {
-      for (const VariantValue& value : recordAt(p + kAhead)) {
-        if (value.IsString()) __builtin_prefetch(&value.StringValue());
-      }
-    }
-    RecordStore::ConstRow record = recordAt(p);
+  // One record's line, ended, appended to `out`; false (nothing appended) when
+  // the line would read as the table's end.
+  auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) {
     size_t lineStart = out.Size();
     for (size_t c = 0; c < columns.size();) {
       const ColumnCells& column = columns[c];
@@ -753,10 +784,20 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
         (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
          TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {
       out.Truncate(lineStart);
-      continue;
+      return false;
     }
     out.Append("\r\n");
-    out.LineEnded();
+    return true;
+  };
+  const size_t stored = records_.size();
+  bool storageOrder = true;
+  for (size_t p = 0; p < stored && storageOrder; ++p) storageOrder = sortIndex_[p] == static_cast<int32_t>(p + 1);
+  if (storageOrder) {
+    for (const auto& record : records_) {
+      if (appendRecord(out, record)) out.LineEnded();
+    }
+  } else {
+    AppendInOrder(out, sortIndex_, records_, appendRecord);
   }
   if (!filters_.empty() || rebuild) {
     // Without a filter every record stays visible: the order just rebuilt is
