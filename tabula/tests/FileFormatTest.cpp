@@ -390,6 +390,13 @@ TEST(FileFormat, SortedTableWrittenAgainAfterEachKindOfChange) {
       // Hidden records are written too, in their place in the sort order.
       {"AddFilter", [](Database&, RecordSet& t, const std::string&) { t.AddFilter("A", CompareEnum::GreaterThen, 1.5); },
        "A\r\n1\r\n2\r\n3\r\n"},
+      {"a write with a filter that hides a record",
+       [](Database& db, RecordSet& t, const std::string&) {
+         t.AddFilter("A", CompareEnum::GreaterThen, 1.5);
+         ASSERT_TRUE(db.WriteDatabase(false));
+         t.SetRecordValue(1, 0.0, "A");
+       },
+       "A\r\n0\r\n1\r\n3\r\n"},
       {"AddField", [](Database&, RecordSet& t, const std::string&) { t.AddField("B"); },
        "A\tB\r\n1\t\r\n2\t\r\n3\t\r\n"},
       {"read",
