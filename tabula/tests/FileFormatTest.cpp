@@ -327,15 +327,24 @@ TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
   EXPECT_EQ(t->RecordCount(), 1);
 }
 
-TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
-  ScratchFolder folder;
-  Database db;
+namespace {
+// Table "T" of `db` (written without table names): one number field "A"
+// holding `values` in storage order, sorted by it.
+std::shared_ptr<RecordSet> SortedNumbers(Database& db, std::initializer_list<double> values) {
   db.SetIncludeTableNames(false);
   auto t = db.AddTable("T");
   t->SetTable(DataArrangement::Columns);
   t->AddField("A", DTDouble);
-  for (double v : {1.0, 2.0, 3.0}) t->AddRecord("A", v);
+  for (double v : values) t->AddRecord("A", v);
   t->AddSort("A");
+  return t;
+}
+}  // namespace
+
+TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
+  ScratchFolder folder;
+  Database db;
+  auto t = SortedNumbers(db, {1.0, 2.0, 3.0});
   // A value written by RecordValue leaves the order as it was; the writer rebuilds it.
   t->SetRecordValue(1, 9.0, "A");
   db.SetDataFile(folder.File("s.dat"));
@@ -410,12 +419,7 @@ TEST(FileFormat, SortedTableWrittenAgainAfterEachKindOfChange) {
     SCOPED_TRACE(c.change);
     ScratchFolder folder;
     Database db;
-    db.SetIncludeTableNames(false);
-    auto t = db.AddTable("T");
-    t->SetTable(DataArrangement::Columns);
-    t->AddField("A", DTDouble);
-    for (double v : {3.0, 1.0, 2.0}) t->AddRecord("A", v);
-    t->AddSort("A");
+    auto t = SortedNumbers(db, {3.0, 1.0, 2.0});
     const std::string file = folder.File("s.dat");
     db.SetDataFile(file);
     ASSERT_TRUE(db.WriteDatabase(false));
