@@ -616,19 +616,18 @@ constexpr size_t CommonNumberRoom(int32_t width) {
 // store, and making their lines in that order waits on memory at every record,
 // prefetching or not. Instead the lines of a window of positions are made in
 // the order the records are stored in, into a scratch text, and copied out in
-// sort order from there. The window is all the records up to kWindowLines,
-// else an even share of them: one pass over the store is the fastest, each
-// pass more costs about a sweep of the store, and the scratch text stays a
-// fraction of what the records hold.
+// sort order from there. One window takes every record of a table of up to
+// kOneWindow records; a larger table takes two halves, so that the scratch
+// text stays half the table's text: each pass over the store costs about a
+// sweep of it, and more passes would soon cost more than they save.
 template <class AppendLine>
 void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
                    AppendLine& appendLine) {
-  constexpr size_t kWindowLines = 65536;
+  constexpr size_t kOneWindow = 65536;
   // How far ahead the copying asks for the scratch text of a line.
   constexpr size_t kAhead = 8;
   const size_t n = order.size();
-  const size_t passes = (n + kWindowLines - 1) / kWindowLines;
-  const size_t window = passes == 0 ? 0 : (n + passes - 1) / passes;
+  const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
   std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
   std::vector<uint32_t> placeInWindow(n);
   std::vector<size_t> lineStart(window), lineEnd(window);
