@@ -626,6 +626,8 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
   constexpr size_t kOneWindow = 65536;
   // How far ahead the copying asks for the scratch text of a line.
   constexpr size_t kAhead = 8;
+  // The lines whose length foretells the scratch text's size.
+  constexpr size_t kSample = 256;
   const size_t n = order.size();
   const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
   std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
@@ -640,6 +642,7 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
       placeInWindow[s] = static_cast<uint32_t>(i);
     }
     scratch.Truncate(0);
+    size_t made = 0;
     for (size_t word = 0; word < inWindow.size(); ++word) {
       for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
         const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
@@ -647,6 +650,13 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
         lineStart[i] = scratch.Size();
         appendLine(scratch, records[s]);
         lineEnd[i] = scratch.Size();
+        if (++made == kSample && first == 0 && count > kSample) {
+          // Room for the rest of the window at the length of the lines so
+          // far and a little over, taken at once: grown by doubling, the
+          // scratch text's buffer could come to twice the text's size, and
+          // its growing holds the old buffer and the new one together.
+          scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
+        }
       }
       inWindow[word] = 0;
     }
