@@ -498,6 +498,73 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
 
 // ---------------------------------------------------------------- writing
 
+namespace {
+
+// Appends the lines of the records in the order `order` gives (storage
+// numbers, each once), each line made by appendLine(text, record), which
+// returns false when it made none. Records in sort order lie all over the
+// store, and making their lines in that order waits on memory at every record,
+// prefetching or not. Instead the lines of a window of positions are made in
+// the order the records are stored in, into a scratch text, and copied out in
+// sort order from there. One window takes every record of a table of up to
+// kOneWindow records; a larger table takes two halves, so that the scratch
+// text stays half the table's text: each pass over the store costs about a
+// sweep of it, and more passes would soon cost more than they save.
+template <class AppendLine>
+void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
+                   AppendLine& appendLine) {
+  constexpr size_t kOneWindow = 65536;
+  // How far ahead the copying asks for the scratch text of a line.
+  constexpr size_t kAhead = 8;
+  // The lines whose length foretells the scratch text's size.
+  constexpr size_t kSample = 256;
+  const size_t n = order.size();
+  const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
+  std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
+  std::vector<uint32_t> placeInWindow(n);
+  std::vector<size_t> lineStart(window), lineEnd(window);
+  TabulaFormat::TextOut scratch;
+  for (size_t first = 0; first < n; first += window) {
+    const size_t count = std::min(window, n - first);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t s = static_cast<size_t>(order[first + i] - 1);
+      inWindow[s / 64] |= uint64_t{1} << (s % 64);
+      placeInWindow[s] = static_cast<uint32_t>(i);
+    }
+    scratch.Truncate(0);
+    size_t made = 0;
+    for (size_t word = 0; word < inWindow.size(); ++word) {
+      for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
+        const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        const size_t i = placeInWindow[s];
+        lineStart[i] = scratch.Size();
+        appendLine(scratch, records[s]);
+        lineEnd[i] = scratch.Size();
+        if (++made == kSample && first == 0 && count > kSample) {
+          // Room for the rest of the window at the length of the lines so
+          // far and a little over, taken at once: grown by doubling, the
+          // scratch text's buffer could come to twice the text's size, and
+          // its growing holds the old buffer and the new one together.
+          scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
+        }
+      }
+      inWindow[word] = 0;
+    }
+    const char* lines = scratch.Text().data();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) {
+        const char* ahead = lines + lineStart[i + kAhead];
+        for (size_t b = 0; b < lineEnd[i + kAhead] - lineStart[i + kAhead]; b += 64) __builtin_prefetch(ahead + b);
+      }
+      if (lineEnd[i] == lineStart[i]) continue;  // taken back
+      out.Append(std::string_view(lines + lineStart[i], lineEnd[i] - lineStart[i]));
+      out.LineEnded();
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<int32_t> RecordSet::FieldsToWrite(FileWriteEnum outputFields, bool assignPositions) {
   std::vector<int32_t> written;
   int32_t n = FieldCount();
@@ -608,69 +675,6 @@ constexpr size_t CommonNumberRoom(int32_t width) {
   TabulaFormat::EightDecimalText number;
   if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
-}
-
-// Appends the lines of the records in the order `order` gives (storage
-// numbers, each once), each line made by appendLine(text, record), which
-// returns false when it made none. Records in sort order lie all over the
-// store, and making their lines in that order waits on memory at every record,
-// prefetching or not. Instead the lines of a window of positions are made in
-// the order the records are stored in, into a scratch text, and copied out in
-// sort order from there. One window takes every record of a table of up to
-// kOneWindow records; a larger table takes two halves, so that the scratch
-// text stays half the table's text: each pass over the store costs about a
-// sweep of it, and more passes would soon cost more than they save.
-template <class AppendLine>
-void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
-                   AppendLine& appendLine) {
-  constexpr size_t kOneWindow = 65536;
-  // How far ahead the copying asks for the scratch text of a line.
-  constexpr size_t kAhead = 8;
-  // The lines whose length foretells the scratch text's size.
-  constexpr size_t kSample = 256;
-  const size_t n = order.size();
-  const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
-  std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
-  std::vector<uint32_t> placeInWindow(n);
-  std::vector<size_t> lineStart(window), lineEnd(window);
-  TabulaFormat::TextOut scratch;
-  for (size_t first = 0; first < n; first += window) {
-    const size_t count = std::min(window, n - first);
-    for (size_t i = 0; i < count; ++i) {
-      const size_t s = static_cast<size_t>(order[first + i] - 1);
-      inWindow[s / 64] |= uint64_t{1} << (s % 64);
-      placeInWindow[s] = static_cast<uint32_t>(i);
-    }
-    scratch.Truncate(0);
-    size_t made = 0;
-    for (size_t word = 0; word < inWindow.size(); ++word) {
-      for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
-        const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-        const size_t i = placeInWindow[s];
-        lineStart[i] = scratch.Size();
-        appendLine(scratch, records[s]);
-        lineEnd[i] = scratch.Size();
-        if (++made == kSample && first == 0 && count > kSample) {
-          // Room for the rest of the window at the length of the lines so
-          // far and a little over, taken at once: grown by doubling, the
-          // scratch text's buffer could come to twice the text's size, and
-          // its growing holds the old buffer and the new one together.
-          scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
-        }
-      }
-      inWindow[word] = 0;
-    }
-    const char* lines = scratch.Text().data();
-    for (size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) {
-        const char* ahead = lines + lineStart[i + kAhead];
-        for (size_t b = 0; b < lineEnd[i + kAhead] - lineStart[i + kAhead]; b += 64) __builtin_prefetch(ahead + b);
-      }
-      if (lineEnd[i] == lineStart[i]) continue;  // taken back
-      out.Append(std::string_view(lines + lineStart[i], lineEnd[i] - lineStart[i]));
-      out.LineEnded();
-    }
-  }
 }
 
 }  // namespace
