@@ -166,8 +166,8 @@ bool RecordSet::SortByNumberKeys() {
   };
   // Without NaNs `before` is a total order, so the sorted order is the only
   // one in which each record comes before the next. The present order is kept
-  // when it is that one (nothing has moved since the last sort, as when a
-  // sorted table is written): checking costs a pass, sorting n log n steps.
+  // when it is that one (as when values changed but no record moved):
+  // checking costs a pass, sorting n log n steps.
   auto current = [&] {
     if (unordered || sortIndex_.size() != n) return false;
     for (size_t p = 0; p < n; ++p) {
