@@ -761,8 +761,9 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     return w + delim.size();
   };
   // One record's line, ended, appended to `out`; false (nothing appended) when
-  // the line would read as the table's end.
-  auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) {
+  // the line would read as the table's end. Inlined into both of its callers,
+  // the straight write and the one in sort order: it is the writer's loop.
+  auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) __attribute__((always_inline)) {
     size_t lineStart = out.Size();
     for (size_t c = 0; c < columns.size();) {
       const ColumnCells& column = columns[c];
