@@ -109,6 +109,7 @@ void RecordSet::RemoveAllRecords(const char* Procedure, ResetField Reset) {
     records_.clear();
     visible_.clear();
     sortIndex_.clear();
+    orderCurrent_ = false;
     position_ = RPDeleted;
     FireRecordsetChangeComplete(RecordUpdate);
   });
@@ -129,6 +130,7 @@ void RecordSet::ClearFields() {
     records_.Reset(0);
     visible_.clear();
     sortIndex_.clear();
+    orderCurrent_ = false;
     editBuffer_.clear();
     recordEdited_ = false;
     position_ = RPDeleted;
@@ -155,6 +157,7 @@ RecordSet::FieldPtr RecordSet::AddField(const std::string& Name, DataTypeEnum Da
                         readMode_ == Custom ? Data : readMode_);
         fields_.push_back(field);
         records_.AddColumn();
+        orderCurrent_ = false;
         if (CurrentValid()) LoadEditBuffer(current_);
         else editBuffer_.resize(fields_.size());
         FireRecordsetChangeComplete(FieldAdd);
@@ -387,6 +390,7 @@ void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValu
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValue(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
+                 orderCurrent_ = false;  // the record stays where it was until a resort
                  if (s == current_) LoadEditBuffer(s);
                });
 }
@@ -402,6 +406,7 @@ void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, cons
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValueNumber(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
+                 orderCurrent_ = false;  // the record stays where it was until a resort
                  if (s == current_) LoadEditBuffer(s);
                });
 }
@@ -417,6 +422,7 @@ void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& Ne
                  VariantValue converted;
                  fields_[static_cast<size_t>(f - 1)]->FriendValueString(NewValue, converted);
                  records_[static_cast<size_t>(s - 1)][static_cast<size_t>(f - 1)] = std::move(converted);
+                 orderCurrent_ = false;  // the record stays where it was until a resort
                  if (s == current_) LoadEditBuffer(s);
                });
 }
@@ -506,6 +512,7 @@ void RecordSet::UpdateRecordCore() {
   FireWillChangeRecord(changeFlags_ | RecordUpdate);
   if (!CurrentValid() || editBuffer_.size() != fields_.size()) return;
   std::copy(editBuffer_.begin(), editBuffer_.end(), records_[static_cast<size_t>(current_ - 1)].begin());
+  orderCurrent_ = false;
   if (autoResort_) {
     int32_t remembered = position_;
     visible_[static_cast<size_t>(current_ - 1)] = ViewRecord(current_);
@@ -556,6 +563,7 @@ void RecordSet::AddRecord(const std::vector<VariantValue>& FieldKeys, const std:
     }
     editBuffer_ = record;
     records_.Append(record);
+    orderCurrent_ = false;
     int32_t n = StoredRecordCount();
     sortIndex_.push_back(n);
     visible_.push_back(1);
@@ -572,6 +580,7 @@ VariantValue RecordSet::DeleteRecord() {
   Errors::Trap(TabulaContext(), kClass, "DeleteRecord", {}, [&] {
     FireWillChangeRecordset(RecordDelete);
     if (CurrentValid()) {
+      orderCurrent_ = false;
       int32_t n = StoredRecordCount() - 1;
       if (n > 0) {
         size_t c = static_cast<size_t>(current_ - 1);
@@ -637,6 +646,7 @@ void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, 
           double d = 0;
           if (!v.IsMissing() && TabulaFormat::NumericValue(v, d)) v = VariantValue((d + AddBefore) * Multiply + AddAfter);
         }
+        orderCurrent_ = false;
         if (ordering) {
           FullResort(true);
           if (CurrentValid()) {
@@ -689,6 +699,7 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
       std::string text = TabulaFormat::FormatVariantText(v, info);
       field.FriendValueString(text, v);
     }
+    orderCurrent_ = false;
     if (ordering) {
       FullResort(true);
       if (CurrentValid()) {

@@ -286,6 +286,11 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   RecordStore records_;
   std::vector<char> visible_;     // by storage number
   std::vector<int32_t> sortIndex_;  // by position: storage numbers
+  // True while sortIndex_ is the order FullResort(false) would make of the
+  // records as they are (values, visibility, keys, filters): set by a full
+  // resort, cleared by every change that may move a record. A write of a table
+  // that nothing changed since it was sorted then skips rebuilding the order.
+  bool orderCurrent_ = false;
   int32_t position_ = RPUnknown;
   int32_t current_ = RPUnknown;
   Record editBuffer_;

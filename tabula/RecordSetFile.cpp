@@ -176,6 +176,7 @@ RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool include
 }
 
 void RecordSet::NoteStoredRecord() {
+  orderCurrent_ = false;
   visible_.push_back(1);
   sortIndex_.push_back(StoredRecordCount());
 }
@@ -209,6 +210,8 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                    last.clear();
                    return;
                  }
+                 // A read may change stored records (a table in rows fills them in place).
+                 orderCurrent_ = false;
                  bool raise = raiseEvents_;
                  raiseEvents_ = false;
                  try {
@@ -495,6 +498,73 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
 
 // ---------------------------------------------------------------- writing
 
+namespace {
+
+// Appends the lines of the records in the order `order` gives (storage
+// numbers, each once), each line made by appendLine(text, record), which
+// returns false when it made none. Records in sort order lie all over the
+// store, and making their lines in that order waits on memory at every record,
+// prefetching or not. Instead the lines of a window of positions are made in
+// the order the records are stored in, into a scratch text, and copied out in
+// sort order from there. One window takes every record of a table of up to
+// kOneWindow records; a larger table takes two halves, so that the scratch
+// text stays half the table's text: each pass over the store costs about a
+// sweep of it, and more passes would soon cost more than they save.
+template <class AppendLine>
+void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
+                   AppendLine& appendLine) {
+  constexpr size_t kOneWindow = 65536;
+  // How far ahead the copying asks for the scratch text of a line.
+  constexpr size_t kAhead = 8;
+  // The lines whose length foretells the scratch text's size.
+  constexpr size_t kSample = 256;
+  const size_t n = order.size();
+  const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
+  std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
+  std::vector<uint32_t> placeInWindow(n);
+  std::vector<size_t> lineStart(window), lineEnd(window);
+  TabulaFormat::TextOut scratch;
+  for (size_t first = 0; first < n; first += window) {
+    const size_t count = std::min(window, n - first);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t s = static_cast<size_t>(order[first + i] - 1);
+      inWindow[s / 64] |= uint64_t{1} << (s % 64);
+      placeInWindow[s] = static_cast<uint32_t>(i);
+    }
+    scratch.Truncate(0);
+    size_t made = 0;
+    for (size_t word = 0; word < inWindow.size(); ++word) {
+      for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
+        const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        const size_t i = placeInWindow[s];
+        lineStart[i] = scratch.Size();
+        appendLine(scratch, records[s]);
+        lineEnd[i] = scratch.Size();
+        if (++made == kSample && first == 0 && count > kSample) {
+          // Room for the rest of the window at the length of the lines so
+          // far and a little over, taken at once: grown by doubling, the
+          // scratch text's buffer could come to twice the text's size, and
+          // its growing holds the old buffer and the new one together.
+          scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
+        }
+      }
+      inWindow[word] = 0;
+    }
+    const char* lines = scratch.Text().data();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) {
+        const char* ahead = lines + lineStart[i + kAhead];
+        for (size_t b = 0; b < lineEnd[i + kAhead] - lineStart[i + kAhead]; b += 64) __builtin_prefetch(ahead + b);
+      }
+      if (lineEnd[i] == lineStart[i]) continue;  // taken back
+      out.Append(std::string_view(lines + lineStart[i], lineEnd[i] - lineStart[i]));
+      out.LineEnded();
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<int32_t> RecordSet::FieldsToWrite(FileWriteEnum outputFields, bool assignPositions) {
   std::vector<int32_t> written;
   int32_t n = FieldCount();
@@ -638,11 +708,16 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Units(), delim, f.Width(), false); });
   }
   // Every record is written, hidden ones included, in sort order; the order is
-  // rebuilt first, since values written one by one may have left it stale.
+  // rebuilt first, since values written one by one may have left it stale,
+  // unless nothing has changed since the last full resort.
   bool rebuild = !filters_.empty() || !sortKeys_.empty();
   if (rebuild) {
-    std::fill(visible_.begin(), visible_.end(), 1);
-    FullResort(false);
+    if (std::find(visible_.begin(), visible_.end(), 0) != visible_.end()) {
+      std::fill(visible_.begin(), visible_.end(), 1);
+      orderCurrent_ = false;
+    }
+    rebuild = !orderCurrent_;
+    if (rebuild) FullResort(false);
   }
   // The cell writers of the columns, in column order (none for a column no
   // field fills). A run of columns of plain numbers is written through a
@@ -685,32 +760,10 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     std::memcpy(w, delim.data(), delim.size());
     return w + delim.size();
   };
-  // Records in sort order lie all over the store: ask for the values of a
-  // record some lines ahead, and for the texts they point to when half way
-  // there, so that both are at hand when the record comes. Records in the
-  // order they are stored in (no sort, or one that left them so) are visited
-  // straight through the store, where the machine sees the next ones coming.
-  constexpr int32_t kAhead = 8;
-  const int32_t stored = StoredRecordCount();
-  bool storageOrder = true;
-  for (int32_t p = 1; p <= stored && storageOrder; ++p) storageOrder = sortIndex_[static_cast<size_t>(p - 1)] == p;
-  auto recordAt = [&](int32_t position) {
-    return records_[static_cast<size_t>(sortIndex_[static_cast<size_t>(position - 1)] - 1)];
-  };
-  for (int32_t p = 1; p <= stored; ++p) {
-    if (storageOrder) {
-      // Nothing to ask for ahead.
-    } else if (p + 2 * kAhead <= stored) {
-      RecordStore::ConstRow ahead = recordAt(p + 2 * kAhead);
-      const char* bytes = reinterpret_cast<const char*>(ahead.data());
-      for (size_t b = 0; b < ahead.size_bytes(); b += 64) __builtin_prefetch(bytes + b);
-    }
-    if (!storageOrder && p + kAhead <= stored) {
-      for (const VariantValue& value : recordAt(p + kAhead)) {
-        if (value.IsString()) __builtin_prefetch(&value.StringValue());
-      }
-    }
-    RecordStore::ConstRow record = recordAt(p);
+  // One record's line, ended, appended to `out`; false (nothing appended) when
+  // the line would read as the table's end. Inlined into both of its callers,
+  // the straight write and the one in sort order: it is the writer's loop.
+  auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) __attribute__((always_inline)) {
     size_t lineStart = out.Size();
     for (size_t c = 0; c < columns.size();) {
       const ColumnCells& column = columns[c];
@@ -745,12 +798,22 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
         (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
          TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {
       out.Truncate(lineStart);
-      continue;
+      return false;
     }
     out.Append("\r\n");
-    out.LineEnded();
+    return true;
+  };
+  const size_t stored = records_.size();
+  bool storageOrder = true;
+  for (size_t p = 0; p < stored && storageOrder; ++p) storageOrder = sortIndex_[p] == static_cast<int32_t>(p + 1);
+  if (storageOrder) {
+    for (const auto& record : records_) {
+      if (appendRecord(out, record)) out.LineEnded();
+    }
+  } else {
+    AppendInOrder(out, sortIndex_, records_, appendRecord);
   }
-  if (rebuild) {
+  if (!filters_.empty() || rebuild) {
     // Without a filter every record stays visible: the order just rebuilt is
     // the one to keep.
     if (!filters_.empty()) ResortAfterVisibilityChange();

@@ -58,6 +58,7 @@ int32_t RecordSet::CompareRecords(int32_t A, int32_t B) const {
 }
 
 int32_t RecordSet::SortRecord(int32_t Position, int32_t Limit) {
+  orderCurrent_ = false;
   int32_t n = StoredRecordCount();
   int32_t p = Position, m = Limit;
   if ((sortKeys_.empty() && filters_.empty()) || n <= 1 || p < 1 || p > n || m > n) return p;
@@ -97,6 +98,8 @@ int32_t RecordSet::SortRecord(int32_t Position, int32_t Limit) {
 }
 
 void RecordSet::FullResort(bool recomputeVisibility) {
+  // Not current until the order below is complete (a failure leaves it stale).
+  orderCurrent_ = false;
   int32_t n = StoredRecordCount();
   if (recomputeVisibility) {
     for (int32_t r = 1; r <= n; ++r) visible_[static_cast<size_t>(r - 1)] = ViewRecord(r);
@@ -106,16 +109,19 @@ void RecordSet::FullResort(bool recomputeVisibility) {
   // The insertion of one record after the other by binary search gives the
   // same order as a stable sort by the same total order; sort in n log n.
   // SortByNumberKeys starts from the storage order itself.
-  if (plainKeys && !(sortKeys_.empty() && filters_.empty()) && SortByNumberKeys()) return;
+  if (plainKeys && !(sortKeys_.empty() && filters_.empty()) && SortByNumberKeys()) {
+    orderCurrent_ = true;
+    return;
+  }
   sortIndex_.resize(static_cast<size_t>(n));
   for (int32_t r = 1; r <= n; ++r) sortIndex_[static_cast<size_t>(r - 1)] = r;
-  if (sortKeys_.empty() && filters_.empty()) return;
-  if (plainKeys) {
+  if (plainKeys && !(sortKeys_.empty() && filters_.empty())) {
     std::stable_sort(sortIndex_.begin(), sortIndex_.end(),
                      [this](int32_t a, int32_t b) { return CompareRecords(a, b) < 0; });
-  } else {
+  } else if (!plainKeys) {
     for (int32_t r = 1; r <= n; ++r) SortRecord(r, r - 1);
   }
+  orderCurrent_ = true;
 }
 
 bool RecordSet::SortByNumberKeys() {
@@ -160,8 +166,8 @@ bool RecordSet::SortByNumberKeys() {
   };
   // Without NaNs `before` is a total order, so the sorted order is the only
   // one in which each record comes before the next. The present order is kept
-  // when it is that one (nothing has moved since the last sort, as when a
-  // sorted table is written): checking costs a pass, sorting n log n steps.
+  // when it is that one (as when values changed but no record moved):
+  // checking costs a pass, sorting n log n steps.
   auto current = [&] {
     if (unordered || sortIndex_.size() != n) return false;
     for (size_t p = 0; p < n; ++p) {
@@ -187,6 +193,9 @@ void RecordSet::ResortAfterVisibilityChange() {
   // The order sorts by visibility first and by the rest after: moving the
   // visible records to the front, keeping their order, gives the full resort.
   for (int32_t r = 1; r <= StoredRecordCount(); ++r) visible_[static_cast<size_t>(r - 1)] = ViewRecord(r);
+  // Every record visible: nothing moves, and an order that was current stays so.
+  if (std::find(visible_.begin(), visible_.end(), 0) == visible_.end()) return;
+  orderCurrent_ = false;
   std::stable_partition(sortIndex_.begin(), sortIndex_.end(),
                         [this](int32_t s) { return visible_[static_cast<size_t>(s - 1)] != 0; });
 }
@@ -224,6 +233,7 @@ void RecordSet::AddSort(const std::string& FieldName, SortEnum Direction) {
   Errors::Trap(TabulaContext(), kClass, "AddSort", [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("SortEnum")}; }, [&] {
     int32_t f = FieldByName(FieldName);
     if (!f) return;
+    orderCurrent_ = false;
     sortKeys_.push_back({f, Direction});
     KeyOrFilterChanged(DataSort, false);
   });
@@ -242,6 +252,7 @@ std::string RecordSet::Sort() {
 
 void RecordSet::SetSort(const std::string& NewValue) {
   Errors::Trap(TabulaContext(), kClass, "Sort", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] {
+    orderCurrent_ = false;
     sortKeys_.clear();
     if (!NewValue.empty()) {
       for (const std::string& part : Text::SplitText(NewValue, ",")) {
@@ -279,6 +290,7 @@ void RecordSet::SetSort(const std::string& NewValue) {
 
 void RecordSet::RemoveSort() {
   Errors::Trap(TabulaContext(), kClass, "RemoveSort", {}, [&] {
+    orderCurrent_ = false;
     sortKeys_.clear();
     KeyOrFilterChanged(DataSort, false);
   });
@@ -389,6 +401,7 @@ void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const V
                      return;
                    }
                  }
+                 orderCurrent_ = false;
                  bool removed = false;
                  if (Reset) {
                    removed = !filters_.empty();
@@ -401,6 +414,7 @@ void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const V
 
 void RecordSet::RemoveFilter() {
   Errors::Trap(TabulaContext(), kClass, "RemoveFilter", {}, [&] {
+    orderCurrent_ = false;
     filters_.clear();
     int32_t n = StoredRecordCount();
     if (n > 0) {

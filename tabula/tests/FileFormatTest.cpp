@@ -8,9 +8,11 @@
 #include "tabula/format/FileText.h"
 #include "tabula/format/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -325,20 +327,140 @@ TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
   EXPECT_EQ(t->RecordCount(), 1);
 }
 
-TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
-  ScratchFolder folder;
-  Database db;
+namespace {
+// Table "T" of `db` (written without table names): one number field "A"
+// holding `values` in storage order, sorted by it.
+std::shared_ptr<RecordSet> SortedNumbers(Database& db, std::initializer_list<double> values) {
   db.SetIncludeTableNames(false);
   auto t = db.AddTable("T");
   t->SetTable(DataArrangement::Columns);
   t->AddField("A", DTDouble);
-  for (double v : {1.0, 2.0, 3.0}) t->AddRecord("A", v);
+  for (double v : values) t->AddRecord("A", v);
   t->AddSort("A");
+  return t;
+}
+}  // namespace
+
+TEST(FileFormat, SortedTableIsWrittenInSortOrderAfterValuesWrittenOneByOne) {
+  ScratchFolder folder;
+  Database db;
+  auto t = SortedNumbers(db, {1.0, 2.0, 3.0});
   // A value written by RecordValue leaves the order as it was; the writer rebuilds it.
   t->SetRecordValue(1, 9.0, "A");
   db.SetDataFile(folder.File("s.dat"));
   ASSERT_TRUE(db.WriteDatabase(false));
   EXPECT_EQ(ReadBytes(folder.File("s.dat")), "A\r\n2\r\n3\r\n9\r\n");
+}
+
+// A sorted table written twice, with one change between the writes: the
+// second file must show the order after the change, whether the change
+// resorted the table itself or left the order for the writer to rebuild.
+TEST(FileFormat, SortedTableWrittenAgainAfterEachKindOfChange) {
+  struct Case {
+    const char* change;
+    std::function<void(Database&, RecordSet&, const std::string& file)> apply;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Database&, RecordSet&, const std::string&) {}, "A\r\n1\r\n2\r\n3\r\n"},
+      {"RecordValue", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValue(1, 9.0, "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"RecordValueNumber", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValueNumber(1, 9, "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"RecordValueString", [](Database&, RecordSet& t, const std::string&) { t.SetRecordValueString(1, "9", "A"); },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"edit stored without resort",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAutoResort(false);
+         t.SetAbsolutePosition(1);
+         t.SetValue(9.0, "A");
+         t.UpdateRecord();
+       },
+       "A\r\n2\r\n3\r\n9\r\n"},
+      {"edit pending at the write",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAutoResort(false);
+         t.SetAbsolutePosition(3);
+         t.SetValue(0.0, "A");
+       },
+       "A\r\n0\r\n1\r\n2\r\n"},
+      {"AddRecord", [](Database&, RecordSet& t, const std::string&) { t.AddRecord("A", 1.5); },
+       "A\r\n1\r\n1.5\r\n2\r\n3\r\n"},
+      {"DeleteRecord",
+       [](Database&, RecordSet& t, const std::string&) {
+         t.SetAbsolutePosition(2);
+         t.DeleteRecord();
+       },
+       "A\r\n1\r\n3\r\n"},
+      {"FieldChange", [](Database&, RecordSet& t, const std::string&) { t.FieldChange(0, -1, 0, "A"); },
+       "A\r\n-3\r\n-2\r\n-1\r\n"},
+      {"SetSort", [](Database&, RecordSet& t, const std::string&) { t.SetSort("[A] DESC"); }, "A\r\n3\r\n2\r\n1\r\n"},
+      {"RemoveSort", [](Database&, RecordSet& t, const std::string&) { t.RemoveSort(); }, "A\r\n3\r\n1\r\n2\r\n"},
+      // Hidden records are written too, in their place in the sort order.
+      {"AddFilter", [](Database&, RecordSet& t, const std::string&) { t.AddFilter("A", CompareEnum::GreaterThen, 1.5); },
+       "A\r\n1\r\n2\r\n3\r\n"},
+      {"a write with a filter that hides a record",
+       [](Database& db, RecordSet& t, const std::string&) {
+         t.AddFilter("A", CompareEnum::GreaterThen, 1.5);
+         ASSERT_TRUE(db.WriteDatabase(false));
+         t.SetRecordValue(1, 0.0, "A");
+       },
+       "A\r\n0\r\n1\r\n3\r\n"},
+      {"AddField", [](Database&, RecordSet& t, const std::string&) { t.AddField("B"); },
+       "A\tB\r\n1\t\r\n2\t\r\n3\t\r\n"},
+      {"read",
+       [](Database& db, RecordSet&, const std::string& file) {
+         WriteBytes(file, "A\r\n5\r\n4\r\n6\r\n");
+         ASSERT_TRUE(db.OpenDatabase());
+       },
+       "A\r\n4\r\n5\r\n6\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ScratchFolder folder;
+    Database db;
+    auto t = SortedNumbers(db, {3.0, 1.0, 2.0});
+    const std::string file = folder.File("s.dat");
+    db.SetDataFile(file);
+    ASSERT_TRUE(db.WriteDatabase(false));
+    ASSERT_EQ(ReadBytes(file), "A\r\n1\r\n2\r\n3\r\n");
+    c.apply(db, *t, file);
+    ASSERT_TRUE(db.WriteDatabase(false));
+    EXPECT_EQ(ReadBytes(file), c.written) << Visible(ReadBytes(file));
+  }
+}
+
+// A sorted table of more records than the writer makes lines for at once:
+// every line in its place, each with its own record's values, and the line of
+// a record of missing values (which would end the table) left out.
+TEST(FileFormat, LargeSortedTableIsWrittenInSortOrder) {
+  constexpr int kRecords = 70000;
+  std::vector<std::pair<int, std::string>> rows;
+  std::string content = "A\tB\r\n";
+  for (int r = 0; r < kRecords; ++r) {
+    int a = static_cast<int>((static_cast<int64_t>(r) * 7919) % kRecords);
+    rows.emplace_back(a, "r" + std::to_string(r));
+    content += std::to_string(a) + "\t" + rows.back().second + "\r\n";
+  }
+  ScratchFolder folder;
+  WriteBytes(folder.File("l.dat"), content);
+  Database db;
+  db.SetIncludeTableNames(false);
+  db.SetTableDelimiter("");
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("A", DTDouble);
+  t->AddField("B", DTString);
+  db.SetDataFile(folder.File("l.dat"));
+  ASSERT_TRUE(db.OpenDatabase(Data, false));
+  ASSERT_EQ(t->RecordCount(), kRecords);
+  t->AddRecord();
+  t->SetSort("[A] DESC");
+  ASSERT_TRUE(db.WriteDatabase(false));
+  std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  std::string expected = "A\tB\r\n";
+  for (const auto& [a, b] : rows) expected += std::to_string(a) + "\t" + b + "\r\n";
+  EXPECT_TRUE(ReadBytes(folder.File("l.dat")) == expected);
 }
 
 TEST(FileFormat, RowsTableWithoutTableNamesAndMixedLineEnds) {
