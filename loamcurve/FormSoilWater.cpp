@@ -9,10 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,7 +19,6 @@
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/ReplaceFile.h"
-#include "commongui/MdiArrange.h"
 #include "loamcurve/FormImageSize.h"
 #include "loamcurve/SoilWaterProgram.h"
 #include "loamview/SoilWaterControl.h"
@@ -50,20 +47,6 @@ constexpr double StartingMoisture = 13.65448;
 
 int TwipsToPixels(const QWidget& widget, int twips) { return (twips * widget.logicalDpiY() + 720) / 1440; }
 
-// A scroll area that asks for the whole of its widget, however large: a window
-// opens showing all of the panel where there is room.
-class PanelScroller : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-  QSize sizeHint() const override {
-    const QWidget* panel = widget();
-    if (!panel) return QScrollArea::sizeHint();
-    const QMargins frame = contentsMargins();
-    return panel->minimumSizeHint().expandedTo(panel->sizeHint()).expandedTo(panel->minimumSize()) +
-           QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-  }
-};
-
 }  // namespace
 
 FormSoilWater::FormSoilWater(SoilWaterProgram& program, QWidget* parent) : QWidget(parent), program_(program) {
@@ -91,17 +74,9 @@ FormSoilWater::FormSoilWater(SoilWaterProgram& program, QWidget* parent) : QWidg
   });
   connect(&CBCancel(), &QPushButton::clicked, this, [this] { Trapped("CBCancel_Click", {}, [&] { Unload(); }); });
 
-  // The panel scrolls in a window smaller than it (a small document area, a
-  // large desktop font): the window asks for the whole panel, and holds only
-  // the design's least size, so that its frame can fit the area.
-  auto* scroller = new PanelScroller(this);
-  scroller->setObjectName("PanelScroller");
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  scroller->setWidget(control_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroller, 1);
+  layout->addWidget(control_, 1);
   // The panel fills the window to its edges; the button row stands the style's
   // margins in from them, as a dialog's would (a hidden row takes no room).
   auto* buttonRow = new QHBoxLayout;
@@ -158,21 +133,19 @@ void FormSoilWater::Refresh() {
 }
 
 void FormSoilWater::UpdateMinimumSize() {
-  // The design's least size with the button row's own height; the panel
-  // scrolls in it.
+  // The design's least size, or more when the panel needs more for the desktop
+  // font (its least size grows with it) and the button row its own height.
   const QSize twips = MinimumTwips();
   QSize least(TwipsToPixels(*this, twips.width()), TwipsToPixels(*this, twips.height()));
   if (layout()) least = least.expandedTo(layout()->totalMinimumSize());
-  // A window of its own (not in a document frame) shows the whole panel.
-  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!frame && layout()) least = least.expandedTo(layout()->sizeHint());
   if (least != minimumSize()) setMinimumSize(least);
-  // A window in a document frame: the frame is held to the window's least
-  // size, whoever sizes it (the tiling of the Window menu, the user). A
-  // maximised frame has no title bar nor border, so its size hint is the
-  // window's alone then: the frame takes its least size once restored (the
-  // window is resized then).
-  if (frame) {
+  // A window in a document frame: the frame is held to the size that shows the
+  // whole window, whoever sizes it (a larger desktop font while it is open, the
+  // tiling of the Window menu, the user), and the document area scrolls to what
+  // does not fit. A maximised frame has no title bar nor border, so its size
+  // hint is the window's alone then: the frame takes its least size once
+  // restored (the window is resized then).
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     if (!frame->isMinimized() && !frame->isShaded() && !frame->isMaximized()) {
       const QSize needed = frame->minimumSizeHint();
       if (needed != frame->minimumSize()) frame->setMinimumSize(needed);
@@ -181,17 +154,7 @@ void FormSoilWater::UpdateMinimumSize() {
 }
 
 bool FormSoilWater::event(QEvent* event) {
-  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
-       event->type() == QEvent::ParentChange) &&
-      layout())
-    UpdateMinimumSize();
-  // A larger desktop font makes the panel larger: its frame grows to show it
-  // where the document area has room, once the panel has laid itself out.
-  if (event->type() == QEvent::FontChange)
-    QTimer::singleShot(0, this, [this] {
-      auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-      if (frame && frame->mdiArea()) CommonGui::FitToContents(*frame->mdiArea(), *frame);
-    });
+  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && layout()) UpdateMinimumSize();
   return QWidget::event(event);
 }
 

@@ -89,8 +89,7 @@ class FormSoilWater : public QWidget {
   // Whether the last Save or Save As of the property table wrote the file.
   bool DataWritten() const { return dataWritten_; }
   // The minimum size in twips: 7920 x 5925, plus the button row while it is shown.
-  // In a document frame this is the window's least size, and the panel scrolls
-  // in a smaller window; a window of its own holds the whole panel.
+  // The window's least size is this or the panel's least size, whichever is larger.
   QSize MinimumTwips() const;
 
   // The open soil water windows of the program, in the order they were opened.

@@ -41,12 +41,6 @@ TEST_F(DeskSoilWaterTest, TheLoamCurveCommandOpensTheSoilWaterWindow) {
   EXPECT_EQ(OpenNames().back(), "FormSoilWater");
   EXPECT_TRUE(window->windowTitle().startsWith("Sand: "));
   EXPECT_EQ(window->SWControl().GravelUnits(), Shell::Globals().GravelUnits);
-  // Its panel is wider than the test's document area: the window fits the area
-  // and the panel scrolls in it.
-  QApplication::processEvents();
-  const QMdiArea& area = *Shell::MainWindow()->DocumentArea();
-  ASSERT_GT(window->SWControl().minimumSizeHint().width(), area.viewport()->width());
-  EXPECT_TRUE(area.viewport()->rect().contains(window->parentWidget()->geometry()));
   SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window", "kovadesk");
 }
 

@@ -189,12 +189,17 @@ TEST(MDIFormSoilWaterLayout, TiledWindowsFitTheArea) {
       QMdiArea& area = main.Area();
       const QRect reachable = platform::guitest::ReachableByScrolling(area);
       const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+      // Tiled windows fit the area where a grid of their least sizes does; a
+      // window holds its whole panel, so at a large font the area scrolls.
+      const QSize least = frames.isEmpty() ? QSize(1, 1) : frames.front()->minimumSize().expandedTo(QSize(1, 1));
+      const QSize room = area.viewport()->size();
+      const bool gridFits = (room.width() / least.width()) * (room.height() / least.height()) >= frames.size();
       for (int i = 0; i < frames.size(); ++i) {
         const QRect g = frames[i]->geometry();
         const std::string name = size + arrangement + " window " + std::to_string(i + 1);
         if (!frames[i]->rect().contains(frames[i]->widget()->geometry())) faults.push_back(name + " is cut by its frame");
         if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
-        if (tiled && !area.viewport()->rect().contains(g)) faults.push_back(name + " does not fit the area");
+        if (tiled && gridFits && !area.viewport()->rect().contains(g)) faults.push_back(name + " does not fit the area");
         for (int j = 0; j < i; ++j)
           if (g.intersects(frames[j]->geometry()))
             faults.push_back(name + " covers window " + std::to_string(j + 1));
