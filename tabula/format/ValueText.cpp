@@ -217,6 +217,14 @@ std::string_view CellFormatter::Text(const VariantValue& value) {
   return text_;
 }
 
+bool DatesAsMonthDayYear(const FormatInfoType& info) {
+  // A format of date parts writes by its picture; without a format, a date
+  // takes the common picture unless the format record says number.
+  const bool dateParts = info.DayOrder + info.MonthOrder + info.YearOrder > 0;
+  if (info.FormatText.empty()) return !dateParts && !info.IsNumber;
+  return dateParts && info.Normalized == "MMM dd, yyyy";
+}
+
 std::string FormatNumberText(double value, const FormatInfoType& info) {
   return Text::FormatValue(value, info, 10);
 }

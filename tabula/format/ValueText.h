@@ -286,6 +286,11 @@ class CellFormatter {
   std::string dateText_;
 };
 
+// True when FormatVariantText writes every Date value of this format, a whole
+// day in the date range, as the picture "MMM dd, yyyy" gives it (no format, or
+// that picture).
+bool DatesAsMonthDayYear(const FormatInfoType& info);
+
 // A number's text by the common number formatter with a parsed format, base 10.
 std::string FormatNumberText(double value, const FormatInfoType& info);
 
