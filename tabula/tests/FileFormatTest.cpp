@@ -3,6 +3,7 @@
 
 #include "tabula/tests/TestSupport.h"
 
+#include "common/DateTime.h"
 #include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
@@ -452,6 +453,85 @@ TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
     ASSERT_TRUE(db.WriteDatabase());
     std::string bytes = ReadBytes(folder.File("n.dat"));
     EXPECT_EQ(bytes, c.bytes) << Visible(bytes);
+  }
+}
+
+// Dates, texts and missing values of every kind of column are written as the
+// general way (the formatter's text, escaped and filled) writes them: dates
+// day after day across month, year and leap-day ends, repeated, with a time,
+// before the year 1000 and at the ends of the range, in the common picture
+// and in others; texts needing escapes, of characters of several bytes, at
+// and past the length placed straight, in columns narrower and far wider
+// than the text; with delimiters that share bytes with dates or texts.
+TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
+  struct Column {
+    const char* name;
+    DataTypeEnum type;
+    const char* format;
+    int32_t width;
+  };
+  const Column columns[] = {
+      {"Day", DTDate, "", 12},           {"Graph", DTDate, "MMM dd, yyyy", 14}, {"Slash", DTDate, "dd/MM/yyyy", 0},
+      {"Number", DTDate, "0.0", 6},      {"Note", DTString, "", 8},            {"Wide", DTString, "", 40},
+      {"Bare", DTString, "", 0},         {"Picture", DTString, ">@@@@", 5},    {"Value", DTDouble, "", 7},
+      {"Count", DTLong, "", 3},
+  };
+  using V = VariantValue;
+  std::vector<std::vector<V>> rows;
+  const char* texts[] = {"n12",
+                         "",
+                         "a&b",
+                         " lead",
+                         "trail ",
+                         "in side",
+                         "tab\there",
+                         "line\r\nend",
+                         "semi;colon",
+                         "bar|bar",
+                         "colon:",
+                         "Jan 01, 2000",
+                         "\xC3\xA9t\xC3\xA9",
+                         "12345678901234567890123456789012",
+                         "123456789012345678901234567890123",
+                         "n 7"};
+  const double days[] = {36551, 36552, 36553, 36554, 36555, 36556, 36556, 36557, 36584, 36585, 36586, 36646, 36647, 36891,
+                         36892, 36893, 36950, 36951, 36526.5, 36527, 1, 0, -0.0, -1, -400000, -400000, -399999,
+                         DateTime::FirstDay, DateTime::LastDay - 1, DateTime::LastDay, 2, 3};
+  size_t k = 0;
+  for (double day : days) {
+    const char* text = texts[k % std::size(texts)];
+    const bool gap = k % 5 == 3;
+    rows.push_back({V::Date(day), V::Date(days[(k + 1) % std::size(days)]), V::Date(day), V::Date(day), text, texts[(k + 3) % std::size(texts)],
+                    gap ? V::Null() : V(text), text, gap ? V::Null() : V(day / 7), 49999.0});
+    ++k;
+  }
+  for (const char* delimiter : {"\t", "; ", "|", "::", ",", " ", "a", "0", "\xC2\xA7"}) {
+    SCOPED_TRACE(Visible(delimiter));
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns, delimiter, false);
+    std::vector<V> names;
+    for (const Column& c : columns) {
+      t->AddField(c.name, c.type, "", c.format, "", c.width);
+      names.emplace_back(c.name);
+    }
+    for (const auto& row : rows) t->AddRecord(names, row);
+    TabulaFormat::TextOut body;
+    t->WriteData(body, "", AllFields);
+    std::string expected;
+    for (int32_t r = 1; r <= t->RecordCount(); ++r) {
+      TabulaFormat::TextOut line;
+      for (const Column& c : columns) {
+        if (&c != columns) line.Append(delimiter);
+        const Field& field = *t->GetField(c.name);
+        TabulaFormat::CellFormatter formatter(field.FormatInfo());
+        TabulaFormat::AppendEncodedCell(line, formatter.Text(t->RecordValue(r, c.name)), delimiter, c.width,
+                                        c.type == DTDouble || c.type == DTLong);
+      }
+      expected += std::string(line.Text()) + "\r\n";
+    }
+    const std::string written(body.Text().substr(body.Text().find("\r\n") + 2));
+    EXPECT_EQ(written, expected) << Visible(written);
   }
 }
 
