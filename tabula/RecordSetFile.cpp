@@ -694,7 +694,7 @@ class ValueCells {
 [[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width,
                                                       bool alignRight) {
   TabulaFormat::EightDecimalText number;
-  if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
+  if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
 }
 
