@@ -82,27 +82,25 @@ std::string FormatVariantText(const VariantValue& value, const FormatInfoType& i
 // gives this text for a Double with no format.
 size_t ShortNumberChars(double value, char* buffer);
 
-// The digits of the numbers below 1000 and of the hundredths, for the number
-// of at most two decimals that tables of measurements hold ("123.45"): the
-// digits in the lower bytes, the first in the lowest, and their count in the
-// highest byte (none for ThreeDigits, always three).
-struct HundredthsDigits {
+// The digits of the numbers below 1000 and of the thousandths, for the
+// number of at most three decimals that tables of measurements hold
+// ("123.45"): the digits in the lower bytes, the first in the lowest, and
+// their count in the highest byte (none for ThreeDigits, always three).
+struct ThousandthsDigits {
   uint32_t Whole[1000];        // no zeros in front, "0" for 0
   uint32_t ThreeDigits[1000];  // zeros in front: "007"
-  uint32_t Hundredths[100];    // a last zero dropped: "05", "5" for 50, none for 0
+  uint32_t Thousandths[1000];  // zeros behind dropped: "05" for 50, "5" for 500, none for 0
 };
 
-inline constexpr HundredthsDigits kHundredthsDigits = [] {
-  HundredthsDigits digits{};
+inline constexpr ThousandthsDigits kThousandthsDigits = [] {
+  ThousandthsDigits digits{};
   for (uint32_t n = 0; n < 1000; ++n) {
     const uint32_t three = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
     const uint32_t count = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    const uint32_t decimals = n == 0 ? 0 : n % 100 == 0 ? 1 : n % 10 == 0 ? 2 : 3;
     digits.ThreeDigits[n] = three;
     digits.Whole[n] = three >> (8 * (3 - count)) | count << 24;
-  }
-  for (uint32_t n = 0; n < 100; ++n) {
-    const uint32_t count = n == 0 ? 0 : n % 10 == 0 ? 1 : 2;
-    digits.Hundredths[n] = (('0' + n / 10) | ('0' + n % 10) << 8) | count << 24;
+    digits.Thousandths[n] = (three & ((1u << (8 * decimals)) - 1)) | decimals << 24;
   }
   return digits;
 }();
@@ -122,14 +120,15 @@ class EightDecimalText {
   [[gnu::always_inline]] bool Make(double value) {
     const double magnitude = std::fabs(value);
     if (magnitude < 1e6) {
-      // The nearest whole number of hundredths, in the low bits of 2^52
-      // added to it: a number of at most two decimals lies within 10^-7 of
-      // it, and only such a number reads back from it (the division is what
-      // reading does; it is waited for by nothing but the test). Its digits
-      // come from tables, a few steps where the eight decimals take many.
-      const uint64_t hundredths = std::bit_cast<uint64_t>(magnitude * 100 + 0x1p52) & 0xFFFFFFFF;
-      if (static_cast<double>(static_cast<int64_t>(hundredths)) / 100 == magnitude) {
-        SetHundredths(value < 0, static_cast<uint32_t>(hundredths));  // never for -0, not below 0
+      // The nearest whole number of thousandths, in the low bits of 2^52
+      // added to it: a number of at most three decimals lies within 10^-6
+      // of it, and only such a number reads back from it (the division is
+      // what reading does; it is waited for by nothing but the test). Its
+      // digits come from tables, a few steps where the eight decimals take
+      // many.
+      const uint64_t thousandths = std::bit_cast<uint64_t>(magnitude * 1000 + 0x1p52) & 0xFFFFFFFF;
+      if (static_cast<double>(static_cast<int64_t>(thousandths)) / 1000 == magnitude) {
+        SetThousandths(value < 0, static_cast<uint32_t>(thousandths));  // never for -0, not below 0
         return true;
       }
     }
@@ -190,8 +189,8 @@ class EightDecimalText {
   }
 
  private:
-  // Set for a number of hundredths below 10^8.
-  [[gnu::always_inline]] void SetHundredths(bool negative, uint32_t hundredths);
+  // Set for a number of thousandths below 10^9.
+  [[gnu::always_inline]] void SetThousandths(bool negative, uint32_t thousandths);
 #if defined(__SSE2__)
   // Set, the whole part and the eight decimals given in the lowest 32 bits
   // of the first and of the second 64 bits of `parts` (the other bits are
@@ -229,23 +228,23 @@ static_assert(std::endian::native == std::endian::little, "EightDecimalText coun
 }
 #endif
 
-inline void EightDecimalText::SetHundredths(bool negative, uint32_t hundredths) {
-  const uint32_t whole = hundredths / 100;
+inline void EightDecimalText::SetThousandths(bool negative, uint32_t thousandths) {
+  const uint32_t whole = thousandths / 1000;
   const uint32_t high = whole / 1000, low = whole - high * 1000;
-  const uint32_t highText = kHundredthsDigits.Whole[high], lowText = kHundredthsDigits.Whole[low];
+  const uint32_t highText = kThousandthsDigits.Whole[high], lowText = kThousandthsDigits.Whole[low];
   const uint32_t highLength = highText >> 24;
   // Below 1000 the digits of the low part alone; above, those of the high
   // part and the low part's three.
   const uint64_t wholeWord = high == 0 ? lowText & 0xFFFFFF
-                                       : (highText & 0xFFFFFF) | uint64_t{kHundredthsDigits.ThreeDigits[low]}
+                                       : (highText & 0xFFFFFF) | uint64_t{kThousandthsDigits.ThreeDigits[low]}
                                                                      << (8 * highLength);
   const uint32_t wholeLength = high == 0 ? lowText >> 24 : highLength + 3;
-  const uint32_t decimalsText = kHundredthsDigits.Hundredths[hundredths - whole * 100];
+  const uint32_t decimalsText = kThousandthsDigits.Thousandths[thousandths - whole * 1000];
   const uint32_t decimalsLength = decimalsText >> 24;
   negative_ = negative;
   whole_ = wholeWord;
   wholeLength_ = static_cast<uint8_t>(wholeLength);
-  decimals_ = decimalsText & 0xFFFF;
+  decimals_ = decimalsText & 0xFFFFFF;
   length_ = negative + wholeLength + decimalsLength + (decimalsLength != 0);  // the point with decimals
 }
 

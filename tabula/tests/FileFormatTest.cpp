@@ -773,7 +773,7 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
 }
 
 TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) {
-  // The common number is tested for a whole number of hundredths below 10^6,
+  // The common number is tested for a whole number of thousandths below 10^6,
   // for an exact whole number of 10^-8 by its whole part and the rest, and
   // above 2^25 without a division: every power of two (whose lower
   // neighbour is nearer than its upper one), the bounds of all three tests,
@@ -790,7 +790,8 @@ TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) 
                                10995.1162777, 67108863.99999999, 67108863.5, 0.125, 123.45, 0.1 + 0.2, 1e15,
                                33554431.99999999, 33554431.999999999, 0x1p50 / 1e8, 2.999999995, 0.999999999,
                                49999.999999999, 0.01, 0.05, 0.5, 0.995, 999.99, 1000, 1000.01, 999999.99,
-                               999999.995, 1e6, 1e6 + 0.01, 12345.6};
+                               999999.995, 1e6, 1e6 + 0.01, 12345.6, 0.001, 0.0005, 0.125, 999999.999,
+                               999999.9995};
   for (int k = -70; k <= 60; ++k) edges.push_back(std::ldexp(1.0, k));
   for (double edge : edges) {
     for (double sign : {1.0, -1.0}) {
