@@ -126,9 +126,10 @@ class EightDecimalText {
       // what reading does; it is waited for by nothing but the test). Its
       // digits come from tables, a few steps where the eight decimals take
       // many.
-      const uint64_t thousandths = std::bit_cast<uint64_t>(magnitude * 1000 + 0x1p52) & 0xFFFFFFFF;
-      if (static_cast<double>(static_cast<int64_t>(thousandths)) / 1000 == magnitude) {
-        SetThousandths(value < 0, static_cast<uint32_t>(thousandths));  // never for -0, not below 0
+      const double shifted = magnitude * 1000 + 0x1p52;
+      if ((shifted - 0x1p52) / 1000 == magnitude) {  // the whole number, exact in both steps
+        const auto thousandths = static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted));
+        SetThousandths(value < 0, thousandths);  // never for -0, not below 0
         return true;
       }
     }
