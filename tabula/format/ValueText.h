@@ -107,9 +107,10 @@ inline constexpr ThousandthsDigits kThousandthsDigits = [] {
 
 // The text of ShortNumberChars for the common number, a whole number of
 // 10^-8 below 2^26 in magnitude ("123.45", "-0.5", "49999"), made in
-// registers: inlined into the cell writer's loop, it never goes through
-// memory. Its length is known before it is placed, so that a cell can be
-// filled around it, and its digits go to their place as two whole words.
+// registers (the digits of one of up to three decimals below 10^6 read from
+// small tables): inlined into the cell writer's loop, it never goes through
+// memory of its own. Its length is known before it is placed, so that a cell
+// can be filled around it, and its digits go to their place as two whole words.
 class EightDecimalText {
  public:
   // The most bytes WriteAt writes, the text and what follows it.
