@@ -603,36 +603,34 @@ double JoinDate(const DateParts& Parts) {
 
 // ---- Formatting -----------------------------------------------------------
 
-namespace {
-// The text of a whole day (no time) in the common picture "MMM dd, yyyy",
-// "Mar 07, 1951", straight from the calendar date: a table of daily values
-// writes one on every line.
-std::string MonthDayYearText(double Date) {
+size_t MonthDayYearChars(double Date, char* Text) {
+  if (!IsValidDate(Date) || Date != std::trunc(Date)) return 0;
   int32_t year, month, day;
   CivilFromDays(static_cast<int64_t>(Date) - UnixEpochDay, year, month, day);
-  char text[12];
-  std::memcpy(text, MonthNames[static_cast<size_t>(month - 1)].data(), 3);
-  text[3] = ' ';
-  text[4] = static_cast<char>('0' + day / 10);
-  text[5] = static_cast<char>('0' + day % 10);
-  text[6] = ',';
-  text[7] = ' ';
+  std::memcpy(Text, MonthNames[static_cast<size_t>(month - 1)].data(), 3);
+  Text[3] = ' ';
+  Text[4] = static_cast<char>('0' + day / 10);
+  Text[5] = static_cast<char>('0' + day % 10);
+  Text[6] = ',';
+  Text[7] = ' ';
   // The year without zeros in front, as "yyyy" writes it: 100 to 9999.
   size_t length = 8;
-  if (year >= 1000) text[length++] = static_cast<char>('0' + year / 1000);
-  text[length++] = static_cast<char>('0' + year / 100 % 10);
-  text[length++] = static_cast<char>('0' + year / 10 % 10);
-  text[length++] = static_cast<char>('0' + year % 10);
-  return std::string(text, length);
+  if (year >= 1000) Text[length++] = static_cast<char>('0' + year / 1000);
+  Text[length++] = static_cast<char>('0' + year / 100 % 10);
+  Text[length++] = static_cast<char>('0' + year / 10 % 10);
+  Text[length++] = static_cast<char>('0' + year % 10);
+  return length;
 }
-}  // namespace
 
 std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength) {
   constexpr std::string_view kMonthDayYear = "MMM dd, yyyy";
   const bool monthDayYear = Picture.size() == kMonthDayYear.size() &&
                             std::memcmp(Picture.data(), kMonthDayYear.data(), kMonthDayYear.size()) == 0;
-  if (monthDayYear && IsValidDate(Date) && Date == std::trunc(Date) && (MaxLength <= 0 || MaxLength >= 12))
-    return MonthDayYearText(Date);
+  if (monthDayYear && (MaxLength <= 0 || MaxLength >= 12)) {
+    // A table of daily values writes one on every line.
+    char text[12];
+    if (size_t length = MonthDayYearChars(Date, text)) return std::string(text, length);
+  }
   const DateParts p = SplitDate(Date);
   std::string out;
   const size_t n = Picture.size();

@@ -4,6 +4,7 @@
 // noon). Calendar conversions are our own proleptic Gregorian code; names are
 // always English whatever the user's locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -117,6 +118,12 @@ double JoinDate(const DateParts& Parts);
 // other character is copied. English names. Throws an invalid-argument error (5)
 // for an invalid date, or when MaxLength > 0 and the result has more characters.
 std::string FormatDatePicture(double Date, const std::string& Picture, int32_t MaxLength = 0);
+
+// FormatDatePicture(Date, "MMM dd, yyyy") of a whole day in the date range
+// ("Mar 07, 1951"), made straight from the calendar date and written to Text
+// (12 bytes of room): its length, 11 before the year 1000. 0, nothing
+// written, for a day with a time and any value outside the range.
+size_t MonthDayYearChars(double Date, char* Text);
 
 // DateString for a given local date and offset from universal time (minutes, east
 // positive); DateString takes both from the clock and the POSIX local time zone.

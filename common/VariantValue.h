@@ -139,6 +139,8 @@ class VariantValue {
   bool IsString() const { return index_ == kString; }
   bool IsBoolean() const { return index_ == kBoolean; }
   bool IsDate() const { return index_ == kDate; }
+  // Kind() == VariantKind::Double, in one test.
+  bool IsDouble() const { return index_ == kDouble; }
   // A number kind: Byte, Integer, Long, Single, Double, Currency, Decimal.
   bool IsNumber() const;
   // Ordered as a number by the value ordering: a number, a Boolean or a date.

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "tabula/RecordSet.h"
@@ -624,11 +625,31 @@ void RecordSet::WriteData(TabulaFormat::TextOut& out, const std::string& TableDe
 
 namespace {
 
+// The text of a cell placed by ValueCells::Place: one byte a character, no
+// escape needed, in a block of fixed size (kSpan) that may be copied whole.
+class PlainCellText {
+ public:
+  static constexpr size_t kSpan = 32;
+
+  size_t Length() const { return length_; }
+  void WriteAt(char* at) const { std::memcpy(at, text_, kSpan); }
+
+  char* Text() { return text_; }
+  void SetLength(size_t length) { length_ = length; }
+
+ private:
+  char text_[kSpan] = {};
+  size_t length_ = 0;
+};
+
 // Writes the cells of one column (or one row) of values as the formatter's
 // texts, escaped and filled. A Double without a format (the usual number cell)
 // goes straight from its digits into the file text: its text needs neither the
 // escape test nor the character count when the delimiter holds no character of
-// a number.
+// a number. The usual cells of other kinds are placed straight too (Place): a
+// missing value, a whole day of the common date picture (the day before's text
+// kept, and moved on by a day while it stays in its month), and a short text
+// of one byte a character without a byte that an escape would change.
 class ValueCells {
  public:
   ValueCells(const Field& field, const std::string& delimiter, int32_t width)
@@ -636,11 +657,58 @@ class ValueCells {
         delimiter_(delimiter),
         width_(width),
         right_(field.DataType() == DTLong || field.DataType() == DTDouble),
-        plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)) {}
+        plainNumbers_(field.FormatInfo().FormatText.empty() && TabulaFormat::NumbersNeedNoEscape(delimiter)),
+        plainTexts_(field.FormatInfo().FormatText.empty()) {
+    // Bytes that keep a text from being placed: the escaped ones, and any
+    // byte of a character of more than one.
+    for (unsigned b = 0; b < 256; ++b) escaped_[b] = b >= 0x80 || b == '&' || b == '\r' || b == '\n';
+    for (char d : delimiter) escaped_[static_cast<unsigned char>(d)] = true;
+    // A date's text holds month letters, digits, "," and blanks; it is placed
+    // when the delimiter has none of them.
+    constexpr std::string_view kDateBytes = "JanFebMrApyulgSeptOctNovDc0123456789, ";
+    monthDayYear_ = TabulaFormat::DatesAsMonthDayYear(field.FormatInfo()) &&
+                    delimiter.find_first_of(kDateBytes) == std::string::npos;
+  }
 
   // True when PlaceCommonNumber may write this column's Doubles.
   bool PlainNumbers() const { return plainNumbers_; }
   bool AlignRight() const { return right_; }
+
+  // The room Place needs, and PlaceCommonNumber too.
+  static constexpr size_t PlaceRoom(int32_t width) {
+    static_assert(PlainCellText::kSpan >= TabulaFormat::EightDecimalText::kSpan);
+    return TabulaFormat::NumberCellRoom<PlainCellText>(width);
+  }
+
+  // The cell of a value that is no common number, placed at `w` with
+  // PlaceRoom bytes of room, as Append would write it: returns where it ends,
+  // or nullptr, with nothing written, when Append has to write it.
+  char* Place(char* w, const VariantValue& value) {
+    if (value.IsMissing()) {
+      PlainCellText none;
+      return TabulaFormat::PlaceNumberCell(w, none, width_, right_);
+    }
+    if (value.IsDate()) {
+      if (!monthDayYear_ || !MakeDate(value.DateDay())) return nullptr;
+      return TabulaFormat::PlaceNumberCell(w, date_, width_, right_);
+    }
+    if (value.IsString() && plainTexts_) {
+      const std::string& text = value.StringValue();
+      const size_t length = text.size();
+      if (length > PlainCellText::kSpan || (length > 0 && (text.front() == ' ' || text.back() == ' '))) return nullptr;
+      PlainCellText plain;
+      char* to = plain.Text();
+      bool escaped = false;
+      for (size_t i = 0; i < length; ++i) {
+        escaped |= escaped_[static_cast<unsigned char>(text[i])];
+        to[i] = text[i];
+      }
+      if (escaped) return nullptr;
+      plain.SetLength(length);
+      return TabulaFormat::PlaceNumberCell(w, plain, width_, right_);
+    }
+    return nullptr;
+  }
 
   void Append(TabulaFormat::TextOut& out, const VariantValue& value) {
     if (plainNumbers_ && value.Kind() == VariantKind::Double) {
@@ -654,27 +722,61 @@ class ValueCells {
   }
 
  private:
+  // The text of the day in date_, false for a day of no such text: the
+  // same day as before as it was, the next within its month by its digits.
+  bool MakeDate(double day) {
+    if (haveDay_ && day == day_) return true;
+    char* text = date_.Text();
+    if (haveDay_ && day == day_ + 1 && (text[4] < '2' || (text[4] == '2' && text[5] < '8'))) {
+      if (text[5] == '9') {
+        text[5] = '0';
+        ++text[4];
+      } else {
+        ++text[5];
+      }
+    } else {
+      const size_t length = DateTime::MonthDayYearChars(day, text);
+      if (length == 0) return false;
+      date_.SetLength(length);
+    }
+    day_ = day;
+    haveDay_ = true;
+    return true;
+  }
+
   TabulaFormat::CellFormatter formatter_;
   std::string_view delimiter_;
   int32_t width_;
   bool right_;
   bool plainNumbers_;
+  bool plainTexts_;
+  bool monthDayYear_ = false;
+  bool haveDay_ = false;
+  double day_ = 0;
+  PlainCellText date_;
+  bool escaped_[256];
 };
 
-// The room PlaceCommonNumber needs.
-constexpr size_t CommonNumberRoom(int32_t width) {
-  return TabulaFormat::NumberCellRoom<TabulaFormat::EightDecimalText>(width);
-}
-
 // The cell of a common number (EightDecimalText) of a column with
-// PlainNumbers, placed at `w`, which has CommonNumberRoom bytes of room:
+// PlainNumbers, placed at `w`, which has ValueCells::PlaceRoom bytes of room:
 // returns where it ends, or nullptr, nothing written, for any other value,
-// which ValueCells::Append writes.
+// which ValueCells::Place or Append writes.
 [[gnu::always_inline]] inline char* PlaceCommonNumber(char* w, const VariantValue& value, int32_t width,
                                                       bool alignRight) {
   TabulaFormat::EightDecimalText number;
-  if (value.Kind() != VariantKind::Double || !number.Make(value.DoubleValue())) return nullptr;
+  if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
+}
+
+// True when a line just written would read as the table's end: the table
+// delimiter, then delimiters only (an empty line for an empty table
+// delimiter). Most lines are told apart by the byte after where the table
+// delimiter would end.
+inline bool ReadsAsTableEnd(std::string_view line, const std::string& tableDelimiter, const std::string& delimiter) {
+  if (line.size() > tableDelimiter.size() && !delimiter.empty() && line[tableDelimiter.size()] != delimiter[0])
+    return false;
+  return line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
+         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delimiter);
 }
 
 }  // namespace
@@ -720,7 +822,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     if (rebuild) FullResort(false);
   }
   // The cell writers of the columns, in column order (none for a column no
-  // field fills). A run of columns of plain numbers is written through a
+  // field fills). A run of columns that fields fill is written through a
   // pointer of its own, into room asked for once for the rest of the run
   // (`RunRoom`, 0 outside a run): the text's end then stays in a register
   // from cell to cell, where a store of digits might otherwise change it.
@@ -730,22 +832,24 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     size_t RunRoom;
     int32_t Width;
     bool AlignRight;
+    bool PlainNumbers;
   };
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
-      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight()};
+      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight(),
+                    cells.back().PlainNumbers()};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
     ColumnCells& column = columns[c];
-    if (column.Cells && column.Cells->PlainNumbers()) {
+    if (column.Cells) {
       column.RunRoom =
-          delim.size() + CommonNumberRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+          delim.size() + ValueCells::PlaceRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
   // The one-byte delimiter held apart: a store of text might be its byte as
@@ -779,7 +883,9 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       const ColumnCells* const end = columns.data() + columns.size();
       while (true) {
         const VariantValue& value = record[cell->Value];
-        if (char* placed = PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)) {
+        char* placed = cell->PlainNumbers ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight) : nullptr;
+        if (!placed) [[unlikely]] placed = cell->Cells->Place(w, value);
+        if (placed) [[likely]] {
           w = placed;
         } else {
           out.SetEnd(w);
@@ -793,10 +899,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       out.SetEnd(w);
     }
     // The line is taken back when it would read as the table's end.
-    std::string_view line = out.Text().substr(lineStart);
-    if ((tableDelimiter.empty() && line.empty()) ||
-        (line.compare(0, tableDelimiter.size(), tableDelimiter) == 0 &&
-         TabulaFormat::OnlyDelimiters(line.substr(tableDelimiter.size()), delim))) {
+    if (ReadsAsTableEnd(out.Text().substr(lineStart), tableDelimiter, delim)) {
       out.Truncate(lineStart);
       return false;
     }

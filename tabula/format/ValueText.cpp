@@ -105,6 +105,34 @@ char* DigitsBefore(char* end, uint64_t whole, size_t minimum) {
 
 }  // namespace
 
+bool EightDecimalText::LargeUnits(double magnitude, uint64_t& units) {
+  // The magnitude is M x 2^-s, M its 53-bit whole significand; r / 10^8,
+  // rounded, is the magnitude when the exact quotient lies within half the
+  // gap to the neighbouring doubles, 2^-s / 2. Times 10^8 x 2^s =
+  // 390625 x 2^(s' + 8), with s' = s - 8:
+  //   |r x 2^s' - M x 390625| < 10^8 / 2 / 2^8 = 195312.5,
+  // whole numbers on the left, so "at most 195312": there is never a tie to
+  // break. With P = M x 390625 + 195312, r is P / 2^s' when the rest of that
+  // division is at most 2 x 195312 (the rest less 195312 is how far r x 2^s'
+  // lies above M x 390625). Below 2^26, s' is at least 19, so that no two
+  // whole numbers r can both be near enough (2 x 195312 < 2^19); from 2^-19
+  // up (here far above) it is at most 63, so that the rest is the lower word of P.
+  // A power of two 2^k, whose lower neighbour is nearer (2^-s / 4 the bound
+  // below it), needs no bound of its own here: from 2^-8 up it is a whole
+  // number of 10^-8, and below, 2^k x 10^8 = 390625 / 2^(-k-8) lies at least
+  // 2^(k+8) from every whole number, far beyond either bound (about 2^(k-26)).
+  constexpr uint64_t kNear = 195312;
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const unsigned shift = 1075 - 8 - static_cast<unsigned>(bits >> 52);  // s', from 19 to 63
+  const unsigned __int128 product = static_cast<unsigned __int128>(fraction | uint64_t{1} << 52) * 390625 + kNear;
+  const auto low = static_cast<uint64_t>(product), high = static_cast<uint64_t>(product >> 64);
+  const uint64_t rest = low & ((uint64_t{1} << shift) - 1);
+  units = low >> shift | high << (64 - shift);
+  return rest <= 2 * kNear;
+}
+
+
 void ShortNumber::SetOther(double value) {
   double magnitude = std::fabs(value);
   if (!(magnitude < 1e15)) return;
@@ -116,20 +144,11 @@ void ShortNumber::SetOther(double value) {
   // its nearest whole number, and the only one.
   const bool negative = value < 0;  // never for -0, which is not below 0
   double scaled = magnitude * 1e8;
-  if (scaled < 1099511627776.0) {
-    // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
-    // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
-    // 8 decimals; without that r no d up to 8 has one. Only the numbers that
-    // EightDecimalText leaves come here: the smallest, and those it found no
-    // r for, which the division finds none for either.
-    // Signed, since a signed whole number turns into a double in one step.
-    auto whole = static_cast<int64_t>(scaled + 0.5);
-    if (static_cast<double>(whole) / 1e8 == magnitude) {
-      common_.Set(negative, static_cast<uint64_t>(whole));
-      length_ = common_.Length();
-      return;
-    }
-  } else {
+  // Up to 8 decimals at once: an r for d decimals makes r x 10^(8-d) the r
+  // for 8 decimals, and back, so d is 8 less the trailing zeros of the r for
+  // 8 decimals; without that r no d up to 8 has one. EightDecimalText looked
+  // for that r and found none below 2^40 (nor, below 2^26, any larger).
+  if (!(scaled < 1099511627776.0)) {
     // Larger numbers, one number of decimals after the other. A product farther
     // from its nearest whole number than 2^-12 has no r, which spares the division.
     for (int d = 0; d <= 8; ++d) {
@@ -215,6 +234,14 @@ std::string_view CellFormatter::Text(const VariantValue& value) {
   }
   text_ = Text::FormatVariant(value, *info_, 10);
   return text_;
+}
+
+bool DatesAsMonthDayYear(const FormatInfoType& info) {
+  // A format of date parts writes by its picture; without a format, a date
+  // takes the common picture unless the format record says number.
+  const bool dateParts = info.DayOrder + info.MonthOrder + info.YearOrder > 0;
+  if (info.FormatText.empty()) return !dateParts && !info.IsNumber;
+  return dateParts && info.Normalized == "MMM dd, yyyy";
 }
 
 std::string FormatNumberText(double value, const FormatInfoType& info) {

@@ -82,11 +82,35 @@ std::string FormatVariantText(const VariantValue& value, const FormatInfoType& i
 // gives this text for a Double with no format.
 size_t ShortNumberChars(double value, char* buffer);
 
+// The digits of the numbers below 1000 and of the thousandths, for the
+// number of at most three decimals that tables of measurements hold
+// ("123.45"): the digits in the lower bytes, the first in the lowest, and
+// their count in the highest byte (none for ThreeDigits, always three).
+struct ThousandthsDigits {
+  uint32_t Whole[1000];        // no zeros in front, "0" for 0
+  uint32_t ThreeDigits[1000];  // zeros in front: "007"
+  uint32_t Thousandths[1000];  // zeros behind dropped: "05" for 50, "5" for 500, none for 0
+};
+
+inline constexpr ThousandthsDigits kThousandthsDigits = [] {
+  ThousandthsDigits digits{};
+  for (uint32_t n = 0; n < 1000; ++n) {
+    const uint32_t three = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+    const uint32_t count = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    const uint32_t decimals = n == 0 ? 0 : n % 100 == 0 ? 1 : n % 10 == 0 ? 2 : 3;
+    digits.ThreeDigits[n] = three;
+    digits.Whole[n] = three >> (8 * (3 - count)) | count << 24;
+    digits.Thousandths[n] = (three & ((1u << (8 * decimals)) - 1)) | decimals << 24;
+  }
+  return digits;
+}();
+
 // The text of ShortNumberChars for the common number, a whole number of
 // 10^-8 below 2^26 in magnitude ("123.45", "-0.5", "49999"), made in
-// registers: inlined into the cell writer's loop, it never goes through
-// memory. Its length is known before it is placed, so that a cell can be
-// filled around it, and its digits go to their place as two whole words.
+// registers (the digits of one of up to three decimals below 10^6 read from
+// small tables): inlined into the cell writer's loop, it never goes through
+// memory of its own. Its length is known before it is placed, so that a cell
+// can be filled around it, and its digits go to their place as two whole words.
 class EightDecimalText {
  public:
   // The most bytes WriteAt writes, the text and what follows it.
@@ -96,9 +120,58 @@ class EightDecimalText {
   // "0"); false for any other, the text then unmade.
   [[gnu::always_inline]] bool Make(double value) {
     const double magnitude = std::fabs(value);
+    if (magnitude < 1e6) {
+      // The nearest whole number of thousandths, in the low bits of 2^52
+      // added to it: a number of at most three decimals lies within 10^-6
+      // of it, and only such a number reads back from it (the division is
+      // what reading does; it is waited for by nothing but the test). Its
+      // digits come from tables, a few steps where the eight decimals take
+      // many.
+      const double shifted = magnitude * 1000 + 0x1p52;
+      if ((shifted - 0x1p52) / 1000 == magnitude) {  // the whole number, exact in both steps
+        const auto thousandths = static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted));
+        SetThousandths(value < 0, thousandths);  // never for -0, not below 0
+        return true;
+      }
+    }
     uint64_t units;
-    if (!(magnitude < 0x1p26) || !EightDecimalUnits(magnitude, units)) return false;
-    Set(value < 0, units);  // never for -0, which is not below 0
+#if defined(__SSE2__)
+    if (magnitude < 0x1p25) {
+      // The whole part by truncation, and the decimals as the nearest whole
+      // number of 10^-8 of the rest, in the low bits of 2^52 added to it: a
+      // whole number r of 10^-8 that reads back as the magnitude (r / 10^8
+      // rounds to it) lies within 2^25 x 10^8 x 2^-53 < 0.38 of the exact
+      // product, whose rounding adds less than 2^-26, so that r is the one
+      // these give. The division, which is what reading does, tells whether
+      // it reads back (an r of 10^8 decimals, or any r for a number of more
+      // decimals, does not); it is waited for by nothing but the test. Both
+      // parts stay in the vector register that makes the digits.
+      const __m128d exact = _mm_set_sd(magnitude);
+      const __m128i whole = _mm_cvttpd_epi32(exact);
+      const __m128d wholeValue = _mm_cvtepi32_pd(whole);
+      const __m128d decimals =
+          _mm_add_sd(_mm_mul_sd(_mm_sub_sd(exact, wholeValue), _mm_set_sd(1e8)), _mm_set_sd(0x1p52));
+      const double r = _mm_cvtsd_f64(wholeValue) * 1e8 + (_mm_cvtsd_f64(decimals) - 0x1p52);
+      if (r / 1e8 != magnitude) return false;
+      SetParts(value < 0, _mm_unpacklo_epi64(whole, _mm_castpd_si128(decimals)));  // never for -0, not below 0
+      return true;
+    }
+#else
+    const double scaled = magnitude * 1e8;
+    if (scaled < 0x1p50) {
+      // A whole number r of 10^-8 that reads back as the magnitude (r / 10^8
+      // rounds to it) lies within 2^-2 of the product: two roundings of at
+      // most 2^-53 relative each. So r is the product's nearest whole number,
+      // the only one, and the division, which is what reading does, tells
+      // whether it reads back.
+      const auto nearest = static_cast<int64_t>(scaled + 0.5);
+      if (static_cast<double>(nearest) / 1e8 != magnitude) return false;
+      Set(value < 0, static_cast<uint64_t>(nearest));
+      return true;
+    }
+#endif
+    if (!(magnitude < 0x1p26) || !LargeUnits(magnitude, units)) return false;
+    Set(value < 0, units);
     return true;
   }
   // The text of `units` x 10^-8 (below 2^26), negative when asked.
@@ -118,12 +191,23 @@ class EightDecimalText {
   }
 
  private:
-  // The magnitude (not negative, below 2^26) in units of 10^-8: true, with
-  // `units`, when a whole number r of them reads back as the magnitude (r /
-  // 10^8 rounds to it); false when none does, and for magnitudes too small
-  // to tell here (below 2^-19, 0 excepted), which go the way of a division.
-  // Exact, with no rounding of its own.
-  [[gnu::always_inline]] static bool EightDecimalUnits(double magnitude, uint64_t& units);
+  // Set for a number of thousandths below 10^9.
+  [[gnu::always_inline]] void SetThousandths(bool negative, uint32_t thousandths);
+#if defined(__SSE2__)
+  // Set, the whole part and the eight decimals given in the lowest 32 bits
+  // of the first and of the second 64 bits of `parts` (the other bits are
+  // not looked at).
+  [[gnu::always_inline]] void SetParts(bool negative, __m128i parts);
+#endif
+  // The rest of Set: the whole part's digits and the lengths, from the zeros.
+  [[gnu::always_inline]] void SetLengths(bool negative, uint64_t wholeWord, unsigned zeros);
+
+  // The magnitude (not negative, from 2^23 to below 2^26, where the
+  // product by 10^8 is too coarse) in units of 10^-8: true, with `units`,
+  // when a whole number r of them reads back as the magnitude (r / 10^8
+  // rounds to it); false when none does. Exact, with no rounding of its own.
+  // Out of the cell writer's loop: few numbers are as large.
+  static bool LargeUnits(double magnitude, uint64_t& units);
 
   // The digits of the whole part (no zeros in front, "0" for none) and of
   // the eight decimals, the first digit in the lowest byte of each word.
@@ -136,38 +220,6 @@ class EightDecimalText {
 
 static_assert(std::endian::native == std::endian::little, "EightDecimalText counts zeros in memory order");
 
-inline bool EightDecimalText::EightDecimalUnits(double magnitude, uint64_t& units) {
-  // The magnitude is M x 2^-s, M its 53-bit whole significand; r / 10^8,
-  // rounded, is the magnitude when the exact quotient lies within half the
-  // gap to the neighbouring doubles, 2^-s / 2. Times 10^8 x 2^s =
-  // 390625 x 2^(s' + 8), with s' = s - 8:
-  //   |r x 2^s' - M x 390625| < 10^8 / 2 / 2^8 = 195312.5,
-  // whole numbers on the left, so "at most 195312": there is never a tie to
-  // break. With P = M x 390625 + 195312, r is P / 2^s' when the rest of that
-  // division is at most 2 x 195312 (the rest less 195312 is how far r x 2^s'
-  // lies above M x 390625). Below 2^26, s' is at least 19, so that no two
-  // whole numbers r can both be near enough (2 x 195312 < 2^19); from 2^-19
-  // up it is at most 63, so that the rest is the lower word of P.
-  // A power of two 2^k, whose lower neighbour is nearer (2^-s / 4 the bound
-  // below it), needs no bound of its own here: from 2^-8 up it is a whole
-  // number of 10^-8, and below, 2^k x 10^8 = 390625 / 2^(-k-8) lies at least
-  // 2^(k+8) from every whole number, far beyond either bound (about 2^(k-26)).
-  constexpr uint64_t kNear = 195312;
-  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
-  if (bits == 0) {
-    units = 0;
-    return true;
-  }
-  if (magnitude < 0x1p-19) return false;
-  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  const unsigned shift = 1075 - 8 - static_cast<unsigned>(bits >> 52);  // s', from 19 to 63
-  const unsigned __int128 product = static_cast<unsigned __int128>(fraction | uint64_t{1} << 52) * 390625 + kNear;
-  const auto low = static_cast<uint64_t>(product), high = static_cast<uint64_t>(product >> 64);
-  const uint64_t rest = low & ((uint64_t{1} << shift) - 1);
-  units = low >> shift | high << (64 - shift);
-  return rest <= 2 * kNear;
-}
-
 #if defined(__SSE2__)
 // A vector constant kept as it is for a multiplication: a product by a known
 // constant is otherwise turned into shifts and adds, five steps where one
@@ -178,37 +230,34 @@ inline bool EightDecimalText::EightDecimalUnits(double magnitude, uint64_t& unit
 }
 #endif
 
+inline void EightDecimalText::SetThousandths(bool negative, uint32_t thousandths) {
+  const uint32_t whole = thousandths / 1000;
+  const uint32_t high = whole / 1000, low = whole - high * 1000;
+  const uint32_t highText = kThousandthsDigits.Whole[high], lowText = kThousandthsDigits.Whole[low];
+  const uint32_t highLength = highText >> 24;
+  // Below 1000 the digits of the low part alone; above, those of the high
+  // part and the low part's three.
+  const uint64_t wholeWord = high == 0 ? lowText & 0xFFFFFF
+                                       : (highText & 0xFFFFFF) | uint64_t{kThousandthsDigits.ThreeDigits[low]}
+                                                                     << (8 * highLength);
+  const uint32_t wholeLength = high == 0 ? lowText >> 24 : highLength + 3;
+  const uint32_t decimalsText = kThousandthsDigits.Thousandths[thousandths - whole * 1000];
+  const uint32_t decimalsLength = decimalsText >> 24;
+  negative_ = negative;
+  whole_ = wholeWord;
+  wholeLength_ = static_cast<uint8_t>(wholeLength);
+  decimals_ = decimalsText & 0xFFFFFF;
+  length_ = negative + wholeLength + decimalsLength + (decimalsLength != 0);  // the point with decimals
+}
+
 inline void EightDecimalText::Set(bool negative, uint64_t units) {
-  // The whole part and the eight decimals, eight digits each, zeros in front:
-  // four numbers of four digits, each split into two of two digits, each of
-  // those into two digits. A division by a constant is a product and a
-  // shift, exact over the range it meets (x * 0xD1B71759 >> 45 is x / 10000
-  // below 10^8; x * 5243 >> 19 and x * 10486 >> 20 are x / 100 below 10000;
-  // x * 6554 >> 16 and x * 103 >> 10 are x / 10 below 100), and no lane's
-  // product reaches into the next. The zeros in front of the whole part and
-  // behind the decimals are counted in the words, not digit by digit; a whole
-  // part of 0 keeps its last zero.
   const auto wholePart = static_cast<uint32_t>(units / 100000000);
   const auto decimals = static_cast<uint32_t>(units % 100000000);
-  unsigned zeros;  // bit i for a "0" at byte i: the whole part's eight digits, then the decimals
 #if defined(__SSE2__)
-  const __m128i numbers =
-      _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(wholePart)), _mm_cvtsi32_si128(static_cast<int>(decimals)));
-  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(numbers, _mm_set1_epi64x(0xD1B71759)), 45);  // / 10000
-  const __m128i fours =
-      _mm_or_si128(high, _mm_slli_epi64(_mm_sub_epi32(numbers, _mm_mul_epu32(high, _mm_set1_epi64x(10000))), 32));
-  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);  // / 100 in 16-bit lanes
-  const __m128i rests = _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, KeptConstant(_mm_set1_epi16(100))));
-  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(rests, 16));
-  // Tens in the low byte of each pair, ones in the high: (p << 8) + t x (1 - 2560) for t = p / 10.
-  const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-  const __m128i digits =
-      _mm_add_epi8(_mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, KeptConstant(_mm_set1_epi16(-2559)))),
-                   _mm_set1_epi8('0'));
-  zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0'))));
-  const auto wholeWord = static_cast<uint64_t>(_mm_cvtsi128_si64(digits));
-  decimals_ = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+  SetParts(negative, _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(wholePart)),
+                                        _mm_cvtsi32_si128(static_cast<int>(decimals))));
 #else
+  // As SetParts does, in the words of the machine.
   auto eightDigits = [](uint32_t n) {
     const uint64_t fours = n / 10000 | uint64_t{n % 10000} << 32;
     const uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
@@ -223,8 +272,42 @@ inline void EightDecimalText::Set(bool negative, uint64_t units) {
   };
   const uint64_t wholeWord = eightDigits(wholePart);
   decimals_ = eightDigits(decimals);
-  zeros = zeroBytes(wholeWord) | zeroBytes(decimals_) << 8;
+  SetLengths(negative, wholeWord, zeroBytes(wholeWord) | zeroBytes(decimals_) << 8);
 #endif
+}
+
+#if defined(__SSE2__)
+inline void EightDecimalText::SetParts(bool negative, __m128i parts) {
+  // The whole part and the eight decimals, eight digits each, zeros in front:
+  // four numbers of four digits, each split into two of two digits, each of
+  // those into two digits. A division by a constant is a product and a
+  // shift, exact over the range it meets (x * 0xD1B71759 >> 45 is x / 10000
+  // below 10^8; x * 5243 >> 19 and x * 10486 >> 20 are x / 100 below 10000;
+  // x * 6554 >> 16 and x * 103 >> 10 are x / 10 below 100), and no lane's
+  // product reaches into the next. The upper 32 bits of each half of `parts`
+  // drop out at the first step (a product of the lower ones, a shift).
+  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(parts, _mm_set1_epi64x(0xD1B71759)), 45);  // / 10000
+  const __m128i fours =
+      _mm_or_si128(high, _mm_slli_epi64(_mm_sub_epi32(parts, _mm_mul_epu32(high, _mm_set1_epi64x(10000))), 32));
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);  // / 100 in 16-bit lanes
+  const __m128i rests = _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, KeptConstant(_mm_set1_epi16(100))));
+  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(rests, 16));
+  // Tens in the low byte of each pair, ones in the high: (p << 8) + t x (1 - 2560) for t = p / 10.
+  const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+  const __m128i digits =
+      _mm_add_epi8(_mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, KeptConstant(_mm_set1_epi16(-2559)))),
+                   _mm_set1_epi8('0'));
+  decimals_ = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+  SetLengths(negative, static_cast<uint64_t>(_mm_cvtsi128_si64(digits)),
+             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0')))));
+}
+#endif
+
+inline void EightDecimalText::SetLengths(bool negative, uint64_t wholeWord, unsigned zeros) {
+  // `zeros` has bit i for a "0" at byte i: the whole part's eight digits,
+  // then the decimals. The zeros in front of the whole part and behind the
+  // decimals are counted in the words, not digit by digit; a whole part of 0
+  // keeps its last zero.
   const auto leading = static_cast<unsigned>(std::countr_zero(~zeros | 0x80));
   const auto decimalsLength = static_cast<unsigned>(std::bit_width((~zeros & 0xFF00) | 0x80)) - 8;
   negative_ = negative;
@@ -285,6 +368,11 @@ class CellFormatter {
   double day_ = 0;
   std::string dateText_;
 };
+
+// True when FormatVariantText writes every Date value of this format, a whole
+// day in the date range, as the picture "MMM dd, yyyy" gives it (no format, or
+// that picture).
+bool DatesAsMonthDayYear(const FormatInfoType& info);
 
 // A number's text by the common number formatter with a parsed format, base 10.
 std::string FormatNumberText(double value, const FormatInfoType& info);

@@ -3,6 +3,7 @@
 
 #include "tabula/tests/TestSupport.h"
 
+#include "common/DateTime.h"
 #include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
@@ -577,6 +578,85 @@ TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
   }
 }
 
+// Dates, texts and missing values of every kind of column are written as the
+// general way (the formatter's text, escaped and filled) writes them: dates
+// day after day across month, year and leap-day ends, repeated, with a time,
+// before the year 1000 and at the ends of the range, in the common picture
+// and in others; texts needing escapes, of characters of several bytes, at
+// and past the length placed straight, in columns narrower and far wider
+// than the text; with delimiters that share bytes with dates or texts.
+TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
+  struct Column {
+    const char* name;
+    DataTypeEnum type;
+    const char* format;
+    int32_t width;
+  };
+  const Column columns[] = {
+      {"Day", DTDate, "", 12},           {"Graph", DTDate, "MMM dd, yyyy", 14}, {"Slash", DTDate, "dd/MM/yyyy", 0},
+      {"Number", DTDate, "0.0", 6},      {"Note", DTString, "", 8},            {"Wide", DTString, "", 40},
+      {"Bare", DTString, "", 0},         {"Picture", DTString, ">@@@@", 5},    {"Value", DTDouble, "", 7},
+      {"Count", DTLong, "", 3},
+  };
+  using V = VariantValue;
+  std::vector<std::vector<V>> rows;
+  const char* texts[] = {"n12",
+                         "",
+                         "a&b",
+                         " lead",
+                         "trail ",
+                         "in side",
+                         "tab\there",
+                         "line\r\nend",
+                         "semi;colon",
+                         "bar|bar",
+                         "colon:",
+                         "Jan 01, 2000",
+                         "\xC3\xA9t\xC3\xA9",
+                         "12345678901234567890123456789012",
+                         "123456789012345678901234567890123",
+                         "n 7"};
+  const double days[] = {36551, 36552, 36553, 36554, 36555, 36556, 36556, 36557, 36584, 36585, 36586, 36646, 36647, 36891,
+                         36892, 36893, 36950, 36951, 36526.5, 36527, 1, 0, -0.0, -1, -400000, -400000, -399999,
+                         DateTime::FirstDay, DateTime::LastDay - 1, DateTime::LastDay, 2, 3};
+  size_t k = 0;
+  for (double day : days) {
+    const char* text = texts[k % std::size(texts)];
+    const bool gap = k % 5 == 3;
+    rows.push_back({V::Date(day), V::Date(days[(k + 1) % std::size(days)]), V::Date(day), V::Date(day), text, texts[(k + 3) % std::size(texts)],
+                    gap ? V::Null() : V(text), text, gap ? V::Null() : V(day / 7), 49999.0});
+    ++k;
+  }
+  for (const char* delimiter : {"\t", "; ", "|", "::", ",", " ", "a", "0", "\xC2\xA7"}) {
+    SCOPED_TRACE(Visible(delimiter));
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns, delimiter, false);
+    std::vector<V> names;
+    for (const Column& c : columns) {
+      t->AddField(c.name, c.type, "", c.format, "", c.width);
+      names.emplace_back(c.name);
+    }
+    for (const auto& row : rows) t->AddRecord(names, row);
+    TabulaFormat::TextOut body;
+    t->WriteData(body, "", AllFields);
+    std::string expected;
+    for (int32_t r = 1; r <= t->RecordCount(); ++r) {
+      TabulaFormat::TextOut line;
+      for (const Column& c : columns) {
+        if (&c != columns) line.Append(delimiter);
+        const Field& field = *t->GetField(c.name);
+        TabulaFormat::CellFormatter formatter(field.FormatInfo());
+        TabulaFormat::AppendEncodedCell(line, formatter.Text(t->RecordValue(r, c.name)), delimiter, c.width,
+                                        c.type == DTDouble || c.type == DTLong);
+      }
+      expected += std::string(line.Text()) + "\r\n";
+    }
+    const std::string written(body.Text().substr(body.Text().find("\r\n") + 2));
+    EXPECT_EQ(written, expected) << Visible(written);
+  }
+}
+
 TEST(FileFormat, DatesAndBooleansRoundTrip) {
   ScratchFolder folder;
   Database db;
@@ -815,11 +895,13 @@ TEST(FileFormat, NumberTextIsTheSameAsTheOneByOneRoutineGives) {
 }
 
 TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) {
-  // The common number is tested for an exact whole number of 10^-8 without a
-  // division: every power of two (whose lower neighbour is nearer than its
-  // upper one) and the bounds of that test, each with its neighbours a few
-  // steps either way, and both signs, against the division of the routine
-  // before it.
+  // The common number is tested for a whole number of thousandths below 10^6,
+  // for an exact whole number of 10^-8 by its whole part and the rest, and
+  // above 2^25 without a division: every power of two (whose lower
+  // neighbour is nearer than its upper one), the bounds of all three tests,
+  // rests that round up to a whole 10^8 decimals, each with
+  // its neighbours a few steps either way, and both signs, against the
+  // division of the routine before it.
   char got[64], want[64];
   auto check = [&](double v) {
     size_t a = TabulaFormat::ShortNumberChars(v, got);
@@ -827,7 +909,11 @@ TEST(FileFormat, NumberTextAtTheEdgesOfTheExactTestIsTheSameAsTheDivisionGives) 
     ASSERT_EQ(std::string_view(got, a), std::string_view(want, b)) << std::hexfloat << v;
   };
   std::vector<double> edges = {0.0, 1e-300, 1e-8, 5e-9, 0x1p-19, 0x1p26, 1099511627776.0 / 1e8, 10995.11627776,
-                               10995.1162777, 67108863.99999999, 67108863.5, 0.125, 123.45, 0.1 + 0.2, 1e15};
+                               10995.1162777, 67108863.99999999, 67108863.5, 0.125, 123.45, 0.1 + 0.2, 1e15,
+                               33554431.99999999, 33554431.999999999, 0x1p50 / 1e8, 2.999999995, 0.999999999,
+                               49999.999999999, 0.01, 0.05, 0.5, 0.995, 999.99, 1000, 1000.01, 999999.99,
+                               999999.995, 1e6, 1e6 + 0.01, 12345.6, 0.001, 0.0005, 0.125, 999999.999,
+                               999999.9995};
   for (int k = -70; k <= 60; ++k) edges.push_back(std::ldexp(1.0, k));
   for (double edge : edges) {
     for (double sign : {1.0, -1.0}) {
