@@ -50,7 +50,8 @@ inline char* NumberCellCharsInline(char* Out, double Value, int32_t Decimals, in
     const bool negative = Value < 0;
     // Room for the digits, at least one before the point, beside the point and the sign.
     const int places = Width - (Decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
-    if (places > Decimals && Digits::NearestUnits(std::fabs(Value), Decimals, units) &&
+    const double scaled = std::fabs(Value) * Digits::kPowersOfTen[Decimals];
+    if (places > Decimals && scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) &&
         units < Digits::kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
       if (LeadingTab) *Out = '\t';
       std::memcpy(p, Detail::kCellBlanks, 32);
