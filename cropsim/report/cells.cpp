@@ -108,10 +108,29 @@ void Row::WriteTo(OutputFile& file) {
 }
 
 inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
+  // The common cell, where the row has room for it and for its TAB's place
+  // and an ASCII point, is written without a call; every other takes
+  // OtherNumber, a jump.
+  if (capacity_ - size_ >= Text::kNumberCellRoom && starts_.size() < starts_.capacity() && point_ != 0) {
+    if (const char* end = Text::CommonNumberCellChars(data_ + size_, value, decimals, width, true, point_)) {
+#if defined(__GNUC__)
+      // Room was checked above: told so, the compiler leaves the growing
+      // out, which would otherwise give this writer a frame to keep.
+      if (starts_.size() == starts_.capacity()) __builtin_unreachable();
+#endif
+      starts_.push_back(size_);
+      size_ = static_cast<std::size_t>(end - data_);
+      return;
+    }
+  }
+  OtherNumber(value, decimals, width);
+}
+
+void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
   starts_.push_back(size_);
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
-    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
+    if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
       size_ = static_cast<std::size_t>(end - data_);
       return;
     }

@@ -103,6 +103,9 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
+  // A number cell other than the common one: room made, its TAB's place
+  // noted, then NumberCellChars or the general writer.
+  void OtherNumber(double value, int32_t decimals, int32_t width);
   // The number cell that the inline writer leaves (its TAB's place noted
   // when it has one).
   void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
