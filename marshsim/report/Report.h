@@ -36,14 +36,13 @@ class Row {
   [[gnu::always_inline]]
 #endif
   void Number(double Value, int32_t Decimals, int32_t Width) {
-    char* const at = Room(Text::kNumberCellRoom);
-    if (point_ != 0) {
-      if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
+    if (text_.size() - size_ >= Text::kNumberCellRoom && point_ != 0) {
+      if (const char* end = Text::CommonNumberCellChars(text_.data() + size_, Value, Decimals, Width, true, point_)) {
         size_ = static_cast<std::size_t>(end - text_.data());
         return;
       }
     }
-    GeneralNumber(Value, Decimals, Width);
+    OtherNumber(Value, Decimals, Width);
   }
   // The first text and the cells; valid while the row lives.
   std::string_view Line() const { return std::string_view(text_.data(), size_); }
@@ -64,6 +63,9 @@ class Row {
     return text_.data() + size_;
   }
   void Grow(std::size_t Count);
+  // A cell other than the common one: room made, then Text::NumberCellChars
+  // or GeneralNumber.
+  void OtherNumber(double Value, int32_t Decimals, int32_t Width);
   // The rare cell (not finite, very long): the general writer, errors included.
   void GeneralNumber(double Value, int32_t Decimals, int32_t Width);
 

@@ -181,6 +181,17 @@ Row::Row(std::string_view First) : text_(RowBuffer()) {
 
 void Row::Grow(std::size_t Count) { text_.resize(std::max(2 * text_.size(), size_ + Count)); }
 
+void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellChars(at, Value, Decimals, Width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - text_.data());
+      return;
+    }
+  }
+  GeneralNumber(Value, Decimals, Width);
+}
+
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   std::string cell;
   Text::AppendNumberCell(cell, Value, Decimals, Width, true);

@@ -169,3 +169,22 @@ TEST(Headers, RowsOnDiskInWindows1252) {
   file.Close();
   EXPECT_EQ(Slurp(study.Path("rows.txt")), "Jan 01, 1990\t  1.50\r\nCaf\xE9\t  1.50\r\nJan\t  1\xB7" "50\r\n");
 }
+
+// A row longer than the rows' buffer, whose cells take every route (the
+// common cell, a cell too wide or a value too large for it, which the
+// general writer takes), holds the text the cells would have alone.
+TEST(Headers, ALongRowOfEveryKindOfCell) {
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope{context};
+  MarshSimOutput::Row row("first");
+  std::string expected = "first";
+  for (int i = 0; i < 900; ++i) {
+    const double value = (i % 3 == 0 ? 1e12 : -0.5) * i + 0.125;
+    const int32_t width = i % 7 == 0 ? 40 : 12;
+    row.Number(value, i % 4, width);
+    expected += Text::NumberCell(value, i % 4, width);
+  }
+  EXPECT_GT(expected.size(), 4096u) << "longer than the rows' buffer at first";
+  EXPECT_EQ(row.Line(), expected);
+}
