@@ -18,9 +18,12 @@ inline constexpr char kDigitPairs[201] =
 
 // Writes the decimal digits of `whole` (at least one, no zeros in front) two
 // at a time so that they end just before `end`; returns where they start.
-inline char* WholeBefore(char* end, std::uint64_t whole) {
+// (Units is std::uint64_t or, for a number known to be smaller, the
+// std::uint32_t whose divisions by constants take fewer steps.)
+template <class Units>
+inline char* WholeBefore(char* end, Units whole) {
   while (whole >= 100) {
-    const std::uint64_t rest = whole / 100;
+    const Units rest = whole / 100;
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (whole - rest * 100), 2);
     whole = rest;
@@ -97,7 +100,8 @@ inline constexpr auto kUnitPowers = [] {
 // kept), takes them off `units` and returns where they begin. Two digits a
 // step, dividing by constants only, which the compiler does without a
 // division; inlined with a constant count, the loop unrolls.
-inline char* LowDigits(char* end, std::uint64_t& units, int count) {
+template <class Units>
+inline char* LowDigits(char* end, Units& units, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = static_cast<std::size_t>(units % 100);
     units /= 100;
@@ -114,7 +118,8 @@ inline char* LowDigits(char* end, std::uint64_t& units, int count) {
 // Writes `units` with `decimals` decimals and the point to end at `end`:
 // the decimals, the point, the whole digits (at least "0"). Returns where
 // the text begins.
-inline char* UnitsBefore(char* end, std::uint64_t units, int decimals, char point) {
+template <class Units>
+inline char* UnitsBefore(char* end, Units units, int decimals, char point) {
   // The usual counts of decimals as constants.
   switch (decimals) {
     case 0:

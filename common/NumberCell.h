@@ -59,7 +59,8 @@ inline char* CommonNumberCellChars(char* Out, double Value, int32_t Decimals, in
       if (LeadingTab) *Out = '\t';
       std::memcpy(p, Detail::kCellBlanks, 32);
       char* const end = p + Width;
-      char* const first = Digits::UnitsBefore(end, units, Decimals, Point);
+      // Below 2^27 units: digits by 32-bit divisions.
+      char* const first = Digits::UnitsBefore(end, static_cast<std::uint32_t>(units), Decimals, Point);
       if (negative) first[-1] = '-';
       return end;
     }
