@@ -68,15 +68,16 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
 // a half that the general route decides them).
 //
 // Below 2^27, x + 2^28 lies in [2^28, 2^29), where the doubles are the
-// multiples of 2^-24: the sum is x rounded to that grid (off by at most
-// 2^-25), and its pattern holds x's whole part above the low 24 bits and its
-// fraction in them. NearestUnits refuses a fraction within x * 2^-48 + 2^-30
-// of one half, which below 2^27 is less than 8.01 steps of the grid; the
-// grid moves the fraction by at most half a step, so a grid fraction more
-// than 9 steps from one half is one that NearestUnits lets through, and
-// then both round it the same way: adding half a step's worth of 2^23 and
-// dropping the fraction gives the nearest whole number, with no tie to break.
-// No conversion between double and integer lies on the way to the units.
+// multiples of 2^-24: the sum is x rounded to that grid (off by at most half
+// a step, 2^-25), and its pattern less that of 2^28 is x in steps of the
+// grid, the whole part above the low 24 bits and the fraction in them.
+// NearestUnits refuses a fraction within x * 2^-48 + 2^-30 of one half,
+// which below 2^27 is at most 8 + 1/64 steps of the grid; the grid moves the
+// fraction by at most half a step, so a grid fraction more than 9 steps from
+// one half (2^23 steps) is one that NearestUnits lets through, and both then
+// round it the same way: adding one half (2^23 steps) and dropping the low
+// 24 bits gives the nearest whole number, with no tie to break. No
+// conversion between double and integer lies on the way to the units.
 inline bool NearestUnitsBelow2p27(double x, std::uint64_t& units) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x + 0x1p28);
   constexpr std::uint64_t kSum = std::bit_cast<std::uint64_t>(0x1p28);  // x = 0
