@@ -21,7 +21,6 @@ namespace {
 // file, and would otherwise allocate them all anew.
 struct SpareRow {
   std::string Buffer;
-  std::vector<std::size_t> Starts;
 };
 thread_local SpareRow spare;
 
@@ -31,7 +30,7 @@ constexpr std::size_t kFirstBuffer = 8192;
 
 }  // namespace
 
-Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
+Row::Row(std::string_view first) : own_(std::move(spare.Buffer)) {
   // The whole string is in use as far as it is concerned; size_ says how
   // much of it the line holds.
   if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
@@ -40,14 +39,14 @@ Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::m
   Start(first);
 }
 
-Row::Row(OutputFile& file, std::string_view first) : starts_(std::move(spare.Starts)) {
+Row::Row(OutputFile& file, std::string_view first) {
   data_ = file.OpenLine(capacity_);
   file_ = &file;
   Start(first);
 }
 
 void Row::Start(std::string_view first) {
-  starts_.clear();
+  cells_ = 0;
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
   ascii_ = Codepage::IsAscii(first);
@@ -61,7 +60,6 @@ Row::~Row() {
   if (file_) file_->DropLine();
   // The larger of two buffers stays, so that one long row grows it once.
   if (own_.size() >= spare.Buffer.size()) spare.Buffer = std::move(own_);
-  if (starts_.capacity() >= spare.Starts.capacity()) spare.Starts = std::move(starts_);
 }
 
 Row::Row(Row&& other) noexcept
@@ -70,7 +68,7 @@ Row::Row(Row&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)),
       own_(std::move(other.own_)),
-      starts_(std::move(other.starts_)),
+      cells_(other.cells_),
       point_(other.point_),
       ascii_(other.ascii_),
       generalCells_(other.generalCells_) {
@@ -108,17 +106,11 @@ void Row::WriteTo(OutputFile& file) {
 }
 
 inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
-  // The common cell, where the row has room for it and for its TAB's place
-  // and an ASCII point, is written without a call; every other takes
-  // OtherNumber, a jump.
-  if (capacity_ - size_ >= Text::kNumberCellRoom && starts_.size() < starts_.capacity() && point_ != 0) {
+  // The common cell, where the row has room for it and an ASCII point, is
+  // written without a call; every other takes OtherNumber, a jump.
+  if (capacity_ - size_ >= Text::kNumberCellRoom && point_ != 0) {
     if (const char* end = Text::CommonNumberCellChars(data_ + size_, value, decimals, width, true, point_)) {
-#if defined(__GNUC__)
-      // Room was checked above: told so, the compiler leaves the growing
-      // out, which would otherwise give this writer a frame to keep.
-      if (starts_.size() == starts_.capacity()) __builtin_unreachable();
-#endif
-      starts_.push_back(size_);
+      ++cells_;
       size_ = static_cast<std::size_t>(end - data_);
       return;
     }
@@ -127,7 +119,7 @@ inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
 }
 
 void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
-  starts_.push_back(size_);
+  ++cells_;
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
     if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
@@ -169,11 +161,16 @@ void Row::GeneralNumber(double value, int32_t decimals, int32_t width, bool lead
 }
 
 void Row::Blank(int32_t width) {
-  starts_.push_back(size_);
+  ++cells_;
   const std::size_t blanks = width > 0 ? static_cast<std::size_t>(width) : 0;
-  char* const at = Room(blanks + 1);
+  // The narrow cells of the tables take one fixed copy, without a call.
+  const std::size_t fixed = sizeof(Text::Detail::kCellBlanks) - 1;
+  char* const at = Room(std::max(blanks, fixed) + 1);
   at[0] = '\t';
-  std::memset(at + 1, ' ', blanks);
+  if (blanks <= fixed)
+    std::memcpy(at + 1, Text::Detail::kCellBlanks, fixed);
+  else
+    std::memset(at + 1, ' ', blanks);
   size_ += blanks + 1;
 }
 
@@ -185,7 +182,7 @@ void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width)
 }
 
 void Row::Text(std::string_view text) {
-  starts_.push_back(size_);
+  ++cells_;
   char* const at = Room(text.size() + 1);
   at[0] = '\t';
   if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
@@ -195,27 +192,16 @@ void Row::Text(std::string_view text) {
 
 void Row::CopyTo(GraphRowCells& cells) const {
   cells.Line.assign(data_, size_);
-  cells.Tabs.assign(starts_.begin(), starts_.end());
-  cells.Count = starts_.size() + 1;
+  cells.Count = CellCount();
 }
 
-void Row::MoveTo(GraphRowCells& cells) {
-  cells.Line.assign(data_, size_);
-  cells.Count = starts_.size() + 1;
-  cells.Tabs.swap(starts_);
-  starts_.clear();
-}
-
-void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
+void Row::CopyCellsSince(const Mark& from, std::string& text, std::size_t& count) const {
   text.assign(data_ + from.Size, size_ - from.Size);
-  tabs.resize(starts_.size() - from.Cells);
-  for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
+  count = cells_ - from.Cells;
 }
 
-void Row::AppendCells(std::string_view text, const std::vector<std::size_t>& tabs) {
-  const std::size_t first = starts_.size();
-  starts_.resize(first + tabs.size());
-  for (std::size_t i = 0; i < tabs.size(); ++i) starts_[first + i] = size_ + tabs[i];
+void Row::AppendCells(std::string_view text, std::size_t count) {
+  cells_ += count;
   if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   size_ += text.size();
 }
@@ -335,7 +321,7 @@ void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep) {
   // Numbers through the general writer alone (a decimal point that is not
   // one ASCII character) are not kept either.
   if (keep && row.Point() != 0 && row.GeneralCellsSince(start) == 0) {
-    row.CopyCellsSince(start, keep->Text, keep->Tabs);
+    row.CopyCellsSince(start, keep->Text, keep->Count);
     keep->Made = true;
   }
 }

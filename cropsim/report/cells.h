@@ -23,6 +23,10 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // One row: a first text cell and the cells after it, written joined by TABs.
 // Every number cell is right-aligned in its width with a fixed count of
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
+// A row counts its cells but keeps no list of their places, which would
+// cost stores for every cell of every row while only the graph row's cells
+// are ever looked up: no cell's text holds a TAB, so they are found by the
+// line's TABs (GraphRowCells::Cells).
 // A maker of a line (CropSimReport::Line) returns the row itself, which lives
 // until its line is written. A row made for a file is built straight in the
 // file's buffer, where writing it costs no copy; the file takes no other
@@ -63,13 +67,10 @@ class Row {
   // number takes the general writer.
   char Point() const { return point_; }
   // Number of cells, the first one included.
-  std::size_t CellCount() const { return starts_.size() + 1; }
-  // The row's line and the places of its TABs into `cells`, whose storage
-  // is reused (a row a day would otherwise build hundreds of strings anew).
+  std::size_t CellCount() const { return cells_ + 1; }
+  // The row's line and its count of cells into `cells`, whose storage is
+  // reused (a row a day would otherwise build hundreds of strings anew).
   void CopyTo(GraphRowCells& cells) const;
-  // The same, the TAB places handed over rather than copied: the row keeps
-  // its line but no longer its cells' places (CellCount, the Mark).
-  void MoveTo(GraphRowCells& cells);
 
   // Where the next cell begins: the line's length, the count of cells and
   // of the cells the general writer wrote.
@@ -78,14 +79,14 @@ class Row {
     std::size_t Cells;
     std::size_t General;
   };
-  Mark Here() const { return {size_, starts_.size(), generalCells_}; }
+  Mark Here() const { return {size_, cells_, generalCells_}; }
   // The number cells since `from` that took the general writer.
   std::size_t GeneralCellsSince(const Mark& from) const { return generalCells_ - from.General; }
   // The text of the cells written since `from` (each with its TAB) and
-  // their TAB places counted from that text's start, into reused storage.
-  void CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const;
+  // their count, into reused storage.
+  void CopyCellsSince(const Mark& from, std::string& text, std::size_t& count) const;
   // Cells copied by CopyCellsSince appended as they were.
-  void AppendCells(std::string_view text, const std::vector<std::size_t>& tabs);
+  void AppendCells(std::string_view text, std::size_t count);
 
  private:
   // Where `count` more characters can be written at the line's end.
@@ -103,23 +104,23 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
-  // A number cell other than the common one: room made, its TAB's place
-  // noted, then NumberCellChars or the general writer.
+  // A number cell other than the common one: room made, then
+  // NumberCellChars or the general writer.
   void OtherNumber(double value, int32_t decimals, int32_t width);
-  // The number cell that the inline writer leaves (its TAB's place noted
-  // when it has one).
+  // The number cell that the inline writer leaves.
   void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
   // The line is written at data_, of which the first size_ characters are
   // in use and capacity_ are free to write: the file's buffer for a row
   // built in a file (file_), else own_, whose storage is kept for the next
-  // row when this one ends. starts_ holds the place of each cell's TAB.
+  // row when this one ends.
   OutputFile* file_ = nullptr;
   char* data_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::string own_;
-  std::vector<std::size_t> starts_;
+  // Cells after the first.
+  std::size_t cells_ = 0;
   // The decimal point of the number cells written here, or 0 where numbers
   // take Text::AppendNumberCell (a separator that is not one ASCII character).
   char point_ = 0;
