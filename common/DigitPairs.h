@@ -57,7 +57,17 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   const std::int64_t truncated = static_cast<std::int64_t>(x);
   const double fraction = x - static_cast<double>(truncated);  // exact below 2^52
   const double margin = x * 0x1p-48 + 0x1p-30;
-  if (std::fabs(fraction - 0.5) <= margin) return false;
+  if (std::fabs(fraction - 0.5) <= margin) {
+    // Without decimals the value is not scaled: one exactly half way is the
+    // value itself, whose shortest text ends in ".5" and so rounds away from
+    // zero. Such halves are common (a temperature of 12.5 with no decimals)
+    // and would otherwise take the general writer.
+    if (decimals == 0 && fraction == 0.5) {
+      units = static_cast<std::uint64_t>(truncated) + 1;
+      return true;
+    }
+    return false;
+  }
   units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
 }

@@ -48,7 +48,9 @@ TEST_F(NumberCellFastTest, EdgeValuesMatchTheGeneralCell) {
                            0.015, 1.005, 2.675, 9.995, 99.995, 999.9995, -9.995, 0.95, 9.5,
                            123456789.125, 1e15, 1e21, 1e300, -1e300, 5e-324, 1e-7,
                            std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-                           0.1 + 0.2, 1.0 / 3, -2.0 / 3, 4.412799827537228, 0.0015625};
+                           0.1 + 0.2, 1.0 / 3, -2.0 / 3, 4.412799827537228, 0.0015625,
+                           // Exact halves, which round away from zero without decimals.
+                           12.5, -13.5, 0x1p49 + 0.5, -(0x1p50 - 0.5), 0x1p50 + 0.5, 0x1p52 + 0.5};
   for (double value : values)
     for (int32_t decimals : {-1, 0, 1, 2, 3, 6, 17, 30})
       for (int32_t width : {-3, 0, 3, 7, 9, 31, 32, 33, 40})

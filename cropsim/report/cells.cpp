@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/Codepage.h"
+#include "common/DigitPairs.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
@@ -213,6 +214,13 @@ std::string Plain(double value, int32_t decimals, int32_t width) {
 }
 
 std::string DayCell(int32_t dayNumber) {
+  // A day of the year, a whole number of at most three digits, is written
+  // here: two budget rows a day begin with it.
+  if (dayNumber >= 0 && dayNumber <= 999) {
+    char cell[] = "       (   )";
+    Digits::WholeBefore(cell + 11, static_cast<std::uint32_t>(dayNumber));
+    return std::string(cell, sizeof cell - 1);
+  }
   std::string cell = "       (";
   Text::AppendNumberCell(cell, dayNumber, 0, 3, false);
   cell += ')';
