@@ -175,13 +175,6 @@ void Row::Blank(int32_t width) {
   size_ += blanks + 1;
 }
 
-void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width) {
-  if (value)
-    Number(*value, decimals, width);
-  else
-    Blank(width);
-}
-
 void Row::Text(std::string_view text) {
   ++cells_;
   char* const at = Room(text.size() + 1);
@@ -344,21 +337,23 @@ void WriteChemistryLayers(Row& row, const CropSimState& state) {
   auto mass = [](double SoilLayer::*field) {
     return [field](const SoilLayer& layer) { return std::optional<double>(layer.*field); };
   };
+  // Each concentration is called directly rather than through a pointer,
+  // so that it is inlined in its group's loop.
   if (state.PrintSalinity) {
     group(mass(&SoilLayer::Salt));
-    group(SalinityOnWater);
-    group(SalinityOnSaturation);
+    group([](const SoilLayer& layer) { return SalinityOnWater(layer); });
+    group([](const SoilLayer& layer) { return SalinityOnSaturation(layer); });
     AddObserved(row, state, ObservedKind::Salinity, 8);
   }
   if (state.PrintNitrogen) {
     group(mass(&SoilLayer::Tracer));
-    group(TracerConcentration);
+    group([](const SoilLayer& layer) { return TracerConcentration(layer); });
     AddObserved(row, state, ObservedKind::Tracer, 8);
     group(mass(&SoilLayer::NH4));
-    group(AmmoniumConcentration);
+    group([](const SoilLayer& layer) { return AmmoniumConcentration(layer); });
     AddObserved(row, state, ObservedKind::Ammonium, 8);
     group(mass(&SoilLayer::NO3));
-    group(NitrateConcentration);
+    group([](const SoilLayer& layer) { return NitrateConcentration(layer); });
     AddObserved(row, state, ObservedKind::Nitrate, 8);
   }
 }

@@ -54,7 +54,12 @@ class Row {
   void Joined(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
   // A number when present, else blanks of the same width.
-  void Optional(std::optional<double> value, int32_t decimals, int32_t width);
+  void Optional(std::optional<double> value, int32_t decimals, int32_t width) {
+    if (value)
+      Number(*value, decimals, width);
+    else
+      Blank(width);
+  }
   void Text(std::string_view text);
 
   // The first cell, then each cell after a TAB; valid while the row lives
