@@ -280,38 +280,6 @@ void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t
   }
 }
 
-double MobileWater(const SoilLayer& layer) {
-  const double s = layer.StartMoisture;
-  const double t = layer.EffectiveThickness;
-  if (t > 0 && s / t - layer.WiltingPoint > 0.03) return s - layer.WiltingPoint * t;
-  return 0.03 * t > s ? s : 0.03 * t;
-}
-
-namespace {
-std::optional<double> PerInch(double mass, double water) {
-  if (!(water > 0)) return std::nullopt;
-  return mass / water * kLbAcreInchToPpm;
-}
-}  // namespace
-
-std::optional<double> SalinityOnWater(const SoilLayer& layer) { return PerInch(layer.Salt, layer.Moisture); }
-
-std::optional<double> SalinityOnSaturation(const SoilLayer& layer) {
-  std::optional<double> ppm = PerInch(layer.Salt, layer.SaturationLimit);
-  if (ppm) *ppm *= kPpmToDsm;
-  return ppm;
-}
-
-std::optional<double> TracerConcentration(const SoilLayer& layer) {
-  return PerInch(layer.Tracer, MobileWater(layer));
-}
-
-std::optional<double> AmmoniumConcentration(const SoilLayer& layer) { return PerInch(layer.NH4, layer.Moisture); }
-
-std::optional<double> NitrateConcentration(const SoilLayer& layer) {
-  return PerInch(layer.NO3, MobileWater(layer));
-}
-
 namespace {
 void WriteChemistryLayers(Row& row, const CropSimState& state);
 }  // namespace

@@ -170,14 +170,36 @@ void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t
 // Water of a layer that moves solutes (in), from its water at the start of the
 // last sub-daily step: the water above the wilting point, at least 3 % of the
 // layer, never more than the water itself.
-double MobileWater(const SoilLayer& layer);
+inline double MobileWater(const SoilLayer& layer) {
+  const double s = layer.StartMoisture;
+  const double t = layer.EffectiveThickness;
+  if (t > 0 && s / t - layer.WiltingPoint > 0.03) return s - layer.WiltingPoint * t;
+  return 0.03 * t > s ? s : 0.03 * t;
+}
 
-// Concentrations of a layer; none when the water they refer to is not positive.
-std::optional<double> SalinityOnWater(const SoilLayer& layer);       // ppm
-std::optional<double> SalinityOnSaturation(const SoilLayer& layer);  // dS/m
-std::optional<double> TracerConcentration(const SoilLayer& layer);   // ppm, mobile water
-std::optional<double> AmmoniumConcentration(const SoilLayer& layer); // ppm, layer water
-std::optional<double> NitrateConcentration(const SoilLayer& layer);  // ppm, mobile water
+// Concentrations of a layer; none when the water they refer to is not
+// positive. Inline: the chemistry rows write hundreds of them a day.
+inline std::optional<double> PerInch(double mass, double water) {
+  if (!(water > 0)) return std::nullopt;
+  return mass / water * kLbAcreInchToPpm;
+}
+inline std::optional<double> SalinityOnWater(const SoilLayer& layer) {  // ppm
+  return PerInch(layer.Salt, layer.Moisture);
+}
+inline std::optional<double> SalinityOnSaturation(const SoilLayer& layer) {  // dS/m
+  std::optional<double> ppm = PerInch(layer.Salt, layer.SaturationLimit);
+  if (ppm) *ppm *= kPpmToDsm;
+  return ppm;
+}
+inline std::optional<double> TracerConcentration(const SoilLayer& layer) {  // ppm, mobile water
+  return PerInch(layer.Tracer, MobileWater(layer));
+}
+inline std::optional<double> AmmoniumConcentration(const SoilLayer& layer) {  // ppm, layer water
+  return PerInch(layer.NH4, layer.Moisture);
+}
+inline std::optional<double> NitrateConcentration(const SoilLayer& layer) {  // ppm, mobile water
+  return PerInch(layer.NO3, MobileWater(layer));
+}
 
 // Per-layer groups of the chemistry (salinity and nitrogen blocks under their
 // switches), all (2, 8), for the profile layers. Also kept in `keep` when
