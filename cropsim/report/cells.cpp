@@ -175,6 +175,17 @@ void Row::Blank(int32_t width) {
   size_ += blanks + 1;
 }
 
+void Row::Blanks(int32_t count, int32_t width) {
+  if (count <= 0) return;
+  const std::size_t cells = static_cast<std::size_t>(count);
+  const std::size_t each = (width > 0 ? static_cast<std::size_t>(width) : 0) + 1;
+  char* const at = Room(cells * each);
+  std::memset(at, ' ', cells * each);
+  for (std::size_t i = 0; i < cells; ++i) at[i * each] = '\t';
+  cells_ += cells;
+  size_ += cells * each;
+}
+
 void Row::Text(std::string_view text) {
   ++cells_;
   char* const at = Room(text.size() + 1);
@@ -272,12 +283,11 @@ double ObservedValue(const ObservedLayerValues& set, int32_t layer) {
 
 void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t width) {
   const ObservedLayerValues* set = ObservedSetToday(state, kind);
-  for (int32_t i = 1; i <= state.LastConductingLayer; ++i) {
-    if (set)
-      row.Number(ObservedValue(*set, i), 2, width);
-    else
-      row.Blank(width);
+  if (!set) {
+    row.Blanks(state.LastConductingLayer, width);
+    return;
   }
+  for (int32_t i = 1; i <= state.LastConductingLayer; ++i) row.Number(ObservedValue(*set, i), 2, width);
 }
 
 namespace {

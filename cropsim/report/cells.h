@@ -53,6 +53,9 @@ class Row {
   // cell that began with a label.
   void Joined(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
+  // `count` blank cells of one width at once: a layer group on a day without
+  // observations.
+  void Blanks(int32_t count, int32_t width);
   // A number when present, else blanks of the same width.
   void Optional(std::optional<double> value, int32_t decimals, int32_t width) {
     if (value)

@@ -583,9 +583,12 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
     if (i == 700) {
       CropSimRows::Row inner("inner");
       inner.Blank(3);
+      inner.Blanks(2, 1);
+      inner.Blanks(0, 4);
       inner.Optional(std::nullopt, 2, 2);
       inner.Text("x");
-      EXPECT_EQ(inner.Line(), "inner\t   \t  \tx");
+      EXPECT_EQ(inner.Line(), "inner\t   \t \t \t  \tx");
+      EXPECT_EQ(inner.CellCount(), 6u);
     }
   }
   outer.Number(std::numeric_limits<double>::infinity(), 2, 9);  // a failed cell keeps its TAB
