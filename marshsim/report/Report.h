@@ -80,7 +80,22 @@ class Row {
   char point_ = 0;  // the decimal point where it is one ASCII character, else 0
   bool ascii_ = true;  // every character of the line so far is ASCII
 };
-inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) { R.Number(Value, Decimals, Width); }
+// The pond rows' cells have two or three decimals but for a few: those two
+// counts each take a writer in which the count is fixed, which writes the
+// digits without a further call.
+inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) {
+  switch (Decimals) {
+    case 2:
+      R.Number(Value, 2, Width);
+      break;
+    case 3:
+      R.Number(Value, 3, Width);
+      break;
+    default:
+      R.Number(Value, Decimals, Width);
+      break;
+  }
+}
 
 // Heads of every open output file, with ErrorList (the input checks' list;
 // empty when the input can be run) in the detailed budget file after its

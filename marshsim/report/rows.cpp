@@ -19,7 +19,7 @@ namespace {
 // A cell of a volume in acre-feet: divided, not multiplied by the reciprocal, so
 // that 1089 ft^3 is exactly 0.025 acre-ft and its half rounds up.
 void AddAf(Row& row, double CubicFeet, int32_t Decimals, int32_t Width) {
-  row.Number(CubicFeet / SquareFeetPerAcre, Decimals, Width);
+  AddCell(row, CubicFeet / SquareFeetPerAcre, Decimals, Width);
 }
 
 std::string Whole(double Value, int32_t Width) {
