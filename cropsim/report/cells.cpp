@@ -133,6 +133,10 @@ void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
 
 void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width); }
 
+void Row::NoDecimals(double value, int32_t width) { NumberCell(value, 0, width); }
+
+void Row::ThreeDecimals(double value, int32_t width) { NumberCell(value, 3, width); }
+
 void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
 
 void Row::Joined(double value, int32_t decimals, int32_t width) {

@@ -41,11 +41,17 @@ class Row {
   Row& operator=(const Row&) = delete;
   Row& operator=(Row&&) = delete;
 
-  // A number cell. Most cells of the model tables have two decimals: they
-  // take a writer of their own, in which the count of decimals is fixed.
+  // A number cell. Most cells of the model tables have two decimals, and
+  // most others none or three: they take writers of their own, in which the
+  // count of decimals is fixed, so that the digits are written without a
+  // further call.
   void Number(double value, int32_t decimals, int32_t width) {
     if (decimals == 2)
       TwoDecimals(value, width);
+    else if (decimals == 0)
+      NoDecimals(value, width);
+    else if (decimals == 3)
+      ThreeDecimals(value, width);
     else
       AnyDecimals(value, decimals, width);
   }
@@ -106,6 +112,8 @@ class Row {
   // The first cell, and what every row takes from the library in force.
   void Start(std::string_view first);
   void TwoDecimals(double value, int32_t width);
+  void NoDecimals(double value, int32_t width);
+  void ThreeDecimals(double value, int32_t width);
   void AnyDecimals(double value, int32_t decimals, int32_t width);
   // The number cell of both, inlined in each (the cells' writer is inline).
 #if defined(__GNUC__)
