@@ -80,11 +80,17 @@ class Row {
   char point_ = 0;  // the decimal point where it is one ASCII character, else 0
   bool ascii_ = true;  // every character of the line so far is ASCII
 };
-// The pond rows' cells have two or three decimals but for a few: those two
-// counts each take a writer in which the count is fixed, which writes the
-// digits without a further call.
+// The pond rows' cells have none to four decimals: each of those counts
+// takes a writer in which the count is fixed, which writes the digits
+// without a further call.
 inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) {
   switch (Decimals) {
+    case 0:
+      R.Number(Value, 0, Width);
+      break;
+    case 4:
+      R.Number(Value, 4, Width);
+      break;
     case 2:
       R.Number(Value, 2, Width);
       break;
