@@ -205,9 +205,8 @@ struct StateOutputFile : OutputFile {
   StateOutputFile& operator=(StateOutputFile&&) noexcept = default;
 };
 
-// The cells of the day's graph row, kept as the row's line and the place of
-// each TAB between its cells: a hundred cells a day copied into strings of
-// their own would cost more than writing them.
+// The cells of the day's graph row, kept as the row's line: a hundred cells
+// a day copied into strings of their own would cost more than writing them.
 // No cell's text holds a TAB, so the cells are found by the line's TABs.
 struct GraphRowCells {
   std::string Line;       // the cells joined by TABs
