@@ -4,6 +4,7 @@
 // last decimal and its text.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +18,12 @@ inline constexpr char kDigitPairs[201] =
 
 // Writes the decimal digits of `whole` (at least one, no zeros in front) two
 // at a time so that they end just before `end`; returns where they start.
-inline char* WholeBefore(char* end, std::uint64_t whole) {
+// (Units is std::uint64_t or, for a number known to be smaller, the
+// std::uint32_t whose divisions by constants take fewer steps.)
+template <class Units>
+inline char* WholeBefore(char* end, Units whole) {
   while (whole >= 100) {
-    const std::uint64_t rest = whole / 100;
+    const Units rest = whole / 100;
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (whole - rest * 100), 2);
     whole = rest;
@@ -53,9 +57,43 @@ inline bool NearestUnits(double magnitude, int decimals, std::uint64_t& units) {
   const std::int64_t truncated = static_cast<std::int64_t>(x);
   const double fraction = x - static_cast<double>(truncated);  // exact below 2^52
   const double margin = x * 0x1p-48 + 0x1p-30;
-  if (std::fabs(fraction - 0.5) <= margin) return false;
+  if (std::fabs(fraction - 0.5) <= margin) {
+    // Without decimals the value is not scaled: one exactly half way is the
+    // value itself, whose shortest text ends in ".5" and so rounds away from
+    // zero. Such halves are common (a temperature of 12.5 with no decimals)
+    // and would otherwise take the general writer.
+    if (decimals == 0 && fraction == 0.5) {
+      units = static_cast<std::uint64_t>(truncated) + 1;
+      return true;
+    }
+    return false;
+  }
   units = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
   return true;
+}
+
+// NearestUnits for the common cell, a scaled value (not negative) below
+// 2^27, in a few integer steps: the same units where it answers true, and
+// false for every value NearestUnits refuses (and a few more, near enough to
+// a half that the general route decides them).
+//
+// Below 2^27, x + 2^28 lies in [2^28, 2^29), where the doubles are the
+// multiples of 2^-24: the sum is x rounded to that grid (off by at most half
+// a step, 2^-25), and its pattern less that of 2^28 is x in steps of the
+// grid, the whole part above the low 24 bits and the fraction in them.
+// NearestUnits refuses a fraction within x * 2^-48 + 2^-30 of one half,
+// which below 2^27 is at most 8 + 1/64 steps of the grid; the grid moves the
+// fraction by at most half a step, so a grid fraction more than 9 steps from
+// one half (2^23 steps) is one that NearestUnits lets through, and both then
+// round it the same way: adding one half (2^23 steps) and dropping the low
+// 24 bits gives the nearest whole number, with no tie to break. No
+// conversion between double and integer lies on the way to the units.
+inline bool NearestUnitsBelow2p27(double x, std::uint64_t& units) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x + 0x1p28);
+  constexpr std::uint64_t kSum = std::bit_cast<std::uint64_t>(0x1p28);  // x = 0
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 23, kSteps = 9;
+  units = (bits - kSum + kHalf) >> 24;
+  return ((bits + kSteps - kHalf) & ((std::uint64_t{1} << 24) - 1)) > 2 * kSteps;
 }
 
 // 10^n for n = 0 to 15.
@@ -73,7 +111,8 @@ inline constexpr auto kUnitPowers = [] {
 // kept), takes them off `units` and returns where they begin. Two digits a
 // step, dividing by constants only, which the compiler does without a
 // division; inlined with a constant count, the loop unrolls.
-inline char* LowDigits(char* end, std::uint64_t& units, int count) {
+template <class Units>
+inline char* LowDigits(char* end, Units& units, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = static_cast<std::size_t>(units % 100);
     units /= 100;
@@ -90,7 +129,8 @@ inline char* LowDigits(char* end, std::uint64_t& units, int count) {
 // Writes `units` with `decimals` decimals and the point to end at `end`:
 // the decimals, the point, the whole digits (at least "0"). Returns where
 // the text begins.
-inline char* UnitsBefore(char* end, std::uint64_t units, int decimals, char point) {
+template <class Units>
+inline char* UnitsBefore(char* end, Units units, int decimals, char point) {
   // The usual counts of decimals as constants.
   switch (decimals) {
     case 0:

@@ -27,13 +27,16 @@ inline constexpr char kZeroTexts[7][8] = {{'0'},
                                           {'0', '.', '0', '0', '0', '0', '0', '0'}};
 }  // namespace Detail
 
-// Text::NumberCellChars, the same text and the same room (kNumberCellRoom).
-// Where the text fits the width, the cell ends at the width whatever its
-// digits, so that the next cell need not wait for them.
+// The common cell of Text::NumberCellChars, the same text in the same room
+// (kNumberCellRoom): a zero, or a value below 2^27 units whose text fits the
+// width (at most 32) with at most 6 decimals. Returns the cell's end, or
+// nullptr for any other cell, which then takes NumberCellChars; nothing is
+// called, so that a writer of nothing else needs no frame. The cell ends at
+// the width whatever its digits, so that the next cell need not wait for them.
 #if defined(__GNUC__)
 [[gnu::always_inline]]
 #endif
-inline char* NumberCellCharsInline(char* Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab,
+inline char* CommonNumberCellChars(char* Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab,
                                    char Point) {
   if (static_cast<std::uint32_t>(Width) <= 32 && static_cast<std::uint32_t>(Decimals) <= 6) {
     char* const p = LeadingTab ? Out + 1 : Out;
@@ -50,16 +53,29 @@ inline char* NumberCellCharsInline(char* Out, double Value, int32_t Decimals, in
     const bool negative = Value < 0;
     // Room for the digits, at least one before the point, beside the point and the sign.
     const int places = Width - (Decimals > 0 ? 1 : 0) - (negative ? 1 : 0);
-    if (places > Decimals && Digits::NearestUnits(std::fabs(Value), Decimals, units) &&
+    const double scaled = std::fabs(Value) * Digits::kPowersOfTen[Decimals];
+    if (places > Decimals && scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) &&
         units < Digits::kUnitPowers[static_cast<std::size_t>(std::min(places, 15))]) {
       if (LeadingTab) *Out = '\t';
       std::memcpy(p, Detail::kCellBlanks, 32);
       char* const end = p + Width;
-      char* const first = Digits::UnitsBefore(end, units, Decimals, Point);
+      // Below 2^27 units: digits by 32-bit divisions.
+      char* const first = Digits::UnitsBefore(end, static_cast<std::uint32_t>(units), Decimals, Point);
       if (negative) first[-1] = '-';
       return end;
     }
   }
+  return nullptr;
+}
+
+// Text::NumberCellChars, the same text and the same room (kNumberCellRoom),
+// with its common cell written in the caller.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char* NumberCellCharsInline(char* Out, double Value, int32_t Decimals, int32_t Width, bool LeadingTab,
+                                   char Point) {
+  if (char* const end = CommonNumberCellChars(Out, Value, Decimals, Width, LeadingTab, Point)) return end;
   return NumberCellChars(Out, Value, Decimals, Width, LeadingTab, Point);
 }
 

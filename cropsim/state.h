@@ -205,27 +205,24 @@ struct StateOutputFile : OutputFile {
   StateOutputFile& operator=(StateOutputFile&&) noexcept = default;
 };
 
-// The cells of the day's graph row, kept as the row's line and the place of
-// each TAB between its cells: a hundred cells a day copied into strings of
-// their own would cost more than writing them.
+// The cells of the day's graph row, kept as the row's line: a hundred cells
+// a day copied into strings of their own would cost more than writing them.
+// No cell's text holds a TAB, so the cells are found by the line's TABs.
 struct GraphRowCells {
-  std::string Line;               // the cells joined by TABs
-  std::vector<std::size_t> Tabs;  // the place in Line of each TAB
-  std::size_t Count = 0;          // number of cells: Tabs.size() + 1, or 0
+  std::string Line;       // the cells joined by TABs
+  std::size_t Count = 0;  // number of cells: the TABs in Line + 1, or 0
 
   // Count empty cells.
   void Reset(std::size_t count) {
     Count = count;
     Line.assign(count > 0 ? count - 1 : 0, '\t');
-    Tabs.resize(Line.size());
-    for (std::size_t i = 0; i < Tabs.size(); ++i) Tabs[i] = i;
   }
   // The cells as texts of their own, the date first.
   std::vector<std::string> Cells() const {
     std::vector<std::string> cells;
     if (Count == 0) return cells;
     std::size_t from = 0;
-    for (std::size_t tab : Tabs) {
+    for (std::size_t tab = Line.find('\t'); tab != std::string::npos; tab = Line.find('\t', from)) {
       cells.emplace_back(Line, from, tab - from);
       from = tab + 1;
     }
@@ -235,11 +232,11 @@ struct GraphRowCells {
 };
 
 // Cells written once a day and copied into the other rows of the day that
-// carry them alike: their text, each cell with its TAB, and the TAB places
-// counted from the text's start; Made once they are today's.
+// carry them alike: their text, each cell with its TAB, and their count;
+// Made once they are today's.
 struct DayCells {
   std::string Text;
-  std::vector<std::size_t> Tabs;
+  std::size_t Count = 0;
   bool Made = false;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/Codepage.h"
+#include "common/DigitPairs.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
@@ -21,7 +22,6 @@ namespace {
 // file, and would otherwise allocate them all anew.
 struct SpareRow {
   std::string Buffer;
-  std::vector<std::size_t> Starts;
 };
 thread_local SpareRow spare;
 
@@ -31,7 +31,7 @@ constexpr std::size_t kFirstBuffer = 8192;
 
 }  // namespace
 
-Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::move(spare.Starts)) {
+Row::Row(std::string_view first) : own_(std::move(spare.Buffer)) {
   // The whole string is in use as far as it is concerned; size_ says how
   // much of it the line holds.
   if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
@@ -40,14 +40,14 @@ Row::Row(std::string_view first) : own_(std::move(spare.Buffer)), starts_(std::m
   Start(first);
 }
 
-Row::Row(OutputFile& file, std::string_view first) : starts_(std::move(spare.Starts)) {
+Row::Row(OutputFile& file, std::string_view first) {
   data_ = file.OpenLine(capacity_);
   file_ = &file;
   Start(first);
 }
 
 void Row::Start(std::string_view first) {
-  starts_.clear();
+  cells_ = 0;
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
   ascii_ = Codepage::IsAscii(first);
@@ -61,7 +61,6 @@ Row::~Row() {
   if (file_) file_->DropLine();
   // The larger of two buffers stays, so that one long row grows it once.
   if (own_.size() >= spare.Buffer.size()) spare.Buffer = std::move(own_);
-  if (starts_.capacity() >= spare.Starts.capacity()) spare.Starts = std::move(starts_);
 }
 
 Row::Row(Row&& other) noexcept
@@ -70,7 +69,7 @@ Row::Row(Row&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)),
       own_(std::move(other.own_)),
-      starts_(std::move(other.starts_)),
+      cells_(other.cells_),
       point_(other.point_),
       ascii_(other.ascii_),
       generalCells_(other.generalCells_) {
@@ -108,10 +107,23 @@ void Row::WriteTo(OutputFile& file) {
 }
 
 inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
-  starts_.push_back(size_);
+  // The common cell, where the row has room for it and an ASCII point, is
+  // written without a call; every other takes OtherNumber, a jump.
+  if (capacity_ - size_ >= Text::kNumberCellRoom && point_ != 0) {
+    if (const char* end = Text::CommonNumberCellChars(data_ + size_, value, decimals, width, true, point_)) {
+      ++cells_;
+      size_ = static_cast<std::size_t>(end - data_);
+      return;
+    }
+  }
+  OtherNumber(value, decimals, width);
+}
+
+void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
+  ++cells_;
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
-    if (const char* end = Text::NumberCellCharsInline(at, value, decimals, width, true, point_)) {
+    if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
       size_ = static_cast<std::size_t>(end - data_);
       return;
     }
@@ -120,6 +132,10 @@ inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
 }
 
 void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width); }
+
+void Row::NoDecimals(double value, int32_t width) { NumberCell(value, 0, width); }
+
+void Row::ThreeDecimals(double value, int32_t width) { NumberCell(value, 3, width); }
 
 void Row::AnyDecimals(double value, int32_t decimals, int32_t width) { NumberCell(value, decimals, width); }
 
@@ -150,23 +166,32 @@ void Row::GeneralNumber(double value, int32_t decimals, int32_t width, bool lead
 }
 
 void Row::Blank(int32_t width) {
-  starts_.push_back(size_);
+  ++cells_;
   const std::size_t blanks = width > 0 ? static_cast<std::size_t>(width) : 0;
-  char* const at = Room(blanks + 1);
+  // The narrow cells of the tables take one fixed copy, without a call.
+  const std::size_t fixed = sizeof(Text::Detail::kCellBlanks) - 1;
+  char* const at = Room(std::max(blanks, fixed) + 1);
   at[0] = '\t';
-  std::memset(at + 1, ' ', blanks);
+  if (blanks <= fixed)
+    std::memcpy(at + 1, Text::Detail::kCellBlanks, fixed);
+  else
+    std::memset(at + 1, ' ', blanks);
   size_ += blanks + 1;
 }
 
-void Row::Optional(std::optional<double> value, int32_t decimals, int32_t width) {
-  if (value)
-    Number(*value, decimals, width);
-  else
-    Blank(width);
+void Row::Blanks(int32_t count, int32_t width) {
+  if (count <= 0) return;
+  const std::size_t cells = static_cast<std::size_t>(count);
+  const std::size_t each = (width > 0 ? static_cast<std::size_t>(width) : 0) + 1;
+  char* const at = Room(cells * each);
+  std::memset(at, ' ', cells * each);
+  for (std::size_t i = 0; i < cells; ++i) at[i * each] = '\t';
+  cells_ += cells;
+  size_ += cells * each;
 }
 
 void Row::Text(std::string_view text) {
-  starts_.push_back(size_);
+  ++cells_;
   char* const at = Room(text.size() + 1);
   at[0] = '\t';
   if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
@@ -176,27 +201,16 @@ void Row::Text(std::string_view text) {
 
 void Row::CopyTo(GraphRowCells& cells) const {
   cells.Line.assign(data_, size_);
-  cells.Tabs.assign(starts_.begin(), starts_.end());
-  cells.Count = starts_.size() + 1;
+  cells.Count = CellCount();
 }
 
-void Row::MoveTo(GraphRowCells& cells) {
-  cells.Line.assign(data_, size_);
-  cells.Count = starts_.size() + 1;
-  cells.Tabs.swap(starts_);
-  starts_.clear();
-}
-
-void Row::CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const {
+void Row::CopyCellsSince(const Mark& from, std::string& text, std::size_t& count) const {
   text.assign(data_ + from.Size, size_ - from.Size);
-  tabs.resize(starts_.size() - from.Cells);
-  for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i] = starts_[from.Cells + i] - from.Size;
+  count = cells_ - from.Cells;
 }
 
-void Row::AppendCells(std::string_view text, const std::vector<std::size_t>& tabs) {
-  const std::size_t first = starts_.size();
-  starts_.resize(first + tabs.size());
-  for (std::size_t i = 0; i < tabs.size(); ++i) starts_[first + i] = size_ + tabs[i];
+void Row::AppendCells(std::string_view text, std::size_t count) {
+  cells_ += count;
   if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
   size_ += text.size();
 }
@@ -208,6 +222,13 @@ std::string Plain(double value, int32_t decimals, int32_t width) {
 }
 
 std::string DayCell(int32_t dayNumber) {
+  // A day of the year, a whole number of at most three digits, is written
+  // here: two budget rows a day begin with it.
+  if (dayNumber >= 0 && dayNumber <= 999) {
+    char cell[] = "       (   )";
+    Digits::WholeBefore(cell + 11, static_cast<std::uint32_t>(dayNumber));
+    return std::string(cell, sizeof cell - 1);
+  }
   std::string cell = "       (";
   Text::AppendNumberCell(cell, dayNumber, 0, 3, false);
   cell += ')';
@@ -266,44 +287,11 @@ double ObservedValue(const ObservedLayerValues& set, int32_t layer) {
 
 void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t width) {
   const ObservedLayerValues* set = ObservedSetToday(state, kind);
-  for (int32_t i = 1; i <= state.LastConductingLayer; ++i) {
-    if (set)
-      row.Number(ObservedValue(*set, i), 2, width);
-    else
-      row.Blank(width);
+  if (!set) {
+    row.Blanks(state.LastConductingLayer, width);
+    return;
   }
-}
-
-double MobileWater(const SoilLayer& layer) {
-  const double s = layer.StartMoisture;
-  const double t = layer.EffectiveThickness;
-  if (t > 0 && s / t - layer.WiltingPoint > 0.03) return s - layer.WiltingPoint * t;
-  return 0.03 * t > s ? s : 0.03 * t;
-}
-
-namespace {
-std::optional<double> PerInch(double mass, double water) {
-  if (!(water > 0)) return std::nullopt;
-  return mass / water * kLbAcreInchToPpm;
-}
-}  // namespace
-
-std::optional<double> SalinityOnWater(const SoilLayer& layer) { return PerInch(layer.Salt, layer.Moisture); }
-
-std::optional<double> SalinityOnSaturation(const SoilLayer& layer) {
-  std::optional<double> ppm = PerInch(layer.Salt, layer.SaturationLimit);
-  if (ppm) *ppm *= kPpmToDsm;
-  return ppm;
-}
-
-std::optional<double> TracerConcentration(const SoilLayer& layer) {
-  return PerInch(layer.Tracer, MobileWater(layer));
-}
-
-std::optional<double> AmmoniumConcentration(const SoilLayer& layer) { return PerInch(layer.NH4, layer.Moisture); }
-
-std::optional<double> NitrateConcentration(const SoilLayer& layer) {
-  return PerInch(layer.NO3, MobileWater(layer));
+  for (int32_t i = 1; i <= state.LastConductingLayer; ++i) row.Number(ObservedValue(*set, i), 2, width);
 }
 
 namespace {
@@ -316,7 +304,7 @@ void AddChemistryLayers(Row& row, const CropSimState& state, DayCells* keep) {
   // Numbers through the general writer alone (a decimal point that is not
   // one ASCII character) are not kept either.
   if (keep && row.Point() != 0 && row.GeneralCellsSince(start) == 0) {
-    row.CopyCellsSince(start, keep->Text, keep->Tabs);
+    row.CopyCellsSince(start, keep->Text, keep->Count);
     keep->Made = true;
   }
 }
@@ -331,21 +319,23 @@ void WriteChemistryLayers(Row& row, const CropSimState& state) {
   auto mass = [](double SoilLayer::*field) {
     return [field](const SoilLayer& layer) { return std::optional<double>(layer.*field); };
   };
+  // Each concentration is called directly rather than through a pointer,
+  // so that it is inlined in its group's loop.
   if (state.PrintSalinity) {
     group(mass(&SoilLayer::Salt));
-    group(SalinityOnWater);
-    group(SalinityOnSaturation);
+    group([](const SoilLayer& layer) { return SalinityOnWater(layer); });
+    group([](const SoilLayer& layer) { return SalinityOnSaturation(layer); });
     AddObserved(row, state, ObservedKind::Salinity, 8);
   }
   if (state.PrintNitrogen) {
     group(mass(&SoilLayer::Tracer));
-    group(TracerConcentration);
+    group([](const SoilLayer& layer) { return TracerConcentration(layer); });
     AddObserved(row, state, ObservedKind::Tracer, 8);
     group(mass(&SoilLayer::NH4));
-    group(AmmoniumConcentration);
+    group([](const SoilLayer& layer) { return AmmoniumConcentration(layer); });
     AddObserved(row, state, ObservedKind::Ammonium, 8);
     group(mass(&SoilLayer::NO3));
-    group(NitrateConcentration);
+    group([](const SoilLayer& layer) { return NitrateConcentration(layer); });
     AddObserved(row, state, ObservedKind::Nitrate, 8);
   }
 }

@@ -23,6 +23,10 @@ inline constexpr double kPpmToDsm = 0.0015625;
 // One row: a first text cell and the cells after it, written joined by TABs.
 // Every number cell is right-aligned in its width with a fixed count of
 // decimals and "." as the decimal point; a missing value is a cell of blanks.
+// A row counts its cells but keeps no list of their places, which would
+// cost stores for every cell of every row while only the graph row's cells
+// are ever looked up: no cell's text holds a TAB, so they are found by the
+// line's TABs (GraphRowCells::Cells).
 // A maker of a line (CropSimReport::Line) returns the row itself, which lives
 // until its line is written. A row made for a file is built straight in the
 // file's buffer, where writing it costs no copy; the file takes no other
@@ -37,11 +41,17 @@ class Row {
   Row& operator=(const Row&) = delete;
   Row& operator=(Row&&) = delete;
 
-  // A number cell. Most cells of the model tables have two decimals: they
-  // take a writer of their own, in which the count of decimals is fixed.
+  // A number cell. Most cells of the model tables have two decimals, and
+  // most others none or three: they take writers of their own, in which the
+  // count of decimals is fixed, so that the digits are written without a
+  // further call.
   void Number(double value, int32_t decimals, int32_t width) {
     if (decimals == 2)
       TwoDecimals(value, width);
+    else if (decimals == 0)
+      NoDecimals(value, width);
+    else if (decimals == 3)
+      ThreeDecimals(value, width);
     else
       AnyDecimals(value, decimals, width);
   }
@@ -49,8 +59,16 @@ class Row {
   // cell that began with a label.
   void Joined(double value, int32_t decimals, int32_t width);
   void Blank(int32_t width);
+  // `count` blank cells of one width at once: a layer group on a day without
+  // observations.
+  void Blanks(int32_t count, int32_t width);
   // A number when present, else blanks of the same width.
-  void Optional(std::optional<double> value, int32_t decimals, int32_t width);
+  void Optional(std::optional<double> value, int32_t decimals, int32_t width) {
+    if (value)
+      Number(*value, decimals, width);
+    else
+      Blank(width);
+  }
   void Text(std::string_view text);
 
   // The first cell, then each cell after a TAB; valid while the row lives
@@ -63,13 +81,10 @@ class Row {
   // number takes the general writer.
   char Point() const { return point_; }
   // Number of cells, the first one included.
-  std::size_t CellCount() const { return starts_.size() + 1; }
-  // The row's line and the places of its TABs into `cells`, whose storage
-  // is reused (a row a day would otherwise build hundreds of strings anew).
+  std::size_t CellCount() const { return cells_ + 1; }
+  // The row's line and its count of cells into `cells`, whose storage is
+  // reused (a row a day would otherwise build hundreds of strings anew).
   void CopyTo(GraphRowCells& cells) const;
-  // The same, the TAB places handed over rather than copied: the row keeps
-  // its line but no longer its cells' places (CellCount, the Mark).
-  void MoveTo(GraphRowCells& cells);
 
   // Where the next cell begins: the line's length, the count of cells and
   // of the cells the general writer wrote.
@@ -78,14 +93,14 @@ class Row {
     std::size_t Cells;
     std::size_t General;
   };
-  Mark Here() const { return {size_, starts_.size(), generalCells_}; }
+  Mark Here() const { return {size_, cells_, generalCells_}; }
   // The number cells since `from` that took the general writer.
   std::size_t GeneralCellsSince(const Mark& from) const { return generalCells_ - from.General; }
   // The text of the cells written since `from` (each with its TAB) and
-  // their TAB places counted from that text's start, into reused storage.
-  void CopyCellsSince(const Mark& from, std::string& text, std::vector<std::size_t>& tabs) const;
+  // their count, into reused storage.
+  void CopyCellsSince(const Mark& from, std::string& text, std::size_t& count) const;
   // Cells copied by CopyCellsSince appended as they were.
-  void AppendCells(std::string_view text, const std::vector<std::size_t>& tabs);
+  void AppendCells(std::string_view text, std::size_t count);
 
  private:
   // Where `count` more characters can be written at the line's end.
@@ -97,26 +112,31 @@ class Row {
   // The first cell, and what every row takes from the library in force.
   void Start(std::string_view first);
   void TwoDecimals(double value, int32_t width);
+  void NoDecimals(double value, int32_t width);
+  void ThreeDecimals(double value, int32_t width);
   void AnyDecimals(double value, int32_t decimals, int32_t width);
   // The number cell of both, inlined in each (the cells' writer is inline).
 #if defined(__GNUC__)
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
-  // The number cell that the inline writer leaves (its TAB's place noted
-  // when it has one).
+  // A number cell other than the common one: room made, then
+  // NumberCellChars or the general writer.
+  void OtherNumber(double value, int32_t decimals, int32_t width);
+  // The number cell that the inline writer leaves.
   void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
   // The line is written at data_, of which the first size_ characters are
   // in use and capacity_ are free to write: the file's buffer for a row
   // built in a file (file_), else own_, whose storage is kept for the next
-  // row when this one ends. starts_ holds the place of each cell's TAB.
+  // row when this one ends.
   OutputFile* file_ = nullptr;
   char* data_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::string own_;
-  std::vector<std::size_t> starts_;
+  // Cells after the first.
+  std::size_t cells_ = 0;
   // The decimal point of the number cells written here, or 0 where numbers
   // take Text::AppendNumberCell (a separator that is not one ASCII character).
   char point_ = 0;
@@ -161,14 +181,36 @@ void AddObserved(Row& row, const CropSimState& state, ObservedKind kind, int32_t
 // Water of a layer that moves solutes (in), from its water at the start of the
 // last sub-daily step: the water above the wilting point, at least 3 % of the
 // layer, never more than the water itself.
-double MobileWater(const SoilLayer& layer);
+inline double MobileWater(const SoilLayer& layer) {
+  const double s = layer.StartMoisture;
+  const double t = layer.EffectiveThickness;
+  if (t > 0 && s / t - layer.WiltingPoint > 0.03) return s - layer.WiltingPoint * t;
+  return 0.03 * t > s ? s : 0.03 * t;
+}
 
-// Concentrations of a layer; none when the water they refer to is not positive.
-std::optional<double> SalinityOnWater(const SoilLayer& layer);       // ppm
-std::optional<double> SalinityOnSaturation(const SoilLayer& layer);  // dS/m
-std::optional<double> TracerConcentration(const SoilLayer& layer);   // ppm, mobile water
-std::optional<double> AmmoniumConcentration(const SoilLayer& layer); // ppm, layer water
-std::optional<double> NitrateConcentration(const SoilLayer& layer);  // ppm, mobile water
+// Concentrations of a layer; none when the water they refer to is not
+// positive. Inline: the chemistry rows write hundreds of them a day.
+inline std::optional<double> PerInch(double mass, double water) {
+  if (!(water > 0)) return std::nullopt;
+  return mass / water * kLbAcreInchToPpm;
+}
+inline std::optional<double> SalinityOnWater(const SoilLayer& layer) {  // ppm
+  return PerInch(layer.Salt, layer.Moisture);
+}
+inline std::optional<double> SalinityOnSaturation(const SoilLayer& layer) {  // dS/m
+  std::optional<double> ppm = PerInch(layer.Salt, layer.SaturationLimit);
+  if (ppm) *ppm *= kPpmToDsm;
+  return ppm;
+}
+inline std::optional<double> TracerConcentration(const SoilLayer& layer) {  // ppm, mobile water
+  return PerInch(layer.Tracer, MobileWater(layer));
+}
+inline std::optional<double> AmmoniumConcentration(const SoilLayer& layer) {  // ppm, layer water
+  return PerInch(layer.NH4, layer.Moisture);
+}
+inline std::optional<double> NitrateConcentration(const SoilLayer& layer) {  // ppm, mobile water
+  return PerInch(layer.NO3, MobileWater(layer));
+}
 
 // Per-layer groups of the chemistry (salinity and nitrogen blocks under their
 // switches), all (2, 8), for the profile layers. Also kept in `keep` when

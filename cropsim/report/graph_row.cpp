@@ -154,14 +154,14 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
   for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
   AddObserved(row, s, ObservedKind::Moisture, 7);
   if (Chemistry && Chemistry->Made)
-    row.AppendCells(Chemistry->Text, Chemistry->Tabs);
+    row.AppendCells(Chemistry->Text, Chemistry->Count);
   else
     AddChemistryLayers(row, s);
 
   // The cells of the year, sized at its start; a row of another size would
   // not fall under the file's column labels.
   if (row.CellCount() != GraphCellCount(s)) throw Errors::RuntimeError(Errors::SubscriptOutOfRange);
-  row.MoveTo(s.GraphValues);
+  row.CopyTo(s.GraphValues);
   return row;
 }
 

@@ -21,12 +21,16 @@ std::string DateText(double Date);
 void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
 
 // A row of an output file built in place: a first text, then number cells,
-// each written straight into a buffer that is kept from row to row (one per
-// thread), without a string per cell. One row at a time on a thread: a row
-// is written before the next one is begun.
+// each written straight into a buffer without a string per cell. A row made
+// for a file is built in the file's buffer, where writing it costs no copy;
+// the file takes no other line while the row lives. Any other row is built
+// in a buffer kept from row to row (one per thread): one such row at a time
+// on a thread, written before the next one is begun.
 class Row {
  public:
   explicit Row(std::string_view First);
+  Row(OutputFile& File, std::string_view First);
+  ~Row();
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
 
@@ -36,43 +40,68 @@ class Row {
   [[gnu::always_inline]]
 #endif
   void Number(double Value, int32_t Decimals, int32_t Width) {
-    char* const at = Room(Text::kNumberCellRoom);
-    if (point_ != 0) {
-      if (const char* end = Text::NumberCellCharsInline(at, Value, Decimals, Width, true, point_)) {
-        size_ = static_cast<std::size_t>(end - text_.data());
+    if (capacity_ - size_ >= Text::kNumberCellRoom && point_ != 0) {
+      if (const char* end = Text::CommonNumberCellChars(data_ + size_, Value, Decimals, Width, true, point_)) {
+        size_ = static_cast<std::size_t>(end - data_);
         return;
       }
     }
-    GeneralNumber(Value, Decimals, Width);
+    OtherNumber(Value, Decimals, Width);
   }
-  // The first text and the cells; valid while the row lives.
-  std::string_view Line() const { return std::string_view(text_.data(), size_); }
-  // Writes the line to File. A row whose first text is ASCII and whose cells
-  // have a decimal point of one ASCII character is ASCII throughout, which
-  // the file then need not look for.
-  void WriteTo(OutputFile& File) const {
-    if (ascii_)
-      File.WriteAsciiLine(Line());
-    else
-      File.WriteLine(Line());
-  }
+  // The first text and the cells; valid while the row lives and, for a row
+  // built in a file, until the file is written again.
+  std::string_view Line() const { return std::string_view(data_, size_); }
+  // Writes the line to File: in place when it was built there. A row whose
+  // first text is ASCII and whose cells have a decimal point of one ASCII
+  // character is ASCII throughout, which the file then need not look for.
+  void WriteTo(OutputFile& File);
 
  private:
   // Room for Count more characters at the line's end.
   char* Room(std::size_t Count) {
-    if (text_.size() - size_ < Count) Grow(Count);
-    return text_.data() + size_;
+    if (capacity_ - size_ < Count) Grow(Count);
+    return data_ + size_;
   }
+  void Start(std::string_view First);
   void Grow(std::size_t Count);
+  // A cell other than the common one: room made, then Text::NumberCellChars
+  // or GeneralNumber.
+  void OtherNumber(double Value, int32_t Decimals, int32_t Width);
   // The rare cell (not finite, very long): the general writer, errors included.
   void GeneralNumber(double Value, int32_t Decimals, int32_t Width);
 
-  std::string& text_;  // the thread's buffer; its first size_ characters are the line
+  // The line is at data_, of which size_ characters are in use and
+  // capacity_ may be written: the file's buffer for a row built in a file
+  // (file_), else the thread's buffer.
+  OutputFile* file_ = nullptr;
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   char point_ = 0;  // the decimal point where it is one ASCII character, else 0
   bool ascii_ = true;  // every character of the line so far is ASCII
 };
-inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) { R.Number(Value, Decimals, Width); }
+// The pond rows' cells have none to four decimals: each of those counts
+// takes a writer in which the count is fixed, which writes the digits
+// without a further call.
+inline void AddCell(Row& R, double Value, int32_t Decimals, int32_t Width) {
+  switch (Decimals) {
+    case 0:
+      R.Number(Value, 0, Width);
+      break;
+    case 4:
+      R.Number(Value, 4, Width);
+      break;
+    case 2:
+      R.Number(Value, 2, Width);
+      break;
+    case 3:
+      R.Number(Value, 3, Width);
+      break;
+    default:
+      R.Number(Value, Decimals, Width);
+      break;
+  }
+}
 
 // Heads of every open output file, with ErrorList (the input checks' list;
 // empty when the input can be run) in the detailed budget file after its

@@ -170,7 +170,20 @@ std::string& RowBuffer() {
 }
 }  // namespace
 
-Row::Row(std::string_view First) : text_(RowBuffer()) {
+Row::Row(std::string_view First) {
+  std::string& buffer = RowBuffer();
+  data_ = buffer.data();
+  capacity_ = buffer.size();
+  Start(First);
+}
+
+Row::Row(OutputFile& File, std::string_view First) {
+  data_ = File.OpenLine(capacity_);
+  file_ = &File;
+  Start(First);
+}
+
+void Row::Start(std::string_view First) {
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
   // (An empty view may have no characters to point to: nothing is copied.)
@@ -179,7 +192,55 @@ Row::Row(std::string_view First) : text_(RowBuffer()) {
   ascii_ = Codepage::IsAscii(First);
 }
 
-void Row::Grow(std::size_t Count) { text_.resize(std::max(2 * text_.size(), size_ + Count)); }
+Row::~Row() {
+  // A line never written leaves nothing in its file.
+  if (file_) file_->DropLine();
+}
+
+void Row::Grow(std::size_t Count) {
+  if (file_) {
+    data_ = file_->LineRoom(size_, Count, capacity_);
+    return;
+  }
+  std::string& buffer = RowBuffer();
+  buffer.resize(std::max(2 * buffer.size(), size_ + Count));
+  data_ = buffer.data();
+  capacity_ = buffer.size();
+}
+
+void Row::WriteTo(OutputFile& File) {
+  if (file_ == &File && ascii_) {
+    File.CommitLine(size_);
+    file_ = nullptr;
+    return;
+  }
+  if (file_ == &File) {
+    // A cell that is not ASCII: the line goes through the file's conversion,
+    // from the thread's buffer, where a retried write still finds it.
+    std::string& buffer = RowBuffer();
+    if (buffer.size() < size_) buffer.resize(size_);
+    std::memcpy(buffer.data(), data_, size_);
+    File.DropLine();
+    file_ = nullptr;
+    data_ = buffer.data();
+    capacity_ = buffer.size();
+  }
+  if (ascii_)
+    File.WriteAsciiLine(Line());
+  else
+    File.WriteLine(Line());
+}
+
+void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
+  char* const at = Room(Text::kNumberCellRoom);
+  if (point_ != 0) {
+    if (const char* end = Text::NumberCellChars(at, Value, Decimals, Width, true, point_)) {
+      size_ = static_cast<std::size_t>(end - data_);
+      return;
+    }
+  }
+  GeneralNumber(Value, Decimals, Width);
+}
 
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   std::string cell;

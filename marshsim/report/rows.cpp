@@ -19,7 +19,7 @@ namespace {
 // A cell of a volume in acre-feet: divided, not multiplied by the reciprocal, so
 // that 1089 ft^3 is exactly 0.025 acre-ft and its half rounds up.
 void AddAf(Row& row, double CubicFeet, int32_t Decimals, int32_t Width) {
-  row.Number(CubicFeet / SquareFeetPerAcre, Decimals, Width);
+  AddCell(row, CubicFeet / SquareFeetPerAcre, Decimals, Width);
 }
 
 std::string Whole(double Value, int32_t Width) {
@@ -87,10 +87,11 @@ void WritePondRow(MarshSimState& s) {
 }
 
 void WriteDayRows(MarshSimState& s, const RowStep& Step) {
-  const PondVolumes& t = s.Today;
-  const PondVolumes& y = s.YearSums;
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&] {
-    Row row(s.DateText);
+  // Each row's maker holds the state alone, which a std::function keeps in
+  // place; one holding more would be allocated anew for every row.
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s] {
+    const PondVolumes& t = s.Today;
+    Row row(s.DailyFile, s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddAf(row, t.Inflow, 2, 7);
     AddAf(row, t.Outflow, 2, 7);
@@ -114,8 +115,10 @@ void WriteDayRows(MarshSimState& s, const RowStep& Step) {
     AddAf(row, t.Spillway, 2, 8);
     row.WriteTo(s.DailyFile);
   });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&] {
-    Row row(s.DateText);
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s] {
+    const PondVolumes& t = s.Today;
+    const PondVolumes& y = s.YearSums;
+    Row row(s.DetailedFile, s.DateText);
     AddCell(row, s.DayNumber, 0, 3);
     AddCell(row, s.WaterDepth, 3, 8);
     AddCell(row, s.WaterVolume, 0, 10);
@@ -147,8 +150,10 @@ void WriteDayRows(MarshSimState& s, const RowStep& Step) {
     }
     row.WriteTo(s.DetailedFile);
   });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&] {
-    Row row(s.DateText);
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s] {
+    const PondVolumes& t = s.Today;
+    const PondVolumes& y = s.YearSums;
+    Row row(s.GraphFile, s.DateText);
     AddCell(row, s.WaterDepth, 3, 7);
     AddAf(row, s.WaterArea, 2, 7);
     AddAf(row, s.WaterVolume, 2, 11);

@@ -1,5 +1,7 @@
 // Exact lines of the output heads and rows.
 
+#include <optional>
+
 #include "common/tests/DiskFull.h"
 #include "marshsim/report/Report.h"
 #include "marshsim/tests/TestPond.h"
@@ -149,7 +151,8 @@ TEST(Headers, ARetriedRowWritesOnlyThatRowAgain) {
 
 // A row is written as Windows-1252 on disk: ASCII as it is, and a first text
 // or a decimal point that is not ASCII converted (the row then takes the
-// file's converting writer).
+// file's converting writer), whether it was built aside or in the file's
+// buffer; a row built in the file and never written leaves nothing there.
 TEST(Headers, RowsOnDiskInWindows1252) {
   Study study;
   LibraryContext context;
@@ -160,12 +163,41 @@ TEST(Headers, RowsOnDiskInWindows1252) {
     const char* Point;
     const char* First;
   };
-  for (const Case& c : {Case{".", "Jan 01, 1990"}, Case{".", "Caf\xC3\xA9"}, Case{"\xC2\xB7", "Jan"}}) {
-    context.DecimalPoint = c.Point;
-    MarshSimOutput::Row row(c.First);
-    row.Number(1.5, 2, 6);
-    row.WriteTo(file);
+  for (bool inFile : {false, true}) {
+    for (const Case& c : {Case{".", "Jan 01, 1990"}, Case{".", "Caf\xC3\xA9"}, Case{"\xC2\xB7", "Jan"}}) {
+      context.DecimalPoint = c.Point;
+      std::optional<MarshSimOutput::Row> row;
+      if (inFile)
+        row.emplace(file, c.First);
+      else
+        row.emplace(c.First);
+      row->Number(1.5, 2, 6);
+      row->WriteTo(file);
+    }
+    context.DecimalPoint = ".";
+    MarshSimOutput::Row dropped(file, "dropped");
+    dropped.Number(2.5, 2, 6);
   }
   file.Close();
-  EXPECT_EQ(Slurp(study.Path("rows.txt")), "Jan 01, 1990\t  1.50\r\nCaf\xE9\t  1.50\r\nJan\t  1\xB7" "50\r\n");
+  const std::string rows = "Jan 01, 1990\t  1.50\r\nCaf\xE9\t  1.50\r\nJan\t  1\xB7" "50\r\n";
+  EXPECT_EQ(Slurp(study.Path("rows.txt")), rows + rows);
+}
+
+// A row longer than the rows' buffer, whose cells take every route (the
+// common cell, a cell too wide or a value too large for it, which the
+// general writer takes), holds the text the cells would have alone.
+TEST(Headers, ALongRowOfEveryKindOfCell) {
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope{context};
+  MarshSimOutput::Row row("first");
+  std::string expected = "first";
+  for (int i = 0; i < 900; ++i) {
+    const double value = (i % 3 == 0 ? 1e12 : -0.5) * i + 0.125;
+    const int32_t width = i % 7 == 0 ? 40 : 12;
+    row.Number(value, i % 4, width);
+    expected += Text::NumberCell(value, i % 4, width);
+  }
+  EXPECT_GT(expected.size(), 4096u) << "longer than the rows' buffer at first";
+  EXPECT_EQ(row.Line(), expected);
 }

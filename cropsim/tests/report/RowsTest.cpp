@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -550,6 +551,20 @@ TEST_F(RowsTest, AverageTables) {
 // A row is written into a buffer taken over from the last finished row: a
 // row longer than that buffer, a row built while another is open and a row
 // moved out of its maker each keep their own text.
+// The day cell of the budget rows: the day right-aligned in three places,
+// in parentheses; a number beyond three digits is written whole.
+TEST(RowTest, DayCells) {
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope(context);
+  const std::pair<int32_t, const char*> cases[] = {{1, "       (  1)"},   {9, "       (  9)"},
+                                                   {10, "       ( 10)"},  {99, "       ( 99)"},
+                                                   {100, "       (100)"}, {366, "       (366)"},
+                                                   {0, "       (  0)"},   {999, "       (999)"},
+                                                   {1000, "       (1000)"}, {-5, "       ( -5)"}};
+  for (const auto& [day, cell] : cases) EXPECT_EQ(CropSimRows::DayCell(day), cell) << day;
+}
+
 TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
   // The model's decimal point, so that cells take the fast path; the failed
   // cell's error goes to a recording prompt and a scratch event log.
@@ -568,9 +583,12 @@ TEST(RowTest, RowsKeepTheirOwnTextWhileTheirBuffersAreReused) {
     if (i == 700) {
       CropSimRows::Row inner("inner");
       inner.Blank(3);
+      inner.Blanks(2, 1);
+      inner.Blanks(0, 4);
       inner.Optional(std::nullopt, 2, 2);
       inner.Text("x");
-      EXPECT_EQ(inner.Line(), "inner\t   \t  \tx");
+      EXPECT_EQ(inner.Line(), "inner\t   \t \t \t  \tx");
+      EXPECT_EQ(inner.CellCount(), 6u);
     }
   }
   outer.Number(std::numeric_limits<double>::infinity(), 2, 9);  // a failed cell keeps its TAB
