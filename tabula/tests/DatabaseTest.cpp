@@ -495,3 +495,24 @@ TEST(OpenAndWrite, RepeatedMergesOfATableWithoutColumnsKeepTheFile) {
     EXPECT_EQ(previous.substr(previous.find("Notes")), "Notes\r\nnote\r\n");
   }
 }
+
+TEST(OpenAndWrite, ATableNamedTwiceIsReadAndReplacedOnceOnly) {
+  // The merge replaces the first body of a name and keeps a later one; the
+  // reader takes the first body alone, so a read and save does not add the
+  // later body's records to the table again with every pass.
+  ScratchFolder folder;
+  std::string path = folder.File("twice.dat");
+  const std::string original =
+      "Layers\r\nDepth\tName\r\n1\ta\r\n2\tb\r\n\r\nNotes\r\nx\r\n\r\nLayers\r\nDepth\tName\r\n3\tc\r\n";
+  WriteBytes(path, original);
+  for (int pass = 0; pass < 3; ++pass) {
+    Database db;
+    db.AddTable("Layers")->SetTable(DataArrangement::Columns, "\t", false);
+    db.AddTable("Notes")->SetTable(DataArrangement::Columns, "\t", false);
+    db.SetDataFile(path);
+    ASSERT_TRUE(db.OpenDatabase());
+    EXPECT_EQ(db.GetTable("Layers")->RecordCount(), 2);
+    ASSERT_TRUE(db.WriteDatabase(true));
+    EXPECT_EQ(ReadBytes(path), original) << "pass " << pass << "\n" << Visible(ReadBytes(path));
+  }
+}
