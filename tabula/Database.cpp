@@ -149,12 +149,20 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
         if (includeTableNames_) {
           bool mayName = true;
           bool consumeAll = tables_.size() > 1;
+          // A table is read where the file first names it; a later body of
+          // the same name is passed over like a table this database lacks.
+          // A merge save replaces only that first body and keeps the later
+          // one as it is, so reading it too would add its records again to
+          // the table with every read and save.
+          std::vector<RecordSet*> read;
           while (!reader.Exhausted()) {
             std::string line(reader.Next());
             if (mayName) {
               std::vector<RecordSetPtr> candidates = tables_;
               for (auto& t : candidates) {
+                if (std::find(read.begin(), read.end(), t.get()) != read.end()) continue;
                 if ((t->Name().empty() && line.empty()) || (!t->Name().empty() && NamesTable(line, t->Name()))) {
+                  read.push_back(t.get());
                   line = t->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, consumeAll);
                   break;
                 }

@@ -805,7 +805,17 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     }
     out.Append("\r\n");
   };
+  const size_t headerStart = out.Size();
   appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Alias(), delim, f.Width(), false); });
+  // A header the reader would take for the table's end (no cells and an empty
+  // table delimiter) is not written, nor anything after it: the reader would
+  // read none of it, and a merge would keep it as lines outside the table,
+  // adding to the file with every save.
+  std::string_view header = out.Text().substr(headerStart, out.Size() - headerStart - 2);
+  if (tableDelimiter.empty() ? header.empty() : EndsTable(header, tableDelimiter, delim, false)) {
+    out.Truncate(headerStart);
+    return;
+  }
   if (includeUnits_) {
     appendLine([&](const Field& f) { TabulaFormat::AppendEncodedCell(out, f.Units(), delim, f.Width(), false); });
   }

@@ -460,3 +460,59 @@ TEST(OpenAndWrite, AValueThatCannotBeMadeLeavesTheRecordsBeforeItWhole) {
   t->MoveLast();
   EXPECT_EQ(t->Value("X").DoubleValue(), 1.5);
 }
+
+TEST(OpenAndWrite, RepeatedMergesOfATableWithoutColumnsKeepTheFile) {
+  // A columns table that has no column to write (none read, or none left by
+  // the write mode) must not leave an empty header or units line behind: the
+  // reader takes an empty line for the table's end, so each merge would keep
+  // the old lines after it as foreign content and the file would grow.
+  struct Case {
+    const char* body;
+    FileWriteEnum mode;
+  };
+  const Case cases[] = {
+      {"Layers\r\nDepth\tName\r\nin\t\r\n1\ta\r\n", CoreFields},  // extra fields only, none core
+      {"Layers\r\n", AllFields},                                 // no fields at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ScratchFolder folder;
+    std::string path = folder.File("grow.dat");
+    WriteBytes(path, std::string(c.body) + "\r\nNotes\r\nnote\r\n");
+    std::string previous;
+    for (int pass = 0; pass < 4; ++pass) {
+      Database db;
+      db.AddTable("Layers")->SetTable(DataArrangement::Columns, "\t", true);
+      db.SetDataFile(path);
+      ASSERT_TRUE(db.OpenDatabase());
+      ASSERT_TRUE(db.WriteDatabase(true, c.mode));
+      std::string now = ReadBytes(path);
+      if (pass >= 2) {
+        EXPECT_EQ(now, previous) << "pass " << pass << "\n" << Visible(now);
+      }
+      previous = now;
+    }
+    EXPECT_EQ(previous.substr(previous.find("Notes")), "Notes\r\nnote\r\n");
+  }
+}
+
+TEST(OpenAndWrite, ATableNamedTwiceIsReadAndReplacedOnceOnly) {
+  // The merge replaces the first body of a name and keeps a later one; the
+  // reader takes the first body alone, so a read and save does not add the
+  // later body's records to the table again with every pass.
+  ScratchFolder folder;
+  std::string path = folder.File("twice.dat");
+  const std::string original =
+      "Layers\r\nDepth\tName\r\n1\ta\r\n2\tb\r\n\r\nNotes\r\nx\r\n\r\nLayers\r\nDepth\tName\r\n3\tc\r\n";
+  WriteBytes(path, original);
+  for (int pass = 0; pass < 3; ++pass) {
+    Database db;
+    db.AddTable("Layers")->SetTable(DataArrangement::Columns, "\t", false);
+    db.AddTable("Notes")->SetTable(DataArrangement::Columns, "\t", false);
+    db.SetDataFile(path);
+    ASSERT_TRUE(db.OpenDatabase());
+    EXPECT_EQ(db.GetTable("Layers")->RecordCount(), 2);
+    ASSERT_TRUE(db.WriteDatabase(true));
+    EXPECT_EQ(ReadBytes(path), original) << "pass " << pass << "\n" << Visible(ReadBytes(path));
+  }
+}
