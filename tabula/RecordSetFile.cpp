@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -501,30 +502,74 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
 
 namespace {
 
+// Copies the lines made into `lines` out to `out` in the order of `count`
+// positions: lineAt(i) gives where the line of position i starts and ends in
+// `lines` (both the same for a line taken back). The lines lie all over the
+// scratch text; each is asked for a few lines ahead.
+template <class LineAt>
+void CopyLinesInOrder(TabulaFormat::TextOut& out, const char* lines, size_t count, const LineAt& lineAt) {
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const auto [start, end] = lineAt(i + kAhead);
+      for (size_t b = start; b < end; b += 64) __builtin_prefetch(lines + b);
+    }
+    const auto [start, end] = lineAt(i);
+    if (end == start) continue;  // taken back
+    out.Append(std::string_view(lines + start, end - start));
+    out.LineEnded();
+  }
+}
+
 // Appends the lines of the records in the order `order` gives (storage
 // numbers, each once), each line made by appendLine(text, record), which
 // returns false when it made none. Records in sort order lie all over the
 // store, and making their lines in that order waits on memory at every record,
-// prefetching or not. Instead the lines of a window of positions are made in
-// the order the records are stored in, into a scratch text, and copied out in
-// sort order from there. One window takes every record of a table of up to
-// kOneWindow records; a larger table takes two halves, so that the scratch
-// text stays half the table's text: each pass over the store costs about a
-// sweep of it, and more passes would soon cost more than they save.
+// prefetching or not. Instead the lines are made in the order the records are
+// stored in, into a scratch text, and copied out in sort order from there.
+// A table of up to kOnePass records is made in one pass over the store, the
+// same sweep as a write in storage order, its scratch text as large as the
+// table's text (23 MB for 100,000 lines of 20 cells). A larger table takes
+// two windows of positions, half its text each, a pass over the store each:
+// a pass that skips every other record still reads most of the store's
+// memory, and costs nearly as much as one that makes every line (a sorted
+// write of 100,000 records took a fifth longer in two windows than in one).
 template <class AppendLine>
 void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order, const RecordStore& records,
                    AppendLine& appendLine) {
-  constexpr size_t kOneWindow = 65536;
-  // How far ahead the copying asks for the scratch text of a line.
-  constexpr size_t kAhead = 8;
+  constexpr size_t kOnePass = 131072;
   // The lines whose length foretells the scratch text's size.
   constexpr size_t kSample = 256;
+  // Room for the rest of `count` lines at the length of the lines so far and
+  // a little over, taken at once: grown by doubling, the scratch text's
+  // buffer could come to twice the text's size, and its growing holds the
+  // old buffer and the new one together.
+  auto foretell = [](TabulaFormat::TextOut& scratch, size_t count) {
+    scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
+  };
   const size_t n = order.size();
-  const size_t window = n <= kOneWindow ? n : (n + 1) / 2;
+  TabulaFormat::TextOut scratch;
+  if (n <= kOnePass) {
+    // Where the line of each record starts, by storage number - 1; a line
+    // ends where the next record's starts.
+    const size_t stored = records.size();
+    std::vector<size_t> lineStart(stored + 1);
+    for (size_t s = 0; s < stored; ++s) {
+      lineStart[s] = scratch.Size();
+      appendLine(scratch, records[s]);
+      if (s + 1 == kSample && stored > kSample) foretell(scratch, stored);
+    }
+    lineStart[stored] = scratch.Size();
+    CopyLinesInOrder(out, scratch.Text().data(), n, [&](size_t i) {
+      const auto s = static_cast<size_t>(order[i] - 1);
+      return std::pair(lineStart[s], lineStart[s + 1]);
+    });
+    return;
+  }
+  const size_t window = (n + 1) / 2;
   std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
   std::vector<uint32_t> placeInWindow(n);
   std::vector<size_t> lineStart(window), lineEnd(window);
-  TabulaFormat::TextOut scratch;
   for (size_t first = 0; first < n; first += window) {
     const size_t count = std::min(window, n - first);
     for (size_t i = 0; i < count; ++i) {
@@ -541,26 +586,11 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
         lineStart[i] = scratch.Size();
         appendLine(scratch, records[s]);
         lineEnd[i] = scratch.Size();
-        if (++made == kSample && first == 0 && count > kSample) {
-          // Room for the rest of the window at the length of the lines so
-          // far and a little over, taken at once: grown by doubling, the
-          // scratch text's buffer could come to twice the text's size, and
-          // its growing holds the old buffer and the new one together.
-          scratch.Room(scratch.Size() / kSample * (count - kSample) / 16 * 17);
-        }
+        if (++made == kSample && first == 0) foretell(scratch, count);
       }
       inWindow[word] = 0;
     }
-    const char* lines = scratch.Text().data();
-    for (size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) {
-        const char* ahead = lines + lineStart[i + kAhead];
-        for (size_t b = 0; b < lineEnd[i + kAhead] - lineStart[i + kAhead]; b += 64) __builtin_prefetch(ahead + b);
-      }
-      if (lineEnd[i] == lineStart[i]) continue;  // taken back
-      out.Append(std::string_view(lines + lineStart[i], lineEnd[i] - lineStart[i]));
-      out.LineEnded();
-    }
+    CopyLinesInOrder(out, scratch.Text().data(), count, [&](size_t i) { return std::pair(lineStart[i], lineEnd[i]); });
   }
 }
 

@@ -435,33 +435,36 @@ TEST(FileFormat, SortedTableWrittenAgainAfterEachKindOfChange) {
 // every line in its place, each with its own record's values, and the line of
 // a record of missing values (which would end the table) left out.
 TEST(FileFormat, LargeSortedTableIsWrittenInSortOrder) {
-  constexpr int kRecords = 70000;
-  std::vector<std::pair<int, std::string>> rows;
-  std::string content = "A\tB\r\n";
-  for (int r = 0; r < kRecords; ++r) {
-    int a = static_cast<int>((static_cast<int64_t>(r) * 7919) % kRecords);
-    rows.emplace_back(a, "r" + std::to_string(r));
-    content += std::to_string(a) + "\t" + rows.back().second + "\r\n";
+  // A table made in one pass and one made in two windows of positions.
+  for (int recordCount : {70000, 140000}) {
+    SCOPED_TRACE(recordCount);
+    std::vector<std::pair<int, std::string>> rows;
+    std::string content = "A\tB\r\n";
+    for (int r = 0; r < recordCount; ++r) {
+      int a = static_cast<int>((static_cast<int64_t>(r) * 7919) % recordCount);
+      rows.emplace_back(a, "r" + std::to_string(r));
+      content += std::to_string(a) + "\t" + rows.back().second + "\r\n";
+    }
+    ScratchFolder folder;
+    WriteBytes(folder.File("l.dat"), content);
+    Database db;
+    db.SetIncludeTableNames(false);
+    db.SetTableDelimiter("");
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("A", DTDouble);
+    t->AddField("B", DTString);
+    db.SetDataFile(folder.File("l.dat"));
+    ASSERT_TRUE(db.OpenDatabase(Data, false));
+    ASSERT_EQ(t->RecordCount(), recordCount);
+    t->AddRecord();
+    t->SetSort("[A] DESC");
+    ASSERT_TRUE(db.WriteDatabase(false));
+    std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::string expected = "A\tB\r\n";
+    for (const auto& [a, b] : rows) expected += std::to_string(a) + "\t" + b + "\r\n";
+    EXPECT_TRUE(ReadBytes(folder.File("l.dat")) == expected);
   }
-  ScratchFolder folder;
-  WriteBytes(folder.File("l.dat"), content);
-  Database db;
-  db.SetIncludeTableNames(false);
-  db.SetTableDelimiter("");
-  auto t = db.AddTable("T");
-  t->SetTable(DataArrangement::Columns);
-  t->AddField("A", DTDouble);
-  t->AddField("B", DTString);
-  db.SetDataFile(folder.File("l.dat"));
-  ASSERT_TRUE(db.OpenDatabase(Data, false));
-  ASSERT_EQ(t->RecordCount(), kRecords);
-  t->AddRecord();
-  t->SetSort("[A] DESC");
-  ASSERT_TRUE(db.WriteDatabase(false));
-  std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  std::string expected = "A\tB\r\n";
-  for (const auto& [a, b] : rows) expected += std::to_string(a) + "\t" + b + "\r\n";
-  EXPECT_TRUE(ReadBytes(folder.File("l.dat")) == expected);
 }
 
 TEST(FileFormat, RowsTableWithoutTableNamesAndMixedLineEnds) {
