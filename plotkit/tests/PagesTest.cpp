@@ -110,6 +110,9 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   page.ShowSeries(1);
   page.Tabs().setCurrentIndex(4);
   page.resize(page.sizeHint());
+  // Shown, as in its dialog: the self-drawn chart number arrows draw only on a shown page.
+  page.show();
+  QApplication::processEvents();
   QImage image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-series"));
   page.Tabs().setCurrentIndex(2);
