@@ -892,22 +892,23 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
           delim.size() + ValueCells::PlaceRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
     }
   }
-  // The one-byte delimiter held apart: a store of text might be its byte as
-  // far as the compiler knows, which would read it again after each cell.
   const bool oneByteDelimiter = delim.size() == 1;
   const char delimiterByte = oneByteDelimiter ? delim[0] : '\0';
-  auto putDelimiter = [&](char* w) {
-    if (oneByteDelimiter) {
-      *w = delimiterByte;
-      return w + 1;
-    }
-    std::memcpy(w, delim.data(), delim.size());
-    return w + delim.size();
-  };
   // One record's line, ended, appended to `out`; false (nothing appended) when
   // the line would read as the table's end. Inlined into both of its callers,
   // the straight write and the one in sort order: it is the writer's loop.
   auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) __attribute__((always_inline)) {
+    // The one-byte delimiter held apart, copied for the line: a store of
+    // text might be its byte as far as the compiler knows, which would read
+    // it again after each cell, through the references that reach it here.
+    auto putDelimiter = [oneByte = oneByteDelimiter, byte = delimiterByte, &delim](char* w) {
+      if (oneByte) {
+        *w = byte;
+        return w + 1;
+      }
+      std::memcpy(w, delim.data(), delim.size());
+      return w + delim.size();
+    };
     size_t lineStart = out.Size();
     for (size_t c = 0; c < columns.size();) {
       const ColumnCells& column = columns[c];
