@@ -798,6 +798,20 @@ class ValueCells {
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
 }
 
+// PlaceCommonNumber for a cell aligned right within a width of 1 to
+// TabulaFormat::kNumberCellBlock, the usual number column: the same bytes,
+// the fill never past the block of blanks.
+[[gnu::always_inline]] inline char* PlaceNarrowRightNumber(char* w, const VariantValue& value, int32_t width) {
+  TabulaFormat::EightDecimalText number;
+  if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
+  const size_t length = number.Length();
+  const auto room = static_cast<size_t>(width);
+  const size_t fill = length < room ? room - length : 0;
+  std::memset(w, ' ', TabulaFormat::kNumberCellBlock);
+  number.WriteAt(w + fill);
+  return w + fill + length;
+}
+
 // True when a line just written would read as the table's end: the table
 // delimiter, then delimiters only (an empty line for an empty table
 // delimiter). Most lines are told apart by the byte after where the table
@@ -873,16 +887,22 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     int32_t Width;
     bool AlignRight;
     bool PlainNumbers;
+    // PlainNumbers, aligned right within a width of 1 to
+    // TabulaFormat::kNumberCellBlock: the common number's cell is then its
+    // blanks' block and its text after the fill, with no other case to tell.
+    bool NarrowRightNumbers;
   };
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
+      const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
+                               static_cast<size_t>(f.Width()) <= TabulaFormat::kNumberCellBlock;
       columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight(),
-                    cells.back().PlainNumbers()};
+                    cells.back().PlainNumbers(), narrowRight};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
@@ -924,7 +944,9 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       const ColumnCells* const end = columns.data() + columns.size();
       while (true) {
         const VariantValue& value = record[cell->Value];
-        char* placed = cell->PlainNumbers ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight) : nullptr;
+        char* placed = cell->NarrowRightNumbers ? PlaceNarrowRightNumber(w, value, cell->Width)
+                       : cell->PlainNumbers     ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)
+                                                : nullptr;
         if (!placed) [[unlikely]] placed = cell->Cells->Place(w, value);
         if (placed) [[likely]] {
           w = placed;
