@@ -798,16 +798,21 @@ class ValueCells {
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
 }
 
+// The widest column that PlaceNarrowRightNumber writes: its blanks in one
+// store of 16 bytes.
+constexpr int32_t kNarrowNumberWidth = 16;
+
 // PlaceCommonNumber for a cell aligned right within a width of 1 to
-// TabulaFormat::kNumberCellBlock, the usual number column: the same bytes,
-// the fill never past the block of blanks.
+// kNarrowNumberWidth, the usual number column: the same bytes, the fill never
+// past one store of blanks, the text over the rest of them.
 [[gnu::always_inline]] inline char* PlaceNarrowRightNumber(char* w, const VariantValue& value, int32_t width) {
   TabulaFormat::EightDecimalText number;
   if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
   const size_t length = number.Length();
   const auto room = static_cast<size_t>(width);
   const size_t fill = length < room ? room - length : 0;
-  std::memset(w, ' ', TabulaFormat::kNumberCellBlock);
+  static_assert(kNarrowNumberWidth <= TabulaFormat::kNumberCellBlock);  // within the room of any number cell
+  std::memset(w, ' ', kNarrowNumberWidth);
   number.WriteAt(w + fill);
   return w + fill + length;
 }
@@ -888,8 +893,8 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     bool AlignRight;
     bool PlainNumbers;
     // PlainNumbers, aligned right within a width of 1 to
-    // TabulaFormat::kNumberCellBlock: the common number's cell is then its
-    // blanks' block and its text after the fill, with no other case to tell.
+    // kNarrowNumberWidth: the common number's cell is then one store of
+    // blanks and its text after the fill, with no other case to tell.
     bool NarrowRightNumbers;
   };
   std::vector<ValueCells> cells;
@@ -900,7 +905,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
       const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
-                               static_cast<size_t>(f.Width()) <= TabulaFormat::kNumberCellBlock;
+                               f.Width() <= kNarrowNumberWidth;
       columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight(),
                     cells.back().PlainNumbers(), narrowRight};
     }
