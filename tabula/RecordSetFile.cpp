@@ -712,8 +712,10 @@ class ValueCells {
 
   // The cell of a value that is no common number, placed at `w` with
   // PlaceRoom bytes of room, as Append would write it: returns where it ends,
-  // or nullptr, with nothing written, when Append has to write it.
-  char* Place(char* w, const VariantValue& value) {
+  // or nullptr, with nothing written, when Append has to write it. Inlined
+  // into the writer's loop: a call would save and restore its registers for
+  // every date and text of a line.
+  [[gnu::always_inline]] char* Place(char* w, const VariantValue& value) {
     if (value.IsMissing()) {
       PlainCellText none;
       return TabulaFormat::PlaceNumberCell(w, none, width_, right_);
