@@ -712,9 +712,9 @@ class ValueCells {
 
   // The cell of a value that is no common number, placed at `w` with
   // PlaceRoom bytes of room, as Append would write it: returns where it ends,
-  // or nullptr, with nothing written, when Append has to write it. Inlined
-  // into the writer's loop: a call would save and restore its registers for
-  // every date and text of a line.
+  // or nullptr, nothing written but past the end, when Append has to write
+  // it. Inlined into the writer's loop: a call would save and restore its
+  // registers for every date and text of a line.
   [[gnu::always_inline]] char* Place(char* w, const VariantValue& value) {
     if (value.IsMissing()) {
       PlainCellText none;
@@ -728,6 +728,25 @@ class ValueCells {
       const std::string& text = value.StringValue();
       const size_t length = text.size();
       if (length > PlainCellText::kSpan || (length > 0 && (text.front() == ' ' || text.back() == ' '))) return nullptr;
+      const auto width = static_cast<size_t>(std::max(width_, 0));
+      const size_t fill = length < width ? width - length : 0;
+      if (fill <= TabulaFormat::kNumberCellBlock) {
+        // Copied straight to its place, after or before its block of blanks;
+        // a text that needs an escape leaves only bytes past the end.
+        char* to = w;
+        if (right_) {
+          std::memset(w, ' ', TabulaFormat::kNumberCellBlock);
+          to += fill;
+        }
+        bool escaped = false;
+        for (size_t i = 0; i < length; ++i) {
+          escaped |= escaped_[static_cast<unsigned char>(text[i])];
+          to[i] = text[i];
+        }
+        if (escaped) return nullptr;
+        if (!right_) std::memset(to + length, ' ', TabulaFormat::kNumberCellBlock);
+        return w + fill + length;
+      }
       PlainCellText plain;
       char* to = plain.Text();
       bool escaped = false;
