@@ -910,6 +910,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     size_t Value;  // the field's place in a record
     ValueCells* Cells;
     size_t RunRoom;
+    size_t RunEnd;  // in a run, the column after its last
     int32_t Width;
     bool AlignRight;
     bool PlainNumbers;
@@ -920,22 +921,23 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
   };
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false, false, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, 0, false, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
       const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
                                f.Width() <= kNarrowNumberWidth;
-      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight(),
+      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, 0, f.Width(), cells.back().AlignRight(),
                     cells.back().PlainNumbers(), narrowRight};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
     ColumnCells& column = columns[c];
     if (column.Cells) {
-      column.RunRoom =
-          delim.size() + ValueCells::PlaceRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+      const bool runGoesOn = c + 1 < columns.size() && columns[c + 1].RunRoom != 0;
+      column.RunRoom = delim.size() + ValueCells::PlaceRoom(column.Width) + (runGoesOn ? columns[c + 1].RunRoom : 0);
+      column.RunEnd = runGoesOn ? columns[c + 1].RunEnd : c + 1;
     }
   }
   const bool oneByteDelimiter = delim.size() == 1;
@@ -967,7 +969,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       char* w = out.Room(column.RunRoom);
       if (c > 0) w = putDelimiter(w);
       const ColumnCells* cell = &column;
-      const ColumnCells* const end = columns.data() + columns.size();
+      const ColumnCells* const end = columns.data() + column.RunEnd;
       while (true) {
         const VariantValue& value = record[cell->Value];
         char* placed = cell->NarrowRightNumbers ? PlaceNarrowRightNumber(w, value, cell->Width)
@@ -981,7 +983,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
           cell->Cells->Append(out, value);
           w = out.Room(cell->RunRoom);
         }
-        if (++cell == end || cell->RunRoom == 0) break;
+        if (++cell == end) break;
         w = putDelimiter(w);
       }
       c = static_cast<size_t>(cell - columns.data());
