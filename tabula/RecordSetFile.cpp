@@ -712,8 +712,10 @@ class ValueCells {
 
   // The cell of a value that is no common number, placed at `w` with
   // PlaceRoom bytes of room, as Append would write it: returns where it ends,
-  // or nullptr, with nothing written, when Append has to write it.
-  char* Place(char* w, const VariantValue& value) {
+  // or nullptr, nothing written but past the end, when Append has to write
+  // it. Inlined into the writer's loop: a call would save and restore its
+  // registers for every date and text of a line.
+  [[gnu::always_inline]] char* Place(char* w, const VariantValue& value) {
     if (value.IsMissing()) {
       PlainCellText none;
       return TabulaFormat::PlaceNumberCell(w, none, width_, right_);
@@ -726,6 +728,25 @@ class ValueCells {
       const std::string& text = value.StringValue();
       const size_t length = text.size();
       if (length > PlainCellText::kSpan || (length > 0 && (text.front() == ' ' || text.back() == ' '))) return nullptr;
+      const auto width = static_cast<size_t>(std::max(width_, 0));
+      const size_t fill = length < width ? width - length : 0;
+      if (fill <= TabulaFormat::kNumberCellBlock) {
+        // Copied straight to its place, after or before its block of blanks;
+        // a text that needs an escape leaves only bytes past the end.
+        char* to = w;
+        if (right_) {
+          std::memset(w, ' ', TabulaFormat::kNumberCellBlock);
+          to += fill;
+        }
+        bool escaped = false;
+        for (size_t i = 0; i < length; ++i) {
+          escaped |= escaped_[static_cast<unsigned char>(text[i])];
+          to[i] = text[i];
+        }
+        if (escaped) return nullptr;
+        if (!right_) std::memset(to + length, ' ', TabulaFormat::kNumberCellBlock);
+        return w + fill + length;
+      }
       PlainCellText plain;
       char* to = plain.Text();
       bool escaped = false;
@@ -796,6 +817,25 @@ class ValueCells {
   TabulaFormat::EightDecimalText number;
   if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
   return TabulaFormat::PlaceNumberCell(w, number, width, alignRight);
+}
+
+// The widest column that PlaceNarrowRightNumber writes: its blanks in one
+// store of 16 bytes.
+constexpr int32_t kNarrowNumberWidth = 16;
+
+// PlaceCommonNumber for a cell aligned right within a width of 1 to
+// kNarrowNumberWidth, the usual number column: the same bytes, the fill never
+// past one store of blanks, the text over the rest of them.
+[[gnu::always_inline]] inline char* PlaceNarrowRightNumber(char* w, const VariantValue& value, int32_t width) {
+  TabulaFormat::EightDecimalText number;
+  if (!value.IsDouble() || !number.Make(value.DoubleValue())) return nullptr;
+  const size_t length = number.Length();
+  const auto room = static_cast<size_t>(width);
+  const size_t fill = length < room ? room - length : 0;
+  static_assert(kNarrowNumberWidth <= TabulaFormat::kNumberCellBlock);  // within the room of any number cell
+  std::memset(w, ' ', kNarrowNumberWidth);
+  number.WriteAt(w + fill);
+  return w + fill + length;
 }
 
 // True when a line just written would read as the table's end: the table
@@ -870,44 +910,53 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     size_t Value;  // the field's place in a record
     ValueCells* Cells;
     size_t RunRoom;
+    size_t RunEnd;  // in a run, the column after its last
     int32_t Width;
     bool AlignRight;
     bool PlainNumbers;
+    // PlainNumbers, aligned right within a width of 1 to
+    // kNarrowNumberWidth: the common number's cell is then one store of
+    // blanks and its text after the fill, with no other case to tell.
+    bool NarrowRightNumbers;
   };
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, false, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, 0, false, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
-      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, f.Width(), cells.back().AlignRight(),
-                    cells.back().PlainNumbers()};
+      const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
+                               f.Width() <= kNarrowNumberWidth;
+      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, 0, f.Width(), cells.back().AlignRight(),
+                    cells.back().PlainNumbers(), narrowRight};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
     ColumnCells& column = columns[c];
     if (column.Cells) {
-      column.RunRoom =
-          delim.size() + ValueCells::PlaceRoom(column.Width) + (c + 1 < columns.size() ? columns[c + 1].RunRoom : 0);
+      const bool runGoesOn = c + 1 < columns.size() && columns[c + 1].RunRoom != 0;
+      column.RunRoom = delim.size() + ValueCells::PlaceRoom(column.Width) + (runGoesOn ? columns[c + 1].RunRoom : 0);
+      column.RunEnd = runGoesOn ? columns[c + 1].RunEnd : c + 1;
     }
   }
-  // The one-byte delimiter held apart: a store of text might be its byte as
-  // far as the compiler knows, which would read it again after each cell.
   const bool oneByteDelimiter = delim.size() == 1;
   const char delimiterByte = oneByteDelimiter ? delim[0] : '\0';
-  auto putDelimiter = [&](char* w) {
-    if (oneByteDelimiter) {
-      *w = delimiterByte;
-      return w + 1;
-    }
-    std::memcpy(w, delim.data(), delim.size());
-    return w + delim.size();
-  };
   // One record's line, ended, appended to `out`; false (nothing appended) when
   // the line would read as the table's end. Inlined into both of its callers,
   // the straight write and the one in sort order: it is the writer's loop.
   auto appendRecord = [&](TabulaFormat::TextOut& out, RecordStore::ConstRow record) __attribute__((always_inline)) {
+    // The one-byte delimiter held apart, copied for the line: a store of
+    // text might be its byte as far as the compiler knows, which would read
+    // it again after each cell, through the references that reach it here.
+    auto putDelimiter = [oneByte = oneByteDelimiter, byte = delimiterByte, &delim](char* w) {
+      if (oneByte) {
+        *w = byte;
+        return w + 1;
+      }
+      std::memcpy(w, delim.data(), delim.size());
+      return w + delim.size();
+    };
     size_t lineStart = out.Size();
     for (size_t c = 0; c < columns.size();) {
       const ColumnCells& column = columns[c];
@@ -920,10 +969,12 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       char* w = out.Room(column.RunRoom);
       if (c > 0) w = putDelimiter(w);
       const ColumnCells* cell = &column;
-      const ColumnCells* const end = columns.data() + columns.size();
+      const ColumnCells* const end = columns.data() + column.RunEnd;
       while (true) {
         const VariantValue& value = record[cell->Value];
-        char* placed = cell->PlainNumbers ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight) : nullptr;
+        char* placed = cell->NarrowRightNumbers ? PlaceNarrowRightNumber(w, value, cell->Width)
+                       : cell->PlainNumbers     ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)
+                                                : nullptr;
         if (!placed) [[unlikely]] placed = cell->Cells->Place(w, value);
         if (placed) [[likely]] {
           w = placed;
@@ -932,7 +983,7 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
           cell->Cells->Append(out, value);
           w = out.Room(cell->RunRoom);
         }
-        if (++cell == end || cell->RunRoom == 0) break;
+        if (++cell == end) break;
         w = putDelimiter(w);
       }
       c = static_cast<size_t>(cell - columns.data());

@@ -89,7 +89,9 @@ size_t ShortNumberChars(double value, char* buffer);
 struct ThousandthsDigits {
   uint32_t Whole[1000];        // no zeros in front, "0" for 0
   uint32_t ThreeDigits[1000];  // zeros in front: "007"
-  uint32_t Thousandths[1000];  // zeros behind dropped: "05" for 50, "5" for 500, none for 0
+  // Zeros behind dropped: "05" for 50, "5" for 500, none for 0; the count
+  // takes in the point that goes before them when there are any.
+  uint32_t Thousandths[1000];
 };
 
 inline constexpr ThousandthsDigits kThousandthsDigits = [] {
@@ -100,7 +102,7 @@ inline constexpr ThousandthsDigits kThousandthsDigits = [] {
     const uint32_t decimals = n == 0 ? 0 : n % 100 == 0 ? 1 : n % 10 == 0 ? 2 : 3;
     digits.ThreeDigits[n] = three;
     digits.Whole[n] = three >> (8 * (3 - count)) | count << 24;
-    digits.Thousandths[n] = (three & ((1u << (8 * decimals)) - 1)) | decimals << 24;
+    digits.Thousandths[n] = (three & ((1u << (8 * decimals)) - 1)) | (decimals + (decimals != 0)) << 24;
   }
   return digits;
 }();
@@ -242,12 +244,11 @@ inline void EightDecimalText::SetThousandths(bool negative, uint32_t thousandths
                                                                      << (8 * highLength);
   const uint32_t wholeLength = high == 0 ? lowText >> 24 : highLength + 3;
   const uint32_t decimalsText = kThousandthsDigits.Thousandths[thousandths - whole * 1000];
-  const uint32_t decimalsLength = decimalsText >> 24;
   negative_ = negative;
   whole_ = wholeWord;
   wholeLength_ = static_cast<uint8_t>(wholeLength);
   decimals_ = decimalsText & 0xFFFFFF;
-  length_ = negative + wholeLength + decimalsLength + (decimalsLength != 0);  // the point with decimals
+  length_ = negative + wholeLength + (decimalsText >> 24);  // the point counted with the decimals
 }
 
 inline void EightDecimalText::Set(bool negative, uint64_t units) {
