@@ -314,7 +314,7 @@ namespace {
 void WriteChemistryLayers(Row& row, const CropSimState& state) {
   const int32_t n = state.LastConductingLayer;
   auto group = [&](auto value) {
-    for (int32_t i = 1; i <= n; ++i) row.Optional(value(LayerOf(state, i)), 2, 8);
+    row.TwoDecimalsGroup(n, 8, [&](int32_t i) { return value(LayerOf(state, i + 1)); });
   };
   auto mass = [](double SoilLayer::*field) {
     return [field](const SoilLayer& layer) { return std::optional<double>(layer.*field); };
