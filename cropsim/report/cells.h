@@ -72,9 +72,9 @@ class Row {
   }
   void Text(std::string_view text);
   // `count` cells of two decimals and one width, value(i) for i from 0 (a
-  // std::optional<double>, blanks where empty): a layer group. The room for
-  // all of them is made once and the line's end stays in a register between
-  // cells; the same text as Optional for each.
+  // double, or a std::optional<double> with blanks where empty): a layer
+  // group. The room for all of them is made once and the line's end stays in
+  // a register between cells; the same text as Optional for each.
   template <class Values>
   void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value);
 

@@ -38,7 +38,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
       row.Number(s.FrostDepth, 2, 6);
       row.Number(s.ProfileWater - s.DayStartWater, 2, 6);
       row.Number(s.ProfileWater, 2, 7);
-      for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
+      row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).MoisturePercent; });
       AddObserved(row, s, ObservedKind::Moisture, 8);
       return row;
     });

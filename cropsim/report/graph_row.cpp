@@ -150,8 +150,8 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
     row.Number(s.ProfileNO3, 2, 8);
   }
 
-  for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).Moisture, 2, 8);
-  for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).Moisture; });
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).MoisturePercent; });
   AddObserved(row, s, ObservedKind::Moisture, 7);
   if (Chemistry && Chemistry->Made)
     row.AppendCells(Chemistry->Text, Chemistry->Count);
