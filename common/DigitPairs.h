@@ -107,23 +107,6 @@ inline constexpr auto kUnitPowers = [] {
   return powers;
 }();
 
-// The four digits of 0 to 9999 in a word each, in the order they are
-// written ("1234" at 1234), the first a blank below 1000: a number of two
-// decimals below 100 is the word with the point put between its pairs,
-// blanks where a cell has them and "0" before the point below 1.
-inline constexpr auto kFourDigits = [] {
-  std::array<std::uint32_t, 10000> words{};
-  for (std::uint32_t n = 0; n < 10000; ++n) {
-    const std::uint32_t first = n < 1000 ? ' ' : '0' + n / 1000;
-    const std::uint32_t bytes[4] = {first, '0' + n / 100 % 10, '0' + n / 10 % 10, '0' + n % 10};
-    // In memory order, whichever the byte order of a word.
-    words[n] = std::endian::native == std::endian::little
-                   ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24
-                   : bytes[3] | bytes[2] << 8 | bytes[1] << 16 | bytes[0] << 24;
-  }
-  return words;
-}();
-
 // Writes the lowest `count` digits of `units` to end at `end` (leading zeros
 // kept), takes them off `units` and returns where they begin. Two digits a
 // step, dividing by constants only, which the compiler does without a

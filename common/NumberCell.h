@@ -6,7 +6,6 @@
 // text this one gives exactly.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -41,9 +40,6 @@ inline char* CommonNumberCellChars(char* Out, double Value, int32_t Decimals, in
                                    char Point) {
   if (static_cast<std::uint32_t>(Width) <= 32 && static_cast<std::uint32_t>(Decimals) <= 6) {
     char* const p = LeadingTab ? Out + 1 : Out;
-    // Two decimals below 100 in a cell of at least 6 (most cells of the
-    // tables) take one word of digits.
-    const bool twoDecimalWord = std::endian::native == std::endian::little && Decimals == 2 && Width >= 6;
     // A zero (0 and -0 alike, as there is no sign to a rounded zero).
     const int zeroLength = Decimals + (Decimals > 0 ? 2 : 1);
     if (Value == 0 && Width >= zeroLength) {
@@ -63,20 +59,6 @@ inline char* CommonNumberCellChars(char* Out, double Value, int32_t Decimals, in
       if (LeadingTab) *Out = '\t';
       std::memcpy(p, Detail::kCellBlanks, 32);
       char* const end = p + Width;
-      if (twoDecimalWord && units < 10000) {
-        // The six characters before the end, sign or blank first, in one
-        // store; its two zero bytes past the end lie in the room and under
-        // the next cell. The sign stands on the blank before the digits: the
-        // first byte of the word, or below 1000 the blank the table puts
-        // there ('-' is ' ' ^ 0x0D).
-        const std::uint64_t digits = Digits::kFourDigits[units];
-        const std::uint64_t sign = (negative ? std::uint64_t{'-' ^ ' '} : 0) << (units < 1000 ? 8 : 0);
-        const std::uint64_t text = (' ' | (digits & 0xFFFF) << 8 | std::uint64_t{static_cast<unsigned char>(Point)} << 24 |
-                                    (digits & 0xFFFF0000) << 16) ^
-                                   sign;
-        std::memcpy(end - 6, &text, 8);
-        return end;
-      }
       // Below 2^27 units: digits by 32-bit divisions.
       char* const first = Digits::UnitsBefore(end, static_cast<std::uint32_t>(units), Decimals, Point);
       if (negative) first[-1] = '-';
