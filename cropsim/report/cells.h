@@ -74,7 +74,8 @@ class Row {
   // `count` cells of two decimals and one width, value(i) for i from 0 (a
   // double, or a std::optional<double> with blanks where empty): a layer
   // group. The room for all of them is made once and the line's end stays in
-  // a register between cells; the same text as Optional for each.
+  // a register between cells; the same text as Optional for each. Values
+  // is copied: it should hold what it reads by value (a layer's address).
   template <class Values>
   void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value);
 
@@ -161,6 +162,9 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
     for (int32_t i = 0; i < count; ++i) Optional(value(i), 2, width);
     return;
   }
+  // A copy of its own, which the cells written cannot change: what it holds
+  // stays in registers rather than being read again after every cell.
+  const Values own = value;
   // Each cell of the common writer or blank takes its width and its TAB.
   const std::size_t each = static_cast<std::size_t>(width) + 1;
   for (int32_t i = 0; i < count;) {
@@ -169,7 +173,7 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
     const int32_t first = i;
     std::optional<double> cell;
     for (; i < count; ++i) {
-      cell = value(i);
+      cell = own(i);
       if (!cell) {
         at[0] = '\t';
         std::memcpy(at + 1, Text::Detail::kCellBlanks, sizeof(Text::Detail::kCellBlanks) - 1);
@@ -207,6 +211,12 @@ double Today(const DailySeries& series, int32_t dayNumber);
 inline const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
   if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size()) NoSuchLayer();
   return state.Layers[static_cast<std::size_t>(number) - 1];
+}
+// Layers 1 to `count` (none when count is 0 or less): the first of them,
+// checked once for a group of layer cells; a count beyond the layers is a
+// subscript error.
+inline const SoilLayer* LayersUpTo(const CropSimState& state, int32_t count) {
+  return count > 0 ? &LayerOf(state, count) - (count - 1) : nullptr;
 }
 inline SoilLayer& LayerOf(CropSimState& state, int32_t number) {
   return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));

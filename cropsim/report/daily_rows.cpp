@@ -38,7 +38,8 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
       row.Number(s.FrostDepth, 2, 6);
       row.Number(s.ProfileWater - s.DayStartWater, 2, 6);
       row.Number(s.ProfileWater, 2, 7);
-      row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).MoisturePercent; });
+      const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
+      row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
       AddObserved(row, s, ObservedKind::Moisture, 8);
       return row;
     });

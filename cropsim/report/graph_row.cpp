@@ -150,8 +150,9 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
     row.Number(s.ProfileNO3, 2, 8);
   }
 
-  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).Moisture; });
-  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [&](int32_t i) { return LayerOf(s, i + 1).MoisturePercent; });
+  const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].Moisture; });
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
   AddObserved(row, s, ObservedKind::Moisture, 7);
   if (Chemistry && Chemistry->Made)
     row.AppendCells(Chemistry->Text, Chemistry->Count);
