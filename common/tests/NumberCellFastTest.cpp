@@ -189,7 +189,8 @@ TEST_F(NumberCellFastTest, CommonCellMatchesTheGeneralWriterOnHardValues) {
                                 0.995, 9.995, 99.995, 999.995, 9999.995, 0.0049999999999999, 2.675, 1.005};
   for (int decimals = 0; decimals <= 6; ++decimals) {
     const double unit = std::pow(10.0, -decimals);
-    for (double units : {0.0, 1.0, 4.0, 9.0, 99.0, 12344.0, 99999.0, 0x1p27 - 1, 0x1p27, 0x1p50, 0x1p51}) {
+    for (double units : {0.0, 1.0, 4.0, 9.0, 99.0, 100.0, 999.0, 1000.0, 9999.0, 10000.0, 12344.0, 99999.0, 0x1p27 - 1,
+                          0x1p27, 0x1p50, 0x1p51}) {
       const double half = (units + 0.5) * unit;
       double below = half, above = half;
       for (int step = 0; step < 3; ++step) {
@@ -204,7 +205,7 @@ TEST_F(NumberCellFastTest, CommonCellMatchesTheGeneralWriterOnHardValues) {
   std::size_t inline_ = 0;
   for (double value : values)
     for (int32_t decimals : {-1, 0, 1, 2, 3, 4, 5, 6, 7})
-      for (int32_t width : {0, 1, 3, 4, 5, 7, 9, 12, 31, 32, 33})
+      for (int32_t width : {0, 1, 3, 4, 5, 6, 7, 8, 9, 12, 31, 32, 33})
         for (char point : {'.', ','})
           for (bool tab : {true, false}) {
             const char* end = Text::CommonNumberCellChars(common, value, decimals, width, tab, point);

@@ -4,6 +4,7 @@
 // cells as it is written to a file.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ class Row {
       Blank(width);
   }
   void Text(std::string_view text);
+  // `count` cells of two decimals and one width, value(i) for i from 0 (a
+  // double, or a std::optional<double> with blanks where empty): a layer
+  // group. The room for all of them is made once and the line's end stays in
+  // a register between cells; the same text as Optional for each. Values
+  // is copied: it should hold what it reads by value (a layer's address).
+  template <class Values>
+  void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value);
 
   // The first cell, then each cell after a TAB; valid while the row lives
   // and, for a row built in a file, until the file is written again.
@@ -147,6 +155,45 @@ class Row {
   std::size_t generalCells_ = 0;
 };
 
+template <class Values>
+inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+  const char point = point_;
+  if (point == 0 || static_cast<std::uint32_t>(width) > 32) {
+    for (int32_t i = 0; i < count; ++i) Optional(value(i), 2, width);
+    return;
+  }
+  // A copy of its own, which the cells written cannot change: what it holds
+  // stays in registers rather than being read again after every cell.
+  const Values own = value;
+  // Each cell of the common writer or blank takes its width and its TAB.
+  const std::size_t each = static_cast<std::size_t>(width) + 1;
+  for (int32_t i = 0; i < count;) {
+    // Room for the rest and for the widest writing of the last of them.
+    char* at = Room(static_cast<std::size_t>(count - i) * each + Text::kNumberCellRoom);
+    const int32_t first = i;
+    std::optional<double> cell;
+    for (; i < count; ++i) {
+      cell = own(i);
+      if (!cell) {
+        at[0] = '\t';
+        std::memcpy(at + 1, Text::Detail::kCellBlanks, sizeof(Text::Detail::kCellBlanks) - 1);
+        at += each;
+        continue;
+      }
+      char* const end = Text::CommonNumberCellChars(at, *cell, 2, width, true, point);
+      if (!end) break;
+      at = end;
+    }
+    cells_ += static_cast<std::size_t>(i - first);
+    size_ = static_cast<std::size_t>(at - data_);
+    // A cell the common writer leaves, through the writers of one cell.
+    if (i < count) {
+      OtherNumber(*cell, 2, width);
+      ++i;
+    }
+  }
+}
+
 // Plain cell: the number right-aligned without a TAB.
 std::string Plain(double value, int32_t decimals, int32_t width);
 
@@ -164,6 +211,12 @@ double Today(const DailySeries& series, int32_t dayNumber);
 inline const SoilLayer& LayerOf(const CropSimState& state, int32_t number) {
   if (number < 1 || static_cast<std::size_t>(number) > state.Layers.size()) NoSuchLayer();
   return state.Layers[static_cast<std::size_t>(number) - 1];
+}
+// Layers 1 to `count` (none when count is 0 or less): the first of them,
+// checked once for a group of layer cells; a count beyond the layers is a
+// subscript error.
+inline const SoilLayer* LayersUpTo(const CropSimState& state, int32_t count) {
+  return count > 0 ? &LayerOf(state, count) - (count - 1) : nullptr;
 }
 inline SoilLayer& LayerOf(CropSimState& state, int32_t number) {
   return const_cast<SoilLayer&>(LayerOf(static_cast<const CropSimState&>(state), number));

@@ -38,7 +38,8 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
       row.Number(s.FrostDepth, 2, 6);
       row.Number(s.ProfileWater - s.DayStartWater, 2, 6);
       row.Number(s.ProfileWater, 2, 7);
-      for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
+      const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
+      row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
       AddObserved(row, s, ObservedKind::Moisture, 8);
       return row;
     });

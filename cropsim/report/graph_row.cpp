@@ -150,8 +150,9 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
     row.Number(s.ProfileNO3, 2, 8);
   }
 
-  for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).Moisture, 2, 8);
-  for (int32_t i = 1; i <= s.LastConductingLayer; ++i) row.Number(LayerOf(s, i).MoisturePercent, 2, 8);
+  const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].Moisture; });
+  row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
   AddObserved(row, s, ObservedKind::Moisture, 7);
   if (Chemistry && Chemistry->Made)
     row.AppendCells(Chemistry->Text, Chemistry->Count);

@@ -700,3 +700,32 @@ TEST(RowTest, ARetriedWriteOfAConvertedRowWritesTheRow) {
 }
 
 }  // namespace
+
+// A layer group written at once gives the row of its cells written one by
+// one: blanks, values the common writer leaves (wider than the cell, beyond
+// its range, rounding at a half) between those it writes, widths it does not
+// take, and a group longer than a row's first buffer, which grows mid-group.
+TEST(RowTest, TwoDecimalsGroupWritesTheCellsOfItsValuesOneByOne) {
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope(context);
+  const std::vector<std::optional<double>> hard = {0.0,       -0.0,  std::nullopt, 12.34,   -0.001,  99.995, 99.994999,
+                                                   -99.99,    0.005, 1234.5678,    -999.99, 1e12,    -1e7,   std::nullopt,
+                                                   9999.995, 5e-324, 0.125,       100.0,    1e300,   -0.0049};
+  std::vector<std::optional<double>> many;
+  for (int i = 0; i < 1200; ++i) many.push_back(i % 7 == 3 ? std::nullopt : hard[static_cast<std::size_t>(i) % hard.size()]);
+  for (const auto* values : {&hard, static_cast<const std::vector<std::optional<double>>*>(&many)})
+    for (int32_t width : {8, 6, 5, 3, 0, 32, 33}) {
+      CropSimRows::Row group("g"), single("g");
+      group.Text("a");
+      single.Text("a");
+      const auto value = [&](int32_t i) { return (*values)[static_cast<std::size_t>(i)]; };
+      const auto count = static_cast<int32_t>(values->size());
+      group.TwoDecimalsGroup(count, width, value);
+      for (int32_t i = 0; i < count; ++i) single.Optional(value(i), 2, width);
+      group.Text("z");
+      single.Text("z");
+      ASSERT_EQ(group.Line(), single.Line()) << "width " << width << ", " << count << " values";
+      EXPECT_EQ(group.CellCount(), single.CellCount());
+    }
+}
