@@ -188,6 +188,20 @@ TEST(FileFormat, AFileReadBlockByBlockGivesTheLinesOfItsWholeText) {
 }
 
 namespace {
+// A database whose file at `path` holds one columns table "T", without table
+// names, of the fields given by name and type.
+std::shared_ptr<RecordSet> ColumnsTableIn(Database& db, const std::string& path,
+                                          const std::vector<std::pair<std::string, DataTypeEnum>>& fields,
+                                          const std::string& tableDelimiter = {}) {
+  db.SetIncludeTableNames(false);
+  db.SetTableDelimiter(tableDelimiter);
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  for (const auto& [name, type] : fields) t->AddField(name, type);
+  db.SetDataFile(path);
+  return t;
+}
+
 std::shared_ptr<RecordSet> ReadColumnsTable(const std::string& content, const std::vector<std::string>& fieldNames,
                                             const std::string& tableDelimiter = {}) {
   static int n = 0;
@@ -195,12 +209,9 @@ std::shared_ptr<RecordSet> ReadColumnsTable(const std::string& content, const st
   std::string path = folder.File("f" + std::to_string(n++) + ".dat");
   WriteBytes(path, content);
   Database db;
-  db.SetIncludeTableNames(false);
-  db.SetTableDelimiter(tableDelimiter);
-  auto t = db.AddTable("T");
-  t->SetTable(DataArrangement::Columns);
-  for (const auto& name : fieldNames) t->AddField(name, DTDouble);
-  db.SetDataFile(path);
+  std::vector<std::pair<std::string, DataTypeEnum>> fields;
+  for (const auto& name : fieldNames) fields.emplace_back(name, DTDouble);
+  auto t = ColumnsTableIn(db, path, fields, tableDelimiter);
   db.OpenDatabase(Custom, false);
   return t;
 }
@@ -448,13 +459,7 @@ TEST(FileFormat, LargeSortedTableIsWrittenInSortOrder) {
     ScratchFolder folder;
     WriteBytes(folder.File("l.dat"), content);
     Database db;
-    db.SetIncludeTableNames(false);
-    db.SetTableDelimiter("");
-    auto t = db.AddTable("T");
-    t->SetTable(DataArrangement::Columns);
-    t->AddField("A", DTDouble);
-    t->AddField("B", DTString);
-    db.SetDataFile(folder.File("l.dat"));
+    auto t = ColumnsTableIn(db, folder.File("l.dat"), {{"A", DTDouble}, {"B", DTString}});
     ASSERT_TRUE(db.OpenDatabase(Data, false));
     ASSERT_EQ(t->RecordCount(), recordCount);
     t->AddRecord();
@@ -1051,16 +1056,8 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   ScratchFolder folder;
   WriteBytes(folder.File("n.dat"), content);
   Database db;
-  db.SetIncludeTableNames(false);
-  db.SetTableDelimiter("");
-  auto t = db.AddTable("T");
-  t->SetTable(DataArrangement::Columns);
-  t->AddField("D", DTDouble);
-  t->AddField("L", DTLong);
-  t->AddField("E", DTDouble);
-  t->AddField("Z", DTString);
-  t->AddField("Y", DTDate);
-  db.SetDataFile(folder.File("n.dat"));
+  auto t = ColumnsTableIn(db, folder.File("n.dat"),
+                          {{"D", DTDouble}, {"L", DTLong}, {"E", DTDouble}, {"Z", DTString}, {"Y", DTDate}});
   ASSERT_TRUE(db.OpenDatabase(Data, false));
   ASSERT_EQ(t->RecordCount(), static_cast<int32_t>(texts.size()));
   auto same = [](const VariantValue& a, const VariantValue& b) {
