@@ -43,6 +43,10 @@ int CascadeStep(const QMdiSubWindow& window) {
 }
 
 namespace {
+// The window's least size: its own, or what its frame and contents need at
+// the least (resize holds a window only to the former).
+QSize LeastSize(const QMdiSubWindow& window) { return window.minimumSize().expandedTo(window.minimumSizeHint()); }
+
 // The cascade's place `index` (0 at the origin), one step down and right a
 // place; it starts again at the origin before a title bar would leave the
 // upper half of the area. The window is no larger than the room from there
@@ -50,7 +54,8 @@ namespace {
 void ToCascadePlace(QMdiSubWindow& window, QSize room, int step, int index) {
   const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
   const int offset = step * (index % steps);
-  window.setGeometry(QRect(QPoint(offset, offset), window.size().boundedTo(room - QSize(offset, offset))));
+  const QSize size = window.size().boundedTo(room - QSize(offset, offset)).expandedTo(LeastSize(window));
+  window.setGeometry(QRect(QPoint(offset, offset), size));
 }
 }  // namespace
 
@@ -92,9 +97,10 @@ void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   if (!area.isVisible() || window.isMaximized() || window.isMinimized()) return;
   const QSize room = area.viewport()->size();
-  // No larger than the area: the content lays out smaller (resize holds the
-  // window to its least size, should that be larger still).
-  if (window.width() > room.width() || window.height() > room.height()) window.resize(window.size().boundedTo(room));
+  // No larger than the area: the content lays out smaller, down to the
+  // window's least size, should that be larger still.
+  if (window.width() > room.width() || window.height() > room.height())
+    window.resize(window.size().boundedTo(room).expandedTo(LeastSize(window)));
   FitToContents(area, window);
   // Where Qt put it: kept when the window lies in the area and leaves every
   // other window's title bar readable.

@@ -565,6 +565,7 @@ TEST_F(ShellWindow, ANewDocumentWindowFitsTheAreaAndItsContents) {
         if (!view.contains(g.topLeft()))
           faults.push_back(name + " starts at " + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", out of view");
         if (!reachable.contains(g)) faults.push_back(name + " cannot be scrolled into view");
+        if (!frames[i]->rect().contains(content.geometry())) faults.push_back(name + " is cut by its frame");
         if (!view.contains(g) && g.size() != frames[i]->minimumSize().expandedTo(frames[i]->minimumSizeHint()))
           faults.push_back(name + " is " + std::to_string(g.width()) + " x " + std::to_string(g.height()) +
                            ", larger than the area, and could be smaller");
