@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace CommonGui {
@@ -57,12 +58,12 @@ void ToCascadePlace(QMdiSubWindow& window, QSize room, int step, int index) {
   const QSize size = window.size().boundedTo(room - QSize(offset, offset)).expandedTo(LeastSize(window));
   window.setGeometry(QRect(QPoint(offset, offset), size));
 }
-}  // namespace
 
-void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
+// Grows the window toward what its contents ask for, to at most `room` (frame
+// included), short of the other windows' title bars (see FitToContents).
+void GrowToContents(QMdiArea& area, QMdiSubWindow& window, QSize room) {
   QWidget* content = window.widget();
   if (!content || window.isMaximized() || window.isMinimized() || window.isShaded()) return;
-  const QSize room = area.viewport()->size();
   const QSize frame = window.size() - window.contentsRect().size();
   const QSize now = window.contentsRect().size();
   const QSize asked = content->sizeHint();
@@ -93,6 +94,13 @@ void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
       height = std::max(now.height(), std::min(height, title.top() - window.y() - frame.height()));
   if (width != now.width() || height != now.height()) window.resize(QSize(width, height) + frame);
 }
+}  // namespace
+
+void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
+  // The room from the window's place to the area's far edges: a window grown
+  // past them would make the area scroll.
+  GrowToContents(area, window, area.viewport()->size() - QSize(std::max(0, window.x()), std::max(0, window.y())));
+}
 
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   if (!area.isVisible() || window.isMaximized() || window.isMinimized()) return;
@@ -101,7 +109,8 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   // window's least size, should that be larger still.
   if (window.width() > room.width() || window.height() > room.height())
     window.resize(window.size().boundedTo(room).expandedTo(LeastSize(window)));
-  FitToContents(area, window);
+  // As large as the whole area allows: the window's place is chosen next.
+  GrowToContents(area, window, room);
   // Where Qt put it: kept when the window lies in the area and leaves every
   // other window's title bar readable.
   const QRect place = window.geometry();
@@ -117,42 +126,101 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   ToCascadePlace(window, room, CascadeStep(window), shown);
 }
 
-std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize least, int scrollBar) {
+namespace {
+// What is left of `total` beside the parts that keep their least size, and how
+// many parts share it.
+std::pair<int, int> Unfixed(int total, const std::vector<int>& least, const std::vector<bool>& fixed) {
+  int rest = total, free = 0;
+  for (size_t i = 0; i < least.size(); ++i) {
+    if (fixed[i])
+      rest -= least[i];
+    else
+      ++free;
+  }
+  return {rest, free};
+}
+
+// `total` shared out in order among parts of the least sizes `least`, as evenly
+// as those allow: a part whose least size is more than an even share keeps its
+// least size, the others share the rest. The sizes as the parts' starts and
+// ends along `total` (start of part k: starts[k], its end: starts[k + 1]).
+std::vector<int> Shares(int total, const std::vector<int>& least) {
+  const size_t n = least.size();
+  std::vector<bool> fixed(n, false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    const auto [rest, free] = Unfixed(total, least, fixed);
+    for (size_t i = 0; i < n; ++i)
+      if (!fixed[i] && free > 0 && static_cast<long long>(least[i]) * free > rest) fixed[i] = changed = true;
+  }
+  const auto [rest, free] = Unfixed(total, least, fixed);
+  std::vector<int> starts(n + 1, 0);
+  for (size_t i = 0, k = 0; i < n; ++i) {
+    int size = least[i];
+    if (!fixed[i]) {
+      size = static_cast<int>(static_cast<long long>(rest) * (k + 1) / free - static_cast<long long>(rest) * k / free);
+      ++k;
+    }
+    starts[i + 1] = starts[i] + size;
+  }
+  return starts;
+}
+}  // namespace
+
+std::vector<QRect> TilePlaces(const std::vector<QSize>& least, bool sideBySide, QSize room, int scrollBar) {
   std::vector<QRect> places;
+  const int count = static_cast<int>(least.size());
   if (count <= 0) return places;
   // Along: the direction the windows follow each other in (down for one above
   // the other); across: the other one. Sizes are worked as (along, across).
-  const auto along = [&](QSize s) { return sideBySide ? s.width() : s.height(); };
-  const auto across = [&](QSize s) { return sideBySide ? s.height() : s.width(); };
+  const auto along = [&](QSize s) { return std::max(1, sideBySide ? s.width() : s.height()); };
+  const auto across = [&](QSize s) { return std::max(1, sideBySide ? s.height() : s.width()); };
   const auto rect = [&](int a, int c, int alongSize, int acrossSize) {
     return sideBySide ? QRect(a, c, alongSize, acrossSize) : QRect(c, a, acrossSize, alongSize);
   };
-  const int roomAlong = along(room), roomAcross = across(room);
-  const int leastAlong = std::max(1, along(least)), leastAcross = std::max(1, across(least));
-  // As many lines across as the least sizes need, each line holding as many
-  // windows as fit along it.
-  const int perLine = std::max(1, std::min(count, roomAlong / leastAlong));
-  const int lines = (count + perLine - 1) / perLine;
-  if (lines * leastAcross <= roomAcross) {
-    for (int line = 0, first = 0; line < lines; ++line) {
-      const int inLine = std::min(perLine, count - first);  // the last line may hold fewer, each longer
-      const int top = roomAcross * line / lines, bottom = roomAcross * (line + 1) / lines;
-      for (int k = 0; k < inLine; ++k) {
-        const int start = roomAlong * k / inLine, end = roomAlong * (k + 1) / inLine;
-        places.push_back(rect(start, top, end - start, bottom - top));
-      }
-      first += inLine;
+  const int roomAlong = sideBySide ? room.width() : room.height();
+  const int roomAcross = sideBySide ? room.height() : room.width();
+  // As many lines across as the least sizes need, each line holding, in
+  // order, as many windows as fit along it; a line is as thick as the
+  // thickest window in it needs.
+  std::vector<std::vector<int>> lines;
+  std::vector<int> thickness;
+  int used = 0;
+  bool fits = true;
+  for (int i = 0, length = 0; i < count; ++i) {
+    const QSize s = least[static_cast<size_t>(i)];
+    if (lines.empty() || length + along(s) > roomAlong) {
+      lines.emplace_back();
+      thickness.push_back(0);
+      length = 0;
+    }
+    lines.back().push_back(i);
+    thickness.back() = std::max(thickness.back(), across(s));
+    length += along(s);
+    if (length > roomAlong) fits = false;  // a window longer than the area alone
+  }
+  for (int t : thickness) used += t;
+  if (fits && used <= roomAcross) {
+    places.resize(static_cast<size_t>(count));
+    const std::vector<int> lineStarts = Shares(roomAcross, thickness);
+    for (size_t line = 0; line < lines.size(); ++line) {
+      std::vector<int> lengths;
+      for (int i : lines[line]) lengths.push_back(along(least[static_cast<size_t>(i)]));
+      const std::vector<int> starts = Shares(roomAlong, lengths);
+      for (size_t k = 0; k < lines[line].size(); ++k)
+        places[static_cast<size_t>(lines[line][k])] =
+            rect(starts[k], lineStarts[line], starts[k + 1] - starts[k], lineStarts[line + 1] - lineStarts[line]);
     }
     return places;
   }
   // No arrangement fits: one line, each window at least its least size, the
   // next one after it; the area scrolls along, and its scroll bar takes its
   // width from the room across.
-  const int acrossSize = std::max(leastAcross, roomAcross - scrollBar);
   for (int i = 0, next = 0; i < count; ++i) {
+    const QSize s = least[static_cast<size_t>(i)];
     const int start = std::max(roomAlong * i / count, next);
-    const int size = std::max(leastAlong, roomAlong / count);
-    places.push_back(rect(start, 0, size, acrossSize));
+    const int size = std::max(along(s), roomAlong / count);
+    places.push_back(rect(start, 0, size, std::max(across(s), roomAcross - scrollBar)));
     next = start + size;
   }
   return places;
@@ -185,14 +253,13 @@ void ArrangeSubWindows(QMdiArea& area, int code) {
       QSize room = area.viewport()->size();
       if (area.verticalScrollBar()->isVisible()) room.rwidth() += area.verticalScrollBar()->width();
       if (area.horizontalScrollBar()->isVisible()) room.rheight() += area.horizontalScrollBar()->height();
-      QSize least(1, 1);
+      std::vector<QSize> least;
       for (QMdiSubWindow* window : windows) {
         window->showNormal();
-        least = least.expandedTo(window->minimumSize().expandedTo(window->minimumSizeHint()));
+        least.push_back(LeastSize(*window));
       }
       const int bar = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
-      const std::vector<QRect> places =
-          TilePlaces(static_cast<int>(windows.size()), code == 2, room, least, bar);
+      const std::vector<QRect> places = TilePlaces(least, code == 2, room, bar);
       for (int i = 0; i < windows.size(); ++i) windows[i]->setGeometry(places[static_cast<size_t>(i)]);
       break;
     }

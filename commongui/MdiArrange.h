@@ -20,10 +20,12 @@ namespace CommonGui {
 
 void ArrangeSubWindows(QMdiArea& area, int code);
 
-// The places of `count` tiled windows (in order) in an area of `room`, one above
-// the other or `sideBySide`, for windows whose least size is `least`;
-// `scrollBar` is the width a scroll bar takes when they do not fit.
-std::vector<QRect> TilePlaces(int count, bool sideBySide, QSize room, QSize least, int scrollBar);
+// The places of tiled windows (in order) in an area of `room`, one above the
+// other or `sideBySide`, for windows whose least sizes are `least` (one each):
+// each line as thick as its thickest window needs and each window at least as
+// long as its own, the room left over shared evenly; `scrollBar` is the width a
+// scroll bar takes when they do not fit.
+std::vector<QRect> TilePlaces(const std::vector<QSize>& least, bool sideBySide, QSize room, int scrollBar);
 
 // Keeps the area's background on the palette's application workspace colour
 // (its dark shade), also after the palette changes: Qt gives the area a brush

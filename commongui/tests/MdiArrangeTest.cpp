@@ -1,0 +1,98 @@
+// Document windows in a multiple-document area: grown to their contents
+// within the area, and tiled with each window's own least size.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <string>
+#include <vector>
+
+#include "commongui/MdiArrange.h"
+#include "platform/testing/GuiTesting.h"
+
+namespace {
+
+// A content that asks for a size of its own (its size hint) and needs far less.
+class Asking : public QWidget {
+ public:
+  explicit Asking(QSize asked) : asked_(asked) {}
+  QSize sizeHint() const override { return asked_; }
+  QSize minimumSizeHint() const override { return {20, 20}; }
+
+ private:
+  QSize asked_;
+};
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + ", " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " x " +
+         std::to_string(r.height());
+}
+
+// A window grown to its contents stays inside the area from wherever it stands:
+// it reaches the area's far edges when its contents ask for more, and the area
+// shows no scroll bar; a window asking for less takes what it asks for.
+TEST(FitToContents, AGrownWindowStaysInsideTheArea) {
+  ASSERT_TRUE(platform::guitest::UseTestEnvironment());
+  struct Case {
+    const char* name;
+    QPoint place;
+    QSize asked;
+    bool reachesTheEdges;
+  } cases[] = {
+      {"at the origin, asking for more than the area", {0, 0}, {2000, 2000}, true},
+      {"right and down, asking for more than the area", {150, 100}, {2000, 2000}, true},
+      {"right and down, asking a little more than is left", {300, 200}, {500, 300}, true},
+      {"right and down, asking for less", {150, 100}, {200, 120}, false},
+  };
+  for (const Case& c : cases) {
+    QMdiArea area;
+    area.resize(720, 450);
+    area.show();
+    auto* window = area.addSubWindow(new Asking(c.asked));
+    window->setGeometry(QRect(c.place, QSize(120, 80)));
+    window->show();
+    QApplication::processEvents();
+    CommonGui::FitToContents(area, *window);
+    QApplication::processEvents();
+    const QRect view = area.viewport()->rect();
+    const QRect g = window->geometry();
+    EXPECT_TRUE(view.contains(g)) << c.name << ": " << Text(g) << " in " << Text(view);
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible()) << c.name;
+    EXPECT_EQ(g.topLeft(), c.place) << c.name;
+    if (c.place == QPoint(150, 100) && c.reachesTheEdges)
+      platform::guitest::SaveTestScreenshot(platform::guitest::Grab(area), QStringLiteral("commongui"),
+                                            QStringLiteral("document-window-grown-inside-the-area"));
+    if (c.reachesTheEdges)
+      EXPECT_EQ(g.bottomRight(), view.bottomRight()) << c.name << ": " << Text(g);
+    else
+      EXPECT_EQ(window->contentsRect().size(), c.asked) << c.name << ": " << Text(g);
+  }
+}
+
+// Tiled windows each keep their own least size: a small window beside a large
+// one is not made as large as that one, so more of them fit in a line.
+TEST(TilePlaces, EachWindowKeepsItsOwnLeastSize) {
+  struct Case {
+    const char* name;
+    bool sideBySide;
+    std::vector<QSize> least;
+    std::vector<QRect> places;
+  } cases[] = {
+      {"side by side in one line", true, {{200, 100}, {500, 100}, {100, 100}},
+       {{0, 0, 200, 600}, {200, 0, 500, 600}, {700, 0, 200, 600}}},
+      {"one above the other in one line", false, {{400, 300}, {300, 100}, {300, 100}},
+       {{0, 0, 900, 300}, {0, 300, 900, 150}, {0, 450, 900, 150}}},
+      {"two lines, the second shared by two", true, {{500, 250}, {500, 200}, {300, 100}},
+       {{0, 0, 900, 300}, {0, 300, 500, 300}, {500, 300, 400, 300}}},
+      {"a line as thick as its thickest window", true, {{500, 400}, {500, 100}, {300, 100}},
+       {{0, 0, 900, 400}, {0, 400, 500, 200}, {500, 400, 400, 200}}},
+      {"none fits: each at its own size in one line", true, {{400, 700}, {700, 200}, {300, 100}},
+       {{0, 0, 400, 700}, {400, 0, 700, 584}, {1100, 0, 300, 584}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CommonGui::TilePlaces(c.least, c.sideBySide, QSize(900, 600), 16), c.places) << c.name;
+}
+
+}  // namespace
