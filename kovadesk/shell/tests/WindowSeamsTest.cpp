@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cerrno>
@@ -17,6 +19,8 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
 #include "tabula/RecordSet.h"
 #include "testarea/TestAreaWindows.h"
 
@@ -67,6 +71,39 @@ TEST_F(WindowSeams, AWindowSetsItsOwnItemsAfterTheShellsActivation) {
   EXPECT_EQ(TestArea::ToggleMenuCalls, 2);
   EXPECT_TRUE(Enabled("MenuSaveChartAs"));
   SaveWindowScreenshots(*MainWindow(), "chart-editor-active");
+}
+
+// Two windows side by side, the first stopped by the second's title bar when
+// the desktop font grows: the first wraps its text and grows down rather than
+// cutting it, and each label holds its whole text.
+TEST_F(WindowSeams, AWindowThatCannotGrowAcrossWrapsItsText) {
+  TestArea::RegisterTestAreaWindows();
+  Shell::OpenEvaporationDefaults(Document("Evaporation Defaults/pan.ked"));
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = MainWindow()->DocumentArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(frames.size(), 2);
+  const auto cut = [&] {
+    std::vector<std::string> faults;
+    for (QMdiSubWindow* frame : frames) {
+      if (!frame->rect().contains(frame->widget()->geometry())) faults.push_back(frame->windowTitle().toStdString() + ": cut by its frame");
+      for (QLabel* label : frame->widget()->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const QSize least = label->minimumSizeHint();
+        const int high = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : least.height();
+        if (label->width() < least.width() || label->height() < high)
+          faults.push_back(label->text().toStdString() + ": " + std::to_string(label->width()) + " x " +
+                           std::to_string(label->height()) + ", needs " + std::to_string(least.width()) + " x " +
+                           std::to_string(high));
+      }
+    }
+    return faults;
+  };
+  EXPECT_TRUE(cut().empty()) << platform::guitest::FaultLines(cut());
+  platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+  WaitFor([&] { return cut().empty(); }, 2000);
+  EXPECT_TRUE(cut().empty()) << platform::guitest::FaultLines(cut());
+  EXPECT_FALSE(frames[0]->geometry().intersects(QRect(frames[1]->pos(), QSize(frames[1]->width(), frames[1]->contentsRect().top()))));
 }
 
 TEST_F(WindowSeams, TheSaveQuestionClosesOnlyWhenNothingIsLost) {

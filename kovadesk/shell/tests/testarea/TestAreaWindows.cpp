@@ -1,9 +1,12 @@
 #include "TestAreaWindows.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/FileUtilities.h"
@@ -31,8 +34,19 @@ class ChartEditor : public QWidget,
   ChartEditor() {
     setObjectName("ChartEditor");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("A chart editor of the test area", this));
+    // Its text wraps: stopped short of another window's title bar at a larger
+    // font, the window grows down instead of cutting it.
+    text_ = new QLabel("A chart editor of the test area", this);
+    text_->setWordWrap(true);
+    layout->addWidget(text_);
     resize(360, 160);
+  }
+  // As wide as its text on one line, where the area leaves it room.
+  QSize sizeHint() const override {
+    const QMargins margins = layout()->contentsMargins();
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(text_->font()).horizontalAdvance(text_->text()))) + 1;
+    const int width = std::max(QWidget::sizeHint().width(), line + margins.left() + margins.right());
+    return {width, heightForWidth(width)};
   }
   std::string FileName() const override { return fileName_; }
   void SetFileName(const std::string& fileName) override {
@@ -72,6 +86,7 @@ class ChartEditor : public QWidget,
   std::string DisplayName() const {
     return Shell::DisplayPath(fileName_, Shell::DocumentTypeIndex("Evaporation Defaults"));
   }
+  QLabel* text_;
   std::string fileName_;
   bool changed_ = false;
 };
