@@ -24,9 +24,9 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   // the pages that show the editor fit a small screen.
   auto* titleBox = new QGroupBox(QStringLiteral("Title"), this);
   auto* t = new QGridLayout(titleBox);
-  // The title's box of two lines stands beside the alignment and the rotation.
+  // The title's box of three lines stands beside the alignment and the rotation.
   t->addWidget(new QLabel(QStringLiteral("Title:"), titleBox), 0, 0, Qt::AlignTop);
-  t->addWidget(title_ = new TextBlock(2, titleBox), 0, 1, 2, 1);
+  t->addWidget(title_ = new TextBlock(3, titleBox), 0, 1, 2, 1);
   title_->setObjectName(QStringLiteral("TBAxisTitle"));
   t->addWidget(new QLabel(QStringLiteral("Alignment:"), titleBox), 0, 2);
   t->addWidget(alignment_ = new ValueList(PageLists::TitleAlignments(compactNames), titleBox), 0, 3);

@@ -63,7 +63,9 @@ TextBlock::TextBlock(int lines, QWidget* parent) : QPlainTextEdit(parent), lines
   setTabChangesFocus(true);
   // As tall as its lines: the room left over goes to the page, not to the box.
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A line longer than the box wraps at its edge (the text keeps its own
+  // line breaks), so that the box never scrolls across.
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QPlainTextEdit::textChanged, this, &TextBlock::Edited);

@@ -44,9 +44,10 @@ class ColorEntry : public QWidget {
   platform::CustomColors* customColors_ = &ownColors_;
 };
 
-// A text box of several lines (both scroll bars when needed) for a title or a
-// footnote. The property holds its lines joined by CR LF, as the files keep
-// them; a lone CR or LF read from a property starts a line as well.
+// A text box of several lines (wrapping at its width, scrolling down when
+// needed) for a title or a footnote. The property holds its lines joined by
+// CR LF, as the files keep them; a lone CR or LF read from a property starts a
+// line as well.
 class TextBlock : public QPlainTextEdit {
   Q_OBJECT
  public:

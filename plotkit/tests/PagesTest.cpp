@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include "plotkit/pages/ChartPropertiesDialog.h"
 #include "plotkit/pages/ChartPropertiesPage.h"
 #include "plotkit/pages/GlobalXAxisPage.h"
+#include "plotkit/pages/PageWidgets.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ScrollBar.h"
@@ -118,6 +121,36 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   page.Tabs().setCurrentIndex(2);
   image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-axis"));
+}
+
+// Shown at its size hint, at every font size, an axis title box shows a few
+// whole lines of its font and wraps a long title rather than scrolling across.
+TEST_F(PagesTest, TheAxisTitleBoxHoldsAFewWrappedLines) {
+  ChartDisplay control;
+  control.InitProperties();
+  auto chart = control.AddChart(QStringLiteral("Runoff"));
+  chart->AddSeries("Date", "Runoff");
+  chart->YAxis()->SetTitle("Depth of the water table below the soil surface, in the root zone");
+  ChartPropertiesPage page;
+  page.SelectionChanged({&control});
+  page.Tabs().setCurrentIndex(2);
+  page.show();
+  platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+    const std::string at = std::to_string(points) + " pt";
+    QApplication::processEvents();
+    page.resize(page.sizeHint());
+    QApplication::processEvents();
+    std::vector<TextBlock*> boxes;
+    for (TextBlock* box : page.findChildren<TextBlock*>(QStringLiteral("TBAxisTitle")))
+      if (box->isVisible()) boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 1u) << at;
+    const TextBlock& box = *boxes.front();
+    EXPECT_FALSE(box.horizontalScrollBar()->isVisible()) << at;
+    EXPECT_GE(box.viewport()->height(), 3 * box.fontMetrics().lineSpacing()) << at;
+    EXPECT_GT(box.document()->lineCount(), 1) << at << ": the long title wraps";
+  });
+  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(page), QStringLiteral("plotkit"),
+                                        QStringLiteral("page-charts-axis-long-title"));
 }
 
 // The General and Series tabs driven through their widgets: what is enabled with
