@@ -119,6 +119,7 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   QImage image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-series"));
   page.Tabs().setCurrentIndex(2);
+  QApplication::processEvents();  // the tab laid out, as the user sees it
   image = platform::guitest::Grab(page);
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-axis"));
 }
