@@ -280,6 +280,48 @@ TEST(ChartFonts, LegendSampleGrowsWithTheFont) {
   });
 }
 
+// A legend beside the chart ends its labels the chart's margin short of the
+// picture's edges, the classic size as the larger ones.
+TEST(ChartFonts, ASideLegendKeepsTheMarginAtEveryFontSize) {
+  WidgetPackTest::UseTestScreen();
+  QWidget window;  // hears of the desktop's font
+  auto control = OneSeriesChart(0xFFFFFF, [](Series& s) {
+    s.SetLine(0x0000FF, 0, 1);
+    s.Label = "Series Wm";
+  });
+  control->setParent(&window);
+  const int width = 360;
+  const int margin = control->State().Margin;
+  for (SeriesLabelEnum side : {SeriesLabelEnum::LegendRight, SeriesLabelEnum::LegendLeft}) {
+    control->SetSeriesLabelPosition(side);
+    platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
+      const std::string at = std::to_string(points) + " pt, " + (side == SeriesLabelEnum::LegendRight ? "right" : "left");
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+      platform::TextProbe probe;
+      const QImage image = control->RenderCharts(width, 240);
+      QRect label;
+      for (const platform::DrawnText& text : probe.Texts())
+        if (text.Text == QStringLiteral("Series Wm")) label = text.Box;
+      ASSERT_FALSE(label.isEmpty()) << at;
+      EXPECT_LE(label.right(), width - 1 - margin) << at;
+      EXPECT_GE(label.left(), margin) << at;
+      // The ink too: the last dark column stands the margin short of the edge.
+      int ink = 0;
+      for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x < width; ++x)
+          if (qGray(image.pixel(x, y)) < 128) ink = std::max(ink, x);
+      EXPECT_LE(ink, width - 1 - margin) << at;
+    });
+  }
+  control->SetSeriesLabelPosition(SeriesLabelEnum::LegendRight);
+  platform::guitest::SaveScreenshot(control->RenderCharts(width, 240), QStringLiteral(KOVA_SCREENSHOT_DIR), "plotkit",
+                                    "legend-right-margin");
+  platform::guitest::SaveScreenshotLooks([&] { return control->RenderCharts(width, 240); },
+                                         QStringLiteral(KOVA_SCREENSHOT_DIR), QStringLiteral("plotkit"),
+                                         QStringLiteral("legend-right-margin"));
+}
+
 // A colour entry's button shows its colour with its "..." readable on it; a
 // disabled one is a button of the palette's Disabled group, as Qt's own disabled
 // buttons are, in the classic colours and on a dark palette alike.

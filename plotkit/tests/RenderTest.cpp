@@ -10,6 +10,7 @@
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
+#include "platform/DeviceContext.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/render/RenderSupport.h"
 #include "plotkit/render/SeriesGeometry.h"
@@ -464,7 +465,20 @@ TEST_F(ChartTest, LegendPositionsAndArrangements) {
   control->InitilizeCharts();
   for (int p = 0; p < 4; ++p) {
     control->SetSeriesLabelPosition(positions[p]);
-    Shot(names[p]);
+    platform::TextProbe probe;
+    const QImage image = Shot(names[p]);
+    // Every legend label stands inside the margin, ink included.
+    const int margin = control->State().Margin;
+    for (const platform::DrawnText& text : probe.Texts()) {
+      if (!text.Text.startsWith(QStringLiteral("Series "))) continue;
+      EXPECT_GE(text.Box.left(), margin) << names[p] << " " << text.Text.toStdString();
+      EXPECT_LE(text.Box.right(), image.width() - 1 - margin) << names[p] << " " << text.Text.toStdString();
+      int ink = 0;
+      for (int y = std::max(0, text.Box.top()); y <= std::min(image.height() - 1, text.Box.bottom()); ++y)
+        for (int x = text.Box.left(); x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) ink = x;
+      EXPECT_LT(ink, image.width() - margin) << names[p] << " " << text.Text.toStdString();
+    }
     // Also on a dark desktop and at its large font, where the samples grow with their labels.
     platform::guitest::SaveScreenshotLooks([&] { return control->RenderCharts(640, 420); },
                                            QStringLiteral(KOVA_SCREENSHOT_DIR), QStringLiteral("plotkit"),
