@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 
 #include "cellmat/EntryGrid.h"
 #include "common/Text.h"
+#include "commongui/ShellDialogs.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -215,9 +215,10 @@ std::function<bool(QWidget*, const QString&, const QString&)> FormProgramOptions
     [](QWidget* owner, const QString& title, const QString& text) {
       return QMessageBox::warning(owner, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
+// The program's one folder browser, sized from the desktop's font.
 std::function<QString(QWidget*, const QString&)> FormProgramOptions::SelectFolder = [](QWidget* owner,
                                                                                       const QString& title) {
-  return QFileDialog::getExistingDirectory(owner, title);
+  return QString::fromStdString(FileUtilities::SelectFolder(owner, title.toStdString(), 0));
 };
 
 FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -186,6 +187,18 @@ TEST_F(ProgramOptions, ApplyTakesTheGeneralOptionsAndWritesTheFileTypes) {
 }
 
 // The stored number of recent files: rounded halves to even, held to 1..10.
+// Browsing for a file location opens the program's own folder browser, the one
+// sized from the desktop's font.
+TEST_F(ProgramOptions, BrowsingForALocationOpensTheProgramsFolderBrowser) {
+  std::string shown;
+  WhenModal<QFileDialog>([&](QFileDialog* browser) {
+    shown = browser->objectName().toStdString();
+    browser->reject();
+  });
+  EXPECT_TRUE(FormProgramOptions::SelectFolder(nullptr, QStringLiteral("Browse For Folder")).isEmpty());
+  EXPECT_EQ(shown, "SelectFolder");
+}
+
 TEST_F(ProgramOptions, TheNumberOfRecentFilesIsRoundedAndHeldToOneToTen) {
   const struct {
     double Entered;
