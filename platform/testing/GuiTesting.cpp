@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QStyle>
 #include <QPointer>
@@ -113,10 +115,18 @@ LookScope::~LookScope() {
   Settle();
 }
 
+QString ScreenshotName(const QString& name, double pixelRatio) {
+  if (pixelRatio == 1) return name;
+  return name + QStringLiteral("-dpr") + QString::number(pixelRatio, 'g', 3);
+}
+
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name) {
   QDir dir(folder);
   if (!dir.mkpath(module)) return {};
-  QString path = dir.filePath(module + '/' + name + QStringLiteral(".png"));
+  const QScreen* screen =
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+  const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+  QString path = dir.filePath(module + '/' + ScreenshotName(name, ratio) + QStringLiteral(".png"));
   return image.save(path, "PNG") ? path : QString();
 }
 

@@ -56,8 +56,14 @@ class LookScope {
   bool classic_;
 };
 
+// The file name (without ".png") of a picture called `name` taken at a device
+// pixel ratio of `pixelRatio`: `name` at 1, else `name` with "-dpr2" (for 2)
+// added, so that a scaled run's pictures stand beside the plain ones.
+QString ScreenshotName(const QString& name, double pixelRatio);
+
 // Saves `image` as <folder>/<module>/<name>.png, creating the folders; returns the
-// path written, empty on failure.
+// path written, empty on failure. At a device pixel ratio other than 1 (a run
+// with QT_SCALE_FACTOR) the name is ScreenshotName's.
 QString SaveScreenshot(const QImage& image, const QString& folder, const QString& module, const QString& name);
 
 // The same, and when the image was drawn by a control's RenderImage or by Grab

@@ -32,6 +32,15 @@ QWidget* NewForm(QWidget* parent = nullptr) {
   return form;
 }
 
+// A picture taken at a device pixel ratio of 2 is named apart from the plain one.
+TEST(GuiTesting, ScaledPicturesAreNamedApart) {
+  const struct {
+    double ratio;
+    const char* name;
+  } cases[] = {{1, "page"}, {2, "page-dpr2"}, {1.5, "page-dpr1.5"}};
+  for (const auto& c : cases) EXPECT_EQ(ScreenshotName(QStringLiteral("page"), c.ratio), QString::fromLatin1(c.name));
+}
+
 // A window at its asked-for size, and a form set down on a plain container at
 // the size it asked for: the large-font picture of each is as large as the
 // form asks for at that font, and each gets its own size back afterwards.

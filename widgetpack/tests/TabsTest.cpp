@@ -350,11 +350,22 @@ TEST_F(TabsTest, LooksInItsMainStates) {
   Tabs& t = Strip(4, 360, 120);
   t.SetTabsAutoSize(true);
   t.SetCurrentTab(2);
-  Save(t.RenderImage(1), "tabs-default");
+  // Without the focus, which the strip takes when its window shows.
+  t.clearFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(t.HasFocus());
+  const QImage plain = t.RenderImage(1);
+  Save(plain, "tabs-default");
   Save(t.RenderImage(2), "tabs-default-ratio2");
+  // Focus reaches a control only in the active window.
+  container.activateWindow();
+  QApplication::setActiveWindow(&container);
   t.setFocus();
   QApplication::processEvents();
-  Save(t.RenderImage(1), "tabs-focused");
+  ASSERT_TRUE(t.HasFocus());
+  const QImage focused = t.RenderImage(1);
+  EXPECT_NE(focused, plain);  // the focus rectangle shows
+  Save(focused, "tabs-focused");
   t.SetBackColorBehind(0x404040);
   t.SetBehindFunction(Subtraction);
   t.SetTabAlignment(0);
