@@ -249,25 +249,40 @@ TEST(ChartFonts, FontsNeverSetFollowTheDesktopFont) {
   EXPECT_DOUBLE_EQ(control->State().TitleFont.Spec().Size, 8);
 }
 
+// A chart of one series in red labelled `label`, in `window` (which hears of
+// the desktop's font).
+std::unique_ptr<ChartDisplay> LabelledChart(QWidget& window, const char* label) {
+  auto control = OneSeriesChart(0xFFFFFF, [label](Series& s) {
+    s.SetLine(0x0000FF, 0, 1);
+    s.Label = label;
+  });
+  control->setParent(&window);
+  return control;
+}
+
+// The chart drawn at 360 x 240 into `image` once it has taken the desktop's
+// font, and the box its legend label `label` was drawn in.
+QRect DrawnLabel(ChartDisplay& control, const QString& label, QImage& image) {
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
+  platform::TextProbe probe;
+  image = control.RenderCharts(360, 240);
+  QRect box;
+  for (const platform::DrawnText& text : probe.Texts())
+    if (text.Text == label) box = text.Box;
+  return box;
+}
+
 // A legend's line sample grows with its label's font: at every desktop font
 // size it is at least half as long as the label is tall.
 TEST(ChartFonts, LegendSampleGrowsWithTheFont) {
   WidgetPackTest::UseTestScreen();
-  QWidget window;  // hears of the desktop's font
-  auto control = OneSeriesChart(0xFFFFFF, [](Series& s) {
-    s.SetLine(0x0000FF, 0, 1);
-    s.Label = "Series A";
-  });
-  control->setParent(&window);
+  QWidget window;
+  auto control = LabelledChart(window, "Series A");
   platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
     const std::string at = std::to_string(points) + " pt";
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-    platform::TextProbe probe;
-    const QImage image = control->RenderCharts(360, 240);
-    QRect label;
-    for (const platform::DrawnText& text : probe.Texts())
-      if (text.Text == QStringLiteral("Series A")) label = text.Box;
+    QImage image;
+    const QRect label = DrawnLabel(*control, QStringLiteral("Series A"), image);
     ASSERT_FALSE(label.isEmpty()) << at;
     // The longest run of the series' red on the label's rows, left of the label.
     int sample = 0;
@@ -284,25 +299,16 @@ TEST(ChartFonts, LegendSampleGrowsWithTheFont) {
 // picture's edges, the classic size as the larger ones.
 TEST(ChartFonts, ASideLegendKeepsTheMarginAtEveryFontSize) {
   WidgetPackTest::UseTestScreen();
-  QWidget window;  // hears of the desktop's font
-  auto control = OneSeriesChart(0xFFFFFF, [](Series& s) {
-    s.SetLine(0x0000FF, 0, 1);
-    s.Label = "Series Wm";
-  });
-  control->setParent(&window);
+  QWidget window;
+  auto control = LabelledChart(window, "Series Wm");
   const int width = 360;
   const int margin = control->State().Margin;
   for (SeriesLabelEnum side : {SeriesLabelEnum::LegendRight, SeriesLabelEnum::LegendLeft}) {
     control->SetSeriesLabelPosition(side);
     platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
       const std::string at = std::to_string(points) + " pt, " + (side == SeriesLabelEnum::LegendRight ? "right" : "left");
-      QApplication::sendPostedEvents();
-      QApplication::processEvents();
-      platform::TextProbe probe;
-      const QImage image = control->RenderCharts(width, 240);
-      QRect label;
-      for (const platform::DrawnText& text : probe.Texts())
-        if (text.Text == QStringLiteral("Series Wm")) label = text.Box;
+      QImage image;
+      const QRect label = DrawnLabel(*control, QStringLiteral("Series Wm"), image);
       ASSERT_FALSE(label.isEmpty()) << at;
       EXPECT_LE(label.right(), width - 1 - margin) << at;
       EXPECT_GE(label.left(), margin) << at;
