@@ -150,6 +150,9 @@ TEST_F(PagesTest, TheAxisTitleBoxHoldsAFewWrappedLines) {
     EXPECT_GE(box.viewport()->height(), 3 * box.fontMetrics().lineSpacing()) << at;
     EXPECT_GT(box.document()->lineCount(), 1) << at << ": the long title wraps";
   });
+  QApplication::processEvents();
+  page.resize(page.sizeHint());
+  QApplication::processEvents();
   platform::guitest::SaveTestScreenshot(platform::guitest::Grab(page), QStringLiteral("plotkit"),
                                         QStringLiteral("page-charts-axis-long-title"));
 }
