@@ -102,6 +102,17 @@ void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
   GrowToContents(area, window, area.viewport()->size() - QSize(std::max(0, window.x()), std::max(0, window.y())));
 }
 
+void ShrinkIntoArea(QMdiArea& area, QMdiSubWindow& window, QSize floor) {
+  if (window.isMaximized() || window.isMinimized() || window.isShaded()) return;
+  // The area's room without its scroll bars: they go once the window fits.
+  QSize room = area.viewport()->size();
+  if (area.verticalScrollBar()->isVisible()) room.rwidth() += area.verticalScrollBar()->width();
+  if (area.horizontalScrollBar()->isVisible()) room.rheight() += area.horizontalScrollBar()->height();
+  room -= QSize(std::max(0, window.x()), std::max(0, window.y()));
+  const QSize size = window.size().boundedTo(room).expandedTo(floor).expandedTo(LeastSize(window));
+  if (size != window.size()) window.resize(size);
+}
+
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   if (!area.isVisible() || window.isMaximized() || window.isMinimized()) return;
   const QSize room = area.viewport()->size();

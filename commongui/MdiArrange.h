@@ -47,6 +47,13 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
 // it leaves readable; it never shrinks a window.
 void FitToContents(QMdiArea& area, QMdiSubWindow& window);
 
+// Makes a window that reaches past the area's edges smaller, to lie inside the
+// area again from where it stands (the area's scroll bars counted as room, as
+// they go once it fits), but no smaller than `floor` nor than its least size.
+// For a window grown by FitToContents when the area then shrinks (the menu and
+// tool bars taking the larger font after it).
+void ShrinkIntoArea(QMdiArea& area, QMdiSubWindow& window, QSize floor);
+
 // The cascade's step: the height of the window's title bar (its frame above
 // the contents), so that each window leaves the title bar before it readable.
 int CascadeStep(const QMdiSubWindow& window);

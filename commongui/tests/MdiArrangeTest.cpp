@@ -71,6 +71,33 @@ TEST(FitToContents, AGrownWindowStaysInsideTheArea) {
   }
 }
 
+// A window reaching past the area shrinks to lie inside it from where it
+// stands, down to the floor it is given; one inside stays as it is.
+TEST(ShrinkIntoArea, AWindowPastTheEdgesComesBackInsideDownToItsFloor) {
+  ASSERT_TRUE(platform::guitest::UseTestEnvironment());
+  struct Case {
+    const char* name;
+    QRect geometry;
+    QSize floor, after;
+  } cases[] = {
+      {"past both edges", {100, 50, 700, 500}, {200, 100}, {620, 400}},
+      {"past the edges, its floor larger than the room", {100, 50, 700, 500}, {650, 420}, {650, 420}},
+      {"inside", {100, 50, 300, 200}, {100, 100}, {300, 200}},
+  };
+  for (const Case& c : cases) {
+    QMdiArea area;
+    area.resize(720, 450);
+    area.setFrameShape(QFrame::NoFrame);
+    area.show();
+    auto* window = area.addSubWindow(new Asking({100, 100}));
+    window->show();
+    window->setGeometry(c.geometry);
+    QApplication::processEvents();
+    CommonGui::ShrinkIntoArea(area, *window, c.floor);
+    EXPECT_EQ(window->geometry(), QRect(c.geometry.topLeft(), c.after)) << c.name;
+  }
+}
+
 // Tiled windows each keep their own least size: a small window beside a large
 // one is not made as large as that one, so more of them fit in a line.
 TEST(TilePlaces, EachWindowKeepsItsOwnLeastSize) {

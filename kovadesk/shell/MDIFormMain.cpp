@@ -386,10 +386,22 @@ namespace {
 // agreed to close, so that walks over the loaded windows never meet it again.
 // It takes its size and place when first shown, once its document has loaded
 // (what the document shows decides the size it asks for), and grows to hold
-// its contents when the desktop font grows while there is room.
+// its contents when the desktop font grows while there is room; grown so, it
+// stays inside the area when the area then shrinks.
 class DocumentSubWindow : public QMdiSubWindow {
  public:
   using QMdiSubWindow::QMdiSubWindow;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The area's viewport: a window still at the size the font gave it keeps
+    // inside the area, down to the size it had before.
+    if (event->type() == QEvent::Resize && mdiArea() && watched == mdiArea()->viewport() && !grownTo_.isEmpty() &&
+        size() == grownTo_) {
+      CommonGui::ShrinkIntoArea(*mdiArea(), *this, grownFrom_);
+      grownTo_ = size();
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -402,18 +414,25 @@ class DocumentSubWindow : public QMdiSubWindow {
     if (fitted_ || !mdiArea()) return;
     fitted_ = true;
     CommonGui::FitNewWindow(*mdiArea(), *this);
+    mdiArea()->viewport()->installEventFilter(this);
   }
   void changeEvent(QEvent* event) override {
     QMdiSubWindow::changeEvent(event);
     // After the contents have taken the new font and asked for their room.
     if (event->type() == QEvent::FontChange && fitted_)
       QTimer::singleShot(0, this, [this] {
-        if (mdiArea()) CommonGui::FitToContents(*mdiArea(), *this);
+        if (!mdiArea()) return;
+        const QSize before = size();
+        CommonGui::FitToContents(*mdiArea(), *this);
+        if (size() == before) return;
+        grownFrom_ = before;
+        grownTo_ = size();
       });
   }
 
  private:
   bool fitted_ = false;
+  QSize grownFrom_, grownTo_;  // the size before and after the font's growth
 };
 }  // namespace
 

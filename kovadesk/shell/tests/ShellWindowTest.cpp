@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSvgWidget>
 #include <QTest>
 #include <QToolBar>
@@ -518,6 +519,10 @@ class Asking : public QWidget {
  public:
   explicit Asking(QSize asked) : asked_(asked) {}
   QSize sizeHint() const override { return asked_; }
+  void Ask(QSize asked) {
+    asked_ = asked;
+    updateGeometry();
+  }
 
  private:
   QSize asked_;
@@ -617,6 +622,43 @@ TEST_F(ShellWindow, OpenWindowsGrowWithTheFontShortOfOtherTitleBars) {
   };
   EXPECT_TRUE(WaitFor([&] { return holdsItsText(frames[0]) && holdsItsText(frames[1]); }));
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(covered[i] || !titleCovered(i)) << "window " << i + 1;
+}
+
+// A larger desktop font grows a window whose contents ask for more than the
+// area to the area's edges from where it stands, and no further: the area,
+// which the larger menu and tool bars make smaller, shows no scroll bar.
+TEST_F(ShellWindow, AWindowGrownByTheFontStaysInsideTheArea) {
+  MainWindow()->resize(720, 450);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  Asking* asking = nullptr;
+  Shell::FormRegistry::Register("FormCrop", [&asking]() -> QWidget* {
+    auto* window = new TestDocument("FormCrop");
+    const QFontMetrics metrics(window->font());
+    // A content of a size of its own, which asks for more than the area below.
+    asking = new Asking(QSize(40 * metrics.averageCharWidth(), 12 * metrics.height()));
+    window->layout()->addWidget(asking);
+    return window;
+  });
+  Shell::OpenCrop(Document("Crop/first.kcr"));
+  QApplication::processEvents();
+  QMdiSubWindow& frame = *area.subWindowList().front();
+  frame.move(30, 20);
+  QApplication::processEvents();
+  ASSERT_TRUE(area.viewport()->rect().contains(frame.geometry()));
+  ASSERT_TRUE(asking);
+  asking->Ask(QSize(2000, 2000));  // heard at the next font change
+  platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+  EXPECT_TRUE(WaitFor([&] { return frame.width() > 600; }));
+  const auto inside = [&] {
+    return area.viewport()->rect().contains(frame.geometry()) && !area.horizontalScrollBar()->isVisible() &&
+           !area.verticalScrollBar()->isVisible();
+  };
+  WaitFor(inside, 1000);
+  EXPECT_TRUE(inside()) << frame.x() << ", " << frame.y() << " " << frame.width() << " x " << frame.height() << " in "
+                        << area.viewport()->width() << " x " << area.viewport()->height();
+  EXPECT_EQ(frame.pos(), QPoint(30, 20));
+  platform::guitest::SaveScreenshot(platform::guitest::Grab(*MainWindow()), QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"),
+                                    QStringLiteral("kovadesk"), QStringLiteral("main-window-grown-window"));
 }
 
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
