@@ -122,4 +122,36 @@ TEST(TilePlaces, EachWindowKeepsItsOwnLeastSize) {
     EXPECT_EQ(CommonGui::TilePlaces(c.least, c.sideBySide, QSize(900, 600), 16), c.places) << c.name;
 }
 
+// Tiled side by side, windows of different least sizes stand in one line where
+// their own least sizes fit it, each at least its own least size wide.
+TEST(ArrangeSubWindows, TilingKeepsEachWindowsOwnLeastSize) {
+  ASSERT_TRUE(platform::guitest::UseTestEnvironment());
+  QMdiArea area;
+  area.resize(900, 600);
+  area.setFrameShape(QFrame::NoFrame);
+  area.show();
+  const int widths[] = {200, 500, 100};
+  std::vector<QMdiSubWindow*> windows;
+  for (int width : widths) {
+    auto* content = new QWidget;
+    content->setMinimumSize(width, 100);
+    auto* window = area.addSubWindow(content);
+    window->setWindowTitle(QStringLiteral("At least %1 wide").arg(width));
+    window->show();
+    windows.push_back(window);
+  }
+  QApplication::processEvents();
+  CommonGui::ArrangeSubWindows(area, 2);
+  QApplication::processEvents();
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const QRect g = windows[i]->geometry();
+    EXPECT_EQ(g.top(), 0) << i;
+    EXPECT_EQ(g.height(), area.viewport()->height()) << i;
+    EXPECT_GE(windows[i]->widget()->width(), widths[i]) << i;
+    EXPECT_TRUE(area.viewport()->rect().contains(g)) << i << ": " << Text(g);
+  }
+  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(area), QStringLiteral("commongui"),
+                                        QStringLiteral("tiled-windows-own-least-sizes"));
+}
+
 }  // namespace
