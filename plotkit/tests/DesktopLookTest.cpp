@@ -306,7 +306,8 @@ TEST(ChartFonts, ASideLegendKeepsTheMarginAtEveryFontSize) {
   for (SeriesLabelEnum side : {SeriesLabelEnum::LegendRight, SeriesLabelEnum::LegendLeft}) {
     control->SetSeriesLabelPosition(side);
     platform::guitest::AtFontSizes(platform::guitest::ControlTestPoints, [&](double points) {
-      const std::string at = std::to_string(points) + " pt, " + (side == SeriesLabelEnum::LegendRight ? "right" : "left");
+      const std::string at =
+          std::to_string(points) + " pt, " + (side == SeriesLabelEnum::LegendRight ? "right" : "left");
       QImage image;
       const QRect label = DrawnLabel(*control, QStringLiteral("Series Wm"), image);
       ASSERT_FALSE(label.isEmpty()) << at;

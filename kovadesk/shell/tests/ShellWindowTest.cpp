@@ -657,8 +657,9 @@ TEST_F(ShellWindow, AWindowGrownByTheFontStaysInsideTheArea) {
   EXPECT_TRUE(inside()) << frame.x() << ", " << frame.y() << " " << frame.width() << " x " << frame.height() << " in "
                         << area.viewport()->width() << " x " << area.viewport()->height();
   EXPECT_EQ(frame.pos(), QPoint(30, 20));
-  platform::guitest::SaveScreenshot(platform::guitest::Grab(*MainWindow()), QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"),
-                                    QStringLiteral("kovadesk"), QStringLiteral("main-window-grown-window"));
+  platform::guitest::SaveScreenshot(platform::guitest::Grab(*MainWindow()),
+                                    QStringLiteral(KOVA_SCREENSHOT_DIR "/large-font"), QStringLiteral("kovadesk"),
+                                    QStringLiteral("main-window-grown-window"));
 }
 
 TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {

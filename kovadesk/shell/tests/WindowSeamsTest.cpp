@@ -86,7 +86,8 @@ TEST_F(WindowSeams, AWindowThatCannotGrowAcrossWrapsItsText) {
   const auto cut = [&] {
     std::vector<std::string> faults;
     for (QMdiSubWindow* frame : frames) {
-      if (!frame->rect().contains(frame->widget()->geometry())) faults.push_back(frame->windowTitle().toStdString() + ": cut by its frame");
+      if (!frame->rect().contains(frame->widget()->geometry()))
+        faults.push_back(frame->windowTitle().toStdString() + ": cut by its frame");
       for (QLabel* label : frame->widget()->findChildren<QLabel*>()) {
         if (!label->isVisible()) continue;
         const QSize least = label->minimumSizeHint();
@@ -103,7 +104,8 @@ TEST_F(WindowSeams, AWindowThatCannotGrowAcrossWrapsItsText) {
   platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
   WaitFor([&] { return cut().empty(); }, 2000);
   EXPECT_TRUE(cut().empty()) << platform::guitest::FaultLines(cut());
-  EXPECT_FALSE(frames[0]->geometry().intersects(QRect(frames[1]->pos(), QSize(frames[1]->width(), frames[1]->contentsRect().top()))));
+  const QRect secondTitle(frames[1]->pos(), QSize(frames[1]->width(), frames[1]->contentsRect().top()));
+  EXPECT_FALSE(frames[0]->geometry().intersects(secondTitle));
 }
 
 TEST_F(WindowSeams, TheSaveQuestionClosesOnlyWhenNothingIsLost) {

@@ -166,7 +166,8 @@ TEST(TilePlaces, FitTheAreaWhereTheLeastSizesAllow) {
       {"none fits", true, {500, 400}, {{0, 0, 500, 584}, {500, 0, 500, 584}, {1000, 0, 500, 584}}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CommonGui::TilePlaces(std::vector<QSize>(3, c.least), c.sideBySide, QSize(900, 600), 16), c.places) << c.name;
+    EXPECT_EQ(CommonGui::TilePlaces(std::vector<QSize>(3, c.least), c.sideBySide, QSize(900, 600), 16), c.places)
+        << c.name;
 }
 
 // Opened at each test font size in a frame as large as a 1600 x 1000 screen
