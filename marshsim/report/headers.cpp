@@ -1,6 +1,7 @@
 // Heads of the pond output files and the common output header block.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/Codepage.h"
@@ -240,6 +241,50 @@ void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
     }
   }
   GeneralNumber(Value, Decimals, Width);
+}
+
+void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
+  const char point = point_;
+  if (point == 0) {
+    for (std::size_t i = 0; i < Count; ++i) Number(Values[i], Shapes[i].Decimals, Shapes[i].Width);
+    return;
+  }
+  // Every common cell ends at its width; the blanks written beyond it (up to
+  // 32 after its TAB) lie in the room a cell may take.
+  char* out = Room(Chars + Text::kNumberCellRoom);
+  for (std::size_t i = 0; i < Count; ++i) {
+    const CellShape& shape = Shapes[i];
+    const double value = Values[i];
+    const int32_t decimals = shape.Decimals, width = shape.Width;
+    char* const p = out + 1;
+    if (value == 0 && shape.ZeroAt >= 0) {
+      *out = '\t';
+      std::memcpy(p, Text::Detail::kCellBlanks, 32);
+      std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
+      if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
+      out = p + width;
+      continue;
+    }
+    const bool negative = value < 0;
+    const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
+    std::uint64_t units = 0;
+    if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
+      *out = '\t';
+      std::memcpy(p, Text::Detail::kCellBlanks, 32);
+      out = p + width;
+      char* const first = Digits::UnitsBefore(out, static_cast<std::uint32_t>(units), decimals, point);
+      if (negative) first[-1] = '-';
+      continue;
+    }
+    // Any other cell (not finite, too large for its width or for the common
+    // cell, on a half the general writer decides) may be longer than its
+    // width: written through the row, whose room is then made again for the
+    // cells after it.
+    size_ = static_cast<std::size_t>(out - data_);
+    OtherNumber(value, decimals, width);
+    out = Room(Chars + Text::kNumberCellRoom);
+  }
+  size_ = static_cast<std::size_t>(out - data_);
 }
 
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {

@@ -3,6 +3,8 @@
 // inundation rows and the wetland summary; and the sums they print.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,117 +88,157 @@ void WritePondRow(MarshSimState& s) {
   row.WriteTo(s.PondFile);
 }
 
+namespace {
+
+double Af(double CubicFeet) { return CubicFeet / SquareFeetPerAcre; }
+
+void WriteDailyRow(MarshSimState& s) {
+  const PondVolumes& t = s.Today;
+  static constexpr auto kPlan = MakeCellPlan({{0, 3}, {2, 7}, {2, 7}, {2, 7}, {2, 7},  {3, 10}, {2, 9},
+                                          {2, 11}, {2, 9}, {3, 9}, {2, 9}, {2, 9},  {2, 9},  {2, 9},
+                                          {2, 9},  {3, 8}, {2, 9}, {4, 8}, {2, 7},  {2, 9},  {3, 8},
+                                          {3, 12}, {3, 9}, {2, 8}, {2, 8}});
+  const double values[] = {static_cast<double>(s.DayNumber),
+                           Af(t.Inflow),
+                           Af(t.Outflow),
+                           Af(t.StorageChange),
+                           t.PrecipDepth,
+                           Af(t.Precip),
+                           Af(t.WatershedRunoff),
+                           Af(t.BankRunoff),
+                           Af(t.Interflow),
+                           Af(t.External),
+                           Af(t.SeepIn),
+                           Af(t.SupplyIn),
+                           Af(t.DrawdownIn),
+                           Af(t.PipeIn),
+                           Af(t.SpillIn),
+                           Af(t.Evaporation),
+                           Af(t.Infiltration),
+                           Af(t.Seepage),
+                           Af(t.Irrigation),
+                           Af(t.IrrigationDeficit),
+                           Af(t.Supply),
+                           Af(t.SupplyDeficit),
+                           Af(t.Drawdown),
+                           Af(t.Pipe),
+                           Af(t.Spillway)};
+  Row row(s.DailyFile, s.DateText);
+  row.Numbers(values, kPlan);
+  row.WriteTo(s.DailyFile);
+}
+
+void WriteDetailedRow(MarshSimState& s) {
+  const PondVolumes& t = s.Today;
+  const PondVolumes& y = s.YearSums;
+  static constexpr auto kPlan = MakeCellPlan({{0, 3},  {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
+                                          {2, 7},  {0, 4}, {2, 6},  {2, 10}, {2, 6}, {2, 8},  {2, 9}});
+  const double values[] = {static_cast<double>(s.DayNumber),
+                           s.WaterDepth,
+                           s.WaterVolume,
+                           s.WaterTableLevel,
+                           s.PipeCrest,
+                           t.Inflow,
+                           t.Outflow,
+                           t.StorageChange,
+                           s.BudgetError,
+                           static_cast<double>(s.ChangeCase),
+                           t.PrecipDepth,
+                           y.PrecipDepth,
+                           t.PETDepth,
+                           y.PETDepth,
+                           s.PotentialInfiltration};
+  Row row(s.DetailedFile, s.DateText);
+  row.Numbers(values, kPlan);
+  const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
+  for (int32_t k = 0; k < watersheds; ++k) {
+    AddCell(row, s.Watersheds[k].Runoff, 2, 6);
+    AddCell(row, s.Watersheds[k].Drainage, 2, 6);
+  }
+  // A source without a row for the day shows the nothing it contributed.
+  const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
+  for (int32_t k = 0; k < irrigated; ++k) AddCell(row, s.Irrigated[k].InStep ? s.Irrigated[k].Depth : 0, 2, 6);
+  const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
+  for (int32_t k = 0; k < ponds; ++k) {
+    const InputPondSource& p = s.InputPonds[k];
+    for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway}) AddCell(row, p.InStep ? value : 0, 2, 10);
+  }
+  row.WriteTo(s.DetailedFile);
+}
+
+void WriteGraphRow(MarshSimState& s) {
+  const PondVolumes& t = s.Today;
+  const PondVolumes& y = s.YearSums;
+  static constexpr auto kPlan = MakeCellPlan({
+      {3, 7},  {2, 7},  {2, 11}, {3, 8},  {2, 9},  {2, 13}, {2, 9},  {2, 13}, {2, 9},  {2, 10}, {3, 10},
+      {3, 14}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 11}, {3, 15}, {3, 9},  {3, 13}, {3, 9},  {3, 13},
+      {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},
+      {3, 13}, {3, 9},  {4, 9},  {4, 13}, {2, 9},  {2, 12}, {2, 9},  {2, 13}, {3, 9},  {3, 13}, {3, 9},
+      {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {2, 9},  {2, 13}});
+  const double values[] = {s.WaterDepth,
+                           Af(s.WaterArea),
+                           Af(s.WaterVolume),
+                           s.WaterTableLevel,
+                           Af(t.Inflow),
+                           Af(y.Inflow),
+                           Af(t.Outflow),
+                           Af(y.Outflow),
+                           t.PrecipDepth,
+                           y.PrecipDepth,
+                           Af(t.Precip),
+                           Af(y.Precip),
+                           Af(t.Evaporation),
+                           Af(y.Evaporation),
+                           Af(t.WatershedRunoff),
+                           Af(y.WatershedRunoff),
+                           Af(t.BankRunoff),
+                           Af(y.BankRunoff),
+                           Af(t.Interflow),
+                           Af(y.Interflow),
+                           Af(t.External),
+                           Af(y.External),
+                           Af(t.SeepIn),
+                           Af(y.SeepIn),
+                           Af(t.SupplyIn),
+                           Af(y.SupplyIn),
+                           Af(t.DrawdownIn),
+                           Af(y.DrawdownIn),
+                           Af(t.PipeIn),
+                           Af(y.PipeIn),
+                           Af(t.SpillIn),
+                           Af(y.SpillIn),
+                           Af(t.Infiltration),
+                           Af(y.Infiltration),
+                           s.PotentialInfiltration,
+                           Af(t.Seepage),
+                           Af(y.Seepage),
+                           Af(t.Irrigation),
+                           Af(y.Irrigation),
+                           Af(t.IrrigationDeficit),
+                           Af(y.IrrigationDeficit),
+                           Af(t.Supply),
+                           Af(y.Supply),
+                           Af(t.SupplyDeficit),
+                           Af(y.SupplyDeficit),
+                           Af(t.Drawdown),
+                           Af(y.Drawdown),
+                           Af(t.Pipe),
+                           Af(y.Pipe),
+                           Af(t.Spillway),
+                           Af(y.Spillway)};
+  Row row(s.GraphFile, s.DateText);
+  row.Numbers(values, kPlan);
+  row.WriteTo(s.GraphFile);
+}
+
+}  // namespace
+
 void WriteDayRows(MarshSimState& s, const RowStep& Step) {
   // Each row's maker holds the state alone, which a std::function keeps in
   // place; one holding more would be allocated anew for every row.
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    Row row(s.DailyFile, s.DateText);
-    AddCell(row, s.DayNumber, 0, 3);
-    AddAf(row, t.Inflow, 2, 7);
-    AddAf(row, t.Outflow, 2, 7);
-    AddAf(row, t.StorageChange, 2, 7);
-    AddCell(row, t.PrecipDepth, 2, 7);
-    AddAf(row, t.Precip, 3, 10);
-    AddAf(row, t.WatershedRunoff, 2, 9);
-    AddAf(row, t.BankRunoff, 2, 11);
-    AddAf(row, t.Interflow, 2, 9);
-    AddAf(row, t.External, 3, 9);
-    for (double value : {t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn}) AddAf(row, value, 2, 9);
-    AddAf(row, t.Evaporation, 3, 8);
-    AddAf(row, t.Infiltration, 2, 9);
-    AddAf(row, t.Seepage, 4, 8);
-    AddAf(row, t.Irrigation, 2, 7);
-    AddAf(row, t.IrrigationDeficit, 2, 9);
-    AddAf(row, t.Supply, 3, 8);
-    AddAf(row, t.SupplyDeficit, 3, 12);
-    AddAf(row, t.Drawdown, 3, 9);
-    AddAf(row, t.Pipe, 2, 8);
-    AddAf(row, t.Spillway, 2, 8);
-    row.WriteTo(s.DailyFile);
-  });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    const PondVolumes& y = s.YearSums;
-    Row row(s.DetailedFile, s.DateText);
-    AddCell(row, s.DayNumber, 0, 3);
-    AddCell(row, s.WaterDepth, 3, 8);
-    AddCell(row, s.WaterVolume, 0, 10);
-    AddCell(row, s.WaterTableLevel, 3, 8);
-    AddCell(row, s.PipeCrest, 2, 10);
-    AddCell(row, t.Inflow, 0, 10);
-    AddCell(row, t.Outflow, 0, 10);
-    AddCell(row, t.StorageChange, 0, 10);
-    AddCell(row, s.BudgetError, 2, 7);
-    AddCell(row, s.ChangeCase, 0, 4);
-    AddCell(row, t.PrecipDepth, 2, 6);
-    AddCell(row, y.PrecipDepth, 2, 10);
-    AddCell(row, t.PETDepth, 2, 6);
-    AddCell(row, y.PETDepth, 2, 8);
-    AddCell(row, s.PotentialInfiltration, 2, 9);
-    const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
-    for (int32_t k = 0; k < watersheds; ++k) {
-      AddCell(row, s.Watersheds[k].Runoff, 2, 6);
-      AddCell(row, s.Watersheds[k].Drainage, 2, 6);
-    }
-    // A source without a row for the day shows the nothing it contributed.
-    const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
-    for (int32_t k = 0; k < irrigated; ++k) AddCell(row, s.Irrigated[k].InStep ? s.Irrigated[k].Depth : 0, 2, 6);
-    const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
-    for (int32_t k = 0; k < ponds; ++k) {
-      const InputPondSource& p = s.InputPonds[k];
-      for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
-        AddCell(row, p.InStep ? value : 0, 2, 10);
-    }
-    row.WriteTo(s.DetailedFile);
-  });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    const PondVolumes& y = s.YearSums;
-    Row row(s.GraphFile, s.DateText);
-    AddCell(row, s.WaterDepth, 3, 7);
-    AddAf(row, s.WaterArea, 2, 7);
-    AddAf(row, s.WaterVolume, 2, 11);
-    AddCell(row, s.WaterTableLevel, 3, 8);
-    AddAf(row, t.Inflow, 2, 9);
-    AddAf(row, y.Inflow, 2, 13);
-    AddAf(row, t.Outflow, 2, 9);
-    AddAf(row, y.Outflow, 2, 13);
-    AddCell(row, t.PrecipDepth, 2, 9);
-    AddCell(row, y.PrecipDepth, 2, 10);
-    AddAf(row, t.Precip, 3, 10);
-    AddAf(row, y.Precip, 3, 14);
-    AddAf(row, t.Evaporation, 3, 9);
-    AddAf(row, y.Evaporation, 3, 13);
-    AddAf(row, t.WatershedRunoff, 3, 9);
-    AddAf(row, y.WatershedRunoff, 3, 13);
-    AddAf(row, t.BankRunoff, 3, 11);
-    AddAf(row, y.BankRunoff, 3, 15);
-    const std::pair<double, double> pairs[] = {{t.Interflow, y.Interflow}, {t.External, y.External},
-                                               {t.SeepIn, y.SeepIn},       {t.SupplyIn, y.SupplyIn},
-                                               {t.DrawdownIn, y.DrawdownIn}, {t.PipeIn, y.PipeIn},
-                                               {t.SpillIn, y.SpillIn},     {t.Infiltration, y.Infiltration}};
-    for (const auto& [day, year] : pairs) {
-      AddAf(row, day, 3, 9);
-      AddAf(row, year, 3, 13);
-    }
-    AddCell(row, s.PotentialInfiltration, 3, 9);
-    AddAf(row, t.Seepage, 4, 9);
-    AddAf(row, y.Seepage, 4, 13);
-    AddAf(row, t.Irrigation, 2, 9);
-    AddAf(row, y.Irrigation, 2, 12);
-    AddAf(row, t.IrrigationDeficit, 2, 9);
-    AddAf(row, y.IrrigationDeficit, 2, 13);
-    const std::pair<double, double> pumps[] = {{t.Supply, y.Supply}, {t.SupplyDeficit, y.SupplyDeficit},
-                                               {t.Drawdown, y.Drawdown}, {t.Pipe, y.Pipe}};
-    for (const auto& [day, year] : pumps) {
-      AddAf(row, day, 3, 9);
-      AddAf(row, year, 3, 13);
-    }
-    AddAf(row, t.Spillway, 2, 9);
-    AddAf(row, y.Spillway, 2, 13);
-    row.WriteTo(s.GraphFile);
-  });
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s] { WriteDailyRow(s); });
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s] { WriteDetailedRow(s); });
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s] { WriteGraphRow(s); });
 }
 
 void WriteMonthlyRow(MarshSimState& s) {
