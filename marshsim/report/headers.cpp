@@ -243,6 +243,19 @@ void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
   GeneralNumber(Value, Decimals, Width);
 }
 
+namespace {
+// Digits::UnitsBefore for a count of decimals fixed when compiled, written in the caller.
+template <int Decimals>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
+  End = Digits::LowDigits(End, Units, Decimals);
+  *--End = Point;
+  return Digits::WholeBefore(End, Units);
+}
+}  // namespace
+
 void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
   const char point = point_;
   if (point == 0) {
@@ -272,7 +285,26 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
       *out = '\t';
       std::memcpy(p, Text::Detail::kCellBlanks, 32);
       out = p + width;
-      char* const first = Digits::UnitsBefore(out, static_cast<std::uint32_t>(units), decimals, point);
+      // The usual counts of decimals with their digits written here.
+      const auto digits = static_cast<std::uint32_t>(units);
+      char* first;
+      switch (decimals) {
+        case 0:
+          first = Digits::WholeBefore(out, digits);
+          break;
+        case 2:
+          first = DigitsBefore<2>(out, digits, point);
+          break;
+        case 3:
+          first = DigitsBefore<3>(out, digits, point);
+          break;
+        case 4:
+          first = DigitsBefore<4>(out, digits, point);
+          break;
+        default:
+          first = Digits::UnitsBefore(out, digits, decimals, point);
+          break;
+      }
       if (negative) first[-1] = '-';
       continue;
     }
