@@ -26,13 +26,15 @@ void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
 // The shape of a number cell in a row whose cells are known before it is
 // written: its decimals (0 to 6) and width (1 to 32), and what follows from
 // them for the common cell (Text::CommonNumberCellChars), worked out once for
-// the row's plan rather than at every cell of every row.
+// the row's plan rather than at every cell of every row. A cell with a
+// divisor shows its value divided by it (a volume in ft^3 as acre-feet): the
+// division is left out for a zero, whose quotient is the same zero.
 struct CellShape {
-  consteval CellShape(int32_t decimals, int32_t width)
-      : Decimals(static_cast<std::int8_t>(decimals)), Width(static_cast<std::int8_t>(width)) {
+  consteval CellShape(int32_t decimals, int32_t width, double divisor = 1)
+      : Decimals(static_cast<std::int8_t>(decimals)), Width(static_cast<std::int8_t>(width)), Divisor(divisor) {
     // A shape outside the common cell's range does not compile (a throw is
     // not a constant expression).
-    if (decimals < 0 || decimals > 6 || width < 1 || width > 32) throw "a cell shape out of range";
+    if (decimals < 0 || decimals > 6 || width < 1 || width > 32 || !(divisor > 0)) throw "a cell shape out of range";
     const int32_t zeroLength = decimals + (decimals > 0 ? 2 : 1);
     ZeroAt = static_cast<std::int8_t>(width >= zeroLength ? width - zeroLength : -1);
     for (int negative = 0; negative < 2; ++negative) {
@@ -47,6 +49,7 @@ struct CellShape {
     }
   }
   std::int8_t Decimals, Width;
+  double Divisor;
   // Where zero's text begins in the cell; -1 where it does not fit.
   std::int8_t ZeroAt = -1;
   // The units (of the last decimal) below which a positive or a negative

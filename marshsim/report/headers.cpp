@@ -259,7 +259,10 @@ inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
 void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
   const char point = point_;
   if (point == 0) {
-    for (std::size_t i = 0; i < Count; ++i) Number(Values[i], Shapes[i].Decimals, Shapes[i].Width);
+    for (std::size_t i = 0; i < Count; ++i) {
+      const double value = Shapes[i].Divisor != 1 ? Values[i] / Shapes[i].Divisor : Values[i];
+      Number(value, Shapes[i].Decimals, Shapes[i].Width);
+    }
     return;
   }
   // Every common cell ends at its width; the blanks written beyond it (up to
@@ -267,7 +270,7 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
   char* out = Room(Chars + Text::kNumberCellRoom);
   for (std::size_t i = 0; i < Count; ++i) {
     const CellShape& shape = Shapes[i];
-    const double value = Values[i];
+    double value = Values[i];
     const int32_t decimals = shape.Decimals, width = shape.Width;
     char* const p = out + 1;
     if (value == 0 && shape.ZeroAt >= 0) {
@@ -278,6 +281,8 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
       out = p + width;
       continue;
     }
+    // Divided as the cell writer's caller would, not multiplied by a reciprocal.
+    if (shape.Divisor != 1) value /= shape.Divisor;
     const bool negative = value < 0;
     const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
     std::uint64_t units = 0;

@@ -90,39 +90,22 @@ void WritePondRow(MarshSimState& s) {
 
 namespace {
 
-double Af(double CubicFeet) { return CubicFeet / SquareFeetPerAcre; }
+// The shape of a cell of a volume in ft^3 shown in acre-feet (see AddAf).
+consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
 
+// Each day row's cells: their values in the order of the plan's shapes.
 void WriteDailyRow(MarshSimState& s) {
   const PondVolumes& t = s.Today;
-  static constexpr auto kPlan = MakeCellPlan({{0, 3}, {2, 7}, {2, 7}, {2, 7}, {2, 7},  {3, 10}, {2, 9},
-                                          {2, 11}, {2, 9}, {3, 9}, {2, 9}, {2, 9},  {2, 9},  {2, 9},
-                                          {2, 9},  {3, 8}, {2, 9}, {4, 8}, {2, 7},  {2, 9},  {3, 8},
-                                          {3, 12}, {3, 9}, {2, 8}, {2, 8}});
-  const double values[] = {static_cast<double>(s.DayNumber),
-                           Af(t.Inflow),
-                           Af(t.Outflow),
-                           Af(t.StorageChange),
-                           t.PrecipDepth,
-                           Af(t.Precip),
-                           Af(t.WatershedRunoff),
-                           Af(t.BankRunoff),
-                           Af(t.Interflow),
-                           Af(t.External),
-                           Af(t.SeepIn),
-                           Af(t.SupplyIn),
-                           Af(t.DrawdownIn),
-                           Af(t.PipeIn),
-                           Af(t.SpillIn),
-                           Af(t.Evaporation),
-                           Af(t.Infiltration),
-                           Af(t.Seepage),
-                           Af(t.Irrigation),
-                           Af(t.IrrigationDeficit),
-                           Af(t.Supply),
-                           Af(t.SupplyDeficit),
-                           Af(t.Drawdown),
-                           Af(t.Pipe),
-                           Af(t.Spillway)};
+  static constexpr auto kPlan =
+      MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
+                    Af(3, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9),  Af(3, 8),  Af(2, 9),  Af(4, 8),
+                    Af(2, 7), Af(2, 9), Af(3, 8), Af(3, 12), Af(3, 9), Af(2, 8), Af(2, 8)});
+  const double values[] = {static_cast<double>(s.DayNumber), t.Inflow, t.Outflow, t.StorageChange, t.PrecipDepth,
+                           t.Precip, t.WatershedRunoff, t.BankRunoff, t.Interflow,
+                           t.External, t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn, t.Evaporation,
+                           t.Infiltration, t.Seepage,
+                           t.Irrigation, t.IrrigationDeficit, t.Supply, t.SupplyDeficit, t.Drawdown, t.Pipe,
+                           t.Spillway};
   Row row(s.DailyFile, s.DateText);
   row.Numbers(values, kPlan);
   row.WriteTo(s.DailyFile);
@@ -131,23 +114,12 @@ void WriteDailyRow(MarshSimState& s) {
 void WriteDetailedRow(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
-  static constexpr auto kPlan = MakeCellPlan({{0, 3},  {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
-                                          {2, 7},  {0, 4}, {2, 6},  {2, 10}, {2, 6}, {2, 8},  {2, 9}});
-  const double values[] = {static_cast<double>(s.DayNumber),
-                           s.WaterDepth,
-                           s.WaterVolume,
-                           s.WaterTableLevel,
-                           s.PipeCrest,
-                           t.Inflow,
-                           t.Outflow,
-                           t.StorageChange,
-                           s.BudgetError,
-                           static_cast<double>(s.ChangeCase),
-                           t.PrecipDepth,
-                           y.PrecipDepth,
-                           t.PETDepth,
-                           y.PETDepth,
-                           s.PotentialInfiltration};
+  static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
+                                              {2, 7}, {0, 4}, {2, 6}, {2, 10}, {2, 6}, {2, 8}, {2, 9}});
+  const double values[] = {static_cast<double>(s.DayNumber), s.WaterDepth, s.WaterVolume, s.WaterTableLevel,
+                           s.PipeCrest, t.Inflow, t.Outflow, t.StorageChange,
+                           s.BudgetError, static_cast<double>(s.ChangeCase), t.PrecipDepth, y.PrecipDepth,
+                           t.PETDepth, y.PETDepth, s.PotentialInfiltration};
   Row row(s.DetailedFile, s.DateText);
   row.Numbers(values, kPlan);
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
@@ -161,71 +133,34 @@ void WriteDetailedRow(MarshSimState& s) {
   const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
   for (int32_t k = 0; k < ponds; ++k) {
     const InputPondSource& p = s.InputPonds[k];
-    for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway}) AddCell(row, p.InStep ? value : 0, 2, 10);
+    for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
+      AddCell(row, p.InStep ? value : 0, 2, 10);
   }
   row.WriteTo(s.DetailedFile);
 }
 
+// Most of the graph row's volumes come as the day's and the year's sum.
 void WriteGraphRow(MarshSimState& s) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
-  static constexpr auto kPlan = MakeCellPlan({
-      {3, 7},  {2, 7},  {2, 11}, {3, 8},  {2, 9},  {2, 13}, {2, 9},  {2, 13}, {2, 9},  {2, 10}, {3, 10},
-      {3, 14}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 11}, {3, 15}, {3, 9},  {3, 13}, {3, 9},  {3, 13},
-      {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {3, 9},
-      {3, 13}, {3, 9},  {4, 9},  {4, 13}, {2, 9},  {2, 12}, {2, 9},  {2, 13}, {3, 9},  {3, 13}, {3, 9},
-      {3, 13}, {3, 9},  {3, 13}, {3, 9},  {3, 13}, {2, 9},  {2, 13}});
-  const double values[] = {s.WaterDepth,
-                           Af(s.WaterArea),
-                           Af(s.WaterVolume),
-                           s.WaterTableLevel,
-                           Af(t.Inflow),
-                           Af(y.Inflow),
-                           Af(t.Outflow),
-                           Af(y.Outflow),
-                           t.PrecipDepth,
-                           y.PrecipDepth,
-                           Af(t.Precip),
-                           Af(y.Precip),
-                           Af(t.Evaporation),
-                           Af(y.Evaporation),
-                           Af(t.WatershedRunoff),
-                           Af(y.WatershedRunoff),
-                           Af(t.BankRunoff),
-                           Af(y.BankRunoff),
-                           Af(t.Interflow),
-                           Af(y.Interflow),
-                           Af(t.External),
-                           Af(y.External),
-                           Af(t.SeepIn),
-                           Af(y.SeepIn),
-                           Af(t.SupplyIn),
-                           Af(y.SupplyIn),
-                           Af(t.DrawdownIn),
-                           Af(y.DrawdownIn),
-                           Af(t.PipeIn),
-                           Af(y.PipeIn),
-                           Af(t.SpillIn),
-                           Af(y.SpillIn),
-                           Af(t.Infiltration),
-                           Af(y.Infiltration),
-                           s.PotentialInfiltration,
-                           Af(t.Seepage),
-                           Af(y.Seepage),
-                           Af(t.Irrigation),
-                           Af(y.Irrigation),
-                           Af(t.IrrigationDeficit),
-                           Af(y.IrrigationDeficit),
-                           Af(t.Supply),
-                           Af(y.Supply),
-                           Af(t.SupplyDeficit),
-                           Af(y.SupplyDeficit),
-                           Af(t.Drawdown),
-                           Af(y.Drawdown),
-                           Af(t.Pipe),
-                           Af(y.Pipe),
-                           Af(t.Spillway),
-                           Af(y.Spillway)};
+  static constexpr auto kPlan = MakeCellPlan(
+      {{3, 7},   Af(2, 7),  Af(2, 11), {3, 8},    Af(2, 9),  Af(2, 13), Af(2, 9),  Af(2, 13), {2, 9},    {2, 10},
+       Af(3, 10), Af(3, 14), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 11), Af(3, 15), Af(3, 9),  Af(3, 13),
+       Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13),
+       Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), {3, 9},    Af(4, 9),  Af(4, 13), Af(2, 9),  Af(2, 12), Af(2, 9),
+       Af(2, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(2, 9),
+       Af(2, 13)});
+  const double values[] = {s.WaterDepth, s.WaterArea, s.WaterVolume, s.WaterTableLevel,
+                           t.Inflow, y.Inflow, t.Outflow, y.Outflow, t.PrecipDepth, y.PrecipDepth,
+                           t.Precip, y.Precip, t.Evaporation, y.Evaporation,
+                           t.WatershedRunoff, y.WatershedRunoff, t.BankRunoff, y.BankRunoff,
+                           t.Interflow, y.Interflow, t.External, y.External, t.SeepIn, y.SeepIn,
+                           t.SupplyIn, y.SupplyIn, t.DrawdownIn, y.DrawdownIn, t.PipeIn, y.PipeIn,
+                           t.SpillIn, y.SpillIn, t.Infiltration, y.Infiltration,
+                           s.PotentialInfiltration, t.Seepage, y.Seepage, t.Irrigation, y.Irrigation,
+                           t.IrrigationDeficit, y.IrrigationDeficit, t.Supply, y.Supply,
+                           t.SupplyDeficit, y.SupplyDeficit, t.Drawdown, y.Drawdown, t.Pipe, y.Pipe,
+                           t.Spillway, y.Spillway};
   Row row(s.GraphFile, s.DateText);
   row.Numbers(values, kPlan);
   row.WriteTo(s.GraphFile);
