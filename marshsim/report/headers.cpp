@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
@@ -257,8 +258,7 @@ inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
 }  // namespace
 
 void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
-  const char point = point_;
-  if (point == 0) {
+  if (point_ == 0) {
     for (std::size_t i = 0; i < Count; ++i) {
       const double value = Shapes[i].Divisor != 1 ? Values[i] / Shapes[i].Divisor : Values[i];
       Number(value, Shapes[i].Decimals, Shapes[i].Width);
@@ -266,62 +266,70 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
     return;
   }
   // Every common cell ends at its width; the blanks written beyond it (up to
-  // 32 after its TAB) lie in the room a cell may take.
-  char* out = Room(Chars + Text::kNumberCellRoom);
-  for (std::size_t i = 0; i < Count; ++i) {
-    const CellShape& shape = Shapes[i];
-    double value = Values[i];
-    const int32_t decimals = shape.Decimals, width = shape.Width;
-    char* const p = out + 1;
-    if (value == 0 && shape.ZeroAt >= 0) {
-      *out = '\t';
-      std::memcpy(p, Text::Detail::kCellBlanks, 32);
-      std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
-      if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
-      out = p + width;
-      continue;
-    }
-    // Divided as the cell writer's caller would, not multiplied by a reciprocal.
-    if (shape.Divisor != 1) value /= shape.Divisor;
-    const bool negative = value < 0;
-    const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
-    std::uint64_t units = 0;
-    if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
-      *out = '\t';
-      std::memcpy(p, Text::Detail::kCellBlanks, 32);
-      out = p + width;
-      // The usual counts of decimals with their digits written here.
-      const auto digits = static_cast<std::uint32_t>(units);
-      char* first;
-      switch (decimals) {
-        case 0:
-          first = Digits::WholeBefore(out, digits);
-          break;
-        case 2:
-          first = DigitsBefore<2>(out, digits, point);
-          break;
-        case 3:
-          first = DigitsBefore<3>(out, digits, point);
-          break;
-        case 4:
-          first = DigitsBefore<4>(out, digits, point);
-          break;
-        default:
-          first = Digits::UnitsBefore(out, digits, decimals, point);
-          break;
+  // 32 after its TAB) lie in the room a cell may take. The loop is made twice:
+  // for the usual point, a constant, and for any other.
+  const auto cells = [&](auto usualPoint) {
+    const char point = usualPoint ? '.' : point_;
+    char* out = Room(Chars + Text::kNumberCellRoom);
+    for (std::size_t i = 0; i < Count; ++i) {
+      const CellShape& shape = Shapes[i];
+      double value = Values[i];
+      const int32_t decimals = shape.Decimals, width = shape.Width;
+      char* const p = out + 1;
+      if (value == 0 && shape.ZeroAt >= 0) {
+        *out = '\t';
+        std::memcpy(p, Text::Detail::kCellBlanks, 32);
+        std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
+        if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
+        out = p + width;
+        continue;
       }
-      if (negative) first[-1] = '-';
-      continue;
+      // Divided as the cell writer's caller would, not multiplied by a reciprocal.
+      if (shape.Divisor != 1) value /= shape.Divisor;
+      const bool negative = value < 0;
+      const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
+      std::uint64_t units = 0;
+      if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
+        *out = '\t';
+        std::memcpy(p, Text::Detail::kCellBlanks, 32);
+        out = p + width;
+        // The usual counts of decimals with their digits written here.
+        const auto digits = static_cast<std::uint32_t>(units);
+        char* first;
+        switch (decimals) {
+          case 0:
+            first = Digits::WholeBefore(out, digits);
+            break;
+          case 2:
+            first = DigitsBefore<2>(out, digits, point);
+            break;
+          case 3:
+            first = DigitsBefore<3>(out, digits, point);
+            break;
+          case 4:
+            first = DigitsBefore<4>(out, digits, point);
+            break;
+          default:
+            first = Digits::UnitsBefore(out, digits, decimals, point);
+            break;
+        }
+        if (negative) first[-1] = '-';
+        continue;
+      }
+      // Any other cell (not finite, too large for its width or for the common
+      // cell, on a half the general writer decides) may be longer than its
+      // width: written through the row, whose room is then made again for the
+      // cells after it.
+      size_ = static_cast<std::size_t>(out - data_);
+      OtherNumber(value, decimals, width);
+      out = Room(Chars + Text::kNumberCellRoom);
     }
-    // Any other cell (not finite, too large for its width or for the common
-    // cell, on a half the general writer decides) may be longer than its
-    // width: written through the row, whose room is then made again for the
-    // cells after it.
     size_ = static_cast<std::size_t>(out - data_);
-    OtherNumber(value, decimals, width);
-    out = Room(Chars + Text::kNumberCellRoom);
-  }
-  size_ = static_cast<std::size_t>(out - data_);
+  };
+  if (point_ == '.')
+    cells(std::true_type{});
+  else
+    cells(std::false_type{});
 }
 
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
