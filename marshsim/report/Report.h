@@ -81,6 +81,9 @@ class Row {
  public:
   explicit Row(std::string_view First);
   Row(OutputFile& File, std::string_view First);
+  // A row in File whose first text the caller has looked through: FirstAscii
+  // tells whether it is ASCII (the day rows share the day's date).
+  Row(OutputFile& File, std::string_view First, bool FirstAscii);
   ~Row();
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
@@ -112,7 +115,14 @@ class Row {
   // Writes the line to File: in place when it was built there. A row whose
   // first text is ASCII and whose cells have a decimal point of one ASCII
   // character is ASCII throughout, which the file then need not look for.
-  void WriteTo(OutputFile& File);
+  void WriteTo(OutputFile& File) {
+    if (file_ == &File && ascii_) {
+      File.CommitLine(size_);
+      file_ = nullptr;
+      return;
+    }
+    WriteOther(File);
+  }
 
  private:
   // Room for Count more characters at the line's end.
@@ -120,7 +130,9 @@ class Row {
     if (capacity_ - size_ < Count) Grow(Count);
     return data_ + size_;
   }
-  void Start(std::string_view First);
+  void Start(std::string_view First, bool FirstAscii);
+  // WriteTo for a row not built in File or not ASCII throughout.
+  void WriteOther(OutputFile& File);
   // Count cells of Shapes that take Chars characters when each has its width.
   void Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars);
   void Grow(std::size_t Count);

@@ -176,22 +176,24 @@ Row::Row(std::string_view First) {
   std::string& buffer = RowBuffer();
   data_ = buffer.data();
   capacity_ = buffer.size();
-  Start(First);
+  Start(First, Codepage::IsAscii(First));
 }
 
-Row::Row(OutputFile& File, std::string_view First) {
+Row::Row(OutputFile& File, std::string_view First) : Row(File, First, Codepage::IsAscii(First)) {}
+
+Row::Row(OutputFile& File, std::string_view First, bool FirstAscii) {
   data_ = File.OpenLine(capacity_);
   file_ = &File;
-  Start(First);
+  Start(First, FirstAscii);
 }
 
-void Row::Start(std::string_view First) {
+void Row::Start(std::string_view First, bool FirstAscii) {
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
   size_ = First.size();
-  ascii_ = Codepage::IsAscii(First);
+  ascii_ = FirstAscii;
 }
 
 Row::~Row() {
@@ -210,12 +212,7 @@ void Row::Grow(std::size_t Count) {
   capacity_ = buffer.size();
 }
 
-void Row::WriteTo(OutputFile& File) {
-  if (file_ == &File && ascii_) {
-    File.CommitLine(size_);
-    file_ = nullptr;
-    return;
-  }
+void Row::WriteOther(OutputFile& File) {
   if (file_ == &File) {
     // A cell that is not ASCII: the line goes through the file's conversion,
     // from the thread's buffer, where a retried write still finds it.

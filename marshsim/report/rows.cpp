@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/Math.h"
 #include "common/Text.h"
@@ -94,7 +95,7 @@ namespace {
 consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
 
 // Each day row's cells: their values in the order of the plan's shapes.
-void WriteDailyRow(MarshSimState& s) {
+void WriteDailyRow(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   static constexpr auto kPlan =
       MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
@@ -106,12 +107,12 @@ void WriteDailyRow(MarshSimState& s) {
                            t.Infiltration, t.Seepage,
                            t.Irrigation, t.IrrigationDeficit, t.Supply, t.SupplyDeficit, t.Drawdown, t.Pipe,
                            t.Spillway};
-  Row row(s.DailyFile, s.DateText);
+  Row row(s.DailyFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   row.WriteTo(s.DailyFile);
 }
 
-void WriteDetailedRow(MarshSimState& s) {
+void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
@@ -120,7 +121,7 @@ void WriteDetailedRow(MarshSimState& s) {
                            s.PipeCrest, t.Inflow, t.Outflow, t.StorageChange,
                            s.BudgetError, static_cast<double>(s.ChangeCase), t.PrecipDepth, y.PrecipDepth,
                            t.PETDepth, y.PETDepth, s.PotentialInfiltration};
-  Row row(s.DetailedFile, s.DateText);
+  Row row(s.DetailedFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
   for (int32_t k = 0; k < watersheds; ++k) {
@@ -140,7 +141,7 @@ void WriteDetailedRow(MarshSimState& s) {
 }
 
 // Most of the graph row's volumes come as the day's and the year's sum.
-void WriteGraphRow(MarshSimState& s) {
+void WriteGraphRow(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan(
@@ -161,7 +162,7 @@ void WriteGraphRow(MarshSimState& s) {
                            t.IrrigationDeficit, y.IrrigationDeficit, t.Supply, y.Supply,
                            t.SupplyDeficit, y.SupplyDeficit, t.Drawdown, y.Drawdown, t.Pipe, y.Pipe,
                            t.Spillway, y.Spillway};
-  Row row(s.GraphFile, s.DateText);
+  Row row(s.GraphFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   row.WriteTo(s.GraphFile);
 }
@@ -169,11 +170,14 @@ void WriteGraphRow(MarshSimState& s) {
 }  // namespace
 
 void WriteDayRows(MarshSimState& s, const RowStep& Step) {
-  // Each row's maker holds the state alone, which a std::function keeps in
-  // place; one holding more would be allocated anew for every row.
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s] { WriteDailyRow(s); });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s] { WriteDetailedRow(s); });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s] { WriteGraphRow(s); });
+  // The rows begin with the day's date, looked through once for them all.
+  // Each row's maker holds no more than the state and that answer, which a
+  // std::function keeps in place; one holding more would be allocated anew
+  // for every row.
+  const bool ascii = Codepage::IsAscii(s.DateText);
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { WriteDailyRow(s, ascii); });
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { WriteDetailedRow(s, ascii); });
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s, ascii] { WriteGraphRow(s, ascii); });
 }
 
 void WriteMonthlyRow(MarshSimState& s) {
