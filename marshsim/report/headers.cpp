@@ -290,26 +290,20 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
         *out = '\t';
         std::memcpy(p, Text::Detail::kCellBlanks, 32);
         out = p + width;
-        // The usual counts of decimals with their digits written here.
+        // The usual counts of decimals with their digits written here, the
+        // most common first.
         const auto digits = static_cast<std::uint32_t>(units);
         char* first;
-        switch (decimals) {
-          case 0:
-            first = Digits::WholeBefore(out, digits);
-            break;
-          case 2:
-            first = DigitsBefore<2>(out, digits, point);
-            break;
-          case 3:
-            first = DigitsBefore<3>(out, digits, point);
-            break;
-          case 4:
-            first = DigitsBefore<4>(out, digits, point);
-            break;
-          default:
-            first = Digits::UnitsBefore(out, digits, decimals, point);
-            break;
-        }
+        if (decimals == 2)
+          first = DigitsBefore<2>(out, digits, point);
+        else if (decimals == 3)
+          first = DigitsBefore<3>(out, digits, point);
+        else if (decimals == 0)
+          first = Digits::WholeBefore(out, digits);
+        else if (decimals == 4)
+          first = DigitsBefore<4>(out, digits, point);
+        else
+          first = Digits::UnitsBefore(out, digits, decimals, point);
         if (negative) first[-1] = '-';
         continue;
       }
