@@ -24,7 +24,7 @@ std::string DateText(double Date);
 void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
 
 // The shape of a number cell in a row whose cells are known before it is
-// written: its decimals (0 to 6) and width (1 to 32), and what follows from
+// written: its decimals (0 to 6) and width (1 to 31), and what follows from
 // them for the common cell (Text::CommonNumberCellChars), worked out once for
 // the row's plan rather than at every cell of every row. A cell with a
 // divisor shows its value divided by it (a volume in ft^3 as acre-feet): the
@@ -34,9 +34,12 @@ struct CellShape {
       : Decimals(static_cast<std::int8_t>(decimals)), Width(static_cast<std::int8_t>(width)), Divisor(divisor) {
     // A shape outside the common cell's range does not compile (a throw is
     // not a constant expression).
-    if (decimals < 0 || decimals > 6 || width < 1 || width > 32 || !(divisor > 0)) throw "a cell shape out of range";
+    if (decimals < 0 || decimals > 6 || width < 1 || width > 31 || !(divisor > 0)) throw "a cell shape out of range";
     const int32_t zeroLength = decimals + (decimals > 0 ? 2 : 1);
     ZeroAt = static_cast<std::int8_t>(width >= zeroLength ? width - zeroLength : -1);
+    ZeroCell[0] = '\t';
+    for (int32_t i = 1; i < 32; ++i) ZeroCell[i] = ' ';
+    for (int32_t i = 0; ZeroAt >= 0 && i < zeroLength; ++i) ZeroCell[1 + ZeroAt + i] = i == 1 ? '.' : '0';
     for (int negative = 0; negative < 2; ++negative) {
       // Room for the digits, at least one before the point, beside the point and the sign.
       const int32_t places = width - (decimals > 0 ? 1 : 0) - negative;
@@ -48,6 +51,9 @@ struct CellShape {
       Limit[negative] = static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, UINT32_MAX));
     }
   }
+  // The TAB and the cell of a zero with "." as the point (where it fits),
+  // blanks after it to fill 32 characters.
+  char ZeroCell[32] = {};
   std::int8_t Decimals, Width;
   double Divisor;
   // Where zero's text begins in the cell; -1 where it does not fit.

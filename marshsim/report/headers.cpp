@@ -274,6 +274,11 @@ void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Cou
       const int32_t decimals = shape.Decimals, width = shape.Width;
       char* const p = out + 1;
       if (value == 0 && shape.ZeroAt >= 0) {
+        if (usualPoint) {
+          std::memcpy(out, shape.ZeroCell, 32);
+          out = p + width;
+          continue;
+        }
         *out = '\t';
         std::memcpy(p, Text::Detail::kCellBlanks, 32);
         std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
