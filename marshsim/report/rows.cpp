@@ -94,19 +94,19 @@ namespace {
 // The shape of a cell of a volume in ft^3 shown in acre-feet (see AddAf).
 consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
 
-// Each day row's cells: their values in the order of the plan's shapes.
+// Each day row's cells: their values in the order of the plan's shapes, in
+// groups (each closed by an empty comment) as long as the lines of shapes.
 void WriteDailyRow(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   static constexpr auto kPlan =
       MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
                     Af(3, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9),  Af(3, 8),  Af(2, 9),  Af(4, 8),
                     Af(2, 7), Af(2, 9), Af(3, 8), Af(3, 12), Af(3, 9), Af(2, 8), Af(2, 8)});
-  const double values[] = {static_cast<double>(s.DayNumber), t.Inflow, t.Outflow, t.StorageChange, t.PrecipDepth,
-                           t.Precip, t.WatershedRunoff, t.BankRunoff, t.Interflow,
-                           t.External, t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn, t.Evaporation,
-                           t.Infiltration, t.Seepage,
-                           t.Irrigation, t.IrrigationDeficit, t.Supply, t.SupplyDeficit, t.Drawdown, t.Pipe,
-                           t.Spillway};
+  const double values[] = {
+      static_cast<double>(s.DayNumber), t.Inflow, t.Outflow, t.StorageChange, t.PrecipDepth, t.Precip,
+      t.WatershedRunoff, t.BankRunoff, t.Interflow,  //
+      t.External, t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn, t.Evaporation, t.Infiltration, t.Seepage,
+      t.Irrigation, t.IrrigationDeficit, t.Supply, t.SupplyDeficit, t.Drawdown, t.Pipe, t.Spillway};
   Row row(s.DailyFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   row.WriteTo(s.DailyFile);
@@ -117,10 +117,11 @@ void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
                                               {2, 7}, {0, 4}, {2, 6}, {2, 10}, {2, 6}, {2, 8}, {2, 9}});
-  const double values[] = {static_cast<double>(s.DayNumber), s.WaterDepth, s.WaterVolume, s.WaterTableLevel,
-                           s.PipeCrest, t.Inflow, t.Outflow, t.StorageChange,
-                           s.BudgetError, static_cast<double>(s.ChangeCase), t.PrecipDepth, y.PrecipDepth,
-                           t.PETDepth, y.PETDepth, s.PotentialInfiltration};
+  const double values[] = {
+      static_cast<double>(s.DayNumber), s.WaterDepth, s.WaterVolume, s.WaterTableLevel, s.PipeCrest, t.Inflow,
+      t.Outflow, t.StorageChange,  //
+      s.BudgetError, static_cast<double>(s.ChangeCase), t.PrecipDepth, y.PrecipDepth, t.PETDepth, y.PETDepth,
+      s.PotentialInfiltration};
   Row row(s.DetailedFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
@@ -151,17 +152,18 @@ void WriteGraphRow(MarshSimState& s, bool DateAscii) {
        Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), {3, 9},    Af(4, 9),  Af(4, 13), Af(2, 9),  Af(2, 12), Af(2, 9),
        Af(2, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(2, 9),
        Af(2, 13)});
-  const double values[] = {s.WaterDepth, s.WaterArea, s.WaterVolume, s.WaterTableLevel,
-                           t.Inflow, y.Inflow, t.Outflow, y.Outflow, t.PrecipDepth, y.PrecipDepth,
-                           t.Precip, y.Precip, t.Evaporation, y.Evaporation,
-                           t.WatershedRunoff, y.WatershedRunoff, t.BankRunoff, y.BankRunoff,
-                           t.Interflow, y.Interflow, t.External, y.External, t.SeepIn, y.SeepIn,
-                           t.SupplyIn, y.SupplyIn, t.DrawdownIn, y.DrawdownIn, t.PipeIn, y.PipeIn,
-                           t.SpillIn, y.SpillIn, t.Infiltration, y.Infiltration,
-                           s.PotentialInfiltration, t.Seepage, y.Seepage, t.Irrigation, y.Irrigation,
-                           t.IrrigationDeficit, y.IrrigationDeficit, t.Supply, y.Supply,
-                           t.SupplyDeficit, y.SupplyDeficit, t.Drawdown, y.Drawdown, t.Pipe, y.Pipe,
-                           t.Spillway, y.Spillway};
+  const double values[] = {
+      s.WaterDepth, s.WaterArea, s.WaterVolume, s.WaterTableLevel, t.Inflow, y.Inflow, t.Outflow, y.Outflow,
+      t.PrecipDepth, y.PrecipDepth,  //
+      t.Precip, y.Precip, t.Evaporation, y.Evaporation, t.WatershedRunoff, y.WatershedRunoff, t.BankRunoff,
+      y.BankRunoff, t.Interflow, y.Interflow,  //
+      t.External, y.External, t.SeepIn, y.SeepIn, t.SupplyIn, y.SupplyIn, t.DrawdownIn, y.DrawdownIn, t.PipeIn,
+      y.PipeIn,  //
+      t.SpillIn, y.SpillIn, t.Infiltration, y.Infiltration, s.PotentialInfiltration, t.Seepage, y.Seepage,
+      t.Irrigation, y.Irrigation, t.IrrigationDeficit,  //
+      y.IrrigationDeficit, t.Supply, y.Supply, t.SupplyDeficit, y.SupplyDeficit, t.Drawdown, y.Drawdown, t.Pipe,
+      y.Pipe, t.Spillway,  //
+      y.Spillway};
   Row row(s.GraphFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   row.WriteTo(s.GraphFile);
