@@ -1,7 +1,9 @@
 // Heads of the pond output files and the common output header block.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
@@ -174,22 +176,24 @@ Row::Row(std::string_view First) {
   std::string& buffer = RowBuffer();
   data_ = buffer.data();
   capacity_ = buffer.size();
-  Start(First);
+  Start(First, Codepage::IsAscii(First));
 }
 
-Row::Row(OutputFile& File, std::string_view First) {
+Row::Row(OutputFile& File, std::string_view First) : Row(File, First, Codepage::IsAscii(First)) {}
+
+Row::Row(OutputFile& File, std::string_view First, bool FirstAscii) {
   data_ = File.OpenLine(capacity_);
   file_ = &File;
-  Start(First);
+  Start(First, FirstAscii);
 }
 
-void Row::Start(std::string_view First) {
+void Row::Start(std::string_view First, bool FirstAscii) {
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
   size_ = First.size();
-  ascii_ = Codepage::IsAscii(First);
+  ascii_ = FirstAscii;
 }
 
 Row::~Row() {
@@ -208,12 +212,7 @@ void Row::Grow(std::size_t Count) {
   capacity_ = buffer.size();
 }
 
-void Row::WriteTo(OutputFile& File) {
-  if (file_ == &File && ascii_) {
-    File.CommitLine(size_);
-    file_ = nullptr;
-    return;
-  }
+void Row::WriteOther(OutputFile& File) {
   if (file_ == &File) {
     // A cell that is not ASCII: the line goes through the file's conversion,
     // from the thread's buffer, where a retried write still finds it.
@@ -240,6 +239,93 @@ void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
     }
   }
   GeneralNumber(Value, Decimals, Width);
+}
+
+namespace {
+// Digits::UnitsBefore for a count of decimals fixed when compiled, written in the caller.
+template <int Decimals>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
+  End = Digits::LowDigits(End, Units, Decimals);
+  *--End = Point;
+  return Digits::WholeBefore(End, Units);
+}
+}  // namespace
+
+void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
+  if (point_ == 0) {
+    for (std::size_t i = 0; i < Count; ++i) {
+      const double value = Shapes[i].Divisor != 1 ? Values[i] / Shapes[i].Divisor : Values[i];
+      Number(value, Shapes[i].Decimals, Shapes[i].Width);
+    }
+    return;
+  }
+  // Every common cell ends at its width; the blanks written beyond it (up to
+  // 32 after its TAB) lie in the room a cell may take. The loop is made twice:
+  // for the usual point, a constant, and for any other.
+  const auto cells = [&](auto usualPoint) {
+    const char point = usualPoint ? '.' : point_;
+    char* out = Room(Chars + Text::kNumberCellRoom);
+    for (std::size_t i = 0; i < Count; ++i) {
+      const CellShape& shape = Shapes[i];
+      double value = Values[i];
+      const int32_t decimals = shape.Decimals, width = shape.Width;
+      char* const p = out + 1;
+      if (value == 0 && shape.ZeroAt >= 0) {
+        if (usualPoint) {
+          std::memcpy(out, shape.ZeroCell, 32);
+          out = p + width;
+          continue;
+        }
+        *out = '\t';
+        std::memcpy(p, Text::Detail::kCellBlanks, 32);
+        std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
+        if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
+        out = p + width;
+        continue;
+      }
+      // Divided as the cell writer's caller would, not multiplied by a reciprocal.
+      if (shape.Divisor != 1) value /= shape.Divisor;
+      const bool negative = value < 0;
+      const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
+      std::uint64_t units = 0;
+      if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
+        *out = '\t';
+        std::memcpy(p, Text::Detail::kCellBlanks, 32);
+        out = p + width;
+        // The usual counts of decimals with their digits written here, the
+        // most common first.
+        const auto digits = static_cast<std::uint32_t>(units);
+        char* first;
+        if (decimals == 2)
+          first = DigitsBefore<2>(out, digits, point);
+        else if (decimals == 3)
+          first = DigitsBefore<3>(out, digits, point);
+        else if (decimals == 0)
+          first = Digits::WholeBefore(out, digits);
+        else if (decimals == 4)
+          first = DigitsBefore<4>(out, digits, point);
+        else
+          first = Digits::UnitsBefore(out, digits, decimals, point);
+        if (negative) first[-1] = '-';
+        continue;
+      }
+      // Any other cell (not finite, too large for its width or for the common
+      // cell, on a half the general writer decides) may be longer than its
+      // width: written through the row, whose room is then made again for the
+      // cells after it.
+      size_ = static_cast<std::size_t>(out - data_);
+      OtherNumber(value, decimals, width);
+      out = Room(Chars + Text::kNumberCellRoom);
+    }
+    size_ = static_cast<std::size_t>(out - data_);
+  };
+  if (point_ == '.')
+    cells(std::true_type{});
+  else
+    cells(std::false_type{});
 }
 
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {

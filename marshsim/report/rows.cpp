@@ -3,10 +3,13 @@
 // inundation rows and the wetland summary; and the sums they print.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/Math.h"
 #include "common/Text.h"
@@ -86,117 +89,97 @@ void WritePondRow(MarshSimState& s) {
   row.WriteTo(s.PondFile);
 }
 
+namespace {
+
+// The shape of a cell of a volume in ft^3 shown in acre-feet (see AddAf).
+consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
+
+// Each day row's cells: their values in the order of the plan's shapes, in
+// groups (each closed by an empty comment) as long as the lines of shapes.
+void WriteDailyRow(MarshSimState& s, bool DateAscii) {
+  const PondVolumes& t = s.Today;
+  static constexpr auto kPlan =
+      MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
+                    Af(3, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9),  Af(3, 8),  Af(2, 9),  Af(4, 8),
+                    Af(2, 7), Af(2, 9), Af(3, 8), Af(3, 12), Af(3, 9), Af(2, 8), Af(2, 8)});
+  const double values[] = {
+      static_cast<double>(s.DayNumber), t.Inflow, t.Outflow, t.StorageChange, t.PrecipDepth, t.Precip,
+      t.WatershedRunoff, t.BankRunoff, t.Interflow,  //
+      t.External, t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn, t.Evaporation, t.Infiltration, t.Seepage,
+      t.Irrigation, t.IrrigationDeficit, t.Supply, t.SupplyDeficit, t.Drawdown, t.Pipe, t.Spillway};
+  Row row(s.DailyFile, s.DateText, DateAscii);
+  row.Numbers(values, kPlan);
+  row.WriteTo(s.DailyFile);
+}
+
+void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
+  const PondVolumes& t = s.Today;
+  const PondVolumes& y = s.YearSums;
+  static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
+                                              {2, 7}, {0, 4}, {2, 6}, {2, 10}, {2, 6}, {2, 8}, {2, 9}});
+  const double values[] = {
+      static_cast<double>(s.DayNumber), s.WaterDepth, s.WaterVolume, s.WaterTableLevel, s.PipeCrest, t.Inflow,
+      t.Outflow, t.StorageChange,  //
+      s.BudgetError, static_cast<double>(s.ChangeCase), t.PrecipDepth, y.PrecipDepth, t.PETDepth, y.PETDepth,
+      s.PotentialInfiltration};
+  Row row(s.DetailedFile, s.DateText, DateAscii);
+  row.Numbers(values, kPlan);
+  const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
+  for (int32_t k = 0; k < watersheds; ++k) {
+    AddCell(row, s.Watersheds[k].Runoff, 2, 6);
+    AddCell(row, s.Watersheds[k].Drainage, 2, 6);
+  }
+  // A source without a row for the day shows the nothing it contributed.
+  const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
+  for (int32_t k = 0; k < irrigated; ++k) AddCell(row, s.Irrigated[k].InStep ? s.Irrigated[k].Depth : 0, 2, 6);
+  const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
+  for (int32_t k = 0; k < ponds; ++k) {
+    const InputPondSource& p = s.InputPonds[k];
+    for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
+      AddCell(row, p.InStep ? value : 0, 2, 10);
+  }
+  row.WriteTo(s.DetailedFile);
+}
+
+// Most of the graph row's volumes come as the day's and the year's sum.
+void WriteGraphRow(MarshSimState& s, bool DateAscii) {
+  const PondVolumes& t = s.Today;
+  const PondVolumes& y = s.YearSums;
+  static constexpr auto kPlan = MakeCellPlan(
+      {{3, 7},   Af(2, 7),  Af(2, 11), {3, 8},    Af(2, 9),  Af(2, 13), Af(2, 9),  Af(2, 13), {2, 9},    {2, 10},
+       Af(3, 10), Af(3, 14), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 11), Af(3, 15), Af(3, 9),  Af(3, 13),
+       Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13),
+       Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), {3, 9},    Af(4, 9),  Af(4, 13), Af(2, 9),  Af(2, 12), Af(2, 9),
+       Af(2, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(3, 9),  Af(3, 13), Af(2, 9),
+       Af(2, 13)});
+  const double values[] = {
+      s.WaterDepth, s.WaterArea, s.WaterVolume, s.WaterTableLevel, t.Inflow, y.Inflow, t.Outflow, y.Outflow,
+      t.PrecipDepth, y.PrecipDepth,  //
+      t.Precip, y.Precip, t.Evaporation, y.Evaporation, t.WatershedRunoff, y.WatershedRunoff, t.BankRunoff,
+      y.BankRunoff, t.Interflow, y.Interflow,  //
+      t.External, y.External, t.SeepIn, y.SeepIn, t.SupplyIn, y.SupplyIn, t.DrawdownIn, y.DrawdownIn, t.PipeIn,
+      y.PipeIn,  //
+      t.SpillIn, y.SpillIn, t.Infiltration, y.Infiltration, s.PotentialInfiltration, t.Seepage, y.Seepage,
+      t.Irrigation, y.Irrigation, t.IrrigationDeficit,  //
+      y.IrrigationDeficit, t.Supply, y.Supply, t.SupplyDeficit, y.SupplyDeficit, t.Drawdown, y.Drawdown, t.Pipe,
+      y.Pipe, t.Spillway,  //
+      y.Spillway};
+  Row row(s.GraphFile, s.DateText, DateAscii);
+  row.Numbers(values, kPlan);
+  row.WriteTo(s.GraphFile);
+}
+
+}  // namespace
+
 void WriteDayRows(MarshSimState& s, const RowStep& Step) {
-  // Each row's maker holds the state alone, which a std::function keeps in
-  // place; one holding more would be allocated anew for every row.
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    Row row(s.DailyFile, s.DateText);
-    AddCell(row, s.DayNumber, 0, 3);
-    AddAf(row, t.Inflow, 2, 7);
-    AddAf(row, t.Outflow, 2, 7);
-    AddAf(row, t.StorageChange, 2, 7);
-    AddCell(row, t.PrecipDepth, 2, 7);
-    AddAf(row, t.Precip, 3, 10);
-    AddAf(row, t.WatershedRunoff, 2, 9);
-    AddAf(row, t.BankRunoff, 2, 11);
-    AddAf(row, t.Interflow, 2, 9);
-    AddAf(row, t.External, 3, 9);
-    for (double value : {t.SeepIn, t.SupplyIn, t.DrawdownIn, t.PipeIn, t.SpillIn}) AddAf(row, value, 2, 9);
-    AddAf(row, t.Evaporation, 3, 8);
-    AddAf(row, t.Infiltration, 2, 9);
-    AddAf(row, t.Seepage, 4, 8);
-    AddAf(row, t.Irrigation, 2, 7);
-    AddAf(row, t.IrrigationDeficit, 2, 9);
-    AddAf(row, t.Supply, 3, 8);
-    AddAf(row, t.SupplyDeficit, 3, 12);
-    AddAf(row, t.Drawdown, 3, 9);
-    AddAf(row, t.Pipe, 2, 8);
-    AddAf(row, t.Spillway, 2, 8);
-    row.WriteTo(s.DailyFile);
-  });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    const PondVolumes& y = s.YearSums;
-    Row row(s.DetailedFile, s.DateText);
-    AddCell(row, s.DayNumber, 0, 3);
-    AddCell(row, s.WaterDepth, 3, 8);
-    AddCell(row, s.WaterVolume, 0, 10);
-    AddCell(row, s.WaterTableLevel, 3, 8);
-    AddCell(row, s.PipeCrest, 2, 10);
-    AddCell(row, t.Inflow, 0, 10);
-    AddCell(row, t.Outflow, 0, 10);
-    AddCell(row, t.StorageChange, 0, 10);
-    AddCell(row, s.BudgetError, 2, 7);
-    AddCell(row, s.ChangeCase, 0, 4);
-    AddCell(row, t.PrecipDepth, 2, 6);
-    AddCell(row, y.PrecipDepth, 2, 10);
-    AddCell(row, t.PETDepth, 2, 6);
-    AddCell(row, y.PETDepth, 2, 8);
-    AddCell(row, s.PotentialInfiltration, 2, 9);
-    const int32_t watersheds = std::min<int32_t>(s.WatershedCount, static_cast<int32_t>(s.Watersheds.size()));
-    for (int32_t k = 0; k < watersheds; ++k) {
-      AddCell(row, s.Watersheds[k].Runoff, 2, 6);
-      AddCell(row, s.Watersheds[k].Drainage, 2, 6);
-    }
-    // A source without a row for the day shows the nothing it contributed.
-    const int32_t irrigated = std::min<int32_t>(s.IrrigatedCount, static_cast<int32_t>(s.Irrigated.size()));
-    for (int32_t k = 0; k < irrigated; ++k) AddCell(row, s.Irrigated[k].InStep ? s.Irrigated[k].Depth : 0, 2, 6);
-    const int32_t ponds = std::min<int32_t>(s.InputPondCount, static_cast<int32_t>(s.InputPonds.size()));
-    for (int32_t k = 0; k < ponds; ++k) {
-      const InputPondSource& p = s.InputPonds[k];
-      for (double value : {p.Seepage, p.Supply, p.Drawdown, p.Pipe, p.Spillway})
-        AddCell(row, p.InStep ? value : 0, 2, 10);
-    }
-    row.WriteTo(s.DetailedFile);
-  });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s] {
-    const PondVolumes& t = s.Today;
-    const PondVolumes& y = s.YearSums;
-    Row row(s.GraphFile, s.DateText);
-    AddCell(row, s.WaterDepth, 3, 7);
-    AddAf(row, s.WaterArea, 2, 7);
-    AddAf(row, s.WaterVolume, 2, 11);
-    AddCell(row, s.WaterTableLevel, 3, 8);
-    AddAf(row, t.Inflow, 2, 9);
-    AddAf(row, y.Inflow, 2, 13);
-    AddAf(row, t.Outflow, 2, 9);
-    AddAf(row, y.Outflow, 2, 13);
-    AddCell(row, t.PrecipDepth, 2, 9);
-    AddCell(row, y.PrecipDepth, 2, 10);
-    AddAf(row, t.Precip, 3, 10);
-    AddAf(row, y.Precip, 3, 14);
-    AddAf(row, t.Evaporation, 3, 9);
-    AddAf(row, y.Evaporation, 3, 13);
-    AddAf(row, t.WatershedRunoff, 3, 9);
-    AddAf(row, y.WatershedRunoff, 3, 13);
-    AddAf(row, t.BankRunoff, 3, 11);
-    AddAf(row, y.BankRunoff, 3, 15);
-    const std::pair<double, double> pairs[] = {{t.Interflow, y.Interflow}, {t.External, y.External},
-                                               {t.SeepIn, y.SeepIn},       {t.SupplyIn, y.SupplyIn},
-                                               {t.DrawdownIn, y.DrawdownIn}, {t.PipeIn, y.PipeIn},
-                                               {t.SpillIn, y.SpillIn},     {t.Infiltration, y.Infiltration}};
-    for (const auto& [day, year] : pairs) {
-      AddAf(row, day, 3, 9);
-      AddAf(row, year, 3, 13);
-    }
-    AddCell(row, s.PotentialInfiltration, 3, 9);
-    AddAf(row, t.Seepage, 4, 9);
-    AddAf(row, y.Seepage, 4, 13);
-    AddAf(row, t.Irrigation, 2, 9);
-    AddAf(row, y.Irrigation, 2, 12);
-    AddAf(row, t.IrrigationDeficit, 2, 9);
-    AddAf(row, y.IrrigationDeficit, 2, 13);
-    const std::pair<double, double> pumps[] = {{t.Supply, y.Supply}, {t.SupplyDeficit, y.SupplyDeficit},
-                                               {t.Drawdown, y.Drawdown}, {t.Pipe, y.Pipe}};
-    for (const auto& [day, year] : pumps) {
-      AddAf(row, day, 3, 9);
-      AddAf(row, year, 3, 13);
-    }
-    AddAf(row, t.Spillway, 2, 9);
-    AddAf(row, y.Spillway, 2, 13);
-    row.WriteTo(s.GraphFile);
-  });
+  // The rows begin with the day's date, looked through once for them all.
+  // Each row's maker holds no more than the state and that answer, which a
+  // std::function keeps in place; one holding more would be allocated anew
+  // for every row.
+  const bool ascii = Codepage::IsAscii(s.DateText);
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { WriteDailyRow(s, ascii); });
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { WriteDetailedRow(s, ascii); });
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s, ascii] { WriteGraphRow(s, ascii); });
 }
 
 void WriteMonthlyRow(MarshSimState& s) {

@@ -1,5 +1,6 @@
 // Exact lines of the output heads and rows.
 
+#include <iterator>
 #include <optional>
 
 #include "common/tests/DiskFull.h"
@@ -200,4 +201,70 @@ TEST(Headers, ALongRowOfEveryKindOfCell) {
   }
   EXPECT_GT(expected.size(), 4096u) << "longer than the rows' buffer at first";
   EXPECT_EQ(row.Line(), expected);
+}
+
+// Cells of a planned row hold the general writer's text for every kind of
+// value: zeros of either sign, values on a half of their last decimal, values
+// whose units are just below or above the common cell's range, too wide for
+// their cell or for any cell the common one takes; divided or not; with a
+// decimal point of one ASCII character, of another, or of more than one byte.
+TEST(Headers, PlannedCellsAreTheGeneralWritersCells) {
+  static constexpr auto kPlan =
+      MarshSimOutput::MakeCellPlan({{0, 1}, {0, 3}, {0, 10}, {1, 3}, {2, 3}, {2, 4}, {2, 6}, {2, 7, 43560.0},
+                                    {3, 4}, {3, 5}, {3, 9, 43560.0}, {4, 6}, {4, 13, 43560.0}, {5, 8}, {6, 8},
+                                    {6, 31}, {2, 31, 3.0}});
+  const double values[] = {0.0,          -0.0,       1089.0,        -1089.0,   0.125,      -0.125,     0.005,
+                           2.675,        1.0005,     -0.004,        -0.0004,   99.995,     999.995,    -9.995,
+                           134217727.0,  134217728.0, 13421.77275,  0x1p27 / 1e6, 123456789.0, 1e15,  -1e15,
+                           5e-324,       -5e-324,    1e-7,          12.5,      -12.5,      43560.0 * 0.0125,
+                           1e300,        -1e300};
+  for (const char* point : {".", ",", "\xC2\xB7"}) {
+    LibraryContext context;
+    context.DecimalPoint = point;
+    LibraryScope scope{context};
+    for (double value : values) {
+      double row[std::size(kPlan.Shapes)];
+      std::string expected = "x";
+      for (std::size_t i = 0; i < std::size(row); ++i) {
+        const MarshSimOutput::CellShape& shape = kPlan.Shapes[i];
+        row[i] = value;
+        MarshSimOutput::AddCell(expected, shape.Divisor != 1 ? value / shape.Divisor : value, shape.Decimals,
+                                shape.Width);
+      }
+      MarshSimOutput::Row planned("x");
+      planned.Numbers(row, kPlan);
+      EXPECT_EQ(planned.Line(), expected) << "value " << Text::ShortestText(value) << " point " << point;
+    }
+  }
+}
+
+// A planned row built in a file whose buffer fills up midway, with a cell
+// the general writer takes at its start, middle and end, is written whole.
+TEST(Headers, APlannedRowAcrossAFullBuffer) {
+  Study study;
+  LibraryContext context;
+  context.DecimalPoint = ".";
+  LibraryScope scope{context};
+  static constexpr auto kPlan = MarshSimOutput::MakeCellPlan({{2, 4}, {3, 9}, {0, 6}, {2, 7}, {2, 4}});
+  const double cells[][5] = {
+      {1.25, -3.5, 0, 12345, 0.5}, {1e300, 2, 3, 4, 5}, {1, 2, 1e300, 4, 5}, {1, 2, 3, 4, 1e300}};
+  OutputFile file;
+  file.Create(study.Path("planned.txt"));
+  std::string expected;
+  const std::string filler(997, 'f');
+  for (int line = 0; line < 400; ++line) {
+    file.WriteLine(filler);
+    expected += filler + "\r\n";
+    const auto& values = cells[line % std::size(cells)];
+    MarshSimOutput::Row row(file, "day");
+    row.Numbers(values, kPlan);
+    row.WriteTo(file);
+    expected += "day";
+    for (std::size_t i = 0; i < std::size(values); ++i)
+      MarshSimOutput::AddCell(expected, values[i], kPlan.Shapes[i].Decimals, kPlan.Shapes[i].Width);
+    expected += "\r\n";
+  }
+  file.Close();
+  EXPECT_GT(expected.size(), 3 * OutputFile::BufferSize);
+  EXPECT_EQ(Slurp(study.Path("planned.txt")), expected);
 }
