@@ -8,7 +8,8 @@
 // between the page and its text (the palette's Disabled text while disabled),
 // so that it stands out as the text does; on a light palette it changes nothing.
 // The check boxes of list, tree and table items get the same against the view's
-// base and text colours.
+// base and text colours. Above the classic desktop font the box and the
+// circle grow in proportion to the font of the text beside them.
 
 namespace platform {
 
