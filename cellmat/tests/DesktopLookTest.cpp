@@ -331,4 +331,36 @@ TEST(DialogLayout, ColumnPageAndAddRecordFollowAFontChange) {
   });
 }
 
+// The row indicators' markers (the current record's arrow, the new record's
+// asterisk) stand out from the indicators' face on a dark palette, in a grid
+// made before the palette changed too.
+TEST_F(DesktopLookTest, RowMarkersStandOutOnADarkPalette) {
+  EntryGrid& g = Place(8, 6);
+  QApplication::processEvents();
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  // The shown marker of the grid's indicators whose tooltip is `tip`: the
+  // pixels of the cell's middle 9 x 9 square that contrast 3:1 with its face.
+  auto marker = [&](const QString& tip) {
+    for (int32_t i = 1; g.RI(i); ++i) {
+      WidgetPack::DisplayControl& cell = *g.RI(i);
+      if (!cell.isVisible() || !cell.DisplayImage() || cell.toolTip() != tip) continue;
+      const QImage image = cell.RenderImage(1);
+      const ColorValue face = platform::ResolveColor(cell.BackColor());
+      const QPoint middle = image.rect().center();
+      int count = 0;
+      for (int y = middle.y() - 4; y <= middle.y() + 4; ++y)
+        for (int x = middle.x() - 4; x <= middle.x() + 4; ++x)
+          count += platform::ContrastRatio(platform::FromQColor(image.pixelColor(x, y)), face) >= 3;
+      return count;
+    }
+    return -1;
+  };
+  EXPECT_GE(marker(QString()), 5) << "current record";
+  g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+  Click(2, g.NumberRows());
+  Type(QStringLiteral("0.4"));
+  QApplication::processEvents();
+  EXPECT_GE(marker(QStringLiteral("New Record")), 5) << "new record row";
+}
+
 }  // namespace CellMatTest
