@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "TestSupport.h"
 #include "inkwell/EntryBox.h"
@@ -285,6 +286,33 @@ TEST_F(DesktopLook, ATextTooWideStopsShortOfTheButton) {
   for (int y = g.TextTop; y <= g.TextBottom; ++y)
     for (int x = g.TextRight + 1 - g.TextMargin; x < g.ButtonLeft; ++x)
       EXPECT_EQ(platform::FromQColor(image.pixelColor(x, y)), back) << x << "," << y;
+}
+
+// A flat box's one-line border stands out (3:1) from the box's own background
+// and from the face around it on a dark palette; on the classic scheme it is
+// the window frame's black, as before.
+TEST_F(DesktopLook, AFlatBorderStandsOutOnADarkPalette) {
+  EntryBox& box = Place(Text, 10, 10, 140, 21);
+  box.SetBorderStyle(BorderStyleEnum::Flat);
+  box.SetBorderWidth(1);
+  box.SetValue(VariantValue("flat"));
+  Show();
+  InkWellTest::Save(box.Snapshot(), "flat-border");
+  auto border = [&] {
+    const QImage image = box.Snapshot();
+    return std::vector<ColorValue>{platform::FromQColor(image.pixelColor(0, image.height() / 2)),
+                                   platform::FromQColor(image.pixelColor(image.width() / 2, 0)),
+                                   platform::FromQColor(image.pixelColor(image.width() - 1, image.height() / 2)),
+                                   platform::FromQColor(image.pixelColor(image.width() / 2, image.height() - 1))};
+  };
+  for (ColorValue line : border()) EXPECT_EQ(line, platform::SysColor(platform::ColorWindowFrame));
+  LookScope dark(Look::Dark);
+  const ColorValue back = platform::ResolveColor(box.BackColor());
+  const ColorValue face = platform::SysColor(platform::ColorButtonFace);
+  for (ColorValue line : border()) {
+    EXPECT_GE(platform::ContrastRatio(line, back), 3.0);
+    EXPECT_GE(platform::ContrastRatio(line, face), 3.0);
+  }
 }
 
 }  // namespace
