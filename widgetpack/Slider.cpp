@@ -204,6 +204,11 @@ SliderSize Slider::LeastSize() const {
 }
 
 void Slider::LayoutControl() {
+  // A slider sized from the desktop's font draws its thumb and ticks larger
+  // with it; one whose host set its font keeps the classic geometry.
+  state_.MarkScale = !look_.FontSet && look_.Font.Size > platform::ClassicDesktopPoints
+                         ? look_.Font.Size / platform::ClassicDesktopPoints
+                         : 1.0;
   const platform::FontSpec font = MeasureFont();
   const SliderSize size =
       LayOutSlider(state_, width(), height(), [&](const QString& text) { return measure_.Extent(font, text); });
@@ -238,7 +243,7 @@ void Slider::mousePressEvent(QMouseEvent* event) {
     if (!SliderInTrackBand(state_, p, x, y)) return;
     const double along = state_.Orientation == Horizontal ? x : y;
     const int32_t thumb = SliderThumbPosition(state_, p, state_.Value);
-    if (along >= thumb - 2 && along <= thumb + 2) {
+    if (along >= thumb - SliderMark(state_, 2) && along <= thumb + SliderMark(state_, 2)) {
       mouseMode_ = MouseDragging;
       return;
     }
