@@ -363,4 +363,33 @@ TEST_F(DesktopLookTest, RowMarkersStandOutOnADarkPalette) {
   EXPECT_GE(marker(QStringLiteral("New Record")), 5) << "new record row";
 }
 
+// When a larger font leaves room for fewer rows, the current row stays in
+// view and current: the "New Record" row the user is on, and a record's row
+// (which is not traded for another record that happens to stay in view).
+TEST_F(DesktopLookTest, TheCurrentRowStaysInViewWhenFewerRowsFit) {
+  for (bool newRecord : {true, false}) {
+    EntryGrid& g = Place(8, 6);
+    g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+    const int32_t last = g.NumberRows();
+    Click(2, newRecord ? last : last - 1);
+    QApplication::processEvents();
+    const std::string name = newRecord ? "new record row" : "record row";
+    ASSERT_EQ(g.CurrentRow(), newRecord ? last : last - 1) << name;
+    const QString tip = g.RI(g.CurrentRow())->toolTip();
+    const QString day = g.R(g.CurrentRow())->ColumnValueString(1);
+    platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+    ASSERT_LT(g.NumberRows(), last) << name;
+    const int32_t current = g.CurrentRow();
+    ASSERT_GE(current, 1) << name;
+    ASSERT_LE(current, g.NumberRows()) << name;
+    EXPECT_TRUE(g.R(current)->isVisible()) << name;
+    EXPECT_TRUE(g.rect().contains(g.R(current)->geometry())) << name;
+    EXPECT_EQ(g.RI(current)->toolTip(), tip) << name;
+    if (!newRecord) {
+      EXPECT_EQ(g.R(current)->ColumnValueString(1), day) << name << ": the same record";
+    }
+    delete &g;
+  }
+}
+
 }  // namespace CellMatTest
