@@ -162,7 +162,8 @@ EntryFrame EntryBox::Frame() const {
 }
 
 int32_t EntryBox::LeastHeight() const {
-  if (entryType_ == Check) return 0;
+  // A check box asks for room only where its font makes it larger than the classic 17 pixels.
+  if (entryType_ == Check) return CheckSide(false) + 4 > 17 ? CheckSide(false) + 4 : 0;
   QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
   int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
   if (HasButton()) {
