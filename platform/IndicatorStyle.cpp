@@ -102,4 +102,11 @@ void UseOutlinedIndicators() {
   QApplication::setStyle(new OutlinedIndicators);
 }
 
+int IndicatorGrowth(const QWidget& button, bool option) {
+  auto* proxy = dynamic_cast<OutlinedIndicators*>(button.style());
+  if (!proxy) return 0;
+  const QStyle::PixelMetric metric = option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth;
+  return proxy->pixelMetric(metric, nullptr, &button) - proxy->baseStyle()->pixelMetric(metric, nullptr, &button);
+}
+
 }  // namespace platform

@@ -11,10 +11,17 @@
 // base and text colours. Above the classic desktop font the box and the
 // circle grow in proportion to the font of the text beside them.
 
+class QWidget;
+
 namespace platform {
 
 // Puts the proxy over the application's style; a later call does nothing.
 // Call it once the QApplication exists.
 void UseOutlinedIndicators();
+
+// How many pixels wider the proxy draws `button`'s box (or, when `option`,
+// circle) than the style beneath it would at its font: the room a layout that
+// allowed for the style's own size adds. 0 without the proxy.
+int IndicatorGrowth(const QWidget& button, bool option);
 
 }  // namespace platform
