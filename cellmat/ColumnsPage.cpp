@@ -184,7 +184,7 @@ ColumnsPage::ColumnsPage(QWidget* parent) : QWidget(parent) {
     lColumnNumber_->setFrameStyle(QFrame::Box | QFrame::Plain);
     sbColumn_ = new WidgetPack::ScrollBar(this);
     sbColumn_->InitProperties();
-    sbColumn_->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    WidgetPack::SpinWidthFollowsFont(*sbColumn_);
     sbColumn_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     sbColumn_->SetReverseDirection(true);
     sbColumn_->SetMaxValue(1);

@@ -7,6 +7,7 @@
 
 #include "inkwell/InkWellTypes.h"
 #include "platform/Screen.h"
+#include "platform/SystemColors.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"
 
@@ -19,16 +20,18 @@ namespace CellMat {
 namespace {
 
 
-// The two markers of the row indicators: the current record and the "New Record" row.
-std::shared_ptr<QImage> Marker(bool newRecord) {
-  auto image = std::make_shared<QImage>(9, 9, QImage::Format_ARGB32_Premultiplied);
-  image->fill(Qt::transparent);
-  QPainter p(image.get());
+// The two markers of the row indicators, the current record and the "New
+// Record" row, drawn into `image` in the text colour the palette pairs with the
+// indicators' face, so that a dark face does not hide them.
+void PaintMarker(QImage& image, bool newRecord) {
+  const QColor ink = platform::ToQColor(platform::SysColor(platform::ColorButtonText));
+  image.fill(Qt::transparent);
+  QPainter p(&image);
   p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
+  p.setBrush(ink);
   if (newRecord) {
     // An asterisk: the row that takes a new record.
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(ink, 1));
     p.drawLine(4, 0, 4, 8);
     p.drawLine(0, 4, 8, 4);
     p.drawLine(1, 1, 7, 7);
@@ -37,6 +40,11 @@ std::shared_ptr<QImage> Marker(bool newRecord) {
     const QPoint triangle[3] = {{2, 0}, {6, 4}, {2, 8}};
     p.drawPolygon(triangle, 3);
   }
+}
+
+std::shared_ptr<QImage> Marker(bool newRecord) {
+  auto image = std::make_shared<QImage>(9, 9, QImage::Format_ARGB32_Premultiplied);
+  PaintMarker(*image, newRecord);
   return image;
 }
 
@@ -74,6 +82,15 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   FollowDesktopFont(look_);
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+}
+
+// The markers follow the palette: the cells that show them draw again with them.
+void EntryGrid::DesktopColorsChanged() {
+  PaintMarker(*currentMarker_, false);
+  PaintMarker(*newMarker_, true);
+  for (DisplayControl* cell : indicators_) cell->DrawControl();
+  headers_[0]->DrawControl();
+  DrawControl();
 }
 
 EntryGrid::~EntryGrid() {

@@ -303,6 +303,7 @@ class EntryGrid : public ControlFrame {
   void ReadControlProperties(const platform::PropertyBag& bag) override;
   void WriteControlProperties(platform::PropertyBag& bag) const override;
   void DesktopFontChanged() override;
+  void DesktopColorsChanged() override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -79,6 +79,9 @@ void EntryGrid::LayoutControl() {
     return;
   }
   bool refresh = false;
+  // A current row the grid shows stays in view when fewer rows fit (a larger font).
+  const int32_t rowsBefore = numberRows_;
+  const bool currentShown = InWindow(currentRow_);
   {
     struct Again {
       bool& ready;
@@ -142,7 +145,7 @@ void EntryGrid::LayoutControl() {
       });
     refresh = true;
   }
-  if (refresh) RefreshControlData(false, true);
+  if (refresh) RefreshControlData(currentShown && numberRows_ < rowsBefore, true);
 }
 
 // ---- Row factory ----

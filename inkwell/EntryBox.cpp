@@ -162,7 +162,8 @@ EntryFrame EntryBox::Frame() const {
 }
 
 int32_t EntryBox::LeastHeight() const {
-  if (entryType_ == Check) return 0;
+  // A check box asks for room only where its font makes it larger than the classic 17 pixels.
+  if (entryType_ == Check) return CheckSide(false) + 4 > 17 ? CheckSide(false) + 4 : 0;
   QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
   int32_t h = static_cast<int32_t>(std::lround(fm.height() + 2.0 * textPadding_));
   if (HasButton()) {
@@ -172,6 +173,12 @@ int32_t EntryBox::LeastHeight() const {
   }
   const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   return h + 2 * border;
+}
+
+int32_t EntryBox::CheckSide(bool fitControl) const {
+  const int32_t grown = platform::GrowWithFont(13, look_.Font.Size);
+  if (!fitControl) return grown;
+  return std::max(13, std::min(grown, std::min(width(), height()) - 4));
 }
 
 int32_t EntryBox::ButtonPixelWidth(const QFontMetricsF& fm) const {
@@ -184,8 +191,11 @@ int32_t EntryBox::ButtonPixelWidth(const QFontMetricsF& fm) const {
     w = buttonPicture_ ? buttonPicture_->width() + 4 : 16;
   } else if (!(entryType_ & List) && TextKind() != DateTime) {
     // A button that shows "..." (a number's too) is as wide as the dots need
-    // in a larger font; a list's arrow and a date's calendar keep 16 pixels.
+    // in a larger font.
     w = static_cast<int32_t>(std::lround(fm.horizontalAdvance(QStringLiteral("...")) + 6));
+  } else {
+    // A list's arrow and a date's calendar grow with the font, and their button with them.
+    w = platform::GrowWithFont(16, look_.Font.Size);
   }
   return std::max(16, w);
 }
@@ -203,7 +213,12 @@ void EntryBox::LayoutControl() {
   const int32_t border = look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth;
   buttonPixelWidth_ = 0;
   if (entryType_ == Check) {
-    if (autoResize_) resize(17, 17);
+    // A box grows with its font; a host's smaller size makes room for it, as
+    // a text box's height does for its line.
+    const int32_t least = CheckSide(false) + 4;
+    if (autoResize_) resize(least, least);
+    else if (least > 17 && (width() < least || height() < least))
+      resize(std::max(width(), least), std::max(height(), least));
   } else {
     QFontMetricsF fm(platform::ToQFont(look_.Font, platform::PrimaryScreen().LogicalDpiY));
     const int32_t h = LeastHeight();

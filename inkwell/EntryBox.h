@@ -405,6 +405,10 @@ class EntryBox : public ControlFrame {
   void PaintSplitBars(platform::DeviceContext& dc) const;
   void PaintButton(platform::DeviceContext& dc, int32_t border) const;
   int32_t TextWidth(const QString& text) const;
+  // The side of a check box's box: 13 pixels at the classic font, growing with
+  // the box's font as far as the control leaves room (never under 13), or
+  // wholly when `fitControl` is false (the size an auto-sized box takes).
+  int32_t CheckSide(bool fitControl = true) const;
   // The button's width as the layout gives it in the font measured by `fm`.
   int32_t ButtonPixelWidth(const QFontMetricsF& fm) const;
   double TabbedAdvance(const QString& text, const std::function<void(int tab, double x)>& atTab) const;

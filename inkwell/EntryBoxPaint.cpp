@@ -79,19 +79,26 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
   dc.SelectFont(font);
 
   if (entryType_ == Check) {
-    const int32_t left = platform::RoundHalfEven((w - 17) / 2.0), top = platform::RoundHalfEven((h - 17) / 2.0);
-    if (focusState_ == FocusEnum::HasFocus && showFocus_) dc.DrawFocusRect(RectangleType{left, top, left + 17, top + 17});
+    const int32_t side = CheckSide();
+    const int32_t left = platform::RoundHalfEven((w - side - 4) / 2.0),
+                  top = platform::RoundHalfEven((h - side - 4) / 2.0);
+    if (focusState_ == FocusEnum::HasFocus && showFocus_)
+      dc.DrawFocusRect(RectangleType{left, top, left + side + 4, top + side + 4});
     const int32_t l = left + 2, t = top + 2;
-    FillBox(dc, l, t, l + 13, t + 13, enabled_ ? platform::SystemColor(platform::ColorWindow)
-                                               : platform::SystemColor(platform::ColorButtonFace));
+    FillBox(dc, l, t, l + side, t + side, enabled_ ? platform::SystemColor(platform::ColorWindow)
+                                                   : platform::SystemColor(platform::ColorButtonFace));
     if (checkValue_) {
       const ColorValue mark = enabled_ ? platform::SystemColor(platform::ColorWindowText)
                                        : platform::SystemColor(platform::ColorGrayText);
       dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, mark});
-      for (int k = 0; k < 3; ++k)
-        dc.Polyline({QPoint(l + 3, t + 5 + k), QPoint(l + 5, t + 7 + k), QPoint(l + 10, t + 2 + k)});
+      // The tick of the classic 13-pixel box, stretched with the box.
+      const double f = side / 13.0;
+      auto at = [f](int v) { return static_cast<int32_t>(std::lround(v * f)); };
+      for (int k = 0; k < at(3); ++k)
+        dc.Polyline({QPoint(l + at(3), t + at(5) + k), QPoint(l + at(5), t + at(7) + k),
+                     QPoint(l + at(10), t + at(2) + k)});
     }
-    Graphic::DrawBorder(dc, RectangleType{l, t, l + 12, t + 12}, borderColor_, look_.BorderStyle,
+    Graphic::DrawBorder(dc, RectangleType{l, t, l + side - 1, t + side - 1}, borderColor_, look_.BorderStyle,
                            PenLineStyleEnum::Solid, look_.BorderWidth);
     // The box must stand out from what it stands on, checked or not: where the
     // palette's shadow does not (a dark palette) its outline takes the text
@@ -102,7 +109,7 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
       const ColorValue text = platform::SystemColor(enabled_ ? platform::ColorWindowText : platform::ColorGrayText);
       dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, platform::OutlineOn(back, shadow, text)});
       dc.SelectBrush(Brush{FillStyleEnum::Transparent, 0});
-      dc.Rectangle(l, t, l + 13, t + 13);
+      dc.Rectangle(l, t, l + side, t + side);
     }
   } else if (entryType_ != Button) {
     PaintText(dc);
@@ -127,7 +134,11 @@ void EntryBox::PaintText(DeviceContext& dc) const {
   const bool look = FocusLook();
   if (len > 0 && !geometry_.TextRectEmpty()) {
     for (int pane = 4; pane >= 1; --pane) {
-      const PaneRect r = PaneRectangle(pane, f, geometry_, view_);
+      PaneRect r = PaneRectangle(pane, f, geometry_, view_);
+      // A line longer than its pane is cut where the pane's margin starts, so
+      // that it never runs against the frame, the split bar or the button.
+      r.Left += geometry_.TextMargin;
+      r.Right -= geometry_.TextMargin;
       if (r.Empty()) continue;
       dc.SetClipRect(RectangleType{r.Left, r.Top, r.Right, r.Bottom});
       // Only the pane's rows are laid out and drawn.
@@ -286,22 +297,25 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
   } else if (buttonDisplay_ == Image) {
     if (buttonPicture_) dc.DrawImage(L + 2, T + 2, *buttonPicture_, R - L - 3, B - T - 3);
   } else if (TextKind() == DateTime) {
-    const int x0 = static_cast<int>(std::floor((L + R - 15) * 0.5 + 0.5)) + 2;
-    const int y0 = static_cast<int>(std::floor((T + B - 13) * 0.5 + 0.5)) + 2;
-    Line(dc, x0, y0, x0 + 7, y0, Black);
-    Line(dc, x0 + 9, y0, x0 + 11, y0, Black);
+    // A calendar page of 5 x 4 days, each `c` pixels (2 at the classic font),
+    // with a gap in its binding and three days marked.
+    const int c = platform::GrowWithFont(2, look_.Font.Size);
+    const int x0 = static_cast<int>(std::floor((L + R - (5 * c + 5)) * 0.5 + 0.5)) + 2;
+    const int y0 = static_cast<int>(std::floor((T + B - (4 * c + 5)) * 0.5 + 0.5)) + 2;
+    Line(dc, x0, y0, x0 + (7 * c) / 2, y0, Black);
+    Line(dc, x0 + (9 * c) / 2, y0, x0 + 5 * c + 1, y0, Black);
     dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, White});
     dc.SelectBrush(Brush{FillStyleEnum::Solid, White});
-    dc.Rectangle(x0, y0 + 2, x0 + 10, y0 + 8);
-    for (int i = 0; i <= 5; ++i) Line(dc, x0 + 2 * i, y0 + 2, x0 + 2 * i, y0 + 9, Black);
-    for (int i = 1; i <= 4; ++i) Line(dc, x0, y0 + 2 * i, x0 + 11, y0 + 2 * i, Black);
-    dc.SetPixel(x0 + 1, y0 + 3, Grey);
-    dc.SetPixel(x0 + 3, y0 + 3, Grey);
-    dc.SetPixel(x0 + 9, y0 + 7, Grey);
+    dc.Rectangle(x0, y0 + c, x0 + 5 * c, y0 + 4 * c);
+    for (int i = 0; i <= 5; ++i) Line(dc, x0 + c * i, y0 + c, x0 + c * i, y0 + 4 * c + 1, Black);
+    for (int i = 1; i <= 4; ++i) Line(dc, x0, y0 + c * i, x0 + 5 * c + 1, y0 + c * i, Black);
+    for (const QPoint day : {QPoint(0, 1), QPoint(1, 1), QPoint(4, 3)})
+      FillBox(dc, x0 + c * day.x() + 1, y0 + c * day.y() + 1, x0 + c * (day.x() + 1), y0 + c * (day.y() + 1), Grey);
   } else if (entryType_ & List) {
-    const int ax = (L + R + 1 - 7) / 2, ay = (T + B + 1 - 4) / 2;
-    for (int i = 0; i <= 2; ++i) Line(dc, ax + i, ay + i, ax + 7 - i, ay + i, ink);
-    dc.SetPixel(ax + 3, ay + 3, ink);
+    const int n = platform::GrowWithFont(3, look_.Font.Size);  // rows of the arrow, 3 at the classic font
+    const int ax = (L + R + 1 - (2 * n + 1)) / 2, ay = (T + B + 1 - (n + 1)) / 2;
+    for (int i = 0; i < n; ++i) Line(dc, ax + i, ay + i, ax + 2 * n + 1 - i, ay + i, ink);
+    dc.SetPixel(ax + n, ay + n, ink);
   } else {
     caption(QStringLiteral("..."));
   }

@@ -19,6 +19,7 @@
 #include "inkwell/InkWellTypes.h"
 #include "platform/SystemColors.h"
 #include "widgetpack/DisplayControl.h"
+#include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
 
 namespace InkWell {
@@ -47,7 +48,7 @@ FormDate::FormDate(QWidget* parent) : QDialog(parent) {
       s->SetLargeChange(1);
       s->SetReverseDirection(true);
       s->SetLoopValues(loop);
-      s->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+      WidgetPack::SpinWidthFollowsFont(*s);
       s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
       return s;
     };

@@ -15,6 +15,7 @@
 #include "inkwell/EntryBox.h"
 #include "loamview/SoilWaterControl.h"
 #include "loamview/TextureTriangle.h"
+#include "platform/IndicatorStyle.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -218,7 +219,8 @@ void SoilWaterControl::LayoutControl() {
   // unit band shrank and every row under it moved up after a font change).
   m.OptionHeight = th(obUnits_[0]->sizeHint().height());
   for (int i = 0; i < 2; ++i)
-    m.OptionWidth[i] = tw(metrics.horizontalAdvance(obUnits_[i]->text() + "  ") + 15);
+    m.OptionWidth[i] =
+        tw(metrics.horizontalAdvance(obUnits_[i]->text() + "  ") + 15 + platform::IndicatorGrowth(*obUnits_[i], true));
   for (int g = 0; g < 5; ++g) {
     m.SliderHeight[g] = th(slider_[g]->height());
     m.EntryWidth[g] = tw(ebInput_[g]->width());

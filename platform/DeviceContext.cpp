@@ -538,6 +538,26 @@ TextMetric DeviceContext::GetTextMetrics() const {
 
 // --- Edges, focus, pictures ---
 
+namespace {
+// A flat border's line: the window frame where it stands out (3:1) from both
+// the face around the control and the window inside it, else the first tone
+// from the frame toward the window text that does. On a dark palette the frame
+// is as dark as both and the border would vanish; on a light one it stays.
+ColorValue MonoLine() {
+  const ColorValue frame = SysColor(ColorWindowFrame), face = SysColor(ColorButtonFace),
+                   window = SysColor(ColorWindow), ink = SysColor(ColorWindowText);
+  auto standsOut = [&](ColorValue line) { return ContrastRatio(line, face) >= 3 && ContrastRatio(line, window) >= 3; };
+  if (standsOut(frame)) return frame;
+  auto step = [](uint8_t a, uint8_t b, int i) { return static_cast<uint8_t>(a + (b - a) * i / 64); };
+  for (int i = 1; i <= 64; ++i) {
+    const ColorValue line = RGBColor(step(RedPart(frame), RedPart(ink), i), step(GreenPart(frame), GreenPart(ink), i),
+                                     step(BluePart(frame), BluePart(ink), i));
+    if (standsOut(line)) return line;
+  }
+  return ink;
+}
+}  // namespace
+
 bool DeviceContext::DrawEdge(RectangleType& rect, uint32_t edge, uint32_t flags) {
   QRect box = DeviceRect(LogicalToDevice(rect.Left, rect.Top), LogicalToDevice(rect.Right, rect.Bottom));
   int l = box.left(), t = box.top(), r = box.left() + box.width(), b = box.top() + box.height();
@@ -552,7 +572,7 @@ bool DeviceContext::DrawEdge(RectangleType& rect, uint32_t edge, uint32_t flags)
   const ColorValue flatLine = OutlineOn(face, SysColor(ColorButtonShadow), SysColor(ColorGrayText), FlatEdgeContrast);
   if (pressed && flatLine != SysColor(ColorButtonShadow)) flags |= BorderFlat;
   auto shades = [&](uint32_t kind, bool isOuter) -> std::pair<ColorValue, ColorValue> {
-    if (flags & BorderMono) return isOuter ? std::pair{SysColor(ColorWindowFrame), SysColor(ColorWindowFrame)}
+    if (flags & BorderMono) return isOuter ? std::pair{MonoLine(), MonoLine()}
                                            : std::pair{SysColor(ColorWindow), SysColor(ColorWindow)};
     if (flags & BorderFlat) return isOuter ? std::pair{flatLine, flatLine} : std::pair{face, face};
     auto bevel = [&](int32_t index) { return BevelOn(face, index); };

@@ -71,6 +71,11 @@ double ApplicationFontPoints() {
 
 double DesktopFontScale() { return ApplicationFontPoints() / ClassicDesktopPoints; }
 
+int32_t GrowWithFont(int32_t classicPixels, double points) {
+  if (!(points > ClassicDesktopPoints)) return classicPixels;
+  return static_cast<int32_t>(std::lround(classicPixels * points / ClassicDesktopPoints));
+}
+
 void SetDefaultSansFace(const QString& face) { replacedFace = face; }
 
 bool IsDefaultFace(const QString& face) {

@@ -45,6 +45,12 @@ double ApplicationFontPoints();
 // and shrinks with the labels around it.
 double DesktopFontScale();
 
+// The size of a mark that stands beside or for a text (a check box's box, an
+// option button's circle, a spin button's arrow, a slider's thumb) in a font
+// of `points`: its classic size up to the classic desktop font, and in
+// proportion to the font above it, so that it grows with the text it goes with.
+int32_t GrowWithFont(int32_t classicPixels, double points);
+
 // Texts of a window that have a design size of their own (an About box's title
 // in 13.5 pt) keep it in points against the classic desktop font: SetDesignPoints
 // gives the widget its size and stores it; FollowDesignPoints sets every such

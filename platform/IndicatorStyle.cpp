@@ -1,10 +1,13 @@
 #include "platform/IndicatorStyle.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleOption>
+
+#include "platform/Fonts.h"
 
 namespace platform {
 
@@ -43,8 +46,30 @@ void Outline(QPainter* painter, const QStyleOption& option, QPalette::ColorRole 
   painter->restore();
 }
 
+// The points of the font a check box or option button is drawn beside.
+double IndicatorFontPoints(const QWidget* widget) {
+  if (!widget) return QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : ClassicDesktopPoints;
+  const QFont font = widget->font();
+  if (font.pointSizeF() > 0) return font.pointSizeF();
+  return QFontInfo(font).pointSizeF();
+}
+
 class OutlinedIndicators : public QProxyStyle {
  public:
+  // The box and the circle grow with the text beside them, as the style draws
+  // them at any size (the check mark and the dot follow the box).
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return GrowWithFont(size, IndicatorFontPoints(widget));
+      default: return size;
+    }
+  }
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if (element == PE_IndicatorItemViewItemCheck) {
@@ -75,6 +100,13 @@ thread_local int OutlinedIndicators::itemCheckDepth_ = 0;
 void UseOutlinedIndicators() {
   if (!qApp || dynamic_cast<OutlinedIndicators*>(QApplication::style())) return;
   QApplication::setStyle(new OutlinedIndicators);
+}
+
+int IndicatorGrowth(const QWidget& button, bool option) {
+  auto* proxy = dynamic_cast<OutlinedIndicators*>(button.style());
+  if (!proxy) return 0;
+  const QStyle::PixelMetric metric = option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth;
+  return proxy->pixelMetric(metric, nullptr, &button) - proxy->baseStyle()->pixelMetric(metric, nullptr, &button);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 
 #include "platform/DeviceContext.h"
 #include "platform/EventFilters.h"
+#include "platform/Fonts.h"
 #include "widgetpack/Constants.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"
@@ -33,8 +34,20 @@ void StackPage(QWidget& page, QGridLayout* rows, std::initializer_list<QPushButt
   stack->addStretch(1);
 }
 
+void SpinWidthFollowsFont(ScrollBar& spin) {
+  auto fit = [&spin] {
+    spin.setFixedWidth(platform::GrowWithFont(spin.style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                              platform::ApplicationFontPoints()));
+  };
+  fit();
+  platform::EventFilterRegistry::Add(&spin, [fit](QObject*, QEvent* event) {
+    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange) fit();
+    return false;
+  });
+}
+
 QHBoxLayout* BoxWithSpin(QWidget* box, ScrollBar* spin) {
-  spin->setFixedWidth(spin->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  SpinWidthFollowsFont(*spin);
   spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* pair = new QHBoxLayout;
   pair->setSpacing(0);

@@ -62,9 +62,13 @@ class PageFrame : public QGroupBox {
 // A page laid out from the font: its rows of captions and fields, a row of its
 // buttons under them with the style's spacing, and the room left below.
 void StackPage(QWidget& page, QGridLayout* rows, std::initializer_list<QPushButton*> buttons);
-// A spin button beside a number box: as wide as the style's scroll bars, as
-// tall as its row; `box` and `spin` side by side as one control, at the left
-// of the returned row.
+// Makes a spin button as wide as the style's scroll bars, wider in proportion
+// above the classic desktop font (its arrows grow with it), and keeps it so
+// when the font changes.
+void SpinWidthFollowsFont(ScrollBar& spin);
+// A spin button beside a number box: as wide as SpinWidthFollowsFont makes it,
+// as tall as its row; `box` and `spin` side by side as one control, at the
+// left of the returned row.
 QHBoxLayout* BoxWithSpin(QWidget* box, ScrollBar* spin);
 
 // The key filter of a number box: Enter and line feed move the focus on, digits

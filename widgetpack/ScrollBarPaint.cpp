@@ -1,9 +1,11 @@
 // Painting of the scroll bar: background, the two arrow buttons with their
 // glyphs, and the thumb. It reads the state and the geometry and changes nothing.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 #include "widgetpack/ScrollBarPaint.h"
 
@@ -19,15 +21,30 @@ void Line(DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   dc.LineTo(x2, y2);
 }
 
-void DrawGlyph(DeviceContext& dc, Glyph glyph, const RectangleType& r, int32_t arrowLength, bool enabled) {
-  const int32_t s = arrowLength >= 14 ? 3 : 2;
+// The arrows' half width: the classic 3 pixels (2 on short buttons), growing
+// with the desktop's font as far as both buttons hold it with room around, so
+// that the two arrows stay alike.
+int32_t GlyphSize(bool horizontal, const RectangleType& first, const RectangleType& second, int32_t arrowLength) {
+  const int32_t classic = arrowLength >= 14 ? 3 : 2;
+  auto fits = [horizontal](const RectangleType& r) {
+    const int32_t wide = (horizontal ? r.Bottom - r.Top : r.Right - r.Left) + 1;
+    const int32_t deep = (horizontal ? r.Right - r.Left : r.Bottom - r.Top) + 1;
+    return std::min((wide - 6) / 2, deep - 7);
+  };
+  const int32_t room = std::min(fits(first), fits(second));
+  return std::max(classic, std::min(platform::GrowWithFont(classic, platform::ApplicationFontPoints()), room));
+}
+
+void DrawGlyph(DeviceContext& dc, Glyph glyph, const RectangleType& r, int32_t s, bool enabled) {
   const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+  // The tip stands this far from the centre, so that a larger arrow stays centred.
+  const int32_t tip = std::max(2, (s + 1) / 2);
   int32_t x0 = 0, y0 = 0;
   switch (glyph) {
-    case Glyph::Left: x0 = static_cast<int32_t>(std::floor(cx + 0.5)) - 2, y0 = static_cast<int32_t>(std::floor(cy)); break;
-    case Glyph::Right: x0 = static_cast<int32_t>(std::floor(cx)) + 2, y0 = static_cast<int32_t>(std::floor(cy)); break;
-    case Glyph::Up: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy + 0.5)) - 2; break;
-    case Glyph::Down: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy - 0.05)) + 2; break;
+    case Glyph::Left: x0 = static_cast<int32_t>(std::floor(cx + 0.5)) - tip, y0 = static_cast<int32_t>(std::floor(cy)); break;
+    case Glyph::Right: x0 = static_cast<int32_t>(std::floor(cx)) + tip, y0 = static_cast<int32_t>(std::floor(cy)); break;
+    case Glyph::Up: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy + 0.5)) - tip; break;
+    case Glyph::Down: x0 = static_cast<int32_t>(std::floor(cx)), y0 = static_cast<int32_t>(std::floor(cy - 0.05)) + tip; break;
   }
   const platform::Pen previous =
       dc.SelectPen({PenLineStyleEnum::Solid, 1, platform::SystemColor(enabled ? platform::ColorButtonText
@@ -96,13 +113,14 @@ void PaintScrollBar(DeviceContext& dc, const ScrollBarState& s, const ScrollBarG
       {g.FirstArrow, firstIncreases, horizontal ? Glyph::Left : Glyph::Up},
       {g.SecondArrow, !firstIncreases, horizontal ? Glyph::Right : Glyph::Down},
   };
+  const int32_t glyph = GlyphSize(horizontal, g.FirstArrow, g.SecondArrow, g.ArrowLength);
   for (const Arrow& arrow : arrows) {
     const bool canMove = ArrowCanMove(s, arrow.increasing);
     const bool isPressed = s.Enabled && pressed == (arrow.increasing ? StepUp : StepDown) && canMove;
     RectangleType edge = EdgeRect(arrow.rect);
     const uint32_t held = isPressed ? platform::BorderFlat | platform::BorderPressed : 0u;
     dc.DrawEdge(edge, platform::EdgeRaised, platform::BorderRect | platform::BorderMiddle | held);
-    DrawGlyph(dc, arrow.glyph, arrow.rect, g.ArrowLength, s.Enabled && canMove);
+    DrawGlyph(dc, arrow.glyph, arrow.rect, glyph, s.Enabled && canMove);
   }
   const RectangleType& t = g.ThumbRect;
   if (s.Enabled && t.Left >= 0 && t.Right > t.Left && t.Top >= 0 && t.Bottom > t.Top) {

@@ -192,6 +192,14 @@ void Slider::SetMouseIcon(std::shared_ptr<QImage> value) {
 
 platform::FontSpec Slider::MeasureFont() const { return SliderLabelFont(look_.Font, 0); }
 
+// A slider sized from the desktop's font draws its thumb and ticks larger with
+// it; one whose host set its font keeps the classic geometry.
+double Slider::MarkScale() const {
+  return !look_.FontSet && look_.Font.Size > platform::ClassicDesktopPoints
+             ? look_.Font.Size / platform::ClassicDesktopPoints
+             : 1.0;
+}
+
 SliderSize Slider::LeastSize() const {
   const platform::FontSpec font = MeasureFont();
   const MeasureText measure = [&](const QString& text) { return measure_.Extent(font, text); };
@@ -199,11 +207,13 @@ SliderSize Slider::LeastSize() const {
   // A track that fills the control is, at its least, long enough for its
   // labels to stand apart; the layout pass alone lets neighbours touch.
   SliderState least = state_;
+  least.MarkScale = MarkScale();
   if (least.SliderFixedLength <= 0) least.SliderFixedLength = SliderSpacedLabelsLength(state_, measure);
   return LayOutSlider(least, horizontal ? 0 : width(), horizontal ? height() : 0, measure);
 }
 
 void Slider::LayoutControl() {
+  state_.MarkScale = MarkScale();
   const platform::FontSpec font = MeasureFont();
   const SliderSize size =
       LayOutSlider(state_, width(), height(), [&](const QString& text) { return measure_.Extent(font, text); });
@@ -238,7 +248,7 @@ void Slider::mousePressEvent(QMouseEvent* event) {
     if (!SliderInTrackBand(state_, p, x, y)) return;
     const double along = state_.Orientation == Horizontal ? x : y;
     const int32_t thumb = SliderThumbPosition(state_, p, state_.Value);
-    if (along >= thumb - 2 && along <= thumb + 2) {
+    if (along >= thumb - SliderMark(state_, 2) && along <= thumb + SliderMark(state_, 2)) {
       mouseMode_ = MouseDragging;
       return;
     }

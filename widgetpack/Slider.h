@@ -104,6 +104,8 @@ class Slider : public ControlFrame {
   void StopRepeat() { timer_.SetEnabled(false); }
   void ParseLabelFormat();
   platform::FontSpec MeasureFont() const;
+  // How much larger than the classic size the thumb and ticks are drawn (SliderState::MarkScale).
+  double MarkScale() const;
 
   SliderState state_;
   Appearance look_;  // font and mouse pointer

@@ -52,6 +52,10 @@ std::string SliderLabelText(const SliderState& s, int32_t tick) {
   return {};
 }
 
+int32_t SliderMark(const SliderState& s, int32_t classic) {
+  return s.MarkScale > 1 ? static_cast<int32_t>(std::lround(classic * s.MarkScale)) : classic;
+}
+
 int32_t SliderLabelGap(int32_t textHeight) { return std::max(2, RoundEven(textHeight / 4.0)); }
 
 int32_t SliderHorizontalLabelGap(int32_t textHeight) {
@@ -87,16 +91,17 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   // control's ends.
   const int32_t textHeight = SliderShowsLabels(s) ? measure(QStringLiteral("Text")).height() : 0;
   const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(textHeight) : 0;
-  const int32_t ends = labelAlong + 4 + (horizontal ? 2 * gap : 0);
+  const int32_t ends = labelAlong + 2 * SliderMark(s, 2) + (horizontal ? 2 * gap : 0);
   out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
   if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
   if (s.SliderFixedLength <= 0) out.SliderLength = along - ends;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
-  int32_t across = 12;
+  int32_t across = SliderMark(s, 12);
   if (s.TickPosition != TickNone && ticks >= 1) {
-    across = !SliderShowsLabels(s) ? 16 : labelAcross + (s.TickPosition == BottomRight ? 15 : 14);
+    across = !SliderShowsLabels(s) ? SliderMark(s, 16)
+                                   : labelAcross + SliderMark(s, s.TickPosition == BottomRight ? 15 : 14);
     if (horizontal) across += SliderHorizontalLabelGap(textHeight);
     else if (gap > 0) across += 2 * gap + (s.TickPosition == BottomRight ? 1 : 0);
   }
@@ -122,33 +127,33 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Labels = p.Ticks && SliderShowsLabels(s);
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
-    const int32_t ends = maxLabelWidth + 4 + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
+    const int32_t ends = maxLabelWidth + 2 * SliderMark(s, 2) + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
     p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - ends;
     p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {
-    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 4;
+    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 2 * SliderMark(s, 2);
     p.TrackTop = RoundEven((static_cast<double>(height) - p.SliderLength) / 2.0);
   }
 
   const int32_t labelAcross = horizontal ? maxLabelHeight : maxLabelWidth;
-  int32_t cross = 4;
+  int32_t cross = SliderMark(s, 4);
   if (!p.Ticks) {
-    cross = 4;
+    cross = SliderMark(s, 4);
   } else if (s.TickPosition == TopLeft) {
     // The labels end a gap before the ticks; a vertical slider's start a gap
     // from the edge too.
     const int32_t gap = !p.Labels ? 0 : horizontal ? SliderHorizontalLabelGap(textHeight) : SliderLabelGap(textHeight);
     const int32_t edge = horizontal ? 0 : gap;
-    cross = p.Labels ? labelAcross + 7 + gap + edge : 8;
     p.TickStart = p.Labels ? labelAcross + 1 + gap + edge : 1;
+    cross = p.TickStart + SliderMark(s, p.Labels ? 6 : 7);
     p.LabelLine = horizontal ? maxLabelHeight : maxLabelWidth - 1 + edge;
   } else {
-    cross = 4;
-    p.TickStart = 13;
+    cross = SliderMark(s, 4);
+    p.TickStart = SliderMark(s, 13);
     // Below (beside) the ticks (13 to 15) the labels start a gap after them.
-    p.LabelLine = !p.Labels ? 15
-                  : horizontal ? 15 + SliderHorizontalLabelGap(textHeight)
-                               : 16 + SliderLabelGap(textHeight);
+    p.LabelLine = !p.Labels ? SliderMark(s, 15)
+                  : horizontal ? SliderMark(s, 15) + SliderHorizontalLabelGap(textHeight)
+                               : SliderMark(s, 16) + SliderLabelGap(textHeight);
   }
   (horizontal ? p.TrackTop : p.TrackLeft) = cross;
 
@@ -245,20 +250,22 @@ bool SliderInTrackBand(const SliderState& s, const SliderPlacement& p, double x,
   const double along = horizontal ? x : y, across = horizontal ? y : x;
   const double start = horizontal ? p.TrackLeft : p.TrackTop;
   const double c = horizontal ? p.TrackTop : p.TrackLeft;
-  return across >= c - 4 && across <= c + 7 && along >= start && along <= start + p.SliderLength;
+  return across >= c - SliderMark(s, 4) && across <= c + SliderMark(s, 7) && along >= start &&
+         along <= start + p.SliderLength;
 }
 
 bool SliderOnThumb(const SliderState& s, const SliderPlacement& p, double x, double y) {
   if (!SliderInTrackBand(s, p, x, y)) return false;
   const double along = s.Orientation == Horizontal ? x : y;
   const int32_t t = SliderThumbPosition(s, p, s.Value);
-  return along >= t - 2 && along <= t + 2;
+  return along >= t - SliderMark(s, 2) && along <= t + SliderMark(s, 2);
 }
 
 RectangleType SliderFocusRect(const SliderState& s, const SliderPlacement& p) {
+  const int32_t m4 = SliderMark(s, 4), m9 = SliderMark(s, 9), end = 2 * SliderMark(s, 2) - 1;
   if (s.Orientation == Horizontal)
-    return {p.TrackLeft - 4, p.TrackTop - 4, CheckedInt(int64_t{p.TrackLeft} + p.SliderLength + 3), p.TrackTop + 9};
-  return {p.TrackLeft - 4, p.TrackTop - 4, p.TrackLeft + 9, CheckedInt(int64_t{p.TrackTop} + p.SliderLength + 3)};
+    return {p.TrackLeft - m4, p.TrackTop - m4, CheckedInt(int64_t{p.TrackLeft} + p.SliderLength + end), p.TrackTop + m9};
+  return {p.TrackLeft - m4, p.TrackTop - m4, p.TrackLeft + m9, CheckedInt(int64_t{p.TrackTop} + p.SliderLength + end)};
 }
 
 bool SliderKeyValue(const SliderState& s, int32_t key, double& v) {

@@ -33,9 +33,17 @@ struct SliderState {
   double TickResolution = 10;  // no ticks when 0 or less
   std::vector<std::string> CustomLabels;  // NumberCustomLabels entries
   int32_t SliderFixedLength = 0;  // 0: the track fills the control
+  // How much larger than the classic size the thumb, the ticks and the room
+  // around them are drawn: 1, or the font's growth over the classic desktop
+  // font while the slider's font follows the desktop (not a property).
+  double MarkScale = 1;
 
   SliderState();
 };
+
+// A length across the track (or the thumb's half width) at the state's mark
+// scale: `classic` at scale 1.
+int32_t SliderMark(const SliderState& state, int32_t classic);
 
 // Text alignment flags at a reference point, as the device context takes them.
 enum TextAlignFlags : int32_t {

@@ -1,6 +1,7 @@
 #include "widgetpack/SliderPaint.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 #include "platform/SystemColors.h"
@@ -74,10 +75,10 @@ void PaintSliderFace(DeviceContext& dc, const SliderState& s, const SliderPlacem
     }
     if (horizontal) {
       dc.MoveTo(at, p.TickStart);
-      dc.LineTo(at, p.TickStart + 3);
+      dc.LineTo(at, p.TickStart + SliderMark(s, 3));
     } else {
       dc.MoveTo(p.TickStart, at);
-      dc.LineTo(p.TickStart + 3, at);
+      dc.LineTo(p.TickStart + SliderMark(s, 3), at);
     }
   }
   dc.SelectPen(oldPen);
@@ -90,48 +91,80 @@ void PaintSliderTrack(DeviceContext& dc, const SliderState& s, const SliderPlace
   const int32_t L = p.SliderLength, TL = p.TrackLeft, TT = p.TrackTop;
   const int32_t P = SliderThumbPosition(s, p, value);
   auto chain = [&](int32_t x, int32_t y, std::initializer_list<Segment> segments) { Chain(dc, s, x, y, segments); };
-  if (s.Orientation == Horizontal) {
+  // The thumb's half width and its reach from the track, scaled with the font
+  // (2, 3 and 5 or 6 pixels at the classic size); a pointing thumb's tip is as
+  // long as its half width.
+  const int32_t a = SliderMark(s, 2), up = SliderMark(s, 3), down = SliderMark(s, 5), below = SliderMark(s, 6);
+  const int32_t tipUp = SliderMark(s, 2);  // a thumb pointing to the ticks above (left of) the track
+  const bool horizontal = s.Orientation == Horizontal;
+  // A thumb wider than the classic one is filled inside its outline first: the
+  // classic one's lines cover it whole.
+  auto fill = [&](std::initializer_list<QPoint> outline) {
+    if (a <= 2) return;
+    const ColorValue light = TrackColor(s, LT);
+    dc.SelectPen({PenLineStyleEnum::Solid, 1, light});
+    const platform::Brush oldBrush = dc.SelectBrush({FillStyleEnum::Solid, light});
+    std::vector<QPoint> points;
+    for (const QPoint& q : outline) points.push_back(horizontal ? q : QPoint(q.y(), q.x()));
+    dc.Polygon(points);
+    dc.SelectBrush(oldBrush);
+  };
+  if (horizontal) {
     chain(TL - 1, TT + 2, {{TL - 1, TT + 1, DS}, {TL + L, TT + 1, DS}, {TL + L, TT + 2, LT}, {TL - 1, TT + 2, LT}});
     chain(TL - 2, TT + 3, {{TL - 2, TT, SH}, {TL + L + 1, TT, SH}, {TL + L + 1, TT + 3, HL}, {TL - 2, TT + 3, HL}});
     switch (s.TickPosition) {
       case TopLeft:
-        chain(P, TT - 4, {{P + 2, TT - 2, DS}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}, {P - 2, TT - 2, HL},
-                              {P, TT - 4, HL}});
-        chain(P, TT - 3, {{P + 1, TT - 2, SH}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}, {P - 1, TT - 2, LT},
-                              {P, TT - 2, LT}, {P, TT + 5, LT}});
+        fill({{P, TT - tipUp - a}, {P + a, TT - tipUp}, {P + a, TT + below}, {P - a, TT + below}, {P - a, TT - tipUp}});
+        chain(P, TT - tipUp - a, {{P + a, TT - tipUp, DS}, {P + a, TT + below, DS}, {P - a, TT + below, DS},
+                                  {P - a, TT - tipUp, HL}, {P, TT - tipUp - a, HL}});
+        chain(P, TT - tipUp - a + 1, {{P + a - 1, TT - tipUp, SH}, {P + a - 1, TT + below - 1, SH},
+                                      {P - a + 1, TT + below - 1, SH}, {P - a + 1, TT - tipUp, LT}, {P, TT - tipUp, LT},
+                                      {P, TT + below - 1, LT}});
         break;
       case BottomRight:
-        chain(P, TT + 6, {{P, TT - 3, LT}});
-        chain(P, TT + 7, {{P + 2, TT + 5, DS}, {P + 2, TT - 3, DS}, {P - 2, TT - 3, HL}, {P - 2, TT + 5, HL},
-                              {P, TT + 7, HL}});
-        chain(P, TT + 6, {{P - 1, TT + 4, LT}, {P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH},
-                              {P, TT + 7, SH}});
+        fill({{P, TT + down + a}, {P + a, TT + down}, {P + a, TT - up}, {P - a, TT - up}, {P - a, TT + down}});
+        chain(P, TT + down + 1, {{P, TT - up, LT}});
+        chain(P, TT + down + a, {{P + a, TT + down, DS}, {P + a, TT - up, DS}, {P - a, TT - up, HL},
+                                 {P - a, TT + down, HL}, {P, TT + down + a, HL}});
+        chain(P, TT + down + a - 1, {{P - a + 1, TT + down - 1, LT}, {P - a + 1, TT - up + 1, LT},
+                                     {P + a - 1, TT - up + 1, LT}, {P + a - 1, TT + down, SH}, {P, TT + down + a, SH}});
         break;
       default:
-        chain(P, TT + 6, {{P, TT - 3, LT}});
-        chain(P - 2, TT + 6, {{P - 2, TT - 3, HL}, {P + 2, TT - 3, HL}, {P + 2, TT + 6, DS}, {P - 2, TT + 6, DS}});
-        chain(P - 1, TT + 5, {{P - 1, TT - 2, LT}, {P + 1, TT - 2, LT}, {P + 1, TT + 5, SH}, {P - 1, TT + 5, SH}});
+        fill({{P - a, TT - up}, {P + a, TT - up}, {P + a, TT + below}, {P - a, TT + below}});
+        chain(P, TT + below, {{P, TT - up, LT}});
+        chain(P - a, TT + below, {{P - a, TT - up, HL}, {P + a, TT - up, HL}, {P + a, TT + below, DS},
+                                  {P - a, TT + below, DS}});
+        chain(P - a + 1, TT + below - 1, {{P - a + 1, TT - up + 1, LT}, {P + a - 1, TT - up + 1, LT},
+                                          {P + a - 1, TT + below - 1, SH}, {P - a + 1, TT + below - 1, SH}});
     }
   } else {
     chain(TL + 1, TT + L, {{TL + 1, TT - 1, DS}, {TL + 2, TT - 1, DS}, {TL + 2, TT + L, LT}, {TL + 1, TT + L, LT}});
     chain(TL, TT + L + 1, {{TL, TT - 2, SH}, {TL + 3, TT - 2, SH}, {TL + 3, TT + L + 1, HL}, {TL, TT + L + 1, HL}});
+    // The fill's outline is given along, across, as for a horizontal thumb.
     switch (s.TickPosition) {
       case TopLeft:
-        chain(TL - 4, P, {{TL - 2, P + 2, DS}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}, {TL - 2, P - 2, HL},
-                              {TL - 4, P, HL}});
-        chain(TL - 3, P, {{TL - 2, P + 1, SH}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}, {TL - 1, P - 1, LT},
-                              {TL - 2, P, LT}, {TL + 5, P, LT}});
+        fill({{P, TL - tipUp - a}, {P + a, TL - tipUp}, {P + a, TL + below}, {P - a, TL + below}, {P - a, TL - tipUp}});
+        chain(TL - tipUp - a, P, {{TL - tipUp, P + a, DS}, {TL + below, P + a, DS}, {TL + below, P - a, DS},
+                                  {TL - tipUp, P - a, HL}, {TL - tipUp - a, P, HL}});
+        chain(TL - tipUp - a + 1, P, {{TL - tipUp, P + a - 1, SH}, {TL + below - 1, P + a - 1, SH},
+                                      {TL + below - 1, P - a + 1, SH}, {TL - tipUp + 1, P - a + 1, LT},
+                                      {TL - tipUp, P, LT}, {TL + below - 1, P, LT}});
         break;
       case BottomRight:
-        chain(TL + 7, P, {{TL + 5, P + 2, DS}, {TL - 3, P + 2, DS}, {TL - 3, P - 2, HL}, {TL + 5, P - 2, HL},
-                              {TL + 7, P, HL}});
-        chain(TL + 6, P, {{TL + 5, P + 1, SH}, {TL - 2, P + 1, SH}, {TL - 2, P - 1, LT}, {TL + 5, P - 1, LT},
-                              {TL + 5, P, LT}, {TL - 2, P, LT}});
+        fill({{P, TL + down + a}, {P + a, TL + down}, {P + a, TL - up}, {P - a, TL - up}, {P - a, TL + down}});
+        chain(TL + down + a, P, {{TL + down, P + a, DS}, {TL - up, P + a, DS}, {TL - up, P - a, HL},
+                                 {TL + down, P - a, HL}, {TL + down + a, P, HL}});
+        chain(TL + down + a - 1, P, {{TL + down, P + a - 1, SH}, {TL - up + 1, P + a - 1, SH},
+                                     {TL - up + 1, P - a + 1, LT}, {TL + down, P - a + 1, LT}, {TL + down, P, LT},
+                                     {TL - up + 1, P, LT}});
         break;
       default:
-        chain(TL + 6, P, {{TL - 3, P, LT}});
-        chain(TL + 6, P - 2, {{TL - 3, P - 2, HL}, {TL - 3, P + 2, HL}, {TL + 6, P + 2, DS}, {TL + 6, P - 2, DS}});
-        chain(TL + 5, P - 1, {{TL - 2, P - 1, LT}, {TL - 2, P + 1, LT}, {TL + 5, P + 1, SH}, {TL + 5, P - 1, SH}});
+        fill({{P - a, TL - up}, {P + a, TL - up}, {P + a, TL + below}, {P - a, TL + below}});
+        chain(TL + below, P, {{TL - up, P, LT}});
+        chain(TL + below, P - a, {{TL - up, P - a, HL}, {TL - up, P + a, HL}, {TL + below, P + a, DS},
+                                  {TL + below, P - a, DS}});
+        chain(TL + below - 1, P - a + 1, {{TL - up + 1, P - a + 1, LT}, {TL - up + 1, P + a - 1, LT},
+                                          {TL + below - 1, P + a - 1, SH}, {TL + below - 1, P - a + 1, SH}});
     }
   }
   dc.SelectPen(oldPen);

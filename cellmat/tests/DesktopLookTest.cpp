@@ -331,4 +331,65 @@ TEST(DialogLayout, ColumnPageAndAddRecordFollowAFontChange) {
   });
 }
 
+// The row indicators' markers (the current record's arrow, the new record's
+// asterisk) stand out from the indicators' face on a dark palette, in a grid
+// made before the palette changed too.
+TEST_F(DesktopLookTest, RowMarkersStandOutOnADarkPalette) {
+  EntryGrid& g = Place(8, 6);
+  QApplication::processEvents();
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  // The shown marker of the grid's indicators whose tooltip is `tip`: the
+  // pixels of the cell's middle 9 x 9 square that contrast 3:1 with its face.
+  auto marker = [&](const QString& tip) {
+    for (int32_t i = 1; g.RI(i); ++i) {
+      WidgetPack::DisplayControl& cell = *g.RI(i);
+      if (!cell.isVisible() || !cell.DisplayImage() || cell.toolTip() != tip) continue;
+      const QImage image = cell.RenderImage(1);
+      const ColorValue face = platform::ResolveColor(cell.BackColor());
+      const QPoint middle = image.rect().center();
+      int count = 0;
+      for (int y = middle.y() - 4; y <= middle.y() + 4; ++y)
+        for (int x = middle.x() - 4; x <= middle.x() + 4; ++x)
+          count += platform::ContrastRatio(platform::FromQColor(image.pixelColor(x, y)), face) >= 3;
+      return count;
+    }
+    return -1;
+  };
+  EXPECT_GE(marker(QString()), 5) << "current record";
+  g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+  Click(2, g.NumberRows());
+  Type(QStringLiteral("0.4"));
+  QApplication::processEvents();
+  EXPECT_GE(marker(QStringLiteral("New Record")), 5) << "new record row";
+}
+
+// When a larger font leaves room for fewer rows, the current row stays in
+// view and current: the "New Record" row the user is on, and a record's row
+// (which is not traded for another record that happens to stay in view).
+TEST_F(DesktopLookTest, TheCurrentRowStaysInViewWhenFewerRowsFit) {
+  for (bool newRecord : {true, false}) {
+    EntryGrid& g = Place(8, 6);
+    g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+    const int32_t last = g.NumberRows();
+    Click(2, newRecord ? last : last - 1);
+    QApplication::processEvents();
+    const std::string name = newRecord ? "new record row" : "record row";
+    ASSERT_EQ(g.CurrentRow(), newRecord ? last : last - 1) << name;
+    const QString tip = g.RI(g.CurrentRow())->toolTip();
+    const QString day = g.R(g.CurrentRow())->ColumnValueString(1);
+    platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+    ASSERT_LT(g.NumberRows(), last) << name;
+    const int32_t current = g.CurrentRow();
+    ASSERT_GE(current, 1) << name;
+    ASSERT_LE(current, g.NumberRows()) << name;
+    EXPECT_TRUE(g.R(current)->isVisible()) << name;
+    EXPECT_TRUE(g.rect().contains(g.R(current)->geometry())) << name;
+    EXPECT_EQ(g.RI(current)->toolTip(), tip) << name;
+    if (!newRecord) {
+      EXPECT_EQ(g.R(current)->ColumnValueString(1), day) << name << ": the same record";
+    }
+    delete &g;
+  }
+}
+
 }  // namespace CellMatTest

@@ -7,8 +7,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/EventFilters.h"
+
+#include <cmath>
 
 #include "gallery/Gallery.h"
 #include "platform/SystemColors.h"
@@ -35,6 +38,7 @@ class FrameSample : public ControlFrame {
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(150, 40);
     InitProperties();
+    FollowDesktopFont(font_, fontSet_);  // the caption grows with the desktop's font
   }
 
  protected:
@@ -44,8 +48,8 @@ class FrameSample : public ControlFrame {
     dc.DrawEdge(inside, edge_, platform::BorderRect | platform::BorderAdjust);
     dc.SetTextColor(platform::SystemColor(platform::ColorButtonText));
     dc.SetTextAlign(platform::TextAlignCenter | platform::TextAlignBaseline);
-    dc.SelectFont({QString(), 9});
-    dc.TextOut(width() / 2, height() / 2 + 4, caption_);
+    dc.SelectFont(font_);
+    dc.TextOut(width() / 2, height() / 2 + static_cast<int>(std::lround(4 * font_.Size / 9)), caption_);
     if (HasFocus()) dc.DrawFocusRect({inside.Left + 2, inside.Top + 2, inside.Right - 2, inside.Bottom - 2});
   }
   bool DrawsFocus() const override { return true; }
@@ -53,6 +57,8 @@ class FrameSample : public ControlFrame {
  private:
   QString caption_;
   uint32_t edge_;
+  platform::FontSpec font_{QString(), 9};
+  bool fontSet_ = false;
 };
 
 // A host of at least `size` with one control at its top left, given `controlSize`:

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <algorithm>
+#include <climits>
 #include <memory>
+#include <vector>
 
 #include "TestSupport.h"
 #include "inkwell/EntryBox.h"
@@ -213,6 +216,103 @@ TEST_F(DesktopLook, LinesAreMeasuredAgainAtANewFont) {
     EXPECT_EQ(lived.Lines()(i).Width, fresh.Lines()(i).Width) << "line " << i;
   EXPECT_EQ(livedImage, freshImage);
   QApplication::setFont(saved);
+}
+
+// The width of the run of `ink` pixels in `area` of `image`: from the leftmost
+// such pixel to the rightmost; 0 when there is none.
+int InkWidth(const QImage& image, const QRect& area, ColorValue ink) {
+  int lo = INT_MAX, hi = INT_MIN;
+  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+      if (platform::FromQColor(image.pixelColor(x, y)) == ink) lo = std::min(lo, x), hi = std::max(hi, x);
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+// At 14 pt the marks that stand for a text grow with it, as the text does (14 /
+// 8.25 = 1.7): a check box's box (given the classic 17 x 17 by
+// its host), a list's arrow and a date's calendar with their buttons.
+TEST_F(DesktopLook, MarksGrowWithTheFont) {
+  auto list = std::make_shared<EntryList>();
+  list->AddItem("L", "", "Loam");
+  struct Case {
+    const char* name;
+    int32_t type;
+    double least;  // the growth wanted at 14 pt
+  } cases[] = {{"check box", Check, 1.6}, {"list arrow", ListAndButton, 1.5}, {"calendar", DateTimeAndButton, 1.4}};
+  for (const Case& c : cases) {
+    EntryBox& box = c.type == Check ? Place(Check, 10, 10, 17, 17) : Place(c.type, 10, 10, 160, 21);
+    if (c.type == ListAndButton) box.SetListItems(list);
+    if (c.type == Check) box.SetBackColor(platform::ButtonFaceColor);  // so that only the box is white
+    Show();
+    auto measure = [&] {
+      const QImage image = box.Snapshot();
+      // The box's white (inside the control's edge); the arrow's and the calendar's ink in the button.
+      if (c.type == Check)
+        return InkWidth(image, image.rect().adjusted(2, 2, -2, -2), platform::SysColor(platform::ColorWindow));
+      const QRect button(box.Geometry().ButtonLeft, 0, image.width() - box.Geometry().ButtonLeft, image.height());
+      return InkWidth(image, button, c.type == ListAndButton ? platform::SysColor(platform::ColorButtonText)
+                                                             : ColorValue{0x000000});
+    };
+    const int classic = measure();
+    ASSERT_GT(classic, 0) << c.name;
+    int large = 0, buttonWidth = 0;
+    {
+      LookScope font(Look::LargeFont);
+      large = measure();
+      buttonWidth = box.width() - box.Geometry().ButtonLeft;
+    }
+    EXPECT_GE(large, c.least * classic) << c.name << ": " << classic << " then " << large;
+    if (c.type != Check) {
+      EXPECT_GE(buttonWidth, 24) << c.name;
+    }
+    EXPECT_EQ(measure(), classic) << c.name << " back at the classic font";
+    delete &box;
+  }
+}
+
+// At 14 pt a date too wide for its box is cut where the box's margin starts:
+// no letter runs against the button.
+TEST_F(DesktopLook, ATextTooWideStopsShortOfTheButton) {
+  EntryBox& date = Place(DateTimeAndButton, 10, 10, 120, 21);
+  date.SetDisplayFormat("MMM dd, yyyy");
+  date.SetValue(VariantValue("Dec 14, 2026"));
+  Show();
+  InkWellTest::Save(date.Snapshot(), "date-cut-before-button");
+  LookScope font(Look::LargeFont);
+  const QImage image = date.Snapshot();
+  const EntryGeometry& g = date.Geometry();
+  ASSERT_GT(g.TextMargin, 0);
+  const ColorValue back = platform::ResolveColor(date.BackColor());
+  for (int y = g.TextTop; y <= g.TextBottom; ++y)
+    for (int x = g.TextRight + 1 - g.TextMargin; x < g.ButtonLeft; ++x)
+      EXPECT_EQ(platform::FromQColor(image.pixelColor(x, y)), back) << x << "," << y;
+}
+
+// A flat box's one-line border stands out (3:1) from the box's own background
+// and from the face around it on a dark palette; on the classic scheme it is
+// the window frame's black, as before.
+TEST_F(DesktopLook, AFlatBorderStandsOutOnADarkPalette) {
+  EntryBox& box = Place(Text, 10, 10, 140, 21);
+  box.SetBorderStyle(BorderStyleEnum::Flat);
+  box.SetBorderWidth(1);
+  box.SetValue(VariantValue("flat"));
+  Show();
+  InkWellTest::Save(box.Snapshot(), "flat-border");
+  auto border = [&] {
+    const QImage image = box.Snapshot();
+    return std::vector<ColorValue>{platform::FromQColor(image.pixelColor(0, image.height() / 2)),
+                                   platform::FromQColor(image.pixelColor(image.width() / 2, 0)),
+                                   platform::FromQColor(image.pixelColor(image.width() - 1, image.height() / 2)),
+                                   platform::FromQColor(image.pixelColor(image.width() / 2, image.height() - 1))};
+  };
+  for (ColorValue line : border()) EXPECT_EQ(line, platform::SysColor(platform::ColorWindowFrame));
+  LookScope dark(Look::Dark);
+  const ColorValue back = platform::ResolveColor(box.BackColor());
+  const ColorValue face = platform::SysColor(platform::ColorButtonFace);
+  for (ColorValue line : border()) {
+    EXPECT_GE(platform::ContrastRatio(line, back), 3.0);
+    EXPECT_GE(platform::ContrastRatio(line, face), 3.0);
+  }
 }
 
 }  // namespace

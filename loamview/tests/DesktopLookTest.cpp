@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -218,5 +221,29 @@ TEST(DialogLayout, AboutBoxFollowsTheDesktopFont) {
       EXPECT_EQ(picture.left(), margins.left()) << points << " pt";
       EXPECT_EQ(picture.right(), box->width() - margins.right() - 1) << points << " pt";
     }
+  });
+}
+
+// The unit options show their whole captions at every font size: the room the
+// style leaves beside the circle (which grows with the font) holds the text.
+TEST(DialogLayout, UnitOptionsShowTheirWholeCaptions) {
+  WidgetPackTest::UseTestScreen();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    SoilWaterControl panel;
+    panel.InitProperties();
+    panel.resize(880, 660);
+    panel.show();
+    QApplication::processEvents();
+    int options = 0;
+    for (QRadioButton* option : panel.findChildren<QRadioButton*>()) {
+      ++options;
+      QStyleOptionButton style;
+      style.initFrom(option);
+      style.text = option->text();
+      const QRect text = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+      EXPECT_GE(text.width(), option->fontMetrics().horizontalAdvance(option->text()))
+          << option->text().toStdString() << " at " << points << " pt";
+    }
+    EXPECT_EQ(options, 2) << points << " pt";
   });
 }

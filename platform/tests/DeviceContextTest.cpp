@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,31 @@ TEST_F(DeviceContextTest, BevelEdgesStandOutFromTheFaceOnEveryPalette) {
           << c.name << ", column " << c.columns[i];
     guitest::SaveScreenshot(image.scaled(image.size() * 8), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"), "platform",
                             QString("bevel-") + c.name);
+  }
+}
+
+// A flat border (one colour) stands out 3:1 from the face around it and from
+// the window inside it on a dark palette, where the window frame is as dark as
+// both; on the classic scheme it stays the window frame.
+TEST_F(DeviceContextTest, AFlatBorderStandsOutOnADarkPalette) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<guitest::LookScope> look = dark ? std::make_unique<guitest::LookScope>(guitest::Look::Dark) : nullptr;
+    QImage image = Surface(14, 14);
+    RectangleType mono{1, 1, 13, 13};
+    {
+      DeviceContext dc(image);
+      EXPECT_TRUE(dc.DrawEdge(mono, EdgeRaisedOuter, BorderRect | BorderMono));
+    }
+    const char* name = dark ? "dark" : "classic";
+    for (const QPoint at : {QPoint(1, 1), QPoint(12, 6), QPoint(6, 12)}) {
+      const ColorValue line = FromQColor(QColor(image.pixel(at)));
+      if (!dark) {
+        EXPECT_EQ(line, SysColor(ColorWindowFrame)) << name;
+        continue;
+      }
+      EXPECT_GE(ContrastRatio(line, SysColor(ColorButtonFace)), 3.0) << name << " at " << at.x() << "," << at.y();
+      EXPECT_GE(ContrastRatio(line, SysColor(ColorWindow)), 3.0) << name << " at " << at.x() << "," << at.y();
+    }
   }
 }
 

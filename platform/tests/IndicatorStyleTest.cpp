@@ -100,4 +100,36 @@ TEST(OutlinedIndicators, ALightPaletteKeepsTheStylesDrawing) {
   }
 }
 
+// Above the classic font the box and the circle grow with the text beside
+// them (14 / 8.25 = 1.7), and the style draws them whole at that size; at the
+// classic font they keep the style's size.
+TEST(OutlinedIndicators, TheBoxAndTheCircleGrowWithTheFont) {
+  platform::guitest::UseTestScreen();
+  QCheckBox check(QStringLiteral("Allow Null"));
+  QRadioButton option(QStringLiteral("Metric"));
+  struct Case {
+    QAbstractButton* button;
+    QStyle::PixelMetric metric;
+    QStyle::SubElement element;
+  } cases[] = {{&check, QStyle::PM_IndicatorWidth, QStyle::SE_CheckBoxIndicator},
+               {&option, QStyle::PM_ExclusiveIndicatorWidth, QStyle::SE_RadioButtonIndicator}};
+  for (const Case& c : cases) {
+    const char* name = c.button->metaObject()->className();
+    auto side = [&] {
+      QStyleOptionButton option;
+      option.initFrom(c.button);
+      return c.button->style()->subElementRect(c.element, &option, c.button).height();
+    };
+    const int classic = c.button->style()->pixelMetric(c.metric, nullptr, c.button);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    EXPECT_EQ(classic, plain->pixelMetric(c.metric, nullptr, c.button)) << name;
+    const int classicSide = side();
+    LookScope large(Look::LargeFont);
+    EXPECT_GE(c.button->style()->pixelMetric(c.metric, nullptr, c.button), 1.6 * classic) << name;
+    EXPECT_GE(side(), 1.6 * classicSide) << name;
+    c.button->resize(c.button->sizeHint());
+    EXPECT_GE(c.button->height(), side()) << name;
+  }
+}
+
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <QStyle>
+#include <algorithm>
 #include <functional>
 
+#include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
+#include "widgetpack/ScrollBar.h"
 #include "widgetpack/TabPropertiesPage.h"
 #include "widgetpack/Tabs.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -42,4 +46,43 @@ TEST_F(PageSupportTest, CheckBoxSquaresAreWholeAndUncovered) {
     Save(page->grab().toImage(), QString::fromLatin1(name));
     delete page;
   }
+}
+
+// A page's spin button grows with the desktop's font, and its arrows with it
+// (14 / 8.25 = 1.7): as wide as the style's scroll bars at the classic font,
+// wider in proportion at 14 pt, and back again.
+TEST_F(PageSupportTest, SpinButtonsGrowWithTheFont) {
+  Tabs& tabs = Place<Tabs>(10, 10, 300, 80);
+  tabs.SetNumberTabs(2);
+  auto* page = new TabPropertiesPage(&container);
+  page->SelectionChanged({&tabs});
+  page->move(10, 150);
+  page->show();
+  Show();
+  ScrollBar& spin = *page->TabSpin();
+  // The arrows' width: the widest run of the button text's colour in a row.
+  auto arrowWidth = [&] {
+    const QImage image = spin.RenderImage();
+    const ColorValue ink = platform::SysColor(platform::ColorButtonText);
+    int widest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      int lo = image.width(), hi = -1;
+      for (int x = 0; x < image.width(); ++x)
+        if (platform::FromQColor(image.pixelColor(x, y)) == ink) lo = std::min(lo, x), hi = std::max(hi, x);
+      widest = std::max(widest, hi - lo + 1);
+    }
+    return widest;
+  };
+  const int extent = spin.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_EQ(spin.width(), extent);
+  const int classicArrow = arrowWidth();
+  ASSERT_GT(classicArrow, 0);
+  {
+    platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+    EXPECT_GE(spin.width(), 1.6 * extent);
+    EXPECT_GE(arrowWidth(), 1.5 * classicArrow);
+  }
+  EXPECT_EQ(spin.width(), extent);
+  EXPECT_EQ(arrowWidth(), classicArrow);
+  delete page;
 }

@@ -12,6 +12,8 @@
 
 using namespace WidgetPack;
 using namespace WidgetPackTest;
+using platform::guitest::Look;
+using platform::guitest::LookScope;
 
 namespace {
 class SliderTest : public ControlTest {
@@ -369,5 +371,44 @@ TEST_F(SliderTest, AtItsLeastSizeNeighbouringLabelsStandAGapApart) {
             << c.name << " at " << points << " pt, labels " << i << " and " << i + 1;
       delete &s;
     }
+  }
+}
+
+// At 14 pt a slider whose font follows the desktop draws its thumb wider and
+// longer with the font, and its press area with it; one whose host set its
+// font keeps the classic thumb. The thumb's width is measured on the row just
+// above the groove, where only the thumb is drawn.
+TEST_F(SliderTest, TheThumbGrowsWithAFollowedFont) {
+  for (bool followed : {true, false}) {
+    Slider& s = Make(300);
+    if (!followed) s.SetFont(s.Font());
+    s.SetValue(50);
+    auto thumb = [&] {
+      const QImage image = s.RenderImage(1);
+      const SliderPlacement p = s.Placement();
+      const int32_t at = SliderThumbPosition(s.State(), p, s.Value());
+      const QColor face = image.pixelColor(image.width() - 1, image.height() - 1);
+      int width = 0;
+      for (int x = at - 10; x <= at + 10; ++x) width += image.pixelColor(x, p.TrackTop - 1) != face;
+      int pressed = 0;
+      for (int x = at - 10; x <= at + 10; ++x) pressed += SliderOnThumb(s.State(), p, x, p.TrackTop + 2);
+      return std::pair{width, pressed};
+    };
+    const auto [classic, classicPress] = thumb();
+    EXPECT_EQ(classic, 5) << followed;
+    EXPECT_EQ(classicPress, 5) << followed;
+    {
+      LookScope large(Look::LargeFont);
+      const auto [width, press] = thumb();
+      if (followed) {
+        EXPECT_GE(width, 7);
+        EXPECT_GE(press, 7);
+      } else {
+        EXPECT_EQ(width, classic);
+        EXPECT_EQ(press, classicPress);
+      }
+    }
+    EXPECT_EQ(thumb().first, classic) << followed << ", back at the classic font";
+    delete &s;
   }
 }
