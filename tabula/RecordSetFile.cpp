@@ -779,12 +779,22 @@ class ValueCells {
     if (haveDay_ && day == day_) return true;
     char* text = date_.Text();
     if (haveDay_ && day == day_ + 1 && (text[4] < '2' || (text[4] == '2' && text[5] < '8'))) {
+#if defined(__SSE2__)
+      // The day's two digits moved on in a store of the text's first 16
+      // bytes, the width the cell's copy reads them in: a store of a byte
+      // under a wider read would have that read wait until the byte reached
+      // the cache, on every line.
+      const uint64_t next = text[5] == '9' ? (uint64_t{1} << 32) - (uint64_t{9} << 40) : uint64_t{1} << 40;
+      auto* head = reinterpret_cast<__m128i*>(text);
+      _mm_storeu_si128(head, _mm_add_epi64(_mm_loadu_si128(head), _mm_cvtsi64_si128(static_cast<long long>(next))));
+#else
       if (text[5] == '9') {
         text[5] = '0';
         ++text[4];
       } else {
         ++text[5];
       }
+#endif
     } else {
       const size_t length = DateTime::MonthDayYearChars(day, text);
       if (length == 0) return false;
