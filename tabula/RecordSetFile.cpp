@@ -854,7 +854,8 @@ constexpr int32_t kNarrowNumberWidth = 16;
 // (`RunRoom`, 0 outside a run): the text's end then stays in a register
 // from cell to cell, where a store of digits might otherwise change it.
 struct ColumnCells {
-  size_t Value;  // the field's place in a record
+  size_t Value;        // the field's place in a record
+  size_t ValueOffset;  // its distance in bytes from the record's first value: a step less than the place
   ValueCells* Cells;
   size_t RunRoom;
   size_t RunEnd;  // in a run, the column after its last
@@ -930,7 +931,8 @@ inline CellLead MakeCellLead(const char* bytes) {
   // One cell's value: false, nothing written, when it is no number of the
   // table route.
   auto one = [&](CellLead lead, size_t leadLength) __attribute__((always_inline)) {
-    const VariantValue& value = record[cell->Value];
+    const VariantValue& value =
+        *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + cell->ValueOffset);
     uint32_t thousandths;
     if (!value.IsDouble() || !TabulaFormat::CommonThousandths(std::fabs(value.DoubleValue()), thousandths))
       return false;
@@ -1014,15 +1016,16 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
   // The cell writers of the columns, in column order.
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, 0, 0, false, false, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, 0, nullptr, 0, 0, 0, 0, false, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
       const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
                                f.Width() <= kNarrowNumberWidth;
-      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, 0, 0, f.Width(), cells.back().AlignRight(),
-                    cells.back().PlainNumbers(), narrowRight};
+      const auto value = static_cast<size_t>(i - 1);
+      columns[c] = {value, value * sizeof(VariantValue), &cells.back(), 0, 0, 0, f.Width(),
+                    cells.back().AlignRight(), cells.back().PlainNumbers(), narrowRight};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
