@@ -779,12 +779,22 @@ class ValueCells {
     if (haveDay_ && day == day_) return true;
     char* text = date_.Text();
     if (haveDay_ && day == day_ + 1 && (text[4] < '2' || (text[4] == '2' && text[5] < '8'))) {
+#if defined(__SSE2__)
+      // The day's two digits moved on in a store of the text's first 16
+      // bytes, the width the cell's copy reads them in: a store of a byte
+      // under a wider read would have that read wait until the byte reached
+      // the cache, on every line.
+      const uint64_t next = text[5] == '9' ? (uint64_t{1} << 32) - (uint64_t{9} << 40) : uint64_t{1} << 40;
+      auto* head = reinterpret_cast<__m128i*>(text);
+      _mm_storeu_si128(head, _mm_add_epi64(_mm_loadu_si128(head), _mm_cvtsi64_si128(static_cast<long long>(next))));
+#else
       if (text[5] == '9') {
         text[5] = '0';
         ++text[4];
       } else {
         ++text[5];
       }
+#endif
     } else {
       const size_t length = DateTime::MonthDayYearChars(day, text);
       if (length == 0) return false;
@@ -836,6 +846,108 @@ constexpr int32_t kNarrowNumberWidth = 16;
   std::memset(w, ' ', kNarrowNumberWidth);
   number.WriteAt(w + fill);
   return w + fill + length;
+}
+
+// The cell writer of a column in the line writer's loop (none for a column
+// no field fills). A run of columns that fields fill is written through a
+// pointer of its own, into room asked for once for the rest of the run
+// (`RunRoom`, 0 outside a run): the text's end then stays in a register
+// from cell to cell, where a store of digits might otherwise change it.
+struct ColumnCells {
+  size_t Value;        // the field's place in a record
+  size_t ValueOffset;  // its distance in bytes from the record's first value: a step less than the place
+  ValueCells* Cells;
+  size_t RunRoom;
+  size_t RunEnd;  // in a run, the column after its last
+  // With a one-byte delimiter, in a stretch of columns of NarrowRightNumbers
+  // within a run: the column after the stretch's last (0 elsewhere).
+  size_t NumbersEnd;
+  int32_t Width;
+  bool AlignRight;
+  bool PlainNumbers;
+  // PlainNumbers, aligned right within a width of 1 to
+  // kNarrowNumberWidth: the common number's cell is then one store of
+  // blanks and its text after the fill, with no other case to tell.
+  bool NarrowRightNumbers;
+};
+
+// The 16 bytes that open a number cell of the table route: blanks, or the
+// delimiter and blanks; held in a register where there is one that wide.
+#if defined(__SSE2__)
+using CellLead = __m128i;
+inline CellLead MakeCellLead(const char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
+[[gnu::always_inline]] inline void PutCellLead(char* at, CellLead lead) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), lead);
+}
+#else
+struct CellLead {
+  char Bytes[16];
+};
+inline CellLead MakeCellLead(const char* bytes) {
+  CellLead lead;
+  std::memcpy(lead.Bytes, bytes, 16);
+  return lead;
+}
+[[gnu::always_inline]] inline void PutCellLead(char* at, const CellLead& lead) { std::memcpy(at, lead.Bytes, 16); }
+#endif
+
+// A number cell of the table route (ThousandthsText) at `at`: the lead (the
+// delimiter, `leadLength` bytes, or none, and blanks after it) in one store,
+// the text right-aligned to `width` (1 to kNarrowNumberWidth) after the
+// delimiter. Returns where the cell ends.
+[[gnu::always_inline]] inline char* PlaceThousandthsCell(char* at, CellLead lead, size_t leadLength, bool negative,
+                                                        uint32_t thousandths, uint32_t whole, int32_t width) {
+  TabulaFormat::ThousandthsText text;
+  text.Set(negative, thousandths, whole);
+  PutCellLead(at, lead);
+  // The cell's end told by its width alone, not by its text, for the usual
+  // text that fits: the next cell's place is then known before the digits
+  // of this one are, and its stores need not wait for them.
+  const size_t length = text.Length;
+  const auto room = static_cast<size_t>(width);
+  char* const end = at + leadLength + room;
+  if (length > room) [[unlikely]] {
+    text.WriteAt(at + leadLength);
+    return at + leadLength + length;
+  }
+  text.WriteAt(end - length);
+  return end;
+}
+
+// The cells of a stretch of columns of NarrowRightNumbers (see
+// ColumnCells::NumbersEnd), from `cell` on while their values are numbers of
+// at most three decimals below 10^6 (ThousandthsText), the first at `out`,
+// each next one after its delimiter, which goes in with its blanks in one
+// store (`delimiterBlanks`; `blanks` for the first). Returns the column where
+// it stopped, `end` when it placed them all, with `out` past the last cell
+// placed; any other value is left to the cell by cell way. Out of line: its
+// loop keeps its pointers in registers of its own.
+[[gnu::noinline]] const ColumnCells* PlaceThousandthsCells(char*& out, RecordStore::ConstRow record,
+                                                         const ColumnCells* cell, const ColumnCells* const end,
+                                                         const CellLead blanks, const CellLead delimiterBlanks) {
+  static_assert(kNarrowNumberWidth <= 16 && TabulaFormat::ThousandthsText::kSpan + 16 <=
+                                                ValueCells::PlaceRoom(0));  // the lead's store within any cell's room
+  char* w = out;
+  // One cell's value: false, nothing written, when it is no number of the
+  // table route.
+  auto one = [&](CellLead lead, size_t leadLength) __attribute__((always_inline)) {
+    const VariantValue& value =
+        *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + cell->ValueOffset);
+    uint32_t thousandths;
+    if (!value.IsDouble() || !TabulaFormat::CommonThousandths(std::fabs(value.DoubleValue()), thousandths))
+      return false;
+    // The whole part by truncation, found beside the thousandths rather than after them.
+    const auto whole = static_cast<uint32_t>(std::fabs(value.DoubleValue()));
+    w = PlaceThousandthsCell(w, lead, leadLength, value.DoubleValue() < 0, thousandths, whole, cell->Width);
+    ++cell;
+    return true;
+  };
+  if (!one(blanks, 0)) return cell;
+  while (cell != end) {
+    if (!one(delimiterBlanks, 1)) break;
+  }
+  out = w;
+  return cell;
 }
 
 // True when a line just written would read as the table's end: the table
@@ -901,35 +1013,19 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
     rebuild = !orderCurrent_;
     if (rebuild) FullResort(false);
   }
-  // The cell writers of the columns, in column order (none for a column no
-  // field fills). A run of columns that fields fill is written through a
-  // pointer of its own, into room asked for once for the rest of the run
-  // (`RunRoom`, 0 outside a run): the text's end then stays in a register
-  // from cell to cell, where a store of digits might otherwise change it.
-  struct ColumnCells {
-    size_t Value;  // the field's place in a record
-    ValueCells* Cells;
-    size_t RunRoom;
-    size_t RunEnd;  // in a run, the column after its last
-    int32_t Width;
-    bool AlignRight;
-    bool PlainNumbers;
-    // PlainNumbers, aligned right within a width of 1 to
-    // kNarrowNumberWidth: the common number's cell is then one store of
-    // blanks and its text after the fill, with no other case to tell.
-    bool NarrowRightNumbers;
-  };
+  // The cell writers of the columns, in column order.
   std::vector<ValueCells> cells;
   cells.reserve(byColumn.size());  // never moved: the columns point into it
-  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, nullptr, 0, 0, 0, false, false, false});
+  std::vector<ColumnCells> columns(byColumn.size(), ColumnCells{0, 0, nullptr, 0, 0, 0, 0, false, false, false});
   for (size_t c = 0; c < byColumn.size(); ++c) {
     if (int32_t i = byColumn[c]) {
       const Field& f = *fields_[static_cast<size_t>(i - 1)];
       cells.emplace_back(f, delim, f.Width());
       const bool narrowRight = cells.back().PlainNumbers() && cells.back().AlignRight() && f.Width() > 0 &&
                                f.Width() <= kNarrowNumberWidth;
-      columns[c] = {static_cast<size_t>(i - 1), &cells.back(), 0, 0, f.Width(), cells.back().AlignRight(),
-                    cells.back().PlainNumbers(), narrowRight};
+      const auto value = static_cast<size_t>(i - 1);
+      columns[c] = {value, value * sizeof(VariantValue), &cells.back(), 0, 0, 0, f.Width(),
+                    cells.back().AlignRight(), cells.back().PlainNumbers(), narrowRight};
     }
   }
   for (size_t c = columns.size(); c-- > 0;) {
@@ -942,6 +1038,18 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
   }
   const bool oneByteDelimiter = delim.size() == 1;
   const char delimiterByte = oneByteDelimiter ? delim[0] : '\0';
+  if (oneByteDelimiter) {
+    for (size_t c = columns.size(); c-- > 0;) {
+      if (!columns[c].NarrowRightNumbers) continue;
+      const bool stretchGoesOn = c + 1 < columns[c].RunEnd && columns[c + 1].NarrowRightNumbers;
+      columns[c].NumbersEnd = stretchGoesOn ? columns[c + 1].NumbersEnd : c + 1;
+    }
+  }
+  char leadBytes[16];
+  std::memset(leadBytes, ' ', sizeof leadBytes);
+  const CellLead blanks = MakeCellLead(leadBytes);
+  leadBytes[0] = delimiterByte;
+  const CellLead delimiterBlanks = MakeCellLead(leadBytes);
   // One record's line, ended, appended to `out`; false (nothing appended) when
   // the line would read as the table's end. Inlined into both of its callers,
   // the straight write and the one in sort order: it is the writer's loop.
@@ -971,6 +1079,19 @@ void RecordSet::WriteColumns(TabulaFormat::TextOut& out, const std::string& tabl
       const ColumnCells* cell = &column;
       const ColumnCells* const end = columns.data() + column.RunEnd;
       while (true) {
+        if (cell->NumbersEnd) {
+          // A stretch of number columns: as many of its cells as hold the
+          // common numbers of the table route, then cell by cell from the
+          // first that does not.
+          const ColumnCells* const stop =
+              PlaceThousandthsCells(w, record, cell, columns.data() + cell->NumbersEnd, blanks, delimiterBlanks);
+          if (stop != cell) {
+            cell = stop;
+            if (cell == end) break;
+            w = putDelimiter(w);
+            continue;
+          }
+        }
         const VariantValue& value = record[cell->Value];
         char* placed = cell->NarrowRightNumbers ? PlaceNarrowRightNumber(w, value, cell->Width)
                        : cell->PlainNumbers     ? PlaceCommonNumber(w, value, cell->Width, cell->AlignRight)

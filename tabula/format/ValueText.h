@@ -89,9 +89,11 @@ size_t ShortNumberChars(double value, char* buffer);
 struct ThousandthsDigits {
   uint32_t Whole[1000];        // no zeros in front, "0" for 0
   uint32_t ThreeDigits[1000];  // zeros in front: "007"
-  // Zeros behind dropped: "05" for 50, "5" for 500, none for 0; the count
-  // takes in the point that goes before them when there are any.
-  uint32_t Thousandths[1000];
+  // The thousandths after a "." with the zeros behind dropped (".05" for
+  // 50, ".5" for 500, only the point, past the text, for 0) in the lower 32
+  // bits, and their count, the point's too (none for 0), above them: read
+  // in one step, ready to be stored.
+  uint64_t PointAndThousandths[1000];
 };
 
 inline constexpr ThousandthsDigits kThousandthsDigits = [] {
@@ -102,10 +104,95 @@ inline constexpr ThousandthsDigits kThousandthsDigits = [] {
     const uint32_t decimals = n == 0 ? 0 : n % 100 == 0 ? 1 : n % 10 == 0 ? 2 : 3;
     digits.ThreeDigits[n] = three;
     digits.Whole[n] = three >> (8 * (3 - count)) | count << 24;
-    digits.Thousandths[n] = (three & ((1u << (8 * decimals)) - 1)) | (decimals + (decimals != 0)) << 24;
+    digits.PointAndThousandths[n] = ((three & ((1u << (8 * decimals)) - 1)) << 8 | '.') |
+                                    uint64_t{decimals + (decimals != 0)} << 32;
   }
   return digits;
 }();
+
+// The text of each whole number below 1000 (no zeros in front, "0" for 0)
+// with its sign, none in the first half, "-" in the second: the text in the
+// lower 32 bits, the first character in the lowest byte, and its length above.
+struct SignedWholeDigits {
+  uint64_t Text[2][1000];
+};
+
+inline constexpr SignedWholeDigits kSignedWholeDigits = [] {
+  SignedWholeDigits digits{};
+  for (uint64_t negative = 0; negative < 2; ++negative) {
+    for (uint32_t n = 0; n < 1000; ++n) {
+      const uint64_t text = kThousandthsDigits.Whole[n];
+      const uint64_t length = (text >> 24) + negative;
+      digits.Text[negative][n] = ((text & 0xFFFFFF) << (8 * negative) | (negative ? '-' : 0)) | length << 32;
+    }
+  }
+  return digits;
+}();
+
+// The nearest whole number of thousandths of `magnitude` (not below 0), in
+// the low bits of 2^52 added to it: a number of at most three decimals lies
+// within 10^-6 of it, and only such a number reads back from it (the
+// division is what reading does; it is waited for by nothing but the test).
+// True, with `thousandths`, for such a number below 10^6; false for any
+// other, NaN too.
+[[gnu::always_inline]] inline bool CommonThousandths(double magnitude, uint32_t& thousandths) {
+  if (!(magnitude < 1e6)) return false;
+  const double shifted = magnitude * 1000 + 0x1p52;
+  if ((shifted - 0x1p52) / 1000 != magnitude) return false;  // the whole number, exact in both steps
+  thousandths = static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted));
+  return true;
+}
+
+// The text of a number of at most three decimals below 10^6, from its
+// thousandths (below 10^9) and its sign, as ShortNumberChars writes it:
+// written in two stores, the sign with the whole part's digits, and the
+// point with the decimals.
+struct ThousandthsText {
+  // The most bytes WriteAt writes, the text and what follows it.
+  static constexpr size_t kSpan = 16;
+
+  // The sign and the digits of the whole part, the first in the lowest byte
+  // (no zeros in front, "0" for none), zeros after them.
+  uint64_t Whole;
+  // "." and the decimals without zeros behind, in memory order; only the
+  // point, past the text, for a whole number.
+  uint32_t Point;
+  uint32_t WholeLength;  // the sign's too
+  uint32_t Length;
+
+  [[gnu::always_inline]] void Set(bool negative, uint32_t thousandths) {
+    Set(negative, thousandths, thousandths / 1000);
+  }
+  // Set, the whole part given: thousandths / 1000 (the magnitude truncated,
+  // for a number that CommonThousandths finds).
+  [[gnu::always_inline]] void Set(bool negative, uint32_t thousandths, uint32_t whole) {
+    const uint64_t decimals = kThousandthsDigits.PointAndThousandths[thousandths - whole * 1000];
+    const uint64_t* const signedWhole = kSignedWholeDigits.Text[negative];
+    if (thousandths < 1000000) {
+      // Below 1000 the sign and the digits of the whole part come whole
+      // from the table.
+      const uint64_t text = signedWhole[whole];
+      Whole = static_cast<uint32_t>(text);
+      WholeLength = static_cast<uint32_t>(text >> 32);
+    } else {
+      // Above, those of the high part and the low part's three.
+      const uint32_t high = whole / 1000, low = whole - high * 1000;
+      const uint64_t highText = signedWhole[high];
+      const auto highLength = static_cast<uint32_t>(highText >> 32);
+      WholeLength = highLength + 3;
+      Whole = static_cast<uint32_t>(highText) | uint64_t{kThousandthsDigits.ThreeDigits[low]} << (8 * highLength);
+    }
+    Point = static_cast<uint32_t>(decimals);
+    Length = WholeLength + static_cast<uint32_t>(decimals >> 32);
+  }
+
+  // Writes the text at `at`; the bytes after it, up to kSpan from `at`, may
+  // be overwritten too.
+  [[gnu::always_inline]] void WriteAt(char* at) const {
+    std::memcpy(at, &Whole, 8);
+    std::memcpy(at + WholeLength, &Point, 4);
+  }
+};
 
 // The text of ShortNumberChars for the common number, a whole number of
 // 10^-8 below 2^26 in magnitude ("123.45", "-0.5", "49999"), made in
@@ -122,19 +209,11 @@ class EightDecimalText {
   // "0"); false for any other, the text then unmade.
   [[gnu::always_inline]] bool Make(double value) {
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e6) {
-      // The nearest whole number of thousandths, in the low bits of 2^52
-      // added to it: a number of at most three decimals lies within 10^-6
-      // of it, and only such a number reads back from it (the division is
-      // what reading does; it is waited for by nothing but the test). Its
-      // digits come from tables, a few steps where the eight decimals take
-      // many.
-      const double shifted = magnitude * 1000 + 0x1p52;
-      if ((shifted - 0x1p52) / 1000 == magnitude) {  // the whole number, exact in both steps
-        const auto thousandths = static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted));
-        SetThousandths(value < 0, thousandths);  // never for -0, not below 0
-        return true;
-      }
+    // A number of at most three decimals below 10^6: its digits from
+    // tables, a few steps where the eight decimals take many.
+    if (uint32_t thousandths; CommonThousandths(magnitude, thousandths)) {
+      SetThousandths(value < 0, thousandths);  // never for -0, not below 0
+      return true;
     }
     uint64_t units;
 #if defined(__SSE2__)
@@ -233,22 +312,13 @@ static_assert(std::endian::native == std::endian::little, "EightDecimalText coun
 #endif
 
 inline void EightDecimalText::SetThousandths(bool negative, uint32_t thousandths) {
-  const uint32_t whole = thousandths / 1000;
-  const uint32_t high = whole / 1000, low = whole - high * 1000;
-  const uint32_t highText = kThousandthsDigits.Whole[high], lowText = kThousandthsDigits.Whole[low];
-  const uint32_t highLength = highText >> 24;
-  // Below 1000 the digits of the low part alone; above, those of the high
-  // part and the low part's three.
-  const uint64_t wholeWord = high == 0 ? lowText & 0xFFFFFF
-                                       : (highText & 0xFFFFFF) | uint64_t{kThousandthsDigits.ThreeDigits[low]}
-                                                                     << (8 * highLength);
-  const uint32_t wholeLength = high == 0 ? lowText >> 24 : highLength + 3;
-  const uint32_t decimalsText = kThousandthsDigits.Thousandths[thousandths - whole * 1000];
+  ThousandthsText text;
+  text.Set(false, thousandths);  // the sign written apart
   negative_ = negative;
-  whole_ = wholeWord;
-  wholeLength_ = static_cast<uint8_t>(wholeLength);
-  decimals_ = decimalsText & 0xFFFFFF;
-  length_ = negative + wholeLength + (decimalsText >> 24);  // the point counted with the decimals
+  whole_ = text.Whole;
+  wholeLength_ = static_cast<uint8_t>(text.WholeLength);
+  decimals_ = text.Point >> 8;
+  length_ = negative + text.Length;
 }
 
 inline void EightDecimalText::Set(bool negative, uint64_t units) {

@@ -594,7 +594,10 @@ TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
 // and past the length placed straight, in columns narrower and far wider
 // than the text; numbers shorter than, as long as and longer than columns
 // of one character, of the widths up to which a number cell is filled with
-// one store of blanks and one past them;
+// one store of blanks and one past them; numbers in stretches of narrow
+// number columns, the line's first column one of them, of the common form
+// or not (NaN, an infinity, halves, the ends of the common form and just
+// past them), a missing value among them;
 // with delimiters that share bytes with dates or texts.
 TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
   struct Column {
@@ -604,19 +607,24 @@ TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
     int32_t width;
   };
   const Column columns[] = {
+      {"Lead", DTDouble, "", 9},
       {"Day", DTDate, "", 12},           {"Graph", DTDate, "MMM dd, yyyy", 14}, {"Slash", DTDate, "dd/MM/yyyy", 0},
       {"Number", DTDate, "0.0", 6},      {"Note", DTString, "", 8},            {"Wide", DTString, "", 40},
       {"Bare", DTString, "", 0},         {"Picture", DTString, ">@@@@", 5},    {"Value", DTDouble, "", 7},
       {"Count", DTLong, "", 3},          {"Tight", DTDouble, "", 1},          {"Block", DTDouble, "", 32},
       {"Past", DTDouble, "", 33},        {"Fit", DTDouble, "", 6},            {"Sixteen", DTDouble, "", 16},
-      {"Seventeen", DTDouble, "", 17},
+      {"Seventeen", DTDouble, "", 17},   {"Ten", DTDouble, "", 10},           {"Four", DTDouble, "", 4},
+      {"Eight", DTLong, "", 8},          {"Two", DTDouble, "", 2},            {"Twelve", DTDouble, "", 12},
   };
   // Numbers shorter than, as long as and longer than the number columns'
   // widths, of both signs, of the common form and of others.
   const double numbers[] = {0.0, -0.0, 123.45, -523.07, 999999.999, 1e6 + 0.01, 0.5, -49999.0, 12345.6, -1234.5,
                             12345678.12345678, -0.001, 1e20, 1e-7, 1.0 / 3, 9.0, -9.0, 0.1 + 0.2,
                             -12345678901234567890.0, 33554431.99999999, 12345.0, -12.5, 1234567.5,
-                            -12345678.12345678, 1234567.12345678};
+                            -12345678.12345678, 1234567.12345678, std::nan(""),
+                            -std::numeric_limits<double>::infinity(), 1e6, -999999.999, 999.999, -0.0005, 0.001,
+                            999.9995, -1000.001, 4503599627370496.5, std::numeric_limits<double>::denorm_min(),
+                            -100.25, 7.125};
   using V = VariantValue;
   std::vector<std::vector<V>> rows;
   const char* texts[] = {"n12",
@@ -642,11 +650,15 @@ TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
   for (double day : days) {
     const char* text = texts[k % std::size(texts)];
     const bool gap = k % 5 == 3;
-    rows.push_back({V::Date(day), V::Date(days[(k + 1) % std::size(days)]), V::Date(day), V::Date(day), text, texts[(k + 3) % std::size(texts)],
+    rows.push_back({numbers[(k + 19) % std::size(numbers)], V::Date(day), V::Date(days[(k + 1) % std::size(days)]),
+                    V::Date(day), V::Date(day), text, texts[(k + 3) % std::size(texts)],
                     gap ? V::Null() : V(text), text, gap ? V::Null() : V(day / 7), 49999.0,
                     numbers[k % std::size(numbers)], numbers[(k + 1) % std::size(numbers)],
                     gap ? V::Null() : V(numbers[(k + 2) % std::size(numbers)]), numbers[(k + 3) % std::size(numbers)],
-                    numbers[(k + 4) % std::size(numbers)], numbers[(k + 5) % std::size(numbers)]});
+                    numbers[(k + 4) % std::size(numbers)], numbers[(k + 5) % std::size(numbers)],
+                    numbers[(k + 7) % std::size(numbers)], numbers[(k + 11) % std::size(numbers)],
+                    k % 7 == 2 ? V::Null() : V(numbers[(k + 13) % std::size(numbers)]),
+                    numbers[(k + 17) % std::size(numbers)], numbers[(3 * k) % std::size(numbers)]});
     ++k;
   }
   for (const char* delimiter : {"\t", "; ", "|", "::", ",", " ", "a", "0", "\xC2\xA7"}) {
