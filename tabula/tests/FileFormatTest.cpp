@@ -472,6 +472,60 @@ TEST(FileFormat, LargeSortedTableIsWrittenInSortOrder) {
   }
 }
 
+// A sorted table between two others, its text in several of the pieces the
+// file is written in: the file is the one a table holding the same records in
+// that order writes straight, byte for byte (texts the code page lacks, and a
+// record of missing values, whose line is left out, among them).
+TEST(FileFormat, SortedTableBetweenOthersIsWrittenAsTheSameRecordsInThatOrder) {
+  // A table made in one pass and one made in two windows of positions.
+  for (int recordCount : {30000, 140000}) {
+    SCOPED_TRACE(recordCount);
+    struct Row {
+      double A;
+      std::string B;
+      double C;
+    };
+    std::vector<Row> rows;
+    for (int r = 0; r < recordCount; ++r) {
+      const int a = static_cast<int>((static_cast<int64_t>(r) * 7919) % recordCount);
+      rows.push_back({a / 4.0, r % 7 == 0 ? "\xCF\x89-" + std::to_string(r) : "n" + std::to_string(r), r / 8.0});
+    }
+    ScratchFolder folder;
+    auto write = [&](const std::vector<Row>& stored, bool sorted, const std::string& file) {
+      Database db;
+      db.SetDataFile(folder.File(file));
+      auto head = db.AddTable("Head");
+      head->SetTable(DataArrangement::Columns);
+      head->AddField("Title", DTString);
+      head->AddRecord("Title", "before");
+      auto t = db.AddTable("Sorted");
+      t->SetTable(DataArrangement::Columns);
+      t->AddField("A", DTDouble);
+      t->AddField("B", DTString);
+      t->AddField("C", DTDouble);
+      for (const Row& row : stored)
+        t->AddRecord(std::vector<VariantValue>{"A", "B", "C"}, std::vector<VariantValue>{row.A, row.B, row.C});
+      if (sorted) {
+        t->AddRecord();
+        t->SetSort("[A] DESC");
+      }
+      auto tail = db.AddTable("Tail");
+      tail->SetTable(DataArrangement::Columns);
+      tail->AddField("Note", DTString);
+      tail->AddRecord("Note", "after");
+      EXPECT_TRUE(db.WriteDatabase(false));
+      return ReadBytes(folder.File(file));
+    };
+    const std::string written = write(rows, true, "sorted.dat");
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.A > y.A; });
+    const std::string straight = write(rows, false, "straight.dat");
+    EXPECT_GT(straight.size(), 2 * TabulaFormat::TextOut::kChunk);
+    EXPECT_TRUE(written == straight);
+    EXPECT_TRUE(straight.starts_with("Head\r\nTitle\r\nbefore\r\n\r\nSorted\r\n"));
+    EXPECT_TRUE(straight.ends_with("\r\nTail\r\nNote\r\nafter\r\n"));
+  }
+}
+
 TEST(FileFormat, RowsTableWithoutTableNamesAndMixedLineEnds) {
   // The reader fuzz input that once reached a null field in its harness.
   ScratchFolder folder;
