@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cellmat/CellMatTypes.h"
@@ -326,6 +327,20 @@ class EntryGrid : public ControlFrame {
   void FocusCurrentRow();
 
   // Layout (EntryGridLayout.cpp).
+  // What was typed into the current row and is not stored yet: the values of
+  // the "New Record" row (held nowhere else), the typing pending in its cells
+  // and the column being edited.
+  struct RowEdit {
+    bool Active = false;
+    bool NewRecord = false;
+    int32_t Column = 1;
+    std::vector<VariantValue> Values;
+    std::vector<std::optional<InkWell::EntryBox::Typing>> Typing;
+  };
+  // Takes it from the current row, which then shows its record or nothing and
+  // stores nothing, and gives it back to the row current after a new layout.
+  RowEdit TakeRowEdit();
+  void ResumeRowEdit(const RowEdit& edit);
   void AddRows(int32_t ExtraRows);
   EntryRow* NewRow(int32_t n);
   WidgetPack::DisplayControl* NewCell(bool header);

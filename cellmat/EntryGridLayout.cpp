@@ -82,6 +82,10 @@ void EntryGrid::LayoutControl() {
   // A current row the grid shows stays in view when fewer rows fit (a larger font).
   const int32_t rowsBefore = numberRows_;
   const bool currentShown = InWindow(currentRow_);
+  // What was typed there goes with it: a row hidden with the focus would store
+  // its typing early, and the refresh clears the "New Record" row and may show
+  // the current record in another row.
+  const RowEdit edit = TakeRowEdit();
   {
     struct Again {
       bool& ready;
@@ -145,7 +149,38 @@ void EntryGrid::LayoutControl() {
       });
     refresh = true;
   }
-  if (refresh) RefreshControlData(currentShown && numberRows_ < rowsBefore, true);
+  if (!refresh) return;
+  if (edit.Active) currentColumn_ = edit.Column;
+  RefreshControlData(currentShown && numberRows_ < rowsBefore, true);
+  ResumeRowEdit(edit);
+}
+
+EntryGrid::RowEdit EntryGrid::TakeRowEdit() {
+  RowEdit edit;
+  EntryRow* row = InWindow(currentRow_) ? R(currentRow_) : nullptr;
+  if (!row || !row->isVisible()) return edit;
+  edit.Active = true;
+  edit.NewRecord = onNewRecordRow_;
+  edit.Column = currentColumn_;
+  const int32_t n = std::min(numberColumns_, row->CellCount());
+  for (int32_t i = 1; i <= n; ++i) {
+    // The typing first: reading a value would make the typing the value.
+    edit.Typing.push_back(row->EB(i)->TakeTyping());
+    if (edit.NewRecord) edit.Values.push_back(row->ColumnValue(i));
+  }
+  return edit;
+}
+
+void EntryGrid::ResumeRowEdit(const RowEdit& edit) {
+  if (!edit.Active || edit.NewRecord != onNewRecordRow_) return;
+  EntryRow* row = InWindow(currentRow_) ? R(currentRow_) : nullptr;
+  if (!row) return;
+  const int32_t n = std::min(static_cast<int32_t>(edit.Typing.size()), row->CellCount());
+  for (int32_t i = 1; i <= n; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    if (edit.NewRecord) Errors::Step([&] { row->SetColumnValue(i, edit.Values[k]); });
+    if (edit.Typing[k]) Errors::Step([&] { row->EB(i)->ResumeTyping(*edit.Typing[k]); });
+  }
 }
 
 // ---- Row factory ----

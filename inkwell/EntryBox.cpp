@@ -533,6 +533,33 @@ void EntryBox::SetSelText(const QString& value) {
   });
 }
 
+std::optional<EntryBox::Typing> EntryBox::TakeTyping() {
+  return Trapped(
+      "TakeTyping", {},
+      [&]() -> std::optional<Typing> {
+        if (!textModified_) return std::nullopt;
+        Typing typing{editText_, view_.SelStart, view_.SelLength};
+        textModified_ = false;
+        SetEditText(MakeDisplayText());
+        view_.SelStart = 0;
+        view_.SelLength = 0;
+        DrawControl(MTUnknown);
+        return typing;
+      },
+      std::optional<Typing>());
+}
+
+void EntryBox::ResumeTyping(const Typing& typing) {
+  Trapped("ResumeTyping", {Arg(Utf8(typing.Text))}, [&] {
+    SetEditText(typing.Text);
+    const int32_t length = static_cast<int32_t>(editText_.size());
+    view_.SelStart = std::clamp(typing.SelStart, 0, length);
+    view_.SelLength = std::clamp(typing.SelLength, -view_.SelStart, length - view_.SelStart);
+    textModified_ = true;
+    DrawControl(MTUnknown);
+  });
+}
+
 void EntryBox::SelectAll() {
   Trapped("SelectAll", {}, [&] {
     if (view_.SelStart == 0 && view_.SelLength >= editText_.size()) return;

@@ -149,6 +149,16 @@ class EntryBox : public ControlFrame {
   // The displayed (edited) text and whether typing is pending.
   const QString& EditText() const { return editText_; }
   bool TextPending() const { return textModified_; }
+  // Typing not yet made the value, with its selection: a host that shows the
+  // same entry in another box (a grid laying its rows out again) takes it from
+  // one box, which shows its value again and stores nothing, and resumes it in
+  // the other, where it is pending as it was.
+  struct Typing {
+    QString Text;
+    int32_t SelStart = 0, SelLength = 0;
+  };
+  std::optional<Typing> TakeTyping();
+  void ResumeTyping(const Typing& typing);
   bool CheckValue() const { return checkValue_; }
   bool ValueNull() const { return valueNull_; }
 

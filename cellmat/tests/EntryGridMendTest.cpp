@@ -2,12 +2,13 @@
 // from no record, the focus parked on a corner cell, the wrong row deleted, an
 // empty column overwriting a typed one, a grid destroyed by its own host inside
 // its events, the record set's re-sorting left off, Cut losing its text, an
-// abandoned operation leaving the grid deaf, and a column width refused though
-// it rounds to a 32-bit whole number.
+// abandoned operation leaving the grid deaf, a column width refused though it
+// rounds to a 32-bit whole number, and a new layout losing what was typed.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 #include <cmath>
+#include <optional>
 
 #include "GridFixture.h"
 #include "cellmat/FormAddRecord.h"
@@ -251,6 +252,84 @@ TEST_F(EntryGridMendTest, AColumnWidthThatRoundsIntoLongRangeIsTakenAndOneBeyond
       EXPECT_NE(prompt.Reports[0].find("Overflow"), std::string::npos) << prompt.Reports[0];
     }
   }
+}
+
+// Whatever makes the grid lay itself out again (a larger font, another palette,
+// a height that fits fewer rows, and back) keeps what was typed into the current
+// row and not yet stored: the cells' texts, the cell being edited and its
+// pending typing, in the "New Record" row and in a record's row. Leaving the row
+// then stores it.
+TEST_F(EntryGridMendTest, LayingOutAgainKeepsWhatWasTypedInTheCurrentRow) {
+  enum class Trigger { LargeFont, Dark, Shorter };
+  const struct {
+    Trigger trigger;
+    const char* name;
+  } triggers[] = {{Trigger::LargeFont, "larger font"}, {Trigger::Dark, "dark palette"}, {Trigger::Shorter, "shorter"}};
+  for (const auto& t : triggers)
+    for (bool newRecord : {true, false}) {
+      const std::string name = std::string(t.name) + (newRecord ? ", new record row" : ", record row");
+      db = std::make_shared<Database>();
+      EntryGrid& g = Place(8, 6);
+      g.SBVertical()->SetValue(g.SBVertical()->MaxValue());
+      const int32_t column = newRecord ? 2 : 3;
+      const QString pending = newRecord ? QStringLiteral("0.4") : QStringLiteral("wet");
+      if (newRecord) {
+        Click(1, g.NumberRows());
+        Type(QStringLiteral("12"));
+        Key(Qt::Key_Tab);
+      } else {
+        Click(3, g.NumberRows() - 1);
+      }
+      Type(pending);
+      ASSERT_EQ(g.OnNewRecordRow(), newRecord) << name;
+      auto kept = [&](const char* when) {
+        const std::string what = name + ", " + when;
+        const int32_t row = g.CurrentRow();
+        ASSERT_GE(row, 1) << what;
+        EXPECT_EQ(FocusCell(), std::make_pair(static_cast<int>(row), static_cast<int>(column))) << what;
+        EXPECT_EQ(g.CurrentColumn(), column) << what;
+        EXPECT_EQ(g.R(row)->EB(column)->EditText(), pending) << what;
+        EXPECT_TRUE(g.R(row)->EB(column)->TextPending()) << what;
+        EXPECT_EQ(g.OnNewRecordRow(), newRecord) << what;
+        if (newRecord) {
+          EXPECT_EQ(g.R(row)->ColumnValueString(1), QStringLiteral("12")) << what;
+          EXPECT_EQ(g.RI(row)->toolTip(), QStringLiteral("New Record")) << what;
+        } else {
+          EXPECT_EQ(Day(row), 8) << what;
+          EXPECT_EQ(table->RecordValueString(8, "Note"), "") << what << ": stored early";
+        }
+        EXPECT_EQ(table->RecordCount(), 8) << what;
+      };
+      {
+        std::optional<platform::guitest::LookScope> look;
+        const int height = g.height();
+        if (t.trigger == Trigger::LargeFont) look.emplace(platform::guitest::Look::LargeFont);
+        if (t.trigger == Trigger::Dark) look.emplace(platform::guitest::Look::Dark);
+        if (t.trigger == Trigger::Shorter) g.resize(g.width(), height - 3 * g.R(1)->height());
+        QApplication::processEvents();
+        if (t.trigger != Trigger::Dark) {
+          EXPECT_LT(g.NumberRows(), 6) << name;
+        }
+        kept("laid out again");
+        if (t.trigger == Trigger::Shorter) g.resize(g.width(), height);
+        QApplication::processEvents();
+      }
+      QApplication::processEvents();
+      kept("and back");
+      // Leaving the row stores what it holds.
+      if (newRecord) {
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(table->RecordCount(), 9) << name;
+        EXPECT_EQ(table->RecordValue(9, "Day").ToDouble(), 12) << name;
+        EXPECT_DOUBLE_EQ(table->RecordValue(9, "Rain").ToDouble(), 0.4) << name;
+      } else {
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(table->RecordCount(), 8) << name;
+        EXPECT_EQ(table->RecordValueString(8, "Note"), "wet") << name;
+      }
+      delete &g;
+    }
 }
 
 }  // namespace CellMatTest

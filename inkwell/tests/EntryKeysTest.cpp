@@ -246,6 +246,38 @@ TEST_F(EntryKeys, TabActionsAndTheButtonPart) {
   EXPECT_EQ(number.SelLength(), number.EditText().size());
 }
 
+// Typing carried from one box to another (a grid showing the same record in
+// another row): the first shows its value again and nothing became a value;
+// the second holds the typing pending, with its selection, until validated.
+TEST_F(EntryKeys, TypingCarriedToAnotherBoxStaysPending) {
+  EntryBox& from = Place(FloatingPoint);
+  EntryBox& to = Place(FloatingPoint, 10, 40);
+  from.SetValue(VariantValue(0.5));
+  to.SetValue(VariantValue(0.5));
+  EXPECT_FALSE(from.TakeTyping()) << "nothing typed";
+  Focus(from);
+  from.SelectAll();
+  Type(from, "0.75");
+  from.SetSelStart(1);
+  from.SetSelLength(2);
+  const std::optional<EntryBox::Typing> typing = from.TakeTyping();
+  ASSERT_TRUE(typing);
+  EXPECT_FALSE(from.TextPending());
+  EXPECT_EQ(from.EditText(), "0.5");
+  EXPECT_EQ(from.ValueNumber(), 0.5);
+  to.ResumeTyping(*typing);
+  EXPECT_TRUE(to.TextPending());
+  EXPECT_EQ(to.EditText(), "0.75");
+  EXPECT_EQ(to.SelStart(), 1);
+  EXPECT_EQ(to.SelLength(), 2);
+  EXPECT_TRUE(to.Validate());
+  EXPECT_EQ(to.ValueNumber(), 0.75);
+  // A selection beyond the text ends with it.
+  to.ResumeTyping({QStringLiteral("0.8"), 5, 3});
+  EXPECT_EQ(to.SelStart(), 3);
+  EXPECT_EQ(to.SelLength(), 0);
+}
+
 TEST_F(EntryKeys, AComposedCharacterArrivesAsOneCharacter) {
   EntryBox& box = Place(Text);
   Focus(box);

@@ -11,6 +11,7 @@
 #include "plotkit/pages/AxisEditor.h"
 #include "plotkit/pages/ChartCopy.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "platform/EventFilters.h"
 #include "platform/Screen.h"
 #include "widgetpack/PageSupport.h"
 #include "widgetpack/ScrollBar.h"
@@ -60,8 +61,16 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   chartLabel_ = new QLabel(this);
   chartLabel_->setObjectName(QStringLiteral("LChartNumber"));
   chartLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  chartLabel_->setMinimumWidth(chartLabel_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-                               2 * chartLabel_->frameWidth() + 2 * chartLabel_->margin() + 4);
+  // Room for four digits of the box's font, also after the font changes.
+  auto fitNumber = [box = chartLabel_] {
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 2 * box->frameWidth() +
+                         2 * box->margin() + 4);
+  };
+  fitNumber();
+  platform::EventFilterRegistry::Add(chartLabel_, [fitNumber](QObject*, QEvent* event) {
+    if (event->type() == QEvent::FontChange) fitNumber();
+    return false;
+  });
   chartSpin_ = new WidgetPack::ScrollBar(this);
   chartSpin_->setObjectName(QStringLiteral("SBChartNumber"));
   chartSpin_->InitProperties();

@@ -124,6 +124,31 @@ TEST_F(PagesTest, ChartsPageEditsAWorkingCopy) {
   platform::guitest::SaveTestScreenshot(image, QStringLiteral("plotkit"), QStringLiteral("page-charts-axis"));
 }
 
+// On a page made before the application font grew, the chart number's box
+// still holds four digits and its arrows are as wide as every page's spin
+// button at that font; both come back with the classic font.
+TEST_F(PagesTest, TheChartNumberFollowsTheFont) {
+  ChartPropertiesPage page;
+  page.show();
+  QApplication::processEvents();
+  const QLabel& box = *page.findChild<QLabel*>(QStringLiteral("LChartNumber"));
+  const WidgetPack::ScrollBar& spin = *page.findChild<WidgetPack::ScrollBar*>(QStringLiteral("SBChartNumber"));
+  const int extent = spin.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  auto fourDigits = [&] { return box.fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 2 * box.frameWidth(); };
+  const int classicBox = box.width();
+  EXPECT_GE(classicBox, fourDigits());
+  EXPECT_EQ(spin.width(), extent);
+  {
+    platform::guitest::LookScope large(platform::guitest::Look::LargeFont);
+    QApplication::processEvents();
+    EXPECT_GE(box.width(), fourDigits());
+    EXPECT_GE(spin.width(), 1.6 * extent);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(box.width(), classicBox);
+  EXPECT_EQ(spin.width(), extent);
+}
+
 // Shown at its size hint, at every font size, an axis title box shows a few
 // whole lines of its font and wraps a long title rather than scrolling across.
 TEST_F(PagesTest, TheAxisTitleBoxHoldsAFewWrappedLines) {
