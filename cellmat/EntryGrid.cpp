@@ -281,6 +281,8 @@ void EntryGrid::RefreshCore(bool CurrentVisible, bool UpdateFocus) {
       } else if (k == numberRecords_ + 1 && autoAddNew_) {
         if (row->RecordSource()) row->SetRecordSource(nullptr);
         row->Clear();
+        // Emptied for a new record: Undo must not bring back the record it showed.
+        for (int32_t c = 1; c <= row->CellCount(); ++c) row->EB(c)->ForgetUndo();
         row->setVisible(true);
         if (rowIndicator_) {
           indicator->SetPicture(newMarker_);

@@ -539,14 +539,19 @@ std::optional<EntryBox::Typing> EntryBox::TakeTyping() {
       [&]() -> std::optional<Typing> {
         if (!textModified_) return std::nullopt;
         Typing typing{editText_, view_.SelStart, view_.SelLength};
-        textModified_ = false;
-        SetEditText(MakeDisplayText());
-        view_.SelStart = 0;
-        view_.SelLength = 0;
-        DrawControl(MTUnknown);
+        DropTyping();
         return typing;
       },
       std::optional<Typing>());
+}
+
+void EntryBox::DropTyping() {
+  if (!textModified_) return;
+  textModified_ = false;
+  SetEditText(MakeDisplayText());
+  view_.SelStart = 0;
+  view_.SelLength = 0;
+  DrawControl(MTUnknown);
 }
 
 void EntryBox::ResumeTyping(const Typing& typing) {

@@ -62,6 +62,10 @@ class EntryBox : public ControlFrame {
   bool Validate();
   bool CanUndo() const { return canUndo_; }
   void Undo();
+  // Nothing to undo from here on: the value held becomes the undo copy. A host
+  // that reuses a box for other data (a grid's row emptied for a new record)
+  // calls it so that Undo never brings back what the box held before.
+  void ForgetUndo();
 
   // The height a text box needs for a line of its font, its padding, button and
   // border (0 for a check box, which takes the height it is given): a host that
@@ -353,7 +357,10 @@ class EntryBox : public ControlFrame {
 
  private:
   friend class EntryBoxTestAccess;
-  enum class Source { Host, Record };
+  // Who gives a value: the host (or the user), a record read afresh (a new
+  // binding, another record, a requery) or the same record read again after
+  // its values changed.
+  enum class Source { Host, Record, RecordAgain };
 
   // Value pipeline.
   bool SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
@@ -363,7 +370,9 @@ class EntryBox : public ControlFrame {
   bool DisplayedTextOfKind() const;
   void ReapplyValue();
   void TakeUndoSnapshot();
-  void ReadBoundField();
+  void ReadBoundField(Source source = Source::Record);
+  // Typing not yet taken as the value is dropped: the value is shown again.
+  void DropTyping();
   int TextKind() const { return entryType_ & TextTypeMask; }
   bool NumericKind() const { int k = TextKind(); return k == 4 || k == 8 || k == 16; }
   bool ValueReady() const { return Ready() && busy_ == 0; }

@@ -96,8 +96,8 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
       [&]() -> bool {
         bool result = true, changed = false;
         textModified_ = false;
-        // A record read that changes nothing (the echo of the box's own write)
-        // keeps the undo copy of the user's last change.
+        // The same record read again without a change (the echo of the box's
+        // own write) keeps the undo copy of the user's last change.
         const auto keptUndo = std::make_tuple(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_);
         TakeUndoSnapshot();
         canUndo_ = true;
@@ -152,7 +152,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           }
           // What a record holds is shown as stored: limits and rounding govern
           // what the user enters, not the data the control is bound to.
-          const bool stored = source == Source::Record;
+          const bool stored = source != Source::Host;
           if (!stored && !(isNull && (allowNull_ || allowZeroLength_))) {
             auto limit = [&](double bound) {
               if (setToLimit_) {
@@ -190,8 +190,14 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           checkValue_ = b;
         }
         valueNull_ = isNull;
-        if (source == Source::Record && !changed)
+        // Any other record read starts the undo afresh at the value read: what
+        // the box held before belongs to another record (the row of a grid
+        // shows one record after another) or was replaced by another writer,
+        // and Undo must never write it into this record.
+        if (source == Source::RecordAgain && !changed)
           std::tie(undoNumber_, undoNull_, undoString_, undoCheck_, canUndo_) = keptUndo;
+        else if (source != Source::Host)
+          ForgetUndo();
 
         if (ValueReady()) {
           if (changed) {
@@ -385,16 +391,25 @@ void EntryBox::TakeUndoSnapshot() {
   undoCheck_ = checkValue_;
 }
 
+void EntryBox::ForgetUndo() {
+  TakeUndoSnapshot();
+  canUndo_ = false;
+}
+
 void EntryBox::ReapplyValue() { SetValueCore(std::nullopt, true, false); }
 
 void EntryBox::Undo() {
   Trapped("Undo", {}, [&] {
+    // With no other value to restore, typing not yet taken as the value is
+    // dropped in every kind of box, as a text box drops it below.
     if (undoNull_) {
       if (!valueNull_) SetValueCore(VariantValue::Null(), true, false);
+      else DropTyping();
     } else if (entryType_ == Check) {
       if (undoCheck_ != checkValue_) SetValueCore(VariantValue(undoCheck_), true, false);
     } else if (entryType_ & NumericValueMask) {
       if (undoNumber_ != valueNumber_) SetValueCore(VariantValue(undoNumber_), true, false);
+      else DropTyping();
     } else if (undoString_ != valueString_) {
       SetValueCore(VariantValue(Utf8(undoString_)), true, false);
     } else if (editText_ != valueString_) {
@@ -442,8 +457,8 @@ void EntryBox::SetRecordSource(const std::shared_ptr<RecordSet>& value) {
   });
 }
 
-void EntryBox::ReadBoundField() {
-  SetValueCore(binding_.Read(boundFieldIndex_), false, false, Source::Record);
+void EntryBox::ReadBoundField(Source source) {
+  SetValueCore(binding_.Read(boundFieldIndex_), false, false, source);
 }
 
 void EntryBox::RefreshControlData() {
@@ -460,7 +475,7 @@ void EntryBox::MoveComplete(int32_t position) {
 
 void EntryBox::RecordChangeComplete(int32_t reason) {
   Trapped("ControlRecordSource_RecordChangeComplete", {Arg(reason)}, [&] {
-    if (ValueReady() && RSEventResponse && boundFieldIndex_ > 0) ReadBoundField();
+    if (ValueReady() && RSEventResponse && boundFieldIndex_ > 0) ReadBoundField(Source::RecordAgain);
   });
 }
 
@@ -475,7 +490,7 @@ void EntryBox::RecordsetChangeComplete(int32_t reason) {
 void EntryBox::ValueChangeComplete(const std::string& fieldName) {
   Trapped("ControlRecordSource_ValueChangeComplete", {Arg(fieldName)}, [&] {
     if (ValueReady() && RSEventResponse && FromUtf8(fieldName) == fieldName_ && boundFieldIndex_ > 0)
-      ReadBoundField();
+      ReadBoundField(Source::RecordAgain);
   });
 }
 

@@ -3,7 +3,8 @@
 // empty column overwriting a typed one, a grid destroyed by its own host inside
 // its events, the record set's re-sorting left off, Cut losing its text, an
 // abandoned operation leaving the grid deaf, a column width refused though it
-// rounds to a 32-bit whole number, and a new layout losing what was typed.
+// rounds to a 32-bit whole number, a new layout losing what was typed, and
+// Escape in a cell writing a value the cell showed before into the record.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -327,6 +328,85 @@ TEST_F(EntryGridMendTest, LayingOutAgainKeepsWhatWasTypedInTheCurrentRow) {
         Key(Qt::Key_Up, Qt::ControlModifier);
         EXPECT_EQ(table->RecordCount(), 8) << name;
         EXPECT_EQ(table->RecordValueString(8, "Note"), "wet") << name;
+      }
+      delete &g;
+    }
+}
+
+// Escape in a cell drops what was typed there and shows the value stored
+// again; with nothing typed it changes nothing either. The record keeps its
+// value, whichever record the row's cells showed before (the grid scrolled or
+// not), and the "New Record" row keeps what was entered into it.
+TEST_F(EntryGridMendTest, EscapeInACellNeverChangesTheRecord) {
+  const struct {
+    int scroll;  // the grid's top record before the click, 0 for the "New Record" row
+    int row, column;
+    const char* typed;
+    const char* name;
+  } cases[] = {{1, 3, 2, "9", "Rain, not scrolled"},       {3, 2, 2, "9", "Rain, scrolled"},
+               {4, 1, 1, "77", "Day, scrolled to the end"}, {1, 5, 3, "dry", "Note, not scrolled"},
+               {2, 4, 3, "dry", "Note, scrolled"},         {0, 0, 2, "9", "Rain, new record row"}};
+  for (const auto& c : cases)
+    for (bool typedFirst : {true, false}) {
+      const std::string name = std::string(c.name) + (typedFirst ? ", typed first" : ", Escape first");
+      db = std::make_shared<Database>();
+      EntryGrid& g = Place(8, 6);
+      for (int d = 1; d <= 8; d += 2) table->SetRecordValueString(d, "note " + std::to_string(d), "Note");
+      g.RefreshControlData(false, false);
+      int row = c.row;
+      if (c.scroll == 0) {
+        TypeNewRecord(QStringLiteral("12"));
+        Key(Qt::Key_Tab);
+        row = g.CurrentRow();
+      } else {
+        // A cell of the first row shows a record first: the rows' cells then show others.
+        Click(c.column, 1);
+        g.SBVertical()->SetValue(c.scroll);
+        QApplication::processEvents();
+        Click(c.column, row);
+      }
+      ASSERT_GE(row, 1) << name;
+      const int record = c.scroll == 0 ? 0 : c.scroll + row - 1;
+      auto value = [&] {
+        const VariantValue v = table->RecordValue(record, g.ColumnDataField(c.column).toStdString());
+        return v.IsMissing() ? std::string("(empty)") : v.ToText();
+      };
+      const std::string stored = record > 0 ? value() : std::string();
+      InkWell::EntryBox* cell = g.R(row)->EB(c.column);
+      const QString shown = cell->EditText();
+      auto unchanged = [&](const char* when) {
+        const std::string what = name + ", " + when;
+        EXPECT_EQ(cell->EditText(), shown) << what;
+        EXPECT_FALSE(cell->TextPending()) << what;
+        EXPECT_EQ(table->RecordCount(), 8) << what;
+        if (record > 0) {
+          EXPECT_EQ(value(), stored) << what;
+          EXPECT_EQ(Day(row), record) << what;
+        } else {
+          EXPECT_TRUE(g.OnNewRecordRow()) << what;
+          EXPECT_EQ(g.R(row)->ColumnValueString(1), QStringLiteral("12")) << what;
+        }
+      };
+      if (!typedFirst) {
+        Key(Qt::Key_Escape);
+        unchanged("Escape with nothing typed");
+      }
+      Type(QString::fromLatin1(c.typed));
+      ASSERT_TRUE(cell->TextPending()) << name;
+      Key(Qt::Key_Escape);
+      unchanged("Escape after typing");
+      Key(Qt::Key_Escape);
+      unchanged("Escape again");
+      // Leaving the row stores nothing else.
+      if (record > 0) {
+        Key(Qt::Key_Down);
+        EXPECT_EQ(value(), stored) << name;
+        EXPECT_EQ(table->RecordCount(), 8) << name;
+      } else {
+        for (int i = c.column; i <= 3; ++i) Key(Qt::Key_Tab);
+        ASSERT_EQ(table->RecordCount(), 9) << name;
+        EXPECT_EQ(table->RecordValue(9, "Day").ToDouble(), 12) << name;
+        EXPECT_TRUE(table->RecordValue(9, "Rain").IsMissing()) << name;
       }
       delete &g;
     }
