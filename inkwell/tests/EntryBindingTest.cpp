@@ -1,5 +1,5 @@
 // Record binding: reading the current record, writing typed values back, the
-// record set's events, and the saved file.
+// record set's events, undo within one record, and the saved file.
 
 #include <QFile>
 #include <QFocusEvent>
@@ -132,6 +132,78 @@ TEST_F(EntryBinding, ACheckBoxWritesItsStateAsABoolean) {
   irrigated.Undo();
   EXPECT_TRUE(irrigated.CheckValue());
   EXPECT_EQ(table->RecordValue(1, "Irrigated").ToText(), "True");
+}
+
+// The user's last change is undone within its record only: once the box
+// reads another record, or its record anew, Undo and Escape leave the record
+// as stored and only drop what was typed.
+TEST_F(EntryBinding, UndoNeverWritesAValueOfAnotherReadIntoTheRecord) {
+  enum class Read { OtherRecord, OtherRecordSameValue, Rebound, OtherWriter };
+  const struct {
+    Read read;
+    int record;
+    const char* stored;
+    const char* name;
+  } cases[] = {{Read::OtherRecord, 2, "250", "another record"},
+               {Read::OtherRecordSameValue, 2, "17.25", "another record holding the same value"},
+               {Read::Rebound, 1, "17.25", "bound again"},
+               {Read::OtherWriter, 1, "40", "changed by another writer"}};
+  for (const auto& c : cases) {
+    db = std::make_shared<Database>();
+    std::shared_ptr<RecordSet> table = Plots();
+    EntryBox& area = Place(FloatingPoint);
+    area.SetFieldName("Area");
+    area.SetRecordSource(table);
+    Focus(area);
+    area.SelectAll();
+    Type(area, "17.25");
+    ASSERT_TRUE(area.Validate()) << c.name;
+    ASSERT_TRUE(area.CanUndo()) << c.name;  // 12.5 could come back into record 1
+    switch (c.read) {
+      case Read::OtherRecord: table->SetAbsolutePosition(2); break;
+      case Read::OtherRecordSameValue:
+        table->SetRecordValue(2, VariantValue(17.25), "Area");
+        table->SetAbsolutePosition(2);
+        break;
+      case Read::Rebound:
+        area.SetRecordSource(nullptr);
+        area.SetRecordSource(table);
+        break;
+      case Read::OtherWriter: table->SetValue(VariantValue(40.0), "Area"); break;
+    }
+    auto asStored = [&](const char* when) {
+      EXPECT_EQ(table->RecordValue(c.record, "Area").ToText(), c.stored) << c.name << ", " << when;
+      EXPECT_EQ(area.EditText(), c.stored) << c.name << ", " << when;
+      EXPECT_FALSE(area.TextPending()) << c.name << ", " << when;
+    };
+    EXPECT_FALSE(area.CanUndo()) << c.name;
+    area.CharacterPress(27);
+    asStored("Escape");
+    area.SelectAll();
+    Type(area, "9");
+    area.CharacterPress(27);
+    asStored("Escape after typing");
+    area.Undo();
+    asStored("Undo");
+  }
+}
+
+// Undo within the record: the last change comes back, also after its own
+// write was read back.
+TEST_F(EntryBinding, UndoRestoresTheLastChangeOfTheSameRecord) {
+  std::shared_ptr<RecordSet> table = Plots();
+  EntryBox& name = Place(Text);
+  name.SetFieldName("Name");
+  name.SetRecordSource(table);
+  Focus(name);
+  name.SelectAll();
+  Type(name, "Northwest");
+  ASSERT_TRUE(name.Validate());
+  table->UpdateRecord();  // the record stored: its values read again, unchanged
+  EXPECT_TRUE(name.CanUndo());
+  name.CharacterPress(27);
+  EXPECT_EQ(table->RecordValue(1, "Name").ToText(), "North");
+  EXPECT_EQ(name.EditText(), "North");
 }
 
 }  // namespace

@@ -254,6 +254,38 @@ TEST_F(EntryValue, UndoSwapsBetweenTheLastTwoValues) {
   EXPECT_FALSE(box.CanUndo());
 }
 
+// Escape (Undo) with typing pending: a box whose value differs from its undo
+// copy goes back to that value; with nothing to go back to, the typing is
+// dropped and the value shown again, in every kind of box.
+TEST_F(EntryValue, EscapeDropsTypingWhenThereIsNoValueToGoBackTo) {
+  const struct {
+    int32_t type;
+    const char* before;  // the value before the last one, nullptr: none (empty)
+    const char* value;   // the value held, nullptr: none (empty)
+    const char* typed;
+    const char* shown;   // what Escape shows, nullptr: the value held
+  } cases[] = {
+      {WholeNumber, "5", "5", "7", nullptr},       {FloatingPoint, "0.5", "0.5", "1", nullptr},
+      {DateTime, "2024-05-01", "2024-05-01", "3", nullptr}, {Text, "ab", "ab", "c", nullptr},
+      {FloatingPoint, nullptr, nullptr, "1", nullptr}, {Text, nullptr, nullptr, "c", nullptr},
+      {FloatingPoint, "0.25", "0.5", "1", "0.25"}, {Text, "one", "two", "c", "one"},
+  };
+  for (const auto& c : cases) {
+    EntryBox& box = Place(c.type);
+    if (c.before) box.SetValue(VariantValue(std::string(c.before)));
+    if (c.value) box.SetValue(VariantValue(std::string(c.value)));
+    const QString held = box.EditText();
+    const std::string name = std::to_string(c.type) + " " + (c.value ? c.value : "(empty)");
+    Focus(box);
+    box.SelectAll();
+    Type(box, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(box.TextPending()) << name;
+    box.CharacterPress(27);
+    EXPECT_FALSE(box.TextPending()) << name;
+    EXPECT_EQ(box.EditText(), c.shown ? QString::fromLatin1(c.shown) : held) << name;
+  }
+}
+
 TEST_F(EntryValue, ARefusedTypedNumberSchedulesThePromptWithTheLimits) {
   EntryBox& box = Place(FloatingPoint);
   box.SetMax(true);
