@@ -172,8 +172,9 @@ TEST_F(EntryBinding, UndoNeverWritesAValueOfAnotherReadIntoTheRecord) {
       case Read::OtherWriter: table->SetValue(VariantValue(40.0), "Area"); break;
     }
     auto asStored = [&](const char* when) {
-      EXPECT_EQ(table->RecordValue(c.record, "Area").ToText(), c.stored) << c.name << ", " << when;
-      EXPECT_EQ(area.EditText(), c.stored) << c.name << ", " << when;
+      const VariantValue stored = table->RecordValue(c.record, "Area");
+      EXPECT_EQ(stored.IsMissing() ? std::string("(empty)") : stored.ToText(), c.stored) << c.name << ", " << when;
+      EXPECT_EQ(area.EditText(), QString::fromLatin1(c.stored)) << c.name << ", " << when;
       EXPECT_FALSE(area.TextPending()) << c.name << ", " << when;
     };
     EXPECT_FALSE(area.CanUndo()) << c.name;
