@@ -32,6 +32,18 @@ class EntryBinding : public BoxTest {
     db->SetDataFile(File());
     return plots;
   }
+  // A box of `type` bound to `field` of `table`, its whole text replaced by
+  // typing `text` (pending, not yet the value).
+  EntryBox& BoundAndTyped(int32_t type, const char* field, const std::shared_ptr<RecordSet>& table,
+                          const QString& text) {
+    EntryBox& box = Place(type);
+    box.SetFieldName(field);
+    box.SetRecordSource(table);
+    Focus(box);
+    box.SelectAll();
+    Type(box, text);
+    return box;
+  }
   std::string SavedText() const {
     QFile in(QString::fromStdString(File()));
     return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
@@ -151,12 +163,7 @@ TEST_F(EntryBinding, UndoNeverWritesAValueOfAnotherReadIntoTheRecord) {
   for (const auto& c : cases) {
     db = std::make_shared<Database>();
     std::shared_ptr<RecordSet> table = Plots();
-    EntryBox& area = Place(FloatingPoint);
-    area.SetFieldName("Area");
-    area.SetRecordSource(table);
-    Focus(area);
-    area.SelectAll();
-    Type(area, "17.25");
+    EntryBox& area = BoundAndTyped(FloatingPoint, "Area", table, "17.25");
     ASSERT_TRUE(area.Validate()) << c.name;
     ASSERT_TRUE(area.CanUndo()) << c.name;  // 12.5 could come back into record 1
     switch (c.read) {
@@ -193,12 +200,7 @@ TEST_F(EntryBinding, UndoNeverWritesAValueOfAnotherReadIntoTheRecord) {
 // write was read back.
 TEST_F(EntryBinding, UndoRestoresTheLastChangeOfTheSameRecord) {
   std::shared_ptr<RecordSet> table = Plots();
-  EntryBox& name = Place(Text);
-  name.SetFieldName("Name");
-  name.SetRecordSource(table);
-  Focus(name);
-  name.SelectAll();
-  Type(name, "Northwest");
+  EntryBox& name = BoundAndTyped(Text, "Name", table, "Northwest");
   ASSERT_TRUE(name.Validate());
   table->UpdateRecord();  // the record stored: its values read again, unchanged
   EXPECT_TRUE(name.CanUndo());
