@@ -156,7 +156,11 @@ void EntryBox::CharacterPress(int32_t keyAscii, bool ctrl, bool shift) {
       return;
     }
     if (keyAscii == 27) {
-      if (!locked_) Undo();
+      if (locked_) return;
+      // In a box bound to a record Escape first cancels the typing, the record
+      // left as it is; with nothing typed it undoes the last change.
+      if (textModified_ && binding_.Source() && boundFieldIndex_ > 0) DropTyping();
+      else Undo();
       return;
     }
     if (entryType_ == List || entryType_ == ListAndButton) {

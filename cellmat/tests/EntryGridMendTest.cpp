@@ -412,4 +412,24 @@ TEST_F(EntryGridMendTest, EscapeInACellNeverChangesTheRecord) {
     }
 }
 
+// A change stored in a cell can be undone while the row stays on its record:
+// Escape first cancels new typing, then brings the value before back.
+TEST_F(EntryGridMendTest, EscapeCancelsTypingBeforeItUndoesTheCellsLastChange) {
+  EntryGrid& g = Place(8, 6);
+  Click(2, 3);
+  Type(QStringLiteral("9"));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(FocusCell(), std::make_pair(3, 2));
+  InkWell::EntryBox* rain = g.R(3)->EB(2);
+  Type(QStringLiteral("5"));
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(table->RecordValue(3, "Rain").ToDouble(), 9);
+  EXPECT_EQ(rain->EditText(), QStringLiteral("9"));
+  EXPECT_FALSE(rain->TextPending());
+  Key(Qt::Key_Escape);
+  EXPECT_DOUBLE_EQ(table->RecordValue(3, "Rain").ToDouble(), 0.3);
+  EXPECT_EQ(rain->EditText(), QStringLiteral("0.3"));
+}
+
 }  // namespace CellMatTest

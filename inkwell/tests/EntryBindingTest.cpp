@@ -197,13 +197,18 @@ TEST_F(EntryBinding, UndoNeverWritesAValueOfAnotherReadIntoTheRecord) {
 }
 
 // Undo within the record: the last change comes back, also after its own
-// write was read back.
+// write was read back; Escape while typing first only cancels the typing.
 TEST_F(EntryBinding, UndoRestoresTheLastChangeOfTheSameRecord) {
   std::shared_ptr<RecordSet> table = Plots();
   EntryBox& name = BoundAndTyped(Text, "Name", table, "Northwest");
   ASSERT_TRUE(name.Validate());
   table->UpdateRecord();  // the record stored: its values read again, unchanged
   EXPECT_TRUE(name.CanUndo());
+  Type(name, "ern");
+  name.CharacterPress(27);
+  EXPECT_EQ(table->RecordValue(1, "Name").ToText(), "Northwest");
+  EXPECT_EQ(name.EditText(), "Northwest");
+  EXPECT_FALSE(name.TextPending());
   name.CharacterPress(27);
   EXPECT_EQ(table->RecordValue(1, "Name").ToText(), "North");
   EXPECT_EQ(name.EditText(), "North");
