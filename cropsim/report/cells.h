@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CellPlan.h"
 #include "common/NumberCell.h"
 #include "common/OutputFile.h"
 #include "cropsim/state.h"
@@ -55,6 +56,13 @@ class Row {
       ThreeDecimals(value, width);
     else
       AnyDecimals(value, decimals, width);
+  }
+  // A number cell for each of Values, in the shape of the plan's cell of
+  // the same place: the same text as Number for each, while the row's room
+  // and its decimal point are looked at once for all of them.
+  template <std::size_t N>
+  void Numbers(const double (&Values)[N], const Text::CellPlan<N>& Plan) {
+    Numbers(Values, Plan.Shapes.data(), N, Plan.Chars);
   }
   // A number joined to the text before it, without a TAB: the rest of a
   // cell that began with a label.
@@ -128,9 +136,16 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
+  // Count cells of Shapes that take Chars characters when each has its width.
+  void Numbers(const double* values, const Text::CellShape* shapes, std::size_t count, std::size_t chars);
   // A number cell other than the common one: room made, then
-  // NumberCellChars or the general writer.
-  void OtherNumber(double value, int32_t decimals, int32_t width);
+  // NumberCellChars or the general writer; OtherCell leaves the count of
+  // cells to its caller.
+  void OtherNumber(double value, int32_t decimals, int32_t width) {
+    ++cells_;
+    OtherCell(value, decimals, width);
+  }
+  void OtherCell(double value, int32_t decimals, int32_t width);
   // The number cell that the inline writer leaves.
   void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
