@@ -88,73 +88,84 @@ inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
 }
 }  // namespace Detail
 
+// A TAB and Value in Shape's cell, written at Out with room for
+// kNumberCellRoom characters, with Point as the decimal point (one ASCII
+// character; "." where UsualPoint); returns the cell's end. A value outside
+// the common cell is left to the caller: nullptr, with Value as the cell
+// shows it (divided where the shape has a divisor). Every common cell ends
+// at its width; the blanks written beyond it (up to 32 after its TAB) lie in
+// the room a cell may take.
+template <bool UsualPoint>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline char* PlannedCell(char* Out, double& Value, const CellShape& Shape, char Point) {
+  const char point = UsualPoint ? '.' : Point;
+  const int32_t decimals = Shape.Decimals, width = Shape.Width;
+  char* const p = Out + 1;
+  if (Value == 0 && Shape.ZeroAt >= 0) {
+    if (UsualPoint) {
+      std::memcpy(Out, Shape.ZeroCell, 32);
+      return p + width;
+    }
+    *Out = '\t';
+    std::memcpy(p, Detail::kCellBlanks, 32);
+    std::memcpy(p + Shape.ZeroAt, Detail::kZeroTexts[decimals], 8);
+    if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
+    return p + width;
+  }
+  // Divided as the cell writer's caller would, not multiplied by a reciprocal.
+  if (Shape.Divisor != 1) Value /= Shape.Divisor;
+  const bool negative = Value < 0;
+  const double scaled = std::fabs(Value) * Digits::kPowersOfTen[decimals];
+  std::uint64_t units = 0;
+  if (!(scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < Shape.Limit[negative]))
+    return nullptr;
+  *Out = '\t';
+  std::memcpy(p, Detail::kCellBlanks, 32);
+  char* const end = p + width;
+  // The usual counts of decimals with their digits written here, the most
+  // common first.
+  const auto digits = static_cast<std::uint32_t>(units);
+  char* first;
+  if (decimals == 2)
+    first = Detail::DigitsBefore<2>(end, digits, point);
+  else if (decimals == 3)
+    first = Detail::DigitsBefore<3>(end, digits, point);
+  else if (decimals == 0)
+    first = Digits::WholeBefore(end, digits);
+  else if (decimals == 4)
+    first = Detail::DigitsBefore<4>(end, digits, point);
+  else
+    first = Digits::UnitsBefore(end, digits, decimals, point);
+  if (negative) first[-1] = '-';
+  return end;
+}
+
 // Count cells of Shapes, each a TAB and Values[i] in its shape, written from
 // Out, which has room for the cells' Chars and kNumberCellRoom more; Point
 // is the row's decimal point, one ASCII character. Returns the end of the
-// last cell. A cell outside the common one is left to Other(end, value,
-// decimals, width), given the end of the cells before it and the value
-// already divided; Other writes it as a cell of its own and returns where
-// the next cell begins, again with room for the rest of the row.
+// last cell. A cell outside the common one (not finite, too large for its
+// width or for the common cell, on a half the general writer decides) is
+// left to Other(end, value, decimals, width), given the end of the cells
+// before it and the value as the cell shows it; Other writes it as a cell
+// of its own and returns where the next cell begins, again with room for the
+// rest of the row.
 template <class OtherCell>
 #if defined(__GNUC__)
 [[gnu::always_inline]]
 #endif
 inline char* PlannedCells(char* Out, char Point, const double* Values, const CellShape* Shapes, std::size_t Count,
                           OtherCell&& Other) {
-  // Every common cell ends at its width; the blanks written beyond it (up to
-  // 32 after its TAB) lie in the room a cell may take. The loop is made twice:
-  // for the usual point, a constant, and for any other.
+  // The loop is made twice: for the usual point, a constant, and for any other.
   const auto cells = [&](auto usualPoint) {
-    const char point = usualPoint ? '.' : Point;
     char* out = Out;
     for (std::size_t i = 0; i < Count; ++i) {
-      const CellShape& shape = Shapes[i];
       double value = Values[i];
-      const int32_t decimals = shape.Decimals, width = shape.Width;
-      char* const p = out + 1;
-      if (value == 0 && shape.ZeroAt >= 0) {
-        if (usualPoint) {
-          std::memcpy(out, shape.ZeroCell, 32);
-          out = p + width;
-          continue;
-        }
-        *out = '\t';
-        std::memcpy(p, Detail::kCellBlanks, 32);
-        std::memcpy(p + shape.ZeroAt, Detail::kZeroTexts[decimals], 8);
-        if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
-        out = p + width;
-        continue;
-      }
-      // Divided as the cell writer's caller would, not multiplied by a reciprocal.
-      if (shape.Divisor != 1) value /= shape.Divisor;
-      const bool negative = value < 0;
-      const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
-      std::uint64_t units = 0;
-      if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
-        *out = '\t';
-        std::memcpy(p, Detail::kCellBlanks, 32);
-        out = p + width;
-        // The usual counts of decimals with their digits written here, the
-        // most common first.
-        const auto digits = static_cast<std::uint32_t>(units);
-        char* first;
-        if (decimals == 2)
-          first = Detail::DigitsBefore<2>(out, digits, point);
-        else if (decimals == 3)
-          first = Detail::DigitsBefore<3>(out, digits, point);
-        else if (decimals == 0)
-          first = Digits::WholeBefore(out, digits);
-        else if (decimals == 4)
-          first = Detail::DigitsBefore<4>(out, digits, point);
-        else
-          first = Digits::UnitsBefore(out, digits, decimals, point);
-        if (negative) first[-1] = '-';
-        continue;
-      }
-      // Any other cell (not finite, too large for its width or for the common
-      // cell, on a half the general writer decides) may be longer than its
-      // width: written by the row's own writer of one cell.
-      out = Other(out, value, decimals, width);
+      if (char* const end = PlannedCell<decltype(usualPoint)::value>(out, value, Shapes[i], Point))
+        out = end;
+      else
+        out = Other(out, value, Shapes[i].Decimals, Shapes[i].Width);
     }
     return out;
   };
