@@ -136,6 +136,8 @@ inline char* PlannedCell(char* Out, double& Value, const CellShape& Shape, char 
     first = Digits::WholeBefore(end, digits);
   else if (decimals == 4)
     first = Detail::DigitsBefore<4>(end, digits, point);
+  else if (decimals == 1)
+    first = Detail::DigitsBefore<1>(end, digits, point);
   else
     first = Digits::UnitsBefore(end, digits, decimals, point);
   if (negative) first[-1] = '-';

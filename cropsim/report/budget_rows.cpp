@@ -92,12 +92,11 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       // Each layer's value, the first one joined to the label.
       Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ");
-      for (int32_t i = 1; i <= s.LayerCount; ++i) {
-        const double percent = LayerOf(s, i).MoisturePercent;
-        if (i == 1)
-          row.Joined(percent, 1, 5);
-        else
-          row.Number(percent, 1, 5);
+      if (s.LayerCount >= 1) {
+        const SoilLayer* const layers = LayersUpTo(s, s.LayerCount);
+        row.Joined(layers[0].MoisturePercent, 1, 5);
+        row.FixedDecimalsGroup<1>(s.LayerCount - 1, 5,
+                                  [layers](int32_t i) { return layers[i + 1].MoisturePercent; });
       }
       return row;
     });

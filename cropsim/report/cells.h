@@ -85,7 +85,12 @@ class Row {
   // a register between cells; the same text as Optional for each. Values
   // is copied: it should hold what it reads by value (a layer's address).
   template <class Values>
-  void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value);
+  void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+    FixedDecimalsGroup<2>(count, width, value);
+  }
+  // The same with another count of decimals (0 to 6), fixed when compiled.
+  template <int32_t Decimals, class Values>
+  void FixedDecimalsGroup(int32_t count, int32_t width, const Values& value);
 
   // The first cell, then each cell after a TAB; valid while the row lives
   // and, for a row built in a file, until the file is written again.
@@ -170,11 +175,12 @@ class Row {
   std::size_t generalCells_ = 0;
 };
 
-template <class Values>
-inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+template <int32_t Decimals, class Values>
+inline void Row::FixedDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+  static_assert(Decimals >= 0 && Decimals <= 6, "the common cell's decimals");
   const char point = point_;
   if (point == 0 || static_cast<std::uint32_t>(width) > 32) {
-    for (int32_t i = 0; i < count; ++i) Optional(value(i), 2, width);
+    for (int32_t i = 0; i < count; ++i) Optional(value(i), Decimals, width);
     return;
   }
   // A copy of its own, which the cells written cannot change: what it holds
@@ -195,7 +201,7 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
         at += each;
         continue;
       }
-      char* const end = Text::CommonNumberCellChars(at, *cell, 2, width, true, point);
+      char* const end = Text::CommonNumberCellChars(at, *cell, Decimals, width, true, point);
       if (!end) break;
       at = end;
     }
@@ -203,7 +209,7 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
     size_ = static_cast<std::size_t>(at - data_);
     // A cell the common writer leaves, through the writers of one cell.
     if (i < count) {
-      OtherNumber(*cell, 2, width);
+      OtherNumber(*cell, Decimals, width);
       ++i;
     }
   }
