@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/CellPlan.h"
+#include "common/Codepage.h"
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "cropsim/process/Processes.h"
@@ -55,6 +56,9 @@ void WriteDetailedRows(CropSimState& State) {
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
   const SoilLayer& image = LayerOf(s, s.LayerCount);
   const double deepDrainage = image.Outflow;
+  // The day's date, looked through once for its rows; a day cell is digits
+  // and blanks in parentheses.
+  const bool dateAscii = Codepage::IsAscii(s.DateText);
   const double losses = s.Intercepted + s.Runoff + s.EvaporationStage1 + s.EvaporationStage2 + s.ActualTran;
 
   if (s.DetailFile.IsOpen()) {
@@ -70,7 +74,7 @@ void WriteDetailedRows(CropSimState& State) {
                                s.Runoff,         LayerOf(s, 1).Inflow, s.Percolation,    deepDrainage,
                                s.Canopy,         s.TranspirationRatio, s.YieldReduction, s.SnowDepth,
                                s.WaterTableDepth, checkA};
-      Row row(f, s.DateText);
+      Row row(f, s.DateText, dateAscii);
       row.Numbers(values, kPlan);
       return row;
     });
@@ -84,14 +88,14 @@ void WriteDetailedRows(CropSimState& State) {
                                s.Intercepted, s.YearPrecip,    s.YearIrrigation, s.YearRunoff, s.YearInfil,
                                s.YearPerc,   s.YearDeepDrn,    s.Greenness,  s.YearStress,  s.YearYldRed,
                                s.FrostDepth, static_cast<double>(s.WaterTableLayer), checkB};
-      Row row(f, DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber), true);
       row.Numbers(values, kPlan);
       return row;
     });
 
     CropSimReport::Line(f, [&] {
       // Each layer's value, the first one joined to the label.
-      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ");
+      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ", true);
       if (s.LayerCount >= 1) {
         const SoilLayer* const layers = LayersUpTo(s, s.LayerCount);
         row.Joined(layers[0].MoisturePercent, 1, 5);
@@ -159,13 +163,13 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, "");
     CropSimReport::Line(f, [&] {
       const double values[] = {s.TodayPET, precipitation, s.IrrigationDepth};
-      Row row(f, s.DateText);
+      Row row(f, s.DateText, dateAscii);
       row.Numbers(values, kChemistryPlan);
       return row;
     });
     CropSimReport::Line(f, [&] {
       const double values[] = {s.YearPET, s.YearPrecip, s.YearIrrigation};
-      Row row(f, DayCell(s.DayNumber));
+      Row row(f, DayCell(s.DayNumber), true);
       row.Numbers(values, kChemistryPlan);
       return row;
     });

@@ -37,20 +37,22 @@ Row::Row(std::string_view first) : own_(std::move(spare.Buffer)) {
   if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
   data_ = own_.data();
   capacity_ = own_.size();
-  Start(first);
+  Start(first, Codepage::IsAscii(first));
 }
 
-Row::Row(OutputFile& file, std::string_view first) {
+Row::Row(OutputFile& file, std::string_view first) : Row(file, first, Codepage::IsAscii(first)) {}
+
+Row::Row(OutputFile& file, std::string_view first, bool firstAscii) {
   data_ = file.OpenLine(capacity_);
   file_ = &file;
-  Start(first);
+  Start(first, firstAscii);
 }
 
-void Row::Start(std::string_view first) {
+void Row::Start(std::string_view first, bool firstAscii) {
   cells_ = 0;
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
-  ascii_ = Codepage::IsAscii(first);
+  ascii_ = firstAscii;
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
   size_ = first.size();

@@ -37,6 +37,9 @@ class Row {
  public:
   explicit Row(std::string_view first);
   Row(OutputFile& file, std::string_view first);
+  // A row in `file` whose first text the caller has looked through:
+  // `firstAscii` tells whether it is ASCII (the day's rows share its date).
+  Row(OutputFile& file, std::string_view first, bool firstAscii);
   ~Row();
   Row(Row&& other) noexcept;
   Row(const Row&) = delete;
@@ -131,7 +134,7 @@ class Row {
   }
   void Grow(std::size_t count);
   // The first cell, and what every row takes from the library in force.
-  void Start(std::string_view first);
+  void Start(std::string_view first, bool firstAscii);
   void TwoDecimals(double value, int32_t width);
   void NoDecimals(double value, int32_t width);
   void ThreeDecimals(double value, int32_t width);

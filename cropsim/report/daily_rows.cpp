@@ -2,6 +2,7 @@
 // table (".dchm").
 
 #include "common/CellPlan.h"
+#include "common/Codepage.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
 #include "cropsim/report/lines.h"
@@ -26,6 +27,8 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintDaily) return;
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
+  // The day's date, looked through once for both rows.
+  const bool dateAscii = Codepage::IsAscii(s.DateText);
 
   if (s.DailyFile.IsOpen()) {
     CropSimReport::Line(s.DailyFile, [&] {
@@ -53,7 +56,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
                                s.FrostDepth,
                                s.ProfileWater - s.DayStartWater,
                                s.ProfileWater};
-      Row row(s.DailyFile, s.DateText);
+      Row row(s.DailyFile, s.DateText, dateAscii);
       row.Numbers(values, kPlan);
       const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
       row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
@@ -65,7 +68,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
   if ((s.PrintSalinity || s.PrintNitrogen) && s.DailyChemFile.IsOpen()) {
     CropSimReport::Line(s.DailyChemFile, [&] {
       const double day[] = {static_cast<double>(s.DayNumber), s.TodayPET, precipitation, s.IrrigationDepth};
-      Row row(s.DailyChemFile, s.DateText);
+      Row row(s.DailyChemFile, s.DateText, dateAscii);
       row.Numbers(day, kDayPlan);
       if (s.PrintSalinity) {
         const double salinity[] = {s.IrrSalt, s.PercSalt, s.DrainSalt, s.ProfileSalt - s.DayStartSalt,
