@@ -11,9 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <tuple>
 #include <type_traits>
-#include <utility>
 
 #include "common/DigitPairs.h"
 #include "common/NumberCell.h"
@@ -175,29 +173,6 @@ inline char* PlannedCells(char* Out, char Point, const double* Values, const Cel
   };
   if (Point == '.') return cells(std::true_type{});
   return cells(std::false_type{});
-}
-
-// PlannedCells with "." as the point for a plan known when compiled: the
-// loop unrolled, so that each cell's shape is a constant in its own code
-// (its decimals' digit writer chosen, its bounds and zero cell at hand, no
-// divisor looked at where it has none).
-template <const auto& Plan, class OtherCell>
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline char* PlannedCellsUsualPoint(char* Out, const double* Values, OtherCell&& Other) {
-  const auto cell = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-    constexpr const CellShape& shape = Plan.Shapes[I];
-    double value = Values[I];
-    if (char* const end = PlannedCell<true>(Out, value, shape, '.'))
-      Out = end;
-    else
-      Out = Other(Out, value, shape.Decimals, shape.Width);
-  };
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (cell(std::integral_constant<std::size_t, I>{}), ...);
-  }(std::make_index_sequence<std::tuple_size_v<decltype(Plan.Shapes)>>{});
-  return Out;
 }
 
 }  // namespace Text

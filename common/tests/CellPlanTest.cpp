@@ -16,19 +16,19 @@ namespace {
 
 // The cells of a plan as Text::PlannedCells writes them, with the cells it
 // leaves written by the general writer.
-// (Unrolled: through the code made for a constant plan, with "." as the point.)
-template <const auto& Plan, std::size_t N>
-std::string PlannedRow(const double (&values)[N], char point, bool unrolled) {
-  std::string line(Plan.Chars + Text::kNumberCellRoom, '?');
-  const auto other = [&](char* out, double value, int32_t decimals, int32_t width) {
-    line.resize(static_cast<std::size_t>(out - line.data()));
-    Text::AppendNumberCell(line, value, decimals, width, true);
-    const std::size_t size = line.size();
-    line.resize(size + Plan.Chars + Text::kNumberCellRoom, '?');
-    return line.data() + size;
-  };
-  char* const end = unrolled ? Text::PlannedCellsUsualPoint<Plan>(line.data(), values, other)
-                             : Text::PlannedCells(line.data(), point, values, Plan.Shapes.data(), N, other);
+template <std::size_t N>
+std::string PlannedRow(const double (&values)[N], const Text::CellPlan<N>& plan, char point) {
+  std::string line(plan.Chars + Text::kNumberCellRoom, '?');
+  std::size_t size = 0;
+  char* const end = Text::PlannedCells(line.data(), point, values, plan.Shapes.data(), N,
+                                       [&](char* out, double value, int32_t decimals, int32_t width) {
+                                         size = static_cast<std::size_t>(out - line.data());
+                                         line.resize(size);
+                                         Text::AppendNumberCell(line, value, decimals, width, true);
+                                         size = line.size();
+                                         line.resize(size + plan.Chars + Text::kNumberCellRoom, '?');
+                                         return line.data() + size;
+                                       });
   line.resize(static_cast<std::size_t>(end - line.data()));
   return line;
 }
@@ -39,8 +39,7 @@ std::string PlannedRow(const double (&values)[N], char point, bool unrolled) {
 // value: zeros of either sign, values on a half of their last decimal, values
 // whose units are just below or above the common cell's range, too wide for
 // their cell or for any cell the common one takes; divided or not; for every
-// count of decimals; with the usual decimal point and another; through the
-// loop over a plan's shapes and through the code made for a constant plan.
+// count of decimals; with the usual decimal point and another.
 TEST(CellPlan, PlannedCellsAreTheGeneralWritersCells) {
   static constexpr auto kPlan = Text::MakeCellPlan(
       {{0, 1}, {0, 3}, {0, 10}, {1, 3}, {1, 5}, {1, 7}, {2, 3}, {2, 4}, {2, 6}, {2, 7, 43560.0}, {2, 8}, {3, 4},
@@ -62,11 +61,8 @@ TEST(CellPlan, PlannedCellsAreTheGeneralWritersCells) {
         row[i] = value;
         Text::AppendNumberCell(expected, shape.Shown(value), shape.Decimals, shape.Width, true);
       }
-      EXPECT_EQ(PlannedRow<kPlan>(row, point[0], false), expected)
+      EXPECT_EQ(PlannedRow(row, kPlan, point[0]), expected)
           << "value " << Text::ShortestText(value) << " point " << point;
-      if (point[0] == '.') {
-        EXPECT_EQ(PlannedRow<kPlan>(row, '.', true), expected) << "unrolled, value " << Text::ShortestText(value);
-      }
     }
   }
 }

@@ -75,7 +75,7 @@ void WriteDetailedRows(CropSimState& State) {
                                s.Canopy,         s.TranspirationRatio, s.YieldReduction, s.SnowDepth,
                                s.WaterTableDepth, checkA};
       Row row(f, s.DateText, dateAscii);
-      row.Numbers<kPlan>(values);
+      row.Numbers(values, kPlan);
       return row;
     });
     CropSimReport::Line(f, [&] {
@@ -89,7 +89,7 @@ void WriteDetailedRows(CropSimState& State) {
                                s.YearPerc,   s.YearDeepDrn,    s.Greenness,  s.YearStress,  s.YearYldRed,
                                s.FrostDepth, static_cast<double>(s.WaterTableLayer), checkB};
       Row row(f, DayCell(s.DayNumber), true);
-      row.Numbers<kPlan>(values);
+      row.Numbers(values, kPlan);
       return row;
     });
 
@@ -164,13 +164,13 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double values[] = {s.TodayPET, precipitation, s.IrrigationDepth};
       Row row(f, s.DateText, dateAscii);
-      row.Numbers<kChemistryPlan>(values);
+      row.Numbers(values, kChemistryPlan);
       return row;
     });
     CropSimReport::Line(f, [&] {
       const double values[] = {s.YearPET, s.YearPrecip, s.YearIrrigation};
       Row row(f, DayCell(s.DayNumber), true);
-      row.Numbers<kChemistryPlan>(values);
+      row.Numbers(values, kChemistryPlan);
       return row;
     });
   }

@@ -67,10 +67,6 @@ class Row {
   void Numbers(const double (&Values)[N], const Text::CellPlan<N>& Plan) {
     Numbers(Values, Plan.Shapes.data(), N, Plan.Chars);
   }
-  // The same for a plan that is a constant (a static constexpr object): the
-  // cells' code made for each of its shapes.
-  template <const auto& Plan, std::size_t N>
-  void Numbers(const double (&Values)[N]);
   // A number joined to the text before it, without a TAB: the rest of a
   // cell that began with a label.
   void Joined(double value, int32_t decimals, int32_t width);
@@ -220,23 +216,6 @@ inline void Row::FixedDecimalsGroup(int32_t count, int32_t width, const Values& 
       ++i;
     }
   }
-}
-
-template <const auto& Plan, std::size_t N>
-inline void Row::Numbers(const double (&Values)[N]) {
-  static_assert(N == std::tuple_size_v<decltype(Plan.Shapes)>, "a value for each cell of the plan");
-  if (point_ != '.') {
-    Numbers(Values, Plan.Shapes.data(), N, Plan.Chars);
-    return;
-  }
-  cells_ += N;
-  char* const end = Text::PlannedCellsUsualPoint<Plan>(
-      Room(Plan.Chars + Text::kNumberCellRoom), Values, [this](char* out, double value, int32_t decimals, int32_t width) {
-        size_ = static_cast<std::size_t>(out - data_);
-        OtherCell(value, decimals, width);
-        return Room(Plan.Chars + Text::kNumberCellRoom);
-      });
-  size_ = static_cast<std::size_t>(end - data_);
 }
 
 // Plain cell: the number right-aligned without a TAB.

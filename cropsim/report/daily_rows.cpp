@@ -57,7 +57,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
                                s.ProfileWater - s.DayStartWater,
                                s.ProfileWater};
       Row row(s.DailyFile, s.DateText, dateAscii);
-      row.Numbers<kPlan>(values);
+      row.Numbers(values, kPlan);
       const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
       row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
       AddObserved(row, s, ObservedKind::Moisture, 8);
@@ -69,11 +69,11 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
     CropSimReport::Line(s.DailyChemFile, [&] {
       const double day[] = {static_cast<double>(s.DayNumber), s.TodayPET, precipitation, s.IrrigationDepth};
       Row row(s.DailyChemFile, s.DateText, dateAscii);
-      row.Numbers<kDayPlan>(day);
+      row.Numbers(day, kDayPlan);
       if (s.PrintSalinity) {
         const double salinity[] = {s.IrrSalt, s.PercSalt, s.DrainSalt, s.ProfileSalt - s.DayStartSalt,
                                    s.ProfileSalt};
-        row.Numbers<kSalinityPlan>(salinity);
+        row.Numbers(salinity, kSalinityPlan);
       }
       if (s.PrintNitrogen) {
         const double nitrogen[] = {s.IrrTracer,
@@ -98,7 +98,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
                                    s.NO3UptakeDay,
                                    s.ProfileNO3 - s.DayStartNO3,
                                    s.ProfileNO3};
-        row.Numbers<kNitrogenPlan>(nitrogen);
+        row.Numbers(nitrogen, kNitrogenPlan);
       }
       AddChemistryLayers(row, s, Chemistry);
       return row;

@@ -80,7 +80,7 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
                            s.SoilEvap,   s.YearEvap,        s.ActualTran,      s.YearTran,
                            s.EvapInt,    s.YearInt,         Today(s.DailyPrecipitation, day), s.YearPrecip,
                            s.IrrigationDepth, s.YearIrrigation, s.CurveNumber, s.Runoff};
-  row.Numbers<kBeforeRunoffPlan>(before);
+  row.Numbers(before, kBeforeRunoffPlan);
   // A day without observed runoff keeps the nine blanks the chart reader
   // has always been given.
   const double observedRunoff = Today(s.ObservedRunoff, day);
@@ -107,12 +107,12 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
                           s.Greenness * 100,
                           Today(s.DailyRootDepth, day),
                           s.ProfileWater};
-  row.Numbers<kAfterRunoffPlan>(after);
+  row.Numbers(after, kAfterRunoffPlan);
 
   if (s.PrintSalinity) {
     const double salinity[] = {s.IrrSalt,   s.YearIrrSalt,   s.PercSalt,   s.YearPercSalt,
                                s.DrainSalt, s.YearDrainSalt, s.ProfileSalt};
-    row.Numbers<kSalinityPlan>(salinity);
+    row.Numbers(salinity, kSalinityPlan);
   }
   if (s.PrintNitrogen) {
     const double nitrogen[] = {
@@ -122,7 +122,7 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
         s.NitrifiedDay,  s.YearNitrified,    s.ProfileNH4,   s.PrecipNO3,       s.YearPrecipNO3, s.IrrNO3,
         s.YearIrrNO3,    s.NO3Added,         s.YearNO3Added, s.PercNO3,         s.YearPercNO3,  s.DrainNO3,
         s.YearDrainNO3,  s.NO3UptakeDay,     s.YearNO3Uptake, s.ProfileNO3};
-    row.Numbers<kNitrogenPlan>(nitrogen);
+    row.Numbers(nitrogen, kNitrogenPlan);
   }
 
   const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);

@@ -739,8 +739,8 @@ TEST(RowTest, TwoDecimalsGroupWritesTheCellsOfItsValuesOneByOne) {
     }
 }
 
-// Planned cells, through a plan's shapes or code made for a constant plan,
-// give the row of the same cells written one by one, cell count included, for hard values (zeros of either sign, halves of the last
+// Planned cells give the row of the same cells written one by one, cell
+// count included, for hard values (zeros of either sign, halves of the last
 // decimal, values too wide for their cell or beyond the common cell, not
 // finite) and with the usual decimal point, another of one character and one
 // of more than one byte; rows longer than a row's first buffer grow between
@@ -755,7 +755,7 @@ TEST(RowTest, PlannedCellsAreTheCellsWrittenOneByOne) {
     LibraryContext context;
     context.DecimalPoint = point;
     LibraryScope scope(context);
-    CropSimRows::Row planned("p"), unrolled("p"), single("p");
+    CropSimRows::Row planned("p"), single("p");
     for (int round = 0; round < 60; ++round) {
       for (double value : hard) {
         double values[std::size(kPlan.Shapes)];
@@ -764,15 +764,12 @@ TEST(RowTest, PlannedCellsAreTheCellsWrittenOneByOne) {
         for (std::size_t i = 0; i < std::size(values); ++i)
           values[i] = i == static_cast<std::size_t>(round) % std::size(values) ? value : 0.25 * static_cast<double>(i);
         planned.Numbers(values, kPlan);
-        unrolled.Numbers<kPlan>(values);
         for (std::size_t i = 0; i < std::size(values); ++i)
           single.Number(values[i], kPlan.Shapes[i].Decimals, kPlan.Shapes[i].Width);
         ASSERT_EQ(planned.Line(), single.Line()) << "value " << Text::ShortestText(value) << " point " << point;
-        ASSERT_EQ(unrolled.Line(), single.Line()) << "value " << Text::ShortestText(value) << " point " << point;
       }
     }
     EXPECT_GT(planned.Line().size(), 8192u) << "longer than a row's first buffer";
     EXPECT_EQ(planned.CellCount(), single.CellCount());
-    EXPECT_EQ(unrolled.CellCount(), single.CellCount());
   }
 }
