@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/CellPlan.h"
+#include "common/Codepage.h"
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "cropsim/process/Processes.h"
@@ -40,6 +42,10 @@ void LayerLine(CropSimState& s, const char* label) {
 
 constexpr const char* kEightBlanks = "        ";
 
+// The cells of both chemical budget rows: the day's or the year's
+// evapotranspiration, precipitation and irrigation.
+constexpr auto kChemistryPlan = Text::MakeCellPlan({{2, 6}, {2, 6}, {2, 6}});
+
 }  // namespace
 
 namespace CropSimOutput {
@@ -50,6 +56,9 @@ void WriteDetailedRows(CropSimState& State) {
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
   const SoilLayer& image = LayerOf(s, s.LayerCount);
   const double deepDrainage = image.Outflow;
+  // The day's date, looked through once for its rows; a day cell is digits
+  // and blanks in parentheses.
+  const bool dateAscii = Codepage::IsAscii(s.DateText);
   const double losses = s.Intercepted + s.Runoff + s.EvaporationStage1 + s.EvaporationStage2 + s.ActualTran;
 
   if (s.DetailFile.IsOpen()) {
@@ -57,61 +66,41 @@ void WriteDetailedRows(CropSimState& State) {
     CropSimReport::Line(f, [&] {
       const double checkA =
           s.ProfileWater - s.DayStartWater - precipitation - s.IrrigationDepth + losses + s.Percolation;
-      Row row(f, s.DateText);
-      row.Number(s.TodayPET, 2, 6);
-      row.Number(s.ActualET, 2, 6);
-      row.Number(s.SoilEvap, 2, 6);
-      row.Number(s.ActualTran, 3, 6);
-      row.Number(s.EvapInt, 2, 6);
-      row.Number(s.InterceptionCapacity, 3, 6);
-      row.Number(precipitation, 2, 6);
-      row.Number(s.IrrigationDepth, 2, 6);
-      row.Number(s.Runoff, 2, 6);
-      row.Number(LayerOf(s, 1).Inflow, 2, 6);
-      row.Number(s.Percolation, 2, 6);
-      row.Number(deepDrainage, 2, 7);
-      row.Number(s.Canopy, 2, 6);
-      row.Number(s.TranspirationRatio, 3, 6);
-      row.Number(s.YieldReduction, 3, 6);
-      row.Number(s.SnowDepth, 2, 6);
-      row.Number(s.WaterTableDepth, 1, 7);
-      row.Number(checkA, 3, 7);
+      static constexpr auto kPlan = Text::MakeCellPlan({{2, 6}, {2, 6}, {2, 6}, {3, 6}, {2, 6}, {3, 6}, {2, 6},
+                                                        {2, 6}, {2, 6}, {2, 6}, {2, 6}, {2, 7}, {2, 6}, {3, 6},
+                                                        {3, 6}, {2, 6}, {1, 7}, {3, 7}});
+      const double values[] = {s.TodayPET,       s.ActualET,           s.SoilEvap,       s.ActualTran,
+                               s.EvapInt,        s.InterceptionCapacity, precipitation,  s.IrrigationDepth,
+                               s.Runoff,         LayerOf(s, 1).Inflow, s.Percolation,    deepDrainage,
+                               s.Canopy,         s.TranspirationRatio, s.YieldReduction, s.SnowDepth,
+                               s.WaterTableDepth, checkA};
+      Row row(f, s.DateText, dateAscii);
+      row.Numbers(values, kPlan);
       return row;
     });
     CropSimReport::Line(f, [&] {
       const double checkB =
           s.TotalWater - s.DayStartTotalWater - precipitation - s.IrrigationDepth + losses + deepDrainage;
-      Row row(f, DayCell(s.DayNumber));
-      row.Number(s.YearPET, 2, 6);
-      row.Number(s.YearAET, 2, 6);
-      row.Number(s.YearEvap, 2, 6);
-      row.Number(s.YearTran, 2, 6);
-      row.Number(s.YearInt, 2, 6);
-      row.Number(s.Intercepted, 3, 6);
-      row.Number(s.YearPrecip, 2, 6);
-      row.Number(s.YearIrrigation, 2, 6);
-      row.Number(s.YearRunoff, 2, 6);
-      row.Number(s.YearInfil, 2, 6);
-      row.Number(s.YearPerc, 2, 6);
-      row.Number(s.YearDeepDrn, 2, 7);
-      row.Number(s.Greenness, 2, 6);
-      row.Number(s.YearStress, 2, 6);
-      row.Number(s.YearYldRed, 2, 6);
-      row.Number(s.FrostDepth, 2, 6);
-      row.Number(s.WaterTableLayer, 0, 7);
-      row.Number(checkB, 3, 7);
+      static constexpr auto kPlan = Text::MakeCellPlan({{2, 6}, {2, 6}, {2, 6}, {2, 6}, {2, 6}, {3, 6}, {2, 6},
+                                                        {2, 6}, {2, 6}, {2, 6}, {2, 6}, {2, 7}, {2, 6}, {2, 6},
+                                                        {2, 6}, {2, 6}, {0, 7}, {3, 7}});
+      const double values[] = {s.YearPET,    s.YearAET,        s.YearEvap,   s.YearTran,    s.YearInt,
+                               s.Intercepted, s.YearPrecip,    s.YearIrrigation, s.YearRunoff, s.YearInfil,
+                               s.YearPerc,   s.YearDeepDrn,    s.Greenness,  s.YearStress,  s.YearYldRed,
+                               s.FrostDepth, static_cast<double>(s.WaterTableLayer), checkB};
+      Row row(f, DayCell(s.DayNumber), true);
+      row.Numbers(values, kPlan);
       return row;
     });
 
     CropSimReport::Line(f, [&] {
       // Each layer's value, the first one joined to the label.
-      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ");
-      for (int32_t i = 1; i <= s.LayerCount; ++i) {
-        const double percent = LayerOf(s, i).MoisturePercent;
-        if (i == 1)
-          row.Joined(percent, 1, 5);
-        else
-          row.Number(percent, 1, 5);
+      Row row(f, "   SOIL MOISTURE, % VOLUME BY LAYER (Simulated) = ", true);
+      if (s.LayerCount >= 1) {
+        const SoilLayer* const layers = LayersUpTo(s, s.LayerCount);
+        row.Joined(layers[0].MoisturePercent, 1, 5);
+        row.FixedDecimalsGroup<1>(s.LayerCount - 1, 5,
+                                  [layers](int32_t i) { return layers[i + 1].MoisturePercent; });
       }
       return row;
     });
@@ -173,17 +162,15 @@ void WriteDetailedRows(CropSimState& State) {
     OutputFile& f = s.DetailChemFile;
     CropSimReport::Line(f, "");
     CropSimReport::Line(f, [&] {
-      Row row(f, s.DateText);
-      row.Number(s.TodayPET, 2, 6);
-      row.Number(precipitation, 2, 6);
-      row.Number(s.IrrigationDepth, 2, 6);
+      const double values[] = {s.TodayPET, precipitation, s.IrrigationDepth};
+      Row row(f, s.DateText, dateAscii);
+      row.Numbers(values, kChemistryPlan);
       return row;
     });
     CropSimReport::Line(f, [&] {
-      Row row(f, DayCell(s.DayNumber));
-      row.Number(s.YearPET, 2, 6);
-      row.Number(s.YearPrecip, 2, 6);
-      row.Number(s.YearIrrigation, 2, 6);
+      const double values[] = {s.YearPET, s.YearPrecip, s.YearIrrigation};
+      Row row(f, DayCell(s.DayNumber), true);
+      row.Numbers(values, kChemistryPlan);
       return row;
     });
   }

@@ -37,20 +37,22 @@ Row::Row(std::string_view first) : own_(std::move(spare.Buffer)) {
   if (own_.size() < kFirstBuffer) own_.resize(kFirstBuffer);
   data_ = own_.data();
   capacity_ = own_.size();
-  Start(first);
+  Start(first, Codepage::IsAscii(first));
 }
 
-Row::Row(OutputFile& file, std::string_view first) {
+Row::Row(OutputFile& file, std::string_view first) : Row(file, first, Codepage::IsAscii(first)) {}
+
+Row::Row(OutputFile& file, std::string_view first, bool firstAscii) {
   data_ = file.OpenLine(capacity_);
   file_ = &file;
-  Start(first);
+  Start(first, firstAscii);
 }
 
-void Row::Start(std::string_view first) {
+void Row::Start(std::string_view first, bool firstAscii) {
   cells_ = 0;
   const std::string& point = CurrentLibrary().DecimalPoint;
   if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
-  ascii_ = Codepage::IsAscii(first);
+  ascii_ = firstAscii;
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());
   size_ = first.size();
@@ -119,8 +121,7 @@ inline void Row::NumberCell(double value, int32_t decimals, int32_t width) {
   OtherNumber(value, decimals, width);
 }
 
-void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
-  ++cells_;
+void Row::OtherCell(double value, int32_t decimals, int32_t width) {
   char* const at = Room(Text::kNumberCellRoom);
   if (point_ != 0) {
     if (const char* end = Text::NumberCellChars(at, value, decimals, width, true, point_)) {
@@ -129,6 +130,23 @@ void Row::OtherNumber(double value, int32_t decimals, int32_t width) {
     }
   }
   GeneralNumber(value, decimals, width);
+}
+
+void Row::Numbers(const double* values, const Text::CellShape* shapes, std::size_t count, std::size_t chars) {
+  if (point_ == 0) {
+    for (std::size_t i = 0; i < count; ++i) Number(shapes[i].Shown(values[i]), shapes[i].Decimals, shapes[i].Width);
+    return;
+  }
+  cells_ += count;
+  // A cell the loop leaves is written through the row, whose room is then
+  // made again for the cells after it.
+  char* const end = Text::PlannedCells(Room(chars + Text::kNumberCellRoom), point_, values, shapes, count,
+                                       [this, chars](char* out, double value, int32_t decimals, int32_t width) {
+                                         size_ = static_cast<std::size_t>(out - data_);
+                                         OtherCell(value, decimals, width);
+                                         return Room(chars + Text::kNumberCellRoom);
+                                       });
+  size_ = static_cast<std::size_t>(end - data_);
 }
 
 void Row::TwoDecimals(double value, int32_t width) { NumberCell(value, 2, width); }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CellPlan.h"
 #include "common/NumberCell.h"
 #include "common/OutputFile.h"
 #include "cropsim/state.h"
@@ -36,6 +37,9 @@ class Row {
  public:
   explicit Row(std::string_view first);
   Row(OutputFile& file, std::string_view first);
+  // A row in `file` whose first text the caller has looked through:
+  // `firstAscii` tells whether it is ASCII (the day's rows share its date).
+  Row(OutputFile& file, std::string_view first, bool firstAscii);
   ~Row();
   Row(Row&& other) noexcept;
   Row(const Row&) = delete;
@@ -55,6 +59,13 @@ class Row {
       ThreeDecimals(value, width);
     else
       AnyDecimals(value, decimals, width);
+  }
+  // A number cell for each of Values, in the shape of the plan's cell of
+  // the same place: the same text as Number for each, while the row's room
+  // and its decimal point are looked at once for all of them.
+  template <std::size_t N>
+  void Numbers(const double (&Values)[N], const Text::CellPlan<N>& Plan) {
+    Numbers(Values, Plan.Shapes.data(), N, Plan.Chars);
   }
   // A number joined to the text before it, without a TAB: the rest of a
   // cell that began with a label.
@@ -77,7 +88,12 @@ class Row {
   // a register between cells; the same text as Optional for each. Values
   // is copied: it should hold what it reads by value (a layer's address).
   template <class Values>
-  void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value);
+  void TwoDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+    FixedDecimalsGroup<2>(count, width, value);
+  }
+  // The same with another count of decimals (0 to 6), fixed when compiled.
+  template <int32_t Decimals, class Values>
+  void FixedDecimalsGroup(int32_t count, int32_t width, const Values& value);
 
   // The first cell, then each cell after a TAB; valid while the row lives
   // and, for a row built in a file, until the file is written again.
@@ -118,7 +134,7 @@ class Row {
   }
   void Grow(std::size_t count);
   // The first cell, and what every row takes from the library in force.
-  void Start(std::string_view first);
+  void Start(std::string_view first, bool firstAscii);
   void TwoDecimals(double value, int32_t width);
   void NoDecimals(double value, int32_t width);
   void ThreeDecimals(double value, int32_t width);
@@ -128,9 +144,16 @@ class Row {
   [[gnu::always_inline]]
 #endif
   inline void NumberCell(double value, int32_t decimals, int32_t width);
+  // Count cells of Shapes that take Chars characters when each has its width.
+  void Numbers(const double* values, const Text::CellShape* shapes, std::size_t count, std::size_t chars);
   // A number cell other than the common one: room made, then
-  // NumberCellChars or the general writer.
-  void OtherNumber(double value, int32_t decimals, int32_t width);
+  // NumberCellChars or the general writer; OtherCell leaves the count of
+  // cells to its caller.
+  void OtherNumber(double value, int32_t decimals, int32_t width) {
+    ++cells_;
+    OtherCell(value, decimals, width);
+  }
+  void OtherCell(double value, int32_t decimals, int32_t width);
   // The number cell that the inline writer leaves.
   void GeneralNumber(double value, int32_t decimals, int32_t width, bool leadingTab = true);
 
@@ -155,11 +178,12 @@ class Row {
   std::size_t generalCells_ = 0;
 };
 
-template <class Values>
-inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+template <int32_t Decimals, class Values>
+inline void Row::FixedDecimalsGroup(int32_t count, int32_t width, const Values& value) {
+  static_assert(Decimals >= 0 && Decimals <= 6, "the common cell's decimals");
   const char point = point_;
   if (point == 0 || static_cast<std::uint32_t>(width) > 32) {
-    for (int32_t i = 0; i < count; ++i) Optional(value(i), 2, width);
+    for (int32_t i = 0; i < count; ++i) Optional(value(i), Decimals, width);
     return;
   }
   // A copy of its own, which the cells written cannot change: what it holds
@@ -180,7 +204,7 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
         at += each;
         continue;
       }
-      char* const end = Text::CommonNumberCellChars(at, *cell, 2, width, true, point);
+      char* const end = Text::CommonNumberCellChars(at, *cell, Decimals, width, true, point);
       if (!end) break;
       at = end;
     }
@@ -188,7 +212,7 @@ inline void Row::TwoDecimalsGroup(int32_t count, int32_t width, const Values& va
     size_ = static_cast<std::size_t>(at - data_);
     // A cell the common writer leaves, through the writers of one cell.
     if (i < count) {
-      OtherNumber(*cell, 2, width);
+      OtherNumber(*cell, Decimals, width);
       ++i;
     }
   }

@@ -1,11 +1,25 @@
 // The day's rows of the daily water table (".dly") and the daily chemical
 // table (".dchm").
 
+#include "common/CellPlan.h"
+#include "common/Codepage.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
 #include "cropsim/report/lines.h"
 
 using namespace CropSimRows;
+
+namespace {
+
+// The daily chemical row's cells before its layer groups: the day's, then
+// the salinity and the nitrogen values under their switches.
+constexpr auto kDayPlan = Text::MakeCellPlan({{0, 3}, {2, 6}, {2, 6}, {2, 6}});
+constexpr auto kSalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 9}, {2, 9}, {2, 8}, {2, 8}});
+constexpr auto kNitrogenPlan =
+    Text::MakeCellPlan({{2, 9}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8},
+                        {2, 8}, {2, 8}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 8}, {2, 8}});
+
+}  // namespace
 
 namespace CropSimOutput {
 
@@ -13,31 +27,37 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
   CropSimState& s = State;
   if (!s.PrintDaily) return;
   const double precipitation = Today(s.DailyPrecipitation, s.DayNumber);
+  // The day's date, looked through once for both rows.
+  const bool dateAscii = Codepage::IsAscii(s.DateText);
 
   if (s.DailyFile.IsOpen()) {
     CropSimReport::Line(s.DailyFile, [&] {
-      Row row(s.DailyFile, s.DateText);
-      row.Number(s.DayNumber, 0, 3);
-      row.Number(s.TodayPET, 2, 6);
-      row.Number(s.ActualET, 2, 6);
-      row.Number(s.SoilEvap, 2, 6);
-      row.Number(s.ActualTran, 3, 6);
-      row.Number(s.EvapInt, 2, 6);
-      row.Number(precipitation, 2, 6);
-      row.Number(s.IrrigationDepth, 2, 6);
-      row.Number(s.CurveNumber, 0, 6);
-      row.Number(s.Runoff, 2, 6);
-      row.Number(LayerOf(s, 1).Inflow, 2, 6);
-      row.Number(s.Percolation, 2, 6);
-      row.Number(LayerOf(s, s.LayerCount).Outflow, 2, 7);
-      row.Number(s.TranspirationRatio, 3, 6);
-      row.Number(s.YieldReduction, 3, 6);
-      row.Number(Today(s.DailyMinimumTemperature, s.DayNumber), 0, 7);
-      row.Number(Today(s.DailyMaximumTemperature, s.DayNumber), 0, 7);
-      row.Number(s.SnowDepth, 2, 6);
-      row.Number(s.FrostDepth, 2, 6);
-      row.Number(s.ProfileWater - s.DayStartWater, 2, 6);
-      row.Number(s.ProfileWater, 2, 7);
+      static constexpr auto kPlan = Text::MakeCellPlan({{0, 3}, {2, 6}, {2, 6}, {2, 6}, {3, 6}, {2, 6}, {2, 6},
+                                                        {2, 6}, {0, 6}, {2, 6}, {2, 6}, {2, 6}, {2, 7}, {3, 6},
+                                                        {3, 6}, {0, 7}, {0, 7}, {2, 6}, {2, 6}, {2, 6}, {2, 7}});
+      const double values[] = {static_cast<double>(s.DayNumber),
+                               s.TodayPET,
+                               s.ActualET,
+                               s.SoilEvap,
+                               s.ActualTran,
+                               s.EvapInt,
+                               precipitation,
+                               s.IrrigationDepth,
+                               s.CurveNumber,
+                               s.Runoff,
+                               LayerOf(s, 1).Inflow,
+                               s.Percolation,
+                               LayerOf(s, s.LayerCount).Outflow,
+                               s.TranspirationRatio,
+                               s.YieldReduction,
+                               Today(s.DailyMinimumTemperature, s.DayNumber),
+                               Today(s.DailyMaximumTemperature, s.DayNumber),
+                               s.SnowDepth,
+                               s.FrostDepth,
+                               s.ProfileWater - s.DayStartWater,
+                               s.ProfileWater};
+      Row row(s.DailyFile, s.DateText, dateAscii);
+      row.Numbers(values, kPlan);
       const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);
       row.TwoDecimalsGroup(s.LastConductingLayer, 8, [layers](int32_t i) { return layers[i].MoisturePercent; });
       AddObserved(row, s, ObservedKind::Moisture, 8);
@@ -47,41 +67,38 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
 
   if ((s.PrintSalinity || s.PrintNitrogen) && s.DailyChemFile.IsOpen()) {
     CropSimReport::Line(s.DailyChemFile, [&] {
-      Row row(s.DailyChemFile, s.DateText);
-      row.Number(s.DayNumber, 0, 3);
-      row.Number(s.TodayPET, 2, 6);
-      row.Number(precipitation, 2, 6);
-      row.Number(s.IrrigationDepth, 2, 6);
+      const double day[] = {static_cast<double>(s.DayNumber), s.TodayPET, precipitation, s.IrrigationDepth};
+      Row row(s.DailyChemFile, s.DateText, dateAscii);
+      row.Numbers(day, kDayPlan);
       if (s.PrintSalinity) {
-        row.Number(s.IrrSalt, 2, 9);
-        row.Number(s.PercSalt, 2, 9);
-        row.Number(s.DrainSalt, 2, 9);
-        row.Number(s.ProfileSalt - s.DayStartSalt, 2, 8);
-        row.Number(s.ProfileSalt, 2, 8);
+        const double salinity[] = {s.IrrSalt, s.PercSalt, s.DrainSalt, s.ProfileSalt - s.DayStartSalt,
+                                   s.ProfileSalt};
+        row.Numbers(salinity, kSalinityPlan);
       }
       if (s.PrintNitrogen) {
-        row.Number(s.IrrTracer, 2, 9);
-        row.Number(s.TracerAdded, 2, 8);
-        row.Number(s.PercTracer, 2, 9);
-        row.Number(s.DrainTracer, 2, 9);
-        row.Number(s.ProfileTracer - s.DayStartTracer, 2, 8);
-        row.Number(s.ProfileTracer, 2, 8);
-        row.Number(s.UreaAdded, 2, 8);
-        row.Number(s.Hydrolysed, 2, 8);
-        row.Number(s.UreaPool, 2, 8);
-        row.Number(s.Mineralized, 2, 8);
-        row.Number(s.NH4Added, 2, 8);
-        row.Number(s.NitrifiedDay, 2, 8);
-        row.Number(s.ProfileNH4 - s.DayStartNH4, 2, 8);
-        row.Number(s.ProfileNH4, 2, 8);
-        row.Number(s.PrecipNO3, 2, 9);
-        row.Number(s.IrrNO3, 2, 9);
-        row.Number(s.NO3Added, 2, 8);
-        row.Number(s.PercNO3, 2, 9);
-        row.Number(s.DrainNO3, 2, 9);
-        row.Number(s.NO3UptakeDay, 2, 8);
-        row.Number(s.ProfileNO3 - s.DayStartNO3, 2, 8);
-        row.Number(s.ProfileNO3, 2, 8);
+        const double nitrogen[] = {s.IrrTracer,
+                                   s.TracerAdded,
+                                   s.PercTracer,
+                                   s.DrainTracer,
+                                   s.ProfileTracer - s.DayStartTracer,
+                                   s.ProfileTracer,
+                                   s.UreaAdded,
+                                   s.Hydrolysed,
+                                   s.UreaPool,
+                                   s.Mineralized,
+                                   s.NH4Added,
+                                   s.NitrifiedDay,
+                                   s.ProfileNH4 - s.DayStartNH4,
+                                   s.ProfileNH4,
+                                   s.PrecipNO3,
+                                   s.IrrNO3,
+                                   s.NO3Added,
+                                   s.PercNO3,
+                                   s.DrainNO3,
+                                   s.NO3UptakeDay,
+                                   s.ProfileNO3 - s.DayStartNO3,
+                                   s.ProfileNO3};
+        row.Numbers(nitrogen, kNitrogenPlan);
       }
       AddChemistryLayers(row, s, Chemistry);
       return row;

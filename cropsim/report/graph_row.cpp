@@ -2,6 +2,7 @@
 // running total for the yearly block, then the per-layer values. The result
 // charts read it as a TAB-separated table.
 
+#include "common/CellPlan.h"
 #include "common/Errors.h"
 #include "cropsim/process/Processes.h"
 #include "cropsim/report/cells.h"
@@ -21,6 +22,20 @@ std::size_t GraphCellCount(const CropSimState& s) {
 }
 
 Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry);
+
+// The row's cells before and after the observed runoff, and the salinity
+// and nitrogen values under their switches.
+constexpr auto kBeforeRunoffPlan = Text::MakeCellPlan(
+    {{2, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7}, {3, 7}, {2, 7}, {3, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7},
+     {0, 6}, {2, 7}});
+constexpr auto kAfterRunoffPlan =
+    Text::MakeCellPlan({{2, 7}, {3, 7}, {2, 7}, {3, 7}, {2, 7}, {3, 7}, {2, 8}, {3, 7}, {2, 7}, {3, 7}, {2, 7},
+                        {0, 7}, {0, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 8}, {2, 7}});
+constexpr auto kSalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}});
+constexpr auto kNitrogenPlan = Text::MakeCellPlan(
+    {{2, 9}, {2, 10}, {2, 8}, {2, 9}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}, {2, 8}, {2, 9}, {2, 8},
+     {2, 9}, {2, 8}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 10}, {2, 9},
+     {2, 10}, {2, 8}, {2, 9}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}, {2, 9}, {2, 8}});
 
 }  // namespace
 
@@ -61,22 +76,11 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
   const SoilLayer& image = LayerOf(s, s.LayerCount);
 
   Row row = s.GraphFile.IsOpen() ? Row(s.GraphFile, s.DateText) : Row(s.DateText);
-  row.Number(s.TodayPET, 2, 7);
-  row.Number(s.YearPET, 2, 7);
-  row.Number(s.ActualET, 2, 7);
-  row.Number(s.YearAET, 2, 7);
-  row.Number(s.SoilEvap, 2, 7);
-  row.Number(s.YearEvap, 2, 7);
-  row.Number(s.ActualTran, 3, 7);
-  row.Number(s.YearTran, 2, 7);
-  row.Number(s.EvapInt, 3, 7);
-  row.Number(s.YearInt, 2, 7);
-  row.Number(Today(s.DailyPrecipitation, day), 2, 7);
-  row.Number(s.YearPrecip, 2, 7);
-  row.Number(s.IrrigationDepth, 2, 7);
-  row.Number(s.YearIrrigation, 2, 7);
-  row.Number(s.CurveNumber, 0, 6);
-  row.Number(s.Runoff, 2, 7);
+  const double before[] = {s.TodayPET,   s.YearPET,         s.ActualET,        s.YearAET,
+                           s.SoilEvap,   s.YearEvap,        s.ActualTran,      s.YearTran,
+                           s.EvapInt,    s.YearInt,         Today(s.DailyPrecipitation, day), s.YearPrecip,
+                           s.IrrigationDepth, s.YearIrrigation, s.CurveNumber, s.Runoff};
+  row.Numbers(before, kBeforeRunoffPlan);
   // A day without observed runoff keeps the nine blanks the chart reader
   // has always been given.
   const double observedRunoff = Today(s.ObservedRunoff, day);
@@ -84,70 +88,41 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
     row.Number(observedRunoff, 2, 7);
   else
     row.Blank(9);
-  row.Number(s.YearRunoff, 2, 7);
-  row.Number(first.Inflow, 3, 7);
-  row.Number(s.YearInfil, 2, 7);
-  row.Number(s.Percolation, 3, 7);
-  row.Number(s.YearPerc, 2, 7);
-  row.Number(image.Outflow, 3, 7);
-  row.Number(s.YearDeepDrn, 2, 8);
-  row.Number(s.TranspirationRatio, 3, 7);
-  row.Number(s.YearStress, 2, 7);
-  row.Number(s.YieldReduction, 3, 7);
-  row.Number(s.YearYldRed, 2, 7);
-  row.Number(Today(s.DailyMinimumTemperature, day), 0, 7);
-  row.Number(Today(s.DailyMaximumTemperature, day), 0, 7);
-  row.Number(s.SnowDepth, 2, 7);
-  row.Number(s.FrostDepth, 2, 7);
-  row.Number(s.Canopy * 100, 2, 7);
-  row.Number(s.Greenness * 100, 2, 7);
-  row.Number(Today(s.DailyRootDepth, day), 2, 8);
-  row.Number(s.ProfileWater, 2, 7);
+  const double after[] = {s.YearRunoff,
+                          first.Inflow,
+                          s.YearInfil,
+                          s.Percolation,
+                          s.YearPerc,
+                          image.Outflow,
+                          s.YearDeepDrn,
+                          s.TranspirationRatio,
+                          s.YearStress,
+                          s.YieldReduction,
+                          s.YearYldRed,
+                          Today(s.DailyMinimumTemperature, day),
+                          Today(s.DailyMaximumTemperature, day),
+                          s.SnowDepth,
+                          s.FrostDepth,
+                          s.Canopy * 100,
+                          s.Greenness * 100,
+                          Today(s.DailyRootDepth, day),
+                          s.ProfileWater};
+  row.Numbers(after, kAfterRunoffPlan);
 
   if (s.PrintSalinity) {
-    row.Number(s.IrrSalt, 2, 9);
-    row.Number(s.YearIrrSalt, 2, 10);
-    row.Number(s.PercSalt, 2, 9);
-    row.Number(s.YearPercSalt, 2, 10);
-    row.Number(s.DrainSalt, 2, 9);
-    row.Number(s.YearDrainSalt, 2, 10);
-    row.Number(s.ProfileSalt, 2, 8);
+    const double salinity[] = {s.IrrSalt,   s.YearIrrSalt,   s.PercSalt,   s.YearPercSalt,
+                               s.DrainSalt, s.YearDrainSalt, s.ProfileSalt};
+    row.Numbers(salinity, kSalinityPlan);
   }
   if (s.PrintNitrogen) {
-    row.Number(s.IrrTracer, 2, 9);
-    row.Number(s.YearIrrTracer, 2, 10);
-    row.Number(s.TracerAdded, 2, 8);
-    row.Number(s.YearTracerAdded, 2, 9);
-    row.Number(s.PercTracer, 2, 9);
-    row.Number(s.YearPercTracer, 2, 10);
-    row.Number(s.DrainTracer, 2, 9);
-    row.Number(s.YearDrainTracer, 2, 10);
-    row.Number(s.ProfileTracer, 2, 8);
-    row.Number(s.UreaAdded, 2, 8);
-    row.Number(s.YearUreaAdded, 2, 9);
-    row.Number(s.Hydrolysed, 2, 8);
-    row.Number(s.YearHydrolysed, 2, 9);
-    row.Number(s.UreaPool, 2, 8);
-    row.Number(s.Mineralized, 2, 8);
-    row.Number(s.YearMineralized, 2, 9);
-    row.Number(s.NH4Added, 2, 8);
-    row.Number(s.YearNH4Added, 2, 9);
-    row.Number(s.NitrifiedDay, 2, 8);
-    row.Number(s.YearNitrified, 2, 9);
-    row.Number(s.ProfileNH4, 2, 8);
-    row.Number(s.PrecipNO3, 2, 9);
-    row.Number(s.YearPrecipNO3, 2, 10);
-    row.Number(s.IrrNO3, 2, 9);
-    row.Number(s.YearIrrNO3, 2, 10);
-    row.Number(s.NO3Added, 2, 8);
-    row.Number(s.YearNO3Added, 2, 9);
-    row.Number(s.PercNO3, 2, 9);
-    row.Number(s.YearPercNO3, 2, 10);
-    row.Number(s.DrainNO3, 2, 9);
-    row.Number(s.YearDrainNO3, 2, 10);
-    row.Number(s.NO3UptakeDay, 2, 8);
-    row.Number(s.YearNO3Uptake, 2, 9);
-    row.Number(s.ProfileNO3, 2, 8);
+    const double nitrogen[] = {
+        s.IrrTracer,     s.YearIrrTracer,    s.TracerAdded,  s.YearTracerAdded, s.PercTracer,   s.YearPercTracer,
+        s.DrainTracer,   s.YearDrainTracer,  s.ProfileTracer, s.UreaAdded,      s.YearUreaAdded, s.Hydrolysed,
+        s.YearHydrolysed, s.UreaPool,        s.Mineralized,  s.YearMineralized, s.NH4Added,     s.YearNH4Added,
+        s.NitrifiedDay,  s.YearNitrified,    s.ProfileNH4,   s.PrecipNO3,       s.YearPrecipNO3, s.IrrNO3,
+        s.YearIrrNO3,    s.NO3Added,         s.YearNO3Added, s.PercNO3,         s.YearPercNO3,  s.DrainNO3,
+        s.YearDrainNO3,  s.NO3UptakeDay,     s.YearNO3Uptake, s.ProfileNO3};
+    row.Numbers(nitrogen, kNitrogenPlan);
   }
 
   const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CellPlan.h"
 #include "common/NumberCell.h"
 #include "marshsim/state.h"
 
@@ -23,59 +24,10 @@ std::string DateText(double Date);
 // than writing the file.
 void AddCell(std::string& Row, double Value, int32_t Decimals, int32_t Width);
 
-// The shape of a number cell in a row whose cells are known before it is
-// written: its decimals (0 to 6) and width (1 to 31), and what follows from
-// them for the common cell (Text::CommonNumberCellChars), worked out once for
-// the row's plan rather than at every cell of every row. A cell with a
-// divisor shows its value divided by it (a volume in ft^3 as acre-feet): the
-// division is left out for a zero, whose quotient is the same zero.
-struct CellShape {
-  consteval CellShape(int32_t decimals, int32_t width, double divisor = 1)
-      : Decimals(static_cast<std::int8_t>(decimals)), Width(static_cast<std::int8_t>(width)), Divisor(divisor) {
-    // A shape outside the common cell's range does not compile (a throw is
-    // not a constant expression).
-    if (decimals < 0 || decimals > 6 || width < 1 || width > 31 || !(divisor > 0)) throw "a cell shape out of range";
-    const int32_t zeroLength = decimals + (decimals > 0 ? 2 : 1);
-    ZeroAt = static_cast<std::int8_t>(width >= zeroLength ? width - zeroLength : -1);
-    ZeroCell[0] = '\t';
-    for (int32_t i = 1; i < 32; ++i) ZeroCell[i] = ' ';
-    for (int32_t i = 0; ZeroAt >= 0 && i < zeroLength; ++i) ZeroCell[1 + ZeroAt + i] = i == 1 ? '.' : '0';
-    for (int negative = 0; negative < 2; ++negative) {
-      // Room for the digits, at least one before the point, beside the point and the sign.
-      const int32_t places = width - (decimals > 0 ? 1 : 0) - negative;
-      std::uint64_t limit = 0;
-      if (places > decimals) {
-        limit = 1;
-        for (int32_t i = 0; i < std::min(places, 15); ++i) limit *= 10;
-      }
-      Limit[negative] = static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, UINT32_MAX));
-    }
-  }
-  // The TAB and the cell of a zero with "." as the point (where it fits),
-  // blanks after it to fill 32 characters.
-  char ZeroCell[32] = {};
-  std::int8_t Decimals, Width;
-  double Divisor;
-  // Where zero's text begins in the cell; -1 where it does not fit.
-  std::int8_t ZeroAt = -1;
-  // The units (of the last decimal) below which a positive or a negative
-  // value's digits fit the cell: 0 where none do.
-  std::uint32_t Limit[2] = {0, 0};
-};
-
-// The cells of a row whose shapes are fixed: their shapes, and the
-// characters they take when each has its width (the common cell).
-template <std::size_t N>
-struct CellPlan {
-  std::array<CellShape, N> Shapes;
-  std::size_t Chars;
-};
-template <std::size_t N>
-consteval CellPlan<N> MakeCellPlan(const CellShape (&Shapes)[N]) {
-  std::size_t chars = 0;
-  for (const CellShape& shape : Shapes) chars += 1 + static_cast<std::size_t>(shape.Width);
-  return CellPlan<N>{std::to_array(Shapes), chars};
-}
+// The rows' planned cells (see common/CellPlan.h).
+using Text::CellPlan;
+using Text::CellShape;
+using Text::MakeCellPlan;
 
 // A row of an output file built in place: a first text, then number cells,
 // each written straight into a buffer without a string per cell. A row made

@@ -241,91 +241,20 @@ void Row::OtherNumber(double Value, int32_t Decimals, int32_t Width) {
   GeneralNumber(Value, Decimals, Width);
 }
 
-namespace {
-// Digits::UnitsBefore for a count of decimals fixed when compiled, written in the caller.
-template <int Decimals>
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline char* DigitsBefore(char* End, std::uint32_t Units, char Point) {
-  End = Digits::LowDigits(End, Units, Decimals);
-  *--End = Point;
-  return Digits::WholeBefore(End, Units);
-}
-}  // namespace
-
 void Row::Numbers(const double* Values, const CellShape* Shapes, std::size_t Count, std::size_t Chars) {
   if (point_ == 0) {
-    for (std::size_t i = 0; i < Count; ++i) {
-      const double value = Shapes[i].Divisor != 1 ? Values[i] / Shapes[i].Divisor : Values[i];
-      Number(value, Shapes[i].Decimals, Shapes[i].Width);
-    }
+    for (std::size_t i = 0; i < Count; ++i) Number(Shapes[i].Shown(Values[i]), Shapes[i].Decimals, Shapes[i].Width);
     return;
   }
-  // Every common cell ends at its width; the blanks written beyond it (up to
-  // 32 after its TAB) lie in the room a cell may take. The loop is made twice:
-  // for the usual point, a constant, and for any other.
-  const auto cells = [&](auto usualPoint) {
-    const char point = usualPoint ? '.' : point_;
-    char* out = Room(Chars + Text::kNumberCellRoom);
-    for (std::size_t i = 0; i < Count; ++i) {
-      const CellShape& shape = Shapes[i];
-      double value = Values[i];
-      const int32_t decimals = shape.Decimals, width = shape.Width;
-      char* const p = out + 1;
-      if (value == 0 && shape.ZeroAt >= 0) {
-        if (usualPoint) {
-          std::memcpy(out, shape.ZeroCell, 32);
-          out = p + width;
-          continue;
-        }
-        *out = '\t';
-        std::memcpy(p, Text::Detail::kCellBlanks, 32);
-        std::memcpy(p + shape.ZeroAt, Text::Detail::kZeroTexts[decimals], 8);
-        if (point != '.' && decimals > 0) p[width - decimals - 1] = point;
-        out = p + width;
-        continue;
-      }
-      // Divided as the cell writer's caller would, not multiplied by a reciprocal.
-      if (shape.Divisor != 1) value /= shape.Divisor;
-      const bool negative = value < 0;
-      const double scaled = std::fabs(value) * Digits::kPowersOfTen[decimals];
-      std::uint64_t units = 0;
-      if (scaled < 0x1p27 && Digits::NearestUnitsBelow2p27(scaled, units) && units < shape.Limit[negative]) {
-        *out = '\t';
-        std::memcpy(p, Text::Detail::kCellBlanks, 32);
-        out = p + width;
-        // The usual counts of decimals with their digits written here, the
-        // most common first.
-        const auto digits = static_cast<std::uint32_t>(units);
-        char* first;
-        if (decimals == 2)
-          first = DigitsBefore<2>(out, digits, point);
-        else if (decimals == 3)
-          first = DigitsBefore<3>(out, digits, point);
-        else if (decimals == 0)
-          first = Digits::WholeBefore(out, digits);
-        else if (decimals == 4)
-          first = DigitsBefore<4>(out, digits, point);
-        else
-          first = Digits::UnitsBefore(out, digits, decimals, point);
-        if (negative) first[-1] = '-';
-        continue;
-      }
-      // Any other cell (not finite, too large for its width or for the common
-      // cell, on a half the general writer decides) may be longer than its
-      // width: written through the row, whose room is then made again for the
-      // cells after it.
-      size_ = static_cast<std::size_t>(out - data_);
-      OtherNumber(value, decimals, width);
-      out = Room(Chars + Text::kNumberCellRoom);
-    }
-    size_ = static_cast<std::size_t>(out - data_);
-  };
-  if (point_ == '.')
-    cells(std::true_type{});
-  else
-    cells(std::false_type{});
+  // A cell the loop leaves is written through the row, whose room is then
+  // made again for the cells after it.
+  char* const end = Text::PlannedCells(Room(Chars + Text::kNumberCellRoom), point_, Values, Shapes, Count,
+                                       [this, Chars](char* out, double value, int32_t decimals, int32_t width) {
+                                         size_ = static_cast<std::size_t>(out - data_);
+                                         OtherNumber(value, decimals, width);
+                                         return Room(Chars + Text::kNumberCellRoom);
+                                       });
+  size_ = static_cast<std::size_t>(end - data_);
 }
 
 void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {

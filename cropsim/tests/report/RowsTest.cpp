@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "common/CellPlan.h"
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
@@ -704,7 +706,8 @@ TEST(RowTest, ARetriedWriteOfAConvertedRowWritesTheRow) {
 // A layer group written at once gives the row of its cells written one by
 // one: blanks, values the common writer leaves (wider than the cell, beyond
 // its range, rounding at a half) between those it writes, widths it does not
-// take, and a group longer than a row's first buffer, which grows mid-group.
+// take, and a group longer than a row's first buffer, which grows mid-group;
+// with two decimals or one.
 TEST(RowTest, TwoDecimalsGroupWritesTheCellsOfItsValuesOneByOne) {
   LibraryContext context;
   context.DecimalPoint = ".";
@@ -716,16 +719,57 @@ TEST(RowTest, TwoDecimalsGroupWritesTheCellsOfItsValuesOneByOne) {
   for (int i = 0; i < 1200; ++i) many.push_back(i % 7 == 3 ? std::nullopt : hard[static_cast<std::size_t>(i) % hard.size()]);
   for (const auto* values : {&hard, static_cast<const std::vector<std::optional<double>>*>(&many)})
     for (int32_t width : {8, 6, 5, 3, 0, 32, 33}) {
-      CropSimRows::Row group("g"), single("g");
-      group.Text("a");
-      single.Text("a");
-      const auto value = [&](int32_t i) { return (*values)[static_cast<std::size_t>(i)]; };
-      const auto count = static_cast<int32_t>(values->size());
-      group.TwoDecimalsGroup(count, width, value);
-      for (int32_t i = 0; i < count; ++i) single.Optional(value(i), 2, width);
-      group.Text("z");
-      single.Text("z");
-      ASSERT_EQ(group.Line(), single.Line()) << "width " << width << ", " << count << " values";
-      EXPECT_EQ(group.CellCount(), single.CellCount());
+      for (int32_t decimals : {2, 1}) {
+        CropSimRows::Row group("g"), single("g");
+        group.Text("a");
+        single.Text("a");
+        const auto value = [&](int32_t i) { return (*values)[static_cast<std::size_t>(i)]; };
+        const auto count = static_cast<int32_t>(values->size());
+        if (decimals == 2)
+          group.TwoDecimalsGroup(count, width, value);
+        else
+          group.FixedDecimalsGroup<1>(count, width, value);
+        for (int32_t i = 0; i < count; ++i) single.Optional(value(i), decimals, width);
+        group.Text("z");
+        single.Text("z");
+        ASSERT_EQ(group.Line(), single.Line())
+            << "width " << width << ", " << decimals << " decimals, " << count << " values";
+        EXPECT_EQ(group.CellCount(), single.CellCount());
+      }
     }
+}
+
+// Planned cells give the row of the same cells written one by one, cell
+// count included, for hard values (zeros of either sign, halves of the last
+// decimal, values too wide for their cell or beyond the common cell, not
+// finite) and with the usual decimal point, another of one character and one
+// of more than one byte; rows longer than a row's first buffer grow between
+// plans and inside one.
+TEST(RowTest, PlannedCellsAreTheCellsWrittenOneByOne) {
+  static constexpr auto kPlan = Text::MakeCellPlan(
+      {{0, 3}, {2, 6}, {3, 6}, {2, 7}, {0, 6}, {1, 7}, {1, 5}, {2, 8}, {2, 9}, {2, 10}, {3, 7}, {4, 8}});
+  const double hard[] = {0.0,    -0.0,  0.005, -0.004, 2.675,  12.5,   -12.5,   99.995, 999.995, -9.995,
+                         1e6,    1e12,  -1e7,  5e-324, 0.125,  1e300,  -1e300,  std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()};
+  for (const char* point : {".", ",", "\xC2\xB7"}) {
+    LibraryContext context;
+    context.DecimalPoint = point;
+    LibraryScope scope(context);
+    CropSimRows::Row planned("p"), single("p");
+    for (int round = 0; round < 60; ++round) {
+      for (double value : hard) {
+        double values[std::size(kPlan.Shapes)];
+        // The value in one cell of the plan, a cell of each shape in turn;
+        // its neighbours a zero and small values.
+        for (std::size_t i = 0; i < std::size(values); ++i)
+          values[i] = i == static_cast<std::size_t>(round) % std::size(values) ? value : 0.25 * static_cast<double>(i);
+        planned.Numbers(values, kPlan);
+        for (std::size_t i = 0; i < std::size(values); ++i)
+          single.Number(values[i], kPlan.Shapes[i].Decimals, kPlan.Shapes[i].Width);
+        ASSERT_EQ(planned.Line(), single.Line()) << "value " << Text::ShortestText(value) << " point " << point;
+      }
+    }
+    EXPECT_GT(planned.Line().size(), 8192u) << "longer than a row's first buffer";
+    EXPECT_EQ(planned.CellCount(), single.CellCount());
+  }
 }
