@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,16 @@ using platform::guitest::LookScope;
 namespace {
 
 class DesktopLookTest : public PanelTest {};
+
+// The panel with its properties set, shown at 880 by 660 pixels.
+std::unique_ptr<SoilWaterControl> ShownDialogPanel() {
+  auto panel = std::make_unique<SoilWaterControl>();
+  panel->InitProperties();
+  panel->resize(880, 660);
+  panel->show();
+  QApplication::processEvents();
+  return panel;
+}
 
 }  // namespace
 
@@ -147,12 +158,8 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
 TEST(DialogLayout, CompactionLabelsStandApartAtEveryFontSize) {
   WidgetPackTest::UseTestScreen();
   platform::guitest::AtEveryTestFontSize([&](double points) {
-    SoilWaterControl panel;
-    panel.InitProperties();
-    panel.resize(880, 660);
-    panel.show();
-    QApplication::processEvents();
-    const WidgetPack::Slider& slider = panel.SliderCompaction();
+    const std::unique_ptr<SoilWaterControl> panel = ShownDialogPanel();
+    const WidgetPack::Slider& slider = panel->SliderCompaction();
     const WidgetPack::SliderPlacement place = slider.Placement();
     ASSERT_EQ(place.TickCount, 5) << points << " pt";
     const WidgetPack::TextMeasure measure;
@@ -229,13 +236,9 @@ TEST(DialogLayout, AboutBoxFollowsTheDesktopFont) {
 TEST(DialogLayout, UnitOptionsShowTheirWholeCaptions) {
   WidgetPackTest::UseTestScreen();
   platform::guitest::AtEveryTestFontSize([&](double points) {
-    SoilWaterControl panel;
-    panel.InitProperties();
-    panel.resize(880, 660);
-    panel.show();
-    QApplication::processEvents();
+    const std::unique_ptr<SoilWaterControl> panel = ShownDialogPanel();
     int options = 0;
-    for (QRadioButton* option : panel.findChildren<QRadioButton*>()) {
+    for (QRadioButton* option : panel->findChildren<QRadioButton*>()) {
       ++options;
       QStyleOptionButton style;
       style.initFrom(option);
