@@ -2,10 +2,15 @@
 // within the area, and tiled with each window's own least size.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,48 @@ class Asking : public QWidget {
  private:
   QSize asked_;
 };
+
+// An area as the programs set theirs up: its bare background follows the
+// palette (a dark desktop gives a dark area).
+struct Area : QMdiArea {
+  Area() { CommonGui::FollowPaletteBackground(*this); }
+};
+
+// Qt draws a document window's title bar from what it noted when a run of
+// resizes began until the run has paused a moment (a timer of the window's):
+// drawn sooner, a look shows the bars in the palette of before. Waits for the
+// pause of every window, as a user's eye would, so that the looks are current.
+void LetResizesSettle(const QMdiArea& area) {
+  const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (QMdiSubWindow* window : area.subWindowList())
+      if (!dispatcher->registeredTimers(window).isEmpty()) return false;
+    return true;
+  }));
+}
+
+// In the dark look the bare area at `bare` (when given) and the title bar of
+// every inactive window are drawn dark, as in the programs' own document areas
+// (the active one takes the selection's colour).
+void ExpectDarkInTheDarkLook(QMdiArea& area, std::optional<QPoint> bare) {
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  const QImage image = platform::guitest::Grab(area);
+  if (bare) {
+    EXPECT_LT(image.pixelColor(*bare).lightnessF(), 0.3) << "the bare area";
+  }
+  for (QMdiSubWindow* window : area.subWindowList()) {
+    if (window == area.activeSubWindow()) continue;
+    // The title bar's own colour: the one most of its pixels have.
+    std::map<QRgb, int> counts;
+    const QRect bar(window->mapTo(&area, QPoint(0, 0)), QSize(window->width(), window->contentsRect().top()));
+    for (int y = bar.top(); y <= bar.bottom(); ++y)
+      for (int x = bar.left(); x <= bar.right(); ++x) ++counts[image.pixel(x, y)];
+    ASSERT_FALSE(counts.empty()) << window->windowTitle().toStdString();
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(QColor(most->first).lightnessF(), 0.3) << window->windowTitle().toStdString();
+  }
+}
 
 std::string Text(const QRect& r) {
   return std::to_string(r.x()) + ", " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " x " +
@@ -47,7 +94,7 @@ TEST(FitToContents, AGrownWindowStaysInsideTheArea) {
       {"right and down, asking for less", {150, 100}, {200, 120}, false},
   };
   for (const Case& c : cases) {
-    QMdiArea area;
+    Area area;
     area.resize(720, 450);
     area.show();
     auto* window = area.addSubWindow(new Asking(c.asked));
@@ -61,9 +108,12 @@ TEST(FitToContents, AGrownWindowStaysInsideTheArea) {
     EXPECT_TRUE(view.contains(g)) << c.name << ": " << Text(g) << " in " << Text(view);
     EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible()) << c.name;
     EXPECT_EQ(g.topLeft(), c.place) << c.name;
-    if (c.place == QPoint(150, 100) && c.reachesTheEdges)
+    if (c.place == QPoint(150, 100) && c.reachesTheEdges) {
+      LetResizesSettle(area);
+      ExpectDarkInTheDarkLook(area, QPoint(20, 20));
       platform::guitest::SaveTestScreenshot(platform::guitest::Grab(area), QStringLiteral("commongui"),
                                             QStringLiteral("document-window-grown-inside-the-area"));
+    }
     if (c.reachesTheEdges)
       EXPECT_EQ(g.bottomRight(), view.bottomRight()) << c.name << ": " << Text(g);
     else
@@ -126,7 +176,7 @@ TEST(TilePlaces, EachWindowKeepsItsOwnLeastSize) {
 // their own least sizes fit it, each at least its own least size wide.
 TEST(ArrangeSubWindows, TilingKeepsEachWindowsOwnLeastSize) {
   ASSERT_TRUE(platform::guitest::UseTestEnvironment());
-  QMdiArea area;
+  Area area;
   area.resize(900, 600);
   area.setFrameShape(QFrame::NoFrame);
   area.show();
@@ -150,6 +200,8 @@ TEST(ArrangeSubWindows, TilingKeepsEachWindowsOwnLeastSize) {
     EXPECT_GE(windows[i]->widget()->width(), widths[i]) << i;
     EXPECT_TRUE(area.viewport()->rect().contains(g)) << i << ": " << Text(g);
   }
+  LetResizesSettle(area);
+  ExpectDarkInTheDarkLook(area, std::nullopt);
   platform::guitest::SaveTestScreenshot(platform::guitest::Grab(area), QStringLiteral("commongui"),
                                         QStringLiteral("tiled-windows-own-least-sizes"));
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "plotkit/model/Axis.h"
@@ -49,13 +50,14 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   s->addRow(autoMin_ = new QCheckBox(QStringLiteral("Auto Min"), scaleBox), scaleMin_ = NumberBox(-1e12, 1e12, 4, scaleBox));
   s->addRow(QStringLiteral("Format:"), format_ = new QLineEdit(scaleBox));
   s->addRow(QStringLiteral("Label Rotation:"), labelRotation_ = WholeBox(-360, 360, scaleBox));
-  auto* switches = new QGridLayout;
+  auto* switches = switches_ = new QGridLayout;
   switches->addWidget(categories_ = new QCheckBox(QStringLiteral("Categories"), scaleBox), 0, 0);
   switches->addWidget(dateGroup_ = new QCheckBox(QStringLiteral("Date Group"), scaleBox), 0, 1);
   switches->addWidget(stack_ = new QCheckBox(QStringLiteral("Stack"), scaleBox), 0, 2);
   switches->addWidget(log_ = new QCheckBox(QStringLiteral("Log"), scaleBox), 1, 0);
   switches->addWidget(reverse_ = new QCheckBox(QStringLiteral("Reverse Order"), scaleBox), 1, 1, 1, 2);
   s->addRow(switches);
+  FitSwitchRows();
   grid->addWidget(scaleBox, 2, 0);
 
   auto* majorBox = new QGroupBox(QStringLiteral("Major Divisions"), this);
@@ -132,6 +134,25 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
     Edit([&] { axis_->SetMinorTickPosition(static_cast<TickPositionEnum>(minorTick_->currentIndex() < 0 ? 2 : minorTick_->Value())); });
   });
   ShowAxis(nullptr);
+}
+
+void AxisEditor::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitSwitchRows();
+}
+
+void AxisEditor::FitSwitchRows() {
+  // The rows of switches stand in a grid of their own inside the scale's form,
+  // whose remembered sizes a new font need not renew (a page drawn while hidden
+  // keeps them): without a height of their own the rows close up on the larger
+  // boxes. The switches have their new font when the editor hears of it.
+  for (int row = 0; row < switches_->rowCount(); ++row) {
+    int height = 0;
+    for (int column = 0; column < switches_->columnCount(); ++column)
+      if (QLayoutItem* item = switches_->itemAtPosition(row, column); item && item->widget())
+        height = std::max(height, item->widget()->sizeHint().height());
+    switches_->setRowMinimumHeight(row, height);
+  }
 }
 
 template <class F>

@@ -12,6 +12,8 @@
 
 #include "plotkit/pages/PageWidgets.h"
 
+class QGridLayout;
+
 namespace PlotKit {
 
 class Axis;
@@ -29,7 +31,13 @@ class AxisEditor : public QWidget {
  signals:
   void Edited();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Gives each row of the scale's switches the height its check boxes ask for
+  // at the font they now have.
+  void FitSwitchRows();
   template <class F>
   void Edit(F&& write);
   Axis* axis_ = nullptr;
@@ -42,6 +50,7 @@ class AxisEditor : public QWidget {
       *autoMajor_, *autoMinor_;
   QDoubleSpinBox *scaleMax_, *scaleMin_, *majorDivision_, *majorWidth_, *minorWidth_;
   ColorEntry *axisColor_, *majorColor_, *minorColor_;
+  QGridLayout* switches_;
 };
 
 }  // namespace PlotKit

@@ -4,10 +4,13 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QStackedWidget>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -371,6 +374,57 @@ TEST(DialogLayout, ChartPagesAtEveryFontSize) {
     std::string all;
     for (const std::string& fault : faults) all += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << c.name << all;
+  }
+}
+}  // namespace
+
+namespace {
+// The two rows of switches under an axis's scale keep their check boxes apart
+// at every font size, on every page that shows an axis: the boxes grow with the
+// font and the rows with them. The pages are made at the classic font and,
+// after each change of it, laid out again and drawn without being shown at the
+// size they then ask for (as the screenshots of a page grown to the font are):
+// that size must hold the rows.
+TEST(DialogLayout, TheScaleSwitchRowsKeepTheirBoxesApart) {
+  WidgetPackTest::UseTestScreen();
+  ChartDisplay control;
+  control.InitProperties();
+  control.AddChart(QStringLiteral("One"))->AddSeries("Date", "Runoff");
+  GlobalXAxisPage global;
+  ChartPropertiesPage charts;
+  charts.SelectionChanged({&control});
+  charts.Tabs().setCurrentIndex(2);
+  const QStringList upper = {QStringLiteral("Categories"), QStringLiteral("Date Group"), QStringLiteral("Stack")};
+  const QStringList lower = {QStringLiteral("Log"), QStringLiteral("Reverse Order")};
+  for (QWidget* page : std::initializer_list<QWidget*>{&global, &charts}) {
+    page->resize(page->sizeHint());
+    platform::guitest::Grab(*page);
+    platform::guitest::AtEveryTestFontSize([&](double points) {
+      const std::string at = std::string(page->metaObject()->className()) + " at " + std::to_string(points) + " pt";
+      QApplication::processEvents();
+      page->layout()->invalidate();
+      page->layout()->activate();
+      page->resize(page->sizeHint());
+      platform::guitest::Grab(*page);
+      // Each switch's square on the tab in view, in the page's coordinates.
+      auto squares = [&](const QStringList& texts) {
+        std::vector<QRect> found;
+        for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+          if (!box->isVisibleTo(page) || !texts.contains(box->text())) continue;
+          QStyleOptionButton option;
+          option.initFrom(box);
+          const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+          found.emplace_back(box->mapTo(page, square.topLeft()), square.size());
+        }
+        return found;
+      };
+      const std::vector<QRect> top = squares(upper), bottom = squares(lower);
+      ASSERT_EQ(top.size(), 3u) << at;
+      ASSERT_EQ(bottom.size(), 2u) << at;
+      const int gap = page->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+      for (const QRect& a : top)
+        for (const QRect& b : bottom) EXPECT_GE(b.top() - a.bottom() - 1, gap) << at << ": upper row ends at " << a.bottom() << ", lower starts at " << b.top();
+    });
   }
 }
 }  // namespace
