@@ -329,3 +329,43 @@ TEST(Headers, AverageTablesCellsAreTheGeneralWritersCells) {
     EXPECT_EQ(annual[0].substr(annual[0].find('\t')), expected(year, &Column::Annual)) << value;
   }
 }
+
+// The monthly and annual rows' cells hold the general writer's text for a
+// table of hard values: volumes divided into acre-feet, the precipitation in
+// inches as it is, the seepage with three decimals a month and two a year.
+TEST(Headers, MonthlyAndAnnualRowsCellsAreTheGeneralWritersCells) {
+  const int widths[] = {7, 7, 7, 7, 10, 9, 11, 9, 9, 9, 9, 9, 9, 9, 8, 9, 8, 7, 9, 8, 12, 9, 8, 8};
+  const auto cells = [&](double Value, int SeepageDecimals) {
+    std::string line;
+    for (std::size_t i = 0; i < std::size(widths); ++i)
+      MarshSimOutput::AddCell(line, i == 3 ? Value : Value / SquareFeetPerAcre, i == 16 ? SeepageDecimals : 2,
+                              widths[i]);
+    return line;
+  };
+  for (double value : {0.0, -0.0, 1089.0, 0.125, -0.0004 * 43560, 2.675, 43560.0 * 0.0125, 1234567.0, 1e300}) {
+    Study study;
+    LibraryScope scope{MarshSim::Context()};
+    MarshSimState s;
+    s.PrintMonthly = s.PrintAnnual = true;
+    s.Month = 3;
+    s.Year = 1990;
+    for (PondVolumes* sums : {&s.MonthSums, &s.YearSums})
+      for (double PondVolumes::*field :
+           {&PondVolumes::Inflow, &PondVolumes::Outflow, &PondVolumes::StorageChange, &PondVolumes::Precip,
+            &PondVolumes::WatershedRunoff, &PondVolumes::Interflow, &PondVolumes::External, &PondVolumes::BankRunoff,
+            &PondVolumes::SeepIn, &PondVolumes::SupplyIn, &PondVolumes::DrawdownIn, &PondVolumes::PipeIn,
+            &PondVolumes::SpillIn, &PondVolumes::Evaporation, &PondVolumes::Infiltration, &PondVolumes::Seepage,
+            &PondVolumes::Irrigation, &PondVolumes::Supply, &PondVolumes::Drawdown, &PondVolumes::Pipe,
+            &PondVolumes::Spillway, &PondVolumes::IrrigationDeficit, &PondVolumes::SupplyDeficit,
+            &PondVolumes::PrecipDepth})
+        sums->*field = value;
+    s.MonthlyFile.Create(study.Path("pond.mon"));
+    s.AnnualFile.Create(study.Path("pond.anl"));
+    MarshSimOutput::WriteMonthlyRow(s);
+    MarshSimOutput::WriteAnnualRow(s);
+    s.MonthlyFile.Close();
+    s.AnnualFile.Close();
+    EXPECT_EQ(study.Lines("pond.mon"), std::vector<std::string>{"Mar\t1990" + cells(value, 3)}) << value;
+    EXPECT_EQ(study.Lines("pond.anl"), std::vector<std::string>{"1990" + cells(value, 2)}) << value;
+  }
+}
