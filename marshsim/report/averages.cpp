@@ -115,8 +115,9 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       if (r.Count <= 0) continue;
       for (double& sum : r.Sum) sum /= r.Count;
       if (daily) {
-        Row row(*daily,
-                DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ");
+        // The month, the day right-aligned in three characters and six blanks.
+        const char day[] = {' ', d < 10 ? ' ' : static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
+        Row row(*daily, DateTime::MonthAbbreviation(m) + std::string(day, 3) + "      ");
         AddCell(row, DateTime::DayOfYear(d, m, 2000), 0, 3);
         AddValues<Table::Daily>(row, r);
         row.WriteTo(*daily);
