@@ -80,11 +80,9 @@ void WritePondRow(MarshSimState& s) {
   row.WriteTo(s.PondFile);
 }
 
-namespace {
-
 // Each day row's cells: their values in the order of the plan's shapes, in
 // groups (each closed by an empty comment) as long as the lines of shapes.
-void WriteDailyRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Daily(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   static constexpr auto kPlan =
       MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
@@ -100,7 +98,7 @@ void WriteDailyRow(MarshSimState& s, bool DateAscii) {
   row.WriteTo(s.DailyFile);
 }
 
-void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Detailed(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
@@ -130,7 +128,7 @@ void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
 }
 
 // Most of the graph row's volumes come as the day's and the year's sum.
-void WriteGraphRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Graph(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan(
@@ -155,19 +153,6 @@ void WriteGraphRow(MarshSimState& s, bool DateAscii) {
   Row row(s.GraphFile, s.DateText, DateAscii);
   row.Numbers(values, kPlan);
   row.WriteTo(s.GraphFile);
-}
-
-}  // namespace
-
-void WriteDayRows(MarshSimState& s, const RowStep& Step) {
-  // The rows begin with the day's date, looked through once for them all.
-  // Each row's maker holds no more than the state and that answer, which a
-  // std::function keeps in place; one holding more would be allocated anew
-  // for every row.
-  const bool ascii = Codepage::IsAscii(s.DateText);
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { WriteDailyRow(s, ascii); });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { WriteDetailedRow(s, ascii); });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s, ascii] { WriteGraphRow(s, ascii); });
 }
 
 void WriteMonthlyRow(MarshSimState& s) {
