@@ -163,8 +163,9 @@ void Graph(MarshSimState& State, bool DateAscii);
 // and is retried writes that row again, not the rows before it. A template,
 // so that no row takes a std::function on its way.
 template <class RowStep>
-void WriteDayRows(MarshSimState& s, RowStep&& Step) {
+void WriteDayRows(MarshSimState& State, RowStep&& Step) {
   // The rows begin with the day's date, looked through once for them all.
+  MarshSimState& s = State;
   const bool ascii = Codepage::IsAscii(s.DateText);
   if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { DayRow::Daily(s, ascii); });
   if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { DayRow::Detailed(s, ascii); });
