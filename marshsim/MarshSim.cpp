@@ -235,7 +235,10 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
         const bool periodEnded = UpdateStatistics(s);
         Output([&] {
           if (periodEnded) Step([&] { WritePeriodRow(s); });
-          WriteDayRows(s, [&](const std::function<void()>& row) { Step(row); });
+          // Each row its own step, as Step but without a std::function per row.
+          WriteDayRows(s, [&](const auto& row) {
+            if (!Errors::Step(row)) failed_ = true;
+          });
         });
         Step([&] { WritePondRow(s); });
         lastDay = s.DateText;

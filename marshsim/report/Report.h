@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/CellPlan.h"
+#include "common/Codepage.h"
 #include "common/NumberCell.h"
 #include "marshsim/state.h"
 
@@ -150,11 +150,29 @@ void WriteCommonHeader(const MarshSimState& State, OutputFile& File);
 // the rows of the optional files), the month's and year's rows.
 void AddDaySums(MarshSimState& State);
 void WritePondRow(MarshSimState& State);
-// Each of the day's rows is written through `Step`, so that a write that fails
-// and is retried writes that row again, not the rows before it.
-using RowStep = std::function<void(const std::function<void()>&)>;
-inline void WriteDirectly(const std::function<void()>& Write) { Write(); }
-void WriteDayRows(MarshSimState& State, const RowStep& Step = WriteDirectly);
+// The day's rows of the daily, detailed and graph files; DateAscii tells
+// whether the day's date, which begins each of them, is ASCII.
+namespace DayRow {
+void Daily(MarshSimState& State, bool DateAscii);
+void Detailed(MarshSimState& State, bool DateAscii);
+void Graph(MarshSimState& State, bool DateAscii);
+}  // namespace DayRow
+// Each of the day's rows is written through `Step`, which is given a callable
+// that writes the row (Step(Write) runs Write()), so that a write that fails
+// and is retried writes that row again, not the rows before it. A template,
+// so that no row takes a std::function on its way.
+template <class RowStep>
+void WriteDayRows(MarshSimState& State, RowStep&& Step) {
+  // The rows begin with the day's date, looked through once for them all.
+  MarshSimState& s = State;
+  const bool ascii = Codepage::IsAscii(s.DateText);
+  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { DayRow::Daily(s, ascii); });
+  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { DayRow::Detailed(s, ascii); });
+  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s, ascii] { DayRow::Graph(s, ascii); });
+}
+inline void WriteDayRows(MarshSimState& State) {
+  WriteDayRows(State, [](const auto& Write) { Write(); });
+}
 void WriteMonthlyRow(MarshSimState& State);
 void WriteAnnualRow(MarshSimState& State);
 

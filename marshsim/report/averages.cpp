@@ -2,6 +2,9 @@
 // the mean of every calendar day over the years that held it, the month's sum
 // of its daily means, and the year's sum of all calendar days' means.
 
+#include <cstddef>
+#include <utility>
+
 #include "common/DateTime.h"
 #include "common/Text.h"
 #include "marshsim/report/Report.h"
@@ -16,7 +19,7 @@ struct Column {
   int DailyDecimals, DailyWidth, MonthlyDecimals, MonthlyWidth, AnnualDecimals, AnnualWidth;
 };
 
-const Column Columns[24] = {
+constexpr Column Columns[24] = {
     {" Inflow", "  ac\u00b7ft", 3, 2, 7, 2, 7, 2, 7},
     {"Outflow", "  ac\u00b7ft", 4, 2, 7, 2, 7, 2, 7},
     {" Change", "  ac\u00b7ft", 5, 2, 7, 2, 7, 2, 7},
@@ -45,17 +48,30 @@ const Column Columns[24] = {
 
 enum class Table { Daily, Monthly, Annual };
 
-// Appends the row's cells of the table.
-void AddValues(Row& row, const PondDaySums& r, Table Kind) {
-  for (const Column& c : Columns) {
-    double value = r.Sum[c.Sum - 1];
-    if (c.Sum > 2) value /= SquareFeetPerAcre;  // ft^3 to acre-ft; precipitation stays in inches
-    switch (Kind) {
-      case Table::Daily: AddCell(row, value, c.DailyDecimals, c.DailyWidth); break;
-      case Table::Monthly: AddCell(row, value, c.MonthlyDecimals, c.MonthlyWidth); break;
-      case Table::Annual: AddCell(row, value, c.AnnualDecimals, c.AnnualWidth); break;
-    }
+// The cells of each table's rows, planned: volumes in ft^3 shown in acre-feet,
+// precipitation in inches.
+consteval CellShape ShapeOf(const Column& c, Table Kind) {
+  const double divisor = c.Sum > 2 ? SquareFeetPerAcre : 1;
+  switch (Kind) {
+    case Table::Daily: return CellShape(c.DailyDecimals, c.DailyWidth, divisor);
+    case Table::Monthly: return CellShape(c.MonthlyDecimals, c.MonthlyWidth, divisor);
+    case Table::Annual: break;
   }
+  return CellShape(c.AnnualDecimals, c.AnnualWidth, divisor);
+}
+template <std::size_t... I>
+consteval CellPlan<sizeof...(I)> PlanOf(Table Kind, std::index_sequence<I...>) {
+  return MakeCellPlan<sizeof...(I)>({ShapeOf(Columns[I], Kind)...});
+}
+template <Table Kind>
+constexpr auto kPlan = PlanOf(Kind, std::make_index_sequence<std::size(Columns)>());
+
+// Appends the row's cells of the table.
+template <Table Kind>
+void AddValues(Row& row, const PondDaySums& r) {
+  double values[std::size(Columns)];
+  for (std::size_t i = 0; i < std::size(Columns); ++i) values[i] = r.Sum[Columns[i].Sum - 1];
+  row.Numbers(values, kPlan<Kind>);
 }
 
 void Head(OutputFile& f, const char* Title, std::vector<std::string> Names, std::vector<std::string> Units) {
@@ -99,9 +115,11 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       if (r.Count <= 0) continue;
       for (double& sum : r.Sum) sum /= r.Count;
       if (daily) {
-        Row row(DateTime::MonthAbbreviation(m) + Text::NumberFormat(d, 0, 3, AlignRight, 0, 0, false) + "      ");
+        // The month, the day right-aligned in three characters and six blanks.
+        const char day[] = {' ', d < 10 ? ' ' : static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10)};
+        Row row(*daily, DateTime::MonthAbbreviation(m) + std::string(day, 3) + "      ");
         AddCell(row, DateTime::DayOfYear(d, m, 2000), 0, 3);
-        AddValues(row, r, Table::Daily);
+        AddValues<Table::Daily>(row, r);
         row.WriteTo(*daily);
       }
       if (d == 1) {
@@ -111,8 +129,8 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       }
     }
     if (month.Count >= DateTime::DaysInMonth(m, 2001) && monthly) {
-      Row row(DateTime::MonthAbbreviation(m) + "\t    ");
-      AddValues(row, month, Table::Monthly);
+      Row row(*monthly, DateTime::MonthAbbreviation(m) + "\t    ");
+      AddValues<Table::Monthly>(row, month);
       row.WriteTo(*monthly);
     }
     if (m == 1)
@@ -121,8 +139,8 @@ void WriteAverages(MarshSimState& s, std::array<std::array<PondDaySums, 31>, 12>
       AddRecord(Sums[0][0], month);
   }
   if (Sums[0][0].Count > 364 && annual) {
-    Row row("    ");
-    AddValues(row, Sums[0][0], Table::Annual);
+    Row row(*annual, "    ");
+    AddValues<Table::Annual>(row, Sums[0][0]);
     row.WriteTo(*annual);
   }
 }

@@ -265,11 +265,19 @@ void Row::GeneralNumber(double Value, int32_t Decimals, int32_t Width) {
   ascii_ = ascii_ && Codepage::IsAscii(cell);
 }
 
+namespace {
+// The pond's profile, its limits, seepage rates and outlet pipe: the same
+// lines close every file's common header, made once for all the files.
+std::vector<std::string> ProfileLines(const MarshSimState& s);
+void WriteCommonHeader(const MarshSimState& s, OutputFile& f, const std::vector<std::string>& Profile);
+}  // namespace
+
 void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
+  const std::vector<std::string> profile = ProfileLines(s);
   if (s.PondFile.IsOpen()) {
     OutputFile& f = s.PondFile;
     f.WriteLine("OUTPUT FROM POND FOR POND SIMULATION");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("Pond Output");
     f.WriteLine(Join({"        DATE", "DAY", "MONTH", "YEAR", "    Seep", "Sup Pump", "Drd Pump", "Pipe Out",
                       "Spillway"}));
@@ -279,7 +287,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.AnnualFile.IsOpen()) {
     OutputFile& f = s.AnnualFile;
     f.WriteLine("A SUMMARY OF ACCUMULATIVE ANNUAL POND VOLUMES");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
     f.WriteLine(Join(WithVolumeColumns({"Year"}, VolumeNames)));
     f.WriteLine(Join(WithVolumeColumns({"    "}, VolumeUnits)));
@@ -287,7 +295,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.DurationFile.IsOpen()) {
     OutputFile& f = s.DurationFile;
     f.WriteLine("A DEPTH-DURATION ANNUAL SUMMARY");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("NUMBER OF DAYS POND DEPTH GREATER THAN GIVEN DEPTHS (10% INTERVALS)");
     std::vector<std::string> cells = {"YEAR", "DEPTH (FT):", "   DRY"};
     for (const std::string& cell : DepthColumns(s)) cells.push_back(cell);
@@ -296,7 +304,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.InundationFile.IsOpen()) {
     OutputFile& f = s.InundationFile;
     f.WriteLine("SUMMARY OF EACH SEPARABLE INUNDATION PERIOD");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     const bool season = s.SeasonEndMonth >= 1 && s.SeasonEndMonth <= 12 && s.SeasonEndDay >= 1;
     f.WriteLine(Join({"INUNDATION PERIODS", "", "", "DAYS INUNDATED",
                       season ? "WETLAND GROWING SEASON DEPTH-DURATION SUMMARY (" +
@@ -312,7 +320,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.MonthlyFile.IsOpen()) {
     OutputFile& f = s.MonthlyFile;
     f.WriteLine("A SUMMARY OF ACCUMULATIVE MONTHLY POND VOLUMES");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
     f.WriteLine(Join(WithVolumeColumns({"Mon", "Year"}, VolumeNames)));
     f.WriteLine(Join(WithVolumeColumns({"   ", "    "}, VolumeUnits)));
@@ -320,7 +328,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.DailyFile.IsOpen()) {
     OutputFile& f = s.DailyFile;
     f.WriteLine("A SUMMARY OF DAILY PROCESSES FOR POND VOLUMES");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
     f.WriteLine(Join(WithVolumeColumns({"        Date", "DOY"}, VolumeNames)));
     f.WriteLine(Join(WithVolumeColumns({"            ", "   "}, VolumeUnits)));
@@ -332,7 +340,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
     if (s.PrintDetailed) f.WriteLine("A DAILY WATER BUDGET FOR POND SIMULATION");
     for (const std::string& line : InputErrorLines(ErrorList)) f.WriteLine(line);
     if (s.PrintDetailed) {
-      WriteCommonHeader(s, f);
+      WriteCommonHeader(s, f, profile);
       f.WriteLine("DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES");
       DetailedColumns(s, f);
     }
@@ -342,7 +350,7 @@ void Headers(MarshSimState& s, const std::vector<std::string>& ErrorList) {
   if (s.GraphFile.IsOpen()) {
     OutputFile& f = s.GraphFile;
     f.WriteLine("DETAILED VALUES FROM POND SIMULATION FOR GRAPHING");
-    WriteCommonHeader(s, f);
+    WriteCommonHeader(s, f, profile);
     f.WriteLine("Pond Output");
     GraphColumns(f);
   }
@@ -362,7 +370,69 @@ std::vector<std::string> InputErrorLines(const std::vector<std::string>& ErrorLi
   return lines;
 }
 
-void WriteCommonHeader(const MarshSimState& s, OutputFile& f) {
+void WriteCommonHeader(const MarshSimState& s, OutputFile& f) { WriteCommonHeader(s, f, ProfileLines(s)); }
+
+namespace {
+
+std::vector<std::string> ProfileLines(const MarshSimState& s) {
+  std::vector<std::string> lines;
+  lines.push_back("");
+  lines.push_back("POND PROFILE:");
+  lines.push_back("     DEPTH (FT)    AREA (AC)    VOLUME (AC-FT)");
+  const int32_t rows = std::min<int32_t>(s.DepthAreaCount, static_cast<int32_t>(s.PondDepth.size()) - 1);
+  for (int32_t k = 1; k <= rows; ++k)
+    lines.push_back(Number(s.PondDepth[k], 2, 12, 1) + Number(s.PondArea[k], 2, 12, 1) +
+                    Number(s.PondVolume[k] / SquareFeetPerAcre, 2, 17, 1));
+
+  lines.push_back("");
+  lines.push_back("POND PROFILE");
+  const std::pair<const char*, double> values[] = {
+      {"MAX AREA (AC)                  = ", s.CrestAreaAcres},
+      {"MAX DEPTH (FT)                 = ", s.SpillwayCrest},
+      {"MAX VOLUME (AC-FT)             = ", s.CrestVolumeAcreFeet},
+      {"IRRIGATION LIMIT (FT)          = ", s.IrrigationLimit},
+      {"EXTERNAL INPUT UPPER LIMIT (FT)= ", s.ExternalUpperLimit},
+      {"EXTERNAL INPUT LOWER LIMIT (FT)= ", s.ExternalLowerLimit},
+      {"SUPPLY PUMP LOWER LIMIT (FT)   = ", s.SupplyLowerLimit},
+      {"DRAWDOWN PUMP UPPER LIMIT (FT) = ", s.DrawdownUpperLimit},
+      {"DRAWDOWN PUMP LOWER LIMIT (FT) = ", s.DrawdownLowerLimit},
+      {"SPILLWAY CREST (FT)            = ", s.SpillwayCrest},
+      {"INITIAL DEPTH (FT)             = ", s.InitialDepth},
+      {"INFIL. INTO DRY SOIL (IN)      = ", s.DryInfiltration},
+  };
+  for (const auto& [label, value] : values) lines.push_back(label + Number(value, 2, 10));
+
+  const int32_t seepage = std::min<int32_t>(s.SeepageCount, static_cast<int32_t>(s.Seepage.size()));
+  if (seepage > 0) {
+    lines.push_back("");
+    lines.push_back("SEEPAGE RATE (IN/DAY)");
+    lines.push_back("  DATE   RATE");
+    for (int32_t k = 0; k < seepage; ++k) {
+      const DatedValue& row = s.Seepage[k];
+      lines.push_back(DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) + Number(row.Value, 2, 6, 1));
+    }
+  }
+  const int32_t crests = std::min<int32_t>(s.CrestCount, static_cast<int32_t>(s.Crests.size()));
+  if (crests > 0) {
+    lines.push_back("");
+    lines.push_back("OUTLET PIPE: DATE-CREST");
+    lines.push_back("   DATE         CREST (FT)");
+    for (int32_t k = 0; k < crests; ++k) {
+      const DatedValue& row = s.Crests[k];
+      lines.push_back("     " + DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) +
+                  Number(row.Value, 2, 10, 1));
+    }
+    lines.push_back("");
+    lines.push_back("OUTLET PIPE: STAGE-DISCHARGE");
+    lines.push_back("  STAGE (FT)    RATE (CFS)");
+    const int32_t stages = std::min<int32_t>(s.DischargeCount, static_cast<int32_t>(s.DischargeStage.size()) - 1);
+    for (int32_t k = 1; k <= stages; ++k)
+      lines.push_back(Number(s.DischargeStage[k], 1, 11) + Number(s.DischargeRate[k], 2, 10, 1));
+  }
+  return lines;
+}
+
+void WriteCommonHeader(const MarshSimState& s, OutputFile& f, const std::vector<std::string>& Profile) {
   const LibraryContext& library = MarshSim::Context();
   f.WriteLine("");
   f.WriteLine("SIMULATION BY:");
@@ -417,60 +487,10 @@ void WriteCommonHeader(const MarshSimState& s, OutputFile& f) {
     }
   }
 
-  f.WriteLine("");
-  f.WriteLine("POND PROFILE:");
-  f.WriteLine("     DEPTH (FT)    AREA (AC)    VOLUME (AC-FT)");
-  const int32_t rows = std::min<int32_t>(s.DepthAreaCount, static_cast<int32_t>(s.PondDepth.size()) - 1);
-  for (int32_t k = 1; k <= rows; ++k)
-    f.WriteLine(Number(s.PondDepth[k], 2, 12, 1) + Number(s.PondArea[k], 2, 12, 1) +
-                Number(s.PondVolume[k] / SquareFeetPerAcre, 2, 17, 1));
-
-  f.WriteLine("");
-  f.WriteLine("POND PROFILE");
-  const std::pair<const char*, double> values[] = {
-      {"MAX AREA (AC)                  = ", s.CrestAreaAcres},
-      {"MAX DEPTH (FT)                 = ", s.SpillwayCrest},
-      {"MAX VOLUME (AC-FT)             = ", s.CrestVolumeAcreFeet},
-      {"IRRIGATION LIMIT (FT)          = ", s.IrrigationLimit},
-      {"EXTERNAL INPUT UPPER LIMIT (FT)= ", s.ExternalUpperLimit},
-      {"EXTERNAL INPUT LOWER LIMIT (FT)= ", s.ExternalLowerLimit},
-      {"SUPPLY PUMP LOWER LIMIT (FT)   = ", s.SupplyLowerLimit},
-      {"DRAWDOWN PUMP UPPER LIMIT (FT) = ", s.DrawdownUpperLimit},
-      {"DRAWDOWN PUMP LOWER LIMIT (FT) = ", s.DrawdownLowerLimit},
-      {"SPILLWAY CREST (FT)            = ", s.SpillwayCrest},
-      {"INITIAL DEPTH (FT)             = ", s.InitialDepth},
-      {"INFIL. INTO DRY SOIL (IN)      = ", s.DryInfiltration},
-  };
-  for (const auto& [label, value] : values) f.WriteLine(label + Number(value, 2, 10));
-
-  const int32_t seepage = std::min<int32_t>(s.SeepageCount, static_cast<int32_t>(s.Seepage.size()));
-  if (seepage > 0) {
-    f.WriteLine("");
-    f.WriteLine("SEEPAGE RATE (IN/DAY)");
-    f.WriteLine("  DATE   RATE");
-    for (int32_t k = 0; k < seepage; ++k) {
-      const DatedValue& row = s.Seepage[k];
-      f.WriteLine(DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) + Number(row.Value, 2, 6, 1));
-    }
-  }
-  const int32_t crests = std::min<int32_t>(s.CrestCount, static_cast<int32_t>(s.Crests.size()));
-  if (crests > 0) {
-    f.WriteLine("");
-    f.WriteLine("OUTLET PIPE: DATE-CREST");
-    f.WriteLine("   DATE         CREST (FT)");
-    for (int32_t k = 0; k < crests; ++k) {
-      const DatedValue& row = s.Crests[k];
-      f.WriteLine("     " + DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) +
-                  Number(row.Value, 2, 10, 1));
-    }
-    f.WriteLine("");
-    f.WriteLine("OUTLET PIPE: STAGE-DISCHARGE");
-    f.WriteLine("  STAGE (FT)    RATE (CFS)");
-    const int32_t stages = std::min<int32_t>(s.DischargeCount, static_cast<int32_t>(s.DischargeStage.size()) - 1);
-    for (int32_t k = 1; k <= stages; ++k)
-      f.WriteLine(Number(s.DischargeStage[k], 1, 11) + Number(s.DischargeRate[k], 2, 10, 1));
-  }
+  for (const std::string& line : Profile) f.WriteLine(line);
   f.WriteLine("");
 }
+
+}  // namespace
 
 }  // namespace MarshSimOutput

@@ -19,38 +19,29 @@
 namespace MarshSimOutput {
 namespace {
 
-// A cell of a volume in acre-feet: divided, not multiplied by the reciprocal, so
-// that 1089 ft^3 is exactly 0.025 acre-ft and its half rounds up.
-void AddAf(Row& row, double CubicFeet, int32_t Decimals, int32_t Width) {
-  AddCell(row, CubicFeet / SquareFeetPerAcre, Decimals, Width);
-}
-
 std::string Whole(double Value, int32_t Width) {
   return Text::NumberFormat(Value, 0, Width, AlignRight, 0, 0, false);
 }
 
+// The shape of a cell of a volume in ft^3 shown in acre-feet: divided, not
+// multiplied by the reciprocal, so that 1089 ft^3 is exactly 0.025 acre-ft
+// and its half rounds up.
+consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
+
 // Fields 3 to 26 of the monthly row, also the annual row's (whose seepage has
 // two decimals).
-void AddVolumeFields(Row& row, const PondVolumes& v, int32_t SeepageDecimals) {
-  AddAf(row, v.Inflow, 2, 7);
-  AddAf(row, v.Outflow, 2, 7);
-  AddAf(row, v.StorageChange, 2, 7);
-  AddCell(row, v.PrecipDepth, 2, 7);
-  AddAf(row, v.Precip, 2, 10);
-  AddAf(row, v.WatershedRunoff, 2, 9);
-  AddAf(row, v.BankRunoff, 2, 11);
-  for (double value : {v.Interflow, v.External, v.SeepIn, v.SupplyIn, v.DrawdownIn, v.PipeIn, v.SpillIn})
-    AddAf(row, value, 2, 9);
-  AddAf(row, v.Evaporation, 2, 8);
-  AddAf(row, v.Infiltration, 2, 9);
-  AddAf(row, v.Seepage, SeepageDecimals, 8);
-  AddAf(row, v.Irrigation, 2, 7);
-  AddAf(row, v.IrrigationDeficit, 2, 9);
-  AddAf(row, v.Supply, 2, 8);
-  AddAf(row, v.SupplyDeficit, 2, 12);
-  AddAf(row, v.Drawdown, 2, 9);
-  AddAf(row, v.Pipe, 2, 8);
-  AddAf(row, v.Spillway, 2, 8);
+template <int32_t SeepageDecimals>
+void AddVolumeFields(Row& row, const PondVolumes& v) {
+  static constexpr auto kPlan =
+      MakeCellPlan({Af(2, 7), Af(2, 7), Af(2, 7), {2, 7}, Af(2, 10), Af(2, 9), Af(2, 11), Af(2, 9), Af(2, 9),
+                    Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 9), Af(2, 8), Af(2, 9),
+                    Af(SeepageDecimals, 8), Af(2, 7), Af(2, 9), Af(2, 8), Af(2, 12), Af(2, 9), Af(2, 8), Af(2, 8)});
+  const double values[] = {v.Inflow,     v.Outflow,     v.StorageChange, v.PrecipDepth,       v.Precip,
+                           v.WatershedRunoff, v.BankRunoff, v.Interflow, v.External,       v.SeepIn,
+                           v.SupplyIn,   v.DrawdownIn,  v.PipeIn,        v.SpillIn,           v.Evaporation,
+                           v.Infiltration, v.Seepage,   v.Irrigation,    v.IrrigationDeficit, v.Supply,
+                           v.SupplyDeficit, v.Drawdown, v.Pipe,          v.Spillway};
+  row.Numbers(values, kPlan);
 }
 
 std::string DayOfMonth(int32_t Month, int32_t Day) {
@@ -89,14 +80,9 @@ void WritePondRow(MarshSimState& s) {
   row.WriteTo(s.PondFile);
 }
 
-namespace {
-
-// The shape of a cell of a volume in ft^3 shown in acre-feet (see AddAf).
-consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
-
 // Each day row's cells: their values in the order of the plan's shapes, in
 // groups (each closed by an empty comment) as long as the lines of shapes.
-void WriteDailyRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Daily(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   static constexpr auto kPlan =
       MakeCellPlan({{0, 3},   Af(2, 7), Af(2, 7), Af(2, 7), {2, 7},   Af(3, 10), Af(2, 9),  Af(2, 11), Af(2, 9),
@@ -112,7 +98,7 @@ void WriteDailyRow(MarshSimState& s, bool DateAscii) {
   row.WriteTo(s.DailyFile);
 }
 
-void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Detailed(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan({{0, 3}, {3, 8}, {0, 10}, {3, 8}, {2, 10}, {0, 10}, {0, 10}, {0, 10},
@@ -142,7 +128,7 @@ void WriteDetailedRow(MarshSimState& s, bool DateAscii) {
 }
 
 // Most of the graph row's volumes come as the day's and the year's sum.
-void WriteGraphRow(MarshSimState& s, bool DateAscii) {
+void DayRow::Graph(MarshSimState& s, bool DateAscii) {
   const PondVolumes& t = s.Today;
   const PondVolumes& y = s.YearSums;
   static constexpr auto kPlan = MakeCellPlan(
@@ -169,31 +155,18 @@ void WriteGraphRow(MarshSimState& s, bool DateAscii) {
   row.WriteTo(s.GraphFile);
 }
 
-}  // namespace
-
-void WriteDayRows(MarshSimState& s, const RowStep& Step) {
-  // The rows begin with the day's date, looked through once for them all.
-  // Each row's maker holds no more than the state and that answer, which a
-  // std::function keeps in place; one holding more would be allocated anew
-  // for every row.
-  const bool ascii = Codepage::IsAscii(s.DateText);
-  if (s.PrintDaily && s.DailyFile.IsOpen()) Step([&s, ascii] { WriteDailyRow(s, ascii); });
-  if (s.PrintDetailed && s.DetailedFile.IsOpen()) Step([&s, ascii] { WriteDetailedRow(s, ascii); });
-  if (s.PrintGraph && s.GraphFile.IsOpen()) Step([&s, ascii] { WriteGraphRow(s, ascii); });
-}
-
 void WriteMonthlyRow(MarshSimState& s) {
   if (!s.PrintMonthly || !s.MonthlyFile.IsOpen()) return;
-  Row row(DateTime::MonthAbbreviation(s.Month));
+  Row row(s.MonthlyFile, DateTime::MonthAbbreviation(s.Month));
   AddCell(row, s.Year, 0, 4);
-  AddVolumeFields(row, s.MonthSums, 3);
+  AddVolumeFields<3>(row, s.MonthSums);
   row.WriteTo(s.MonthlyFile);
 }
 
 void WriteAnnualRow(MarshSimState& s) {
   if (!s.PrintAnnual || !s.AnnualFile.IsOpen()) return;
-  Row row(Whole(s.Year, 4));
-  AddVolumeFields(row, s.YearSums, 2);
+  Row row(s.AnnualFile, Whole(s.Year, 4));
+  AddVolumeFields<2>(row, s.YearSums);
   row.WriteTo(s.AnnualFile);
 }
 

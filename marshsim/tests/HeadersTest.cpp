@@ -268,3 +268,104 @@ TEST(Headers, APlannedRowAcrossAFullBuffer) {
   EXPECT_GT(expected.size(), 3 * OutputFile::BufferSize);
   EXPECT_EQ(Slurp(study.Path("planned.txt")), expected);
 }
+
+// The average tables' cells hold the general writer's text: every calendar
+// day holds one hard value in each of its sums, whose daily, monthly and
+// annual averages are written in their columns' shapes (volumes divided into
+// acre-feet, precipitation in inches as they are).
+TEST(Headers, AverageTablesCellsAreTheGeneralWritersCells) {
+  // Each column: its sum's number, width, and decimals in the daily, monthly and annual tables.
+  struct Column {
+    int Sum, Width, Daily, Monthly, Annual;
+  };
+  const Column columns[] = {{3, 7, 2, 2, 2},   {4, 7, 2, 2, 2},  {5, 7, 2, 2, 2},  {1, 7, 2, 2, 2},
+                            {6, 10, 3, 2, 2},  {7, 9, 2, 2, 2},  {20, 11, 2, 2, 2}, {8, 9, 2, 2, 2},
+                            {9, 9, 3, 2, 2},   {21, 9, 2, 2, 2}, {22, 9, 2, 2, 2}, {23, 9, 2, 2, 2},
+                            {24, 9, 2, 2, 2},  {25, 9, 2, 2, 2}, {10, 8, 3, 2, 2}, {11, 9, 2, 2, 2},
+                            {12, 8, 4, 3, 2},  {13, 7, 2, 2, 2}, {14, 9, 2, 2, 2}, {15, 8, 3, 2, 2},
+                            {16, 12, 3, 2, 2}, {17, 9, 3, 2, 2}, {18, 8, 2, 2, 2}, {19, 8, 2, 2, 2}};
+  const auto expected = [&](double Value, int Column::*Decimals) {
+    std::string cells;
+    for (const Column& c : columns)
+      MarshSimOutput::AddCell(cells, c.Sum > 2 ? Value / SquareFeetPerAcre : Value, c.*Decimals, c.Width);
+    return cells;
+  };
+  for (double value : {0.0, -0.0, 1089.0, 0.125, -0.0004 * 43560, 2.675, 43560.0 * 0.0125, 1234567.0, 1e300}) {
+    Study study;
+    LibraryScope scope{MarshSim::Context()};
+    MarshSimState s;
+    s.DailyFile.Create(study.Path("pond.dly"));
+    s.MonthlyFile.Create(study.Path("pond.mon"));
+    s.AnnualFile.Create(study.Path("pond.anl"));
+    for (auto& month : s.CalendarDaySums)
+      for (PondDaySums& day : month) {
+        day.Count = 1;
+        std::fill(std::begin(day.Sum), std::end(day.Sum), value);
+      }
+    MarshSimOutput::WriteAverages(s, s.CalendarDaySums);
+    for (OutputFile* file : {&s.DailyFile, &s.MonthlyFile, &s.AnnualFile}) file->Close();
+    // The month's and the year's sums are added in the order the writer adds them.
+    double year = 0;
+    std::vector<std::string> months;
+    for (int32_t m = 1; m <= 12; ++m) {
+      double month = value;
+      for (int32_t d = 2; d <= DateTime::DaysInMonth(m, 2000); ++d) month += value;
+      year = m == 1 ? month : year + month;
+      months.push_back(expected(month, &Column::Monthly));
+    }
+    const std::vector<std::string> daily =
+        TableAfter(study.Lines("pond.dly"), "AVERAGE DAILY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+    ASSERT_EQ(daily.size(), 366u);
+    for (const std::string& row : daily)
+      EXPECT_EQ(row.substr(row.find('\t', row.find('\t') + 1)), expected(value, &Column::Daily)) << value;
+    const std::vector<std::string> monthly =
+        TableAfter(study.Lines("pond.mon"), "AVERAGE MONTHLY VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+    ASSERT_EQ(monthly.size(), 12u);
+    for (std::size_t m = 0; m < 12; ++m)
+      EXPECT_EQ(monthly[m].substr(monthly[m].find('\t', monthly[m].find('\t') + 1)), months[m]) << value;
+    const std::vector<std::string> annual =
+        TableAfter(study.Lines("pond.anl"), "AVERAGE ANNUAL VOLUMES BY MAJOR IMPOUNDMENT PROCESSES", 2);
+    ASSERT_EQ(annual.size(), 1u);
+    EXPECT_EQ(annual[0].substr(annual[0].find('\t')), expected(year, &Column::Annual)) << value;
+  }
+}
+
+// The monthly and annual rows' cells hold the general writer's text for a
+// table of hard values: volumes divided into acre-feet, the precipitation in
+// inches as it is, the seepage with three decimals a month and two a year.
+TEST(Headers, MonthlyAndAnnualRowsCellsAreTheGeneralWritersCells) {
+  const int widths[] = {7, 7, 7, 7, 10, 9, 11, 9, 9, 9, 9, 9, 9, 9, 8, 9, 8, 7, 9, 8, 12, 9, 8, 8};
+  const auto cells = [&](double Value, int SeepageDecimals) {
+    std::string line;
+    for (std::size_t i = 0; i < std::size(widths); ++i)
+      MarshSimOutput::AddCell(line, i == 3 ? Value : Value / SquareFeetPerAcre, i == 16 ? SeepageDecimals : 2,
+                              widths[i]);
+    return line;
+  };
+  for (double value : {0.0, -0.0, 1089.0, 0.125, -0.0004 * 43560, 2.675, 43560.0 * 0.0125, 1234567.0, 1e300}) {
+    Study study;
+    LibraryScope scope{MarshSim::Context()};
+    MarshSimState s;
+    s.PrintMonthly = s.PrintAnnual = true;
+    s.Month = 3;
+    s.Year = 1990;
+    for (PondVolumes* sums : {&s.MonthSums, &s.YearSums})
+      for (double PondVolumes::*field :
+           {&PondVolumes::Inflow, &PondVolumes::Outflow, &PondVolumes::StorageChange, &PondVolumes::Precip,
+            &PondVolumes::WatershedRunoff, &PondVolumes::Interflow, &PondVolumes::External, &PondVolumes::BankRunoff,
+            &PondVolumes::SeepIn, &PondVolumes::SupplyIn, &PondVolumes::DrawdownIn, &PondVolumes::PipeIn,
+            &PondVolumes::SpillIn, &PondVolumes::Evaporation, &PondVolumes::Infiltration, &PondVolumes::Seepage,
+            &PondVolumes::Irrigation, &PondVolumes::Supply, &PondVolumes::Drawdown, &PondVolumes::Pipe,
+            &PondVolumes::Spillway, &PondVolumes::IrrigationDeficit, &PondVolumes::SupplyDeficit,
+            &PondVolumes::PrecipDepth})
+        sums->*field = value;
+    s.MonthlyFile.Create(study.Path("pond.mon"));
+    s.AnnualFile.Create(study.Path("pond.anl"));
+    MarshSimOutput::WriteMonthlyRow(s);
+    MarshSimOutput::WriteAnnualRow(s);
+    s.MonthlyFile.Close();
+    s.AnnualFile.Close();
+    EXPECT_EQ(study.Lines("pond.mon"), std::vector<std::string>{"Mar\t1990" + cells(value, 3)}) << value;
+    EXPECT_EQ(study.Lines("pond.anl"), std::vector<std::string>{"1990" + cells(value, 2)}) << value;
+  }
+}
