@@ -374,6 +374,24 @@ void WriteCommonHeader(const MarshSimState& s, OutputFile& f) { WriteCommonHeade
 
 namespace {
 
+// The first `count` (at most all) of `rows` under a blank line, `title` and
+// `heads`: a line each, `indent`, the date and the value with two decimals in
+// `width`. False, with nothing added, when there are none.
+bool AddDatedValues(std::vector<std::string>& lines, const char* title, const char* heads,
+                    const std::vector<DatedValue>& rows, int32_t count, const std::string& indent, int32_t width) {
+  const int32_t shown = std::min<int32_t>(count, static_cast<int32_t>(rows.size()));
+  if (shown <= 0) return false;
+  lines.push_back("");
+  lines.push_back(title);
+  lines.push_back(heads);
+  for (int32_t k = 0; k < shown; ++k) {
+    const DatedValue& row = rows[static_cast<size_t>(k)];
+    lines.push_back(indent + DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) +
+                    Number(row.Value, 2, width, 1));
+  }
+  return true;
+}
+
 std::vector<std::string> ProfileLines(const MarshSimState& s) {
   std::vector<std::string> lines;
   lines.push_back("");
@@ -402,26 +420,9 @@ std::vector<std::string> ProfileLines(const MarshSimState& s) {
   };
   for (const auto& [label, value] : values) lines.push_back(label + Number(value, 2, 10));
 
-  const int32_t seepage = std::min<int32_t>(s.SeepageCount, static_cast<int32_t>(s.Seepage.size()));
-  if (seepage > 0) {
-    lines.push_back("");
-    lines.push_back("SEEPAGE RATE (IN/DAY)");
-    lines.push_back("  DATE   RATE");
-    for (int32_t k = 0; k < seepage; ++k) {
-      const DatedValue& row = s.Seepage[k];
-      lines.push_back(DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) + Number(row.Value, 2, 6, 1));
-    }
-  }
-  const int32_t crests = std::min<int32_t>(s.CrestCount, static_cast<int32_t>(s.Crests.size()));
-  if (crests > 0) {
-    lines.push_back("");
-    lines.push_back("OUTLET PIPE: DATE-CREST");
-    lines.push_back("   DATE         CREST (FT)");
-    for (int32_t k = 0; k < crests; ++k) {
-      const DatedValue& row = s.Crests[k];
-      lines.push_back("     " + DateTime::MonthAbbreviation(row.Month) + Number(row.Day, 0, 2, 1) +
-                  Number(row.Value, 2, 10, 1));
-    }
+  AddDatedValues(lines, "SEEPAGE RATE (IN/DAY)", "  DATE   RATE", s.Seepage, s.SeepageCount, "", 6);
+  if (AddDatedValues(lines, "OUTLET PIPE: DATE-CREST", "   DATE         CREST (FT)", s.Crests, s.CrestCount, "     ",
+                     10)) {
     lines.push_back("");
     lines.push_back("OUTLET PIPE: STAGE-DISCHARGE");
     lines.push_back("  STAGE (FT)    RATE (CFS)");
