@@ -26,10 +26,12 @@ namespace Text {
 // shows its value divided by it (a volume in ft^3 as acre-feet): the
 // division is left out for a zero, whose quotient is the same zero.
 struct CellShape {
-  consteval CellShape(int32_t decimals, int32_t width, double divisor = 1)
+  constexpr CellShape(int32_t decimals, int32_t width, double divisor = 1)
       : Decimals(static_cast<std::int8_t>(decimals)), Width(static_cast<std::int8_t>(width)), Divisor(divisor) {
-    // A shape outside the common cell's range does not compile (a throw is
-    // not a constant expression).
+    // A shape outside the common cell's range does not compile where a plan
+    // is made, a constant (a throw is not a constant expression). Not
+    // consteval: one compiler refuses immediate calls with a template's
+    // arguments, as the pond's monthly and annual plans make them.
     if (decimals < 0 || decimals > 6 || width < 1 || width > 31 || !(divisor > 0)) throw "a cell shape out of range";
     const int32_t zeroLength = decimals + (decimals > 0 ? 2 : 1);
     ZeroAt = static_cast<std::int8_t>(width >= zeroLength ? width - zeroLength : -1);
@@ -69,7 +71,7 @@ struct CellPlan {
   std::size_t Chars;
 };
 template <std::size_t N>
-consteval CellPlan<N> MakeCellPlan(const CellShape (&Shapes)[N]) {
+constexpr CellPlan<N> MakeCellPlan(const CellShape (&Shapes)[N]) {
   std::size_t chars = 0;
   for (const CellShape& shape : Shapes) chars += 1 + static_cast<std::size_t>(shape.Width);
   return CellPlan<N>{std::to_array(Shapes), chars};

@@ -50,7 +50,7 @@ enum class Table { Daily, Monthly, Annual };
 
 // The cells of each table's rows, planned: volumes in ft^3 shown in acre-feet,
 // precipitation in inches.
-consteval CellShape ShapeOf(const Column& c, Table Kind) {
+constexpr CellShape ShapeOf(const Column& c, Table Kind) {
   const double divisor = c.Sum > 2 ? SquareFeetPerAcre : 1;
   switch (Kind) {
     case Table::Daily: return CellShape(c.DailyDecimals, c.DailyWidth, divisor);
@@ -60,7 +60,7 @@ consteval CellShape ShapeOf(const Column& c, Table Kind) {
   return CellShape(c.AnnualDecimals, c.AnnualWidth, divisor);
 }
 template <std::size_t... I>
-consteval CellPlan<sizeof...(I)> PlanOf(Table Kind, std::index_sequence<I...>) {
+constexpr CellPlan<sizeof...(I)> PlanOf(Table Kind, std::index_sequence<I...>) {
   return MakeCellPlan<sizeof...(I)>({ShapeOf(Columns[I], Kind)...});
 }
 template <Table Kind>

@@ -26,7 +26,7 @@ std::string Whole(double Value, int32_t Width) {
 // The shape of a cell of a volume in ft^3 shown in acre-feet: divided, not
 // multiplied by the reciprocal, so that 1089 ft^3 is exactly 0.025 acre-ft
 // and its half rounds up.
-consteval CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
+constexpr CellShape Af(int32_t Decimals, int32_t Width) { return CellShape(Decimals, Width, SquareFeetPerAcre); }
 
 // Fields 3 to 26 of the monthly row, also the annual row's (whose seepage has
 // two decimals).
