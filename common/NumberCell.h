@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/DigitPairs.h"
+#include "common/LibraryContext.h"
 #include "common/Text.h"
 
 namespace Text {
@@ -66,6 +67,14 @@ inline char* CommonNumberCellChars(char* Out, double Value, int32_t Decimals, in
     }
   }
   return nullptr;
+}
+
+// The decimal point in force where it is one ASCII character, else 0: the
+// point of the cells a row writes straight into its buffer (a row with 0
+// leaves every number cell to the general writer).
+inline char InlineDecimalPoint() {
+  const std::string& point = CurrentLibrary().DecimalPoint;
+  return point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80 ? point[0] : '\0';
 }
 
 // Text::NumberCellChars, the same text and the same room (kNumberCellRoom),

@@ -10,7 +10,6 @@
 #include "common/Codepage.h"
 #include "common/DigitPairs.h"
 #include "common/Errors.h"
-#include "common/LibraryContext.h"
 #include "common/Text.h"
 
 namespace CropSimRows {
@@ -50,8 +49,7 @@ Row::Row(OutputFile& file, std::string_view first, bool firstAscii) {
 
 void Row::Start(std::string_view first, bool firstAscii) {
   cells_ = 0;
-  const std::string& point = CurrentLibrary().DecimalPoint;
-  if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  point_ = Text::InlineDecimalPoint();
   ascii_ = firstAscii;
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!first.empty()) std::memcpy(Room(first.size()), first.data(), first.size());

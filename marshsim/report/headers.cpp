@@ -188,8 +188,7 @@ Row::Row(OutputFile& File, std::string_view First, bool FirstAscii) {
 }
 
 void Row::Start(std::string_view First, bool FirstAscii) {
-  const std::string& point = CurrentLibrary().DecimalPoint;
-  if (point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80) point_ = point[0];
+  point_ = Text::InlineDecimalPoint();
   // (An empty view may have no characters to point to: nothing is copied.)
   if (!First.empty()) std::memcpy(Room(First.size()), First.data(), First.size());
   size_ = First.size();
