@@ -102,6 +102,8 @@ TEST_F(EntryGridPersistTest, ColumnButtonPicturesAreStoredAndReadBack) {
   picture->setPixelColor(2, 3, QColor(250, 250, 0));
   EntryGrid& g = Place(4, 3);
   g.SetColumnButtonPicture(3, picture);
+  g.SetColumnButtonWidth(3, 20);  // beside keys that are written
+  g.SetColumnButtonVisible(3, false);
   platform::PropertyBag bag;
   g.WriteProperties(bag);
   EXPECT_EQ(bag.Keys().indexOf("ColumnButtonWidth3") + 1, bag.Keys().indexOf("ColumnButtonPicture3"));

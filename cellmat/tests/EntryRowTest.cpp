@@ -267,6 +267,8 @@ TEST_F(EntryRowTest, ColumnButtonPicturesAreStoredAndReadBack) {
   picture->setPixelColor(2, 3, QColor(250, 250, 0));
   EntryRow& row = Place(3);
   row.SetColumnButtonPicture(2, picture);
+  row.SetColumnButtonWidth(2, 20);  // beside keys that are written
+  row.SetColumnButtonVisible(2, false);
   platform::PropertyBag saved;
   row.WriteProperties(saved);
   EXPECT_EQ(saved.Keys().indexOf("ColumnButtonWidth2") + 1, saved.Keys().indexOf("ColumnButtonPicture2"));

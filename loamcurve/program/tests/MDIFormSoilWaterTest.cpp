@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QMap>
 #include <QMdiArea>
