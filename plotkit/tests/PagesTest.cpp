@@ -383,46 +383,45 @@ TEST_F(PagesTest, AxisTabsBlankValuesWidthsAndColours) {
   EXPECT_EQ(page.Control<ColorEntry>("EBColor1")->findChild<QLineEdit*>()->text(), "C08040");
 }
 
-// A page shown as a window of its own and destroyed while a box it holds has
-// the focus and an edit pending: the edit goes nowhere, and nothing is written
-// into the working copy that is already gone.
+// How often `page`, shown as a window of its own, marks itself changed while it
+// is destroyed with an edit typed into its box `name` and not yet taken.
+template <class Page>
+int ChangesWhileGoing(Page* page, const char* name) {
+  int changes = 0;
+  bool going = false;
+  QObject::connect(page, &Page::ChangedSet, [&] { changes += going; });
+  QWidget* box = page->template findChild<QWidget*>(QString::fromLatin1(name));
+  if (!box) {
+    ADD_FAILURE() << name;
+    delete page;
+    return -1;
+  }
+  if (auto* colour = qobject_cast<ColorEntry*>(box)) box = colour->findChild<QLineEdit*>();
+  QApplication::setActiveWindow(page);
+  box->setFocus();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+  QTest::keyClicks(box, "12");
+  going = true;
+  delete page;
+  return changes;
+}
+
+// A page destroyed while a box it holds has the focus and an edit pending: the
+// edit goes nowhere, and nothing is written into the working copy already gone.
 TEST_F(PagesTest, APageDestroyedWithAnEditPendingWritesNothing) {
   for (const char* name : {"EBAxisLineWidth", "EBScaleMax", "TBUnits", "EBColor6"}) {
-    SCOPED_TRACE(name);
     auto* page = new ChartPropertiesPage;
     page->show();
     page->AddChart();
     page->Tabs().setCurrentIndex(1);
-    int changedWhileGoing = 0;
-    bool going = false;
-    QObject::connect(page, &ChartPropertiesPage::ChangedSet, [&] { changedWhileGoing += going; });
-    QWidget* box = page->findChild<QWidget*>(QString::fromLatin1(name));
-    ASSERT_TRUE(box);
-    if (auto* colour = qobject_cast<ColorEntry*>(box)) box = colour->findChild<QLineEdit*>();
-    QApplication::setActiveWindow(page);
-    box->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
-    QTest::keyClicks(box, "12");
-    going = true;
-    delete page;
-    EXPECT_EQ(changedWhileGoing, 0);
+    EXPECT_EQ(ChangesWhileGoing(page, name), 0) << name;
   }
   auto* global = new GlobalXAxisPage;
   global->show();
   ChartDisplay control;
   control.InitProperties();
   global->SelectionChanged({&control});
-  int changedWhileGoing = 0;
-  bool going = false;
-  QObject::connect(global, &GlobalXAxisPage::ChangedSet, [&] { changedWhileGoing += going; });
-  auto* width = global->findChild<QDoubleSpinBox*>(QStringLiteral("EBAxisLineWidth"));
-  QApplication::setActiveWindow(global);
-  width->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(global));
-  QTest::keyClicks(width, "7");
-  going = true;
-  delete global;
-  EXPECT_EQ(changedWhileGoing, 0);
+  EXPECT_EQ(ChangesWhileGoing(global, "EBAxisLineWidth"), 0);
 }
 
 TEST_F(PagesTest, DialogAppliesChangedPages) {
