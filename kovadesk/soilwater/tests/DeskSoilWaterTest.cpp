@@ -54,6 +54,9 @@ TEST_F(DeskSoilWaterTest, ThePanelReadsTheProgramsContactFile) {
   ASSERT_FALSE(Shell::Globals().PrimaryCompany.empty());
   LoamView::FormAboutSoilWater about;
   EXPECT_EQ(about.LPrimaryCompany->text().toStdString(), Shell::Globals().PrimaryCompany);
+  // The panel's error reports go where the program's go, and into its log.
+  EXPECT_EQ(LoamViewContext().EventLog.ReportEMail, Shell::Globals().ReportEMail);
+  EXPECT_EQ(LoamViewContext().EventLog.EventLogFile, Shell::Globals().LogFile);
 }
 
 TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {
