@@ -28,8 +28,8 @@
 #include "kovadesk/shell/Settings.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ChartList.h"
-#include "loamcurve/FormImageSize.h"
 #include "kovadesk/viewers/SeriesValues.h"
+#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -796,7 +796,7 @@ void FormViewGraph::SaveChart() {
 std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
   // Preset with the size chosen last (only sides above 0).
   const Shell::ProgramState& g = Shell::Globals();
-  LoamCurve::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  PlotKit::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
   if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
   if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
   dialog.exec();

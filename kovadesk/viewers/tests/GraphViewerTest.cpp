@@ -31,10 +31,10 @@
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
-#include "loamcurve/FormImageSize.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -266,7 +266,7 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
       EXPECT_EQ(request.Type, "Bitmap");
       return path;
     });
-    DeskTest::WhenModal<LoamCurve::FormImageSize>([&](LoamCurve::FormImageSize* dialog) {
+    DeskTest::WhenModal<PlotKit::FormImageSize>([&](PlotKit::FormImageSize* dialog) {
       presets.emplace_back(dialog->ImageWidth(), dialog->ImageHeight());
       dialog->SetImageWidth(800);
       dialog->SetImageHeight(600);
