@@ -56,7 +56,6 @@ ChartEditor::ChartEditor()
   auto* row = new QHBoxLayout;
   evaporation_ = new QLineEdit(this);
   evaporation_->setObjectName("AnnualEvaporation");
-  evaporation_->setMaximumWidth(QFontMetrics(font()).horizontalAdvance("0000000.00") + 12);
   units_ = new QLabel(this);
   row->addWidget(evaporation_);
   row->addWidget(units_);
@@ -66,6 +65,7 @@ ChartEditor::ChartEditor()
   form->addRow(evaporationLabel, row);
   layout->addLayout(form);
   layout->addStretch();
+  SizeFromFont();
   connect(description_, &QLineEdit::textEdited, this, &ChartEditor::DescriptionEdited);
   connect(evaporation_, &QLineEdit::editingFinished, this, &ChartEditor::EvaporationEdited);
   resize(360, 160);
@@ -186,6 +186,16 @@ void ChartEditor::ToggleMenu() {
   ++ToggleMenuCalls;
   for (const char* item : {"MenuSaveChart", "MenuSaveChartAs", "MenuPrintChart"})
     Shell::MainWindow()->Item(item)->setEnabled(true);
+}
+
+void ChartEditor::SizeFromFont() {
+  // A box for a depth as wide as seven digits, a point and two decimals.
+  evaporation_->setMaximumWidth(fontMetrics().horizontalAdvance("0000000.00") + 2 * fontMetrics().averageCharWidth());
+}
+
+void ChartEditor::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) SizeFromFont();
 }
 
 bool ChartEditor::event(QEvent* event) { return Shell::HelpKey(event, HelpTopic) || QWidget::event(event); }

@@ -62,10 +62,13 @@ class ChartEditor : public QWidget,
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The depth box's width, from the font (again when the font changes).
+  void SizeFromFont();
   // Reads the document once, when the window is first shown or first saved.
   void Load();
   // Writes every control from the document and the unit system.
