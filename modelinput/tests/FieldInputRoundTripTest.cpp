@@ -1,0 +1,2 @@
+// Written files read by the field model.
+#include <gtest/gtest.h>
