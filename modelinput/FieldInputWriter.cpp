@@ -1,5 +1,6 @@
 #include "modelinput/FieldInputWriter.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "common/Codepage.h"
@@ -123,6 +124,9 @@ std::string FieldInputWriter::PathLine(const std::string& Path) const {
 }
 
 DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path, bool WholeFile) {
+  // The project window checks the linked files before a run; one that went
+  // missing since stops the write rather than writing an empty block.
+  if (!FileUtilities::FileExists(Path)) throw Errors::ErrnoError(ENOENT, Path);
   DataFile file;
   file.Path = Path;
   file.Data = std::make_shared<Database>();

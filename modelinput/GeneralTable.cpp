@@ -15,11 +15,10 @@ void DropLeadingRecord(RecordSet& General) {
 }
 
 std::shared_ptr<RecordSet> ReadGeneral(Database& Source, bool WholeFile) {
-  if (WholeFile)
-    Source.OpenDatabase(Data, false);
-  else
-    Source.OpenRecordset("General", Data, false);
+  const bool read = WholeFile ? Source.OpenDatabase(Data, false) : Source.OpenRecordset("General", Data, false) != nullptr;
   std::shared_ptr<RecordSet> general = Source.AddTable("General");
+  // A file that could not be read leaves no record of an earlier file behind.
+  if (!read) general->ClearValues();
   DropLeadingRecord(*general);
   return general;
 }

@@ -19,8 +19,8 @@ void DropLeadingRecord(RecordSet& General);
 // Reads the "General" table of the database's data file (its template and data
 // file set, the table's fields prepared as the caller wants them: skipped or
 // not), or the whole file when WholeFile, with the data read mode and no extra
-// fields; returns the table (empty, never null, when the file has none) after
-// DropLeadingRecord.
+// fields; returns the table after DropLeadingRecord: empty, never null, when
+// the file has none or could not be read.
 std::shared_ptr<RecordSet> ReadGeneral(Database& Source, bool WholeFile = false);
 
 }  // namespace ModelInput

@@ -187,6 +187,11 @@ TEST_F(FieldInputHeader, ACancelOrAFailureKeepsTheEarlierFile) {
   EXPECT_ANY_THROW(study.Write());
   FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
   EXPECT_EQ(study.Bytes(), earlier);
+  // A linked file gone missing since the project was checked.
+  fs::rename(study.Root() / "Soil/s.ksl", study.Root() / "Soil/gone.ksl");
+  EXPECT_ANY_THROW(study.Write());
+  fs::rename(study.Root() / "Soil/gone.ksl", study.Root() / "Soil/s.ksl");
+  EXPECT_EQ(study.Bytes(), earlier);
   // A data error that stops the write.
   study.Project.UseManualCurveNumbers = true;
   EXPECT_THROW(study.Write(), ModelInput::FieldInputError);

@@ -56,4 +56,7 @@ TEST(GeneralTable, ReadsTheTableOfTheFile) {
   whole.SetDataFile((study.Root() / "Management/m.kmg").string());
   EXPECT_EQ(ModelInput::ReadGeneral(whole, true)->ValueString("Description"), "Silt");
   EXPECT_EQ(whole.AddTable("Rotation")->RecordCount(), 1);
+  // A database reused for a file that cannot be read keeps no record of the one before.
+  data.SetDataFile((study.Root() / "Management/missing.kmg").string());
+  EXPECT_EQ(ModelInput::ReadGeneral(data)->RecordCount(), 0);
 }
