@@ -63,11 +63,15 @@ std::string OneLine(const std::string& Text) {
   return result;
 }
 
+std::string Lower(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Text;
+}
+
 bool IsTrue(RecordSet& Table, const std::string& Field) {
   if (Table.ValueIsNull(Field)) return false;
-  std::string text = Table.ValueString(Field);
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string text = Lower(Table.ValueString(Field));
   if (text == "true" || text == "yes") return true;
   return Table.ValueNumber(Field) != 0;
 }

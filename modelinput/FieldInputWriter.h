@@ -33,6 +33,8 @@ int32_t DayOfYear(double StoredDate, int32_t Year);
 std::string OneLine(const std::string& Text);
 // A Boolean field of the current record ("True", "Yes" or a number other than 0); empty is false.
 bool IsTrue(RecordSet& Table, const std::string& Field);
+// The text with ASCII capitals made small.
+std::string Lower(std::string Text);
 // The non-empty lines of a text.
 std::vector<std::string> NonEmptyLines(const std::string& Text);
 }  // namespace Kvf

@@ -26,12 +26,6 @@ int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey) {
   return parts.Month * 100 + parts.Day;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 void FieldInputWriter::IrrigationBlock(int32_t Y) {

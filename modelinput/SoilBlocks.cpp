@@ -15,11 +15,7 @@ namespace {
 
 constexpr double kGravelDensity = 2.65;  // g/cm^3, the density of the stones
 
-bool NamesVolume(const std::string& Units) {
-  std::string lower;
-  for (char c : Units) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return lower.find("vol") != std::string::npos;
-}
+bool NamesVolume(const std::string& Units) { return Lower(Units).find("vol") != std::string::npos; }
 
 // The month and day of a stored date as one sortable number; an empty date is day 0 (December 30).
 int32_t MonthDay(RecordSet& Table, const std::string& Field) {

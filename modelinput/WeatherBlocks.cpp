@@ -17,23 +17,6 @@ using namespace Kvf;
 
 namespace {
 
-bool ContainsNoCase(const std::string& Text, const std::string& Part, size_t& At) {
-  for (size_t i = 0; i + Part.size() <= Text.size(); ++i) {
-    bool same = true;
-    for (size_t k = 0; k < Part.size() && same; ++k) {
-      char a = Text[i + k], b = Part[k];
-      if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-      if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-      same = a == b;
-    }
-    if (same) {
-      At = i;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The fields of the weather table each kind reads.
 struct KindFields {
   std::string First, Second;  // Second empty: one value
@@ -104,9 +87,11 @@ void FieldInputWriter::ReadWeather() {
     std::string range;
     if (any) {
       range = Date(first, "MMM dd, yyyy") + Date(last, " 'to' MMM dd, yyyy");
-      size_t at = 0;
-      if (auto field = table->GetField("Date"); field && ContainsNoCase(field->Alias(), "-date", at))
-        range = field->Alias().substr(0, at) + " - " + range;
+      // A heading of a station code and "-date" names the station.
+      if (auto field = table->GetField("Date")) {
+        const size_t at = Lower(field->Alias()).find("-date");
+        if (at != std::string::npos) range = field->Alias().substr(0, at) + " - " + range;
+      }
     }
     for (auto& [series, fields] : kinds) {
       series->First = any ? first : 1;
