@@ -522,7 +522,9 @@ TEST_F(RunWorkerTest, AFailedWriteStartsNoModelOnAnOlderInputFile) {
     EXPECT_FALSE(outcome.Cancelled);
     EXPECT_EQ(window.Months, 0);
     EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Writing}));
-    if (!throws) EXPECT_EQ(outcome.Errors, (std::vector<std::string>{"the input could not be written"}));
+    if (!throws) {
+      EXPECT_EQ(outcome.Errors, (std::vector<std::string>{"the input could not be written"}));
+    }
     EXPECT_EQ(DeskTest::ReadBytes(input), before);
     EXPECT_FALSE(fs::exists(study / "field/sandy-loam.anl"));
   }
