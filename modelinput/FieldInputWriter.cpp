@@ -93,6 +93,24 @@ std::vector<std::string> NonEmptyLines(const std::string& Text) {
   return lines;
 }
 
+int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey) {
+  if (!Date) return EmptyKey;
+  const DateTime::DateParts parts = DateTime::SplitDate(std::round(*Date));
+  return parts.Month * 100 + parts.Day;
+}
+
+double UnitFactor(UnitConversion& Units, const std::string& From, const std::string& To) {
+  UnitChange change = Units.Change(From, To, ValueMeaning::Difference);
+  if (change.Match == UnitMatch::Unconverted) {
+    auto plain = [](std::string units) {
+      if (!units.empty() && units.back() == '.') units.pop_back();
+      return units;
+    };
+    if (plain(From) != From || plain(To) != To) change = Units.Change(plain(From), plain(To), ValueMeaning::Difference);
+  }
+  return change.Converts() ? change.Factor : 1.0;
+}
+
 }  // namespace Kvf
 
 using namespace Kvf;
@@ -142,17 +160,7 @@ DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path
 }
 
 double FieldInputWriter::Factor(const std::string& From, const std::string& To) {
-  UnitChange change = units_.Change(From, To, ValueMeaning::Difference);
-  // The data files name percentages "% Vol." and "% Wt.", which the unit table
-  // knows without their abbreviation's point.
-  if (change.Match == UnitMatch::Unconverted) {
-    auto plain = [](std::string units) {
-      if (!units.empty() && units.back() == '.') units.pop_back();
-      return units;
-    };
-    if (plain(From) != From || plain(To) != To) change = units_.Change(plain(From), plain(To), ValueMeaning::Difference);
-  }
-  return change.Converts() ? change.Factor : 1.0;
+  return UnitFactor(units_, From, To);
 }
 
 double FieldInputWriter::FieldFactor(RecordSet& Table, const std::string& Field, const std::string& To) {

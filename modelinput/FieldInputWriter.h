@@ -14,6 +14,7 @@
 
 class Database;
 class RecordSet;
+class UnitConversion;
 
 namespace ModelInput {
 
@@ -37,6 +38,13 @@ bool IsTrue(RecordSet& Table, const std::string& Field);
 std::string Lower(std::string Text);
 // The non-empty lines of a text.
 std::vector<std::string> NonEmptyLines(const std::string& Text);
+// The month and day of a stored date as one number that sorts through the year
+// (month * 100 + day); `EmptyKey` for an empty date.
+int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey);
+// The factor from a stored unit to a file's unit (1 when the units do not
+// convert). The data files name percentages "% Vol." and "% Wt.", which the unit
+// table knows without their abbreviation's point.
+double UnitFactor(UnitConversion& Units, const std::string& From, const std::string& To);
 }  // namespace Kvf
 
 // Stops the write: the caller's cancel or a "Data Error" answered with Cancel.
