@@ -103,7 +103,8 @@ def link_paths(name, targets, imported):
 
 def header_owner(header, targets, listed):
     """The target whose options a header compiles with: the one that compiles its
-    .cpp or lists it, else the nearest library of its folder or a folder above."""
+    .cpp or lists it, else one that compiles a file of its folder or is made
+    there, or of the nearest folder above (a library first)."""
     stem = os.path.splitext(header)[0]
     for candidate in (header, stem + ".cpp"):
         owners = listed.get(candidate, [])
@@ -112,7 +113,8 @@ def header_owner(header, targets, listed):
             return (libraries or owners)[0]
     folder = os.path.dirname(header)
     while folder:
-        here = [t for t in targets.values() if t.dir == folder and t.files]
+        here = [t for t in targets.values() if any(os.path.dirname(f) == folder for f in t.files)] or \
+            [t for t in targets.values() if t.dir == folder and t.files]
         libraries = [t for t in here if t.type in LIBRARY_TYPES]
         if libraries or here:
             return (libraries or here)[0].name
