@@ -11,6 +11,7 @@
 #include "common/LibraryContext.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -33,6 +34,7 @@ void RegisterWindowAreas() {
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
   FieldRun::RegisterFieldRunWindows();
+  Pond::RegisterPondWindows();
 }
 
 int Usage(const char* problem) {

@@ -93,6 +93,14 @@ std::vector<std::string> NonEmptyLines(const std::string& Text) {
   return lines;
 }
 
+std::vector<std::string> UserBlock(const std::optional<UserRecord>& User) {
+  if (!User) return {};
+  std::vector<std::string> lines = {"", "User Information"};
+  for (const std::string* value : {&User->Name, &User->Title, &User->Organization, &User->Address})
+    for (const std::string& line : NonEmptyLines(*value)) lines.push_back(line);
+  return lines;
+}
+
 int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey) {
   if (!Date) return EmptyKey;
   const DateTime::DateParts parts = DateTime::SplitDate(std::round(*Date));
@@ -188,13 +196,7 @@ void FieldInputWriter::Header() {
   CheckCancel();
 
   Step("User Information");
-  if (p_.User) {
-    Line();
-    Line("User Information");
-    // The reader ends this block at its first empty line: a value's empty lines are left out.
-    for (const std::string* value : {&p_.User->Name, &p_.User->Title, &p_.User->Organization, &p_.User->Address})
-      for (const std::string& line : NonEmptyLines(*value)) Line(line);
-  }
+  for (const std::string& line : UserBlock(p_.User)) Line(line);
   CheckCancel();
 
   Step("Print Options");

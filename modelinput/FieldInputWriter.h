@@ -38,6 +38,10 @@ bool IsTrue(RecordSet& Table, const std::string& Field);
 std::string Lower(std::string Text);
 // The non-empty lines of a text.
 std::vector<std::string> NonEmptyLines(const std::string& Text);
+// The "User Information" block of a model input file: an empty line, the keyword
+// and the user's name, title, organization and address, one line per non-empty
+// line (the readers end the block at its first empty line); nothing without a user.
+std::vector<std::string> UserBlock(const std::optional<UserRecord>& User);
 // The month and day of a stored date as one number that sorts through the year
 // (month * 100 + day); `EmptyKey` for an empty date.
 int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey);

@@ -89,13 +89,7 @@ class PondInputWriter {
     CheckCancel();
 
     Step("User Information");
-    if (p_.User) {
-      Line();
-      Line("User Information");
-      // The reader ends this block at its first empty line: a value's empty lines are left out.
-      for (const std::string* value : {&p_.User->Name, &p_.User->Title, &p_.User->Organization, &p_.User->Address})
-        for (const std::string& line : NonEmptyLines(*value)) Line(line);
-    }
+    for (const std::string& line : UserBlock(p_.User)) Line(line);
     CheckCancel();
 
     Step("Print Options");
