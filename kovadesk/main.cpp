@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -30,6 +31,7 @@ void RegisterWindowAreas() {
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
+  Climate::RegisterClimateWindows();
 }
 
 int Usage(const char* problem) {

@@ -29,6 +29,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 
@@ -76,11 +77,6 @@ bool HasExtensionOfType(const std::string& name) {
                            SearchDirectionEnum::Auto, true) > 0;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
 // the head of the file is read.
@@ -110,8 +106,8 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -417,9 +413,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
     auto table = db.OpenRecordset("General", Data, false);
     if (!table) return {};
-    table->MoveFirst();
-    if (table->RecordCount() > 1 && table->ValueString("Description") == "=") table->MoveNext();
-    return table->ValueString("Description");
+    return Descriptions::ListDescription(*table, "Description");
   }
   return {};
 }
