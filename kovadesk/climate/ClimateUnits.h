@@ -35,8 +35,11 @@ std::string WaterTarget(UnitConversion& units, const std::string& stored, UnitSy
 
 // Converts the weather columns of a "Weather Data" table that it has to the
 // system's units (water by WaterTarget, temperatures as readings). Columns of
-// another kind stay as they are and are returned.
-std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystem system);
+// another kind stay as they are and are returned. `forFile`: the values are
+// about to be written, and a converted column loses the last digits' noise of
+// the conversions (kept to twelve significant digits).
+std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystem system,
+                                                   bool forFile = false);
 
 // The message naming the columns left as stored (empty for none).
 std::string UnconvertedMessage(const std::vector<UnconvertedColumn>& columns);

@@ -1,9 +1,13 @@
 #include "kovadesk/climate/ClimateWindows.h"
 
+#include "kovadesk/climate/FormClimateData.h"
 #include "kovadesk/climate/FormEvaporationDefaults.h"
 
 namespace Climate {
 
-void RegisterClimateWindows() { Shell::RegisterForm<FormEvaporationDefaults>("FormEvaporationDefaults"); }
+void RegisterClimateWindows() {
+  Shell::RegisterForm<FormClimateData>("FormClimateData");
+  Shell::RegisterForm<FormEvaporationDefaults>("FormEvaporationDefaults");
+}
 
 }  // namespace Climate

@@ -68,6 +68,7 @@ class EditorFrame : public QWidget,
 
   const EditorKind& Kind() const { return kind_; }
   EditorDocument& Document() { return document_; }
+  const EditorDocument& Document() const { return document_; }
   // Whether the file has been read and handed to the window.
   bool Loaded() const { return loaded_; }
   QString Description() const;

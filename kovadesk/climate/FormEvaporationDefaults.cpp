@@ -4,8 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +15,7 @@
 #include "common/SharedEnums.h"
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -50,23 +49,6 @@ std::shared_ptr<UnitConversion> SharedUnits() {
   return units ? units : std::make_shared<UnitConversion>();
 }
 
-// Holds a control that sizes itself and asks for the room it needs at the
-// current font, so that layouts (and a font change) size it.
-class HintBox : public QWidget {
- public:
-  explicit HintBox(QWidget* parent) : QWidget(parent) {}
-  QWidget* Child = nullptr;
-  std::function<QSize()> Hint;
-  QSize sizeHint() const override { return Hint ? Hint() : QSize(); }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    if (Child) Child->setGeometry(0, 0, width(), height());
-  }
-};
-
 // The month names over the rows' columns.
 class MonthHeader : public QWidget {
  public:
@@ -98,34 +80,10 @@ class MonthHeader : public QWidget {
   std::array<QLabel*, 12> labels_{};
 };
 
-// A scroll area as high as its contents and as wide as the room it is given:
-// it scrolls only sideways.
-class SidewaysScrollArea : public QScrollArea {
- public:
-  explicit SidewaysScrollArea(QWidget* parent) : QScrollArea(parent) {
-    setObjectName("Entries");
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    if (!widget()) return QScrollArea::sizeHint();
-    const QSize inside = widget()->minimumSizeHint();
-    return {inside.width(), inside.height() + horizontalScrollBar()->sizeHint().height()};
-  }
-  QSize minimumSizeHint() const override {
-    const QSize wanted = sizeHint();
-    return {std::min(wanted.width(), fontMetrics().averageCharWidth() * 40), wanted.height()};
-  }
-};
-
 CellMat::EntryRow* MakeRow(QWidget* parent, const char* name, const QString& format) {
   auto* box = new HintBox(parent);
   auto* row = new CellMat::EntryRow(box);
-  box->Child = row;
-  box->Hint = [row] { return QSize(row->LaidOutWidth(0), row->LeastHeight()); };
+  box->Hold(row, [row] { return QSize(row->LaidOutWidth(0), row->LeastHeight()); });
   row->setObjectName(name);
   row->InitProperties();
   row->SetNumberColumns(12);
@@ -151,7 +109,8 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
   // The entries scroll sideways when the window is narrower than their columns.
-  auto* scroll = new SidewaysScrollArea(Content());
+  auto* scroll = new SidewaysScrollArea(Content(), true);
+  scroll->setObjectName("Entries");
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -168,8 +127,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
 
   auto* annualBox = new HintBox(page);
   annual_ = new InkWell::EntryBox(annualBox);
-  annualBox->Child = annual_;
-  annualBox->Hint = [box = annual_] { return QSize(box->WidthToShow("00000.00"), box->LeastHeight()); };
+  annualBox->Hold(annual_, [box = annual_] { return QSize(box->WidthToShow("00000.00"), box->LeastHeight()); });
   annual_->setObjectName("EBAnnualEvap");
   annual_->InitProperties();
   annual_->SetEntryType(InkWell::FloatingPoint);
