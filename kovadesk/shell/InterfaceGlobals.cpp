@@ -1,4 +1,5 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/FileTypeQueries.h"
 
 #include <algorithm>
 
@@ -378,14 +379,8 @@ void UnlistForm(QWidget* window) {
 // --- Opening documents ---
 
 std::string DocumentTypeOf(const std::string& fileName) {
-  RecordSet* extensions = Globals().FileExtensionsRS.get();
-  if (fileName.empty() || !extensions) return {};
-  extensions->RemoveFilter();
-  std::string extension = FileUtilities::FileExtension(fileName);
-  if (extensions->Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
-                       SearchDirectionEnum::Auto, true) < 1)
-    return {};
-  std::string typeWord = extensions->ValueString("Type");
+  if (fileName.empty()) return {};
+  std::string typeWord = TypeOfExtension(FileUtilities::FileExtension(fileName));
   return FindDocumentType(typeWord) ? typeWord : std::string();
 }
 
