@@ -146,7 +146,8 @@ void EditorFrame::Load() {
 void EditorFrame::ReadDocument() {
   Shell::BusyCursor busy;
   std::shared_ptr<Database> data = document_.Prepare();
-  data->OpenDatabase(Data, false);
+  // A window without a file (a new one being laid out) starts from the template.
+  if (!document_.Path().empty()) data->OpenDatabase(Data, false);
   LoadDocument(*data);
   FinishLoading();
 }

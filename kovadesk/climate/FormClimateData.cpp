@@ -251,6 +251,12 @@ UnitSystem FormClimateData::ShownSystem() {
 
 void FormClimateData::ReadDocument() {
   std::shared_ptr<Database> data = Document().Prepare();
+  if (Document().Path().empty()) {
+    // Nothing to read: an empty table of the type.
+    LoadDocument(*data);
+    FinishLoading();
+    return;
+  }
   // The read's database belongs to the worker until it hands it back.
   Document().SetData(nullptr);
   data->SetGenericFields(OwnExtraFields());
