@@ -19,8 +19,8 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "kovadesk/viewers/ResultViewer.h"
 #include "tabula/Database.h"
+#include "tabula/RecordSet.h"
 
 namespace Climate {
 
@@ -145,10 +145,11 @@ void EditorFrame::Load() {
 
 void EditorFrame::ReadDocument() {
   Shell::BusyCursor busy;
-  std::shared_ptr<Database> data = document_.Prepare();
+  std::shared_ptr<Database> data = document_.PrepareRead();
   // A window without a file (a new one being laid out) starts from the template.
   if (!document_.Path().empty()) data->OpenDatabase(Data, false);
-  LoadDocument(*data);
+  document_.TakeRead(data);
+  LoadDocument(document_.Tables());
   FinishLoading();
 }
 
@@ -164,28 +165,37 @@ QString EditorFrame::SaveQuestion() const {
   return Q("Save changes to " + kind_.Noun + ": \"" + Shell::DisplayPath(document_.Path(), type) + "\"?");
 }
 
-bool EditorFrame::WriteDocument() { return document_.Write(kind_.KeepExtraInfo, kind_.OutputFields); }
+bool EditorFrame::WriteDocument(const std::string& saveAsPath) {
+  if (saveAsPath.empty()) return document_.Save(kind_.KeepExtraInfo, kind_.OutputFields);
+  return document_.SaveAs(saveAsPath, kind_.KeepExtraInfo, kind_.OutputFields);
+}
 
 bool EditorFrame::SaveData() {
   bool written = false;
   Shell::Trapped(objectName().toStdString(), "SaveData", {}, [&] {
-    if (!loaded_ || !document_.Data()) return;
+    if (!loaded_) return;
+    document_.SetPath(document_.Path());  // looks again whether the file may be written
     if (document_.ReadOnly() || !MayOverwrite()) {
       written = SaveDataAs();
       return;
     }
-    Shell::BusyCursor busy;
-    // Moving the focus commits an entry still being typed.
-    if (saveExit_->isEnabled()) saveExit_->setFocus();
-    else cancel_->setFocus();
-    StoreDocument(*document_.Data());
-    written = WriteDocument();
-    if (!written) return;
-    document_.SetChanged(false);
-    UpdateCaption();
-    Broadcast(document_.Path());
+    written = Write({});
   });
   return written;
+}
+
+bool EditorFrame::Write(const std::string& saveAsPath) {
+  Shell::BusyCursor busy;
+  // Moving the focus commits an entry still being typed.
+  if (saveExit_->isEnabled()) saveExit_->setFocus();
+  else cancel_->setFocus();
+  StoreDocument(document_.Tables());
+  if (!WriteDocument(saveAsPath)) return false;
+  // Only a write that succeeded clears the changes and tells the other windows.
+  document_.SetChanged(false);
+  UpdateCaption();
+  Broadcast(document_.Path());
+  return true;
 }
 
 bool EditorFrame::SaveDataAs() {
@@ -195,26 +205,19 @@ bool EditorFrame::SaveDataAs() {
     const std::string chosen = Shell::FileSelection(kind_.TypeWord, Shell::FOESaveAs, document_.Path());
     if (chosen.empty()) return;
     const std::string path =
-        FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(document_.Path()));
-    const std::string former = document_.Path();
-    if (Shell::DocumentPath(path) == former && !MayOverwrite()) {
+        Shell::DocumentPath(FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(document_.Path())));
+    if (path == document_.Path() && !MayOverwrite()) {
       Shell::Inform(Q(Shell::Globals().AppName),
                     "Only part of this file was read. Save it under another name, so that the part not read "
                     "stays in its file.");
       return;
     }
-    document_.SetPath(path);
-    UpdateCaption();
-    if (document_.ReadOnly()) {
+    // A name that may not be written either asks again.
+    if (FileUtilities::FileExists(path) && FileUtilities::ReadOnly(path)) {
       written = SaveDataAs();
-    } else {
-      written = SaveData();
+      return;
     }
-    // A write that failed leaves the window on its former file.
-    if (!written) {
-      document_.SetPath(former);
-      UpdateCaption();
-    }
+    written = Write(path);
   });
   return written;
 }
@@ -236,14 +239,18 @@ void EditorFrame::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool EditorFrame::event(QEvent* event) { return Viewers::TakeHelpKey(event) || QWidget::event(event); }
+bool EditorFrame::event(QEvent* event) { return Shell::HelpKey(event, kind_.HelpTopic) || QWidget::event(event); }
 
-void EditorFrame::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Shell::ShowHelpTopic(kind_.HelpTopic);
-    return;
+void DropPlaceholderRecord(RecordSet& table) {
+  if (table.RecordCount() < 2) return;
+  table.MoveFirst();
+  for (int32_t i = 1; i <= table.FieldCount(); ++i) {
+    const VariantValue v = table.Value({}, i);
+    if (v.IsMissing()) continue;
+    const std::string text = v.IsString() ? v.StringValue() : v.ToText();
+    if (!text.empty() && text != "=") return;
   }
-  QWidget::keyPressEvent(event);
+  table.DeleteRecord();
 }
 
 }  // namespace Climate

@@ -19,8 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "kovadesk/climate/EditorDocument.h"
+#include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/DocumentForm.h"
+#include "tabula/TabulaTypes.h"
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -28,6 +29,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpacerItem;
+class Database;
+class RecordSet;
 
 namespace Climate {
 
@@ -67,8 +70,8 @@ class EditorFrame : public QWidget,
   void UpdateFileOptions() override;
 
   const EditorKind& Kind() const { return kind_; }
-  EditorDocument& Document() { return document_; }
-  const EditorDocument& Document() const { return document_; }
+  Shell::Document& Document() { return document_; }
+  const Shell::Document& Document() const { return document_; }
   // Whether the file has been read and handed to the window.
   bool Loaded() const { return loaded_; }
   QString Description() const;
@@ -89,8 +92,9 @@ class EditorFrame : public QWidget,
   virtual void ReadDocument();
   virtual void LoadDocument(Database& data) = 0;
   virtual void StoreDocument(Database& data) = 0;
-  // Writes the document; by default the database with the kind's arguments.
-  virtual bool WriteDocument();
+  // Writes the document to its file (`saveAsPath` empty) or to `saveAsPath`;
+  // by default the tables with the kind's write choices. True when written.
+  virtual bool WriteDocument(const std::string& saveAsPath);
   virtual void Broadcast(const std::string& fileName) = 0;
   virtual void Refresh() = 0;
   // Work before the window closes (after the save question let it close).
@@ -115,14 +119,15 @@ class EditorFrame : public QWidget,
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Load();
+  // Stores, writes (to its file, or to `saveAsPath`) and, when written, ends the changes and broadcasts.
+  bool Write(const std::string& saveAsPath);
   QString SaveQuestion() const;
 
   EditorKind kind_;
-  EditorDocument document_;
+  Shell::Document document_;
   bool loadStarted_ = false;
   bool loaded_ = false;
   bool closing_ = false;
@@ -136,5 +141,9 @@ class EditorFrame : public QWidget,
   QPushButton* saveExit_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };
+
+// A table of more than one record whose first record holds only empty values
+// or "=" loses that first record (it stood for "as below" in older files).
+void DropPlaceholderRecord(RecordSet& table);
 
 }  // namespace Climate

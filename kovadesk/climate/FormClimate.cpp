@@ -83,8 +83,8 @@ InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sam
 class FormClimate::ListEvents : public InkWell::EntryListEvents {
  public:
   ListEvents(FormClimate& window, bool climateData) : window_(window), climateData_(climateData) {}
-  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&, VariantValue&,
-                    VariantValue&, int32_t&) override {
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
+                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
     const std::string path = Shell::DocumentPath(Key);
     Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
     if (!FileUtilities::FileExists(path))
@@ -92,8 +92,8 @@ class FormClimate::ListEvents : public InkWell::EntryListEvents {
                                                               : "The selected evaporation defaults file:") +
                                       "\n'" + path + "'\ndoes not exist."));
   }
-  void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, VariantValue&,
-                     VariantValue&) override {
+  void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
+                     InkWell::ItemValue&) override {
     if (climateData_) window_.RefreshClimateDataItem(Shell::DocumentPath(Key));
   }
 
@@ -424,8 +424,8 @@ void FormClimate::EvapDefaultsChanged() {
       annualEvapDefault_ = 0;
     } else {
       if (!refreshing_) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
-      annualEvapDefault_ = evapDefaultsList_->Value1(item).ToDouble();
-      SharedUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).ToText(), ShownDepth());
+      annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
+      SharedUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
       method_->setText(Q(evapDefaultsList_->LinkText(item)));
     }
     annualEvapDefaultUnits_ = ShownDepth();

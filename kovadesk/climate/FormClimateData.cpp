@@ -250,15 +250,15 @@ UnitSystem FormClimateData::ShownSystem() {
 }
 
 void FormClimateData::ReadDocument() {
-  std::shared_ptr<Database> data = Document().Prepare();
+  // The read's database belongs to the worker until it hands it back.
+  std::shared_ptr<Database> data = Document().PrepareRead();
   if (Document().Path().empty()) {
     // Nothing to read: an empty table of the type.
-    LoadDocument(*data);
+    Document().TakeRead(data);
+    LoadDocument(Document().Tables());
     FinishLoading();
     return;
   }
-  // The read's database belongs to the worker until it hands it back.
-  Document().SetData(nullptr);
   data->SetGenericFields(OwnExtraFields());
   std::shared_ptr<RecordSet> table = data->AddTable("Weather Data");
   table->SetSort("Date");
@@ -292,15 +292,12 @@ void FormClimateData::ReadFinished(const Runs::JobOutcome& outcome) {
       for (const std::string& error : outcome.Errors) text += error + "\n";
       Shell::Inform(windowTitle(), Q(text));
     }
-    std::shared_ptr<Database> data = outcome.Data;
-    if (!data) {
-      // Nothing came back: an empty table of the type, so the window still works.
-      data = Document().Prepare();
-    }
-    Document().SetData(data);
+    // Nothing came back (an error stopped the read): an empty table of the type,
+    // so that the window still works.
+    Document().TakeRead(outcome.Data ? outcome.Data : Document().PrepareRead());
     partial_ = outcome.Cancelled;
     SetCaptionSuffix(partial_ ? QString(" (partly read)") : QString());
-    LoadDocument(*data);
+    LoadDocument(Document().Tables());
     FinishLoading();
   });
 }
@@ -521,7 +518,7 @@ void FormClimateData::StoreDocument(Database&) {
   if (auto date = dataRS_ ? dataRS_->GetField("Date") : nullptr) date->SetAlias(Description().toStdString() + "-date");
 }
 
-bool FormClimateData::WriteDocument() {
+bool FormClimateData::WriteDocument(const std::string& saveAsPath) {
   if (!dataRS_) return false;
   UnitConversion& units = *SharedUnits();
   // The file holds inches and degrees Fahrenheit; the table goes back to the
@@ -531,7 +528,8 @@ bool FormClimateData::WriteDocument() {
   ConvertWeatherTable(units, *dataRS_, UnitSystem::English, true);
   bool written = false;
   try {
-    written = Document().Write(true, outputFields_);
+    written = saveAsPath.empty() ? Document().Save(true, outputFields_)
+                                 : Document().SaveAs(saveAsPath, true, outputFields_);
   } catch (...) {
     ConvertWeatherTable(units, *dataRS_, shown_);
     dataRS_->SetRaiseEvents(events);

@@ -63,7 +63,7 @@ class FormClimateData : public EditorFrame {
   void ReadDocument() override;
   void LoadDocument(Database& data) override;
   void StoreDocument(Database& data) override;
-  bool WriteDocument() override;
+  bool WriteDocument(const std::string& saveAsPath) override;
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
   void Closing() override;

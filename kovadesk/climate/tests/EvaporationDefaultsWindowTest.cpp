@@ -15,6 +15,7 @@
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormEvaporationDefaults.h"
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -124,6 +125,39 @@ TEST_F(EvaporationDefaultsWindowTest, AFailedWriteKeepsTheWindowOpenAndChanged) 
   FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
   window->CancelButton()->click();
   EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+}
+
+// A read-only file: Save & Exit is off, and Yes in the closing question leads to
+// Save As; a cancelled Save As keeps the window open with its edits.
+TEST_F(EvaporationDefaultsWindowTest, ReadOnlyYesThenCancelledSaveAsKeepsTheWindow) {
+  std::filesystem::permissions(Sample(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowTitle().endsWith(" (Read-Only)"));
+  EXPECT_FALSE(window->SaveExitButton()->isEnabled());
+  window->AnnualBox()->SetValueString("40");
+  ASSERT_TRUE(window->Changed());
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return std::string();  // cancelled
+  });
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  QPointer<FormEvaporationDefaults> alive(window);
+  window->CloseForm();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_DOUBLE_EQ(window->State().Annual, 40);
+  // Save As to another name writes there, and the window edits that file from then on.
+  const std::string other = scratch_->Path("Evaporation Defaults/copy.ked");
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return other; });
+  EXPECT_TRUE(window->SaveData());
+  EXPECT_EQ(window->FileName(), other);
+  EXPECT_FALSE(window->Changed());
+  EXPECT_EQ(window->windowTitle().toStdString(), "Evaporation Default Data: copy.ked");
+  Shell::SetCommonDialog(nullptr);
 }
 
 // The chart keeps its white page on a dark desktop and both series stand out on it.
