@@ -3,11 +3,17 @@
 #include <cmath>
 
 #include "kovadesk/climate/ClimateCheck.h"
+#include "kovadesk/shell/ProgramState.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
 namespace Climate {
+
+std::shared_ptr<UnitConversion> ProgramUnits() {
+  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
+  return units ? units : std::make_shared<UnitConversion>();
+}
 
 std::string DepthUnit(UnitSystem system, bool smallDepth) {
   if (system == UnitSystem::English) return "in";

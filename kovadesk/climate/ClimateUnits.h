@@ -7,6 +7,7 @@
 // is stored and named in the result, so that the window tells the user once and
 // writes it back unchanged.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace Climate {
 
 // The unit systems (the shell's English 1 and SI 2).
 enum class UnitSystem { English, SI };
+
+// The program's shared unit table (a table of its own when the program has none, as in a test).
+std::shared_ptr<UnitConversion> ProgramUnits();
 
 // The depth, the daily rate and the temperature of a unit system.
 std::string DepthUnit(UnitSystem system, bool smallDepth);  // small: "in"/"mm", else "in"/"cm"

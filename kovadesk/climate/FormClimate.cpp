@@ -14,6 +14,7 @@
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -55,25 +56,16 @@ const NumberField kNumbers[9] = {
 };
 enum { StudyPrecip, DataPrecip, StudyEvap, DataEvap, TempDifference, SnowAccum, SnowMelt, MeltRate, Freezing };
 
-std::shared_ptr<UnitConversion> SharedUnits() {
-  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
-  return units ? units : std::make_shared<UnitConversion>();
-}
-
 QString OneDecimal(double value) {
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignLeft, 0, 0, false));
 }
 
 bool Flag(const VariantValue& v) { return !v.IsMissing() && v.IsNumeric() && v.ToDouble() != 0; }
 
-// An entry box in a HintBox that takes the room of `sample` at the current font.
+// An entry box for a file (stretching) or a number.
 InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sample, bool stretch) {
-  auto* holder = new HintBox(parent);
-  auto* box = new InkWell::EntryBox(holder);
-  box->setObjectName(name);
-  box->InitProperties();
-  holder->Hold(box, [box, sample] { return QSize(box->WidthToShow(sample), box->LeastHeight()); });
-  holder->setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+  InkWell::EntryBox* box = HeldEntryBox(parent, name, sample, false);
+  box->parentWidget()->setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
   return box;
 }
 
@@ -383,7 +375,7 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
                                        VariantValue(info.Annual), VariantValue(info.AnnualUnits), info.Exists ? 1 : 0);
     if (evapDefaults_->ValueString().toStdString() == key) {
       annualEvapDefault_ = info.Annual;
-      SharedUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
+      ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
       annualEvapDefaultUnits_ = ShownDepth();
       annualEvapDefault_label_->setText(OneDecimal(annualEvapDefault_));
       method_->setText(Q(info.Method));
@@ -425,7 +417,7 @@ void FormClimate::EvapDefaultsChanged() {
     } else {
       if (!refreshing_) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
       annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
-      SharedUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
+      ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
       method_->setText(Q(evapDefaultsList_->LinkText(item)));
     }
     annualEvapDefaultUnits_ = ShownDepth();
@@ -479,7 +471,7 @@ void FormClimate::UpdateFileOptions() {
 void FormClimate::UpdateUnitSystem() {
   Shell::Trapped("FormClimate", "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
-    UnitConversion& units = *SharedUnits();
+    UnitConversion& units = *ProgramUnits();
     const std::string depth = ShownDepth(), temperature = ShownTemperature();
     units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
     annualEvapDefaultUnits_ = depth;

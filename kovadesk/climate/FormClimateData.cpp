@@ -14,6 +14,7 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -41,25 +42,8 @@ const char* const kCheckNames[WaterColumnCount] = {"Precipitation", "Pan Evap", 
 // The limit boxes' first values, in inches and degrees Fahrenheit.
 constexpr double kWaterLimits[WaterColumnCount] = {3.0, 0.5, 0.5, 0.5};
 
-std::shared_ptr<UnitConversion> SharedUnits() {
-  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
-  return units ? units : std::make_shared<UnitConversion>();
-}
-
-// An entry box in a HintBox that gives it the room of `sample` at the current font.
-InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sample, bool button) {
-  auto* holder = new HintBox(parent);
-  auto* box = new InkWell::EntryBox(holder);
-  box->setObjectName(name);
-  box->InitProperties();
-  holder->Hold(box, [box, sample, button] {
-    return QSize(box->WidthToShow(sample) + (button ? box->LeastHeight() : 0), box->LeastHeight());
-  });
-  return box;
-}
-
 InkWell::EntryBox* NumberBox(QWidget* parent, const char* name, double value, const char* format) {
-  auto* box = HeldBox(parent, name, "-000.00", false);
+  auto* box = HeldEntryBox(parent, name, "-000.00", false);
   box->SetEntryType(InkWell::FloatingPoint);
   box->SetDisplayFormat(format);
   box->SetAllowNull(false);
@@ -69,7 +53,7 @@ InkWell::EntryBox* NumberBox(QWidget* parent, const char* name, double value, co
 }
 
 InkWell::EntryBox* DateBox(QWidget* parent, const char* name) {
-  auto* box = HeldBox(parent, name, "Mmm 00, 00000", true);
+  auto* box = HeldEntryBox(parent, name, "Mmm 00, 00000", true);
   box->SetEntryType(InkWell::DateTimeAndButton);
   box->SetDisplayFormat("mmm dd, yyyy");
   return box;
@@ -309,7 +293,7 @@ void FormClimateData::LoadDocument(Database& data) {
   SetDescription(Q(date ? Descriptions::StationFromDateHeader(date->Alias()) : std::string()));
   // Once, the columns that cannot be shown in the units of the display.
   std::vector<UnconvertedColumn> left =
-      ConvertWeatherTable(*SharedUnits(), *dataRS_, shown_ = ShownSystem());
+      ConvertWeatherTable(*ProgramUnits(), *dataRS_, shown_ = ShownSystem());
   if (!left.empty()) Shell::Inform(windowTitle(), Q(UnconvertedMessage(left)));
   unitsPending_ = false;
   ApplyUnitSystem();
@@ -328,7 +312,7 @@ void FormClimateData::BindGrid() {
 }
 
 void FormClimateData::ApplyUnitSystem() {
-  UnitConversion& units = *SharedUnits();
+  UnitConversion& units = *ProgramUnits();
   const UnitSystem system = ShownSystem();
   if (dataRS_) {
     const bool events = dataRS_->RaiseEvents();
@@ -520,7 +504,7 @@ void FormClimateData::StoreDocument(Database&) {
 
 bool FormClimateData::WriteDocument(const std::string& saveAsPath) {
   if (!dataRS_) return false;
-  UnitConversion& units = *SharedUnits();
+  UnitConversion& units = *ProgramUnits();
   // The file holds inches and degrees Fahrenheit; the table goes back to the
   // units shown whether or not the write succeeded.
   const bool events = dataRS_->RaiseEvents();

@@ -15,6 +15,7 @@
 #include "common/SharedEnums.h"
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -42,11 +43,6 @@ constexpr int kColumnTwips = 540;
 
 QString OneDecimal(double value) {
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignRight, 0, 0, false));
-}
-
-std::shared_ptr<UnitConversion> SharedUnits() {
-  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
-  return units ? units : std::make_shared<UnitConversion>();
 }
 
 // The month names over the rows' columns.
@@ -307,7 +303,7 @@ QString FormEvaporationDefaults::MonthlyTotalText() const { return monthlyTotal_
 QString FormEvaporationDefaults::AnnualPetText() const { return annualPet_->text(); }
 
 void FormEvaporationDefaults::LoadDocument(Database& data) {
-  std::shared_ptr<UnitConversion> units = SharedUnits();
+  std::shared_ptr<UnitConversion> units = ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   RecordSetPtr distribution = data.AddTable("Monthly Distribution");
   RecordSetPtr coefficients = data.AddTable("PET Coefficient");
@@ -375,7 +371,7 @@ void FormEvaporationDefaults::Broadcast(const std::string& fileName) { Shell::Up
 void FormEvaporationDefaults::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const std::string target = ShownDepth();
-    if (Loaded() && SharedUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
+    if (Loaded() && ProgramUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
       annualUnits_ = target;
       state_.Derive();
     } else if (!Loaded()) {

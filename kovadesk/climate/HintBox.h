@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "inkwell/EntryBox.h"
+
 namespace Climate {
 
 class HintBox : public QWidget {
@@ -40,6 +42,19 @@ class HintBox : public QWidget {
   QWidget* child_ = nullptr;
   std::function<QSize()> hint_;
 };
+
+// A new entry box in a HintBox that gives it the room of `sample` at the
+// current font (and of its button, a square of its height, when `button`).
+inline InkWell::EntryBox* HeldEntryBox(QWidget* parent, const char* name, const QString& sample, bool button) {
+  auto* holder = new HintBox(parent);
+  auto* box = new InkWell::EntryBox(holder);
+  box->setObjectName(name);
+  box->InitProperties();
+  holder->Hold(box, [box, sample, button] {
+    return QSize(box->WidthToShow(sample) + (button ? box->LeastHeight() : 0), box->LeastHeight());
+  });
+  return box;
+}
 
 // A scroll area that scrolls only sideways, for controls wider than a narrow
 // window: as high as its contents when `fixedHeight`, else as high as it is

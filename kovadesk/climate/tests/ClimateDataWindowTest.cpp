@@ -22,6 +22,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -272,23 +273,7 @@ TEST_F(ClimateDataWindowTest, CheckReportOpensInTheTextViewer) {
 TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {
   FormClimateData* w = Open(Fixture("station.kcd"));
   ASSERT_NE(w, nullptr);
-  std::vector<QUrl> opened;
-  CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
-  w->setFocus();
-  QTest::keyClick(w, Qt::Key_F1);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].toString().endsWith("ClimateData.htm"));
-  w->parentWidget()->resize(1000, 600);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w->parentWidget(), "climate-data", "climate");
-  const QImage image = platform::guitest::Grab(*w);
-  const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*w));
-  EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
-  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormClimateData; });
-  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+  CheckHelpPicturesAndLayout(*w, "ClimateData.htm", "climate-data", {1000, 600}, [] { return new FormClimateData; });
 }
 
 }  // namespace

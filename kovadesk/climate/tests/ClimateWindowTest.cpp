@@ -17,6 +17,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -153,23 +154,7 @@ TEST_F(ClimateWindowTest, ANewFileAndTheUnitSwitch) {
 TEST_F(ClimateWindowTest, HelpPicturesAndLayout) {
   FormClimate* w = Open(scratch_->Path("Climate/sample-site.kcl"));
   ASSERT_NE(w, nullptr);
-  std::vector<QUrl> opened;
-  CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
-  w->setFocus();
-  QTest::keyClick(w, Qt::Key_F1);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].toString().endsWith("Climate.htm"));
-  w->parentWidget()->resize(1000, 640);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w->parentWidget(), "climate", "climate");
-  const QImage image = platform::guitest::Grab(*w);
-  const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*w));
-  EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
-  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormClimate; });
-  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+  CheckHelpPicturesAndLayout(*w, "Climate.htm", "climate", {1000, 640}, [] { return new FormClimate; });
 }
 
 }  // namespace

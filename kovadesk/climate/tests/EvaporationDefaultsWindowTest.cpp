@@ -18,6 +18,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -184,34 +185,12 @@ TEST_F(EvaporationDefaultsWindowTest, ChartSeriesStandOutOnADarkDesktop) {
 TEST_F(EvaporationDefaultsWindowTest, HelpPicturesAndLayout) {
   FormEvaporationDefaults* window = Open(Sample());
   ASSERT_NE(window, nullptr);
-  std::vector<QUrl> opened;
-  CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
+  CheckHelpPicturesAndLayout(*window, "EvaporationDefaults.htm", "evaporation-defaults", {1000, 720}, [] {
+    auto* w = new FormEvaporationDefaults;
+    w->resize(w->minimumSizeHint());
+    return w;
   });
-  window->setFocus();
-  QTest::keyClick(window, Qt::Key_F1);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].toString().endsWith("EvaporationDefaults.htm")) << opened[0].toString().toStdString();
   EXPECT_TRUE(scratch_->Messages.empty());
-
-  window->parentWidget()->resize(1000, 720);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "evaporation-defaults", "climate");
-  const QImage image = platform::guitest::Grab(*window);
-  const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*window));
-  EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
-
-  const auto faults = platform::guitest::LayoutFaultsAtEverySize(
-      [] {
-        auto* w = new FormEvaporationDefaults;
-        w->resize(w->minimumSizeHint().expandedTo(w->minimumSize()));
-        return w;
-      },
-      [&](QWidget& w, double points) {
-        if (points == 14) DeskTest::SaveScreenshot(platform::guitest::Grab(w), "evaporation-defaults-14pt", "climate");
-      });
-  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace
