@@ -9,11 +9,13 @@
 #include <filesystem>
 
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "commongui/HelpPages.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormClimate.h"
+#include "kovadesk/climate/FormEvaporationDefaults.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -34,6 +36,7 @@ class ClimateWindowTest : public DeskTest::ProgramTest {
   }
   void TearDown() override {
     Shell::SetFileSelector(nullptr);
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
     Shell::Globals().FileSelectionMethod = 2;
     DeskTest::ProgramTest::TearDown();
   }
@@ -124,6 +127,35 @@ TEST_F(ClimateWindowTest, TheFileSelectorWhenMethod2AndAMissingFileIsReported) {
   ASSERT_TRUE(w->SaveData());
   EXPECT_NE(DeskTest::ReadBytes(scratch_->Path("Climate/sample-site.kcl")).find("Climate Data\\other.kcd"),
             std::string::npos);
+}
+
+// The evaporation defaults editor's save reaches the climate editor's list; when
+// the user chose to save that editor first and the save wrote nothing, the list
+// keeps what it showed and reads nothing.
+TEST_F(ClimateWindowTest, BroadcastsRefreshTheListsUnlessTheEditorsSaveFailed) {
+  FormClimate* climate = Open(scratch_->Path("Climate/sample-site.kcl"));
+  ASSERT_NE(climate, nullptr);
+  const std::string defaults = scratch_->Path("Evaporation Defaults/sample-pan.ked");
+  Shell::OpenEvaporationDefaults(defaults);
+  FormEvaporationDefaults* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FormEvaporationDefaults*>(w.Widget.data())) editor = e;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }));
+  editor->AnnualBox()->SetValueString("50");
+  ASSERT_TRUE(editor->Changed());
+
+  scratch_->YesAnswer = true;  // save the open editor first
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  Shell::UpdateEvapDefaults(defaults);
+  EXPECT_EQ(scratch_->Questions.size(), 1u);
+  EXPECT_TRUE(editor->Changed());
+  EXPECT_EQ(climate->AnnualEvapDefaultText().toStdString(), "43.3");
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+
+  ASSERT_TRUE(editor->SaveData());  // its broadcast refreshes the climate editor's entry
+  EXPECT_EQ(climate->AnnualEvapDefaultText().toStdString(), "50.0");
+  EXPECT_EQ(climate->MethodText().toStdString(), "Pan");
 }
 
 TEST_F(ClimateWindowTest, ANewFileAndTheUnitSwitch) {
