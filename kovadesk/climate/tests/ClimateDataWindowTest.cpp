@@ -103,6 +103,8 @@ TEST_F(ClimateDataWindowTest, EditSaveReopenAndUnitRoundTrip) {
   EXPECT_NEAR(Value(*w, 1, "Precipitation"), 12.7, 1e-9);
   EXPECT_NEAR(Value(*w, 1, "Maximum Temperature"), -0.5555555555555556, 1e-9);
   EXPECT_EQ(w->CheckInputs().PrecipitationUnits, "mm");
+  EXPECT_EQ(w->Grid()->ColumnMaxValue(2), 508);  // 600 mm is refused, as 24 in is
+  EXPECT_EQ(w->Grid()->ColumnMinValue(6), -40);
   EXPECT_NEAR(w->CheckInputs().WaterMaximum[0], 76.2, 1e-9);
   Shell::SetUnitSystem(Shell::English);
   EXPECT_NEAR(Value(*w, 1, "Precipitation"), 0.5, 1e-12);
@@ -268,6 +270,17 @@ TEST_F(ClimateDataWindowTest, CheckReportOpensInTheTextViewer) {
   QPointer<QWidget> report(viewer);
   w->CloseForm();
   EXPECT_TRUE(DeskTest::WaitFor([&] { return report.isNull(); }));
+}
+
+// A new file: an empty table (no record added), nothing to check.
+TEST_F(ClimateDataWindowTest, ANewFileIsEmptyAndHasNothingToCheck) {
+  FormClimateData* w = Open(scratch_->Path("Climate Data/new.kcd"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Table()->RecordCount(), 0);
+  EXPECT_FALSE(w->CheckButton()->isEnabled());
+  EXPECT_EQ(w->StartDateText(), "");
+  EXPECT_FALSE(w->Changed());
+  EXPECT_EQ(w->Grid()->ColumnMaxValue(2), 20);
 }
 
 TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {
