@@ -10,7 +10,9 @@
 
 #include "common/LibraryContext.h"
 #include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -32,6 +34,7 @@ void RegisterWindowAreas() {
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
+  FieldRun::RegisterFieldRunWindows();
 }
 
 int Usage(const char* problem) {
@@ -121,5 +124,8 @@ int main(int argc, char** argv) {
   options.CommandLine = commandLine;
   RegisterWindowAreas();
   Shell::Main(options);
+  // The models' event log, once, before any run (the run windows never set it).
+  const Shell::ProgramState& g = Shell::Globals();
+  Runs::SetModelEventLog(g.LogFile, g.ReportEMail, g.AppName);
   return QApplication::exec();
 }

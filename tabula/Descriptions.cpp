@@ -1,6 +1,5 @@
 #include "tabula/Descriptions.h"
 
-#include "tabula/RecordSet.h"
 
 namespace Descriptions {
 
@@ -17,13 +16,6 @@ std::string StationFromDateHeader(std::string_view header) {
     if (match) return std::string(header.substr(0, at));
   }
   return {};
-}
-
-std::string ListDescription(RecordSet& table, const std::string& field) {
-  table.MoveFirst();
-  if (table.AbsolutePosition() < 1) return {};
-  if (table.RecordCount() > 1 && table.ValueString(field) == "=") table.MoveNext();
-  return table.ValueString(field);
 }
 
 }  // namespace Descriptions

@@ -9,6 +9,7 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
 #include "tabula/Field.h"
@@ -79,9 +80,10 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path) {
   general->SkipAll();
   for (const char* name : {"Description", "Annual Evaporation", "Estimation Method"})
     general->AddField(name, DTString)->SetSkip(false);
-  std::shared_ptr<RecordSet> table = db->OpenRecordset("General", Data, false);
-  if (!table || table->RecordCount() < 1) return info;
-  info.Description = Descriptions::ListDescription(*table, "Description");
+  // A leading record of "=" (older files) gives way to the record after it.
+  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  if (table->RecordCount() < 1) return info;
+  info.Description = table->ValueString("Description");
   info.Method = table->ValueString("Estimation Method");
   info.Annual = table->ValueIsNull("Annual Evaporation") ? 0 : table->ValueNumber("Annual Evaporation");
   info.AnnualUnits = table->FieldUnits("Annual Evaporation");

@@ -20,7 +20,6 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
-#include "tabula/RecordSet.h"
 
 namespace Climate {
 
@@ -240,17 +239,5 @@ void EditorFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool EditorFrame::event(QEvent* event) { return Shell::HelpKey(event, kind_.HelpTopic) || QWidget::event(event); }
-
-void DropPlaceholderRecord(RecordSet& table) {
-  if (table.RecordCount() < 2) return;
-  table.MoveFirst();
-  for (int32_t i = 1; i <= table.FieldCount(); ++i) {
-    const VariantValue v = table.Value({}, i);
-    if (v.IsMissing()) continue;
-    const std::string text = v.IsString() ? v.StringValue() : v.ToText();
-    if (!text.empty() && text != "=") return;
-  }
-  table.DeleteRecord();
-}
 
 }  // namespace Climate

@@ -30,7 +30,6 @@ class QLineEdit;
 class QPushButton;
 class QSpacerItem;
 class Database;
-class RecordSet;
 
 namespace Climate {
 
@@ -141,9 +140,5 @@ class EditorFrame : public QWidget,
   QPushButton* saveExit_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };
-
-// A table of more than one record whose first record holds only empty values
-// or "=" loses that first record (it stood for "as below" in older files).
-void DropPlaceholderRecord(RecordSet& table);
 
 }  // namespace Climate

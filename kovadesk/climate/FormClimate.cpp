@@ -18,6 +18,7 @@
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
@@ -270,7 +271,7 @@ QString FormClimate::AnnualEvapDefaultText() const { return annualEvapDefault_la
 void FormClimate::LoadDocument(Database& data) {
   general_ = data.AddTable("General");
   general_->SetRaiseEvents(false);
-  DropPlaceholderRecord(*general_);
+  ModelInput::DropLeadingRecord(*general_);
   const char* const snow[2] = {"Snow Accum. Temperature", "Snow Melt Temperature"};
   const double snowDefaults[2] = {0.0, 0.5};  // deg C
   if (general_->RecordCount() > 0) {

@@ -18,6 +18,7 @@
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "plotkit/model/Axis.h"
@@ -307,7 +308,7 @@ void FormEvaporationDefaults::LoadDocument(Database& data) {
   RecordSetPtr general = data.AddTable("General");
   RecordSetPtr distribution = data.AddTable("Monthly Distribution");
   RecordSetPtr coefficients = data.AddTable("PET Coefficient");
-  for (const RecordSetPtr& table : {general, distribution, coefficients}) DropPlaceholderRecord(*table);
+  for (const RecordSetPtr& table : {general, distribution, coefficients}) ModelInput::DropLeadingRecord(*table);
 
   state_ = EvaporationDefaults::New();
   annualUnits_ = ShownDepth();

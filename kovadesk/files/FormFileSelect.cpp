@@ -30,6 +30,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "modelinput/GeneralTable.h"
 #include "platform/EventFilters.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
@@ -419,9 +420,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     auto general = db.AddTable("General");
     general->SkipAll();
     general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
-    auto table = db.OpenRecordset("General", Data, false);
-    if (!table) return {};
-    return Descriptions::ListDescription(*table, "Description");
+    return ModelInput::ReadGeneral(db)->ValueString("Description");
   }
   return {};
 }

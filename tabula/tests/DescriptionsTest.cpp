@@ -1,4 +1,4 @@
-// The two description rules of the file lists.
+// The station rule of the weather data files.
 
 #include "tabula/Descriptions.h"
 
@@ -17,26 +17,6 @@ TEST(Descriptions, StationFromDateHeader) {
       {"", ""},                       {"Mill Creek-daTe x", "Mill Creek"},
   };
   for (const Case& c : cases) EXPECT_EQ(Descriptions::StationFromDateHeader(c.header), c.station) << c.header;
-}
-
-TEST(Descriptions, ListDescriptionTakesTheSecondRecordBehindAnEqualsSign) {
-  struct Case {
-    std::vector<std::string> values;
-    const char* description;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{"Sandy loam"}, "Sandy loam"},
-      {{"="}, "="},  // one record: kept as it is
-      {{"=", "Clay"}, "Clay"},
-      {{"Loam", "Clay"}, "Loam"},
-  };
-  for (const Case& c : cases) {
-    RecordSet table;
-    table.AddField("Description", DTString);
-    for (const std::string& v : c.values) table.AddRecord("Description", VariantValue(v));
-    EXPECT_EQ(Descriptions::ListDescription(table, "Description"), c.description);
-  }
 }
 
 }  // namespace
