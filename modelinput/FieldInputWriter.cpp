@@ -93,6 +93,13 @@ std::vector<std::string> NonEmptyLines(const std::string& Text) {
   return lines;
 }
 
+void ReplaceWhole(const std::string& Path, const std::string& Utf8) {
+  // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
+  const std::string bytes = Codepage::FromUtf8(Utf8, [](char32_t) { return std::string("?"); });
+  int error = 0;
+  if (!FileUtilities::ReplaceFile(Path, bytes, &error)) throw Errors::ErrnoError(error, Path);
+}
+
 std::vector<std::string> UserBlock(const std::optional<UserRecord>& User) {
   if (!User) return {};
   std::vector<std::string> lines = {"", "User Information"};
@@ -311,10 +318,7 @@ bool FieldInputWriter::Write() {
   } catch (const WriteCancelled&) {
     return false;
   }
-  // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
-  const std::string bytes = Codepage::FromUtf8(out_, [](char32_t) { return std::string("?"); });
-  int error = 0;
-  if (!FileUtilities::ReplaceFile(p_.InputFile(), bytes, &error)) throw Errors::ErrnoError(error, p_.InputFile());
+  ReplaceWhole(p_.InputFile(), out_);
   return true;
 }
 

@@ -38,6 +38,9 @@ bool IsTrue(RecordSet& Table, const std::string& Field);
 std::string Lower(std::string Text);
 // The non-empty lines of a text.
 std::vector<std::string> NonEmptyLines(const std::string& Text);
+// Writes a model input file's UTF-8 text as Windows-1252 through the replace-file
+// writer: the file appears whole or not at all. Throws the failing step's error.
+void ReplaceWhole(const std::string& Path, const std::string& Utf8);
 // The "User Information" block of a model input file: an empty line, the keyword
 // and the user's name, title, organization and address, one line per non-empty
 // line (the readers end the block at its first empty line); nothing without a user.

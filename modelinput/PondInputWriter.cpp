@@ -2,11 +2,8 @@
 // pond model expects them, each quantity converted to the model's English unit.
 #include <algorithm>
 
-#include "common/Codepage.h"
 #include "common/DateTime.h"
-#include "common/Errors.h"
 #include "common/FileUtilities.h"
-#include "common/ReplaceFile.h"
 #include "modelinput/FieldInputWriter.h"
 #include "modelinput/PondInput.h"
 
@@ -36,10 +33,7 @@ class PondInputWriter {
     } catch (const WriteCancelled&) {
       return false;
     }
-    // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
-    const std::string bytes = Codepage::FromUtf8(out_, [](char32_t) { return std::string("?"); });
-    int error = 0;
-    if (!FileUtilities::ReplaceFile(p_.InputFile(), bytes, &error)) throw Errors::ErrnoError(error, p_.InputFile());
+    ReplaceWhole(p_.InputFile(), out_);
     return true;
   }
 
