@@ -266,6 +266,9 @@ TEST_F(ClimateDataWindowTest, CheckReportOpensInTheTextViewer) {
   EXPECT_NE(text.find("Climatic data are continuous between Jan 01, 2001 and Jan 04, 2001."), std::string::npos);
   EXPECT_NE(text.find("Jan 03, 2001               \tMissing"), std::string::npos);
   EXPECT_NE(text.find("Jan 04, 2001               \t   1.20"), std::string::npos);
+  viewer->parentWidget()->resize(900, 560);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "climate-data-check", "climate");
   // Closing the editor closes its report.
   QPointer<QWidget> report(viewer);
   w->CloseForm();
