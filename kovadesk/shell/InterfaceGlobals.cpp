@@ -172,24 +172,28 @@ void Main(const StartOptions& options) {
     // Start files that could not be used were set aside: the user hears of it once.
     if (const auto aside = TakeSetAsideFiles(); !aside.empty()) Inform(Q(g.AppName), Q(SetAsideMessage(aside)));
 
-    // The command line names one document, with or without double quotes.
-    std::string path = options.CommandLine;
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-    // A document that cannot be opened is said so: a start that shows nothing
-    // would leave the user guessing.
-    if (!path.empty()) {
-      if (!FileUtilities::FileExists(path))
-        Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
-      else if (DocumentTypeOf(path).empty())
-        Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
-                                 Q(ShownPath(StoredPath(g.FilesFile))) + ".");
-      else
-        OpenFile(path);
-    }
+    OpenNamedDocument(options.CommandLine);
 
     if (splash) splash->UnloadSplash();
     else QMetaObject::invokeMethod(window, [] { ClosingSplash(); }, Qt::QueuedConnection);
   });
+}
+
+void OpenNamedDocument(const std::string& commandLine) {
+  // The command line names one document, with or without double quotes.
+  std::string path = commandLine;
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  if (path.empty()) return;
+  // A document that cannot be opened is said so: a start that shows nothing
+  // would leave the user guessing.
+  const ProgramState& g = Globals();
+  if (!FileUtilities::FileExists(path))
+    Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
+  else if (DocumentTypeOf(path).empty())
+    Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
+                             Q(ShownPath(StoredPath(g.FilesFile))) + ".");
+  else
+    OpenFile(path);
 }
 
 void ClosingSplash() {

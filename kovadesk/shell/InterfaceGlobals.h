@@ -39,6 +39,10 @@ struct StartOptions {
 void Main(const StartOptions& options);
 // The splash has closed: enable the main window and ask who is working.
 void ClosingSplash();
+// Opens the document a command line names (at start, or handed over by a later
+// start): one path, double quotes allowed. One that does not exist or is of no
+// known type is reported, never dropped in silence.
+void OpenNamedDocument(const std::string& commandLine);
 // Closes the windows and, once per run, releases the program-wide state and
 // writes the settings file. False when a window refused to close (its user
 // cancelled a save question): the program then runs on.

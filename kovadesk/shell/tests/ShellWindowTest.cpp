@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -234,6 +235,25 @@ TEST_F(ShellWindow, EditingKeysReachAFocusedTextBoxFirst) {
   EXPECT_EQ(Globals().UnitSystem, Shell::SI);
 }
 
+// Ctrl+W closes the active document window, whichever kind it is: the key is
+// the File menu's Close alone, not also the window frame's.
+TEST_F(ShellWindow, CtrlWClosesTheActiveDocumentWindowOfEveryKind) {
+  const char* documents[] = {"Crop/corn.kcr", "Soil/loam.ksl", "Climate Data/station.kcd"};
+  for (const char* relative : documents) {
+    SCOPED_TRACE(relative);
+    Shell::OpenFile(Document(relative));
+    ASSERT_EQ(Shell::LoadedWindows().size(), 1u);
+    QPointer<QWidget> window = Loaded(0);
+    int closes = 0;
+    auto counting = QObject::connect(MainWindow()->Item("MenuClose"), &QAction::triggered, [&] { ++closes; });
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return !window; }, 2000));
+    EXPECT_EQ(closes, 1);
+    QObject::disconnect(counting);
+  }
+}
+
 TEST_F(ShellWindow, AChangeCheckOffersToSaveAnOpenChangedEditor) {
   std::string climate = Document("Climate Data/station.kcd");
   Shell::OpenClimateData(climate);
@@ -379,6 +399,32 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   about.CBOK->click();
   EXPECT_FALSE(about.isVisible());
   EXPECT_FALSE(handed);
+}
+
+// A message shown while the splash stands (a document on the command line that
+// cannot be opened, a start file set aside, an error report) is never hidden
+// under it: the splash steps aside as the box appears, and start-up's unload
+// then hands over at once.
+TEST_F(ShellWindow, AStartUpMessageIsNeverHiddenUnderTheSplash) {
+  int handed = 0;
+  QPointer<Shell::FormAbout> splash = new Shell::FormAbout;
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->OnSplashClosed = [&] { ++handed; };
+  splash->ShowSplash(60000);
+  ASSERT_TRUE(splash->isVisible());
+  bool splashShownWithTheBox = true;
+  WhenModal<QMessageBox>([&](QMessageBox* box) {
+    splashShownWithTheBox = splash && splash->isVisible();
+    box->accept();
+  });
+  QMessageBox box(QMessageBox::Information, "KOVA", "The document named on the command line does not exist.",
+                  QMessageBox::Ok);
+  box.exec();
+  EXPECT_FALSE(splashShownWithTheBox);
+  splash->UnloadSplash();
+  EXPECT_EQ(handed, 1);
+  WaitFor([&] { return !splash; }, 1000);
+  EXPECT_FALSE(splash);
 }
 
 // On a dark palette the titles keep their dark ink on the picture's pale sky,
@@ -679,6 +725,17 @@ TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   second.join();
   EXPECT_TRUE(handed);
   EXPECT_EQ(received, std::vector<std::string>{document});
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormCrop"});
+  // A document the running program cannot open is reported there, not dropped.
+  const std::string missing = scratch_->Path("Crop/gone.kcr"), unknown = Document("Crop/notes.xyz");
+  for (const std::string& file : {missing, unknown}) {
+    scratch_->Messages.clear();
+    std::thread later([&] { Shell::SingleInstance(scratch_->Root()).HandToRunning(file); });
+    WaitFor([&] { return !scratch_->Messages.empty(); }, 5000);
+    later.join();
+    ASSERT_EQ(scratch_->Messages.size(), 1u) << file;
+    EXPECT_TRUE(scratch_->Messages[0].contains(QString::fromStdString(file))) << scratch_->Messages[0].toStdString();
+  }
   EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormCrop"});
   // Another root has no program yet.
   Shell::SingleInstance elsewhere(scratch_->Path("other"));

@@ -1,12 +1,14 @@
 // The text viewer, the find dialog and the owner side of result views in the
 // running program.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPointer>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
@@ -189,6 +191,48 @@ TEST_F(TextViewerTest, ScrollBarsShowOnlyWhenTheTextDoesNotFit) {
     viewer->parentWidget()->close();
     QApplication::processEvents();
   }
+}
+
+// In the viewer's text the desktop's editor keys work: Ctrl+A selects all (not
+// the Annual Budget, which the key opens where no text has the focus), Ctrl+End and Ctrl+Home go
+// to the end and the start and scroll there, with Shift selecting; Ctrl+W
+// closes the window.
+TEST_F(TextViewerTest, TheEditorKeysWorkInTheTextAndCtrlWClosesTheWindow) {
+  std::string tall;
+  for (int i = 0; i < 120; ++i) tall += "Row " + std::to_string(i) + "\r\n";
+  const std::string path = scratch_->Path("tall.txt");
+  WriteBytes(path, tall);
+  QPointer<FormViewText> viewer = OpenText(path);
+  int annual = 0;
+  QObject::connect(Shell::MainWindow()->Item("MenuViewAnnual"), &QAction::triggered, [&] { ++annual; });
+  InkWell::EntryBox* box = viewer->EB;
+  box->setFocus();
+  QApplication::processEvents();
+  const int32_t length = static_cast<int32_t>(box->EditText().size());
+  // The first line shown in the pane that has the caret.
+  auto topLine = [&] {
+    const InkWell::EntryView& view = box->View();
+    return view.ActivePane <= 2 ? view.VerScrollPosTop : view.VerScrollPosBottom;
+  };
+
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), length);
+  EXPECT_GT(topLine(), 60);  // scrolled to the last of the 121 lines
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->SelStart(), length);
+  EXPECT_EQ(box->SelLength(), -length);
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), 0);
+  EXPECT_EQ(topLine(), 1);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), length);
+  EXPECT_EQ(annual, 0);
+
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !viewer; }));
 }
 
 TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
