@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
+#include <fstream>
 
 #include "common/FileUtilities.h"
 #include "common/Text.h"
@@ -52,6 +53,19 @@ constexpr int KeyRole = Qt::UserRole, LeadingRole = Qt::UserRole + 1, TrailingRo
 int32_t Whole(double value) { return static_cast<int32_t>(std::lrint(value)); }
 
 bool Flag(RecordSet& rs, const char* field) { return !rs.ValueIsNull(field) && rs.ValueNumber(field) != 0; }
+
+// Whether a file holds the table `table`: its name stands alone on a line in
+// the file's head (after the run's header lines). A picture renamed, or the
+// table of another model, has no such line.
+bool HoldsTable(const std::string& path, const std::string& table) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 400 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == table) return true;
+  }
+  return false;
+}
 
 QToolButton* StepButton(QWidget* parent, const char* name, const QString& text, const QString& tip, bool repeats) {
   auto* button = new QToolButton(parent);
@@ -173,7 +187,15 @@ FormViewGraph::~FormViewGraph() {
 // --- Layout ---
 
 QSize FormViewGraph::sizeHint() const {
-  return {Shell::TwipsToPixels(9420, this), Shell::TwipsToPixels(5145, this)};
+  // At least the classic size; in the font of the day, room for the chart list
+  // (some 45 characters before its entries are known) beside a chart some 90
+  // characters wide, and for a few charts stacked. The document area bounds a
+  // new window to its room.
+  const QFontMetrics metrics = fontMetrics();
+  const QSize classic(Shell::TwipsToPixels(9420, this), Shell::TwipsToPixels(5145, this));
+  const int list = std::max(ListColumnWidth(), 45 * metrics.averageCharWidth());
+  const QSize useful(list + 90 * metrics.averageCharWidth(), 30 * metrics.height());
+  return classic.expandedTo(useful);
 }
 
 void FormViewGraph::resizeEvent(QResizeEvent* event) {
@@ -630,6 +652,12 @@ void FormViewGraph::UpdateData() {
         titleParts.emplace_back(Text::ReplaceText(parts->ValueString("Separator"), "(New Line)", "\r\n", 0),
                                 parts->ValueString("Field"));
       }
+    }
+    // A file of another kind is refused, not shown as empty lists.
+    if (!dataTable.empty() && !HoldsTable(fileName_, dataTable)) {
+      Shell::Inform(windowTitle(), "\"" + Q(Shell::DisplayPath(fileName_, -1)) + "\" is not a " + Q(graphType_) +
+                                       " graph file: it holds no \"" + Q(dataTable) + "\" table.");
+      return;
     }
     // The title's values: the first record of the title table, read at once (it is small).
     std::string title = includeName ? Shell::DisplayPath(fileName_, -1) : std::string();

@@ -25,6 +25,7 @@
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormViewGraph.h"
@@ -409,6 +410,50 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
   graph->CBUnselectAll->click();
   EXPECT_EQ(graph->Graph->NumberCharts(), 0);
   EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
+}
+
+// A file that is not a graph file of the viewer's type (a picture renamed, the
+// table of the other model) is refused with a message that says so.
+TEST_F(GraphViewerTest, AFileThatIsNotAGraphFileOfItsTypeIsRefused) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  const std::string picture = scratch_->Path("picture.grf");
+  DeskTest::WriteBytes(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  std::string pondGraph;
+  for (const auto& entry : fs::directory_iterator(Base("pond")))
+    if (ReadBytes(entry.path().string()).find("\r\nPond Output\r\n") != std::string::npos)
+      pondGraph = entry.path().string();
+  ASSERT_FALSE(pondGraph.empty());
+  for (const std::string& file : {picture, pondGraph}) {
+    SCOPED_TRACE(file);
+    scratch_->Messages.clear();
+    graph->SetFileName(file);
+    EXPECT_FALSE(graph->Reading());
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_TRUE(scratch_->Messages[0].contains("is not a Field graph file")) << scratch_->Messages[0].toStdString();
+  }
+}
+
+// A new graph viewer opens inside the document area of a main window of the
+// default size, at a useful size: its chart lists and its chart whole.
+TEST_F(GraphViewerTest, ANewViewerOpensInsideTheDocumentArea) {
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  views.View(0);
+  auto* graph = dynamic_cast<FormViewGraph*>(views.Viewer(0));
+  ASSERT_NE(graph, nullptr);
+  QApplication::processEvents();
+  QWidget* frame = graph->parentWidget();
+  QWidget* area = frame->parentWidget();
+  EXPECT_TRUE(area->rect().contains(frame->geometry()));
+  EXPECT_GE(frame->width(), area->width() * 3 / 4);
+  EXPECT_GE(frame->height(), area->height() * 3 / 4);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !graph->Reading(); }, 120000));
+  DeskTest::SaveWindowScreenshots(*Shell::MainWindow(), "graph-new-viewer", "viewers");
 }
 
 TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {
