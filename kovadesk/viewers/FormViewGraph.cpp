@@ -473,7 +473,9 @@ std::string FormViewGraph::AxisUnits(const Shown& shown, bool secondary) {
   const std::string prefix = secondary ? "Y2 Axis " : "Y Axis ";
   if (chartsRS_->ValueString(prefix + "Title").empty()) return {};
   const bool si = Shell::Globals().UnitSystem == Shell::SI;
-  return chartsRS_->ValueString(prefix + (si ? "SI Units" : "English Units"));
+  const std::string units = chartsRS_->ValueString(prefix + (si ? "SI Units" : "English Units"));
+  // The axis title reads "Water content, layer 1 (%)".
+  return units.empty() ? units : "(" + units + ")";
 }
 
 void FormViewGraph::AddChart(const Shown& shown) {
@@ -568,7 +570,7 @@ void FormViewGraph::ConvertSeries(const Shown& shown) {
     if (chart->Title() != shown.Title) continue;
     for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
       PlotKit::Series& series = *chart->Series(s);
-      const std::string& target = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+      const std::string target = BareUnits(series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units());
       series.SetDataRecordSource(CopySeries(*dataRS_, series.XDataField, series.YDataField, target, *units).Values);
     }
   }

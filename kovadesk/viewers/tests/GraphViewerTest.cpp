@@ -18,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <cctype>
 #include <thread>
 #include <utility>
 
@@ -31,6 +33,7 @@
 #include "kovadesk/viewers/FormViewGraph.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/SeriesValues.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "loamcurve/FormImageSize.h"
 #include "platform/SystemColors.h"
@@ -125,7 +128,8 @@ class GraphViewerTest : public DeskTest::ProgramTest {
         EXPECT_GT(chart->NumberSeries(), 0) << chart->Title();
         for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
           PlotKit::Series& series = *chart->Series(s);
-          const std::string axisUnits = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+          const std::string axisUnits =
+              BareUnits(series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units());
           RecordSet& values = *series.DataRecordSource();
           const int32_t column = data.FieldIndex(series.YDataField);
           if (column < 1) continue;
@@ -142,10 +146,57 @@ class GraphViewerTest : public DeskTest::ProgramTest {
                 << chart->Title() << " " << series.YDataField << " record " << r;
           }
         }
+        CheckHowSeriesAreDrawn(*chart, graph.GraphType() == "Pond");
         const QImage drawn = graph.Graph->RenderCharts(400, 300);
         EXPECT_FALSE(drawn.isNull());
         item->setCheckState(Qt::Unchecked);
         EXPECT_EQ(graph.Graph->NumberCharts(), 0);
+      }
+    }
+  }
+
+  // Each series as a hydrologist reads it: the daily amounts (rain,
+  // irrigation, runoff, infiltration and drainage; a pond's daily volumes) as
+  // bars with no line, each later bar of a chart narrower than the one before
+  // so that none hides behind another; observed values as markers alone, in a
+  // colour of their own beside the simulated ones; everything else
+  // (states, rates, running totals) as lines without bars.
+  static void CheckHowSeriesAreDrawn(PlotKit::Chart& chart, bool pond) {
+    static const std::set<std::string> fieldAmounts = {"Precip", "IrrDep", "Runoff", "Infil", "Perc", "DeepDrn"};
+    static const std::set<std::string> pondStates = {"Depth", "WT Depth", "Area", "Volume"};
+    double lastBar = 1e9;
+    std::set<uint32_t> simulatedColours;
+    for (int32_t s = 1; s <= chart.NumberSeries(); ++s) {
+      const PlotKit::Series& series = *chart.Series(s);
+      const std::string& field = series.YDataField;
+      const bool observed = field.find("Obs") != std::string::npos;
+      const bool amount = pond ? field.find("Acc ") != 0 && !pondStates.count(field) : fieldAmounts.count(field) > 0;
+      SCOPED_TRACE(chart.Title() + ": " + field);
+      if (observed) {
+        EXPECT_NE(series.MarkerStyle, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenInvisible);
+        EXPECT_EQ(series.BarWidth, 0);
+        EXPECT_FALSE(simulatedColours.count(series.MarkerColor));
+      } else if (amount) {
+        EXPECT_GT(series.BarWidth, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenInvisible);
+        if (!chart.YAxis()->StackData()) {
+          EXPECT_LT(series.BarWidth, lastBar);
+        }
+        lastBar = series.BarWidth;
+      } else {
+        EXPECT_EQ(series.BarWidth, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenSolid);
+      }
+      if (!observed) simulatedColours.insert(series.BarWidth > 0 ? series.BarColor : series.LineColor);
+    }
+    // Axis titles are words, ending in the units in brackets where there are units.
+    for (PlotKit::Axis* axis : {chart.YAxis().get(), chart.Y2Axis().get()}) {
+      if (axis->Title().empty()) continue;
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(axis->Title()[0]))) << axis->Title();
+      EXPECT_EQ(axis->Title().find("  "), std::string::npos) << axis->Title();
+      if (!axis->Units().empty()) {
+        EXPECT_EQ(axis->Units().front(), '(') << axis->Title();
       }
     }
   }
@@ -195,7 +246,9 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   depth->setCheckState(Qt::Checked);
   ASSERT_EQ(graph->Graph->NumberCharts(), 2);
   std::shared_ptr<PlotKit::Chart> chart = graph->Graph->Chart(1);
-  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0C");
+  // Axis titles in words, their units in brackets after them.
+  EXPECT_EQ(chart->YAxis()->Title(), "Air temperature");
+  EXPECT_EQ(chart->YAxis()->Units(), "(\u00B0C)");
   RecordSet& data = *graph->Data();
   auto seriesValues = [&](const char* field) -> RecordSet& {
     for (int32_t s = 1; s <= chart->NumberSeries(); ++s)
@@ -219,7 +272,8 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   ASSERT_EQ(graph->Graph->NumberCharts(), 3);
   std::shared_ptr<PlotKit::Chart> layerChart = graph->Graph->Chart(3);
   EXPECT_EQ(layerChart->Title(), "Layer Moisture Depth1");
-  EXPECT_EQ(layerChart->YAxis()->Units(), "mm");
+  EXPECT_EQ(layerChart->YAxis()->Title(), "Water depth, layer 1");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "(mm)");
   ASSERT_EQ(layerChart->NumberSeries(), 1);
   const std::string layerField = layerChart->Series(1)->YDataField;
   EXPECT_EQ(layerField, "MstDep 1");
@@ -237,10 +291,10 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   Shell::SetUnitSystem(Shell::English);
   views.UpdateUnitSystem();
   chart = graph->Graph->Chart(1);
-  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0F");
+  EXPECT_EQ(chart->YAxis()->Units(), "(\u00B0F)");
   EXPECT_EQ(seriesValues("TempMax").RecordValueNumber(1, "TempMax"), firstMax);
   EXPECT_EQ(data.RecordValueNumber(1, "TempMax"), firstMax);  // the shared data never changed
-  EXPECT_EQ(layerChart->YAxis()->Units(), "in");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "(in)");
   EXPECT_EQ(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches);
 
   // Move and widen the time window.
