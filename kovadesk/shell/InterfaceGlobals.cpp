@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "common/Errors.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -76,9 +79,28 @@ std::function<bool(const QString& title, const QString& text)> AskYesNo = [](con
          QMessageBox::Yes;
 };
 
+void WidenForTitle(QMessageBox& box) {
+  // A window manager cuts a caption wider than its window; the caption's room
+  // is the text's width and, beside it, the title bar's icon and three buttons
+  // with their spacing (some seven title bar heights on common desktops).
+  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const int needed = metrics.horizontalAdvance(box.windowTitle()) + 7 * std::max(titleBar, metrics.height());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+void ShowInformation(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName("Information");
+  WidenForTitle(box);
+  box.exec();
+}
+
 std::function<void(const QString& title, const QString& text)> Inform = [](const QString& title,
                                                                           const QString& text) {
-  QMessageBox::information(QApplication::activeWindow(), title, text);
+  ShowInformation(title, text);
 };
 
 std::function<YesNoCancel(const QString& title, const QString& text)> AskYesNoCancel = [](const QString& title,

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStyle>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormFind.h"
@@ -353,9 +356,42 @@ TEST_F(TextViewerTest, TheFindDialogPassesItsOptionsInTheirPlacesAndComesBackFil
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* f = qobject_cast<FormFind*>(w); f && f->isVisible()) find = f;
   EXPECT_EQ(find->FindWhat(), "Month");
+  EXPECT_EQ(find->TBFindText->selectedText(), "Month");  // typing replaces it
   EXPECT_TRUE(find->MatchCase());
   EXPECT_FALSE(find->WholeWordOnly());
   find->close();
+}
+
+// A match out of sight is scrolled to a third of the pane, the lines around it
+// in view; the "not found" box is wide enough for its whole title.
+TEST_F(TextViewerTest, AMatchIsScrolledIntoViewWithItsSurroundingsAndNotFoundShowsItsTitle) {
+  std::string tall;
+  for (int i = 1; i <= 200; ++i) tall += (i == 150 ? "Total runoff\r\n" : "Row " + std::to_string(i) + "\r\n");
+  const std::string path = scratch_->Path("tall.txt");
+  WriteBytes(path, tall);
+  FormViewText* viewer = OpenText(path);
+  std::string word = "runoff";
+  viewer->Find(word, false, true);
+  const InkWell::EntryBox& box = *viewer->EB;
+  const InkWell::EntryView& view = box.View();
+  const int32_t top = view.ActivePane <= 2 ? view.VerScrollPosTop : view.VerScrollPosBottom;
+  const int32_t shown = view.ActivePane <= 2 ? box.Geometry().TopPaneLines : box.Geometry().BottomPaneLines;
+  EXPECT_EQ(box.SelText(), "runoff");
+  EXPECT_GE(150 - top, shown / 4) << "top " << top << ", " << shown << " lines shown";
+  EXPECT_LE(150 - top, shown / 2) << "top " << top << ", " << shown << " lines shown";
+
+  // Room for the title and, beside it, a title bar's icon and three buttons.
+  int titleWidth = 0, boxWidth = 0;
+  DeskTest::WhenModal<QMessageBox>([&](QMessageBox* message) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    titleWidth = metrics.horizontalAdvance(message->windowTitle()) +
+                 6 * std::max(metrics.height(), QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    boxWidth = message->width();
+    DeskTest::SaveWindowScreenshots(*message, "find-not-found", "viewers");
+    message->accept();
+  });
+  Shell::ShowInformation("Find Text", "Text not found.");
+  EXPECT_GE(boxWidth, titleWidth);
 }
 
 TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClosed) {
