@@ -3,9 +3,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "commongui/HelpPages.h"
+#include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "loamview/SoilWaterControl.h"
 
 namespace SoilWater {
 
@@ -40,7 +43,13 @@ ShellProgram& TheShellProgram() {
   return program;
 }
 
-DeskSoilWater::DeskSoilWater() : FormSoilWater(TheShellProgram()) {}
+DeskSoilWater::DeskSoilWater() : FormSoilWater(TheShellProgram()) {
+  // The panel's help is the soil water pages that ship with Kova's help.
+  SWControl().OpenHelp = [](const QString& request) {
+    CommonGui::OpenHelpPage(Q(Shell::HelpFolder() + "/LoamCurve"), HelpPageOf(request),
+                            [](const QString& text) { Shell::Inform("KOVA Help", text); });
+  };
+}
 
 bool DeskSoilWater::SaveData() {
   FormSoilWater::SaveData();

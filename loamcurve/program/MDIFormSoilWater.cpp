@@ -325,8 +325,7 @@ QString MDIFormSoilWater::HelpFolder() {
 
 void MDIFormSoilWater::OpenHelpPage(const QString& page) {
   // The panel asks for "contents", "index" or "search"; the pages are Kova's own.
-  const QString name = page == "search" ? "search.html" : page == "index" ? "index.html#topics" : "index.html";
-  CommonGui::OpenHelpPage(HelpFolder(), name, [this](const QString& text) {
+  CommonGui::OpenHelpPage(HelpFolder(), FormSoilWater::HelpPageOf(page), [this](const QString& text) {
     if (ShowMessage) ShowMessage(text);
     else QMessageBox::information(this, globals_.AppName(), text);
   });

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QUrl>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,13 +27,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
 
+#include "commongui/HelpPages.h"
 #include "commongui/MenuIcons.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/FormAbout.h"
+#include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -742,8 +747,58 @@ TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   EXPECT_FALSE(elsewhere.HandToRunning(document));
 }
 
-TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
+// Every help command and every window's F1 topic opens a page that ships,
+// anchor and all; the contents list every page.
+TEST_F(ShellWindow, EveryHelpCommandOpensAShippedPage) {
+  std::vector<QUrl> opened;
+  CommonGui::OpenUrlReplaced record([&](const QUrl& url) { return opened.push_back(url), true; });
   MainWindow()->MenuHelpContents_Click();
+  MainWindow()->MenuHelpIndex_Click();
+  MainWindow()->MenuHelpSearch_Click();
+  // The F1 topics of the main program's windows.
+  for (const char* topic : {"::/FileSelection.htm#Selector", "::/FileSelection.htm#NewName", "::/Find.htm",
+                            "::/ProgramOptions.htm", "::/ViewText.htm", "::/ViewGraph.htm",
+                            "::/KOVA Operational Manual/Help.htm#About",
+                            "::/KOVA Operational Manual/Options.htm#User+Information"})
+    Shell::ShowHelpTopic(topic);
+  EXPECT_TRUE(scratch_->Messages.empty()) << scratch_->Messages.front().toStdString();
+  ASSERT_EQ(opened.size(), 11u);
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith("/Help/KOVA/index.htm"));
+  EXPECT_TRUE(opened[2].toLocalFile().endsWith("/Help/KOVA/search.htm"));
+  for (const QUrl& url : opened) {
+    SCOPED_TRACE(url.toString().toStdString());
+    ASSERT_TRUE(QFileInfo(url.toLocalFile()).isFile());
+    if (url.hasFragment()) {
+      const std::string page = ReadBytes(url.toLocalFile().toStdString());
+      EXPECT_NE(page.find("id=\"" + url.fragment().toStdString() + "\""), std::string::npos);
+    }
+  }
+  // The contents and the search page link every page; every link leads to a page.
+  const std::string folder = Shell::HelpFolder() + "/KOVA";
+  for (const char* list : {"index.htm", "search.htm"}) {
+    const std::string text = ReadBytes(folder + "/" + list);
+    std::set<std::string> linked;
+    for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
+      std::string target = text.substr(at + 6, text.find('"', at + 6) - at - 6);
+      target = QUrl::fromPercentEncoding(QByteArray::fromStdString(target.substr(0, target.find('#')))).toStdString();
+      EXPECT_TRUE(fs::is_regular_file(folder + "/" + target)) << list << ": " << target;
+      linked.insert(target);
+    }
+    if (std::string(list) != "index.htm") continue;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const std::string page = fs::relative(entry.path(), folder).string();
+      if (entry.is_regular_file() && page != "index.htm") {
+        EXPECT_TRUE(linked.count(page)) << page;
+      }
+    }
+  }
+}
+
+TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
+  const std::string shipped = Shell::HelpFolder();
+  Shell::SetHelpFolder(scratch_->Path("no-help"));
+  MainWindow()->MenuHelpContents_Click();
+  Shell::SetHelpFolder(shipped);
   ASSERT_EQ(scratch_->Messages.size(), 1u);
   EXPECT_TRUE(scratch_->Messages[0].contains("is not installed"));
   // The event log items follow the log file when the Help menu opens.
