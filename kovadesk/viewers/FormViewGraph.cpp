@@ -809,7 +809,9 @@ void FormViewGraph::PrintChart() {
 void FormViewGraph::PrintChart(QPrinter& printer) {
   Trapped(Object, "PrintChart", {Arg::Type("Printer")}, [&] {
     Shell::BusyCursor busy;
-    Graph->PrintChart(&printer);
+    // Half-inch margins: the charts take the page's width beside their legends,
+    // on the paper and in the orientation the print dialog chose.
+    Graph->PrintChart(&printer, 0.5);
   });
 }
 

@@ -8,6 +8,9 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QPageLayout>
+#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -464,6 +467,49 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
   graph->CBUnselectAll->click();
   EXPECT_EQ(graph->Graph->NumberCharts(), 0);
   EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
+}
+
+// The charts print on the page the print dialog chose, its orientation
+// included, each chart across the page's width beside its legend.
+TEST_F(GraphViewerTest, ChartsPrintAcrossThePageInItsOrientation) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  for (const char* caption : {"Air Temperature", "Precipitation and Irrigation"})
+    Entry(*graph, caption)->setCheckState(Qt::Checked);
+  ASSERT_EQ(graph->Graph->NumberCharts(), 2);
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  ASSERT_FALSE(tool.isEmpty()) << "pdftotext (poppler-utils) reads the printed page back";
+  static const QRegularExpression pageSize(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+  static const QRegularExpression month(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(Jan|Dec)</word>)re"));
+  for (QPageLayout::Orientation orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+    SCOPED_TRACE(orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(orientation);
+    const QString path = QString::fromStdString(scratch_->Path("charts.pdf"));
+    printer.setOutputFileName(path);
+    graph->PrintChart(printer);
+    QProcess process;
+    process.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpressionMatch page = pageSize.match(html);
+    ASSERT_TRUE(page.hasMatch());
+    const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+    EXPECT_EQ(width > height, orientation == QPageLayout::Landscape) << width << " x " << height;
+    // The month labels under the lower chart span its plot, most of the page's width.
+    double first = width, last = 0;
+    for (auto match = month.globalMatch(html); match.hasNext();) {
+      const QRegularExpressionMatch m = match.next();
+      first = std::min(first, m.captured(1).toDouble());
+      last = std::max(last, m.captured(2).toDouble());
+    }
+    ASSERT_GT(last, first);
+    EXPECT_GT(last - first, 0.6 * width) << first << " .. " << last << " of " << width;
+  }
 }
 
 // A file that is not a graph file of the viewer's type (a picture renamed, the
