@@ -107,6 +107,19 @@ void EntryBox::keyPressEvent(QKeyEvent* e) {
       DrawControl(MTNone);
     }
   }
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && enterAction_ == KADefault && HasTextPart() && !(HasButton() && buttonHasFocus_)) {
+    // Enter keeps the window's meaning (a dialog's default button) once the
+    // value typed is taken; a value refused stays selected for correction.
+    if (Validate()) {
+      e->ignore();
+    } else {
+      view_.SelStart = 0;
+      view_.SelLength = static_cast<int32_t>(editText_.size());
+      DrawControl(MTNone);
+    }
+    return;
+  }
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: CharacterPress(13, false, shift); return;
