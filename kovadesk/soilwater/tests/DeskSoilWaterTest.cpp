@@ -69,6 +69,28 @@ TEST_F(DeskSoilWaterTest, HelpOpensTheShippedSoilWaterPages) {
   EXPECT_EQ(opened[1].fragment(), "topics");
 }
 
+// In a main window of its first size the soil water window opens inside the
+// document area and at least at its least size: nothing of it is cut.
+TEST_F(DeskSoilWaterTest, OpensInsideTheAreaAtLeastAtItsLeastSize) {
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  SoilWater::DeskSoilWater* window = OpenOne();
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  QWidget* frame = window->parentWidget();
+  auto* area = qobject_cast<QMdiArea*>(frame->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  std::printf("frame %d,%d %dx%d, window %dx%d least %dx%d, area %dx%d\n", frame->x(), frame->y(), frame->width(),
+              frame->height(), window->width(), window->height(), window->minimumWidth(), window->minimumHeight(),
+              area->viewport()->width(), area->viewport()->height());
+  EXPECT_GE(window->width(), window->minimumSizeHint().width());
+  EXPECT_GE(window->height(), window->minimumSizeHint().height());
+  EXPECT_GE(window->width(), window->minimumWidth());
+  EXPECT_GE(window->height(), window->minimumHeight());
+  EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()));
+  SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window-first-size", "kovadesk");
+}
+
 TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {
   SoilWater::DeskSoilWater* first = OpenOne();
   SoilWater::DeskSoilWater* second = OpenOne();
