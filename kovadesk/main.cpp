@@ -10,7 +10,9 @@
 
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
+#include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -31,6 +33,7 @@ void RegisterWindowAreas() {
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
+  FieldRun::RegisterFieldRunWindows();
 }
 
 const std::string Version = std::to_string(KOVA_VERSION_MAJOR) + "." + std::to_string(KOVA_VERSION_MINOR) + "." +
@@ -129,5 +132,8 @@ int main(int argc, char** argv) {
   options.CommandLine = commandLine;
   RegisterWindowAreas();
   Shell::Main(options);
+  // The models' event log, once, before any run (the run windows never set it).
+  const Shell::ProgramState& g = Shell::Globals();
+  Runs::SetModelEventLog(g.LogFile, g.ReportEMail, g.AppName);
   return QApplication::exec();
 }

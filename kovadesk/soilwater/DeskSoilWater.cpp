@@ -8,6 +8,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "loamview/LoamViewTypes.h"
 #include "loamview/SoilWaterControl.h"
 
 namespace SoilWater {
@@ -43,7 +44,17 @@ ShellProgram& TheShellProgram() {
   return program;
 }
 
-DeskSoilWater::DeskSoilWater() : FormSoilWater(TheShellProgram()) {
+namespace {
+// The panel reads the contact file of the program's data root when it is made,
+// the file the main program read at start: both About boxes name the same maker,
+// and both send error reports to the address it gives.
+ShellProgram& ProgramWithItsContacts() {
+  LoamViewContext().Folder = Shell::Globals().AppPath;
+  return TheShellProgram();
+}
+}  // namespace
+
+DeskSoilWater::DeskSoilWater() : FormSoilWater(ProgramWithItsContacts()) {
   // The panel's help is the soil water pages that ship with Kova's help.
   SWControl().OpenHelp = [](const QString& request) {
     CommonGui::OpenHelpPage(Q(Shell::HelpFolder() + "/LoamCurve"), HelpPageOf(request),

@@ -99,7 +99,7 @@ void FormFind::showEvent(QShowEvent* event) {
   TBFindText->setFocus();
 }
 
-bool FormFind::event(QEvent* event) { return TakeHelpKey(event) || QDialog::event(event); }
+bool FormFind::event(QEvent* event) { return Shell::TakeHelpKey(event) || QDialog::event(event); }
 
 void FormFind::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "commongui/ErrorReport.h"
-#include "commongui/ExceptionFilter.h"
 #include "commongui/ProgramArguments.h"
 #include "commongui/ShellDialogs.h"
 #include "common/Registry.h"
@@ -12,6 +11,7 @@
 #include "common/LibraryContext.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/IndicatorStyle.h"
 
 namespace {

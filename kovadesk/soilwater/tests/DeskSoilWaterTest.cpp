@@ -17,6 +17,7 @@
 #include "kovadesk/soilwater/DeskSoilWater.h"
 #include "kovadesk/soilwater/SoilWaterWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -80,15 +81,26 @@ TEST_F(DeskSoilWaterTest, OpensInsideTheAreaAtLeastAtItsLeastSize) {
   QWidget* frame = window->parentWidget();
   auto* area = qobject_cast<QMdiArea*>(frame->parentWidget()->parentWidget());
   ASSERT_NE(area, nullptr);
-  std::printf("frame %d,%d %dx%d, window %dx%d least %dx%d, area %dx%d\n", frame->x(), frame->y(), frame->width(),
-              frame->height(), window->width(), window->height(), window->minimumWidth(), window->minimumHeight(),
-              area->viewport()->width(), area->viewport()->height());
   EXPECT_GE(window->width(), window->minimumSizeHint().width());
   EXPECT_GE(window->height(), window->minimumSizeHint().height());
   EXPECT_GE(window->width(), window->minimumWidth());
   EXPECT_GE(window->height(), window->minimumHeight());
   EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()));
   SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window-first-size", "kovadesk");
+}
+
+// The soil water window reads the contact file the main program read at start:
+// its About box names the maker the main program's About box names.
+TEST_F(DeskSoilWaterTest, ThePanelReadsTheProgramsContactFile) {
+  LoamView::Contacts() = {};
+  ASSERT_NE(OpenOne(), nullptr);
+  EXPECT_EQ(LoamViewContext().Folder, Shell::Globals().AppPath);
+  ASSERT_FALSE(Shell::Globals().PrimaryCompany.empty());
+  LoamView::FormAboutSoilWater about;
+  EXPECT_EQ(about.LPrimaryCompany->text().toStdString(), Shell::Globals().PrimaryCompany);
+  // The panel's error reports go where the program's go, and into its log.
+  EXPECT_EQ(LoamViewContext().EventLog.ReportEMail, Shell::Globals().ReportEMail);
+  EXPECT_EQ(LoamViewContext().EventLog.EventLogFile, Shell::Globals().LogFile);
 }
 
 TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {
