@@ -5,6 +5,8 @@
 
 namespace CommonGui {
 
+const char* ProgramVersion() { return KOVA_VERSION_TEXT; }
+
 std::string UseText(const ProgramUse& use) {
   std::string text = std::string("usage: ") + use.Program + " " + use.Synopsis + "\n";
   if (use.Details && *use.Details) text += use.Details;
@@ -21,7 +23,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv, const Program
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s %s\n", use.Program, use.Version);
+      std::printf("%s %s\n", use.Program, ProgramVersion());
       return 0;
     }
   }

@@ -12,8 +12,10 @@ struct ProgramUse {
   const char* Program;  // "kovadesk"
   const char* Synopsis; // "[--data-root DIR] [--no-splash] [FILE]"
   const char* Details;  // what the arguments mean, one line each (may be empty)
-  const char* Version;  // "1.0.0"
 };
+
+// Kova's version, "1.0.0": the programs print it for --version.
+const char* ProgramVersion();
 
 // "usage: <program> <synopsis>" and the details.
 std::string UseText(const ProgramUse& use);

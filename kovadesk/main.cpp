@@ -36,14 +36,11 @@ void RegisterWindowAreas() {
   FieldRun::RegisterFieldRunWindows();
 }
 
-const std::string Version = std::to_string(KOVA_VERSION_MAJOR) + "." + std::to_string(KOVA_VERSION_MINOR) + "." +
-                            std::to_string(KOVA_VERSION_PATCH);
 const CommonGui::ProgramUse Use{
     "kovadesk", "[--data-root DIR] [--no-splash] [FILE]",
     "  --data-root DIR  the folder of the documents (default $XDG_DATA_HOME/kova)\n"
     "  --no-splash      start without the splash window\n"
-    "  FILE             a document to open; a running Kova on the same data root opens it\n",
-    Version.c_str()};
+    "  FILE             a document to open; a running Kova on the same data root opens it\n"};
 
 int Usage(const std::string& problem) { return CommonGui::RefuseOption(Use, problem); }
 

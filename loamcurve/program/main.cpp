@@ -16,15 +16,12 @@
 
 namespace {
 
-const std::string Version = std::to_string(KOVA_VERSION_MAJOR) + "." + std::to_string(KOVA_VERSION_MINOR) + "." +
-                            std::to_string(KOVA_VERSION_PATCH);
 const CommonGui::ProgramUse Use{
     "loamcurve", "[Sand=N] [Clay=N] [Gravel=N] [Salinity=N] [Moisture=N]",
     "  Sand=N, Clay=N   the texture of the first window, in % (0 to 100)\n"
     "  Gravel=N         its gravel, in % by weight\n"
     "  Salinity=N       its salinity, in dS/m\n"
-    "  Moisture=N       its moisture, in % of saturation\n",
-    Version.c_str()};
+    "  Moisture=N       its moisture, in % of saturation\n"};
 
 }  // namespace
 

@@ -757,12 +757,12 @@ TEST_F(ShellWindow, EveryHelpCommandOpensAShippedPage) {
   MainWindow()->MenuHelpSearch_Click();
   // The F1 topics of the main program's windows.
   for (const char* topic : {"::/FileSelection.htm#Selector", "::/FileSelection.htm#NewName", "::/Find.htm",
-                            "::/ProgramOptions.htm", "::/ViewText.htm", "::/ViewGraph.htm",
+                            "::/ProgramOptions.htm", "::/ViewText.htm", "::/ViewGraph.htm", "::/FieldManualRun.htm",
                             "::/KOVA Operational Manual/Help.htm#About",
                             "::/KOVA Operational Manual/Options.htm#User+Information"})
     Shell::ShowHelpTopic(topic);
   EXPECT_TRUE(scratch_->Messages.empty()) << scratch_->Messages.front().toStdString();
-  ASSERT_EQ(opened.size(), 11u);
+  ASSERT_EQ(opened.size(), 12u);
   EXPECT_TRUE(opened[0].toLocalFile().endsWith("/Help/KOVA/index.htm"));
   EXPECT_TRUE(opened[2].toLocalFile().endsWith("/Help/KOVA/search.htm"));
   for (const QUrl& url : opened) {
