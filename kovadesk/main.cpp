@@ -10,6 +10,7 @@
 
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
+#include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/runs/RunWorker.h"
@@ -33,6 +34,7 @@ void RegisterWindowAreas() {
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
+  Climate::RegisterClimateWindows();
   FieldRun::RegisterFieldRunWindows();
 }
 

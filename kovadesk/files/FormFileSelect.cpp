@@ -34,6 +34,7 @@
 #include "modelinput/GeneralTable.h"
 #include "platform/EventFilters.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
@@ -79,11 +80,6 @@ bool IsProgramTemplate(const std::string& type, const std::string& path) {
   return FileUtilities::FileExists(Shell::ShippedDataFolder() + "/System/" + FileUtilities::FileName(path));
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
 // the head of the file is read.
@@ -113,8 +109,8 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
