@@ -66,6 +66,8 @@ class ManualRunWindow : public QWidget,
   // nothing started (a view refused to close, a run is on, no input file).
   bool Begin();
   bool Running() const;
+  // The window's result views (one of each kind at most).
+  ResultViews& Views() const { return *views_; }
   // What the last run reported (its errors or warning), empty after a complete run.
   const QString& Report() const { return report_; }
 

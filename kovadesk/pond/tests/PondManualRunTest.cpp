@@ -11,6 +11,8 @@
 #include "kovadesk/pond/FormPondManualRun.h"
 #include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/viewers/ResultViewer.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "marshsim/tests/TestPond.h"
 #include "platform/testing/GuiTesting.h"
@@ -29,6 +31,7 @@ class PondManualRunTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterPondWindows();
+    Viewers::RegisterViewersWindows();
   }
 
   // A pond of `years` years from 1990 under the data root's pond folder, fed by
@@ -106,6 +109,20 @@ TEST_F(PondManualRunTest, RunsTheModelOnTheWorkerAsTheRunnerDoes) {
   const auto theirs = Tables(base);
   ASSERT_EQ(ours.size(), theirs.size());
   for (const auto& [extension, text] : ours) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+
+
+  // The pond's own views, through the window's result-view owner; the next
+  // Begin closes them before the run rewrites their files.
+  window->View(10);
+  window->View(11);
+  ASSERT_NE(window->Views().Viewer(10), nullptr);
+  ASSERT_NE(window->Views().Viewer(11), nullptr);
+  EXPECT_EQ(window->Views().Viewer(10)->FileName(), base + ".dur");
+  EXPECT_EQ(window->Views().Viewer(11)->FileName(), base + ".ind");
+  ASSERT_TRUE(window->Begin());
+  EXPECT_EQ(window->Views().Viewer(10), nullptr);
+  EXPECT_EQ(window->Views().Viewer(11), nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() == 2; }, kRunTimeout));
 }
 
 // A run the model refuses says why, with its errors; a run whose source ends
