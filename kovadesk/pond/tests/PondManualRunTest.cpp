@@ -11,6 +11,7 @@
 #include "kovadesk/pond/FormPondManualRun.h"
 #include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViewer.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -119,7 +120,17 @@ TEST_F(PondManualRunTest, RunsTheModelOnTheWorkerAsTheRunnerDoes) {
   ASSERT_NE(window->Views().Viewer(11), nullptr);
   EXPECT_EQ(window->Views().Viewer(10)->FileName(), base + ".dur");
   EXPECT_EQ(window->Views().Viewer(11)->FileName(), base + ".ind");
+  // An edited input file whose user cancels the save question keeps the run from starting.
+  window->View(12);
+  ASSERT_NE(window->Views().Viewer(12), nullptr);
+  dynamic_cast<Viewers::FormViewText*>(window->Views().Viewer(12))->SetText("edited\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(window->FForm->isEnabled());
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
   ASSERT_TRUE(window->Begin());
+  EXPECT_EQ(window->Views().Viewer(12), nullptr);
   EXPECT_EQ(window->Views().Viewer(10), nullptr);
   EXPECT_EQ(window->Views().Viewer(11), nullptr);
   ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() == 2; }, kRunTimeout));
