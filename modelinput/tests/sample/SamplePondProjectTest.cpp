@@ -74,7 +74,7 @@ TEST(SamplePondProject, WritesTheInputOfTheSamplePond) {
     ASSERT_EQ(model.Simulate(snapshot.InputFile()), SimulationResult::Completed);
     EXPECT_TRUE(model.Warnings().empty());
   }
-  for (const char* extension : {".anl", ".mon", ".dly", ".dur", ".ind", ".grf", ".ppin"}) {
+  for (const char* extension : {".anl", ".mon", ".dly", ".bdg", ".dur", ".ind", ".grf", ".ppin"}) {
     SCOPED_TRACE(extension);
     const std::vector<std::string> expected = Body((pond / ("farm-pond" + std::string(extension))).string());
     ASSERT_GT(expected.size(), 3u);
