@@ -182,7 +182,7 @@ bool FormFieldManualRun::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool FormFieldManualRun::event(QEvent* event) { return Viewers::TakeHelpKey(event) || QWidget::event(event); }
+bool FormFieldManualRun::event(QEvent* event) { return Shell::TakeHelpKey(event) || QWidget::event(event); }
 
 void FormFieldManualRun::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

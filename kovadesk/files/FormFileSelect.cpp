@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +31,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
+#include "platform/EventFilters.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -103,6 +105,23 @@ std::string WeatherDescription(const std::string& path) {
   return {};
 }
 
+// The file list's two columns fill its width and keep, when it is resized, the
+// proportion in which the user left them.
+void KeepColumnProportion(QTreeWidget& list) {
+  list.header()->setStretchLastSection(false);
+  platform::EventFilterRegistry::Add(list.viewport(), [&list](QObject*, QEvent* event) {
+    if (event->type() != QEvent::Resize) return false;
+    QHeaderView& header = *list.header();
+    const int name = header.sectionSize(0), description = header.sectionSize(1);
+    if (name + description <= 0) return false;
+    const int room = list.viewport()->width();
+    const int first = static_cast<int>(std::lround(static_cast<double>(room) * name / (name + description)));
+    header.resizeSection(0, first);
+    header.resizeSection(1, room - first);
+    return false;
+  });
+}
+
 }  // namespace
 
 FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
@@ -142,6 +161,7 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   promptText_->setObjectName("LPromptText");
   entry_ = new QLineEdit(listFrame_);
   entry_->setObjectName("TBEntry");
+  entry_->setValidator(NewNameValidator(entry_));
   new_ = button("CBNew", "New", listFrame_);
   copy_ = button("CBCopy", "Copy", listFrame_);
   delete_ = button("CBDelete", "Delete", listFrame_);
@@ -172,6 +192,8 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   groupFrame_->setFixedWidth(std::max(character * 22, groupFrame_->minimumSizeHint().width()));
   list_->setMinimumWidth(character * 44);
   list_->setColumnWidth(0, character * 20);
+  list_->setColumnWidth(1, character * 24);
+  KeepColumnProportion(*list_);
   list_->setMinimumHeight(metrics.height() * 8);
   resize(character * 80, metrics.height() * 20);
 

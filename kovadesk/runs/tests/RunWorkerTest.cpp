@@ -21,6 +21,9 @@
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/runs/tests/RunsTestSupport.h"
+#include "kovadesk/shell/Document.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/Settings.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "marshsim/MarshSim.h"
 #include "platform/testing/GuiTesting.h"
@@ -398,6 +401,41 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
   }
 }
 
+// A document's read for a large file: the document prepares the database, the
+// worker reads the whole file into it, the document takes it back.
+TEST_F(RunWorkerTest, ADocumentReadOnTheWorkerHoldsWhatAReadAtOnceHolds) {
+  DeskTest::Scratch scratch;
+  Shell::ResetGlobals();
+  Shell::ProgramState& g = Shell::Globals();
+  g.AppPath = DeskTest::ShippedData();
+  g.FilesTemplate = g.AppPath + "/System/Files.ftmp";
+  g.FilesFile = g.AppPath + "/System/Files.ini";
+  {
+    Database db;
+    Shell::ReadFileTypes(g, db);
+  }
+  Shell::Document atOnce("Graph Options"), onWorker("Graph Options");
+  for (Shell::Document* document : {&atOnce, &onWorker}) document->SetPath("System\\Graph\\Field.kgo");
+  ASSERT_TRUE(atOnce.Read());
+  JobWindow window;
+  Runs::TableRead read;
+  read.Data = onWorker.PrepareRead();
+  read.ReadMode = Data;  // as Document::Read reads
+  ASSERT_TRUE(window.Worker.Begin(std::move(read)));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+  ASSERT_TRUE(window.Outcomes[0].ReadDone);
+  onWorker.TakeRead(window.Outcomes[0].Data);
+  EXPECT_FALSE(onWorker.Changed());
+  // Written out, both give the same bytes.
+  const std::string first = scratch.Base() + "/first.kgo", second = scratch.Base() + "/second.kgo";
+  ASSERT_TRUE(atOnce.SaveAs(first));
+  ASSERT_TRUE(onWorker.SaveAs(second));
+  EXPECT_EQ(onWorker.Path(), second);
+  EXPECT_GT(DeskTest::ReadBytes(second).size(), 1000u);
+  EXPECT_EQ(DeskTest::ReadBytes(first), DeskTest::ReadBytes(second));
+  Shell::ResetGlobals();
+}
+
 TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
   DeskTest::Scratch scratch;
   const fs::path folder = scratch.Base();
@@ -484,7 +522,9 @@ TEST_F(RunWorkerTest, AFailedWriteStartsNoModelOnAnOlderInputFile) {
     EXPECT_FALSE(outcome.Cancelled);
     EXPECT_EQ(window.Months, 0);
     EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Writing}));
-    if (!throws) EXPECT_EQ(outcome.Errors, (std::vector<std::string>{"the input could not be written"}));
+    if (!throws) {
+      EXPECT_EQ(outcome.Errors, (std::vector<std::string>{"the input could not be written"}));
+    }
     EXPECT_EQ(DeskTest::ReadBytes(input), before);
     EXPECT_FALSE(fs::exists(study / "field/sandy-loam.anl"));
   }
