@@ -7,11 +7,13 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/fieldrun/FormFieldManualRun.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/DeviceContext.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ProgressDisplay.h"
@@ -163,6 +165,21 @@ TEST_F(FieldManualRunTest, LooksAndLaysOutAtEverySize) {
   window->resize(window->size());
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*window, "FieldManualRun-running", "fieldrun");
+  // Every text of the display stands out from what it is drawn on, on a light
+  // and a dark desktop (the percentage, drawn in two colours across the fill's
+  // edge, is the display's own test).
+  for (bool dark : {false, true}) {
+    std::optional<platform::guitest::LookScope> look;
+    if (dark) look.emplace(platform::guitest::Look::Dark);
+    platform::TextProbe probe;
+    const QImage image = window->PD->RenderImage(1);
+    std::vector<platform::DrawnText> texts;
+    for (const platform::DrawnText& text : probe.Texts())
+      if (!text.Text.endsWith('%')) texts.push_back(text);
+    EXPECT_GE(texts.size(), 7u);
+    const auto contrast = platform::guitest::ContrastFaults(image, texts);
+    EXPECT_TRUE(contrast.empty()) << (dark ? "dark" : "light") << platform::guitest::FaultLines(contrast);
+  }
   window->PD->hide();
   // F1 opens the window's own help page.
   const size_t before = scratch_->Messages.size();
