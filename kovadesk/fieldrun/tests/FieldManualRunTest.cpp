@@ -12,7 +12,11 @@
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/fieldrun/FormFieldManualRun.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "inkwell/EntryBox.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "platform/DeviceContext.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -30,6 +34,7 @@ class FieldManualRunTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterFieldRunWindows();
+    Viewers::RegisterViewersWindows();
   }
 
   // A copy of a sample input under the data root's field folder.
@@ -130,6 +135,31 @@ TEST_F(FieldManualRunTest, AFailedRunSaysWhy) {
   fs::remove(input);
   EXPECT_FALSE(window->Begin());
   EXPECT_TRUE(window->FForm->isEnabled());
+}
+
+// The run rewrites the tables its views show: a view that keeps its edits (its
+// save question answered Cancel) keeps the run from starting.
+TEST_F(FieldManualRunTest, ARunWaitsForItsViewsToClose) {
+  FormFieldManualRun* window = Open(SampleInput("sandy-loam"));
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(window, &FormFieldManualRun::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  window->View(1);  // the annual table
+  Viewers::FormViewText* text = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* viewer = qobject_cast<Viewers::FormViewText*>(widget)) text = viewer;
+  ASSERT_NE(text, nullptr);
+  text->EB->CharacterPress('x');
+  ASSERT_TRUE(text->Changed());
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(outcomes.size(), 1u);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() == 2; }, kRunTimeout));
+  EXPECT_EQ(outcomes[1].Result, SimulationResult::Completed);
 }
 
 // Closing the window during a run cancels it; the window goes only after the
