@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,7 @@
 
 using namespace DeskTest;
 using TestArea::ChartEditor;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -99,6 +101,22 @@ TEST_F(ReferenceEditor, ShowsItsDocumentInTheUsersUnitsAndSavesWhatWasTyped) {
   EXPECT_NEAR(StoredEvaporation(path_), 10, 1e-9);
   Shell::SetUnitSystem(Shell::English);
   EXPECT_EQ(editor->AnnualEvaporation()->text(), "10");
+}
+
+TEST_F(ReferenceEditor, ANewDocumentOpensEmptyWithoutAnError) {
+  WriteBytes(path_, "");
+  const std::string logBefore = fs::exists(scratch_->LogFile()) ? ReadBytes(scratch_->LogFile()) : std::string();
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Description()->text(), "");
+  EXPECT_EQ(editor->AnnualEvaporation()->text(), "");
+  EXPECT_EQ(editor->EvaporationUnits()->text(), "in");
+  EXPECT_FALSE(editor->Changed());
+  const std::string log = fs::exists(scratch_->LogFile()) ? ReadBytes(scratch_->LogFile()) : std::string();
+  EXPECT_EQ(log, logBefore);
+  TestArea::MarkChanged(editor);
+  ASSERT_TRUE(editor->SaveData());
+  EXPECT_EQ(ReadBytes(path_), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
 }
 
 TEST_F(ReferenceEditor, TheCloseQuestionLosesNothingTheUserKeeps) {

@@ -103,15 +103,16 @@ void ChartEditor::Load() {
 void ChartEditor::Refresh() {
   const QSignalBlocker quietDescription(description_);
   const QSignalBlocker quietEvaporation(evaporation_);
-  const QString description = QString::fromStdString(general_.Read(general_.FieldIndex("Description")).ToText());
+  const VariantValue stored = Field("Description");
+  const QString description = stored.IsMissing() ? QString() : QString::fromStdString(stored.ToText());
   if (description_->text() != description) {
     description_->setText(description);
     description_->setCursorPosition(0);
   }
-  const VariantValue stored = general_.Read(general_.FieldIndex("Annual Evaporation"));
+  const VariantValue depth = Field("Annual Evaporation");
   QString shown;
-  if (stored.IsNumeric()) {
-    double inches = stored.ToDouble();
+  if (depth.IsNumeric()) {
+    const double inches = depth.ToDouble();
     const UnitChange change = Shell::Globals().SharedUnitConversion
                                   ? Shell::Globals().SharedUnitConversion->Change(StoredDepth, DepthUnits())
                                   : UnitChange();
@@ -119,6 +120,11 @@ void ChartEditor::Refresh() {
   }
   if (evaporation_->text() != shown) evaporation_->setText(shown);
   units_->setText(QString::fromStdString(DepthUnits()));
+}
+
+VariantValue ChartEditor::Field(const std::string& field) const {
+  // A new document has no record yet: its fields read as empty.
+  return general_.AbsolutePosition() >= 1 ? general_.Read(general_.FieldIndex(field)) : VariantValue::Null();
 }
 
 void ChartEditor::Write(const std::string& field, const VariantValue& value) {

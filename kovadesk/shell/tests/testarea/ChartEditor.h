@@ -76,6 +76,9 @@ class ChartEditor : public QWidget,
   // The user's edits, written to the table.
   void DescriptionEdited(const QString& text);
   void EvaporationEdited();
+  // A field of the edited record (Null while there is none), and a write to it
+  // (the record made first when there is none).
+  VariantValue Field(const std::string& field) const;
   void Write(const std::string& field, const VariantValue& value);
   // The user's depth unit and its change from the stored inches.
   std::string DepthUnits() const;
