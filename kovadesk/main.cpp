@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/runs/RunWorker.h"
@@ -32,6 +33,7 @@ void RegisterWindowAreas() {
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
+  Climate::RegisterClimateWindows();
   FieldRun::RegisterFieldRunWindows();
 }
 

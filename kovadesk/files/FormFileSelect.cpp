@@ -33,6 +33,7 @@
 #include "modelinput/GeneralTable.h"
 #include "platform/EventFilters.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
@@ -60,11 +61,6 @@ QStringList Entries(const std::string& folder, QDir::Filters filters) {
 bool IsProjectType(const std::string& type) { return type == "Field Project" || type == "Pond Project"; }
 
 using Rule = Shell::DescriptionRule;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
@@ -95,8 +91,8 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
