@@ -1,0 +1,77 @@
+#include "kovadesk/pond/PondBeginCheck.h"
+
+#include <algorithm>
+
+#include "common/DateTime.h"
+#include "common/Text.h"
+
+namespace Pond {
+
+namespace {
+
+// The smallest and the largest date: the coverage walk starts from the widest range.
+constexpr double kFirstDate = -657434, kLastDate = 2958465;
+
+std::string Measured(double Value, const std::string& Units) {
+  return Text::ShortestText(Value) + " " + Units;
+}
+
+std::string DayText(double Date) { return DateTime::FormatDatePicture(Date, "MMM dd, yyyy"); }
+
+std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, const std::string& What) {
+  for (const BeginCheckFile& file : Files)
+    if (!file.Exists) return "The selected " + What + " '" + file.File + "' has not been simulated.";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
+  if (In.WatershedFields.empty()) return "A watershed field has not been selected.";
+
+  const std::string crest = Measured(In.SpillwayCrest, In.CrestUnits);
+  if (In.Depths.empty())
+    return "The pond depth-area profile has not been described from the pond bottom to the spillway crest (" + crest +
+           ").";
+  if (In.SpillwayCrest > *std::max_element(In.Depths.begin(), In.Depths.end()))
+    return "The pond depth-area profile has not been fully described from the pond bottom to the spillway crest (" +
+           crest + ").";
+  // The model input lists the profile by rising depth: a depth given twice has no area of its own.
+  for (size_t i = 1; i < In.Depths.size(); ++i)
+    if (In.Depths[i] == In.Depths[i - 1])
+      return "The table \"Pond: Depth-Area\" holds the depth " + Measured(In.Depths[i], In.CrestUnits) +
+             " twice. Each depth may be given once.";
+
+  if (!In.OutletPipeCrests.empty()) {
+    const double height =
+        In.SpillwayCrest - *std::min_element(In.OutletPipeCrests.begin(), In.OutletPipeCrests.end());
+    const std::string h = Measured(height, In.CrestUnits);
+    if (In.Stages.empty())
+      return "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (" +
+             h + ").";
+    if (height > *std::max_element(In.Stages.begin(), In.Stages.end()))
+      return "The outlet pipe has not been fully described from the outlet pipe crest to the spillway crest (" + h +
+             ").";
+  }
+
+  if (!In.StartDate || !In.EndDate) return "The simulation period has not been set.";
+  if (*In.EndDate < *In.StartDate) return "The simulation period ends before it starts.";
+
+  double latestStart = kFirstDate, earliestEnd = kLastDate;
+  if (auto m = Missing(In.WatershedFields, "watershed field")) return m;
+  for (const BeginCheckFile& file : In.WatershedFields) {
+    latestStart = file.First ? std::max(latestStart, *file.First) : kLastDate;
+    earliestEnd = file.Last ? std::min(earliestEnd, *file.Last) : kFirstDate;
+  }
+  if (auto m = Missing(In.IrrigatedFields, "irrigated field")) return m;
+  if (auto m = Missing(In.InputPonds, "Input Pond")) return m;
+
+  if (*In.StartDate >= latestStart && *In.EndDate <= earliestEnd) return std::nullopt;
+  const std::string head = "Not all watershed fields were simulated for the complete simulation period.\r\n";
+  if (latestStart <= earliestEnd)
+    return head + "All watershed fields have been simulated from " + DayText(latestStart) + " to " +
+           DayText(earliestEnd) + ".";
+  return head + "The watershed fields have not been simulated for an overlapping period.";
+}
+
+}  // namespace Pond

@@ -1,0 +1,37 @@
+#pragma once
+// The checks Begin makes before it writes a pond project's model input: the
+// project must have a watershed field, a depth-area profile and (with an outlet
+// pipe) a stage-discharge table reaching the spillway crest, a simulation period
+// that does not end before it starts, and simulated field and pond files whose
+// outputs cover that period. Pure: the window gathers what it knows of the
+// project and of its file lists, and shows the message of the first failure.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Pond {
+
+// A field or pond file of the project's lists, as stored, with what is known of
+// its output: whether it exists and, for a watershed field, the first and last
+// dates of its output table (none when unknown or unreadable).
+struct BeginCheckFile {
+  std::string File;
+  bool Exists = false;
+  std::optional<double> First, Last;
+};
+
+struct BeginCheckInput {
+  double SpillwayCrest = 0;
+  std::string CrestUnits;               // as the window shows them
+  std::vector<double> Depths;           // the "Depth" values of "Pond: Depth-Area", in the table's order
+  std::vector<double> OutletPipeCrests; // "Crest" of "Outlet Pipe: Date-Crest"
+  std::vector<double> Stages;           // "Stage" of "Outlet Pipe: Stage-Discharge"
+  std::optional<double> StartDate, EndDate;  // none when the text is not a date
+  std::vector<BeginCheckFile> WatershedFields, IrrigatedFields, InputPonds;
+};
+
+// The message of the first failed check (shown with the title "Data Error"),
+// or none when the project can be run.
+std::optional<std::string> BeginCheck(const BeginCheckInput& Input);
+
+}  // namespace Pond
