@@ -1,0 +1,106 @@
+#include "kovadesk/pond/RunFileInfo.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "common/Codepage.h"
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/Text.h"
+#include "modelinput/PondInput.h"
+
+namespace Pond {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& Bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(Bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> Cells(const std::string& Line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t tab; (tab = Line.find('\t', start)) != std::string::npos; start = tab + 1)
+    cells.push_back(Line.substr(start, tab - start));
+  cells.push_back(Line.substr(start));
+  return cells;
+}
+
+// A whole number of at most five digits, or none.
+std::optional<int32_t> WholeNumber(const std::string& Cell) {
+  const std::string text = Text::Trim(Cell);
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The day of a table row from its DAY, MONTH and YEAR cells; none for any other line.
+std::optional<double> RowDate(const std::string& Line) {
+  const std::vector<std::string> cells = Cells(Line);
+  if (cells.size() < 4) return std::nullopt;
+  const auto day = WholeNumber(cells[1]), month = WholeNumber(cells[2]), year = WholeNumber(cells[3]);
+  if (!day || !month || !year || *day < 1 || *day > 31 || *month < 1 || *month > 12 || *year < 100 || *year > 9999)
+    return std::nullopt;
+  return DateTime::DateSerial(*year, *month, *day);
+}
+
+}  // namespace
+
+RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable) {
+  RunFileInfo info;
+  std::ifstream file(Path, std::ios::binary);
+  if (!file) return info;
+  info.Exists = true;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::vector<std::string> lines = Lines(bytes.str());
+  size_t i = 0;
+  for (bool inBlock = false; i < lines.size(); ++i) {
+    const std::string text = Text::Trim(lines[i]);
+    if (text == OutputTable) break;
+    if (text == "SIMULATION FOR:") inBlock = true;
+    else if (text.empty()) inBlock = false;
+    else if (inBlock && text.rfind("Description", 0) == 0 && text.find(':') != std::string::npos)
+      info.Description = Codepage::ToUtf8(Text::Trim(text.substr(text.find(':') + 1)));
+  }
+  for (i += 3; i < lines.size(); ++i) {
+    const std::optional<double> date = RowDate(lines[i]);
+    if (!date) break;
+    if (!info.First) info.First = date;
+    info.Last = date;
+  }
+  return info;
+}
+
+BeginCheckInput PondCheckInput(const ModelInput::PondProjectSnapshot& S,
+                               const std::function<RunFileInfo(const std::string& Path, const std::string& OutputTable)>& Info) {
+  BeginCheckInput in;
+  in.SpillwayCrest = S.SpillwayCrest.Value;
+  in.CrestUnits = S.SpillwayCrest.Units;
+  for (const auto& [depth, area] : S.DepthArea.Rows) in.Depths.push_back(depth);
+  for (const ModelInput::PondDatedRow& row : S.DateCrest.Rows) in.OutletPipeCrests.push_back(row.Value);
+  for (const auto& [stage, discharge] : S.StageDischarge.Rows) in.Stages.push_back(stage);
+  in.StartDate = S.StartDate;
+  in.EndDate = S.EndDate;
+  const auto file = [&](const std::string& Stored, const std::string& Table) {
+    const RunFileInfo info = Info(FileUtilities::AbsolutePath(Stored, S.AppPath), Table);
+    return BeginCheckFile{Stored, info.Exists, info.First, info.Last};
+  };
+  for (const auto& row : S.WatershedFields.Rows) in.WatershedFields.push_back(file(row.File, "Field Output"));
+  for (const auto& row : S.IrrigatedFields.Rows) in.IrrigatedFields.push_back(file(row.File, "Field Output"));
+  for (const auto& row : S.InputPonds.Rows) in.InputPonds.push_back(file(row.File, "Pond Output"));
+  return in;
+}
+
+}  // namespace Pond

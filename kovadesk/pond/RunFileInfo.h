@@ -1,0 +1,38 @@
+#pragma once
+// What a pond project knows of the output files it takes water from: a field
+// run's field-to-pond file (".fpin", table "Field Output") or a pond run's
+// pond-to-pond file (".ppin", table "Pond Output"). The project's lists show a
+// file's run description and simulated dates; Begin checks that the watershed
+// fields cover the simulation period.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "kovadesk/pond/PondBeginCheck.h"
+
+namespace ModelInput {
+struct PondProjectSnapshot;
+}
+
+namespace Pond {
+
+struct RunFileInfo {
+  bool Exists = false;
+  std::string Description;           // "Description" of the block "SIMULATION FOR:"; empty when none
+  std::optional<double> First, Last;  // the first and last day of the output table; none when it has no rows
+};
+
+// Reads the file at `Path` (Windows-1252 text): its description and the dates
+// of the rows of `OutputTable`, which follow the table's name and two header
+// lines, each row's date made of its DAY, MONTH and YEAR cells. The table ends
+// at an empty line, at the end of the file or at a row that is not a date row.
+RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable);
+
+// What Begin checks of a project: its tables from the snapshot, its files
+// (stored paths, made absolute against the snapshot's data root) through
+// `Info` (given the absolute path and the output table; the project window
+// answers from its lists), the spillway crest's unit as the window shows it.
+BeginCheckInput PondCheckInput(const ModelInput::PondProjectSnapshot& Snapshot,
+                               const std::function<RunFileInfo(const std::string& Path, const std::string& OutputTable)>& Info);
+
+}  // namespace Pond

@@ -1,0 +1,106 @@
+// What the pond project reads of the field and pond runs' output files, and
+// the check input it gathers from a project.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "kovadesk/pond/RunFileInfo.h"
+#include "marshsim/tests/TestPond.h"
+#include "modelinput/PondInput.h"
+
+namespace fs = std::filesystem;
+
+namespace Pond {
+namespace {
+
+class RunFiles : public testing::Test {
+ protected:
+  std::string Write(const std::string& Name, const std::string& Bytes) {
+    const fs::path path = folder_ / Name;
+    std::ofstream(path, std::ios::binary) << Bytes;
+    return path.string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_ = fs::path(testing::TempDir()) / ("runfiles-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(folder_); }
+};
+
+std::string WithDescription(std::string Text, const std::string& Table, const std::string& Cp1252Description) {
+  Text.insert(Text.find(Table + "\r\n"),
+              "SIMULATION FOR:\r\n     File                    : x.kvf\r\n     Description             : " +
+                  Cp1252Description + "\r\n\r\n");
+  return Text;
+}
+
+TEST_F(RunFiles, FieldAndPondFilesGiveDescriptionAndSimulatedDays) {
+  const double first = TestPond::Date(1990, 1, 1), last = TestPond::Date(1991, 6, 30);
+  const RunFileInfo field = ReadRunFileInfo(
+      Write("f.fpin", WithDescription(TestPond::FieldToPond(first, last, [](double) { return TestPond::FieldDay{}; }),
+                                      "Field Output", "Nord\xe9 field")),
+      "Field Output");
+  EXPECT_TRUE(field.Exists);
+  EXPECT_EQ(field.Description, "Nord\u00e9 field");
+  EXPECT_EQ(field.First, first);
+  EXPECT_EQ(field.Last, last);
+
+  const RunFileInfo pond = ReadRunFileInfo(
+      Write("p.ppin", TestPond::PondToPond(first, first + 9, [](double) { return TestPond::PondDay{}; })),
+      "Pond Output");
+  EXPECT_EQ(pond.Description, "");
+  EXPECT_EQ(pond.First, first);
+  EXPECT_EQ(pond.Last, first + 9);
+}
+
+TEST_F(RunFiles, MissingEmptyAndCutFiles) {
+  EXPECT_FALSE(ReadRunFileInfo((folder_ / "none.fpin").string(), "Field Output").Exists);
+
+  const double first = TestPond::Date(1990, 1, 1);
+  const std::string whole = TestPond::FieldToPond(first, first + 4, [](double) { return TestPond::FieldDay{}; });
+  // A run stopped while writing: the last line is cut.
+  const RunFileInfo cut = ReadRunFileInfo(Write("cut.fpin", whole + "Jan 06, 1990\t  6\t  "), "Field Output");
+  EXPECT_EQ(cut.Last, first + 4);
+
+  const RunFileInfo headerOnly =
+      ReadRunFileInfo(Write("empty.fpin", whole.substr(0, whole.find("Jan 01"))), "Field Output");
+  EXPECT_TRUE(headerOnly.Exists);
+  EXPECT_FALSE(headerOnly.First);
+  EXPECT_FALSE(headerOnly.Last);
+  // Another kind's table is not read.
+  EXPECT_FALSE(ReadRunFileInfo(Write("f.fpin", whole), "Pond Output").First);
+}
+
+TEST(PondCheckInput, TakesTablesFromTheProjectAndFilesThroughTheLookup) {
+  ModelInput::PondProjectSnapshot s;
+  s.AppPath = "/data";
+  s.SpillwayCrest = {4, "ft"};
+  s.DepthArea.Rows = {{0, 0}, {4, 2}};
+  s.DateCrest.Rows = {{100, 1.5}};
+  s.StageDischarge.Rows = {{0, 0}, {3, 1}};
+  s.StartDate = TestPond::Date(1990, 1, 1);
+  s.EndDate = TestPond::Date(1990, 12, 31);
+  s.WatershedFields.Rows = {{"Field/a/a.fpin", {}, 1, 0}};
+  s.IrrigatedFields.Rows = {{"/elsewhere/b.fpin", {}, 1, 0}};
+  s.InputPonds.Rows = {{"Pond/u/u.ppin", {}, {}}};
+  std::vector<std::string> asked;
+  const BeginCheckInput in = PondCheckInput(s, [&](const std::string& Path, const std::string& Table) {
+    asked.push_back(Path + " " + Table);
+    return RunFileInfo{true, "", s.StartDate, s.EndDate};
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"/data/Field/a/a.fpin Field Output", "/elsewhere/b.fpin Field Output",
+                                             "/data/Pond/u/u.ppin Pond Output"}));
+  EXPECT_EQ(in.Depths, (std::vector<double>{0, 4}));
+  EXPECT_EQ(in.OutletPipeCrests, (std::vector<double>{1.5}));
+  EXPECT_EQ(in.Stages, (std::vector<double>{0, 3}));
+  EXPECT_EQ(in.WatershedFields[0].File, "Field/a/a.fpin");
+  EXPECT_EQ(BeginCheck(in), std::nullopt);
+  s.SpillwayCrest.Value = 5;
+  EXPECT_EQ(BeginCheck(PondCheckInput(s, [](const std::string&, const std::string&) { return RunFileInfo{}; })),
+            "The pond depth-area profile has not been fully described from the pond bottom to the spillway crest (5 "
+            "ft).");
+}
+
+}  // namespace
+}  // namespace Pond
