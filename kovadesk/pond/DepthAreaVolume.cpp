@@ -49,14 +49,16 @@ std::optional<double> Cell(RecordSet& Table, int32_t Record, const char* Field) 
 }  // namespace
 
 void UpdateAreaVolume(RecordSet& DepthArea, DepthAreaUpdate Update) {
+  // Silent from the first read on: reading stores an edit under way, whose
+  // events would start another pass in the middle of this one.
+  const bool raise = DepthArea.RaiseEvents();
+  DepthArea.SetRaiseEvents(false);
   const int32_t n = DepthArea.RecordCount();
   std::vector<DepthAreaRow> rows(static_cast<size_t>(n));
   for (int32_t r = 1; r <= n; ++r)
     rows[static_cast<size_t>(r - 1)] = {Cell(DepthArea, r, kDepth), Cell(DepthArea, r, kArea), Cell(DepthArea, r, kVolume)};
   const std::vector<DepthAreaRow> before = rows;
   UpdateAreaVolume(rows, Update);
-  const bool raise = DepthArea.RaiseEvents();
-  DepthArea.SetRaiseEvents(false);
   for (int32_t r = 1; r <= n; ++r) {
     const DepthAreaRow &now = rows[static_cast<size_t>(r - 1)], &was = before[static_cast<size_t>(r - 1)];
     if (now.Area != was.Area && now.Area) DepthArea.SetRecordValueNumber(r, *now.Area, kArea);

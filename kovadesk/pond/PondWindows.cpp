@@ -1,10 +1,14 @@
 #include "kovadesk/pond/PondWindows.h"
 
 #include "kovadesk/pond/FormPondManualRun.h"
+#include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/shell/DocumentForm.h"
 
 namespace Pond {
 
-void RegisterPondWindows() { Shell::RegisterForm<FormPondManualRun>("FormPondManualRun"); }
+void RegisterPondWindows() {
+  Shell::RegisterForm<FormPondManualRun>("FormPondManualRun");
+  Shell::RegisterForm<FormPondProject>("FormPondProject");
+}
 
 }  // namespace Pond

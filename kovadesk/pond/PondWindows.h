@@ -1,5 +1,5 @@
 #pragma once
-// The pond area of the main program: the manual pond run window.
+// The pond area of the main program: the pond project window and the manual pond run window.
 
 namespace Pond {
 

@@ -1,0 +1,653 @@
+#include "kovadesk/pond/FormPondProject.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "cellmat/EntryGrid.h"
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/LibraryContext.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/pond/DepthAreaVolume.h"
+#include "kovadesk/pond/PondBeginCheck.h"
+#include "kovadesk/pond/PondInputRun.h"
+#include "kovadesk/pond/RunFileInfo.h"
+#include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "modelinput/GeneralTable.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace Pond {
+
+using Shell::Q;
+
+namespace {
+
+constexpr const char* kObject = "FormPondProject";
+constexpr const char* kDepthArea = "Pond: Depth-Area";
+const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Output Daily", "Output Depth Duration",
+                                      "Output Inundation", "Output Detailed", "Output Graph"};
+const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
+constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
+
+// A column of a grid: its caption, data field, entry type, width in twips and display format.
+struct Column {
+  const char* Caption;
+  const char* Field;
+  int32_t Type;
+  int32_t Width;
+  const char* Format;
+};
+constexpr int32_t kDayOfYear = -1;  // a day of the year, held as a date in 2000
+constexpr int32_t kFile = -2;       // a run's output file, chosen through the file selection
+
+struct GridTable {
+  const char* Name;
+  std::vector<Column> Columns;
+};
+
+const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
+const std::vector<Column> kEventColumns = {{"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
+                                           {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
+                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.00"},
+                                           {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0"}};
+
+// The number boxes of the "General" table: field, caption, display format.
+struct Number {
+  const char* Field;
+  const char* Caption;
+  const char* Format;
+};
+const Number kDepths[4] = {{"Spillway Crest", "Spillway Crest:", "0.00"},
+                           {"Initial Water Depth", "Initial Water Depth:", "0.00"},
+                           {"Pond Bottom Infiltration", "Infiltration Into Dry Pond Bottom:", "0.00"},
+                           {"Irrigation Lower Limit", "Irrigation Lower Limit:", "0.00"}};
+
+// The units a value of `units` is shown in under the program's unit system
+// (empty: as stored).
+std::string ShownUnits(const std::string& units) {
+  const bool si = Shell::Globals().UnitSystem == Shell::SI;
+  static const std::pair<const char*, const char*> kPairs[] = {{"ft", "m"}, {"acre", "ha"}, {"acre-ft", "ha-m"}};
+  for (auto [english, metric] : kPairs)
+    if (units == english || units == metric) return si ? metric : english;
+  return {};
+}
+
+}  // namespace
+
+struct FormPondProject::GridPage {
+  const char* Caption;
+  std::vector<GridTable> Tables;
+  std::vector<Number> Limits;
+};
+
+FormPondProject::FormPondProject(QWidget* parent)
+    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm"}, parent),
+      depthAreaEvents_([this] {
+        // Every change of the depth-area table recomputes the column the user did not type.
+        RecordBinding::Handlers h;
+        h.RecordsetChangeComplete = [this](int32_t) { DepthAreaRecordsChanged(); };
+        h.RecordChangeComplete = [this](int32_t) { DepthAreaRecordsChanged(); };
+        h.ValueChangeComplete = [this](std::string& field) { DepthAreaChanged(field); };
+        return h;
+      }()) {
+  setObjectName(kObject);
+  views_ = new Viewers::ResultViews(Viewers::RunType::Pond, this);
+  QWidget* page = Content();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  auto* profile = new QGroupBox("Profile", page);
+  profile->setObjectName("FProfile");
+  auto* profileColumn = new QVBoxLayout(profile);
+  tabs_ = new QTabWidget(profile);
+  tabs_->setObjectName("TCPond");
+  tabs_->setUsesScrollButtons(false);
+  profileColumn->addWidget(tabs_);
+  column->addWidget(profile, 1);
+
+  const auto numberBox = [this](QWidget* owner, QGridLayout* grid, int row, const Number& n) {
+    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, n.Field, "-0000.00", false);
+    box->SetEntryType(InkWell::FloatingPoint);
+    box->SetMin(true);
+    box->SetMinValue(0);
+    box->SetAllowNull(false);
+    box->SetAllowZeroLength(false);
+    box->SetDisplayFormat(n.Format);
+    box->SetFieldName(n.Field);
+    auto* units = new QLabel(owner);
+    grid->addWidget(new QLabel(n.Caption, owner), row, 0);
+    grid->addWidget(box->parentWidget(), row, 1);
+    grid->addWidget(units, row, 2);
+    entries_.push_back(box);
+    unitLabels_.push_back(units);
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  };
+
+  // Tab 1: the pond's depths.
+  auto* depths = new QWidget(tabs_);
+  auto* depthGrid = new QGridLayout(depths);
+  for (int k = 0; k < 4; ++k) numberBox(depths, depthGrid, k, kDepths[k]);
+  depthGrid->setColumnStretch(3, 1);
+  depthGrid->setRowStretch(4, 1);
+  tabs_->addTab(depths, "Pond Depths");
+
+  const std::vector<GridPage> pages = {
+      {"Depth-Area",
+       {{kDepthArea,
+         {{"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00"},
+          {"Area", "Area", InkWell::FloatingPoint, 1080, "0.00"},
+          {"Acc. Vol.", "Accum. Volume", InkWell::FloatingPoint, 1080, "0.00"}}}},
+       {}},
+      {"Pond Seepage",
+       {{"Pond Bottom Seepage", {kDayColumn, {"Seepage Rate", "Seepage Rate", InkWell::FloatingPoint, 1080, "0.00"}}}},
+       {}},
+      {"Water Table", {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00"}}}}, {}},
+      {"Outlet Pipe",
+       {{"Outlet Pipe: Stage-Discharge",
+         {{"Stage", "Stage", InkWell::FloatingPoint, 1080, "0.00"},
+          {"Discharge", "Discharge", InkWell::FloatingPoint, 1080, "0.00"}}},
+        {"Outlet Pipe: Date-Crest", {kDayColumn, {"Crest", "Crest", InkWell::FloatingPoint, 1080, "0.00"}}}},
+       {}},
+      {"Watershed Fields",
+       {{"Watershed Fields",
+         {{"Field", "Field File", kFile, 3600, ""},
+          {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
+          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+       {}},
+      {"Irrigated Fields",
+       {{"Irrigated Fields",
+         {{"Field", "Field File", kFile, 3600, ""},
+          {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
+          {"Irr Eff", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+       {}},
+      {"Input Ponds",
+       {{"Input Ponds",
+         {{"Pond", "Pond File", kFile, 3600, ""},
+          {"Seepage", "Seepage", InkWell::WholeNumber, 900, "0"},
+          {"Sup Pump", "Supply Pump", InkWell::WholeNumber, 900, "0"},
+          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0"},
+          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0"},
+          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0"}}}},
+       {}},
+      {"External Input",
+       {{"External Input", kEventColumns}},
+       {{"External Input Upper Limit", "Upper Limit:", "0.00"}, {"External Input Lower Limit", "Lower Limit:", "0.00"}}},
+      {"Supply Pump", {{"Supply Pump", kEventColumns}}, {{"Supply Pump Lower Limit", "Lower Limit:", "0.00"}}},
+      {"Drawdown Pump",
+       {{"Drawdown Pump", kEventColumns}},
+       {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}}},
+  };
+  for (const GridPage& p : pages) BuildGridTab(p);
+  // Limit boxes built by the pages.
+  (void)numberBox;
+
+  // The wetland growing season, the simulation period and the outputs.
+  auto* lower = new QHBoxLayout;
+  column->addLayout(lower);
+  const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
+                              bool dayOfYear) {
+    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "Sep 30, 2000", true);
+    box->SetEntryType(InkWell::DateTimeAndButton);
+    if (dayOfYear) {
+      box->SetDisplayFormat("mmm dd");
+      box->SetInternalFormat("mmm dd, \"2000\"");
+      box->SetMin(true);
+      box->SetMinValue(DateTime::DateSerial(2000, 1, 1));
+      box->SetMax(true);
+      box->SetMaxValue(DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
+    } else {
+      box->SetDisplayFormat("mmm dd, yyyy");
+    }
+    box->SetFieldName(field);
+    grid->addWidget(new QLabel(caption, owner), row, 0);
+    grid->addWidget(box->parentWidget(), row, 1);
+    entries_.push_back(box);
+    unitLabels_.push_back(nullptr);
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  };
+  auto* season = new QGroupBox("Wetland Growing Season", page);
+  season->setObjectName("FWetlandGrowingSeason");
+  auto* seasonGrid = new QGridLayout(season);
+  dateBox(season, seasonGrid, 0, "Start Date:", "Growing Season Start", true);
+  dateBox(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
+  {
+    InkWell::EntryBox* box = Climate::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
+    box->SetEntryType(InkWell::WholeNumber);
+    box->SetMin(true);
+    box->SetMinValue(0);
+    box->SetDisplayFormat("0");
+    box->SetAllowZeroLength(false);
+    box->SetFieldName("Minimum Inundation Duration");
+    auto* days = new QLabel("day", season);
+    seasonGrid->addWidget(new QLabel("Minimum Inundation Duration:", season), 2, 0);
+    seasonGrid->addWidget(box->parentWidget(), 2, 1);
+    seasonGrid->addWidget(days, 2, 2);
+    entries_.push_back(box);
+    unitLabels_.push_back(nullptr);
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  }
+  lower->addWidget(season);
+  auto* period = new QGroupBox("Simulation Period", page);
+  period->setObjectName("FSimulationPeriod");
+  auto* periodGrid = new QGridLayout(period);
+  dateBox(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
+  dateBox(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
+  periodGrid->setRowStretch(2, 1);
+  lower->addWidget(period, 1);
+  auto* output = new QGroupBox("Output Budgets", page);
+  output->setObjectName("FOutput");
+  auto* outputGrid = new QGridLayout(output);
+  for (int k = 0; k < 7; ++k) {
+    outputs_[k] = new QCheckBox(kOutputCaptions[k], output);
+    outputs_[k]->setObjectName(QString("CBOutput%1").arg(k + 1));
+    outputGrid->addWidget(outputs_[k], k % 4, k / 4);
+    connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
+  }
+  lower->addWidget(output);
+
+  begin_ = new QPushButton("Begin Simulation", this);
+  begin_->setObjectName("CBBegin");
+  begin_->setAutoDefault(false);
+  ButtonRow()->insertWidget(ButtonRow()->count() - 2, begin_);
+  connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
+
+  // The progress display stands centred in front of the window while a run lasts.
+  pd_ = new WidgetPack::ProgressDisplay(this);
+  pd_->InitProperties();
+  pd_->hide();
+  pd_->installEventFilter(this);
+  BuildingState();
+  Runs::ConnectProgress(Worker, *pd_);
+  connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
+    if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
+  });
+  connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
+  SetLeastClientArea(9420, 5145);
+}
+
+FormPondProject::~FormPondProject() {
+  // The run unwinds before anything it reports to is gone.
+  Worker.CloseJob();
+}
+
+void FormPondProject::BuildGridTab(const GridPage& p) {
+  auto* tab = new QWidget(tabs_);
+  auto* row = new QHBoxLayout(tab);
+  for (const GridTable& t : p.Tables) {
+    auto* box = new QVBoxLayout;
+    auto* gridBox = new Climate::HintBox(tab);
+    auto* grid = new CellMat::EntryGrid(gridBox);
+    grid->setObjectName(QString("EG ") + t.Name);
+    grid->InitProperties();
+    grid->SetAutoAddNew(false);
+    grid->SetNumberColumns(static_cast<int32_t>(t.Columns.size()));
+    grid->SetHeaderHeight(480);
+    for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
+      const Column& col = t.Columns[static_cast<size_t>(c - 1)];
+      grid->SetColumnCaption(c, col.Caption);
+      grid->SetColumnDataField(c, col.Field);
+      grid->SetColumnWidth(c, col.Width);
+      if (col.Type == kDayOfYear) {
+        grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
+        grid->SetColumnDisplayFormat(c, "mmm dd");
+        grid->SetColumnInternalFormat(c, "mmm dd, \"2000\"");
+        grid->SetColumnMin(c, true);
+        grid->SetColumnMinValue(c, DateTime::DateSerial(2000, 1, 1));
+        grid->SetColumnMax(c, true);
+        grid->SetColumnMaxValue(c, DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
+        grid->SetColumnDefaultDateSelectValue(c, DateTime::DateSerial(2000, 1, 1));
+      } else if (col.Type == kFile) {
+        grid->SetColumnEntryType(c, InkWell::LabelAndButton);
+        grid->SetColumnButtonCaption(c, "Select File");
+        grid->SetColumnAlignment(c, AlignLeft);
+      } else {
+        grid->SetColumnEntryType(c, col.Type);
+        grid->SetColumnDisplayFormat(c, col.Format);
+        grid->SetColumnMin(c, true);
+        grid->SetColumnMinValue(c, 0);
+      }
+    }
+    gridBox->Hold(grid, [grid] {
+      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
+    });
+    gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    box->addWidget(gridBox, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton("Add", tab);
+    auto* remove = new QPushButton("Delete", tab);
+    for (QPushButton* b : {add, remove}) {
+      b->setAutoDefault(false);
+      buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    box->addLayout(buttons);
+    row->addLayout(box);
+    const std::string name = t.Name;
+    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+    connect(grid, &CellMat::EntryGrid::ButtonClicked, this,
+            [this, grid](int32_t, int32_t r, bool& setValue, VariantValue& value) { SelectFile(grid, r, setValue, value); });
+    connect(add, &QPushButton::clicked, this, [this, grid, name] {
+      Shell::Trapped(kObject, "CBAdd_Click", {Errors::Arg(name)}, [&] {
+        grid->AddNew();
+        MarkChanged();
+      });
+    });
+    connect(remove, &QPushButton::clicked, this, [this, grid, name] {
+      Shell::Trapped(kObject, "CBDelete_Click", {Errors::Arg(name)}, [&] {
+        grid->DeleteCurrent();
+        MarkChanged();
+      });
+    });
+    grids_.emplace_back(name, grid);
+  }
+  if (!p.Limits.empty()) {
+    auto* limits = new QGridLayout;
+    for (size_t k = 0; k < p.Limits.size(); ++k) {
+      const Number& n = p.Limits[k];
+      InkWell::EntryBox* box = Climate::HeldEntryBox(tab, n.Field, "-0000.00", false);
+      box->SetEntryType(InkWell::FloatingPoint);
+      box->SetMin(true);
+      box->SetMinValue(0);
+      box->SetAllowNull(false);
+      box->SetAllowZeroLength(false);
+      box->SetDisplayFormat(n.Format);
+      box->SetFieldName(n.Field);
+      auto* units = new QLabel(tab);
+      limits->addWidget(new QLabel(n.Caption, tab), static_cast<int>(k), 0);
+      limits->addWidget(box->parentWidget(), static_cast<int>(k), 1);
+      limits->addWidget(units, static_cast<int>(k), 2);
+      entries_.push_back(box);
+      unitLabels_.push_back(units);
+      connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    }
+    limits->setRowStretch(static_cast<int>(p.Limits.size()), 1);
+    row->addLayout(limits);
+  }
+  row->addStretch(1);
+  tabs_->addTab(tab, p.Caption);
+}
+
+CellMat::EntryGrid* FormPondProject::Grid(const std::string& table) const {
+  for (const auto& [name, grid] : grids_)
+    if (name == table) return grid;
+  return nullptr;
+}
+
+const std::shared_ptr<RecordSet>& FormPondProject::Table(const std::string& table) const {
+  static const std::shared_ptr<RecordSet> none;
+  if (table == "General") return general_;
+  for (const auto& [name, set] : tables_)
+    if (name == table) return set;
+  return none;
+}
+
+InkWell::EntryBox* FormPondProject::Entry(const std::string& field) const {
+  for (InkWell::EntryBox* box : entries_)
+    if (box->FieldName().toStdString() == field) return box;
+  return nullptr;
+}
+
+void FormPondProject::LoadDocument(Database& data) {
+  const std::string& path = Document().Path();
+  basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
+  views_->SetBasePath(basePath_);
+  general_ = data.AddTable("General");
+  general_->SetRaiseEvents(false);
+  ModelInput::DropLeadingRecord(*general_);
+  if (general_->RecordCount() < 1) {
+    // A new project's choices: every output but the daily table.
+    general_->AddRecord();
+    for (int k = 0; k < 7; ++k) general_->SetValue(VariantValue(k != 2), kOutputFields[k]);
+    general_->UpdateRecord();
+  }
+  general_->MoveFirst();
+  SetDescription(Q(general_->ValueString("Description")));
+  for (int k = 0; k < 7; ++k) {
+    QSignalBlocker block(outputs_[k]);
+    const VariantValue v = general_->Value(kOutputFields[k]);
+    outputs_[k]->setChecked(!v.IsMissing() && v.IsNumeric() && v.ToDouble() != 0);
+  }
+  tables_.clear();
+  for (const auto& [name, grid] : grids_) {
+    std::shared_ptr<RecordSet> set = data.AddTable(name);
+    if (name == kDepthArea || name == "Outlet Pipe: Stage-Discharge") set->SetSort(name == kDepthArea ? "Depth" : "Stage");
+    if (name == kDepthArea) {
+      PrepareDepthAreaTable(*set, *Climate::ProgramUnits());
+      depthAreaEvents_.Attach(set);
+    }
+    tables_.emplace_back(name, set);
+  }
+  UpdateUnitSystem();
+  for (InkWell::EntryBox* box : entries_) box->SetRecordSource(general_);
+  for (const auto& [name, grid] : grids_) grid->SetRecordSource(Table(name));
+}
+
+void FormPondProject::DepthAreaChanged(std::string& fieldName) {
+  if (fieldName == "Depth" || fieldName == "Area") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Volumes);
+  else if (fieldName == "Accum. Volume") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Areas);
+  else return;
+  if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
+}
+
+void FormPondProject::DepthAreaRecordsChanged() {
+  UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::ByRecord);
+  if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
+}
+
+void FormPondProject::SelectFile(CellMat::EntryGrid* grid, int32_t, bool& setValue, VariantValue& value) {
+  Shell::Trapped(kObject, "EG_ButtonClick", {}, [&] {
+    const bool pond = grid == Grid("Input Ponds");
+    const std::string current = value.IsMissing() ? std::string() : value.ToText();
+    const std::string chosen = Shell::FileSelection(pond ? "Pond Pond Input" : "Field Pond Input", Shell::FOESelect,
+                                                    current.empty() ? std::string() : Shell::DocumentPath(current));
+    if (chosen.empty()) return;
+    value = VariantValue(Shell::StoredPath(chosen));
+    setValue = true;
+    MarkChanged();
+  });
+}
+
+void FormPondProject::StoreDocument(Database&) {
+  if (!general_) return;
+  general_->MoveFirst();
+  general_->SetValueString(Description().toStdString(), "Description");
+  for (int k = 0; k < 7; ++k) general_->SetValue(VariantValue(outputs_[k]->isChecked()), kOutputFields[k]);
+  general_->UpdateRecord();
+}
+
+void FormPondProject::Broadcast(const std::string&) {}
+
+void FormPondProject::Refresh() {
+  const bool running = Worker.IsRunning() && !Worker.Closing();
+  Form()->setEnabled(!running);
+  begin_->setEnabled(!running);
+  pd_->setVisible(running);
+  if (running) {
+    PlaceDisplay();
+    pd_->raise();
+  }
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    InkWell::EntryBox* box = entries_[k];
+    if (unitLabels_[k] && general_) unitLabels_[k]->setText(Q(general_->FieldUnits(box->FieldName().toStdString())));
+    QSignalBlocker block(box);
+    if (box->RecordSource()) box->RefreshControlData();
+  }
+  for (const auto& [name, grid] : grids_) {
+    const std::shared_ptr<RecordSet>& set = Table(name);
+    if (!set) continue;
+    for (int32_t c = 1; c <= grid->NumberColumns(); ++c)
+      if (set->GetField(grid->ColumnDataField(c).toStdString()))
+        grid->SetColumnUnits(c, Q(set->FieldUnits(grid->ColumnDataField(c).toStdString())));
+    grid->RefreshControlData();
+  }
+}
+
+void FormPondProject::UpdateUnitSystem() {
+  Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
+    if (!general_) return;
+    UnitConversion& units = *Climate::ProgramUnits();
+    const auto convert = [&](RecordSet& set, const std::string& field) {
+      if (!set.GetField(field)) return;
+      const std::string shown = ShownUnits(set.FieldUnits(field));
+      if (!shown.empty()) units.ConvertColumn(set, field, shown);
+    };
+    for (int32_t f = 1; f <= general_->FieldCount(); ++f) convert(*general_, general_->GetField({}, f, AccessKey::ByIndex)->Name());
+    for (const auto& [name, set] : tables_)
+      for (int32_t f = 1; f <= set->FieldCount(); ++f) convert(*set, set->GetField({}, f, AccessKey::ByIndex)->Name());
+    Refresh();
+  });
+}
+
+void FormPondProject::View(int32_t viewType) { views_->View(viewType); }
+void FormPondProject::ToggleMenu() { views_->ToggleMenu(); }
+
+bool FormPondProject::Fail(const QString& text) {
+  Shell::Inform("Data Error", text);
+  return false;
+}
+
+ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
+  ModelInput::PondProjectSnapshot s;
+  ModelInput::ReadPondProjectTables(Document().Tables(), s);
+  const Shell::ProgramState& g = Shell::Globals();
+  s.FileName = Document().Path();
+  s.BasePath = basePath_;
+  s.AppPath = g.AppPath;
+  s.Version = {ProgramContext().VersionMajor, ProgramContext().VersionMinor, ProgramContext().VersionRevision};
+  s.WrittenAt = writtenAt_;
+  if (RecordSet* users = g.UsersRS.get();
+      users && users->Find("User ID", CompareEnum::Equal, VariantValue(g.CurrentUserID), SearchDirectionEnum::Auto,
+                           true) >= 1)
+    s.User = ModelInput::UserRecord{users->ValueString("Name"), users->ValueString("Title"),
+                                    users->ValueString("Organization"), users->ValueString("Address")};
+  const auto describe = [&](auto& rows, const char* table) {
+    for (auto& row : rows) {
+      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table);
+      if (info.Exists) row.Description = info.Description;
+    }
+  };
+  describe(s.WatershedFields.Rows, "Field Output");
+  describe(s.IrrigatedFields.Rows, "Field Output");
+  describe(s.InputPonds.Rows, "Pond Output");
+  return s;
+}
+
+bool FormPondProject::Begin() {
+  if (Worker.IsRunning() || !Loaded()) return false;
+  // Unsaved edits are saved first; a save that did not write runs nothing.
+  if (Changed() && !SaveData()) return false;
+  ModelInput::PondProjectSnapshot s = Snapshot();
+  BeginCheckInput in = PondCheckInput(s, ReadRunFileInfo);
+  general_->MoveFirst();
+  if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
+  if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
+  if (const std::optional<std::string> failure = BeginCheck(in)) return Fail(Q(*failure));
+  // The run rewrites the outputs the views show: none may stay open.
+  if (!views_->CloseAll()) return false;
+  report_.clear();
+  BuildingState();
+  if (!Worker.Begin(ProjectRun(std::move(s), {}))) return false;
+  Refresh();
+  return true;
+}
+
+void FormPondProject::Finished(const Runs::JobOutcome& outcome) {
+  // The pond projects fed by this pond read its outputs again, after every run.
+  Shell::UpdatePondRun(basePath_);
+  if (!outcome.OwnerClosing) {
+    report_.clear();
+    if (outcome.WriteFailed && !outcome.Errors.empty()) {
+      report_ = QStringLiteral("The model input could not be written.");
+      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
+    } else if (outcome.ModelRan && outcome.Result == SimulationResult::Failed) {
+      report_ = QStringLiteral("The pond model could not run %1.").arg(Q(outcome.InputFile));
+      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
+    } else if (outcome.ModelRan && outcome.Result == SimulationResult::EndedEarly) {
+      report_ = QStringLiteral("The pond model ended before the end of the period.");
+      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
+    } else if (outcome.ModelRan && !outcome.Warnings.empty()) {
+      report_ = QStringLiteral("The pond model warned:");
+      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
+    }
+    BuildingState();
+    Refresh();
+    ToggleMenu();
+    if (!report_.isEmpty() && Shell::Inform) Shell::Inform(QStringLiteral("Pond Project"), report_);
+  }
+  emit RunEnded(outcome);
+}
+
+void FormPondProject::BuildingState() {
+  QSignalBlocker block(pd_);
+  pd_->SetCaption("Building Simulation");
+  pd_->SetButtonText("Cancel Simulation");
+  pd_->SetCurrentText("Current Operation");
+  pd_->SetCurrentFormat(" ");
+  pd_->SetCurrentValue(0);
+  pd_->SetStartText("");
+  pd_->SetStartFormat(" ");
+  pd_->SetStartValue(0);
+  pd_->SetEndText("");
+  pd_->SetEndFormat(" ");
+  pd_->SetEndValue(100);
+}
+
+void FormPondProject::SimulatingState() {
+  const double start = general_ ? general_->ValueNumber("Simulation Start Date") : 0;
+  const double end = general_ ? general_->ValueNumber("Simulation End Date") : 0;
+  pd_->SetCaption("Simulating");
+  pd_->SetStartText("Start Date");
+  pd_->SetStartFormat("mmm dd, yyyy");
+  pd_->SetStartValue(start);
+  pd_->SetEndText("End Date");
+  pd_->SetEndValue(end);
+  pd_->SetEndFormat("mmm dd, yyyy");
+  pd_->SetCurrentText("Simulation Date");
+  pd_->SetCurrentFormat("mmm yyyy");
+  pd_->SetCurrentValue(start);
+}
+
+void FormPondProject::PlaceDisplay() {
+  const QSize design(kDisplayWidth * logicalDpiX() / 1440, kDisplayHeight * logicalDpiY() / 1440);
+  const QSize size = design.expandedTo(pd_->sizeHint()).boundedTo(this->size());
+  pd_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+bool FormPondProject::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();
+  return EditorFrame::eventFilter(watched, event);
+}
+
+void FormPondProject::resizeEvent(QResizeEvent* event) {
+  EditorFrame::resizeEvent(event);
+  if (pd_->isVisible()) PlaceDisplay();
+}
+
+void FormPondProject::Closing() {
+  // A run is cancelled and has unwound before the window goes; its end still
+  // reaches the pond projects.
+  Worker.CloseJob();
+  Shell::Deactivate();
+  views_->CloseAll();
+}
+
+}  // namespace Pond

@@ -1,0 +1,118 @@
+#pragma once
+// The pond project window: a pond's depths and depth-area-volume table, its
+// seepage, water table, outlet pipe, the watershed fields, irrigated fields and
+// input ponds that feed it, its external input and pumps, the wetland growing
+// season, the simulation period and the outputs; and Begin, which saves the
+// project, checks it, writes the pond model input and runs the pond model on the
+// background worker. The run's outputs open in result views the window owns.
+//
+// Closing the window during a run cancels the run; the window goes only after
+// the run has unwound. A run does not start while a result view it must close
+// refuses to.
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/runs/RunWorker.h"
+#include "modelinput/PondInput.h"
+#include "tabula/RecordBinding.h"
+
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+class RecordSet;
+namespace CellMat {
+class EntryGrid;
+}
+namespace InkWell {
+class EntryBox;
+}
+namespace WidgetPack {
+class ProgressDisplay;
+}
+namespace Viewers {
+class ResultViews;
+}
+
+namespace Pond {
+
+class FormPondProject : public Climate::EditorFrame,
+                        public Shell::FileInfoUpdating,
+                        public Shell::ResultViewing,
+                        public Shell::MenuToggling {
+  Q_OBJECT
+ public:
+  explicit FormPondProject(QWidget* parent = nullptr);
+  ~FormPondProject() override;
+
+  void UpdateUnitSystem() override;
+  void View(int32_t viewType) override;
+  void ToggleMenu() override;
+
+  // The project file's folder and base name: the model input is BasePath + ".pnd".
+  const std::string& BasePath() const { return basePath_; }
+  // Begin Simulation: saves, checks, and starts the write and the run; false
+  // when nothing started (a check stopped it, a view refused to close, a run is on).
+  bool Begin();
+  bool Running() const { return Worker.IsRunning(); }
+  // What the last run reported (its errors or warnings), empty after a complete run.
+  const QString& Report() const { return report_; }
+  // The project as the writer takes it: the saved tables and what lies beside them.
+  ModelInput::PondProjectSnapshot Snapshot();
+  void SetWrittenAtForTests(double day) { writtenAt_ = day; }
+
+  // For tests.
+  QTabWidget* Tabs() const { return tabs_; }
+  CellMat::EntryGrid* Grid(const std::string& table) const;
+  const std::shared_ptr<RecordSet>& Table(const std::string& table) const;
+  InkWell::EntryBox* Entry(const std::string& field) const;
+  QCheckBox* Output(int index) const { return outputs_[index]; }
+  QPushButton* BeginButton() const { return begin_; }
+  WidgetPack::ProgressDisplay* Display() const { return pd_; }
+  Runs::RunWorker Worker;
+
+ signals:
+  // A run has ended and its outcome was shown (or the window closed meanwhile).
+  void RunEnded(const Runs::JobOutcome& Outcome);
+
+ protected:
+  void LoadDocument(Database& data) override;
+  void StoreDocument(Database& data) override;
+  void Broadcast(const std::string& fileName) override;
+  void Refresh() override;
+  void Closing() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct GridPage;
+  void BuildGridTab(const GridPage& page);
+  void SelectFile(CellMat::EntryGrid* grid, int32_t row, bool& setValue, VariantValue& value);
+  void DepthAreaChanged(std::string& fieldName);
+  void DepthAreaRecordsChanged();
+  bool Fail(const QString& text);
+  void BuildingState();
+  void SimulatingState();
+  void PlaceDisplay();
+  void Finished(const Runs::JobOutcome& outcome);
+
+  std::string basePath_;
+  std::shared_ptr<RecordSet> general_;
+  std::vector<std::pair<std::string, std::shared_ptr<RecordSet>>> tables_;
+  std::vector<std::pair<std::string, CellMat::EntryGrid*>> grids_;
+  std::vector<InkWell::EntryBox*> entries_;
+  std::vector<QLabel*> unitLabels_;  // beside entries_ (null where none)
+  RecordBinding depthAreaEvents_;
+  QTabWidget* tabs_ = nullptr;
+  std::array<QCheckBox*, 7> outputs_{};
+  QPushButton* begin_ = nullptr;
+  WidgetPack::ProgressDisplay* pd_ = nullptr;
+  Viewers::ResultViews* views_ = nullptr;
+  QString report_;
+  double writtenAt_ = 0;
+};
+
+}  // namespace Pond

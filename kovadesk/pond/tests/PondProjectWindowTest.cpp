@@ -1,0 +1,238 @@
+// The pond project window in the running program: its tabs and depth-area
+// table, Begin's checks, a run on the worker against the command-line runner,
+// closing during a run, and its looks.
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "kovadesk/pond/FormPondProject.h"
+#include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+#include "marshsim/tests/TestPond.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
+#include "tabula/RecordSet.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace Pond {
+namespace {
+
+constexpr int kRunTimeout = 600000;
+constexpr const char* kDepthArea = "Pond: Depth-Area";
+
+class PondProjectTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterPondWindows();
+    Viewers::RegisterViewersWindows();
+  }
+
+  // A new project at Pond/<name>/<name>.kpp under the data root.
+  FormPondProject* Open(const std::string& name) {
+    fs::create_directories(scratch_->Path("Pond/" + name));
+    auto* window = dynamic_cast<FormPondProject*>(Shell::LoadForm("FormPondProject"));
+    window->SetFileName(scratch_->Path("Pond/" + name + "/" + name + ".kpp"));
+    Shell::ShowForm(window);
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    return window;
+  }
+
+  // A field run's output for `years` years from 1990 at Field/a/a.fpin.
+  void FieldRun(int years) {
+    fs::create_directories(scratch_->Path("Field/a"));
+    TestPond::Spit(scratch_->Path("Field/a/a.fpin"),
+                   TestPond::FieldToPond(TestPond::Date(1990, 1, 1), TestPond::Date(1990 + years - 1, 12, 31),
+                                         [](double day) {
+                                           TestPond::FieldDay v;
+                                           const int n = static_cast<int>(day) % 11;
+                                           v.PET = 0.15, v.Precip = n == 0 ? 1.4 : n * 0.02;
+                                           v.Runoff = n == 0 ? 0.6 : 0, v.Drainage = 0.03;
+                                           return v;
+                                         }));
+  }
+
+  // The project's values, typed into its tables as the window's controls would.
+  void Describe(FormPondProject* w, int years, bool withField = true) {
+    RecordSet& g = *w->Table("General");
+    g.MoveFirst();
+    g.SetValueNumber(4, "Spillway Crest");
+    g.SetValueNumber(1, "Initial Water Depth");
+    g.SetValue(VariantValue::Date(TestPond::Date(1990, 1, 1)), "Simulation Start Date");
+    g.SetValue(VariantValue::Date(TestPond::Date(1990 + years - 1, 12, 31)), "Simulation End Date");
+    g.SetValue(VariantValue::Date(TestPond::Date(2000, 4, 1)), "Growing Season Start");
+    g.SetValue(VariantValue::Date(TestPond::Date(2000, 10, 31)), "Growing Season End");
+    g.SetValueNumber(7, "Minimum Inundation Duration");
+    g.UpdateRecord();
+    RecordSet& da = *w->Table(kDepthArea);
+    for (auto [depth, area] : {std::pair{0.0, 0.0}, {2.0, 1.0}, {4.0, 2.0}})
+      da.AddRecord(std::vector<VariantValue>{"Depth", "Area"}, std::vector<VariantValue>{depth, area});
+    if (withField)
+      w->Table("Watershed Fields")
+          ->AddRecord(std::vector<VariantValue>{"Field File", "Area", "Percent"},
+                      std::vector<VariantValue>{std::string("Field/a/a.fpin"), 40.0, 20.0});
+    w->Document().SetChanged(true);
+  }
+};
+
+TEST_F(PondProjectTest, TabsAndTheDepthAreaTable) {
+  FormPondProject* w = Open("shape");
+  EXPECT_EQ(w->windowTitle().toStdString().rfind("Pond Project: ", 0), 0u) << w->windowTitle().toStdString();
+  ASSERT_EQ(w->Tabs()->count(), 11);
+  const char* const captions[11] = {"Pond Depths", "Depth-Area",     "Pond Seepage",     "Water Table",
+                                    "Outlet Pipe", "Watershed Fields", "Irrigated Fields", "Input Ponds",
+                                    "External Input", "Supply Pump",   "Drawdown Pump"};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(w->Tabs()->tabText(i).toStdString(), captions[i]);
+  const auto& da = w->Table(kDepthArea);
+  ASSERT_TRUE(da);
+  EXPECT_EQ(da->FieldUnits("Accum. Volume"), "acre-ft");
+  EXPECT_FALSE(w->Changed());
+  // Rows typed in: the volumes follow the areas.
+  da->SetRaiseEvents(true);
+  for (auto [depth, area] : {std::pair{0.0, 0.0}, {1.0, 2.0}, {2.0, 4.0}})
+    da->AddRecord(std::vector<VariantValue>{"Depth", "Area"}, std::vector<VariantValue>{depth, area});
+  EXPECT_EQ(da->RecordValueNumber(3, "Accum. Volume"), 4);
+  // A volume typed in: the area follows it.
+  da->MoveLast();
+  da->SetValueNumber(5, "Accum. Volume");
+  da->UpdateRecord();
+  EXPECT_EQ(da->RecordValueNumber(3, "Area"), 6);
+  // The SI system converts depths, areas and volumes alike.
+  Shell::Globals().UnitSystem = Shell::SI;
+  w->UpdateUnitSystem();
+  EXPECT_EQ(da->FieldUnits("Accum. Volume"), "ha-m");
+  EXPECT_NEAR(da->RecordValueNumber(3, "Accum. Volume"), 5 * 4046.8564224 * 0.3048 / 10000, 1e-9);
+  EXPECT_NEAR(da->RecordValueNumber(3, "Depth"), 2 * 0.3048, 1e-12);
+  Shell::Globals().UnitSystem = Shell::English;
+  w->UpdateUnitSystem();
+}
+
+struct BeginCase {
+  const char* name;
+  bool withField;
+  bool backwards;
+  const char* message;
+};
+
+class PondProjectBegin : public PondProjectTest, public testing::WithParamInterface<BeginCase> {};
+
+TEST_P(PondProjectBegin, StopsWithADataError) {
+  FieldRun(1);
+  FormPondProject* w = Open("checks");
+  Describe(w, 1, GetParam().withField);
+  if (GetParam().backwards) {
+    RecordSet& g = *w->Table("General");
+    g.MoveFirst();
+    g.SetValue(VariantValue::Date(TestPond::Date(1989, 1, 1)), "Simulation End Date");
+    g.UpdateRecord();
+  }
+  const size_t before = scratch_->Messages.size();
+  EXPECT_FALSE(w->Begin());
+  EXPECT_FALSE(w->Changed());  // saved before the checks
+  ASSERT_EQ(scratch_->Messages.size(), before + 1);
+  EXPECT_TRUE(scratch_->Messages.back().contains(GetParam().message)) << scratch_->Messages.back().toStdString();
+  EXPECT_FALSE(fs::exists(w->BasePath() + ".pnd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
+                         testing::Values(BeginCase{"NoWatershedField", false, false,
+                                                   "A watershed field has not been selected."},
+                                         BeginCase{"PeriodBackwards", true, true,
+                                                   "The simulation period ends before it starts."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Begin writes the input and runs the model on the worker while the GUI thread's
+// timers fire; the tables are those of the runner on the same file.
+TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
+  FieldRun(2);
+  FormPondProject* w = Open("farm");
+  Describe(w, 2);
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  int ticks = 0, ticksDuringRun = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(2);
+  QObject::connect(&w->Worker, &Runs::RunWorker::SimulatingDate, [&] { ticksDuringRun = ticks; });
+  ASSERT_TRUE(w->Begin());
+  EXPECT_TRUE(w->Display()->isVisible());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  EXPECT_GT(ticksDuringRun, 0);
+  EXPECT_TRUE(outcomes[0].ModelRan);
+  EXPECT_EQ(outcomes[0].Result, SimulationResult::Completed);
+  EXPECT_TRUE(w->Report().isEmpty()) << w->Report().toStdString();
+  EXPECT_FALSE(w->Display()->isVisible());
+  const std::string input = w->BasePath() + ".pnd";
+  ASSERT_TRUE(fs::exists(input));
+  const std::vector<std::string> extensions = {".anl", ".mon", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
+  const auto ours = DeskTest::RunTables(w->BasePath(), extensions);
+  ASSERT_GE(ours.size(), 6u);
+  QProcess runner;
+  runner.setStandardOutputFile(QProcess::nullDevice());
+  runner.start(QStringLiteral(KOVA_MARSHSIM_RUN), {QString::fromStdString(input)});
+  ASSERT_TRUE(runner.waitForFinished(kRunTimeout));
+  EXPECT_EQ(runner.exitCode(), 0);
+  const auto theirs = DeskTest::RunTables(w->BasePath(), extensions);
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (const auto& [extension, text] : ours) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+}
+
+// Closing the window during a run cancels it; the window goes only after the
+// run has unwound, the run's end is still reported, and no partial input stays.
+TEST_F(PondProjectTest, ClosingDuringARunCancelsIt) {
+  FieldRun(40);
+  FormPondProject* w = Open("long");
+  Describe(w, 40);
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  const std::string input = w->BasePath() + ".pnd";
+  ASSERT_TRUE(w->Begin());
+  QPointer<QWidget> alive(w);
+  w->CloseForm();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].OwnerClosing);
+  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
+  QApplication::processEvents();
+  // The input is whole or absent: the writer replaces the file only once it is complete.
+  if (fs::exists(input)) {
+    EXPECT_FALSE(DeskTest::ReadBytes(input).empty());
+  }
+}
+
+TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
+  FieldRun(1);
+  FormPondProject* w = Open("looks");
+  Describe(w, 1);
+  w->UpdateUnitSystem();
+  w->parentWidget()->resize(w->parentWidget()->sizeHint());
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject", "pond");
+  w->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject-DepthArea", "pond");
+  w->Tabs()->setCurrentIndex(8);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject-ExternalInput", "pond");
+  const QImage image = platform::guitest::Grab(*w);
+  const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*w));
+  EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
+  // F1 opens the window's own help page.
+  const size_t before = scratch_->Messages.size();
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_F1);
+  ASSERT_EQ(scratch_->Messages.size(), before + 1);
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("/PondProject.htm")) << scratch_->Messages.back().toStdString();
+  const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormPondProject; });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+}  // namespace
+}  // namespace Pond
