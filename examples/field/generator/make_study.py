@@ -381,11 +381,11 @@ def cell(value):
     return "0" if text == "-0" else text
 
 
-def rows_table(name, fields):
-    """A table of one record laid out in rows: name (32 wide), unit (5 wide), value."""
+def rows_table(name, fields, name_width=32, units_width=5):
+    """A table of one record laid out in rows: name, unit (each as wide as the template says), value."""
     lines = [name]
     for field, units, value in fields:
-        lines.append(f"{field:<32}\t{units:<5}\t{value}")
+        lines.append(f"{field:<{name_width}}\t{units:<{units_width}}\t{value}")
     return lines
 
 
@@ -512,7 +512,7 @@ def write_soil_documents(folder):
                 ("Evaporation Conductivity", "%", "5"),
                 ("Ground Water Salinity", "dS/m", optional(soil["salinity"])),
                 ("Ground Water Nitrate", "ppm", optional(soil["nitrate"])),
-                ("Ground Water Tracer", "ppm", "")]),
+                ("Ground Water Tracer", "ppm", "")], name_width=25, units_width=10),
             columns_table("Layers",
                           ["Layer", "Depth", "Thickness", "Sand", "Clay", "Organic Matter", "Gravel",
                            "Bulk Density", "Salinity"],
