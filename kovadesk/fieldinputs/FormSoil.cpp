@@ -240,6 +240,7 @@ FormSoil::FormSoil(QWidget* parent)
     InkWell::EntryBox* box = Climate::HeldEntryBox(chemistry, name, "00000", false);
     box->SetEntryType(InkWell::FloatingPoint);
     box->SetDisplayFormat("0");
+    box->SetAllowNull(true);  // no value: no ground water chemistry
     box->SetMin(true);
     box->SetMinValue(0);
     return box;
@@ -263,7 +264,7 @@ FormSoil::FormSoil(QWidget* parent)
   chemistryGrid->setRowStretch(3, 1);
   nutrientControls_ = {nitrateLabel, nitrate_->parentWidget(), nitrateUnits,
                        tracerLabel, tracer_->parentWidget(), tracerUnits};
-  bottom->addWidget(chemistry, 1);
+  bottom->addWidget(chemistry);
 
   SetLeastClientArea(9420, 5145);
 

@@ -4,6 +4,8 @@
 // round trip through the soil water window; help, pictures and layout.
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -289,6 +291,14 @@ TEST_F(SoilWindowTest, TextureRoundTripThroughTheSoilWaterWindow) {
     EXPECT_TRUE(texture->ButtonsShown());
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(other->isEnabled());
+    EXPECT_TRUE(Enabled("MenuExit"));
+    EXPECT_TRUE(Enabled("MenuUnitsMetric"));
+    // The soil window made active passes the focus on to its texture window.
+    Activate(window);
+    EXPECT_TRUE(DeskTest::WaitFor([&] {
+      auto* frame = qobject_cast<QMdiSubWindow*>(texture->parentWidget());
+      return frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    }));
     const std::vector<std::string> names = OpenNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "FormSoilWater"), names.end());
     int32_t sand = 0, clay = 0, gravel = 0;
@@ -338,7 +348,7 @@ TEST_F(SoilWindowTest, ClosingTheSoilWindowClosesItsTextureWindow) {
 TEST_F(SoilWindowTest, HelpPicturesAndLayout) {
   FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
   ASSERT_NE(window, nullptr);
-  Climate::CheckHelpPicturesAndLayout(*window, "Soil.htm", "soil", {1000, 640}, [] {
+  Climate::CheckHelpPicturesAndLayout(*window, "Soil.htm", "soil", {1240, 700}, [] {
     auto* w = new FormSoil;
     w->resize(w->minimumSizeHint());
     return w;
