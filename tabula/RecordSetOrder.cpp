@@ -562,6 +562,10 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
 namespace {
 // Numeric statistics count numbers, Booleans, numeric texts, Empty and dates.
 bool Counted(const VariantValue& v, double& d) {
+  if (v.IsDouble()) {  // the usual value of a number column
+    d = v.DoubleValue();
+    return true;
+  }
   if (v.IsEmpty()) {
     d = 0;
     return true;
