@@ -179,6 +179,10 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void GetStatsVar(const std::string& FieldName, int32_t FieldIndex, VariantValue* Max, VariantValue* Min,
                    double* Average);
   void GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, double* Max, double* Min, double* Average);
+  // For every field in order, whether its MaxDbl and MinDbl are both 0 (nothing
+  // but zeros, or no number at all): one pass over the records, in which a
+  // field is left as soon as a value decides it.
+  std::vector<bool> FieldsAtZero();
   bool RecordValueIsNull(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   VariantValue RecordValue(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   void SetRecordValue(int32_t RecordNumber, const VariantValue& NewValue, const std::string& FieldName = {},

@@ -602,6 +602,43 @@ TEST(Statistics, Rules) {
   EXPECT_EQ(b.MaxDbl("B"), 0);
 }
 
+TEST(Statistics, FieldsAtZeroAreThoseWhoseEndsAreBothZero) {
+  // Columns of the ways a field's ends can end at 0 or not: zeros, gaps (Empty
+  // counts as 0), numbers after zeros, a negative first, a negative raised back
+  // toward 0, a first value that is no number, text numbers and other text.
+  const std::vector<std::vector<VariantValue>> columns = {
+      {0.0, 0.0, 0.0},
+      {0.0, VariantValue(), 0.0},
+      {0.0, 0.0, 2.5},
+      {0.0, -1.0, 0.0},
+      {-2.0, 0.0, 0.0},
+      {std::nan(""), 0.0, 0.0},
+      {0.0, std::nan(""), 0.0},
+      {VariantValue("0"), VariantValue("abc"), VariantValue("0.0")},
+      {VariantValue("abc"), VariantValue("x"), VariantValue("y")},
+      {VariantValue("1e-300"), 0.0, 0.0},
+  };
+  RecordSet t;
+  for (size_t c = 0; c < columns.size(); ++c) t.AddField("C" + std::to_string(c), c >= 7 ? DTString : DTDouble);
+  for (size_t row = 0; row < 3; ++row) {
+    std::vector<VariantValue> keys, values;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c][row].IsEmpty()) continue;
+      keys.emplace_back("C" + std::to_string(c));
+      values.push_back(columns[c][row]);
+    }
+    t.AddRecord(keys, values);
+  }
+  const std::vector<bool> atZero = t.FieldsAtZero();
+  ASSERT_EQ(atZero.size(), columns.size());
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const int32_t field = static_cast<int32_t>(c + 1);
+    EXPECT_EQ(atZero[c], t.MaxDbl({}, field) == 0 && t.MinDbl({}, field) == 0) << "column " << c;
+  }
+  EXPECT_EQ(atZero, (std::vector<bool>{true, true, false, false, false, false, true, true, true, false}));
+  EXPECT_TRUE(RecordSet().FieldsAtZero().empty());
+}
+
 TEST(GenericFields, RulesMakeFields) {
   auto rules = std::make_shared<RecordSet>();
   rules->SetName("Generic Fields");
