@@ -81,18 +81,24 @@ void Key(QWidget& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const
   QApplication::sendEvent(&w, &release);
 }
 
+// A multi-line text box with scroll bars, shown in the host.
+InkWell::EntryBox* NewTextBox(QWidget& host) {
+  auto* box = new InkWell::EntryBox(&host);
+  box->InitProperties();
+  box->SetEntryType(InkWell::Text);
+  box->SetMultiLine(true);
+  box->SetVerScroll(true);
+  box->SetHorScroll(true);
+  box->setGeometry(0, 0, 780, 580);
+  box->show();
+  QApplication::processEvents();
+  return box;
+}
+
 void Measure(QWidget& host, const QString& path, size_t bytes, int runs) {
   std::vector<double> open, pageDown, down, toEnd, typed, find;
   for (int r = 0; r < std::max(3, runs / 10); ++r) {
-    auto* box = new InkWell::EntryBox(&host);
-    box->InitProperties();
-    box->SetEntryType(InkWell::Text);
-    box->SetMultiLine(true);
-    box->SetVerScroll(true);
-    box->SetHorScroll(true);
-    box->setGeometry(0, 0, 780, 580);
-    box->show();
-    QApplication::processEvents();
+    InkWell::EntryBox* box = NewTextBox(host);
     open.push_back(Time([&] { box->OpenFile(path); }));
     if (r + 1 < std::max(3, runs / 10)) delete box;
     else {
@@ -120,19 +126,6 @@ void Measure(QWidget& host, const QString& path, size_t bytes, int runs) {
   std::printf("%5.1f MB  %-13s %9.2f %9.2f\n", bytes / 1e6, "typed char", t.median, t.worst);
   std::printf("%5.1f MB  %-13s %9.2f %9.2f\n", bytes / 1e6, "Find next", f.median, f.worst);
   std::fflush(stdout);
-}
-
-InkWell::EntryBox* NewTextBox(QWidget& host) {
-  auto* box = new InkWell::EntryBox(&host);
-  box->InitProperties();
-  box->SetEntryType(InkWell::Text);
-  box->SetMultiLine(true);
-  box->SetVerScroll(true);
-  box->SetHorScroll(true);
-  box->setGeometry(0, 0, 780, 580);
-  box->show();
-  QApplication::processEvents();
-  return box;
 }
 
 // The floor of an open: the file's bytes read into a fresh buffer, decoded into

@@ -1,7 +1,7 @@
 // Opening a long field graph file in the graph viewer: from the read on the
 // background worker to the first chart drawn, beside the table read of the
 // same file alone (the same database set-up and read, on a thread of its own).
-//   viewers-bench [pairs] [years]   (default: 9 pairs, 100 years)
+//   kovadesk_viewers_bench [pairs] [years]   (default: 9 pairs, 100 years)
 //
 // The file is the sample field study's 20-year graph file (run here with the
 // command-line runner), its days repeated back in time to the years asked for
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   run.setStandardOutputFile(QProcess::nullDevice());
   run.start(KOVA_CROPSIM_RUN, {QString::fromStdString((study / "sandy-loam.kvf").string())});
   if (!run.waitForFinished(600000) || run.exitCode() != 0) {
-    std::printf("viewers-bench: the sample field did not run\n");
+    std::printf("kovadesk_viewers_bench: the sample field did not run\n");
     return 1;
   }
   const std::string bytes = LongGraphFile(Read(study / "sandy-loam.grf"), years);
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   WaitForRead(*graph);
   const std::string chart = tickFirst();
   if (chart.empty() || setup.Table.empty() || graph->Graph->NumberCharts() != 1) {
-    std::printf("viewers-bench: no field chart to show\n");
+    std::printf("kovadesk_viewers_bench: no field chart to show\n");
     return 1;
   }
 
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   };
   const Bench::PairedRatio r = Bench::MeasureTimedPairs(viewer, alone, pairs);
 
-  std::printf("viewers-bench: %d-year field graph file (%.1f MB, %d records), the chart \"%s\" at 1100x700;\n"
+  std::printf("kovadesk_viewers_bench: %d-year field graph file (%.1f MB, %d records), the chart \"%s\" at 1100x700;\n"
               "processor time: the viewer's process (worker and GUI), the read alone on a thread of its own\n",
               years, bytes.size() / 1e6, records, chart.c_str());
   std::printf("  open in the viewer, read to first chart drawn   median %8.1f ms\n", r.workMedian * 1e3);
