@@ -7,6 +7,7 @@
 #include "common/FileUtilities.h"
 #include "modelinput/FieldInputWriter.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -89,8 +90,8 @@ void FieldInputWriter::ReadWeather() {
       range = Date(first, "MMM dd, yyyy") + Date(last, " 'to' MMM dd, yyyy");
       // A heading of a station code and "-date" names the station.
       if (auto field = table->GetField("Date")) {
-        const size_t at = Lower(field->Alias()).find("-date");
-        if (at != std::string::npos) range = field->Alias().substr(0, at) + " - " + range;
+        const std::string station = Descriptions::StationFromDateHeader(field->Alias());
+        if (!station.empty()) range = station + " - " + range;
       }
     }
     for (auto& [series, fields] : kinds) {

@@ -23,6 +23,7 @@
 #include "common/FileUtilities.h"
 #include "kovadesk/files/FileNames.h"
 #include "kovadesk/files/FormNewName.h"
+#include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/FileTypeQueries.h"
@@ -33,6 +34,7 @@
 #include "modelinput/GeneralTable.h"
 #include "platform/EventFilters.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
@@ -61,9 +63,21 @@ bool IsProjectType(const std::string& type) { return type == "Field Project" || 
 
 using Rule = Shell::DescriptionRule;
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// Projects and manual runs each live in a folder of their own, named as the document.
+bool LivesInOwnFolder(const std::string& type) {
+  const Rule rule = Shell::DescriptionRuleOf(type);
+  return rule == Rule::Project || rule == Rule::Run;
+}
+
+// A template the program itself reads (one it ships, or one its settings name):
+// without it the program cannot start or read its documents, so it is never
+// deleted from the selector.
+bool IsProgramTemplate(const std::string& type, const std::string& path) {
+  if (type != "Template" || path.empty()) return false;
+  const Shell::ProgramState& g = Shell::Globals();
+  for (const std::string* needed : {&g.UsersTemplate, &g.FilesTemplate, &g.SettingsTemplate, &g.GenericFieldsTemplate})
+    if (*needed == path) return true;
+  return FileUtilities::FileExists(Shell::ShippedDataFolder() + "/System/" + FileUtilities::FileName(path));
 }
 
 // The description of a model input: the line after the title under its "TITLE"
@@ -95,8 +109,8 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -212,6 +226,7 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
     if (item && ItemPath(item) != currentFolder_) SelectLocation(item);
   });
   connect(entry_, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { Refresh(); });
   connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0) Renamed(item, false);
   });
@@ -265,7 +280,8 @@ void FormFileSelect::Refresh() {
   deleteGroup_->setEnabled(folderListShown_ && hasLocation);
   new_->setEnabled(hasLocation);
   copy_->setEnabled(hasItem);
-  delete_->setEnabled(hasItem);
+  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+  delete_->setEnabled(hasItem && !(selected.size() == 1 && IsProgramTemplate(fileType_, ItemPath(selected.front()))));
   new_->setVisible(!saveAsMode_ && operation_ != Shell::FOESelect);
   newGroup_->setVisible(operation_ != Shell::FOESelect);
   copy_->setVisible(!saveAsMode_);
@@ -542,7 +558,8 @@ void FormFileSelect::CopyClicked() {
     std::string folder = FileUtilities::ParentFolder(source);
     FormNewName prompt(this);
     std::string name;
-    if (IsProjectType(fileType_)) {
+    // The copy of a document that lives in a folder of its own gets a folder of its own.
+    if (LivesInOwnFolder(fileType_)) {
       folder = FileUtilities::ParentFolder(folder);
       name = prompt.NewFolderName(folder, fileType_, true, selected.front()->text(0).toStdString(), false);
       if (!name.empty()) name = name + "/" + name + "." + extension;
@@ -565,6 +582,11 @@ void FormFileSelect::DeleteClicked() {
     QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     std::string path = ItemPath(selected.front());
+    if (IsProgramTemplate(fileType_, path)) {
+      Shell::Inform(windowTitle(), Q("\"" + FileUtilities::FileName(path) +
+                                     "\" is a template that Kova itself needs. It cannot be deleted."));
+      return;
+    }
     if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
     if (!FileUtilities::Delete(path, false, true)) return;
     delete selected.front();

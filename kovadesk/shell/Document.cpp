@@ -47,21 +47,21 @@ void Document::TakeRead(std::shared_ptr<Database> data) {
   changed_ = false;
 }
 
-bool Document::Save() {
+bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
   readOnly_ = IsReadOnly(path_);
   if (path_.empty() || readOnly_) return false;
   data_->SetDataFile(path_);
-  if (!data_->WriteDatabase()) return false;
+  if (!data_->WriteDatabase(keepExtraInfo, outputFields)) return false;
   changed_ = false;
   return true;
 }
 
-bool Document::SaveAs(const std::string& path) {
+bool Document::SaveAs(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields) {
   if (path.empty()) return false;
   const std::string target = DocumentPath(path);
   if (IsReadOnly(target)) return false;
   data_->SetDataFile(target);
-  if (!data_->WriteDatabase()) {
+  if (!data_->WriteDatabase(keepExtraInfo, outputFields)) {
     data_->SetDataFile(path_);
     return false;
   }

@@ -64,11 +64,13 @@ class Document {
   // it was not: no path, a read-only file (nothing is reported: the window
   // offers Save As), or a failed write (reported through the trap); the
   // document then stays changed and the file stays byte for byte as it was.
-  bool Save();
+  // `keepExtraInfo` and `outputFields` are the database's write choices (the
+  // lines outside the tables kept, which fields are written).
+  bool Save(bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
   // Writes the tables to `path` instead. When written, that path is the
   // document's from then on (its template stays the one it was read with) and
   // the document is unchanged; when not, nothing about the document changes.
-  bool SaveAs(const std::string& path);
+  bool SaveAs(const std::string& path, bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
 
  private:
   std::string type_;
