@@ -332,9 +332,15 @@ void EntryBox::RelayOut(int32_t movement) {
 }
 
 void EntryBox::SetEditText(const QString& text) {
-  // The text shares its characters with the value until the first edit, which
-  // makes its own copy: a large text is held once while it is only read.
+  // The text shares its characters with the value. An editable box takes its
+  // own copy of a text of some size now, with room to grow, so that the first
+  // key does not pay for copying it; a very large text is held once until the
+  // first edit makes the copy (held twice, it would take the memory of four
+  // times its file).
   editText_ = text;
+  constexpr qsizetype kCopiedAtOnce = 16 * 1024 * 1024;  // characters: 32 MB of text
+  if (!locked_ && editText_.size() > 65536 && editText_.size() <= kCopiedAtOnce)
+    editText_.reserve(editText_.size() + 65536);
   linesStale_ = true;
 }
 
