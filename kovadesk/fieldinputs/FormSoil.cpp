@@ -602,7 +602,8 @@ void FormSoil::Refresh() {
                              std::pair{salinity_, general_.Salinity}, std::pair{nitrate_, general_.Nitrate},
                              std::pair{tracer_, general_.Tracer}}) {
     const QSignalBlocker block(box);
-    box->SetValueString(Shortest(value));
+    if (value) box->SetValueString(Shortest(value));
+    else box->SetValue(VariantValue::Null());
   }
   drainageUnits_->setText(Shell::Q(general_.DrainageUnits));
   for (QWidget* w : nutrientControls_) w->setVisible(Shell::Globals().NutrientsEnabled);
