@@ -10,6 +10,7 @@
 
 #include "common/LibraryContext.h"
 #include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/runs/RunWorker.h"
@@ -34,6 +35,7 @@ void RegisterWindowAreas() {
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
+  FieldInputs::RegisterFieldInputsWindows();
   FieldRun::RegisterFieldRunWindows();
 }
 
