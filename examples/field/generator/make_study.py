@@ -543,9 +543,11 @@ def write_management_documents(folder):
             start_day, start_month, end_day, end_month = crop["sprinkler"]
             start = datetime.date(calendar_year, start_month, start_day)
             end = datetime.date(calendar_year, end_month, end_day)
+            # The season's window as days of the year 2000; the specific dates keep their years.
+            window = (full_date(start.replace(year=2000)), full_date(end.replace(year=2000)))
             if method == "Sprinkler":
                 # Fixed dates: one inch every few days in the crop's window.
-                irrigation.append([str(year), method, "2", "2", "", "in", full_date(start), full_date(end), "5",
+                irrigation.append([str(year), method, "2", "2", "", "in", window[0], window[1], "5",
                                    "12", "0", "", ""])
                 date = start
                 while date <= end:
@@ -554,7 +556,7 @@ def write_management_documents(folder):
                 chemistry.append([str(year), day_of_2000(1), "1.2", "8", "0"])
             else:
                 # On depletion of 30 % of the root zone's water, refilled to field capacity.
-                irrigation.append([str(year), method, "3", "3", "%", "%", full_date(start), full_date(end), "10",
+                irrigation.append([str(year), method, "3", "3", "%", "%", window[0], window[1], "10",
                                    "10", "0", "", ""])
                 timing.append([str(year), day_of_2000(1), "30"])
                 depth.append([str(year), day_of_2000(1), "100"])
@@ -562,9 +564,10 @@ def write_management_documents(folder):
                 applied.append([str(year), day_of_2000(day), cell(nitrate), cell(ammonia), cell(urea), cell(tracer)])
         timing_units = "" if method == "Sprinkler" else "%"
         write_document(os.path.join(folder, site + ".kmg"), [
-            rows_table("General", [("Description", "", "Corn, soybean, winter wheat; " + method.lower() +
-                                    (" irrigation on fixed dates" if method == "Sprinkler"
-                                     else " irrigation on depletion"))]),
+            # The management template writes its "General" table without units.
+            ["General", "{:<25}\t{}".format("Description", "Corn, soybean, winter wheat; " + method.lower() +
+                                             (" irrigation on fixed dates" if method == "Sprinkler"
+                                              else " irrigation on depletion"))],
             columns_table("Rotation", ["Rotation Year", "Crop File", "Total Residue Nitrogen",
                                        "Total Crop Nitrogen Uptake"], ["", "", "lb/acre", "lb/acre"], rotation),
             columns_table("Irrigation", irrigation_fields, irrigation_units, irrigation),

@@ -1,0 +1,154 @@
+// The management editor in the running program: the sample rotation opened, a
+// year's crop changed, saved and compared with its golden file; the specific
+// depths through a unit switch; insert and delete of a year; the crop list and
+// its broadcast; a failed write; help, pictures and layout.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "cellmat/EntryGrid.h"
+#include "common/ReplaceFile.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/fieldinputs/FormManagement.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
+#include "tabula/RecordSet.h"
+
+namespace FieldInputs {
+namespace {
+
+const std::string kGolden = KOVA_FIELDINPUTS_TEST_DATA;
+
+class ManagementWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterFieldInputsWindows();
+  }
+  void TearDown() override {
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    DeskTest::ProgramTest::TearDown();
+  }
+  FormManagement* Open(const std::string& path) {
+    Shell::OpenManagement(path);
+    FormManagement* window = nullptr;
+    for (const auto& w : Shell::LoadedWindows())
+      if (auto* e = qobject_cast<FormManagement*>(w.Widget.data()); e && e->FileName() == path) window = e;
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    }
+    return window;
+  }
+  std::string Sample() { return scratch_->Path("Management/sandy-loam.kmg"); }
+};
+
+TEST_F(ManagementWindowTest, SampleOpensEditsSavesAndReadsBack) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Management: sandy-loam.kmg");
+  EXPECT_EQ(window->Description().toStdString(), "Corn, soybean, winter wheat; sprinkler irrigation on fixed dates");
+  EXPECT_EQ(window->NumberRotationYears(), 3);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->CurrentTimingOption(), 2);
+  EXPECT_EQ(window->CurrentDepthOption(), 2);
+  EXPECT_FALSE(window->TimingList()->isEnabled());
+  EXPECT_EQ(window->MethodList()->currentText(), "Sprinkler");
+  EXPECT_FALSE(window->Changed());
+  // The crop list holds the three sample crops with their descriptions.
+  InkWell::EntryList& crops = *window->CropList();
+  const int32_t corn = crops.FindKey("Crop/corn.kcr") > 0 ? crops.FindKey("Crop/corn.kcr") : crops.FindKey("Crop\\corn.kcr");
+  ASSERT_GT(corn, 0);
+  EXPECT_EQ(crops.Description(corn), "Corn, grain, sample study");
+
+  // Year 2's crop becomes wheat.
+  RecordSet& rotation = *window->Tables().Rotation;
+  rotation.SetAbsolutePosition(2);
+  EXPECT_EQ(window->CurrentRotationYear(), 2);
+  rotation.SetValueString("Crop\\wheat.kcr", "Crop File");
+  rotation.UpdateRecord();
+  window->RotationGrid()->RefreshControlData();
+  emit window->RotationGrid()->TextChanged(2, 2);
+  ASSERT_TRUE(window->Changed());
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(Sample(), kGolden + "/sandy-loam-edited.kmg"));
+  window->CloseForm();
+  QApplication::processEvents();
+
+  FormManagement* again = Open(Sample());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Tables().Rotation->RecordValueString(2, "Crop File"), "Crop\\wheat.kcr");
+  // SI and back: the specific depths of every year come back, and nothing to save.
+  RecordSet& timing = *again->Tables().TimingValues;
+  ASSERT_GT(timing.RecordCount(), 0);
+  EXPECT_DOUBLE_EQ(timing.RecordValueNumber(1, "Value"), 1);
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_NEAR(timing.RecordValueNumber(1, "Value"), 2.54, 1e-9);
+  EXPECT_EQ(again->Tables().Irrigation->ValueString("Depth Units"), "cm");
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_NEAR(timing.RecordValueNumber(1, "Value"), 1, 1e-9);
+  EXPECT_FALSE(again->Changed());
+}
+
+// Insert before year 1 and delete year 2 keep every table in step; deleting
+// the only year empties the rotation.
+TEST_F(ManagementWindowTest, InsertAndDeleteYears) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->InsertRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->MethodList()->currentText(), "None");
+  window->ShowRotationYear(2);
+  EXPECT_EQ(window->MethodList()->currentText(), "Sprinkler");
+  EXPECT_GT(window->Tables().TimingValues->RecordCount(), 0);
+  window->DeleteRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 3);
+  EXPECT_EQ(window->CurrentRotationYear(), 2);
+  EXPECT_EQ(window->Tables().Rotation->RecordValueString(2, "Crop File"), "Crop\\soybean.kcr");
+  EXPECT_TRUE(window->Changed());
+}
+
+// A crop editor's save reaches the crop list; a failed write keeps the window changed.
+TEST_F(ManagementWindowTest, CropBroadcastAndFailedWrite) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  std::string bytes = DeskTest::ReadBytes(scratch_->Path("Crop/corn.kcr"));
+  bytes.replace(bytes.find("Corn, grain"), 11, "Corn, silage");
+  DeskTest::WriteBytes(scratch_->Path("Crop/corn.kcr"), bytes);
+  Shell::UpdateCrop(scratch_->Path("Crop/corn.kcr"));
+  InkWell::EntryList& crops = *window->CropList();
+  bool found = false;
+  for (int32_t k = 1; k <= crops.NumberEntries(); ++k)
+    found |= crops.Description(k) == "Corn, silage, sample study";
+  EXPECT_TRUE(found);
+
+  window->AddRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+  const std::string before = DeskTest::ReadBytes(Sample());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  EXPECT_FALSE(window->SaveData());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+}
+
+TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->TabsControl()->setCurrentIndex(1);
+  DeskTest::CheckHelpPicturesAndLayout(*window, "Management.htm", "management", {1100, 700}, [] {
+    auto* w = new FormManagement;
+    w->resize(w->minimumSizeHint());
+    return w;
+  }, "fieldinputs");
+}
+
+}  // namespace
+}  // namespace FieldInputs
