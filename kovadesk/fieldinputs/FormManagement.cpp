@@ -10,10 +10,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "cellmat/CellMatTypes.h"
 #include "cellmat/EntryGrid.h"
 #include "common/FileUtilities.h"
+#include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/climate/ClimateUnits.h"
@@ -99,6 +101,27 @@ CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer
   return grid;
 }
 
+InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field, int32_t type, const char* format,
+                           const char* widest) {
+  auto* holder = new Climate::HintBox(parent);
+  auto* box = new InkWell::EntryBox(holder);
+  holder->Hold(box, [box, widest] { return QSize(box->WidthToShow(widest), box->LeastHeight()); });
+  box->setObjectName(name);
+  box->InitProperties();
+  box->SetEntryType(type);
+  box->SetDisplayFormat(format);
+  box->SetFieldName(field);
+  box->SetMin(true);
+  box->SetMinValue(0);
+  if (type == InkWell::DateTimeAndButton) {
+    box->SetInternalFormat("mmm dd, yyyy");
+    box->SetMinValue(FirstCurveDay());
+    box->SetMax(true);
+    box->SetMaxValue(LastCurveDay());
+  }
+  return box;
+}
+
 }  // namespace
 
 // The crop list's question: a key the rotation names that the list lacks.
@@ -168,6 +191,44 @@ FormManagement::FormManagement(QWidget* parent)
   methodRow->addWidget(method_);
   methodRow->addStretch(1);
   right->addLayout(methodRow);
+  auto* values = new QGridLayout;
+  auto unitLabel = [irrigationPage](const char* text) { return new QLabel(text, irrigationPage); };
+  struct Entry {
+    const char *Label, *Name, *Field;
+    int32_t Type;
+    const char *Format, *Widest;
+  };
+  const Entry entries[] = {
+      {"Start Date:", "EBStartDate", "Start Date", InkWell::DateTimeAndButton, "mmm dd", "Mmm 00"},
+      {"End Date:", "EBEndDate", "End Date", InkWell::DateTimeAndButton, "mmm dd", "Mmm 00"},
+      {"Min Interval:", "EBMinInterval", "Minimum Interval", InkWell::WholeNumber, "0", "0000"},
+      {"Max Annual Depth:", "EBMaxDepth", "Maximum Depth", InkWell::WholeNumber, "0", "00000"},
+      {"Max Annual Nitrate-N:", "EBMaxAnnualNitrate", "Maximum Nitrate", InkWell::WholeNumber, "0", "00000"}};
+  int at = 0;
+  for (const Entry& e : entries) {
+    InkWell::EntryBox* box = MakeBox(irrigationPage, e.Name, e.Field, e.Type, e.Format, e.Widest);
+    irrigationBoxes_.push_back(box);
+    const int row = at % 3, col = (at / 3) * 3;
+    values->addWidget(new QLabel(e.Label, irrigationPage), row, col);
+    values->addWidget(box->parentWidget(), row, col + 1);
+    if (std::string(e.Field) == "Minimum Interval") {
+      box->SetMax(true);
+      box->SetMaxValue(365);
+      values->addWidget(unitLabel("days"), row, col + 2);
+    } else if (std::string(e.Field) == "Maximum Depth") {
+      maxDepth_ = box;
+      depthUnits_.push_back(unitLabel(""));
+      values->addWidget(depthUnits_.back(), row, col + 2);
+    } else if (std::string(e.Field) == "Maximum Nitrate") {
+      massUnits_.push_back(unitLabel(""));
+      values->addWidget(massUnits_.back(), row, col + 2);
+      massUnits_.back()->setObjectName("DCMaxAnnualNitrateUnits");
+      box->parentWidget()->setObjectName("NitrateBox");
+    }
+    ++at;
+  }
+  values->setColumnStretch(6, 1);
+  right->addLayout(values);
   auto* frames = new QHBoxLayout;
   auto frame = [&](const char* name, const QString& title, QComboBox*& list, const OptionItem* items, size_t count,
                    CellMat::EntryGrid*& grid, const char* gridName, QPushButton*& add, const char* addName,
@@ -209,6 +270,21 @@ FormManagement::FormManagement(QWidget* parent)
   };
   frame("FIrrigTiming", "Timing", timingList_, kTimingOptions, std::size(kTimingOptions), timing_, "EGIrrigTiming",
         addTiming_, "CBAddIrrigTiming", "CBDeleteIrrigTiming");
+  {
+    auto* timingFrame = timing_->parentWidget()->parentWidget();
+    auto* extraRow = new QHBoxLayout;
+    extraLabel_ = new QLabel("Extra Information", timingFrame);
+    extraLabel_->setObjectName("LIrrigTimingExtra");
+    extra_ = MakeBox(timingFrame, "EBIrrigTimingExtra", "Days in Moving Average", InkWell::WholeNumber, "0", "0000");
+    extra_->SetMinValue(1);
+    extra_->SetMax(true);
+    extra_->SetMaxValue(366);
+    extraRow->addWidget(extraLabel_);
+    extraRow->addWidget(extra_->parentWidget());
+    extraRow->addStretch(1);
+    static_cast<QVBoxLayout*>(timingFrame->layout())->insertLayout(2, extraRow);
+    irrigationBoxes_.push_back(extra_);
+  }
   frame("FIrrigDepth", "Depth", depthList_, kDepthOptions, std::size(kDepthOptions), depth_, "EGIrrigDepth",
         addDepth_, "CBAddIrrigDepth", "CBDeleteIrrigDepth");
   QComboBox* none = nullptr;
@@ -226,6 +302,21 @@ FormManagement::FormManagement(QWidget* parent)
   auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
   applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
                       {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"}, 900);
+  auto* totals = new QGridLayout;
+  int totalRow = 0;
+  for (auto [label, name, field] : {std::tuple{"Total Residue Nitrogen:", "EBTotalResidueNitrogen", "Total Residue Nitrogen"},
+                                    std::tuple{"Total Crop Nitrogen Uptake:", "EBTotalCropNitrogenUptake",
+                                               "Total Crop Nitrogen Uptake"}}) {
+    InkWell::EntryBox* box = MakeBox(nitrogenPage, name, field, InkWell::FloatingPoint, "0.0", "000000.0");
+    rotationBoxes_.push_back(box);
+    totals->addWidget(new QLabel(label, nitrogenPage), totalRow, 0);
+    totals->addWidget(box->parentWidget(), totalRow, 1);
+    massUnits_.push_back(new QLabel(nitrogenPage));
+    totals->addWidget(massUnits_.back(), totalRow, 2);
+    ++totalRow;
+  }
+  totals->setColumnStretch(3, 1);
+  nitrogenColumn->addLayout(totals);
   nitrogenColumn->addWidget(new QLabel("Applied chemicals of the rotation year shown:", nitrogenPage));
   nitrogenColumn->addWidget(applied_->parentWidget(), 1);
   auto* appliedButtons = new QHBoxLayout;
@@ -292,6 +383,11 @@ FormManagement::FormManagement(QWidget* parent)
     Shell::Trapped(kObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
   });
 
+  for (InkWell::EntryBox* box : irrigationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  for (InkWell::EntryBox* box : rotationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+
   cropList_ = std::make_shared<InkWell::EntryList>();
   cropEvents_ = std::make_unique<CropListEvents>(*this);
   cropList_->AddListener(cropEvents_.get());
@@ -333,6 +429,7 @@ void FormManagement::LoadDocument(Database& data) {
 
   rotation_->SetRecordSource(tables_.Rotation);
   years_grid_->SetRecordSource(tables_.Rotation);
+  for (InkWell::EntryBox* box : rotationBoxes_) box->SetRecordSource(tables_.Rotation);
   chemistry_->SetRecordSource(tables_.Chemistry);
   applied_->SetRecordSource(tables_.Applied);
   for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
@@ -385,6 +482,26 @@ void FormManagement::ShowRotationYear(int32_t year) {
   }
   for (CellMat::EntryGrid* grid : {timing_, chemistry_, applied_}) grid->RefreshControlData();
   depth_->RefreshControlData();
+  for (InkWell::EntryBox* box : irrigationBoxes_) {
+    QSignalBlocker block(box);
+    box->SetRecordSource(tables_.Irrigation);
+    box->RefreshControlData();
+  }
+  RefreshUnitLabels();
+}
+
+void FormManagement::RefreshUnitLabels() {
+  for (QLabel* label : depthUnits_) label->setText(Si() ? "cm" : "in");
+  for (QLabel* label : massUnits_) label->setText(Si() ? "kg/ha" : "lb/acre");
+}
+
+bool FormManagement::SaveExitAllowed() {
+  if (timingOption_ != 5) return true;
+  const bool fits = !extra_->ValueNull() && extra_->ValueNumber() >= 2 && extra_->ValueNumber() <= 20;
+  if (!fits)
+    Shell::Inform("Value out of Range",
+                  "The value for Irrigation Timing Soil Layer must be between 2 and 20.\nEnter an appropriate value.");
+  return fits;
 }
 
 void FormManagement::SetIrrigTiming(int32_t option) {
@@ -444,6 +561,17 @@ void FormManagement::ShapeTimingGrid() {
   timing_->SetColumnDisplayFormat(2, format);
   timing_->SetRecordSource(tables_.TimingValues);
   timing_->SetAllowRedraw(true);
+  // The extra value: the soil layer of option 5, the days in the average of options 9 and 10.
+  const bool layer = timingOption_ == 5, days = timingOption_ == 9 || timingOption_ == 10;
+  extraLabel_->setVisible(layer || days);
+  extra_->parentWidget()->setVisible(layer || days);
+  if (layer || days) {
+    extraLabel_->setText(layer ? "Soil Layer" : "Days in Average");
+    extra_->SetFieldName(layer ? "Soil Layer" : "Days in Moving Average");
+    extra_->SetMinValue(layer ? 2 : 1);
+    extra_->SetMaxValue(layer ? 20 : 366);
+    extra_->RefreshControlData();
+  }
   addTiming_->setEnabled(true);
 }
 
@@ -528,6 +656,7 @@ void FormManagement::UpdateUnitSystem() {
     OverWholeTables([&] { ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits()); });
     unitsSi_ = Si();
     for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+    for (InkWell::EntryBox* box : rotationBoxes_) box->RefreshControlData();
     ShowRotationYear(currentYear_);
     // A unit switch alone is no change to save.
     Document().SetChanged(changed);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/ManagementTables.h"
@@ -16,7 +17,8 @@ class QPushButton;
 class QTabWidget;
 class RecordBinding;
 namespace CellMat { class EntryGrid; }
-namespace InkWell { class EntryList; class EntryListEvents; }
+class QLabel;
+namespace InkWell { class EntryBox; class EntryList; class EntryListEvents; }
 
 namespace FieldInputs {
 
@@ -56,6 +58,11 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
   QComboBox* MethodList() const { return method_; }
   QComboBox* TimingList() const { return timingList_; }
   QComboBox* DepthList() const { return depthList_; }
+  InkWell::EntryBox* ExtraBox() const { return extra_; }
+  InkWell::EntryBox* MaxDepthBox() const { return maxDepth_; }
+
+  // Timing option 5 needs the soil layer of the year shown, 2 to 20.
+  bool SaveExitAllowed() override;
 
  protected:
   void LoadDocument(Database& data) override;
@@ -71,6 +78,7 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
   template <class Work>
   void OverWholeTables(Work work);
   void FilterToYear();
+  void RefreshUnitLabels();
   void ShapeTimingGrid();
   void ShapeDepthGrid();
   bool Si() const;
@@ -99,6 +107,13 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
   QComboBox* depthList_ = nullptr;
   QPushButton* addTiming_ = nullptr;
   QPushButton* addDepth_ = nullptr;
+  // Boxes bound to the shown "Irrigation" record, and to the current "Rotation" record.
+  std::vector<InkWell::EntryBox*> irrigationBoxes_;
+  std::vector<InkWell::EntryBox*> rotationBoxes_;
+  InkWell::EntryBox* maxDepth_ = nullptr;
+  InkWell::EntryBox* extra_ = nullptr;
+  QLabel* extraLabel_ = nullptr;
+  std::vector<QLabel*> depthUnits_, massUnits_;
 };
 
 }  // namespace FieldInputs

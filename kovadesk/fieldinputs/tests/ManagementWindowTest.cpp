@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTest>
 
 #include "cellmat/EntryGrid.h"
@@ -137,6 +138,38 @@ TEST_F(ManagementWindowTest, CropBroadcastAndFailedWrite) {
   EXPECT_TRUE(window->Changed());
   EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
   EXPECT_EQ(window->NumberRotationYears(), 4);
+}
+
+// Timing option 5 needs a soil layer from 2 to 20 before Save & Exit saves.
+TEST_F(ManagementWindowTest, SoilLayerCheckOfSaveAndExit) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->TabsControl()->setCurrentIndex(1);
+  window->SetIrrigDepth(1);
+  window->SetIrrigTiming(5);
+  EXPECT_TRUE(window->ExtraBox()->parentWidget()->isVisibleTo(window));
+  const std::string before = DeskTest::ReadBytes(Sample());
+  RecordSet& irrigation = *window->Tables().Irrigation;
+  auto setLayer = [&](VariantValue layer) {
+    irrigation.SetValue(layer, "Soil Layer");
+    irrigation.UpdateRecord();
+    window->ExtraBox()->RefreshControlData();
+  };
+  for (int32_t layer : {0, 1, 21}) {
+    scratch_->Messages.clear();
+    setLayer(layer == 0 ? VariantValue::Null() : VariantValue(layer));
+    window->SaveExitButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(scratch_->Messages.size(), 1u) << layer;
+    EXPECT_EQ(scratch_->Messages[0],
+              "The value for Irrigation Timing Soil Layer must be between 2 and 20.\nEnter an appropriate value.");
+    EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
+  }
+  setLayer(VariantValue(int32_t{20}));
+  QPointer<FormManagement> alive(window);
+  window->SaveExitButton()->click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  EXPECT_NE(DeskTest::ReadBytes(Sample()), before);
 }
 
 TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
