@@ -14,7 +14,9 @@
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/fieldinputs/FormCrop.h"
 #include "kovadesk/fieldinputs/FormManagement.h"
+#include "inkwell/EntryBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -138,6 +140,38 @@ TEST_F(ManagementWindowTest, CropBroadcastAndFailedWrite) {
   EXPECT_TRUE(window->Changed());
   EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
   EXPECT_EQ(window->NumberRotationYears(), 4);
+}
+
+// The user chose to save an open, changed crop editor and its write failed:
+// the crop list keeps the entry's description (not what the file on disk says).
+TEST_F(ManagementWindowTest, AFailedCropSaveKeepsTheListEntry) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  const std::string crop = scratch_->Path("Crop/corn.kcr");
+  Shell::OpenCrop(crop);
+  FormCrop* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FormCrop*>(w.Widget.data())) editor = e;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }));
+  editor->CanopyBox()->SetValueString("0.2");
+  ASSERT_TRUE(editor->Changed());
+  std::string bytes = DeskTest::ReadBytes(crop);
+  bytes.replace(bytes.find("Corn, grain"), 11, "Corn, silage");
+  DeskTest::WriteBytes(crop, bytes);
+
+  scratch_->YesAnswer = true;  // save the open editor first
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  Shell::UpdateCrop(crop);
+  EXPECT_EQ(scratch_->Questions.size(), 1u);
+  EXPECT_TRUE(editor->Changed());
+  InkWell::EntryList& crops = *window->CropList();
+  int32_t entry = 0;
+  for (int32_t k = 1; k <= crops.NumberEntries(); ++k)
+    if (crops.Key(k).find("corn.kcr") != std::string::npos) entry = k;
+  ASSERT_GT(entry, 0);
+  EXPECT_EQ(crops.Description(entry), "Corn, grain, sample study");
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
 }
 
 // Timing option 5 needs a soil layer from 2 to 20 before Save & Exit saves.
