@@ -15,6 +15,7 @@
 #include "cellmat/CellMatTypes.h"
 #include "cellmat/EntryGrid.h"
 #include "common/FileUtilities.h"
+#include "common/SharedEnums.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/climate/ClimateFileLists.h"
@@ -157,6 +158,8 @@ FormManagement::FormManagement(QWidget* parent)
   rotation_->SetColumnWidth(1, 600);
   rotation_->SetColumnEntryType(2, InkWell::ListAndButton);
   rotation_->SetColumnButtonCaption(2, "Select File");
+  rotation_->SetColumnAlignment(2, AlignLeft);
+  rotation_->SetColumnWidth(2, 6000);
   rotation_->SetColumnAllowNull(2, true);
   rotation_->SetAutoAddNew(false);
   cropColumn->addWidget(rotation_->parentWidget(), 1);
@@ -445,6 +448,7 @@ void FormManagement::LoadDocument(Database& data) {
   rotationBinding_->Attach(tables_.Rotation);
   BuildCropList();
   rotation_->SetColumnListItems(2, cropList_);
+  ShowSelectFileButton();
   // The nitrogen inputs show only when the nutrients are on; the file keeps them either way.
   tabs_->setTabVisible(2, Shell::Globals().NutrientsEnabled);
   tables_.Rotation->MoveFirst();
@@ -665,8 +669,7 @@ void FormManagement::UpdateUnitSystem() {
 
 void FormManagement::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
-  const bool selectFile = Shell::Globals().DirectoryAccess == 2 || Shell::Globals().FileSelectionMethod == 2;
-  rotation_->SetColumnButtonDisplay(2, selectFile ? 1 : 0);
+  ShowSelectFileButton();
   if (!cropList_) return;
   cropList_->RaiseEvents = false;
   for (int32_t k = 1; k <= cropList_->NumberEntries(); ++k)
@@ -674,6 +677,12 @@ void FormManagement::UpdateFileOptions() {
                                                           cropList_->Description(k)));
   cropList_->RaiseEvents = true;
   cropList_->Refresh();
+}
+
+void FormManagement::ShowSelectFileButton() {
+  // The crop column's button names its work when it opens the file selector.
+  const bool selectFile = Shell::Globals().DirectoryAccess == 2 || Shell::Globals().FileSelectionMethod == 2;
+  rotation_->SetColumnButtonDisplay(2, selectFile ? 1 : 0);
 }
 
 void FormManagement::BuildCropList() {

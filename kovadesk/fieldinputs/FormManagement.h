@@ -73,6 +73,7 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
  private:
   class CropListEvents;
   void BuildCropList();
+  void ShowSelectFileButton();
   int32_t RefreshCropItem(const std::string& path);
   // Lifts the per-year filters, runs `work` over whole tables, and shows the year again.
   template <class Work>

@@ -209,6 +209,10 @@ TEST_F(ManagementWindowTest, SoilLayerCheckOfSaveAndExit) {
 TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
   FormManagement* window = Open(Sample());
   ASSERT_NE(window, nullptr);
+  // The rotation tab's picture, then the checks on the irrigation tab.
+  window->parentWidget()->resize(1100, 700);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "management-rotation", "fieldinputs");
   window->TabsControl()->setCurrentIndex(1);
   DeskTest::CheckHelpPicturesAndLayout(*window, "Management.htm", "management", {1100, 700}, [] {
     auto* w = new FormManagement;
