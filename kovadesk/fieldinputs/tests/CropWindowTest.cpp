@@ -28,6 +28,8 @@
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/ChartPicture.h"
 #include "platform/testing/GuiTesting.h"
+#include "plotkit/model/Axis.h"
+#include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/RecordSet.h"
 
@@ -146,6 +148,22 @@ TEST_F(CropWindowTest, NewFileInSI) {
     EXPECT_TRUE(curve.GetField(CropCurveKinds()[k].ValueField)) << k;
   }
   EXPECT_TRUE(scratch_->Messages.empty());
+}
+
+// Without the nutrient inputs the uptake tab and series are hidden, the left
+// axis names canopy and greenness only, and the uptake curve is written as read.
+TEST_F(CropWindowTest, WithoutNutrientsTheUptakeCurveIsHiddenAndKept) {
+  Shell::Globals().NutrientsEnabled = false;
+  FormCrop* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Tabs()->isTabVisible(NitUptake));
+  EXPECT_EQ(window->Chart()->Chart(1)->YAxis()->Title(), "Canopy & Greenness");
+  const int32_t uptake = window->Curve(NitUptake)->RecordCount();
+  window->CanopyBox()->SetValueString("0.11");
+  ASSERT_TRUE(window->SaveData());
+  const std::string saved = DeskTest::ReadBytes(Sample());
+  EXPECT_NE(saved.find("Nitrogen Uptake Curve\r\nDate\tPercent\r\n\t%\r\nJan 01, 2000\t0\r\n"), std::string::npos);
+  EXPECT_EQ(uptake, 5);
 }
 
 // Stored option texts select only on an exact match; a stored factor of 0 or

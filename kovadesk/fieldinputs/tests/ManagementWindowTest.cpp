@@ -99,6 +99,29 @@ TEST_F(ManagementWindowTest, SampleOpensEditsSavesAndReadsBack) {
   EXPECT_FALSE(again->Changed());
 }
 
+// A new file: one rotation year with an "Irrigation" record of the method
+// "None", no options chosen, and nothing to save.
+TEST_F(ManagementWindowTest, ANewFileHasOneYear) {
+  FormManagement* window = Open(scratch_->Path("Management/new.kmg"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->NumberRotationYears(), 1);
+  EXPECT_EQ(window->Tables().Rotation->RecordCount(), 1);
+  ASSERT_EQ(window->Tables().Irrigation->RecordCount(), 1);
+  EXPECT_EQ(window->Tables().Irrigation->RecordValueString(1, "Irrigation Method"), "None");
+  EXPECT_EQ(window->MethodList()->currentText(), "None");
+  EXPECT_EQ(window->TimingList()->currentIndex(), -1);
+  EXPECT_EQ(window->DepthList()->currentIndex(), -1);
+  EXPECT_FALSE(window->Changed());
+  // Deleting the only year empties the rotation; Add makes year 1 again.
+  window->DeleteRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 0);
+  EXPECT_EQ(window->Tables().Rotation->RecordCount(), 0);
+  window->AddRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 1);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->Tables().Irrigation->RecordCount(), 1);
+}
+
 // Insert before year 1 and delete year 2 keep every table in step; deleting
 // the only year empties the rotation.
 TEST_F(ManagementWindowTest, InsertAndDeleteYears) {
