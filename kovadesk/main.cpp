@@ -11,6 +11,7 @@
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
 #include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/pond/PondWindows.h"
@@ -36,6 +37,7 @@ void RegisterWindowAreas() {
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
+  FieldInputs::RegisterFieldInputsWindows();
   FieldRun::RegisterFieldRunWindows();
   Pond::RegisterPondWindows();
 }

@@ -31,7 +31,6 @@
 #include "kovadesk/viewers/ChartList.h"
 #include "kovadesk/viewers/SeriesValues.h"
 #include "platform/EventFilters.h"
-#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -106,7 +105,7 @@ bool ChartListKey(QListWidget& list, QKeyEvent& key) {
 
 }  // namespace
 
-std::function<std::optional<QSize>(QSize, QWidget*)> FormViewGraph::AskImageSize;
+std::function<std::optional<QSize>(QSize, QWidget*)>& FormViewGraph::AskImageSize = ChartPicture::AskImageSize;
 std::function<void(Runs::JobControl&, int32_t)> FormViewGraph::ReadingHook;
 
 FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
@@ -397,11 +396,11 @@ void FormViewGraph::UpdateCharts() {
     if (!chartsRS_ || !fieldsRS_ || !stylesRS_ || !dataRS_ || !loaded_) return;
     Shell::BusyCursor busy;
     std::vector<DataField> fields;
+    const std::vector<bool> atZero = dataRS_->FieldsAtZero();  // one pass for every field
     for (int32_t i = 1; i <= dataRS_->FieldCount(); ++i) {
       std::shared_ptr<Field> field = dataRS_->GetField({}, i, AccessKey::ByIndex);
       DataField data{field->Name(), field->Missing(), false};
-      if (!data.Missing) data.AllZero = dataRS_->MaxDbl({}, i) == 0 && dataRS_->MinDbl({}, i) == 0;
-      else data.AllZero = true;
+      data.AllZero = data.Missing || atZero[static_cast<size_t>(i - 1)];
       fields.push_back(data);
     }
     std::vector<SeriesRecord> series;
@@ -621,11 +620,7 @@ void FormViewGraph::SetFileName(const std::string& fileName) {
     const std::string path = Shell::DocumentPath(fileName);
     if (path == fileName_) return;
     fileName_ = path;
-    const size_t point = fileName_.rfind('.');
-    const size_t slash = fileName_.rfind('/');
-    imageFile_ = point != std::string::npos && (slash == std::string::npos || point > slash)
-                     ? fileName_.substr(0, point + 1) + "bmp"
-                     : std::string();
+    picture_.SetFile(ChartPicture::NameFor(fileName_));
     setWindowTitle(Q("Graph: " + Shell::DisplayPath(fileName_, -1)));
     UpdateData();
   });
@@ -836,37 +831,11 @@ void FormViewGraph::PrintChart(QPrinter& printer) {
 }
 
 void FormViewGraph::SaveChart() {
-  Trapped(Object, "SaveChart", {}, [&] {
-    if (imageFile_.empty()) {
-      SaveChartAs();
-      return;
-    }
-    std::optional<QSize> size = AskImageSize ? AskImageSize(imageSize_, this) : AskWithImageSizeDialog();
-    if (!size || size->isEmpty()) return;
-    Shell::BusyCursor busy;
-    imageSize_ = *size;
-    Graph->SaveChart(Q(imageFile_), imageSize_.width(), imageSize_.height());
-  });
-}
-
-std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
-  // Preset with the size chosen last (only sides above 0).
-  const Shell::ProgramState& g = Shell::Globals();
-  PlotKit::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
-  if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
-  if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
-  dialog.exec();
-  if (dialog.Cancel()) return std::nullopt;
-  return QSize(dialog.ImageWidth(), dialog.ImageHeight());
+  Trapped(Object, "SaveChart", {}, [&] { picture_.Save(*Graph, this); });
 }
 
 void FormViewGraph::SaveChartAs() {
-  Trapped(Object, "SaveChartAs", {}, [&] {
-    const std::string chosen = Shell::FileSelection("Bitmap", Shell::FOESaveAs, imageFile_);
-    if (chosen.empty()) return;
-    imageFile_ = chosen;
-    SaveChart();
-  });
+  Trapped(Object, "SaveChartAs", {}, [&] { picture_.SaveAs(*Graph, this); });
 }
 
 // --- Window ---
