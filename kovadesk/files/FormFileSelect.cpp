@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -481,23 +482,35 @@ void FormFileSelect::Renamed(QTreeWidgetItem* item, bool location) {
       return;
     }
     const std::string newEntry = Join(FileUtilities::ParentFolder(oldEntry), newName);
+    // A field's or pond's document takes the folder's new name; when that name is
+    // taken inside the folder, nothing moves (the rename would replace a document).
+    const bool withDocument = !location && folderEntry && FileUtilities::FileExists(oldPath);
+    const std::string newDocumentName = newName + "." + FileUtilities::FileExtension(oldPath);
+    const std::string taken = Join(oldEntry, newDocumentName);
     std::error_code error;
-    if (std::filesystem::exists(newEntry, error)) {
+    if (withDocument && newDocumentName != FileUtilities::FileName(oldPath) && std::filesystem::exists(taken, error)) {
       restore();
-      Shell::Inform(windowTitle(), Q(newEntry + " already exists."));
+      Shell::Inform(windowTitle(), Q(taken + " already exists. \"" + oldName + "\" keeps its name."));
       return;
     }
-    std::filesystem::rename(oldEntry, newEntry, error);
-    if (error) {
+    if (const int failed = FileUtilities::RenameItem(oldEntry, newEntry)) {
       restore();
-      Shell::Inform(windowTitle(), Q("\"" + oldName + "\" could not be renamed: " + error.message()));
+      Shell::Inform(windowTitle(), Q(failed == EEXIST ? newEntry + " already exists."
+                                                      : "\"" + oldName + "\" could not be renamed: " +
+                                                            std::generic_category().message(failed)));
       return;
     }
     std::string newPath = newEntry;
-    if (!location && folderEntry) {
+    if (withDocument) {
+      newPath = Join(newEntry, newDocumentName);
       const std::string oldDocument = Join(newEntry, FileUtilities::FileName(oldPath));
-      newPath = Join(newEntry, newName + "." + FileUtilities::FileExtension(oldPath));
-      if (FileUtilities::FileExists(oldDocument)) std::filesystem::rename(oldDocument, newPath, error);
+      if (const int failed = oldDocument == newPath ? 0 : FileUtilities::RenameItem(oldDocument, newPath)) {
+        FileUtilities::RenameItem(newEntry, oldEntry);  // the folder goes back with its document
+        restore();
+        Shell::Inform(windowTitle(), Q("\"" + oldName + "\" could not be renamed: " +
+                                       std::generic_category().message(failed)));
+        return;
+      }
     }
     QSignalBlocker block(item->treeWidget());
     item->setText(0, Q(newName));
@@ -546,7 +559,7 @@ void FormFileSelect::CopyClicked() {
     }
     if (name.empty()) return;
     const std::string destination = Join(folder, name);
-    if (!FileUtilities::Copy(source, destination, false)) return;
+    if (!FileUtilities::CopyItem(source, destination, false)) return;
     const int32_t attributes = FileUtilities::FileProperties(destination);
     if (attributes != FileUtilities::AttributesMissing)
       FileUtilities::SetFileProperties(destination, attributes & ~FileUtilities::AttributeReadOnly);
@@ -561,7 +574,7 @@ void FormFileSelect::DeleteClicked() {
     if (selected.isEmpty()) return;
     std::string path = ItemPath(selected.front());
     if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
-    if (!FileUtilities::Delete(path, false, true)) return;
+    if (!FileUtilities::DeleteItem(path, false, true)) return;
     delete selected.front();
     Refresh();
   });
@@ -601,7 +614,7 @@ void FormFileSelect::DeleteGroupClicked() {
   Shell::Trapped("FormFileSelect", "CBDeleteGroup_Click", {}, [&] {
     QTreeWidgetItem* item = groupList_->currentItem();
     if (!item) return;
-    if (!FileUtilities::Delete(ItemPath(item), false, true)) return;
+    if (!FileUtilities::DeleteItem(ItemPath(item), false, true)) return;
     int index = groupList_->indexOfTopLevelItem(item);
     {
       QSignalBlocker block(groupList_);

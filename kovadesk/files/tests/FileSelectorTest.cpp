@@ -187,6 +187,63 @@ TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
   EXPECT_TRUE(fs::is_regular_file(trash + "/info/Farm.trashinfo"));
 }
 
+// Names made outside Kova may hold "?" or "*": Delete takes the listed item
+// alone, never what its name would match as a pattern.
+TEST_F(FileSelector, DeleteTakesTheListedNameLiterally) {
+  for (const char* name : {"a?.ksl", "ab.ksl", "ac.ksl", "a1.ksl"}) Write(std::string("Soil/") + name, "General\r\n");
+  Write("Field/*/Farm/Farm.kfp", "General\r\n");
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\n");
+  auto selectNamed = [](QTreeWidget* list, const char* name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == name) list->setCurrentItem(list->topLevelItem(i));
+    return list->currentItem() && list->currentItem()->text(0) == name;
+  };
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    EXPECT_TRUE(selectNamed(selector->List(), "a?.ksl"));
+    selector->Button("CBDelete")->click();
+    selector->reject();
+  });
+  Shell::FileSelection("Soil", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Soil/a?.ksl")));
+  for (const char* name : {"ab.ksl", "ac.ksl", "a1.ksl"}) EXPECT_TRUE(fs::exists(scratch_->Path(std::string("Soil/") + name))) << name;
+
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    EXPECT_TRUE(selectNamed(selector->Locations(), "*"));
+    selector->Button("CBDeleteGroup")->click();
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/*")));
+  EXPECT_TRUE(fs::exists(scratch_->Path("Field/Valley/Farm/Farm.kfp")));
+  EXPECT_TRUE(fs::exists(scratch_->Path("Field/Sample")));
+}
+
+// Renaming a project folder renames its document too; a document of the new
+// name already in the folder refuses the rename before anything moves.
+TEST_F(FileSelector, AFolderRenameNeverReplacesADocumentInIt) {
+  Write("Field/Valley/Farm/Farm.kfp", "farm");
+  Write("Field/Valley/Farm/North.kfp", "an older north");
+  Write("Field/Valley/Hill/Hill.kfp", "hill");
+  auto rename = [&](const char* from, const char* to) {
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      for (int i = 0; i < selector->List()->topLevelItemCount(); ++i)
+        if (selector->List()->topLevelItem(i)->text(0) == from) selector->List()->topLevelItem(i)->setText(0, to);
+      selector->reject();
+    });
+    Shell::FileSelection("Field Project", Shell::FOEOpen, scratch_->Path("Field/Valley/Farm/Farm.kfp"));
+  };
+  rename("Farm", "North");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley/North")));
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Farm/Farm.kfp")), "farm");
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Farm/North.kfp")), "an older north");
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].indexOf("North.kfp already exists"), -1) << scratch_->Messages[0].toStdString();
+
+  rename("Hill", "Ridge");
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Ridge/Ridge.kfp")), "hill");
+  EXPECT_EQ(scratch_->Messages.size(), 1u);
+}
+
 TEST_F(FileSelector, SaveAsOfAProjectAsksForAFolderName) {
   fs::create_directories(scratch_->Path("Field/Valley"));
   WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
