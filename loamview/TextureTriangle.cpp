@@ -1,17 +1,16 @@
 #include "loamview/TextureTriangle.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QSignalBlocker>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "common/ErrorNumber.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/LoamPrint.h"
+#include "plotkit/render/PictureFile.h"
 #include "platform/Screen.h"
 
 namespace LoamView {
@@ -222,26 +221,18 @@ void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width
                  if (Width <= 0 || Height <= 0) throw NumberedError(ErrorNumbers::InvalidArgument,
                                                                     "The picture needs a width and a height.");
                  // The format follows the extension, as the chart's does: SVG, PNG, else BMP.
-                 const QString suffix = QFileInfo(FilePath).suffix().toLower();
-                 bool written = false;
-                 if (suffix == QLatin1String("svg")) {
-                   QSvgGenerator svg;
-                   svg.setFileName(FilePath);
-                   svg.setSize(QSize(Width, Height));
-                   svg.setViewBox(QRect(0, 0, Width, Height));
-                   svg.setTitle(QStringLiteral("Texture Triangle"));
-                   {
-                     platform::DeviceContext dc(svg);
-                     DrawTextureTriangle(dc, 0, 0, Width, Height, false);
-                   }
-                   written = QFileInfo::exists(FilePath);
-                 } else {
-                   const QImage image = TriangleImage(Width, Height).convertToFormat(QImage::Format_RGB32);
-                   written = image.save(FilePath, suffix == QLatin1String("png") ? "PNG" : "BMP");
-                 }
-                 if (!written)
-                   throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " +
-                                                                         FilePath.toStdString());
+                 const PlotKit::PictureFormat format = PlotKit::PictureFormatOf(FilePath);
+                 if (format == PlotKit::PictureFormat::Svg)
+                   PlotKit::WritePicture(FilePath, PlotKit::SvgPicture(QSize(Width, Height), 0,
+                                                                       QStringLiteral("Texture Triangle"),
+                                                                       [&](QPaintDevice& svg) {
+                                                                         platform::DeviceContext dc(svg);
+                                                                         DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                                                                       }));
+                 else
+                   PlotKit::WritePicture(FilePath, PlotKit::EncodedImage(TriangleImage(Width, Height).convertToFormat(
+                                                                             QImage::Format_RGB32),
+                                                                         format));
                });
 }
 
