@@ -44,7 +44,7 @@ InkWell::EntryBox* MakeBox(TextureTriangle* parent, double minValue, double maxV
 
 TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangle", LoamViewContext(), parent) {
   Trapped("UserControl_Initialize", {}, [&] {
-    Library().DecimalPoint = ".";
+    Library().DecimalPoint = std::string(1, '.');  // moved in: the string copy trips a false warning of GCC 12
     ebSand_ = MakeBox(this, limits_.SandMinimum, limits_.SandMaximum());
     ebClay_ = MakeBox(this, limits_.ClayMinimum, SoilHydrologyCalculations::MaximumClay);
     ebSand_->move(2, 6);
