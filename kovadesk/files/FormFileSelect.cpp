@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "common/FileUtilities.h"
 #include "kovadesk/files/FileNames.h"
@@ -119,6 +121,13 @@ std::string WeatherDescription(const std::string& path) {
     return {};
   }
   return {};
+}
+
+// Why nothing can be made in or taken from `folder` (a read-only data root, no
+// permission): " <folder>: <cause>.", empty when it can be written.
+std::string WhyNotWritable(const std::string& folder) {
+  if (::access(folder.c_str(), W_OK) == 0) return {};
+  return " " + folder + ": " + std::strerror(errno) + ".";
 }
 
 }  // namespace
@@ -559,7 +568,11 @@ void FormFileSelect::CopyClicked() {
     }
     if (name.empty()) return;
     const std::string destination = Join(folder, name);
-    if (!FileUtilities::CopyItem(source, destination, false)) return;
+    if (!FileUtilities::CopyItem(source, destination, false)) {
+      Shell::Inform(windowTitle(), Q("\"" + source + "\" could not be copied." +
+                                     WhyNotWritable(FileUtilities::ParentFolder(destination))));
+      return;
+    }
     const int32_t attributes = FileUtilities::FileProperties(destination);
     if (attributes != FileUtilities::AttributesMissing)
       FileUtilities::SetFileProperties(destination, attributes & ~FileUtilities::AttributeReadOnly);
@@ -574,6 +587,10 @@ void FormFileSelect::DeleteClicked() {
     if (selected.isEmpty()) return;
     std::string path = ItemPath(selected.front());
     if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
+    if (const std::string why = WhyNotWritable(FileUtilities::ParentFolder(path)); !why.empty()) {
+      Shell::Inform(windowTitle(), Q("\"" + path + "\" cannot be deleted." + why));
+      return;
+    }
     if (!FileUtilities::DeleteItem(path, false, true)) return;
     delete selected.front();
     Refresh();
@@ -589,7 +606,10 @@ void FormFileSelect::NewGroupClicked() {
     const std::string name = prompt.NewFolderName(base, "Location", true, {}, false);
     if (name.empty()) return;
     const std::string path = Join(base, name);
-    if (FileUtilities::AddFolder(path, false) == 2) return;
+    if (FileUtilities::AddFolder(path, false) == 2) {
+      Shell::Inform(windowTitle(), Q("The folder \"" + path + "\" could not be made." + WhyNotWritable(base)));
+      return;
+    }
     UpdateGroup(path, {});
   });
 }
@@ -605,7 +625,11 @@ void FormFileSelect::CopyGroupClicked() {
     if (name.empty()) return;
     const std::string destination = Join(parent, name);
     FileUtilities::AddFolder(destination, false);
-    if (!FileUtilities::Copy(source + "/*", destination, false)) return;
+    std::error_code unread;  // an empty location copies as its new folder alone
+    if (!std::filesystem::is_empty(source, unread) && !FileUtilities::Copy(source + "/*", destination, false)) {
+      Shell::Inform(windowTitle(), Q("\"" + source + "\" could not be copied." + WhyNotWritable(parent)));
+      return;
+    }
     UpdateGroup(destination, {});
   });
 }
@@ -614,6 +638,10 @@ void FormFileSelect::DeleteGroupClicked() {
   Shell::Trapped("FormFileSelect", "CBDeleteGroup_Click", {}, [&] {
     QTreeWidgetItem* item = groupList_->currentItem();
     if (!item) return;
+    if (const std::string why = WhyNotWritable(FileUtilities::ParentFolder(ItemPath(item))); !why.empty()) {
+      Shell::Inform(windowTitle(), Q("\"" + ItemPath(item) + "\" cannot be deleted." + why));
+      return;
+    }
     if (!FileUtilities::DeleteItem(ItemPath(item), false, true)) return;
     int index = groupList_->indexOfTopLevelItem(item);
     {

@@ -448,7 +448,8 @@ void FormProgramOptions::EnableApply() const { CBApply->setEnabled(true); }
 
 // --- Apply, OK, Cancel ---
 
-void FormProgramOptions::SaveAllSettings() {
+bool FormProgramOptions::SaveAllSettings() {
+  bool saved = false;
   Trapped(Object, "SaveAllSettings", {}, [&] {
     Shell::ProgramState& g = Globals();
     g.ShowRecentFiles = CBShowRecentFiles->isChecked();
@@ -471,7 +472,9 @@ void FormProgramOptions::SaveAllSettings() {
     }
     Shell::FindPrimaryFolders(g);
     CBApply->setEnabled(false);
+    saved = true;
   });
+  return saved;
 }
 
 void FormProgramOptions::CBApply_Click() {
@@ -480,8 +483,8 @@ void FormProgramOptions::CBApply_Click() {
 
 void FormProgramOptions::CBOK_Click() {
   Trapped(Object, "CBOK_Click", {}, [&] {
-    SaveAllSettings();
-    accept();
+    // A write that failed was said; the dialog stays with its edits, as after Apply.
+    if (SaveAllSettings()) accept();
   });
 }
 

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
@@ -242,6 +244,28 @@ TEST_F(FileSelector, AFolderRenameNeverReplacesADocumentInIt) {
   rename("Hill", "Ridge");
   EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Ridge/Ridge.kfp")), "hill");
   EXPECT_EQ(scratch_->Messages.size(), 1u);
+}
+
+// A copy that cannot be written (a full disk, a read-only data root) says so.
+TEST_F(FileSelector, AFailedCopySaysSo) {
+  Write("Soil/loam.ksl", "General\r\n");
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    selector->List()->setCurrentItem(selector->List()->topLevelItem(0));
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      prompt->Entry()->setText("copy");
+      prompt->accept();
+    });
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, ENOSPC);
+    selector->Button("CBCopy")->click();
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    EXPECT_TRUE(selector->isVisible());
+    selector->reject();
+  });
+  Shell::FileSelection("Soil", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Soil/copy.ksl")));
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].toStdString().find("loam.ksl\" could not be copied."), std::string::npos)
+      << scratch_->Messages[0].toStdString();
 }
 
 TEST_F(FileSelector, SaveAsOfAProjectAsksForAFolderName) {

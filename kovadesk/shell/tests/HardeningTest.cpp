@@ -420,6 +420,29 @@ TEST_F(Hardening, TheUsersTableIsNeverWrittenOverAnotherSettingsFile) {
   EXPECT_EQ(ReadBytes(scratch.Path("System/Files.ini")), files);
 }
 
+// A file types file naming many thousands of locations makes no more than the
+// bound of folders at a start, and the user is told.
+TEST_F(Hardening, AStartMakesAtMostTheBoundOfLocationFolders) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  std::string files = ReadBytes(scratch.Path("System/Files.ini"));
+  const size_t header = files.find("File Locations\r\nType\tBase Directory\tPrimary\r\n");
+  ASSERT_NE(header, std::string::npos);
+  std::string many;
+  for (size_t n = 1; n <= Shell::MaxLocationFolders + 500; ++n) many += "Soil\tMany/L" + std::to_string(n) + "\t0\r\n";
+  files.insert(header + 45, many);
+  WriteBytes(scratch.Path("System/Files.ini"), files);
+  Shell::Main(scratch.Options());
+  ASSERT_NE(MainWindow(), nullptr);
+  size_t made = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.Path("Many"))) made += entry.is_directory() ? 1 : 0;
+  EXPECT_EQ(made, Shell::MaxLocationFolders);
+  ASSERT_EQ(scratch.Messages.size(), 1u);
+  EXPECT_NE(scratch.Messages[0].toStdString().find("location folders; only the first 1000 were made."),
+            std::string::npos)
+      << scratch.Messages[0].toStdString();
+}
+
 TEST_F(Hardening, AnUnreadableSettingsFileIsSetAsideAndTheUserToldOnce) {
   Scratch scratch;
   Shell::FillDataRoot(scratch.Root(), ShippedData());
