@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cellmat/EntryGrid.h"
-#include "commongui/Graphic.h"
+#include "platform/Graphic.h"
 #include "platform/Screen.h"
 #include "widgetpack/DisplayControl.h"
 #include "widgetpack/ScrollBar.h"

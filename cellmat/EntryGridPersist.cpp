@@ -129,6 +129,9 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
     step([&] { first->SetColumnButtonCaption(n, bag.ReadString(Key("ColumnButtonCaption", n), {})); });
     step([&] { SetColumnButtonDisplay(n, bag.ReadLong(Key("ColumnButtonDisplay", n), 0)); });
     step([&] { first->SetColumnButtonWidth(n, bag.ReadLong(Key("ColumnButtonWidth", n), 16)); });
+    step([&] {
+      first->SetColumnButtonPicture(n, WidgetPack::PictureFromText(bag.ReadData(Key("ColumnButtonPicture", n), {})));
+    });
     step([&] { first->SetColumnButtonVisible(n, bag.ReadBool(Key("ColumnButtonVisible", n), true)); });
     step([&] { first->SetColumnShowButtonOnFocus(n, bag.ReadBool(Key("ColumnShowButtonOnFocus", n), false)); });
     step([&] { first->SetColumnButtonCanGetFocus(n, bag.ReadBool(Key("ColumnButtonCanGetFocus", n), false)); });
@@ -196,6 +199,7 @@ void EntryGrid::WriteControlProperties(PropertyBag& bag) const {
     bag.WriteString(Key("ColumnButtonCaption", n), first->ColumnButtonCaption(n), {});
     bag.WriteLong(Key("ColumnButtonDisplay", n), first->ColumnButtonDisplay(n), 0);
     bag.WriteLong(Key("ColumnButtonWidth", n), first->ColumnButtonWidth(n), 16);
+    bag.WriteString(Key("ColumnButtonPicture", n), WidgetPack::PictureToText(first->ColumnButtonPicture(n)), {});
     bag.WriteBool(Key("ColumnButtonVisible", n), first->ColumnButtonVisible(n), true);
     bag.WriteBool(Key("ColumnShowButtonOnFocus", n), first->ColumnShowButtonOnFocus(n), false);
     bag.WriteBool(Key("ColumnButtonCanGetFocus", n), first->ColumnButtonCanGetFocus(n), false);

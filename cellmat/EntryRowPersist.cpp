@@ -47,6 +47,7 @@ void EntryRow::WriteControlProperties(PropertyBag& bag) const {
     bag.WriteString(Key("ColumnButtonCaption", n), c.ButtonCaption(), {});
     bag.WriteLong(Key("ColumnButtonDisplay", n), c.ButtonDisplay(), 0);
     bag.WriteLong(Key("ColumnButtonWidth", n), c.ButtonWidth(), 16);
+    bag.WriteString(Key("ColumnButtonPicture", n), WidgetPack::PictureToText(c.ButtonPicture()), {});
     bag.WriteBool(Key("ColumnButtonVisible", n), c.ButtonVisible(), true);
     bag.WriteBool(Key("ColumnShowButtonOnFocus", n), c.ShowButtonOnFocus(), false);
     bag.WriteBool(Key("ColumnButtonCanGetFocus", n), c.ButtonCanGetFocus(), true);
@@ -103,6 +104,7 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     step([&] { c.SetButtonCaption(bag.ReadString(Key("ColumnButtonCaption", n), {})); });
     step([&] { c.SetButtonDisplay(bag.ReadLong(Key("ColumnButtonDisplay", n), 0)); });
     step([&] { c.SetButtonWidth(bag.ReadLong(Key("ColumnButtonWidth", n), 16)); });
+    step([&] { c.SetButtonPicture(WidgetPack::PictureFromText(bag.ReadData(Key("ColumnButtonPicture", n), {}))); });
     step([&] { c.SetButtonVisible(bag.ReadBool(Key("ColumnButtonVisible", n), true)); });
     step([&] { c.SetShowButtonOnFocus(bag.ReadBool(Key("ColumnShowButtonOnFocus", n), false)); });
     step([&] { c.SetButtonCanGetFocus(bag.ReadBool(Key("ColumnButtonCanGetFocus", n), true)); });

@@ -1,22 +1,52 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# kova_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# kova_library(name ALIAS Name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [CONTROL])
 # One library target per module folder; headers are included as "module/Header.h".
+# Callers link it by its alias Kova::Name. CONTROL marks a control library:
+# the layering check holds it to Qt Widgets and the modules below commongui
+# (never commongui, netpost or QtNetwork).
 function(kova_library name)
-  cmake_parse_arguments(K "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(K "CONTROL" "ALIAS" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT K_ALIAS)
+    message(FATAL_ERROR "kova_library(${name}): ALIAS is missing (callers link Kova::<Alias>)")
+  endif()
   add_library(${name} STATIC ${K_SOURCES})
+  add_library(Kova::${K_ALIAS} ALIAS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_PUBLIC_DEPS} PRIVATE ${K_PRIVATE_DEPS})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON KOVA_CONTROL_LIBRARY ${K_CONTROL})
 endfunction()
 
-# kova_tests(name SOURCES ... DEPS ... [ENVIRONMENT ...])
+# kova_desk_area(area ALIAS Name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# One area of the main program (kovadesk/<area>): the library kovadesk_<area>
+# (alias Kova::Name, moc on), which the program links. Its tests are
+# kova_desk_tests(area ...). An area may use the shell, runs, viewers and the
+# control libraries, never another editor area or a program's library.
+function(kova_desk_area area)
+  cmake_parse_arguments(K "" "ALIAS" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  kova_library(kovadesk_${area} ALIAS ${K_ALIAS} SOURCES ${K_SOURCES}
+    PUBLIC_DEPS ${K_PUBLIC_DEPS} PRIVATE_DEPS ${K_PRIVATE_DEPS})
+  set_target_properties(kovadesk_${area} PROPERTIES AUTOMOC ON AUTORCC ON)
+  set_property(GLOBAL APPEND PROPERTY KOVA_DESK_AREAS kovadesk_${area})
+endfunction()
+
+# kova_desk_tests(area SOURCES ... DEPS ... [ENVIRONMENT ...]): the test program
+# kovadesk_<area>_tests; its cases carry the labels kovadesk and <area>, so
+# `ctest -L kovadesk` runs the main program's tests and `ctest -L <area>` one area's.
+function(kova_desk_tests area)
+  kova_tests(kovadesk_${area}_tests LABELS ${area} ${ARGN})
+  if(TARGET kovadesk_${area}_tests)
+    set_target_properties(kovadesk_${area}_tests PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# kova_tests(name SOURCES ... DEPS ... [ENVIRONMENT ...] [LABELS ...])
 # A GoogleTest program whose cases CTest discovers before running them.
 function(kova_tests name)
   if(KOVA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Tests that draw save their PNGs in one folder of the build for all modules.
@@ -29,26 +59,31 @@ function(kova_tests name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # Each case is labelled with its module (the program name before its first
-  # "_"), so that `ctest -L tabula` runs one module's tests.
+  # "_"), so that `ctest -L tabula` runs one module's tests, and with LABELS.
   string(REGEX REPLACE "_.*" "" module "${name}")
+  set(labels ${module} ${K_LABELS})
+  set_target_properties(${name} PROPERTIES KOVA_TEST_LABELS "${labels}")
+  # The discovery hands a list value of a property on split, so the labels
+  # go to the folder, whose tests CTest gives them all.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${K_ENVIRONMENT}" LABELS "${module}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${K_ENVIRONMENT}")
 endfunction()
 
 # kova_dpr2_tests(target filter): the tests of `target` that match the GoogleTest
 # filter run once more at a device pixel ratio of 2 (Qt's scale factor), as the
-# CTest test <target>_dpr2 with the module's label.
+# CTest test <target>_dpr2 with the program's labels.
 function(kova_dpr2_tests target filter)
   if(NOT TARGET ${target})
     return()
   endif()
-  string(REGEX REPLACE "_.*" "" module "${target}")
+  get_target_property(labels ${target} KOVA_TEST_LABELS)
   add_test(NAME ${target}_dpr2 COMMAND ${target} --gtest_filter=${filter}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${target}_dpr2 PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${module}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${labels}")
 endfunction()
 
 # kova_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target, built only in the fuzz build.

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "inkwell/EntryBox.h"
+#include "platform/Graphic.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
-#include "commongui/Graphic.h"
 #include "widgetpack/ScrollBarLayout.h"
 #include "widgetpack/ScrollBarPaint.h"
 

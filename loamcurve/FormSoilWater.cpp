@@ -19,9 +19,9 @@
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "common/ReplaceFile.h"
-#include "loamcurve/FormImageSize.h"
 #include "loamcurve/SoilWaterProgram.h"
 #include "loamview/SoilWaterControl.h"
+#include "plotkit/pages/FormImageSize.h"
 
 namespace LoamCurve {
 
@@ -304,7 +304,7 @@ void FormSoilWater::SavePicture(Kind kind) {
   }
   int32_t& width = chart ? chartBitmapWidth_ : imageBitmapWidth_;
   int32_t& height = chart ? chartBitmapHeight_ : imageBitmapHeight_;
-  FormImageSize dialog(this, program_.LogFile(), program_.ReportEMail(), program_.AppName());
+  PlotKit::FormImageSize dialog(this, program_.LogFile(), program_.ReportEMail(), program_.AppName());
   if (width > 0) dialog.SetImageWidth(width);
   if (height > 0) dialog.SetImageHeight(height);
   if (RunSizeDialog) RunSizeDialog(dialog);

@@ -22,10 +22,10 @@ class QFileDialog;
 class QPushButton;
 
 namespace LoamView { class SoilWaterControl; }
+namespace PlotKit { class FormImageSize; }
 
 namespace LoamCurve {
 
-class FormImageSize;
 class SoilWaterProgram;
 
 class FormSoilWater : public QWidget {
@@ -100,7 +100,7 @@ class FormSoilWater : public QWidget {
   // dialog, which asks before replacing a file. RunSizeDialog shows the preset image
   // size dialog and returns once it is closed.
   std::function<QString(const QString& kind, const QStringList& filters, const QString& current)> ChooseSaveFile;
-  std::function<void(FormImageSize& dialog)> RunSizeDialog;
+  std::function<void(PlotKit::FormImageSize& dialog)> RunSizeDialog;
   // Test hook: called with Qt's save dialog just before it is shown.
   static inline std::function<void(QFileDialog& dialog)> FileDialogShown;
 

@@ -1,8 +1,8 @@
 // The soil water panel draws one thing itself: the border around its client
 // area (the children draw themselves on top of the button-face background).
 
-#include "commongui/Graphic.h"
 #include "loamview/SoilWaterControl.h"
+#include "platform/Graphic.h"
 #include "platform/SystemColors.h"
 
 namespace LoamView {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/Math.h"
-#include "commongui/Graphic.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/TextureTriangle.h"
+#include "platform/Graphic.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 

@@ -1,5 +1,4 @@
 #include "panekit/WindowExtender.h"
-#include "commongui/ExceptionFilter.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,6 +7,7 @@
 
 #include "common/Errors.h"
 #include "platform/EventFilters.h"
+#include "platform/ExceptionFilter.h"
 
 using Errors::Arg;
 

@@ -246,6 +246,33 @@ void RecordSet::SetEventLogInformation(const std::string& EventLogFile, const st
   Errors::SetEventLogInformation(TabulaContext(), EventLogFile, ReportEMail, AppName);
 }
 
+std::vector<RecordSet::Record> RecordSet::CopyStoredRecords(const std::vector<std::string>& FieldNames) const {
+  std::vector<int32_t> addresses;
+  for (const std::string& name : FieldNames) addresses.push_back(FieldByName(name));
+  std::vector<Record> copy;
+  copy.reserve(sortIndex_.size());
+  for (int32_t s : sortIndex_) {
+    if (s < 1 || s > StoredRecordCount()) continue;
+    const bool pending = recordEdited_ && s == current_ && !editBuffer_.empty();
+    Record& row = copy.emplace_back();
+    row.reserve(addresses.size());
+    for (int32_t f : addresses) {
+      if (f < 1) {
+        row.push_back(VariantValue::Null());
+        continue;
+      }
+      const auto index = static_cast<size_t>(f - 1);
+      if (pending) {
+        row.push_back(index < editBuffer_.size() ? editBuffer_[index] : VariantValue::Null());
+        continue;
+      }
+      RecordStore::ConstRow stored = records_[static_cast<size_t>(s - 1)];
+      row.push_back(index < stored.size() ? stored[index] : VariantValue::Null());
+    }
+  }
+  return copy;
+}
+
 int32_t RecordSet::RecordCount() {
   if (filters_.empty()) return StoredRecordCount();
   int32_t count = 0;

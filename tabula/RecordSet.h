@@ -193,6 +193,13 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
 
   // Number of stored records, hidden ones included.
   int32_t StoredRecordCount() const { return static_cast<int32_t>(records_.size()); }
+  // A copy of the named fields of every stored record, hidden ones included, in
+  // the present order (the visible records first, each part in the sort's
+  // order, then storage order); the current record shows its edit not yet stored. Nothing
+  // moves: the current record, the filters and the sort stay as they are and no
+  // event is raised, so a reader that shares the set with an editor disturbs it
+  // in nothing. A field the set lacks reads Null.
+  std::vector<Record> CopyStoredRecords(const std::vector<std::string>& FieldNames) const;
 
  private:
   template <class ResetField>

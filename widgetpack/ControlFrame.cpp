@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commongui/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/Redraw.h"
 #include "platform/Screen.h"
 #include "widgetpack/ControlSupport.h"

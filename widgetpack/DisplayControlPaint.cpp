@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "commongui/Graphic.h"
 #include "platform/DeviceContext.h"
+#include "platform/Graphic.h"
 #include "platform/SystemColors.h"
 
 namespace WidgetPack {

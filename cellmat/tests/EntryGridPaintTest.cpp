@@ -4,7 +4,7 @@
 
 #include <QStyle>
 #include "cellmat/FormAddRecord.h"
-#include "commongui/Graphic.h"
+#include "platform/Graphic.h"
 
 using CellMat::EntryGrid;
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "common/LibraryContext.h"
-#include "commongui/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "GuiTestSupport.h"
 #include "TestServers.h"
 #include "common/Errors.h"
-#include "commongui/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 
 extern char** environ;
 

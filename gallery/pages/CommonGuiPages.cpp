@@ -1,6 +1,6 @@
 // The border routine in every style, on the button face and on a colour.
-#include "commongui/Graphic.h"
 #include "gallery/Gallery.h"
+#include "platform/Graphic.h"
 #include "platform/SystemColors.h"
 
 namespace gallery {

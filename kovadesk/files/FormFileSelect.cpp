@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,13 +28,18 @@
 #include "kovadesk/files/FormNewName.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "modelinput/GeneralTable.h"
+#include "platform/EventFilters.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
+#include "tabula/format/ValueText.h"
 
 namespace Files {
 
@@ -56,33 +62,8 @@ QStringList Entries(const std::string& folder, QDir::Filters filters) {
 }
 
 bool IsProjectType(const std::string& type) { return type == "Field Project" || type == "Pond Project"; }
-bool IsFieldGroup(const std::string& type) {
-  return type == "Field Project" || type == "Field Manual Run" || type == "Field Pond Input";
-}
 
-enum class Rule { Plain, General, Weather, Project, Run };
-Rule RuleOf(const std::string& type) {
-  if (type == "Climate" || type == "Evaporation Defaults" || type == "Crop" || type == "Management" || type == "Soil")
-    return Rule::General;
-  if (type == "Climate Data") return Rule::Weather;
-  if (IsProjectType(type)) return Rule::Project;
-  if (Shell::IsGroupType(type)) return Rule::Run;
-  return Rule::Plain;
-}
-
-RecordSet& Extensions() { return *Shell::Globals().FileExtensionsRS; }
-
-bool HasExtensionOfType(const std::string& name) {
-  std::string extension = FileUtilities::FileExtension(name);
-  if (extension.empty()) return false;
-  return Extensions().Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
-                           SearchDirectionEnum::Auto, true) > 0;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+using Rule = Shell::DescriptionRule;
 
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
@@ -113,8 +94,8 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -128,6 +109,23 @@ std::string WeatherDescription(const std::string& path) {
 std::string WhyNotWritable(const std::string& folder) {
   if (::access(folder.c_str(), W_OK) == 0) return {};
   return " " + folder + ": " + std::strerror(errno) + ".";
+}
+
+// The file list's two columns fill its width and keep, when it is resized, the
+// proportion in which the user left them.
+void KeepColumnProportion(QTreeWidget& list) {
+  list.header()->setStretchLastSection(false);
+  platform::EventFilterRegistry::Add(list.viewport(), [&list](QObject*, QEvent* event) {
+    if (event->type() != QEvent::Resize) return false;
+    QHeaderView& header = *list.header();
+    const int name = header.sectionSize(0), description = header.sectionSize(1);
+    if (name + description <= 0) return false;
+    const int room = list.viewport()->width();
+    const int first = static_cast<int>(std::lround(static_cast<double>(room) * name / (name + description)));
+    header.resizeSection(0, first);
+    header.resizeSection(1, room - first);
+    return false;
+  });
 }
 
 }  // namespace
@@ -169,6 +167,7 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   promptText_->setObjectName("LPromptText");
   entry_ = new QLineEdit(listFrame_);
   entry_->setObjectName("TBEntry");
+  entry_->setValidator(NewNameValidator(entry_));
   new_ = button("CBNew", "New", listFrame_);
   copy_ = button("CBCopy", "Copy", listFrame_);
   delete_ = button("CBDelete", "Delete", listFrame_);
@@ -199,6 +198,8 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   groupFrame_->setFixedWidth(std::max(character * 22, groupFrame_->minimumSizeHint().width()));
   list_->setMinimumWidth(character * 44);
   list_->setColumnWidth(0, character * 20);
+  list_->setColumnWidth(1, character * 24);
+  KeepColumnProportion(*list_);
   list_->setMinimumHeight(metrics.height() * 8);
   resize(character * 80, metrics.height() * 20);
 
@@ -245,9 +246,17 @@ void FormFileSelect::keyPressEvent(QKeyEvent* event) {
 }
 
 std::string FormFileSelect::PrimaryExtension() const {
-  if (Extensions().Find("Primary", CompareEnum::Equal, VariantValue(true), SearchDirectionEnum::Auto, true) < 1)
-    return {};
-  return Extensions().ValueString("Extension");
+  for (const Shell::TypeExtension& entry : extensions_)
+    if (entry.Primary) return entry.Extension;
+  return {};
+}
+
+bool FormFileSelect::HasExtensionOfType(const std::string& name) const {
+  const std::string extension = FileUtilities::FileExtension(name);
+  if (extension.empty()) return false;
+  return std::any_of(extensions_.begin(), extensions_.end(), [&](const Shell::TypeExtension& entry) {
+    return TabulaFormat::CompareTextNoCase(entry.Extension, extension) == 0;
+  });
 }
 
 // The buttons and captions that follow from the state and the lists.
@@ -274,13 +283,14 @@ void FormFileSelect::Refresh() {
 std::string FormFileSelect::Prompt(const std::string& fileType, int operation, const std::string& currentFile) {
   std::string result;
   Shell::Trapped("FormFileSelect", "Prompt", {fileType, Errors::Arg::Type("FileOperationEnum"), currentFile}, [&] {
-    Shell::ProgramState& g = Shell::Globals();
     fileType_ = fileType;
     operation_ = operation;
     chosenFile_.clear();
     saveAsMode_ = operation == Shell::FOESaveAs;
-    g.FileLocationsRS->AddFilter("Type", CompareEnum::Equal, VariantValue(fileType), true);
-    g.FileExtensionsRS->AddFilter("Type", CompareEnum::Equal, VariantValue(fileType), true);
+    // The type's folders and extensions, copied once for the whole prompt.
+    folders_ = Shell::TypeFolders(fileType);
+    primaryFolder_ = Shell::TypeFolder(fileType);
+    extensions_ = Shell::TypeExtensions(fileType);
     std::string captionText;
     const std::string current = currentFile.empty() ? std::string() : Shell::DocumentPath(currentFile);
     if (!Shell::IsGroupType(fileType)) {
@@ -289,16 +299,15 @@ std::string FormFileSelect::Prompt(const std::string& fileType, int operation, c
       captionText = fileType + " File";
       listFrame_->setTitle("File");
       list_->clear();
-      RecordSet& locations = *g.FileLocationsRS;
-      for (locations.MoveFirst(); locations.AbsolutePosition() > 0; locations.MoveNext()) {
-        currentFolder_ = Shell::DocumentPath(locations.ValueString("Base Directory"));
+      for (const std::string& folder : folders_) {
+        currentFolder_ = folder;
         UpdateList(current);
       }
     } else {
       folderListShown_ = true;
       captionText = fileType;
       groupFrame_->setTitle("Location");
-      listFrame_->setTitle(IsFieldGroup(fileType) ? "Field" : "Pond");
+      listFrame_->setTitle(Q(std::string(Shell::GroupOf(fileType))));
       std::string location = current.empty() ? std::string()
                                              : FileUtilities::ParentFolder(FileUtilities::ParentFolder(current));
       UpdateGroup(location, current);
@@ -373,9 +382,7 @@ void FormFileSelect::UpdateGroup(const std::string& selectFolder, const std::str
   list_->clear();
   groupList_->clear();
   QTreeWidgetItem* selected = nullptr;
-  RecordSet& locations = *Shell::Globals().FileLocationsRS;
-  for (locations.MoveFirst(); locations.AbsolutePosition() > 0; locations.MoveNext()) {
-    const std::string base = Shell::DocumentPath(locations.ValueString("Base Directory"));
+  for (const std::string& base : folders_) {
     for (const QString& name : Entries(base, QDir::Dirs)) {
       auto* item = new QTreeWidgetItem(groupList_, {name});
       item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -402,17 +409,15 @@ std::string FormFileSelect::DocumentIn(const std::string& folder, const std::str
   const std::string primary = PrimaryExtension();
   found = true;
   if (!primary.empty() && FileUtilities::FileExists(stem + primary)) return stem + primary;
-  RecordSet& extensions = Extensions();
-  for (extensions.MoveFirst(); extensions.AbsolutePosition() > 0; extensions.MoveNext())
-    if (FileUtilities::FileExists(stem + extensions.ValueString("Extension")))
-      return stem + extensions.ValueString("Extension");
+  for (const Shell::TypeExtension& entry : extensions_)
+    if (FileUtilities::FileExists(stem + entry.Extension)) return stem + entry.Extension;
   found = false;
   return stem + primary;
 }
 
 std::string FormFileSelect::Description(const std::string& path) {
-  const Rule rule = RuleOf(fileType_);
-  if (rule == Rule::Plain) return {};
+  const Rule rule = Shell::DescriptionRuleOf(fileType_);
+  if (rule == Rule::None) return {};
   if (rule == Rule::Run) return TitleDescription(path);
   if (rule == Rule::Weather) return WeatherDescription(path);
   if (!descriptions_) descriptions_ = std::make_unique<Database>();
@@ -425,11 +430,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     auto general = db.AddTable("General");
     general->SkipAll();
     general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
-    auto table = db.OpenRecordset("General", Data, false);
-    if (!table) return {};
-    table->MoveFirst();
-    if (table->RecordCount() > 1 && table->ValueString("Description") == "=") table->MoveNext();
-    return table->ValueString("Description");
+    return ModelInput::ReadGeneral(db)->ValueString("Description");
   }
   return {};
 }
@@ -438,7 +439,7 @@ void FormFileSelect::UpdateList(const std::string& selectFile) {
   Shell::Trapped("FormFileSelect", "UpdateList", {selectFile}, [&] {
     QSignalBlocker block(list_);
     QTreeWidgetItem* selected = nullptr;
-    const Rule rule = RuleOf(fileType_);
+    const Rule rule = Shell::DescriptionRuleOf(fileType_);
     const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
     auto add = [&](const QString& text, const std::string& path) {
       auto* item = new QTreeWidgetItem(list_, {text});
@@ -599,9 +600,8 @@ void FormFileSelect::DeleteClicked() {
 
 void FormFileSelect::NewGroupClicked() {
   Shell::Trapped("FormFileSelect", "CBNewGroup_Click", {}, [&] {
-    RecordSet& locations = *Shell::Globals().FileLocationsRS;
-    if (locations.Find("Primary", CompareEnum::Equal, VariantValue(true), SearchDirectionEnum::Auto, true) < 1) return;
-    const std::string base = Shell::DocumentPath(locations.ValueString("Base Directory"));
+    if (!primaryFolder_) return;
+    const std::string base = *primaryFolder_;
     FormNewName prompt(this);
     const std::string name = prompt.NewFolderName(base, "Location", true, {}, false);
     if (name.empty()) return;

@@ -8,7 +8,11 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "kovadesk/shell/FileTypeQueries.h"
 
 class Database;
 class QGroupBox;
@@ -50,6 +54,7 @@ class FormFileSelect : public QDialog {
   std::string Description(const std::string& path);
   std::string DocumentIn(const std::string& folder, const std::string& name, bool& found);
   std::string PrimaryExtension() const;
+  bool HasExtensionOfType(const std::string& name) const;
   void SelectLocation(QTreeWidgetItem* item);
   void Renamed(QTreeWidgetItem* item, bool location);
 
@@ -69,6 +74,11 @@ class FormFileSelect : public QDialog {
   std::string currentFolder_;
   bool folderListShown_ = false;
   bool saveAsMode_ = false;
+  // The type's locations' folders, its primary one and its extensions, as the
+  // file type queries answered when the prompt began.
+  std::vector<std::string> folders_;
+  std::optional<std::string> primaryFolder_;
+  std::vector<Shell::TypeExtension> extensions_;
   std::unique_ptr<Database> descriptions_;
 
   QGroupBox* groupFrame_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
 
 class Database;
@@ -43,7 +44,7 @@ class ScrollBar;
 
 namespace Files {
 
-class FormProgramOptions : public QDialog, private RecordSetEvents {
+class FormProgramOptions : public QDialog {
   Q_OBJECT
 
  public:
@@ -169,10 +170,10 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   void EGTPs_WillDeleteRecord(bool& cancel);
   void EGFPs_ActiveRowChanged(int32_t rowNumber);
   void EGFPs_WillAddRecord(CellMat::FieldValues& fields, int32_t numberFields);
-  // Of TablePropertiesRS: a table's rename is noted as it is typed and carried
-  // to its fields when the record is committed.
-  void WillChangeValue(std::string& fieldName, VariantValue& newValue) override;
-  void RecordChangeComplete(int32_t reason) override;
+  // Of TablePropertiesRS, through tablePropertiesBinding_: a table's rename is
+  // noted as it is typed and carried to its fields when the record is committed.
+  void TablePropertiesRS_WillChangeValue(const std::string& fieldName);
+  void TablePropertiesRS_RecordChangeComplete(int32_t reason);
   void FilterFieldsToTable(const std::string& table);
   // Gives every record whose `field` equals `from` without regard to case the
   // value `to`, whatever filter the table holds (which it then no longer does).
@@ -186,6 +187,14 @@ class FormProgramOptions : public QDialog, private RecordSetEvents {
   QHBoxLayout* recentRow_ = nullptr;  // the recent files' row on the general page
   std::string fieldsTable_;  // the table whose fields the field grid shows
   bool renaming_ = false;    // the active table's name is being changed
+  // Listens to TablePropertiesRS while a template is open (after the grids, so
+  // that they have taken a change when the dialog hears of it).
+  RecordBinding tablePropertiesBinding_{[this] {
+    RecordBinding::Handlers on;
+    on.RecordChangeComplete = [this](int32_t reason) { TablePropertiesRS_RecordChangeComplete(reason); };
+    on.WillChangeValue = [this](std::string& fieldName, VariantValue&) { TablePropertiesRS_WillChangeValue(fieldName); };
+    return on;
+  }()};
 };
 
 }  // namespace Files

@@ -165,7 +165,7 @@ void FormProgramOptions::ReleaseTemplate() {
   eventsEnabled_ = false;
   for (CellMat::EntryGrid* grid : {EGDPs, EGTPs, EGFPs})
     if (grid) grid->SetRecordSource(nullptr);
-  if (TablePropertiesRS) TablePropertiesRS->RemoveListener(this);
+  tablePropertiesBinding_.Attach(nullptr);
   DatabasePropertiesRS.reset();
   TablePropertiesRS.reset();
   FieldPropertiesRS.reset();
@@ -217,7 +217,7 @@ void FormProgramOptions::CBOpen_Click() {
     EGDPs->SetRecordSource(DatabasePropertiesRS);
     EGTPs->SetRecordSource(TablePropertiesRS);
     EGFPs->SetRecordSource(FieldPropertiesRS);
-    TablePropertiesRS->AddListener(this);
+    tablePropertiesBinding_.Attach(TablePropertiesRS);
     eventsEnabled_ = wasEnabled;
 
     CBAddTable->setEnabled(true);
@@ -321,14 +321,14 @@ void FormProgramOptions::EGTPs_ActiveRowChanged(int32_t rowNumber) {
   });
 }
 
-void FormProgramOptions::WillChangeValue(std::string& fieldName, VariantValue&) {
+void FormProgramOptions::TablePropertiesRS_WillChangeValue(const std::string& fieldName) {
   if (!eventsEnabled_ || !TablePropertiesRS || fieldName != "Table") return;
   // Only the table whose fields are shown takes them along; a new table row
   // (whose name was empty) takes none.
   if (TablePropertiesRS->ValueString("Table") == fieldsTable_) renaming_ = true;
 }
 
-void FormProgramOptions::RecordChangeComplete(int32_t reason) {
+void FormProgramOptions::TablePropertiesRS_RecordChangeComplete(int32_t reason) {
   if (!eventsEnabled_ || !TablePropertiesRS || !FieldPropertiesRS) return;
   Trapped(Object, "TablePropertiesRS_RecordChangeComplete", {Errors::Arg(reason)}, [&] {
     CellMat::LoweredFlag quiet(eventsEnabled_);

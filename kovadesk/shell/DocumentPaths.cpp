@@ -1,8 +1,8 @@
 #include "kovadesk/shell/DocumentPaths.h"
 
 #include "common/FileUtilities.h"
+#include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/ProgramState.h"
-#include "tabula/RecordSet.h"
 
 namespace Shell {
 
@@ -25,24 +25,10 @@ std::string DisplayPath(const std::string& path, int typeIndex) {
 }
 
 std::string TemplateFor(std::string_view typeWord, const std::string& fileName) {
-  const ProgramState& g = Globals();
-  const VariantValue type{std::string(typeWord)};
-  const int32_t equalText = CompareEnum::Equal | CompareEnum::Text;
-  if (RecordSet* extensions = g.FileExtensionsRS.get()) {
-    extensions->AddFilter("Type", equalText, type, true);
-    if (extensions->Find("Extension", equalText, VariantValue(FileUtilities::FileExtension(fileName)),
-                         SearchDirectionEnum::Auto, true) >= 1) {
-      std::string found = extensions->ValueString("Template");
-      if (!found.empty()) return DocumentPath(found);
-    }
-  }
-  if (RecordSet* types = g.FileTypesRS.get()) {
-    if (types->Find("Type", equalText, type, SearchDirectionEnum::Auto, true) >= 1) {
-      std::string found = types->ValueString("Default Template");
-      if (!found.empty()) return DocumentPath(found);
-    }
-  }
-  return {};
+  std::optional<TypeExtension> entry = FindTypeExtension(typeWord, FileUtilities::FileExtension(fileName));
+  if (entry && !entry->Template.empty()) return DocumentPath(entry->Template);
+  std::string found = DefaultTemplate(typeWord);
+  return found.empty() ? std::string() : DocumentPath(found);
 }
 
 }  // namespace Shell

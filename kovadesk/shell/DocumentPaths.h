@@ -28,8 +28,7 @@ std::string DisplayPath(const std::string& path, int typeIndex);
 // ignored); when there is no such row, or its "Template" is empty, the type's
 // "Default Template" of the file types table; else empty: no template (a new
 // Database then opens the file without one, one that has a template keeps it).
-// Leaves the file extensions table filtered to the type, as every user of that
-// shared table sets its own filter before searching it.
+// Asked through the file type queries: the shared tables are left as they were.
 std::string TemplateFor(std::string_view typeWord, const std::string& fileName);
 
 }  // namespace Shell

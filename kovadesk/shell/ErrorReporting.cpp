@@ -3,9 +3,9 @@
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "commongui/ErrorReport.h"
-#include "commongui/ExceptionFilter.h"
 #include "commongui/ShellDialogs.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "platform/ExceptionFilter.h"
 
 namespace Shell {
 

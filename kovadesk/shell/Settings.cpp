@@ -342,4 +342,12 @@ void ReadGenericFields(ProgramState& state, Database& db) {
   state.ClimateDataExtraFieldsRS = db.OpenRecordset("Generic Fields", Data, false);
 }
 
+RecordSetPtr ReadGraphExtraFields(const ProgramState& state) {
+  if (!state.GraphExtraFieldsRS) return nullptr;
+  Database db;
+  db.SetEventLogInformation(state.LogFile, state.ReportEMail, state.AppName);
+  PointAt(db, state.GenericFieldsTemplate, state.GraphExtraFieldsFile);
+  return db.OpenRecordset("Generic Fields", Data, false);
+}
+
 }  // namespace Shell

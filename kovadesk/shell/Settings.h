@@ -52,6 +52,11 @@ void WriteFileTypes(const ProgramState& state);
 
 // The two "Generic Fields" tables; a missing data file leaves its global empty.
 void ReadGenericFields(ProgramState& state, Database& db);
+// A "Generic Fields" table of the graph data's own, read from the graph's
+// generic fields file on the calling (GUI) thread: a background read walks the
+// rules of the table it is given, so two reads at once must never share one.
+// Null while the program has none (GraphExtraFieldsRS is empty).
+RecordSetPtr ReadGraphExtraFields(const ProgramState& state);
 
 // A settings, users, file types or generic fields file larger than this is not
 // read: it would hold the start for minutes and take gigabytes, and no file

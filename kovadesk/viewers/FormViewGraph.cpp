@@ -20,14 +20,17 @@
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/Settings.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ChartList.h"
-#include "loamcurve/FormImageSize.h"
 #include "kovadesk/viewers/SeriesValues.h"
+#include "platform/EventFilters.h"
+#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -65,6 +68,26 @@ QToolButton* StepButton(QWidget* parent, const char* name, const QString& text, 
     button->setAutoRepeatInterval(500);
   }
   return button;
+}
+
+// The keys of a chart list: Space marks the current entry bold or plain again
+// (a mark for the reader's own use, it changes nothing else); Enter ticks or
+// clears it, as a click on its box does.
+bool ChartListKey(QListWidget& list, QKeyEvent& key) {
+  QListWidgetItem* item = list.currentItem();
+  if (!item || (key.modifiers() & ~Qt::KeypadModifier)) return false;
+  if (key.key() == Qt::Key_Space) {
+    QFont font = item->font();
+    font.setBold(!font.bold());
+    item->setFont(font);
+    return true;
+  }
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    if (item->flags() & Qt::ItemIsUserCheckable)
+      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -260,15 +283,8 @@ void FormViewGraph::SetGraphType(const std::string& graphType) {
     Shell::BusyCursor busy;
     graphType_ = graphType;
     Shell::ProgramState& g = Shell::Globals();
-    if (!g.FileLocationsRS || !g.FileExtensionsRS) return;
-    RecordSet& locations = *g.FileLocationsRS;
-    locations.AddFilter("Type", CompareEnum::Equal, VariantValue("Graph Options"), true);
-    locations.AddFilter("Primary", CompareEnum::Equal, VariantValue(true));
-    RecordSet& extensions = *g.FileExtensionsRS;
-    extensions.AddFilter("Type", CompareEnum::Equal, VariantValue("Graph Options"), true);
-    if (locations.RecordCount() > 0) {
-      locations.MoveFirst();
-      std::string folder = Shell::DocumentPath(locations.ValueString("Base Directory"));
+    if (std::optional<std::string> primary = Shell::TypeFolder("Graph Options")) {
+      std::string folder = *primary;
       if (!folder.empty() && folder.back() != '/') folder += '/';
       dataTemplate_ = folder + graphType_ + "Graph.ftmp";
       // The first file named after the type whose extension is registered for graph options.
@@ -277,12 +293,11 @@ void FormViewGraph::SetGraphType(const std::string& graphType) {
       for (const QFileInfo& entry : entries) {
         if (entry.completeBaseName() != Q(graphType_)) continue;
         const std::string extension = FileUtilities::FileExtension(entry.fileName().toStdString());
-        if (extensions.Find("Extension", CompareEnum::Equal | CompareEnum::Text, VariantValue(extension),
-                            SearchDirectionEnum::Auto, true) < 1)
-          continue;
+        const std::optional<Shell::TypeExtension> registered = Shell::FindTypeExtension("Graph Options", extension);
+        if (!registered) continue;
         auto options = std::make_shared<Database>();
         options->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
-        options->SetTemplateFile(Shell::DocumentPath(extensions.ValueString("Template")));
+        options->SetTemplateFile(Shell::DocumentPath(registered->Template));
         options->SetDataFile(entry.absoluteFilePath().toStdString());
         options->OpenDatabase(::Data, false);
         optionsDB_ = options;
@@ -331,6 +346,9 @@ void FormViewGraph::UpdateGroups() {
         const int index = n - 1;
         connect(list, &QListWidget::itemChanged, this,
                 [this, index](QListWidgetItem* item) { LVGraphOptions_ItemCheck(index, item); });
+        platform::EventFilterRegistry::Add(list, [list](QObject*, QEvent* event) {
+          return event->type() == QEvent::KeyPress && ChartListKey(*list, *static_cast<QKeyEvent*>(event));
+        });
         LVGraphOptions.push_back(list);
         TCGraphOptions->addTab(list, Q(heading));
       }
@@ -650,7 +668,9 @@ void FormViewGraph::UpdateData() {
     auto data = std::make_shared<Database>();
     data->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
     data->SetTemplateFile(dataTemplate_);
-    data->SetGenericFields(g.GraphExtraFieldsRS);
+    // Rules of its own, read here on the GUI thread: the read walks them on the
+    // worker, and another viewer may be reading at the same time.
+    data->SetGenericFields(Shell::ReadGraphExtraFields(g));
     data->SetDataFile(fileName_);
     std::shared_ptr<RecordSet> table = data->AddTable(dataTable);
     table->SetReadMode(::Data);
@@ -805,7 +825,7 @@ void FormViewGraph::SaveChart() {
 std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
   // Preset with the size chosen last (only sides above 0).
   const Shell::ProgramState& g = Shell::Globals();
-  LoamCurve::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
+  PlotKit::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
   if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
   if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
   dialog.exec();

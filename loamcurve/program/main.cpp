@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "commongui/ErrorReport.h"
-#include "commongui/ExceptionFilter.h"
 #include "commongui/ShellDialogs.h"
 #include "common/Registry.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
+#include "platform/ExceptionFilter.h"
 #include "platform/IndicatorStyle.h"
 
 int main(int argc, char* argv[]) {

@@ -1,4 +1,4 @@
-// The soil water window and the image size dialog on the desktop's fonts and
+// The soil water window on the desktop's fonts and
 // colours: laid out at every test font size (and, in the _dpr2 run, at a device
 // pixel ratio of 2) without a child overlapping another or leaving its parent,
 // the window's least size following its panel's; every text of the window's
@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-#include "loamcurve/FormImageSize.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
 #include "loamview/SoilWaterControl.h"
@@ -20,7 +19,6 @@
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ControlFrame.h"
 
-using LoamCurve::FormImageSize;
 using LoamCurve::FormSoilWater;
 using LoamCurveTest::FakeProgram;
 using platform::guitest::Look;
@@ -40,7 +38,6 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
          window->SetSoilProperties(30, 25, 2.0, 1.5, 10, 1.4, true);
          return window;
        }},
-      {"FormImageSize", [] { return new FormImageSize; }},
   };
   for (const Case& c : cases) {
     std::vector<std::string> panelFaults;

@@ -19,12 +19,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "loamcurve/FormImageSize.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
 #include "loamview/SoilWaterControl.h"
+#include "plotkit/pages/FormImageSize.h"
 
-using LoamCurve::FormImageSize;
+using PlotKit::FormImageSize;
 using LoamCurve::FormSoilWater;
 using LoamCurveTest::FakeProgram;
 

@@ -2,7 +2,7 @@
 // smooth line, bars and a spiky line) over two charts, drawn as the control
 // draws them (its layout step, then its painting), one frame after another with
 // nothing changed, and the first frame after a data change on its own.
-//   kova_bench [days] [frames]   (default: 36500 days, 300 frames)
+//   plotkit_bench [days] [frames]   (default: 36500 days, 300 frames)
 // Times are the processor time of this thread, so waiting for a processor
 // under load is not counted.
 #include <QApplication>

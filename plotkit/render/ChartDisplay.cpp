@@ -6,13 +6,12 @@
 #include <cmath>
 
 #include "common/Errors.h"
-#include "commongui/Graphic.h"
 #include "platform/Fonts.h"
+#include "platform/Graphic.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "plotkit/render/ChartData.h"
 #include "widgetpack/ControlSupport.h"
-#include "commongui/Graphic.h"
 #include "widgetpack/DisplayControlPaint.h"
 
 namespace PlotKit {

@@ -481,6 +481,30 @@ TEST(Filtering, SameFilterAgainAndRemove) {
   EXPECT_EQ(t->AbsolutePosition(), 1);
 }
 
+TEST(Filtering, ACopyOfTheStoredRecordsMovesNothing) {
+  auto t = Numbers({1, 5, 2});
+  t->SetSort("[N]");
+  t->AddFilter("N", CompareEnum::GreaterOrEqual, 2.0);
+  t->MoveFirst();
+  t->SetValueString("pending", "S");  // the current record's edit, not yet stored
+  EventLog log;
+  t->AddListener(&log);
+  std::vector<RecordSet::Record> copy = t->CopyStoredRecords({"N", "S", "Nothing"});
+  // Every record in the present order (the visible ones first, each part
+  // sorted), the hidden one too; an absent field reads Null.
+  ASSERT_EQ(copy.size(), 3u);
+  EXPECT_EQ(copy[0][0].ToDouble(), 2);
+  EXPECT_EQ(copy[0][1].ToText(), "pending");
+  EXPECT_EQ(copy[1][0].ToDouble(), 5);
+  EXPECT_EQ(copy[2][0].ToDouble(), 1);
+  EXPECT_TRUE(copy[2][2].IsNull());
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_EQ(t->RecordCount(), 2);
+  EXPECT_EQ(t->AbsolutePosition(), 1);
+  EXPECT_EQ(t->ValueString("S"), "pending");
+  t->RemoveListener(&log);
+}
+
 TEST(Finding, FindRules) {
   RecordSet t;
   t.AddField("Date", DTDate);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <atomic>
 #include <algorithm>
@@ -31,10 +32,10 @@
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
-#include "loamcurve/FormImageSize.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -266,7 +267,7 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
       EXPECT_EQ(request.Type, "Bitmap");
       return path;
     });
-    DeskTest::WhenModal<LoamCurve::FormImageSize>([&](LoamCurve::FormImageSize* dialog) {
+    DeskTest::WhenModal<PlotKit::FormImageSize>([&](PlotKit::FormImageSize* dialog) {
       presets.emplace_back(dialog->ImageWidth(), dialog->ImageHeight());
       dialog->SetImageWidth(800);
       dialog->SetImageHeight(600);
@@ -433,6 +434,37 @@ TEST_F(GraphViewerTest, AGraphFileWithTooManyColumnsIsRefusedWithAMessage) {
   EXPECT_TRUE(views.CloseAll());
 }
 
+// In a chart list Space marks the current entry bold and plain again, and
+// changes neither its tick nor the charts; Enter ticks and clears it.
+TEST_F(GraphViewerTest, SpaceMarksAChartEntryBoldAndEnterTicksIt) {
+  ResultViews views(RunType::Pond);
+  views.SetBasePath(Base("pond/farm-pond"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  graph->TCGraphOptions->setCurrentIndex(0);
+  QListWidget& list = *graph->LVGraphOptions.at(0);
+  int row = 0;
+  while (row < list.count() && !(list.item(row)->flags() & Qt::ItemIsUserCheckable)) ++row;
+  ASSERT_LT(row, list.count());
+  QListWidgetItem* item = list.item(row);
+  list.setFocus();
+  list.setCurrentItem(item);
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_TRUE(item->font().bold());
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 0);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 1);
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_FALSE(item->font().bold());
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 1);
+  QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 0);
+}
+
 TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {
   std::atomic<bool> held{false};
   FormViewGraph::ReadingHook = [&held](Runs::JobControl& control, int32_t line) {
@@ -460,6 +492,42 @@ TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {
   EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
   EXPECT_EQ(views.Viewer(0), nullptr);
   EXPECT_TRUE(DeskTest::WaitFor([&] { return !graph; }));
+}
+
+// Two viewers read at once, each walking generic field rules of its own, read
+// on the GUI thread; the ThreadSanitizer build runs this test too (README).
+TEST_F(GraphViewerTest, TwoGraphViewersReadAtOnce) {
+  std::atomic<int> reading{0};
+  FormViewGraph::ReadingHook = [&reading](Runs::JobControl& control, int32_t) {
+    // Each read waits at its first event until the other has begun as well.
+    thread_local bool counted = false;
+    if (counted) return;
+    counted = true;
+    ++reading;
+    for (int wait = 0; wait < 30000 && reading.load() < 2 && !control.Cancelled(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  ResultViews sandy(RunType::Field), silty(RunType::Field);
+  sandy.SetBasePath(Base("field/sandy-loam"));
+  silty.SetBasePath(Base("field/silty-clay-loam"));
+  sandy.View(0);
+  silty.View(0);
+  auto* first = dynamic_cast<FormViewGraph*>(sandy.Viewer(0));
+  auto* second = dynamic_cast<FormViewGraph*>(silty.Viewer(0));
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return reading.load() == 2; }, 60000));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !first->Reading() && !second->Reading(); }, 600000));
+  ASSERT_TRUE(first->Data() && second->Data());
+  EXPECT_GT(first->Data()->RecordCount(), 365);
+  EXPECT_GT(second->Data()->RecordCount(), 365);
+  const std::shared_ptr<RecordSet> firstRules = first->Data()->GenericFieldsRS();
+  const std::shared_ptr<RecordSet> secondRules = second->Data()->GenericFieldsRS();
+  ASSERT_TRUE(firstRules && secondRules);
+  EXPECT_NE(firstRules, secondRules);
+  EXPECT_NE(firstRules, Shell::Globals().GraphExtraFieldsRS);
+  EXPECT_EQ(firstRules->RecordCount(), Shell::Globals().GraphExtraFieldsRS->RecordCount());
+  EXPECT_TRUE(sandy.CloseAll());
+  EXPECT_TRUE(silty.CloseAll());
 }
 
 TEST_F(GraphViewerTest, TheTextViewerFindsEditsAndSavesTheDetailedBudget) {

@@ -1,4 +1,4 @@
-#include "loamcurve/FormImageSize.h"
+#include "plotkit/pages/FormImageSize.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -16,7 +16,7 @@
 #include "inkwell/EntryBox.h"
 #include "inkwell/InkWellTypes.h"
 
-namespace LoamCurve {
+namespace PlotKit {
 
 using Errors::Arg;
 
@@ -175,4 +175,4 @@ void FormImageSize::reject() {
   QDialog::reject();
 }
 
-}  // namespace LoamCurve
+}  // namespace PlotKit

@@ -21,7 +21,7 @@ class QPushButton;
 class QRadioButton;
 namespace InkWell { class EntryBox; }
 
-namespace LoamCurve {
+namespace PlotKit {
 
 class FormImageSize : public QDialog {
   Q_OBJECT
@@ -75,4 +75,4 @@ class FormImageSize : public QDialog {
   bool cancel_ = false;
 };
 
-}  // namespace LoamCurve
+}  // namespace PlotKit

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "inkwell/EntryBox.h"
-#include "loamcurve/FormImageSize.h"
-#include "loamcurve/tests/LoamCurveTestSupport.h"
+#include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/pages/FormImageSize.h"
 
 #include <array>
 
-using LoamCurve::FormImageSize;
+using PlotKit::FormImageSize;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(FormImageSizeTest, WithoutPresetOffersTheFirstSize) {
   EXPECT_EQ(dialog.OBSize(4).text(), "1280 x 1024");
   EXPECT_EQ(dialog.OBSize(3).text(), "1024 x   768");
   dialog.show();
-  LoamCurveTest::SaveScreenshots(dialog, "FormImageSize");
+  platform::guitest::SaveTestScreenshot(platform::guitest::Grab(dialog), "plotkit", "FormImageSize");
 }
 
 // An open dialog follows a larger desktop font: the boxes hold five digits and
@@ -137,6 +137,19 @@ TEST_F(FormImageSizeTest, AZeroWidthOrHeightIsNotAccepted) {
     dialog.SetImageHeight(10);
     EXPECT_TRUE(dialog.CBOK().isEnabled());
   }
+}
+
+// The dialog laid out at every test font size (and, in the _dpr2 run, at a
+// device pixel ratio of 2) without a child overlapping another or leaving it.
+TEST(DialogLayout, ImageSizeDialogAtEveryFontSize) {
+  platform::guitest::UseTestScreen();
+  const auto faults = platform::guitest::LayoutFaultsAtEverySize(
+      [] { return new FormImageSize; },
+      [](QWidget& dialog, double points) {
+        platform::guitest::SaveScreenshot(platform::guitest::Grab(dialog), QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"),
+                                          "plotkit", QStringLiteral("FormImageSize-%1pt").arg(points));
+      });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

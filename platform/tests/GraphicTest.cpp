@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "commongui/Graphic.h"
+#include "platform/Graphic.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
@@ -23,7 +23,7 @@ class GraphicTest : public ::testing::Test {
     DeviceContext dc(image);
     return Graphic::DrawBorder(dc, {2, 2, 12, 12}, color, style, pen, width);
   }
-  void Save(const char* name) { guitest::SaveTestScreenshot(image.scaled(image.size() * 10), "commongui", name); }
+  void Save(const char* name) { guitest::SaveTestScreenshot(image.scaled(image.size() * 10), "platform", name); }
   static constexpr ColorValue White = RGBColor(255, 255, 255);
 };
 
@@ -105,7 +105,7 @@ TEST_F(GraphicTest, EveryStyleAndPenOnOneSheet) {
                             pens[row / 2], row < 2 ? 2 : 4);
       }
   }
-  guitest::SaveTestScreenshot(sheet.scaled(sheet.size() * 2), "commongui", "borders");
+  guitest::SaveTestScreenshot(sheet.scaled(sheet.size() * 2), "platform", "borders");
 }
 
 TEST_F(GraphicTest, ColoursAndBrushes) {

@@ -1,4 +1,4 @@
-#include "commongui/ExceptionFilter.h"
+#include "platform/ExceptionFilter.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "commongui/Graphic.h"
+#include "platform/Graphic.h"
 
 #include <algorithm>
 #include <array>
