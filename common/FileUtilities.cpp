@@ -22,6 +22,7 @@ namespace FileUtilities {
 
 std::function<bool(const std::string&)> ConfirmReplace = [](const std::string&) { return true; };
 std::function<bool(const std::string&)> ConfirmDelete = [](const std::string&) { return true; };
+std::function<bool(const std::string&)> ConfirmTrash;
 std::function<bool(const std::string&, const std::string&)> ConfirmPermanentDelete =
     [](const std::string&, const std::string&) { return false; };
 
@@ -607,7 +608,8 @@ bool DeleteNamed(const std::string& Path, bool NoConfirm, bool ToRecycleBin, boo
   if (Path.empty()) return false;
   std::vector<std::string> entries = Named(StripOneTrailingSeparator(Path), pattern);
   if (entries.empty()) return false;
-  if (!NoConfirm && ConfirmDelete && !ConfirmDelete(Path)) return false;
+  const auto& confirm = ToRecycleBin && ConfirmTrash ? ConfirmTrash : ConfirmDelete;
+  if (!NoConfirm && confirm && !confirm(Path)) return false;
   bool ok = true;
   for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin, NoConfirm) && ok;
   return ok;

@@ -222,17 +222,26 @@ void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width
                                                                     "The picture needs a width and a height.");
                  // The format follows the extension, as the chart's does: SVG, PNG, else BMP.
                  const PlotKit::PictureFormat format = PlotKit::PictureFormatOf(FilePath);
-                 if (format == PlotKit::PictureFormat::Svg)
+                 // The picture with the soil's cross, as the screen shows it.
+                 auto draw = [&](platform::DeviceContext& dc) {
+                   const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                   DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
+                 };
+                 if (format == PlotKit::PictureFormat::Svg) {
                    PlotKit::WritePicture(FilePath, PlotKit::SvgPicture(QSize(Width, Height), 0,
                                                                        QStringLiteral("Texture Triangle"),
                                                                        [&](QPaintDevice& svg) {
                                                                          platform::DeviceContext dc(svg);
-                                                                         DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                                                                         draw(dc);
                                                                        }));
-                 else
-                   PlotKit::WritePicture(FilePath, PlotKit::EncodedImage(TriangleImage(Width, Height).convertToFormat(
-                                                                             QImage::Format_RGB32),
-                                                                         format));
+                 } else {
+                   QImage image = platform::MakeSurface(QSize(Width, Height), 1.0);
+                   {
+                     platform::DeviceContext dc(image);
+                     draw(dc);
+                   }
+                   PlotKit::WritePicture(FilePath, PlotKit::EncodedImage(image.convertToFormat(QImage::Format_RGB32), format));
+                 }
                });
 }
 
@@ -250,7 +259,9 @@ void TextureTriangle::PrintTextureTriangle(QPrinter* printer) {
     const int ox = paint.left() - page.left(), oy = paint.top() - page.top();
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) printer->newPage();
-      DrawTextureTriangle(dc, dx - ox, dy - oy, page.width() - 2 * dx - 1, page.height() - 2 * dy - 1, false);
+      const TriangleGeometry g =
+          DrawTextureTriangle(dc, dx - ox, dy - oy, page.width() - 2 * dx - 1, page.height() - 2 * dy - 1, false);
+      DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), std::max(1, dx / 96));
     }
   });
 }
