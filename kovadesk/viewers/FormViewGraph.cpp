@@ -702,6 +702,7 @@ void FormViewGraph::UpdateData() {
     table->AddField("Date")->SetFileReadMode(DataAndExtremes);
     table->SetEventInterval(31);
     table->SetRaiseEvents(true);
+    table->SetMaxColumns(MaxColumns);
     readingDB_ = data;
     Runs::TableRead read;
     read.Data = std::move(data);
@@ -732,6 +733,10 @@ void FormViewGraph::ReadFinished(const Runs::JobOutcome& outcome) {
       for (const std::string& error : outcome.Errors) text += error + "\n";
       Shell::Inform(windowTitle(), Q(text));
     }
+    if (dataRS_ && dataRS_->RefusedColumns() > 0)
+      Shell::Inform(windowTitle(), Q(Shell::DisplayPath(fileName_, -1) + " has " +
+                                     std::to_string(dataRS_->RefusedColumns()) + " columns; a graph is drawn from a file of at most " +
+                                     std::to_string(MaxColumns) + " columns."));
     double first = 0, last = 0;
     bool dates = false;
     if (dataRS_) {

@@ -92,6 +92,9 @@ class FormViewGraph : public ResultViewer,
   static std::function<std::optional<QSize>(QSize last, QWidget* parent)>& AskImageSize;
   // Test seam: runs on the reading thread at every reading event (every 31 lines).
   static std::function<void(Runs::JobControl& control, int32_t line)> ReadingHook;
+  // The most columns of a graph file that are read; a wider file is refused
+  // with a message (the chart lists and the read stay quick up to it).
+  static constexpr int32_t MaxColumns = 100000;
   // The database a running read fills (expired once the read has let go of it).
   std::weak_ptr<Database> ReadingDatabase() const { return readingDB_; }
 
