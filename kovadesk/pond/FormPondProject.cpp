@@ -124,28 +124,12 @@ FormPondProject::FormPondProject(QWidget* parent)
   profileColumn->addWidget(tabs_);
   column->addWidget(profile, 1);
 
-  const auto numberBox = [this](QWidget* owner, QGridLayout* grid, int row, const Number& n) {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, n.Field, "-0000.00", false);
-    box->SetEntryType(InkWell::FloatingPoint);
-    box->SetMin(true);
-    box->SetMinValue(0);
-    box->SetAllowNull(false);
-    box->SetAllowZeroLength(false);
-    box->SetDisplayFormat(n.Format);
-    box->SetFieldName(n.Field);
-    auto* units = new QLabel(owner);
-    grid->addWidget(new QLabel(n.Caption, owner), row, 0);
-    grid->addWidget(box->parentWidget(), row, 1);
-    grid->addWidget(units, row, 2);
-    entries_.push_back(box);
-    unitLabels_.push_back(units);
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  };
+
 
   // Tab 1: the pond's depths.
   auto* depths = new QWidget(tabs_);
   auto* depthGrid = new QGridLayout(depths);
-  for (int k = 0; k < 4; ++k) numberBox(depths, depthGrid, k, kDepths[k]);
+  for (int k = 0; k < 4; ++k) AddNumberRow(depths, depthGrid, k, kDepths[k].Field, kDepths[k].Caption, kDepths[k].Format);
   depthGrid->setColumnStretch(3, 1);
   depthGrid->setRowStretch(4, 1);
   tabs_->addTab(depths, "Pond Depths");
@@ -197,8 +181,6 @@ FormPondProject::FormPondProject(QWidget* parent)
        {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}}},
   };
   for (const GridPage& p : pages) BuildGridTab(p);
-  // Limit boxes built by the pages.
-  (void)numberBox;
 
   // The wetland growing season, the simulation period and the outputs.
   auto* lower = new QHBoxLayout;
@@ -289,6 +271,25 @@ FormPondProject::~FormPondProject() {
   Worker.CloseJob();
 }
 
+void FormPondProject::AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
+                                   const char* format) {
+  InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "-0000.00", false);
+  box->SetEntryType(InkWell::FloatingPoint);
+  box->SetMin(true);
+  box->SetMinValue(0);
+  box->SetAllowNull(false);
+  box->SetAllowZeroLength(false);
+  box->SetDisplayFormat(format);
+  box->SetFieldName(field);
+  auto* units = new QLabel(owner);
+  grid->addWidget(new QLabel(caption, owner), row, 0);
+  grid->addWidget(box->parentWidget(), row, 1);
+  grid->addWidget(units, row, 2);
+  entries_.push_back(box);
+  unitLabels_.push_back(units);
+  connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+}
+
 void FormPondProject::BuildGridTab(const GridPage& p) {
   auto* tab = new QWidget(tabs_);
   auto* row = new QHBoxLayout(tab);
@@ -363,21 +364,7 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     auto* limits = new QGridLayout;
     for (size_t k = 0; k < p.Limits.size(); ++k) {
       const Number& n = p.Limits[k];
-      InkWell::EntryBox* box = Climate::HeldEntryBox(tab, n.Field, "-0000.00", false);
-      box->SetEntryType(InkWell::FloatingPoint);
-      box->SetMin(true);
-      box->SetMinValue(0);
-      box->SetAllowNull(false);
-      box->SetAllowZeroLength(false);
-      box->SetDisplayFormat(n.Format);
-      box->SetFieldName(n.Field);
-      auto* units = new QLabel(tab);
-      limits->addWidget(new QLabel(n.Caption, tab), static_cast<int>(k), 0);
-      limits->addWidget(box->parentWidget(), static_cast<int>(k), 1);
-      limits->addWidget(units, static_cast<int>(k), 2);
-      entries_.push_back(box);
-      unitLabels_.push_back(units);
-      connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+      AddNumberRow(tab, limits, static_cast<int>(k), n.Field, n.Caption, n.Format);
     }
     limits->setRowStretch(static_cast<int>(p.Limits.size()), 1);
     row->addLayout(limits);

@@ -21,6 +21,7 @@
 #include "tabula/RecordBinding.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QTabWidget;
 class RecordSet;
@@ -90,6 +91,9 @@ class FormPondProject : public Climate::EditorFrame,
  private:
   struct GridPage;
   void BuildGridTab(const GridPage& page);
+  // A row of `grid`: the caption, a number box bound to the "General" field, its unit.
+  void AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
+                    const char* format);
   void SelectFile(CellMat::EntryGrid* grid, int32_t row, bool& setValue, VariantValue& value);
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
