@@ -15,6 +15,14 @@ function(kova_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_PUBLIC_DEPS} PRIVATE ${K_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON KOVA_CONTROL_LIBRARY ${K_CONTROL})
+  list(FILTER K_SOURCES INCLUDE REGEX "\\.cpp$")
+  list(LENGTH K_SOURCES source_count)
+  if(KOVA_UNITY_LIBRARIES AND source_count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # As in the tests' batches: GCC takes a type in an anonymous namespace of an
+    # included file for one in a header.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # kova_desk_area(area ALIAS Name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
