@@ -125,6 +125,9 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
     step([&] { first->SetColumnButtonCaption(n, bag.ReadString(PropertyKey("ColumnButtonCaption", n), {})); });
     step([&] { SetColumnButtonDisplay(n, bag.ReadLong(PropertyKey("ColumnButtonDisplay", n), 0)); });
     step([&] { first->SetColumnButtonWidth(n, bag.ReadLong(PropertyKey("ColumnButtonWidth", n), 16)); });
+    step([&] {
+      first->SetColumnButtonPicture(n, WidgetPack::PictureFromText(bag.ReadData(PropertyKey("ColumnButtonPicture", n), {})));
+    });
     step([&] { first->SetColumnButtonVisible(n, bag.ReadBool(PropertyKey("ColumnButtonVisible", n), true)); });
     step([&] { first->SetColumnShowButtonOnFocus(n, bag.ReadBool(PropertyKey("ColumnShowButtonOnFocus", n), false)); });
     step([&] { first->SetColumnButtonCanGetFocus(n, bag.ReadBool(PropertyKey("ColumnButtonCanGetFocus", n), false)); });
@@ -192,6 +195,7 @@ void EntryGrid::WriteControlProperties(PropertyBag& bag) const {
     bag.WriteString(PropertyKey("ColumnButtonCaption", n), first->ColumnButtonCaption(n), {});
     bag.WriteLong(PropertyKey("ColumnButtonDisplay", n), first->ColumnButtonDisplay(n), 0);
     bag.WriteLong(PropertyKey("ColumnButtonWidth", n), first->ColumnButtonWidth(n), 16);
+    bag.WriteString(PropertyKey("ColumnButtonPicture", n), WidgetPack::PictureToText(first->ColumnButtonPicture(n)), {});
     bag.WriteBool(PropertyKey("ColumnButtonVisible", n), first->ColumnButtonVisible(n), true);
     bag.WriteBool(PropertyKey("ColumnShowButtonOnFocus", n), first->ColumnShowButtonOnFocus(n), false);
     bag.WriteBool(PropertyKey("ColumnButtonCanGetFocus", n), first->ColumnButtonCanGetFocus(n), false);

@@ -41,6 +41,7 @@ void EntryRow::WriteControlProperties(PropertyBag& bag) const {
     bag.WriteString(PropertyKey("ColumnButtonCaption", n), c.ButtonCaption(), {});
     bag.WriteLong(PropertyKey("ColumnButtonDisplay", n), c.ButtonDisplay(), 0);
     bag.WriteLong(PropertyKey("ColumnButtonWidth", n), c.ButtonWidth(), 16);
+    bag.WriteString(PropertyKey("ColumnButtonPicture", n), WidgetPack::PictureToText(c.ButtonPicture()), {});
     bag.WriteBool(PropertyKey("ColumnButtonVisible", n), c.ButtonVisible(), true);
     bag.WriteBool(PropertyKey("ColumnShowButtonOnFocus", n), c.ShowButtonOnFocus(), false);
     bag.WriteBool(PropertyKey("ColumnButtonCanGetFocus", n), c.ButtonCanGetFocus(), true);
@@ -97,6 +98,7 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     step([&] { c.SetButtonCaption(bag.ReadString(PropertyKey("ColumnButtonCaption", n), {})); });
     step([&] { c.SetButtonDisplay(bag.ReadLong(PropertyKey("ColumnButtonDisplay", n), 0)); });
     step([&] { c.SetButtonWidth(bag.ReadLong(PropertyKey("ColumnButtonWidth", n), 16)); });
+    step([&] { c.SetButtonPicture(WidgetPack::PictureFromText(bag.ReadData(PropertyKey("ColumnButtonPicture", n), {}))); });
     step([&] { c.SetButtonVisible(bag.ReadBool(PropertyKey("ColumnButtonVisible", n), true)); });
     step([&] { c.SetShowButtonOnFocus(bag.ReadBool(PropertyKey("ColumnShowButtonOnFocus", n), false)); });
     step([&] { c.SetButtonCanGetFocus(bag.ReadBool(PropertyKey("ColumnButtonCanGetFocus", n), true)); });

@@ -20,12 +20,13 @@ int CompareKeys(const std::string& a, const std::string& b) {
   const std::u16string ub = QString::fromStdString(b).toStdU16String();
   return ua < ub ? -1 : (ua == ub ? 0 : 1);
 }
-// A Null differs from every non-Null value; otherwise identity of kind and value.
-bool SameValue(const VariantValue& a, const VariantValue& b) {
-  if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
-  return a == b;
-}
 }  // namespace
+
+bool ItemValue::Same(const ItemValue& other) const {
+  if (object_ || other.object_) return object_ == other.object_;
+  if (value_.IsNull() || other.value_.IsNull()) return value_.IsNull() && other.value_.IsNull();
+  return value_ == other.value_;
+}
 
 void EntryList::AddListener(EntryListEvents* listener) {
   if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
@@ -67,8 +68,8 @@ std::pair<bool, int32_t> EntryList::Search(const std::string& key) const {
 }
 
 int32_t EntryList::AddItem(std::string& Key, const std::string& Description, const std::string& DisplayText,
-                           const std::string& LinkText, std::optional<VariantValue> Value1,
-                           std::optional<VariantValue> Value2, int32_t DisplayListID) {
+                           const std::string& LinkText, std::optional<ItemValue> Value1,
+                           std::optional<ItemValue> Value2, int32_t DisplayListID) {
   return Errors::Trap(
       InkWellContext(), "EntryList", "AddItem",
       {Errors::Arg(Key), Errors::Arg(Description), Errors::Arg(DisplayText), Errors::Arg(LinkText),
@@ -78,8 +79,8 @@ int32_t EntryList::AddItem(std::string& Key, const std::string& Description, con
         auto [found, index] = Search(Key);
         if (!found) items_.insert(items_.begin() + (index - 1), Item{});
         Item& item = items_[index - 1];
-        item = Item{Key, Description, DisplayText, LinkText, Value1.value_or(VariantValue::Null()),
-                    Value2.value_or(VariantValue::Null()), DisplayListID};
+        item = Item{Key, Description, DisplayText, LinkText, Value1.value_or(ItemValue()),
+                    Value2.value_or(ItemValue()), DisplayListID};
         Changed();
         return index;
       },
@@ -101,8 +102,8 @@ void EntryList::RemoveItem(const std::string& Key, int32_t Index) {
 }
 
 void EntryList::UpdateItem(int32_t Index, const std::string& Description, const std::string& DisplayText,
-                           const std::string& LinkText, std::optional<VariantValue> Value1,
-                           std::optional<VariantValue> Value2, int32_t DisplayListID) {
+                           const std::string& LinkText, std::optional<ItemValue> Value1,
+                           std::optional<ItemValue> Value2, int32_t DisplayListID) {
   Errors::Trap(InkWellContext(), "EntryList", "UpdateItem",
                {Errors::Arg(Index), Errors::Arg(Description), Errors::Arg(DisplayText), Errors::Arg(LinkText),
                 Errors::Arg::Type("Variant"), Errors::Arg::Type("Variant"), Errors::Arg(DisplayListID)},
@@ -112,8 +113,8 @@ void EntryList::UpdateItem(int32_t Index, const std::string& Description, const 
                  item.Description = Description;
                  item.DisplayText = DisplayText;
                  item.LinkText = LinkText;
-                 item.Value1 = Value1.value_or(VariantValue::Null());
-                 item.Value2 = Value2.value_or(VariantValue::Null());
+                 item.Value1 = Value1.value_or(ItemValue());
+                 item.Value2 = Value2.value_or(ItemValue());
                  item.DisplayListID = DisplayListID;
                  Changed();
                });
@@ -129,7 +130,7 @@ int32_t EntryList::FindKey(const std::string& Key) {
           if (!RaiseEvents) return -1;
           int32_t add = 0, listId = 0;
           std::string description, display, link;
-          VariantValue v1 = VariantValue::Null(), v2 = VariantValue::Null();
+          ItemValue v1, v2;
           const auto copy = listeners_;
           for (EntryListEvents* l : copy) l->ItemNotFound(add, Key, description, display, link, v1, v2, listId);
           if (add < 0) {
@@ -152,7 +153,7 @@ int32_t EntryList::FindKey(const std::string& Key) {
         if (item.Description.empty() || item.DisplayText.empty() || item.LinkText.empty() || item.Value1.IsNull() ||
             item.Value2.IsNull()) {
           std::string description = item.Description, display = item.DisplayText, link = item.LinkText;
-          VariantValue v1 = item.Value1, v2 = item.Value2;
+          ItemValue v1 = item.Value1, v2 = item.Value2;
           const auto copy = listeners_;
           for (EntryListEvents* l : copy) l->MissingValues(Key, description, display, link, v1, v2);
           if (Valid(result) && items_[result - 1].Key == Key) {
@@ -175,8 +176,8 @@ template <class T>
 void EntryList::SetField(int32_t index, T Item::*field, const T& value) {
   if (!Valid(index)) return;
   T& stored = items_[index - 1].*field;
-  if constexpr (std::is_same_v<T, VariantValue>) {
-    if (SameValue(stored, value)) return;
+  if constexpr (std::is_same_v<T, ItemValue>) {
+    if (stored.Same(value)) return;
   } else {
     if (stored == value) return;
   }
@@ -191,10 +192,10 @@ std::string EntryList::DisplayText(int32_t i) const { return Valid(i) ? items_[i
 void EntryList::SetDisplayText(int32_t i, const std::string& v) { SetField(i, &Item::DisplayText, v); }
 std::string EntryList::LinkText(int32_t i) const { return Valid(i) ? items_[i - 1].LinkText : std::string(); }
 void EntryList::SetLinkText(int32_t i, const std::string& v) { SetField(i, &Item::LinkText, v); }
-VariantValue EntryList::Value1(int32_t i) const { return Valid(i) ? items_[i - 1].Value1 : VariantValue(); }
-void EntryList::SetValue1(int32_t i, const VariantValue& v) { SetField(i, &Item::Value1, v); }
-VariantValue EntryList::Value2(int32_t i) const { return Valid(i) ? items_[i - 1].Value2 : VariantValue(); }
-void EntryList::SetValue2(int32_t i, const VariantValue& v) { SetField(i, &Item::Value2, v); }
+ItemValue EntryList::Value1(int32_t i) const { return Valid(i) ? items_[i - 1].Value1 : ItemValue(VariantValue()); }
+void EntryList::SetValue1(int32_t i, const ItemValue& v) { SetField(i, &Item::Value1, v); }
+ItemValue EntryList::Value2(int32_t i) const { return Valid(i) ? items_[i - 1].Value2 : ItemValue(VariantValue()); }
+void EntryList::SetValue2(int32_t i, const ItemValue& v) { SetField(i, &Item::Value2, v); }
 int32_t EntryList::DisplayListID(int32_t i) const { return Valid(i) ? items_[i - 1].DisplayListID : 0; }
 void EntryList::SetDisplayListID(int32_t i, int32_t v) { SetField(i, &Item::DisplayListID, v); }
 

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -30,6 +33,8 @@ void RegisterWindowAreas() {
   Files::RegisterFilesWindows();
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
+  Climate::RegisterClimateWindows();
+  FieldRun::RegisterFieldRunWindows();
 }
 
 int Usage(const char* problem) {
@@ -119,5 +124,8 @@ int main(int argc, char** argv) {
   options.CommandLine = commandLine;
   RegisterWindowAreas();
   Shell::Main(options);
+  // The models' event log, once, before any run (the run windows never set it).
+  const Shell::ProgramState& g = Shell::Globals();
+  Runs::SetModelEventLog(g.LogFile, g.ReportEMail, g.AppName);
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/LibraryContext.h"
 #include "soilcalc/SoilTexture.h"
@@ -34,6 +35,13 @@ struct ContactTexts {
   QString ContactName, ContactPhone, ContactEMail, ProgramWebPage;
 };
 ContactTexts& Contacts();
+
+// Reads the contact file ("ContactInfo.ini" with "ContactInfo.ftmp") in the
+// library's folder, `LoamViewContext().Folder`, which each program sets at start
+// to the folder of its own contact file: the contact texts, and the report
+// address when the file gives one. Returns that address (empty when the file
+// gives none); a missing file changes nothing. A new panel reads it too.
+std::string ReadContactFile();
 
 // The twelve texture classes in the order of the class list, each with a
 // representative point that the class rules name as that class.

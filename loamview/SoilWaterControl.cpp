@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -99,20 +98,23 @@ SoilWaterControl::~SoilWaterControl() {
   if (chart_) chart_->SetDataRecordSource(nullptr);
 }
 
-void SoilWaterControl::ReadContactTexts() {
+void SoilWaterControl::ReadContactTexts() { ReadContactFile(); }
+
+std::string ReadContactFile() {
   // Missing files leave the contact texts and the report address as they were.
-  const std::string folder = Library().Folder;
+  const std::string folder = LoamViewContext().Folder;
   const std::string templateFile = folder + "/ContactInfo.ftmp", dataFile = folder + "/ContactInfo.ini";
-  if (folder.empty() || !FileUtilities::FileExists(templateFile) || !FileUtilities::FileExists(dataFile)) return;
+  if (folder.empty() || !FileUtilities::FileExists(templateFile) || !FileUtilities::FileExists(dataFile)) return {};
   Database database;
   database.SetTemplateFile(templateFile);
   database.SetDataFile(dataFile);
   std::shared_ptr<RecordSet> rs = database.OpenRecordset("General", FileReadEnum::Data, false);
-  if (!rs) return;
+  if (!rs) return {};
   ContactTexts& c = Contacts();
   auto read = [&](const char* field) { return QString::fromStdString(rs->ValueString(field)); };
   // An empty address in the contact file keeps the built-in report address.
-  if (std::string mail = rs->ValueString("Report EMail"); !mail.empty()) LoamViewContext().EventLog.ReportEMail = mail;
+  std::string mail = rs->ValueString("Report EMail");
+  if (!mail.empty()) LoamViewContext().EventLog.ReportEMail = mail;
   c.PrimaryCompany = read("Primary Company");
   c.SecondaryCompany = read("Secondary Company");
   c.PrimaryWebPage = read("Primary Web Page");
@@ -121,6 +123,7 @@ void SoilWaterControl::ReadContactTexts() {
   c.ContactPhone = read("Contact Phone");
   c.ContactEMail = read("Contact EMail");
   c.ProgramWebPage = read("Program Web Page");
+  return mail;
 }
 
 void SoilWaterControl::CreateChildren() {
@@ -485,12 +488,14 @@ void SoilWaterControl::SetSoilEquation(int32_t value) {
     const auto equation = static_cast<SoilEquationEnum>(std::clamp(value, 1, 3));
     if (equation == soil_.SoilEquation) return;
     soil_.SoilEquation = equation;
-    // The triangle offers the textures of the equations: the texture comes within them.
+    // The triangle offers the textures of the equations: the texture comes within
+    // them. A texture the triangle moves is told to every host of the triangle by
+    // its TextureChange, which the panel takes as it takes a user's move
+    // (calculating with the new equations and raising Change).
     const TextureLimits limits = SoilHydrologyCalculations::TextureLimitsOf(equation);
-    {
-      const QSignalBlocker quiet(tt_);
-      tt_->SetRange(limits.ClayMinimum, limits.SandMinimum);
-    }
+    const int32_t sand = soil_.PercentSand, clay = soil_.PercentClay;
+    tt_->SetRange(limits.ClayMinimum, limits.SandMinimum);
+    if (soil_.PercentSand != sand || soil_.PercentClay != clay) return;
     soil_.PercentSand = tt_->PercentSand();
     soil_.PercentClay = tt_->PercentClay();
     Recalculate(0);

@@ -95,6 +95,29 @@ TEST_F(EntryGridPersistTest, MouseIconIsStoredReadBackAndShown) {
   EXPECT_EQ(platform::guitest::PointerPicture(copy), *icon);
 }
 
+// Each column's button picture is stored with the grid and read back.
+TEST_F(EntryGridPersistTest, ColumnButtonPicturesAreStoredAndReadBack) {
+  auto picture = std::make_shared<QImage>(12, 10, QImage::Format_ARGB32);
+  picture->fill(QColor(20, 160, 40));
+  picture->setPixelColor(2, 3, QColor(250, 250, 0));
+  EntryGrid& g = Place(4, 3);
+  g.SetColumnButtonPicture(3, picture);
+  g.SetColumnButtonWidth(3, 20);  // beside keys that are written
+  g.SetColumnButtonVisible(3, false);
+  platform::PropertyBag bag;
+  g.WriteProperties(bag);
+  EXPECT_EQ(bag.Keys().indexOf("ColumnButtonWidth3") + 1, bag.Keys().indexOf("ColumnButtonPicture3"));
+  EXPECT_FALSE(bag.Keys().contains("ColumnButtonPicture1"));
+  EntryGrid copy(container);
+  copy.ReadProperties(platform::PropertyBag::FromText(bag.ToText()));
+  EXPECT_FALSE(copy.ColumnButtonPicture(1));
+  ASSERT_TRUE(copy.ColumnButtonPicture(3));
+  EXPECT_EQ(copy.ColumnButtonPicture(3)->convertToFormat(QImage::Format_ARGB32), *picture);
+  platform::PropertyBag again;
+  copy.WriteProperties(again);
+  EXPECT_EQ(again, bag);
+}
+
 // A damaged form file's column count is refused with the control's error
 // before a column is made; the row or grid keeps the columns it had.
 TEST_F(EntryGridPersistTest, HostileColumnCountsAreRefusedWithAnError) {

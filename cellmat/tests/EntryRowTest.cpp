@@ -259,4 +259,30 @@ TEST_F(EntryRowTest, MouseIconIsStoredReadBackAndShown) {
   EXPECT_EQ(again, saved);
 }
 
+// Each column's button picture is stored between its button width and its
+// button's visibility, and a row read back shows the same pictures.
+TEST_F(EntryRowTest, ColumnButtonPicturesAreStoredAndReadBack) {
+  auto picture = std::make_shared<QImage>(12, 10, QImage::Format_ARGB32);
+  picture->fill(QColor(20, 160, 40));
+  picture->setPixelColor(2, 3, QColor(250, 250, 0));
+  EntryRow& row = Place(3);
+  row.SetColumnButtonPicture(2, picture);
+  row.SetColumnButtonWidth(2, 20);  // beside keys that are written
+  row.SetColumnButtonVisible(2, false);
+  platform::PropertyBag saved;
+  row.WriteProperties(saved);
+  EXPECT_EQ(saved.Keys().indexOf("ColumnButtonWidth2") + 1, saved.Keys().indexOf("ColumnButtonPicture2"));
+  EXPECT_EQ(saved.Keys().indexOf("ColumnButtonPicture2") + 1, saved.Keys().indexOf("ColumnButtonVisible2"));
+  EXPECT_FALSE(saved.Keys().contains("ColumnButtonPicture1"));
+  EntryRow copy(container);
+  copy.ReadProperties(platform::PropertyBag::FromText(saved.ToText()));
+  EXPECT_FALSE(copy.ColumnButtonPicture(1));
+  ASSERT_TRUE(copy.ColumnButtonPicture(2));
+  EXPECT_EQ(copy.ColumnButtonPicture(2)->convertToFormat(QImage::Format_ARGB32), *picture);
+  EXPECT_FALSE(copy.ColumnButtonPicture(3));
+  platform::PropertyBag again;
+  copy.WriteProperties(again);
+  EXPECT_EQ(again, saved);
+}
+
 }  // namespace CellMatTest

@@ -1,5 +1,6 @@
 #include "kovadesk/files/FileNames.h"
 
+#include <QValidator>
 #include <cctype>
 #include <string_view>
 
@@ -7,7 +8,20 @@ namespace Files {
 
 namespace {
 constexpr std::string_view Forbidden = "/\\\"*:<>?|";
-}
+
+// Refuses, as they are typed or pasted, the characters a typed name may not hold.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (IsRefusedKey(c.unicode()) || c.unicode() < 0x20) return Invalid;
+    return Acceptable;
+  }
+};
+}  // namespace
+
+QValidator* NewNameValidator(QObject* parent) { return new NameValidator(parent); }
 
 bool IsRefusedKey(char32_t character) {
   return character == '.' || (character < 0x80 && Forbidden.find(static_cast<char>(character)) != std::string_view::npos);

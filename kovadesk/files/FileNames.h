@@ -4,11 +4,18 @@
 
 #include <string>
 
+class QObject;
+class QValidator;
+
 namespace Files {
 
 // A character the name entries refuse as it is typed: the point (the dialogs
 // add the extension themselves) and those no file name may hold.
 bool IsRefusedKey(char32_t character);
+
+// A validator for a name entry that refuses the characters above, and control
+// characters, as they are typed or pasted.
+QValidator* NewNameValidator(QObject* parent);
 
 // Whether a whole name may be used: not empty, not "." or "..", and without
 // "/", "\", """, "*", ":", "<", ">", "?", "|" or a control character, so that a

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 
+#include "cellmat/CellMatTypes.h"
+#include "inkwell/InkWellTypes.h"
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
 #include "kovadesk/files/FormProgramOptions.h"
 #include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "widgetpack/ControlFrame.h"
 
 namespace Files {
 
@@ -23,6 +27,11 @@ void RegisterFilesWindows() {
   });
   // The options command shows it as a dialog and deletes it when it has closed.
   Shell::RegisterForm<FormProgramOptions>("FormProgramOptions");
+  // The controls of these windows report to the program's event log.
+  Shell::FollowProgramEventLog("files", [](const std::string& log, const std::string& mail, const std::string& app) {
+    for (LibraryContext* library : {&CellMatContext(), &InkWellContext(), &WidgetPackContext()})
+      Errors::SetEventLogInformation(*library, log, mail, app);
+  });
 }
 
 }  // namespace Files

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +30,10 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "modelinput/GeneralTable.h"
+#include "platform/EventFilters.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
@@ -57,11 +61,6 @@ QStringList Entries(const std::string& folder, QDir::Filters filters) {
 bool IsProjectType(const std::string& type) { return type == "Field Project" || type == "Pond Project"; }
 
 using Rule = Shell::DescriptionRule;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
@@ -92,14 +91,31 @@ std::string WeatherDescription(const std::string& path) {
     for (size_t start = 0; start <= line.size();) {
       size_t end = line.find('\t', start);
       std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t cut = Lower(cell).find("-date");
-      if (cut != std::string::npos) return cell.substr(0, cut);
+      std::string station = Descriptions::StationFromDateHeader(cell);
+      if (!station.empty()) return station;
       if (end == std::string::npos) break;
       start = end + 1;
     }
     return {};
   }
   return {};
+}
+
+// The file list's two columns fill its width and keep, when it is resized, the
+// proportion in which the user left them.
+void KeepColumnProportion(QTreeWidget& list) {
+  list.header()->setStretchLastSection(false);
+  platform::EventFilterRegistry::Add(list.viewport(), [&list](QObject*, QEvent* event) {
+    if (event->type() != QEvent::Resize) return false;
+    QHeaderView& header = *list.header();
+    const int name = header.sectionSize(0), description = header.sectionSize(1);
+    if (name + description <= 0) return false;
+    const int room = list.viewport()->width();
+    const int first = static_cast<int>(std::lround(static_cast<double>(room) * name / (name + description)));
+    header.resizeSection(0, first);
+    header.resizeSection(1, room - first);
+    return false;
+  });
 }
 
 }  // namespace
@@ -141,6 +157,7 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   promptText_->setObjectName("LPromptText");
   entry_ = new QLineEdit(listFrame_);
   entry_->setObjectName("TBEntry");
+  entry_->setValidator(NewNameValidator(entry_));
   new_ = button("CBNew", "New", listFrame_);
   copy_ = button("CBCopy", "Copy", listFrame_);
   delete_ = button("CBDelete", "Delete", listFrame_);
@@ -171,6 +188,8 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
   groupFrame_->setFixedWidth(std::max(character * 22, groupFrame_->minimumSizeHint().width()));
   list_->setMinimumWidth(character * 44);
   list_->setColumnWidth(0, character * 20);
+  list_->setColumnWidth(1, character * 24);
+  KeepColumnProportion(*list_);
   list_->setMinimumHeight(metrics.height() * 8);
   resize(character * 80, metrics.height() * 20);
 
@@ -401,11 +420,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     auto general = db.AddTable("General");
     general->SkipAll();
     general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
-    auto table = db.OpenRecordset("General", Data, false);
-    if (!table) return {};
-    table->MoveFirst();
-    if (table->RecordCount() > 1 && table->ValueString("Description") == "=") table->MoveNext();
-    return table->ValueString("Description");
+    return ModelInput::ReadGeneral(db)->ValueString("Description");
   }
   return {};
 }

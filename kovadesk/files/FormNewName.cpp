@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "common/FileUtilities.h"
@@ -20,17 +19,6 @@
 namespace Files {
 
 namespace {
-
-// Refuses, as they are typed or pasted, the characters a typed name may not hold.
-class NameValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    for (QChar c : input)
-      if (IsRefusedKey(c.unicode()) || c.unicode() < 0x20) return Invalid;
-    return Acceptable;
-  }
-};
 
 // The entry selects its whole text when it gets the focus.
 class NameEntry : public QLineEdit {
@@ -64,7 +52,7 @@ FormNewName::FormNewName(QWidget* parent) : QDialog(parent) {
   prompt_->setTextFormat(Qt::PlainText);
   entry_ = new NameEntry(this);
   entry_->setObjectName("TBEntry");
-  entry_->setValidator(new NameValidator(entry_));
+  entry_->setValidator(NewNameValidator(entry_));
   period_ = new QLabel(".", this);
   extension_ = new QLabel(this);
   extension_->setObjectName("LExtension");

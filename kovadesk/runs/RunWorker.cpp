@@ -212,15 +212,21 @@ void JobState::Execute() {
 
 void JobState::RunModel(JobControl& control) {
   Outcome.InputFile = Run.InputFile;
+  bool written = false;
   if (Run.WriteInput) {
     PostPhase(JobPhase::Writing);
-    // A writer reports its own errors; after one the run goes on as far as the
-    // file exists, and the model checks the whole input before writing a table.
-    Errors::Trap(ProgramContext(), "RunWorker", "WriteInput", {Arg(Run.InputFile)}, [&] { Run.WriteInput(control); });
+    // A writer reports its own errors; the model runs only on a file the writer
+    // says it wrote whole, never on an older input left beside it.
+    Errors::Trap(ProgramContext(), "RunWorker", "WriteInput", {Arg(Run.InputFile)},
+                 [&] { written = Run.WriteInput(control); });
   }
   // A cancel while writing (or before the model starts) keeps the model from starting.
   if (control.Cancelled()) {
     Outcome.Cancelled = true;
+    return;
+  }
+  if (Run.WriteInput && !written) {
+    Outcome.WriteFailed = true;
     return;
   }
   if (!IsRegularFile(Run.InputFile)) return;

@@ -90,12 +90,15 @@ class JobControl {
 enum class ModelKind { Field, Pond };
 
 // A model run: WriteInput (when given) writes InputFile, checking Cancelled()
-// between its steps; then the model runs on InputFile when that file exists. The
-// path text is handed to the model as given: its tables print it.
+// between its steps, and returns true only when it wrote the whole file; the
+// model then runs on InputFile. Without a writer the model runs on InputFile
+// when that file exists. A writer that returns false, throws or is cancelled
+// starts no model, whatever older input file lies there. The path text is
+// handed to the model as given: its tables print it.
 struct ModelRun {
   ModelKind Model = ModelKind::Field;
   std::string InputFile;
-  std::function<void(JobControl&)> WriteInput;
+  std::function<bool(JobControl&)> WriteInput;
   std::string UnitFolder;  // the folder of the worker's unit table; empty: the shipped one
 };
 
@@ -125,7 +128,8 @@ struct JobOutcome {
   bool OwnerClosing = false;  // the owner closed, or the program quit, during the job
   // Model runs.
   std::string InputFile;
-  bool ModelRan = false;  // false: cancelled while writing, or no input file
+  bool ModelRan = false;  // false: cancelled while writing, the write failed, or no input file
+  bool WriteFailed = false;  // the writer returned false or threw: no model ran
   SimulationResult Result = SimulationResult::Completed;  // when ModelRan
   // Reads: the database and the table read, handed over once the read has ended
   // (a cancelled read holds the records read so far); both null when the owner

@@ -1,7 +1,9 @@
 #pragma once
 // The document windows of the main program and how the shell drives them.
 //
-// Every document window is a QWidget that also implements DocumentForm. What a
+// Every document window is a QWidget that also implements DocumentForm, and
+// keeps its file, its changed state and its tables in a Shell::Document
+// (Document.h) apart from its widgets. What a
 // window can do beyond that it says by implementing the small capability
 // interfaces below; the shell tests a capability only on the window classes that
 // may offer it, so a class that does not offer a member is never asked for it.

@@ -1,5 +1,7 @@
 #include "kovadesk/shell/HelpViewer.h"
 
+#include <QKeyEvent>
+
 #include "kovadesk/shell/InterfaceGlobals.h"
 
 namespace Shell {
@@ -21,6 +23,19 @@ std::string HelpPageFile(const std::string& topic) {
 void ShowHelpTopic(const std::string& topic) {
   CommonGui::OpenHelpPage(QString::fromStdString(Folder() + "/KOVA"), QString::fromStdString(topic),
                           [](const QString& text) { Inform("KOVA Help", text); });
+}
+
+bool TakeHelpKey(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+  event->accept();
+  return true;
+}
+
+bool HelpKey(QEvent* event, const std::string& topic) {
+  if (TakeHelpKey(event)) return true;
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+  ShowHelpTopic(topic);
+  return true;
 }
 
 void ShowHelp(HelpRequest request) {

@@ -8,6 +8,8 @@
 
 #include "commongui/HelpPages.h"
 
+class QEvent;
+
 namespace Shell {
 
 enum class HelpRequest { Contents, Index, Search };
@@ -20,6 +22,13 @@ std::string HelpFolder();
 void ShowHelp(HelpRequest request);
 // Opens a topic of the program's help.
 void ShowHelpTopic(const std::string& topic);
+// F1 in a document window or dialog opens its own page. TakeHelpKey takes F1
+// from the main window's Help Contents shortcut (a ShortcutOverride event), so
+// that the key reaches the window; true when it did. HelpKey does that and
+// opens `topic` on the key itself, for a window's event():
+//   bool event(QEvent* e) override { return Shell::HelpKey(e, Topic) || QWidget::event(e); }
+bool TakeHelpKey(QEvent* event);
+bool HelpKey(QEvent* event, const std::string& topic);
 // The page file and the address a topic opens (the page may not exist).
 std::string HelpPageFile(const std::string& topic);
 

@@ -2,6 +2,7 @@
 #include "kovadesk/shell/FileTypeQueries.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QApplication>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/Settings.h"
 #include "tabula/Database.h"
+#include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -55,6 +57,19 @@ bool& ShutDown() {
 bool& AskUser() {
   static bool ask = true;
   return ask;
+}
+
+std::map<std::string, EventLogFollower>& EventLogFollowers() {
+  static std::map<std::string, EventLogFollower> followers;
+  return followers;
+}
+
+// The program's event log settings, for the program and every library it uses.
+void ShareEventLog(const ProgramState& g) {
+  Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+  Errors::SetEventLogInformation(TabulaContext(), g.LogFile, g.ReportEMail, g.AppName);
+  Errors::SetEventLogInformation(UnitsContext(), g.LogFile, g.ReportEMail, g.AppName);
+  for (const auto& [name, follow] : EventLogFollowers()) Errors::Step([&] { follow(g.LogFile, g.ReportEMail, g.AppName); });
 }
 
 // The windows of one of the classes, in creation order.
@@ -105,6 +120,13 @@ bool SaveQuestionAllowsClose(const QString& text, const std::function<bool()>& s
 
 MDIFormMain* MainWindow() { return MainWindowPointer(); }
 
+void FollowProgramEventLog(const std::string& name, EventLogFollower follow) {
+  if (!follow) return;
+  const ProgramState& g = Globals();
+  if (!g.LogFile.empty()) follow(g.LogFile, g.ReportEMail, g.AppName);
+  EventLogFollowers()[name] = std::move(follow);
+}
+
 bool ShutDownDone() { return ShutDown(); }
 
 // --- Start-up ---
@@ -121,7 +143,7 @@ void Main(const StartOptions& options) {
     g.ReportEMail = KOVA_REPORT_EMAIL;
     g.AppName = "KOVA";
     g.LogFile = options.LogFile.empty() ? DefaultEventLogFile() : options.LogFile;
-    Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+    ShareEventLog(g);
     std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
     Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
     if (!options.ShippedData.empty()) SetHelpFolder(options.ShippedData + "/Help");
@@ -133,7 +155,8 @@ void Main(const StartOptions& options) {
     Registry::ShowMessage = [](const std::string& text) { Inform("KOVA", Q(text)); };
     g.AppPath = root;
     Errors::Step([&] { ReadContactInfo(g); });
-    Errors::SetEventLogInformation(ProgramContext(), g.LogFile, g.ReportEMail, g.AppName);
+    // From here on a trapped error of any library lands in the log that View Event Log shows.
+    ShareEventLog(g);
 
     QPointer<FormAbout> splash;
     if (options.ShowSplash) {

@@ -37,6 +37,15 @@ struct StartOptions {
 // types, shows the splash and the main window and opens the command line's
 // document. Returns when the main window is shown; the rest runs on the event loop.
 void Main(const StartOptions& options);
+// Every library the program uses reports to the program's event log, with the
+// program's report address and name: `follow` is given these three at every
+// start, once the contact file has been read, and at once when the program has
+// started already. Each area names the libraries it uses (by `name`, which a
+// later call of the same name replaces) when it registers its windows.
+using EventLogFollower =
+    std::function<void(const std::string& logFile, const std::string& reportEMail, const std::string& appName)>;
+void FollowProgramEventLog(const std::string& name, EventLogFollower follow);
+
 // The splash has closed: enable the main window and ask who is working.
 void ClosingSplash();
 // Closes the windows and, once per run, releases the program-wide state and

@@ -6,6 +6,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "loamview/LoamViewTypes.h"
 
 namespace SoilWater {
 
@@ -40,7 +41,17 @@ ShellProgram& TheShellProgram() {
   return program;
 }
 
-DeskSoilWater::DeskSoilWater() : FormSoilWater(TheShellProgram()) {}
+namespace {
+// The panel reads the contact file of the program's data root when it is made,
+// the file the main program read at start: both About boxes name the same maker,
+// and both send error reports to the address it gives.
+ShellProgram& ProgramWithItsContacts() {
+  LoamViewContext().Folder = Shell::Globals().AppPath;
+  return TheShellProgram();
+}
+}  // namespace
+
+DeskSoilWater::DeskSoilWater() : FormSoilWater(ProgramWithItsContacts()) {}
 
 bool DeskSoilWater::SaveData() {
   FormSoilWater::SaveData();

@@ -93,7 +93,7 @@ void FormFind::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool FormFind::event(QEvent* event) { return TakeHelpKey(event) || QDialog::event(event); }
+bool FormFind::event(QEvent* event) { return Shell::TakeHelpKey(event) || QDialog::event(event); }
 
 void FormFind::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

@@ -29,6 +29,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ChartList.h"
 #include "kovadesk/viewers/SeriesValues.h"
+#include "platform/EventFilters.h"
 #include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
@@ -67,6 +68,26 @@ QToolButton* StepButton(QWidget* parent, const char* name, const QString& text, 
     button->setAutoRepeatInterval(500);
   }
   return button;
+}
+
+// The keys of a chart list: Space marks the current entry bold or plain again
+// (a mark for the reader's own use, it changes nothing else); Enter ticks or
+// clears it, as a click on its box does.
+bool ChartListKey(QListWidget& list, QKeyEvent& key) {
+  QListWidgetItem* item = list.currentItem();
+  if (!item || (key.modifiers() & ~Qt::KeypadModifier)) return false;
+  if (key.key() == Qt::Key_Space) {
+    QFont font = item->font();
+    font.setBold(!font.bold());
+    item->setFont(font);
+    return true;
+  }
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    if (item->flags() & Qt::ItemIsUserCheckable)
+      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -325,6 +346,9 @@ void FormViewGraph::UpdateGroups() {
         const int index = n - 1;
         connect(list, &QListWidget::itemChanged, this,
                 [this, index](QListWidgetItem* item) { LVGraphOptions_ItemCheck(index, item); });
+        platform::EventFilterRegistry::Add(list, [list](QObject*, QEvent* event) {
+          return event->type() == QEvent::KeyPress && ChartListKey(*list, *static_cast<QKeyEvent*>(event));
+        });
         LVGraphOptions.push_back(list);
         TCGraphOptions->addTab(list, Q(heading));
       }

@@ -22,13 +22,7 @@ bool ResultViewer::CloseWindow() {
   return close();
 }
 
-bool TakeHelpKey(QEvent* event) {
-  if (event->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
-  event->accept();
-  return true;
-}
-
-bool ResultViewer::event(QEvent* event) { return TakeHelpKey(event) || QWidget::event(event); }
+bool ResultViewer::event(QEvent* event) { return Shell::TakeHelpKey(event) || QWidget::event(event); }
 
 void ResultViewer::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

@@ -21,11 +21,6 @@ class QMdiSubWindow;
 
 namespace Viewers {
 
-// Takes F1 from the main window's Help Contents shortcut (in a window's
-// event(), for a ShortcutOverride event), so that the key reaches the window,
-// which opens its own help page; true when it did.
-bool TakeHelpKey(QEvent* event);
-
 class ResultViewer : public QWidget,
                      public Shell::DocumentForm,
                      public Shell::ParentPassing,

@@ -1,9 +1,14 @@
 #include "kovadesk/viewers/ViewersWindows.h"
 
+#include "inkwell/InkWellTypes.h"
+#include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/DocumentForm.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/viewers/FormFind.h"
 #include "kovadesk/viewers/FormViewGraph.h"
 #include "kovadesk/viewers/FormViewText.h"
+#include "plotkit/PlotKitTypes.h"
+#include "widgetpack/ControlFrame.h"
 
 namespace Viewers {
 
@@ -11,6 +16,12 @@ void RegisterViewersWindows() {
   Shell::RegisterForm<FormViewText>("FormViewText");
   Shell::RegisterForm<FormFind>("FormFind");
   Shell::RegisterForm<FormViewGraph>("FormViewGraph");
+  // The models and the viewers' controls report to the program's event log.
+  Shell::FollowProgramEventLog("viewers", [](const std::string& log, const std::string& mail, const std::string& app) {
+    Runs::SetModelEventLog(log, mail, app);
+    for (LibraryContext* library : {&PlotKit::PlotKitContext(), &InkWellContext(), &WidgetPackContext()})
+      Errors::SetEventLogInformation(*library, log, mail, app);
+  });
 }
 
 }  // namespace Viewers

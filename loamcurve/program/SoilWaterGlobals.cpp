@@ -5,8 +5,10 @@
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "commongui/DataFolders.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
+#include "loamview/LoamViewTypes.h"
 
 #ifndef KOVA_REPORT_EMAIL
 #define KOVA_REPORT_EMAIL ""
@@ -21,10 +23,13 @@ SoilWaterGlobals& Globals() {
   return globals;
 }
 
-void SoilWaterGlobals::Initialise(const QString& programFolder) {
+void SoilWaterGlobals::Initialise(const QString& programFolder, const QString& contactFolder) {
   appName_ = "Loam Curve";
   logFile_ = programFolder + "/" + appName_ + ".log";
   reportEMail_ = QString::fromUtf8(KOVA_REPORT_EMAIL);
+  LoamViewContext().Folder =
+      contactFolder.isEmpty() ? CommonGui::ShippedDataFolder() : contactFolder.toStdString();
+  if (const std::string mail = LoamView::ReadContactFile(); !mail.empty()) reportEMail_ = QString::fromStdString(mail);
   LibraryContext& program = ProgramContext();
   program.FileName = appName_.toStdString();
   program.Folder = programFolder.toStdString();

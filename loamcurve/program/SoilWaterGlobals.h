@@ -26,8 +26,11 @@ class SoilWaterGlobals : public SoilWaterProgram {
   static int32_t NormalSoilEquation(int32_t value) { return value >= 1 && value <= 3 ? value : 1; }
 
   // The application name, the event log in the program folder (the user's state
-  // folder takes the log when that one is not writable) and the build's report address.
-  void Initialise(const QString& programFolder);
+  // folder takes the log when that one is not writable), and the contact file of
+  // `contactFolder` (none given: the shipped data's, the one the main program
+  // starts from) for the panels' About box and report address; an address the
+  // file gives replaces the build's.
+  void Initialise(const QString& programFolder, const QString& contactFolder = {});
   // Starts the program: the main window with its first soil water window (preset
   // from `arguments`), then the four settings, then shows it.
   MDIFormSoilWater& Main(const QStringList& arguments);

@@ -211,6 +211,28 @@ TEST_F(SoilPanelTest, TextureLimitsOfTheEquationSets) {
   EXPECT_EQ(p.SoilEquation(), RawlsMorphology);
 }
 
+// A change of equations that narrows the texture range tells every host of the
+// triangle where the texture went, and the panel raises its Change once.
+TEST_F(SoilPanelTest, EquationsThatMoveTheTextureRaiseTheTrianglesTextureChange) {
+  SoilWaterControl& p = Make();
+  p.SetSoilProperties(3, 40, 2.5, 0, 0, 0);
+  ASSERT_EQ(p.PercentSand(), 3);
+  QSignalSpy moved(&p.TT(), &TextureTriangle::TextureChange);
+  QSignalSpy changes(&p, &SoilWaterControl::Change);
+  p.SetSoilEquation(2);
+  ASSERT_EQ(moved.count(), 1);
+  EXPECT_EQ(moved.at(0).at(0).toInt(), 5);
+  EXPECT_EQ(moved.at(0).at(1).toInt(), 40);
+  EXPECT_EQ(p.PercentSand(), 5);
+  EXPECT_EQ(changes.count(), 1);
+  const double fieldCapacity = p.FieldCapacity();
+  // A change that keeps the texture in range moves nothing, and the panel still recalculates.
+  p.SetSoilEquation(1);
+  EXPECT_EQ(moved.count(), 1);
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_NE(p.FieldCapacity(), fieldCapacity);
+}
+
 TEST_F(SoilPanelTest, RefusedOrUncomputedSoilsClearTheDisplays) {
   SoilWaterControl& p = Make();
   p.SetSoilProperties(40, 20, 2.5, 0, 0, 0);

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "plotkit/model/Axis.h"
+#include "platform/Screen.h"
 
 namespace PlotKit {
 
@@ -40,7 +42,9 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
 
   auto* lineBox = new QGroupBox(QStringLiteral("Axis Line"), this);
   auto* l = new QFormLayout(lineBox);
-  l->addRow(QStringLiteral("Width:"), axisWidth_ = WholeBox(0, 100, lineBox));
+  // The width is typed with decimals, as the other widths are, and kept in whole
+  // pixels (a half to the even one).
+  l->addRow(QStringLiteral("Width:"), axisWidth_ = NumberBox(0, 100, 2, lineBox));
   l->addRow(QStringLiteral("Color:"), axisColor_ = new ColorEntry(lineBox));
   grid->addWidget(lineBox, 1, 0);
 
@@ -76,6 +80,20 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   n->addRow(QStringLiteral("Color:"), minorColor_ = new ColorEntry(minorBox));
   n->addRow(QStringLiteral("Tick:"), minorTick_ = new ValueList(PageLists::TickPositions(), minorBox));
   grid->addWidget(minorBox, 2, 1);
+
+  // The controls keep the names of the page's design, for tests and tools.
+  const std::pair<QWidget*, const char*> named[] = {
+      {units_, "TBUnits"}, {wrap_, "CBWrapTitle"}, {alignment_, "CBTitleAlignment"},
+      {titleRotation_, "EBTitleRotation"}, {axisColor_, "EBColor6"}, {axisWidth_, "EBAxisLineWidth"},
+      {scaleMax_, "EBScaleMax"}, {autoMax_, "CBAutoScaleMax"}, {scaleMin_, "EBScaleMin"},
+      {autoMin_, "CBAutoScaleMin"}, {format_, "TBScaleFormat"}, {labelRotation_, "EBLabelRotation"},
+      {categories_, "CBCategories"}, {dateGroup_, "CBDateGroup"}, {log_, "CBLog"}, {reverse_, "CBReverseOrder"},
+      {stack_, "CBStack"}, {majorDivision_, "EBMajorDivision"}, {autoMajor_, "CBAutoMajorDivision"},
+      {majorColor_, "EBColor7"}, {majorWidth_, "EBMajorWidth"}, {majorTick_, "CBMajorTick"},
+      {labelMajor_, "CBLabelMajorDivision"}, {minorDivisions_, "EBMinorDivisions"},
+      {autoMinor_, "CBAutoMinorDivisions"}, {minorColor_, "EBColor8"}, {minorWidth_, "EBMinorWidth"},
+      {minorTick_, "CBMinorTick"}};
+  for (const auto& [widget, name] : named) widget->setObjectName(QString::fromLatin1(name));
 
   auto text = [this](QLineEdit* box, void (Axis::*set)(const std::string&)) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, set] { Edit([&] { (axis_->*set)(box->text().toStdString()); }); });
@@ -116,7 +134,8 @@ AxisEditor::AxisEditor(bool compactNames, QWidget* parent) : QWidget(parent) {
   };
   whole(titleRotation_, &Axis::SetTitleTextRotation);
   whole(labelRotation_, &Axis::SetLabelTextRotation);
-  whole(axisWidth_, &Axis::SetAxisWidth);
+  connect(axisWidth_, &QDoubleSpinBox::editingFinished, this,
+          [this] { Edit([&] { axis_->SetAxisWidth(platform::RoundHalfEven(axisWidth_->value())); }); });
   whole(minorDivisions_, &Axis::SetMinorDivisions);
   auto colour = [this](ColorEntry* box, void (Axis::*set)(uint32_t)) {
     connect(box, &ColorEntry::ValueChanged, this, [this, set](uint32_t v) { Edit([&] { (axis_->*set)(v); }); });
@@ -202,11 +221,21 @@ void AxisEditor::ShowAxis(Axis* axis) {
     minorColor_->SetValue(a.MinorColor());
     minorTick_->SetValue(static_cast<int32_t>(a.MinorTickPosition()));
   } else {
+    // Nothing to show: the settings of a new axis, with no entry chosen in the lists.
     title_->clear();
     for (QLineEdit* box : {units_, format_}) box->clear();
-    for (QCheckBox* box : {wrap_, labelMajor_, autoMax_, autoMin_, categories_, dateGroup_, log_, reverse_, stack_,
-                           autoMajor_, autoMinor_})
-      box->setChecked(false);
+    for (ValueList* list : {alignment_, majorTick_, minorTick_}) list->setCurrentIndex(-1);
+    for (QSpinBox* box : {titleRotation_, labelRotation_}) box->setValue(0);
+    for (QCheckBox* box : {labelMajor_, wrap_, autoMax_, autoMin_, autoMajor_, autoMinor_}) box->setChecked(true);
+    for (QCheckBox* box : {categories_, dateGroup_, log_, reverse_, stack_}) box->setChecked(false);
+    for (ColorEntry* box : {axisColor_, majorColor_, minorColor_}) box->SetValue(0);
+    axisWidth_->setValue(1);
+    scaleMax_->setValue(0);
+    scaleMin_->setValue(0);
+    majorDivision_->setValue(10);
+    majorWidth_->setValue(1);
+    minorDivisions_->setValue(5);
+    minorWidth_->setValue(0);
   }
   loaded_ = axis != nullptr;
 }

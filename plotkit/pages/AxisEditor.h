@@ -26,6 +26,12 @@ class AxisEditor : public QWidget {
   // Shows `axis` (none: blank and disabled); filling writes nothing back.
   void ShowAxis(Axis* axis);
   Axis* Shown() const { return axis_; }
+  // Lets go of the axis shown without touching the controls: its owner is going,
+  // and an edit still pending in a box then writes nothing.
+  void Forget() {
+    axis_ = nullptr;
+    loaded_ = false;
+  }
   TextBlock& TitleBox() const { return *title_; }
 
  signals:
@@ -45,10 +51,10 @@ class AxisEditor : public QWidget {
   TextBlock* title_;
   QLineEdit *units_, *format_;
   ValueList *alignment_, *majorTick_, *minorTick_;
-  QSpinBox *titleRotation_, *labelRotation_, *axisWidth_, *minorDivisions_;
+  QSpinBox *titleRotation_, *labelRotation_, *minorDivisions_;
   QCheckBox *wrap_, *labelMajor_, *autoMax_, *autoMin_, *categories_, *dateGroup_, *log_, *reverse_, *stack_,
       *autoMajor_, *autoMinor_;
-  QDoubleSpinBox *scaleMax_, *scaleMin_, *majorDivision_, *majorWidth_, *minorWidth_;
+  QDoubleSpinBox *axisWidth_, *scaleMax_, *scaleMin_, *majorDivision_, *majorWidth_, *minorWidth_;
   ColorEntry *axisColor_, *majorColor_, *minorColor_;
   QGridLayout* switches_;
 };

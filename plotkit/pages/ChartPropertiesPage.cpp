@@ -96,6 +96,8 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   weight_->setRange(0, 1000);
   g->addRow(QStringLiteral("Plot Border Width:"), borderWidth_ = NumberBox(0, 100, 2, general));
   g->addRow(QStringLiteral("Plot Border Color:"), borderColor_ = new ColorEntry(general));
+  borderWidth_->setObjectName(QStringLiteral("EBPlotBorderWidth"));
+  borderColor_->setObjectName(QStringLiteral("EBColor1"));
   tabs_->addTab(general, QStringLiteral("General"));
   // The three axis tabs show one editor; the tab chooses the axis it edits.
   for (const char* name : {"X Axis", "Y Axis (Primary)", "YAxis (Secondary)"})
@@ -253,7 +255,13 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   Fill();
 }
 
-ChartPropertiesPage::~ChartPropertiesPage() = default;
+ChartPropertiesPage::~ChartPropertiesPage() {
+  // The working copy goes with this body, before the boxes: one that has the
+  // focus loses it while the window is taken apart, and its pending edit must
+  // reach neither the page nor the charts.
+  DetachPage(*this);
+  axisEditor_->Forget();
+}
 
 Chart* ChartPropertiesPage::Current() const {
   if (chartNumber_ < 1 || chartNumber_ > NumberCharts()) return nullptr;

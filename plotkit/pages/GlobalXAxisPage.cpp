@@ -5,6 +5,7 @@
 #include "plotkit/model/Axis.h"
 #include "plotkit/pages/AxisEditor.h"
 #include "plotkit/pages/ChartCopy.h"
+#include "plotkit/pages/PageWidgets.h"
 #include "plotkit/render/ChartDisplay.h"
 
 namespace PlotKit {
@@ -20,7 +21,11 @@ GlobalXAxisPage::GlobalXAxisPage(QWidget* parent) : QWidget(parent), working_(st
   });
 }
 
-GlobalXAxisPage::~GlobalXAxisPage() = default;
+GlobalXAxisPage::~GlobalXAxisPage() {
+  // The working axis goes with this body: a box's pending edit must not reach it.
+  DetachPage(*this);
+  editor_->Forget();
+}
 
 void GlobalXAxisPage::SelectionChanged(const std::vector<ChartDisplay*>& selection) {
   selection_ = selection;

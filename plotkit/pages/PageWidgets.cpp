@@ -7,6 +7,20 @@
 
 namespace PlotKit {
 
+QString ColorText(uint32_t value) { return QString::number(value, 16).toUpper(); }
+
+std::optional<uint32_t> ParseColorText(const QString& text) {
+  QString digits = text.trimmed();
+  if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+      digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+    digits = digits.mid(2);
+  if (digits.isEmpty() || digits.size() > 8) return std::nullopt;
+  bool ok = false;
+  const uint value = digits.toUInt(&ok, 16);
+  if (!ok) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
 ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -18,9 +32,7 @@ ColorEntry::ColorEntry(QWidget* parent) : QWidget(parent) {
   ownColors_.fill(0xFFFFFFu);
   ShowValue();
   connect(text_, &QLineEdit::editingFinished, this, [this] {
-    bool ok = false;
-    qlonglong v = text_->text().trimmed().toLongLong(&ok);
-    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) SetValue(static_cast<uint32_t>(v));
+    if (const auto typed = ParseColorText(text_->text())) SetValue(*typed);
     else ShowValue();
   });
   connect(button_, &QPushButton::clicked, this, [this] {
@@ -39,7 +51,7 @@ void ColorEntry::SetValue(uint32_t value) {
 // button of the palette's Disabled group, as Qt's own buttons are, so that it no
 // longer offers the colour.
 void ColorEntry::ShowValue() {
-  text_->setText(QString::number(value_));
+  text_->setText(ColorText(value_));
   const QPalette& palette = this->palette();
   QColor face, text;
   if (isEnabled()) {
@@ -126,6 +138,10 @@ std::vector<std::pair<const char*, int32_t>> ChartTypes() {
   return {{"Bar Graph", 1}, {"Line Graph", 2}, {"Pie Graph", 3}};
 }
 }  // namespace PageLists
+
+void DetachPage(QWidget& page) {
+  for (QObject* child : page.findChildren<QObject*>()) QObject::disconnect(child, nullptr, &page, nullptr);
+}
 
 QDoubleSpinBox* NumberBox(double minimum, double maximum, int decimals, QWidget* parent) {
   auto* box = new QDoubleSpinBox(parent);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,14 @@
 
 namespace PlotKit {
 
-// A colour value (system colours allowed) typed as a number or chosen in the colour dialog.
+// A colour as the colour entries show it: base 16 in capitals, so that its
+// digits read blue, green, red from left to right (255 is "FF", pure red).
+QString ColorText(uint32_t value);
+// A colour typed in base 16 (a leading "&H" or "0x" is allowed); none for any
+// other text.
+std::optional<uint32_t> ParseColorText(const QString& text);
+
+// A colour value (system colours allowed) typed in base 16 or chosen in the colour dialog.
 class ColorEntry : public QWidget {
   Q_OBJECT
  public:
@@ -82,6 +90,11 @@ std::vector<std::pair<const char*, int32_t>> TitleAlignments(bool compactNames);
 std::vector<std::pair<const char*, int32_t>> Markers();
 std::vector<std::pair<const char*, int32_t>> ChartTypes();  // "Bar Graph" 1, "Line Graph" 2, "Pie Graph" 3
 }  // namespace PageLists
+
+// Cuts a page off from the signals of every control it holds. A page calls it
+// first in its destructor: its members go before its controls, and a box that
+// has the focus then loses it (raising its edit) while the window is taken apart.
+void DetachPage(QWidget& page);
 
 // A number box for doubles with `decimals` places and a lower limit.
 QDoubleSpinBox* NumberBox(double minimum, double maximum, int decimals, QWidget* parent);

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QStackedWidget>
 #include <QStyleOption>
@@ -309,6 +311,117 @@ TEST_F(PagesTest, ChartsPageThroughItsWidgets) {
   page.resize(page.sizeHint());
   platform::guitest::SaveTestScreenshot(platform::guitest::Grab(page), QStringLiteral("plotkit"),
                                         QStringLiteral("page-charts-general"));
+}
+
+// The axis page with no chart shows the settings of a new axis, disabled; the
+// line width takes decimals and keeps the nearest whole width (a half to the
+// even one); the colours read and take base 16.
+TEST_F(PagesTest, AxisTabsBlankValuesWidthsAndColours) {
+  ChartPropertiesPage page;
+  page.show();
+  page.Tabs().setCurrentIndex(2);
+  auto spin = [&](const char* name) { return page.Control<QAbstractSpinBox>(name); };
+  auto number = [&](const char* name) {
+    QAbstractSpinBox* box = spin(name);
+    if (auto* whole = qobject_cast<QSpinBox*>(box)) return static_cast<double>(whole->value());
+    return qobject_cast<QDoubleSpinBox*>(box)->value();
+  };
+  const std::pair<const char*, double> blankNumbers[] = {
+      {"EBTitleRotation", 0}, {"EBLabelRotation", 0}, {"EBAxisLineWidth", 1}, {"EBScaleMax", 0},
+      {"EBScaleMin", 0},      {"EBMajorDivision", 10}, {"EBMajorWidth", 1},   {"EBMinorDivisions", 5},
+      {"EBMinorWidth", 0}};
+  for (const auto& [name, value] : blankNumbers) {
+    ASSERT_TRUE(spin(name)) << name;
+    EXPECT_EQ(number(name), value) << name;
+    EXPECT_FALSE(spin(name)->isEnabled()) << name;
+  }
+  const std::pair<const char*, bool> blankSwitches[] = {
+      {"CBLabelMajorDivision", true}, {"CBWrapTitle", true},   {"CBAutoScaleMax", true},
+      {"CBAutoScaleMin", true},       {"CBAutoMajorDivision", true}, {"CBAutoMinorDivisions", true},
+      {"CBCategories", false},        {"CBDateGroup", false},  {"CBLog", false},
+      {"CBReverseOrder", false},      {"CBStack", false}};
+  for (const auto& [name, checked] : blankSwitches) {
+    ASSERT_TRUE(page.Control<QCheckBox>(name)) << name;
+    EXPECT_EQ(page.Control<QCheckBox>(name)->isChecked(), checked) << name;
+    EXPECT_FALSE(page.Control<QCheckBox>(name)->isEnabled()) << name;
+  }
+  for (const char* name : {"CBTitleAlignment", "CBMajorTick", "CBMinorTick"})
+    EXPECT_EQ(page.Control<ValueList>(name)->currentIndex(), -1) << name;
+  for (const char* name : {"EBColor6", "EBColor7", "EBColor8"})
+    EXPECT_EQ(page.Control<ColorEntry>(name)->Value(), 0u) << name;
+
+  page.AddChart();
+  page.Tabs().setCurrentIndex(1);
+  Axis& x = *page.WorkingChart(1)->XAxis();
+  auto* width = page.Control<QDoubleSpinBox>("EBAxisLineWidth");
+  ASSERT_TRUE(width && width->isEnabled());
+  for (auto [typed, stored] : {std::pair{"2.5", 2}, {"3.5", 4}, {"1.6", 2}, {"0.4", 0}}) {
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, typed);
+    emit width->editingFinished();
+    EXPECT_EQ(x.AxisWidth(), stored) << typed;
+  }
+  auto* colour = page.Control<ColorEntry>("EBColor7");
+  colour->SetValue(255);
+  EXPECT_EQ(x.MajorColor(), 255u);
+  auto* colourText = colour->findChild<QLineEdit*>();
+  EXPECT_EQ(colourText->text(), "FF");
+  colourText->setText("FF0000");  // pure blue
+  emit colourText->editingFinished();
+  EXPECT_EQ(x.MajorColor(), 16711680u);
+  colourText->setText("&H8000000F");  // a system colour
+  emit colourText->editingFinished();
+  EXPECT_EQ(x.MajorColor(), 0x8000000Fu);
+  colourText->setText("red");  // no colour: the entry shows its colour again
+  emit colourText->editingFinished();
+  EXPECT_EQ(x.MajorColor(), 0x8000000Fu);
+  EXPECT_EQ(colourText->text(), "8000000F");
+  page.WorkingChart(1)->SetPlotBorderColor(0x00C08040u);
+  page.AddChart();
+  page.ShowChart(1);
+  EXPECT_EQ(page.Control<ColorEntry>("EBColor1")->findChild<QLineEdit*>()->text(), "C08040");
+}
+
+// How often `page`, shown as a window of its own, marks itself changed while it
+// is destroyed with an edit typed into its box `name` and not yet taken.
+template <class Page>
+int ChangesWhileGoing(Page* page, const char* name) {
+  int changes = 0;
+  bool going = false;
+  QObject::connect(page, &Page::ChangedSet, [&] { changes += going; });
+  QWidget* box = page->template findChild<QWidget*>(QString::fromLatin1(name));
+  if (!box) {
+    ADD_FAILURE() << name;
+    delete page;
+    return -1;
+  }
+  if (auto* colour = qobject_cast<ColorEntry*>(box)) box = colour->findChild<QLineEdit*>();
+  QApplication::setActiveWindow(page);
+  box->setFocus();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+  QTest::keyClicks(box, "12");
+  going = true;
+  delete page;
+  return changes;
+}
+
+// A page destroyed while a box it holds has the focus and an edit pending: the
+// edit goes nowhere, and nothing is written into the working copy already gone.
+TEST_F(PagesTest, APageDestroyedWithAnEditPendingWritesNothing) {
+  for (const char* name : {"EBAxisLineWidth", "EBScaleMax", "TBUnits", "EBColor6"}) {
+    auto* page = new ChartPropertiesPage;
+    page->show();
+    page->AddChart();
+    page->Tabs().setCurrentIndex(1);
+    EXPECT_EQ(ChangesWhileGoing(page, name), 0) << name;
+  }
+  auto* global = new GlobalXAxisPage;
+  global->show();
+  ChartDisplay control;
+  control.InitProperties();
+  global->SelectionChanged({&control});
+  EXPECT_EQ(ChangesWhileGoing(global, "EBAxisLineWidth"), 0);
 }
 
 TEST_F(PagesTest, DialogAppliesChangedPages) {

@@ -24,6 +24,7 @@ writes sandy-loam.kvf and silty-clay-loam.kvf (default: examples/field).
 """
 
 import calendar
+import datetime
 import math
 import os
 import random
@@ -357,6 +358,122 @@ def furrow_on_depletion(w, year, crop):
     w(0, "     irrigation water analyses")
 
 
+# ---------------------------------------------------------------------------
+# The same weather as documents of the main program's climate editors: a daily
+# weather data file, an evaporation defaults file for each estimation method,
+# and a location climate file linking them. They are text-table files in the
+# layout their templates give (share/kova/System/*.ftmp), Windows-1252, CR LF.
+
+STATION = "Sample Site"
+CLIMATE_FILES = {
+    "data": "sample-site.kcd",
+    "pan": "sample-pan.ked",
+    "penman": "sample-penman.ked",
+    "climate": "sample-site.kcl",
+}
+
+
+def cell(value):
+    """The shortest text that reads back as the value, "." always, no exponent."""
+    text = repr(float(value))
+    if text.endswith(".0"):
+        text = text[:-2]
+    return "0" if text == "-0" else text
+
+
+def rows_table(name, fields):
+    """A table of one record laid out in rows: name (32 wide), unit (5 wide), value."""
+    lines = [name]
+    for field, units, value in fields:
+        lines.append(f"{field:<32}\t{units:<5}\t{value}")
+    return lines
+
+
+def columns_table(name, headers, units, records):
+    return [name, "\t".join(headers), "\t".join(units)] + ["\t".join(r) for r in records]
+
+
+def write_document(path, tables):
+    lines = []
+    for k, table in enumerate(tables):
+        if k:
+            lines.append("")
+        lines += table
+    with open(path, "wb") as out:
+        out.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+
+
+def pan_evaporation(year, doy, pet):
+    """Pan evaporation that the monthly pan coefficients turn into the potential evaporation."""
+    return round(pet / PET_COEFFICIENT[month_of_day(year, doy) - 1], 3)
+
+
+def write_climate_documents(folder, weather):
+    os.makedirs(folder, exist_ok=True)
+    deg_f = "\u00b0F"
+    records = []
+    for year in range(FIRST_YEAR, LAST_YEAR + 1):
+        precip, tmax, tmin, pet = weather[year]
+        for doy in range(1, days_in_year(year) + 1):
+            date = datetime.date(year, 1, 1) + datetime.timedelta(days=doy - 1)
+            i = doy - 1
+            records.append([f"{date.month:02d}/{date.day:02d}/{date.year:04d}", cell(precip[i]),
+                            cell(pan_evaporation(year, doy, pet[i])), cell(pet[i]), cell(tmax[i]), cell(tmin[i])])
+    write_document(os.path.join(folder, CLIMATE_FILES["data"]), [columns_table(
+        "Weather Data",
+        [f"{STATION}-date", "Precipitation", "Pan Evaporation", "Estimated Penman Evaporation",
+         "Maximum Temperature", "Minimum Temperature"],
+        ["", "in", "in", "in", deg_f, deg_f], records)])
+
+    # Monthly totals over the 20 years: the potential evaporation and the pan's.
+    pet_month, pan_month = [0.0] * 12, [0.0] * 12
+    for year in range(FIRST_YEAR, LAST_YEAR + 1):
+        pet = weather[year][3]
+        for doy in range(1, days_in_year(year) + 1):
+            m = month_of_day(year, doy) - 1
+            pet_month[m] += pet[doy - 1]
+            pan_month[m] += pan_evaporation(year, doy, pet[doy - 1])
+    years = LAST_YEAR - FIRST_YEAR + 1
+    for name, monthly, method, coefficients in (
+            ("pan", pan_month, "Pan", PET_COEFFICIENT),
+            ("penman", pet_month, "Penman (Lake)", [1.0] * 12)):
+        annual = sum(monthly) / years
+        shares = [round(100.0 * v / sum(monthly), 1) for v in monthly]
+        shares[6] = round(shares[6] + 100.0 - sum(shares), 1)  # the shares add up to 100
+        write_document(os.path.join(folder, CLIMATE_FILES[name]), [
+            rows_table("General", [
+                ("Description", "", f"{STATION}, {method.lower()} evaporation {FIRST_YEAR}-{LAST_YEAR}"),
+                ("Estimation Method", "", method),
+                ("Annual Evaporation", "in", cell(round(annual, 1))),
+                ("Precipitation Coefficient", "", "1")]),
+            columns_table("Monthly Distribution", [str(m) for m in range(1, 13)], ["%"] * 12,
+                          [[cell(v) for v in shares]]),
+            columns_table("PET Coefficient", [str(m) for m in range(1, 13)], [""] * 12,
+                          [[cell(v) for v in coefficients]]),
+        ])
+
+    annual_precip = round(sum(sum(p) for p, _, _, _ in weather.values()) / years, 1)
+    pan_annual = round(sum(pan_month) / years, 1)
+    write_document(os.path.join(folder, CLIMATE_FILES["climate"]), [rows_table("General", [
+        ("Description", "", f"{STATION} at {LATITUDE:.0f} degrees north, {FIRST_YEAR}-{LAST_YEAR}"),
+        ("Precipitation File", "", "Climate Data\\" + CLIMATE_FILES["data"]),
+        ("Evaporation File", "", "Climate Data\\" + CLIMATE_FILES["data"]),
+        ("Temperature File", "", "Climate Data\\" + CLIMATE_FILES["data"]),
+        ("Use Evaporation File", "", "-1"),
+        ("Use Temperature File", "", "-1"),
+        ("Evaporation Defaults File", "", "Evaporation Defaults\\" + CLIMATE_FILES["pan"]),
+        ("Study Site Annual Precipitation", "in", cell(annual_precip)),
+        ("Data Site Annual Precipitation", "in", cell(annual_precip)),
+        ("Study Site Annual Evaporation", "in", cell(pan_annual)),
+        ("Data Site Annual Evaporation", "in", cell(pan_annual)),
+        ("Temperature Difference", deg_f, "0"),
+        ("Snow Accum. Temperature", deg_f, "32"),
+        ("Snow Melt Temperature", deg_f, "33"),
+        ("Snow Melt Rate Factor", "", "4"),
+        ("Soil Freezing Coefficient", "", "0.97"),
+    ])])
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     weather = generate_weather()
@@ -384,6 +501,7 @@ def main():
     ]
     for site in sites:
         write_study(os.path.join(folder, site["file"]), site)
+    write_climate_documents(os.path.join(folder, "weather"), weather)
     years = LAST_YEAR - FIRST_YEAR + 1
     total = sum(sum(p) for p, _, _, _ in weather.values()) / years
     pet = sum(sum(e) for _, _, _, e in weather.values()) / years

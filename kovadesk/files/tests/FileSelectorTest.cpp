@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,8 @@ TEST_F(FileSelector, PlainTypesListTheFilesOfTheTypeWithDescriptions) {
   Write("Soil/loam.ksl", "General\r\nDescription\r\nDeep silt loam\r\n");
   Write("Soil/CLAY.KSL", "General\r\nDescription\r\n=\r\nHeavy clay\r\n");
   Write("Soil/notes.txt", "not a soil\r\n");
+  // Only the test's own weather files, without the shipped sample.
+  std::filesystem::remove(scratch_->Path("Climate Data/sample-site.kcd"));
   Write("Climate Data/station.kcd", "Weather Data\r\nValley station-DATE\tRain\r\n2001-01-01\t0\r\n");
   Write("Climate Data/bare.kcd", "Weather Data\r\nDate\tRain\r\n2001-01-01\t0\r\n");
   std::map<std::string, std::string> soils, weather;
@@ -253,6 +257,122 @@ TEST_F(FileSelector, TheNewNamePromptKeepsTheExtensionAndChecksTheWholeName) {
     dialog->accept();
   });
   EXPECT_EQ(Shell::FileSelection("Soil", Shell::FOESaveAs, ""), folder + "/clay.ksl");
+}
+
+// The three folder buttons: New makes an empty location folder in the primary
+// location and shows it; Copy copies a folder with everything below it beside
+// the source and shows the copy; Delete sends the folder to the trash and shows
+// the folder that took its place, and after the last one nothing is left to act on.
+TEST_F(FileSelector, FolderButtonsMakeCopyAndDeleteLocations) {
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\nDescription\r\nThe farm project\r\n");
+  Write("Field/Valley/Farm/runs/old.txt", "kept\r\n");
+  auto select = [](QTreeWidget* list, const char* name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == name) list->setCurrentItem(list->topLevelItem(i));
+  };
+  auto names = [](QTreeWidget* list) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) shown.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return shown;
+  };
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    QTreeWidget* locations = selector->Locations();
+    select(locations, "Valley");
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      prompt->Entry()->setText("Hills");
+      prompt->accept();
+    });
+    selector->Button("CBNewGroup")->click();
+    EXPECT_TRUE(fs::is_directory(scratch_->Path("Field/Hills")));
+    ASSERT_TRUE(locations->currentItem());
+    EXPECT_EQ(locations->currentItem()->text(0), "Hills");
+    EXPECT_EQ(selector->List()->topLevelItemCount(), 0);
+    for (const char* button : {"CBCopyGroup", "CBDeleteGroup", "CBNew"})
+      EXPECT_TRUE(selector->Button(button)->isEnabled()) << button;
+
+    select(locations, "Valley");
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      EXPECT_EQ(prompt->Entry()->text(), "Valley");
+      prompt->Entry()->setText("Upland");
+      prompt->accept();
+    });
+    selector->Button("CBCopyGroup")->click();
+    EXPECT_TRUE(fs::is_regular_file(scratch_->Path("Field/Upland/Farm/runs/old.txt")));
+    EXPECT_TRUE(fs::is_regular_file(scratch_->Path("Field/Valley/Farm/Farm.kfp")));
+    EXPECT_EQ(locations->currentItem()->text(0), "Upland");
+    EXPECT_EQ(names(selector->List()), std::vector<std::string>{"Farm"});
+
+    // The deleted folder's place goes to the one after it, or to the new last one.
+    select(locations, "Sample");
+    selector->Button("CBDeleteGroup")->click();
+    EXPECT_FALSE(fs::exists(scratch_->Path("Field/Sample")));
+    EXPECT_EQ(names(locations), (std::vector<std::string>{"Hills", "Upland", "Valley"}));
+    EXPECT_EQ(locations->currentItem()->text(0), "Upland");
+    EXPECT_EQ(names(selector->List()), std::vector<std::string>{"Farm"});
+    select(locations, "Valley");
+    selector->Button("CBDeleteGroup")->click();
+    EXPECT_EQ(locations->currentItem()->text(0), "Upland");
+    while (locations->topLevelItemCount() > 0) {
+      const int before = locations->topLevelItemCount();
+      selector->Button("CBDeleteGroup")->click();
+      ASSERT_EQ(locations->topLevelItemCount(), before - 1);
+    }
+    EXPECT_EQ(selector->List()->topLevelItemCount(), 0);
+    for (const char* button : {"CBCopyGroup", "CBDeleteGroup", "CBNew"})
+      EXPECT_FALSE(selector->Button(button)->isEnabled()) << button;
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOEOpen, "");
+  const std::string trash = scratch_->Base() + "/data/Trash/files";
+  EXPECT_TRUE(fs::is_regular_file(trash + "/Valley/Farm/Farm.kfp"));
+  EXPECT_TRUE(fs::is_regular_file(trash + "/Upland/Farm/runs/old.txt"));
+}
+
+// The Save As name box refuses the point and the characters no file name may
+// hold as they are typed, as the new-name prompt does.
+TEST_F(FileSelector, TheSaveAsNameBoxRefusesReservedCharactersAsTyped) {
+  fs::create_directories(scratch_->Path("Field/Valley"));
+  std::string typed;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    QLineEdit* entry = selector->Entry();
+    entry->clear();
+    entry->setFocus();
+    QTest::keyClicks(entry, "Far.m/\\:*?\"<>|2");
+    typed = entry->text().toStdString();
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOESaveAs, "");
+  EXPECT_EQ(typed, "Farm2");
+}
+
+// The file list's two columns fill it and keep the user's proportion when the
+// window is resized.
+TEST_F(FileSelector, TheFileColumnsKeepTheirProportion) {
+  std::vector<double> shares;
+  std::vector<int> gaps;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    QTreeWidget* list = selector->List();
+    QHeaderView* header = list->header();
+    auto measure = [&] {
+      QApplication::processEvents();
+      const int name = header->sectionSize(0), description = header->sectionSize(1);
+      shares.push_back(static_cast<double>(name) / (name + description));
+      gaps.push_back(list->viewport()->width() - name - description);
+    };
+    header->resizeSection(0, 90);  // the user drags the divider
+    header->resizeSection(1, 270);
+    selector->resize(selector->width() + 240, selector->height());
+    measure();
+    selector->resize(selector->width() - 120, selector->height());
+    measure();
+    selector->reject();
+  });
+  Shell::FileSelection("Soil", Shell::FOEOpen, "");
+  ASSERT_EQ(shares.size(), 2u);
+  for (size_t i = 0; i < shares.size(); ++i) {
+    EXPECT_NEAR(shares[i], 0.25, 0.01) << i;
+    EXPECT_EQ(gaps[i], 0) << i;
+  }
 }
 
 TEST_F(FileSelector, TheDocumentMenusOpenTheSelector) {

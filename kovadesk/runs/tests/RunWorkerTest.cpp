@@ -21,6 +21,9 @@
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/runs/tests/RunsTestSupport.h"
+#include "kovadesk/shell/Document.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/Settings.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "marshsim/MarshSim.h"
 #include "platform/testing/GuiTesting.h"
@@ -210,6 +213,7 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
     control.Step(QStringLiteral("Writing Pond Data"), 1);
     inchesInCm = control.Units().Conversion("in", "cm");
     control.Step(QStringLiteral("Writing Watershed Data"), 2);
+    return true;
   };
   ASSERT_TRUE(window.Worker.Begin(std::move(run)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
@@ -242,12 +246,13 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
     Runs::ModelRun run = FieldRun(input);
     run.WriteInput = [&](Runs::JobControl& control) {
       for (int step = 1; step <= 200; ++step) {
-        if (control.Cancelled()) return;
+        if (control.Cancelled()) return false;
         control.Step(QStringLiteral("Step"), step);
         ++stepsWritten;
         std::this_thread::sleep_for(std::chrono::milliseconds(whileWriting ? 5 : 0));
       }
       fs::copy_file((study / "sandy-loam.source").string(), input);
+      return true;
     };
     ASSERT_TRUE(window.Worker.Begin(std::move(run)));
     if (whileWriting) {
@@ -396,6 +401,41 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
   }
 }
 
+// A document's read for a large file: the document prepares the database, the
+// worker reads the whole file into it, the document takes it back.
+TEST_F(RunWorkerTest, ADocumentReadOnTheWorkerHoldsWhatAReadAtOnceHolds) {
+  DeskTest::Scratch scratch;
+  Shell::ResetGlobals();
+  Shell::ProgramState& g = Shell::Globals();
+  g.AppPath = DeskTest::ShippedData();
+  g.FilesTemplate = g.AppPath + "/System/Files.ftmp";
+  g.FilesFile = g.AppPath + "/System/Files.ini";
+  {
+    Database db;
+    Shell::ReadFileTypes(g, db);
+  }
+  Shell::Document atOnce("Graph Options"), onWorker("Graph Options");
+  for (Shell::Document* document : {&atOnce, &onWorker}) document->SetPath("System\\Graph\\Field.kgo");
+  ASSERT_TRUE(atOnce.Read());
+  JobWindow window;
+  Runs::TableRead read;
+  read.Data = onWorker.PrepareRead();
+  read.ReadMode = Data;  // as Document::Read reads
+  ASSERT_TRUE(window.Worker.Begin(std::move(read)));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+  ASSERT_TRUE(window.Outcomes[0].ReadDone);
+  onWorker.TakeRead(window.Outcomes[0].Data);
+  EXPECT_FALSE(onWorker.Changed());
+  // Written out, both give the same bytes.
+  const std::string first = scratch.Base() + "/first.kgo", second = scratch.Base() + "/second.kgo";
+  ASSERT_TRUE(atOnce.SaveAs(first));
+  ASSERT_TRUE(onWorker.SaveAs(second));
+  EXPECT_EQ(onWorker.Path(), second);
+  EXPECT_GT(DeskTest::ReadBytes(second).size(), 1000u);
+  EXPECT_EQ(DeskTest::ReadBytes(first), DeskTest::ReadBytes(second));
+  Shell::ResetGlobals();
+}
+
 TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
   DeskTest::Scratch scratch;
   const fs::path folder = scratch.Base();
@@ -435,7 +475,7 @@ TEST_F(RunWorkerTest, AQuestionOrAnErrorOfTheJobIsAnsweredOnTheGuiThread) {
   JobWindow window;
   int answer = 0;
   Runs::ModelRun run = FieldRun((folder / "never-written.kvf").string());
-  run.WriteInput = [&](Runs::JobControl& control) {
+  run.WriteInput = [&](Runs::JobControl& control) -> bool {
     answer = control.Ask([] { return CommonGui::IsGuiThread() ? 7 : -1; });
     control.Warning("a warning of the writer");
     throw std::runtime_error("the writer failed");
@@ -451,7 +491,44 @@ TEST_F(RunWorkerTest, AQuestionOrAnErrorOfTheJobIsAnsweredOnTheGuiThread) {
   // No input file after the writer: no model run, and the job still ends reported.
   EXPECT_FALSE(outcome.ModelRan);
   EXPECT_FALSE(outcome.Cancelled);
+  EXPECT_TRUE(outcome.WriteFailed);
   EXPECT_EQ(outcome.Warnings, (std::vector<std::string>{"a warning of the writer"}));
+}
+
+// A writer that fails (says it did not write, or throws) starts no model, even
+// with an older input file on disk; that file stays as it was and the outcome
+// says the write failed.
+TEST_F(RunWorkerTest, AFailedWriteStartsNoModelOnAnOlderInputFile) {
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  const std::string input = (study / "field/sandy-loam.kvf").string();
+  const std::string before = DeskTest::ReadBytes(input);
+  for (bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "the writer throws" : "the writer returns false");
+    JobWindow window;
+    Runs::ModelRun run = FieldRun(input);
+    run.WriteInput = [&](Runs::JobControl& control) -> bool {
+      control.Step(QStringLiteral("Title"), 1);
+      if (throws) throw std::runtime_error("disk full");
+      control.Error("the input could not be written");
+      return false;
+    };
+    ASSERT_TRUE(window.Worker.Begin(std::move(run)));
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+    const JobOutcome& outcome = window.Outcomes[0];
+    EXPECT_TRUE(outcome.WriteFailed);
+    EXPECT_FALSE(outcome.ModelRan);
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_EQ(window.Months, 0);
+    EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Writing}));
+    if (!throws) {
+      EXPECT_EQ(outcome.Errors, (std::vector<std::string>{"the input could not be written"}));
+    }
+    EXPECT_EQ(DeskTest::ReadBytes(input), before);
+    EXPECT_FALSE(fs::exists(study / "field/sandy-loam.anl"));
+  }
+  prompt_.Reports.clear();
 }
 
 TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {

@@ -12,6 +12,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/Settings.h"
+#include "kovadesk/shell/tests/FileTypesFixture.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -41,14 +42,7 @@ class FileSelectionPlan : public ::testing::Test {
     root_ = base_.path().toStdString() + "/share.d/kova";
     for (const char* folder : {"Soil", "Field", "Pond", "Pictures", "Text", "System"})
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root_ + "/" + folder)));
-    Shell::ResetGlobals();
-    Shell::ProgramState& g = Globals();
-    g.AppPath = root_;
-    g.FilesTemplate = DeskTest::ShippedData() + "/System/Files.ftmp";
-    g.FilesFile = root_ + "/System/Files.ini";
-    DeskTest::WriteBytes(g.FilesFile, FilesIni);
-    Database db;
-    Shell::ReadFileTypes(g, db);
+    ShellTest::ReadFileTypesOf(root_, FilesIni);
   }
   void TearDown() override { Shell::ResetGlobals(); }
   QTemporaryDir base_;

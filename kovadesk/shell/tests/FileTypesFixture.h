@@ -47,6 +47,19 @@ inline const char* const PanSample =
     "General\r\nDescription\r\nA pan near the pond\r\n\r\n"
     "Months\r\nMonth\tPan Factor\r\n1\t0.7\r\n2\t0.75\r\n3\t0.8\r\n";
 
+// A fresh program state on the data root `root`, whose file types file (written
+// there as `filesIni`) is read into the shared tables.
+inline void ReadFileTypesOf(const std::string& root, const char* filesIni) {
+  Shell::ResetGlobals();
+  Shell::ProgramState& g = Shell::Globals();
+  g.AppPath = root;
+  g.FilesTemplate = DeskTest::ShippedData() + "/System/Files.ftmp";
+  g.FilesFile = root + "/System/Files.ini";
+  DeskTest::WriteBytes(g.FilesFile, filesIni);
+  Database db;
+  Shell::ReadFileTypes(g, db);
+}
+
 class FileTypesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,15 +67,8 @@ class FileTypesTest : public ::testing::Test {
     root_ = base_.path().toStdString() + "/kova";
     for (const char* folder : {"System", "Evaporation Defaults", "Soil"})
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root_ + "/" + folder)));
-    Shell::ResetGlobals();
-    Shell::ProgramState& g = Shell::Globals();
-    g.AppPath = root_;
-    g.FilesTemplate = DeskTest::ShippedData() + "/System/Files.ftmp";
-    g.FilesFile = root_ + "/System/Files.ini";
-    DeskTest::WriteBytes(g.FilesFile, DocumentFilesIni);
     DeskTest::WriteBytes(root_ + "/System/Evaporation.ftmp", EvaporationTemplate);
-    Database db;
-    Shell::ReadFileTypes(g, db);
+    ReadFileTypesOf(root_, DocumentFilesIni);
     path_ = root_ + "/Evaporation Defaults/pan.ked";
     DeskTest::WriteBytes(path_, PanSample);
     Errors::SetDefaultPrompt(&prompt_);

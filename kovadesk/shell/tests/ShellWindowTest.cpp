@@ -686,7 +686,8 @@ TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
 }
 
 TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
-  MainWindow()->MenuHelpContents_Click();
+  // The search page is not installed (the contents page, the help index, is).
+  MainWindow()->MenuHelpSearch_Click();
   ASSERT_EQ(scratch_->Messages.size(), 1u);
   EXPECT_TRUE(scratch_->Messages[0].contains("is not installed"));
   // The event log items follow the log file when the Help menu opens.

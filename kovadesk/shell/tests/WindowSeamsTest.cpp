@@ -36,6 +36,7 @@ class WindowSeams : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     TestArea::ToggleMenuCalls = 0;
+    TestArea::InstallTemplate(scratch_->Root());
   }
 };
 
@@ -163,7 +164,8 @@ TEST_F(WindowSeams, AFailedSaveKeepsTheWindowOpenAndStopsExit) {
   scratch_->YesAnswer = true;
   EXPECT_TRUE(Shell::CheckEvapDefaultsFileChange(path));
   EXPECT_FALSE(changes->Changed());
-  EXPECT_EQ(ReadBytes(path), "General\r\nDescription\r\nsaved\r\n");
+  // The editor's table, after the line it could not read (kept as it was).
+  EXPECT_EQ(ReadBytes(path), "document\r\n\r\nGeneral\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
 
   TestArea::MarkChanged(editor);
   EXPECT_TRUE(Shell::EndProgram(false));

@@ -14,6 +14,7 @@
 #include "kovadesk/soilwater/DeskSoilWater.h"
 #include "kovadesk/soilwater/SoilWaterWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -42,6 +43,20 @@ TEST_F(DeskSoilWaterTest, TheLoamCurveCommandOpensTheSoilWaterWindow) {
   EXPECT_TRUE(window->windowTitle().startsWith("Sand: "));
   EXPECT_EQ(window->SWControl().GravelUnits(), Shell::Globals().GravelUnits);
   SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window", "kovadesk");
+}
+
+// The soil water window reads the contact file the main program read at start:
+// its About box names the maker the main program's About box names.
+TEST_F(DeskSoilWaterTest, ThePanelReadsTheProgramsContactFile) {
+  LoamView::Contacts() = {};
+  ASSERT_NE(OpenOne(), nullptr);
+  EXPECT_EQ(LoamViewContext().Folder, Shell::Globals().AppPath);
+  ASSERT_FALSE(Shell::Globals().PrimaryCompany.empty());
+  LoamView::FormAboutSoilWater about;
+  EXPECT_EQ(about.LPrimaryCompany->text().toStdString(), Shell::Globals().PrimaryCompany);
+  // The panel's error reports go where the program's go, and into its log.
+  EXPECT_EQ(LoamViewContext().EventLog.ReportEMail, Shell::Globals().ReportEMail);
+  EXPECT_EQ(LoamViewContext().EventLog.EventLogFile, Shell::Globals().LogFile);
 }
 
 TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <atomic>
 #include <algorithm>
@@ -409,6 +410,37 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
   graph->CBUnselectAll->click();
   EXPECT_EQ(graph->Graph->NumberCharts(), 0);
   EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
+}
+
+// In a chart list Space marks the current entry bold and plain again, and
+// changes neither its tick nor the charts; Enter ticks and clears it.
+TEST_F(GraphViewerTest, SpaceMarksAChartEntryBoldAndEnterTicksIt) {
+  ResultViews views(RunType::Pond);
+  views.SetBasePath(Base("pond/farm-pond"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  graph->TCGraphOptions->setCurrentIndex(0);
+  QListWidget& list = *graph->LVGraphOptions.at(0);
+  int row = 0;
+  while (row < list.count() && !(list.item(row)->flags() & Qt::ItemIsUserCheckable)) ++row;
+  ASSERT_LT(row, list.count());
+  QListWidgetItem* item = list.item(row);
+  list.setFocus();
+  list.setCurrentItem(item);
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_TRUE(item->font().bold());
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 0);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 1);
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_FALSE(item->font().bold());
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 1);
+  QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  EXPECT_EQ(graph->Graph->NumberCharts(), 0);
 }
 
 TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {

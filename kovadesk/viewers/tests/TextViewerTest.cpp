@@ -13,14 +13,20 @@
 #include <filesystem>
 #include <map>
 
+#include "cropsim/CropSim.h"
 #include "inkwell/EntryBox.h"
+#include "inkwell/InkWellTypes.h"
+#include "marshsim/MarshSim.h"
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/PlotKitTypes.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormFind.h"
 #include "kovadesk/viewers/FormViewText.h"
@@ -53,6 +59,32 @@ class TextViewerTest : public DeskTest::ProgramTest {
     return viewer;
   }
 };
+
+// A trapped error goes to the program's event log, the errors of the libraries
+// the program uses too, the models' included; View Event Log is then enabled
+// and shows the log.
+TEST_F(TextViewerTest, TrappedErrorsAreLoggedAndTheLogIsShown) {
+  const std::string log = Shell::Globals().LogFile;
+  Shell::MainWindow()->MenuHelp_Click();
+  EXPECT_FALSE(Shell::MainWindow()->Item("MenuHelpViewLog")->isEnabled());
+  for (LibraryContext* model : {&CropSim::Context(), &MarshSim::Context()}) {
+    EXPECT_EQ(model->EventLog.EventLogFile, log);
+    EXPECT_EQ(model->EventLog.AppName, Shell::Globals().AppName);
+  }
+  Shell::Trapped("MDIFormMain", "MenuTest_Click", {}, [] { throw std::runtime_error("a failing command"); });
+  Errors::Trap(InkWellContext(), "EntryBox", "Test_Change", {}, [] { throw std::runtime_error("a failing box"); });
+  Errors::Trap(PlotKit::PlotKitContext(), "ChartDisplay", "Test_Draw", {}, [] { throw std::runtime_error("a failing chart"); });
+  const std::string written = ReadBytes(log);
+  for (const char* procedure : {"MDIFormMain.MenuTest_Click()", "EntryBox.Test_Change()", "ChartDisplay.Test_Draw()"})
+    EXPECT_NE(written.find(procedure), std::string::npos) << procedure;
+  Shell::MainWindow()->MenuHelp_Click();
+  EXPECT_TRUE(Shell::MainWindow()->Item("MenuHelpViewLog")->isEnabled());
+  Shell::MainWindow()->MenuHelpViewLog_Click();
+  auto* viewer = dynamic_cast<FormViewText*>(Shell::MainWindow()->ActiveForm());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->FileName(), log);
+  EXPECT_TRUE(viewer->EB->EditText().contains("MenuTest_Click"));
+}
 
 // A detailed budget as the model writes it: Windows-1252, TABs, CR LF.
 const std::string Budget =

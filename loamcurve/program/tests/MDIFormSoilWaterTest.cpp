@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QMap>
 #include <QMdiArea>
@@ -17,12 +18,14 @@
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
+#include "commongui/DataFolders.h"
 #include "commongui/HelpPages.h"
 #include "commongui/MdiArrange.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/program/MDIFormSoilWater.h"
 #include "loamcurve/program/SoilWaterGlobals.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
+#include "loamview/FormAboutSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "platform/testing/PageChecks.h"
 #include "soilcalc/SoilPropertiesReport.h"
@@ -168,6 +171,43 @@ TEST(TilePlaces, FitTheAreaWhereTheLeastSizesAllow) {
   for (const Case& c : cases)
     EXPECT_EQ(CommonGui::TilePlaces(std::vector<QSize>(3, c.least), c.sideBySide, QSize(900, 600), 16), c.places)
         << c.name;
+}
+
+// The program reads the contact file the main program starts from: the soil
+// About box names the same maker, and an address the file gives takes the
+// error reports, the panel's own ones too.
+TEST(MDIFormSoilWaterContacts, TheContactFileReachesTheAboutBoxAndTheReports) {
+  platform::guitest::UseTestScreen();
+  const EventLogSettings library = LoamViewContext().EventLog;
+  const QString shipped = QString::fromStdString(CommonGui::ShippedDataFolder());
+  QTemporaryDir contacts;
+  ASSERT_TRUE(QFile::copy(shipped + "/ContactInfo.ftmp", contacts.path() + "/ContactInfo.ftmp"));
+  QFile ini(contacts.path() + "/ContactInfo.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("General\r\nReport EMail        \treports@example.org\r\nPrimary Company     \tAcme Soils\r\n");
+  ini.close();
+  {
+    QTemporaryDir folder;
+    SoilWaterGlobals globals;
+    globals.Initialise(folder.path(), contacts.path());
+    EXPECT_EQ(globals.ReportEMail(), "reports@example.org");
+    MDIFormSoilWater& main = globals.Main({});
+    EXPECT_EQ(LoamViewContext().EventLog.ReportEMail, "reports@example.org");
+    LoamView::FormAboutSoilWater about;
+    EXPECT_EQ(about.LPrimaryCompany->text(), "Acme Soils");
+    globals.EndProgram(false);
+    delete &main;
+  }
+  // Without a folder given, the shipped file: its company, and the build's address
+  // while it names none.
+  QTemporaryDir folder;
+  SoilWaterGlobals globals;
+  globals.Initialise(folder.path());
+  EXPECT_EQ(LoamViewContext().Folder, shipped.toStdString());
+  EXPECT_EQ(LoamView::Contacts().PrimaryCompany, "Kova project");
+  EXPECT_EQ(globals.ReportEMail(), QString::fromUtf8(KOVA_REPORT_EMAIL));
+  LoamViewContext().EventLog = library;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Opened at each test font size in a frame as large as a 1600 x 1000 screen

@@ -1,20 +1,11 @@
 #include "TestAreaWindows.h"
 
-#include <QCloseEvent>
-#include <QFontMetricsF>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
-#include <algorithm>
-#include <cmath>
-#include <string>
+#include <QLineEdit>
 
+#include "ChartEditor.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "kovadesk/shell/DocumentForm.h"
-#include "kovadesk/shell/DocumentPaths.h"
-#include "kovadesk/shell/InterfaceGlobals.h"
-#include "kovadesk/shell/MDIFormMain.h"
 
 namespace TestArea {
 
@@ -22,81 +13,32 @@ int ToggleMenuCalls = 0;
 
 namespace {
 
-// A chart editor in miniature: it writes its document through the one
-// replace-file writer, asks the shell's three-way question on closing, and
-// enables the chart items of the main window while it is active.
-class ChartEditor : public QWidget,
-                    public Shell::DocumentForm,
-                    public Shell::ChangeTracking,
-                    public Shell::DataSaving,
-                    public Shell::MenuToggling {
- public:
-  ChartEditor() {
-    setObjectName("ChartEditor");
-    auto* layout = new QVBoxLayout(this);
-    // Its text wraps: stopped short of another window's title bar at a larger
-    // font, the window grows down instead of cutting it.
-    text_ = new QLabel("A chart editor of the test area", this);
-    text_->setWordWrap(true);
-    layout->addWidget(text_);
-    resize(360, 160);
-  }
-  // As wide as its text on one line, where the area leaves it room.
-  QSize sizeHint() const override {
-    const QMargins margins = layout()->contentsMargins();
-    const int line = static_cast<int>(std::ceil(QFontMetricsF(text_->font()).horizontalAdvance(text_->text()))) + 1;
-    const int width = std::max(QWidget::sizeHint().width(), line + margins.left() + margins.right());
-    return {width, heightForWidth(width)};
-  }
-  std::string FileName() const override { return fileName_; }
-  void SetFileName(const std::string& fileName) override {
-    if (!fileName_.empty() || fileName.empty()) return;
-    fileName_ = Shell::DocumentPath(fileName);
-    setWindowTitle(QString::fromStdString("Evaporation Default Data: " + DisplayName()));
-  }
-  void CloseForm() override { close(); }
-  bool Changed() const override { return changed_; }
-  bool SaveData() override {
-    if (!FileUtilities::ReplaceFile(FileUtilities::NativePath(fileName_), "General\r\nDescription\r\nsaved\r\n"))
-      return false;
-    changed_ = false;
-    Shell::UpdateEvapDefaults(fileName_);
-    return true;
-  }
-  bool SaveDataAs() override { return false; }
-  void ToggleMenu() override {
-    ++ToggleMenuCalls;
-    for (const char* item : {"MenuSaveChart", "MenuSaveChartAs", "MenuPrintChart"})
-      Shell::MainWindow()->Item(item)->setEnabled(true);
-  }
-  void MarkChanged() { changed_ = true; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    if (changed_ && !Shell::SaveQuestionAllowsClose(
-                        QString::fromStdString("Save changes to evaporation defaults: \"" + DisplayName() + "\"?"),
-                        [this] { return SaveData(); })) {
-      event->ignore();
-      return;
-    }
-    event->accept();
-  }
-
- private:
-  std::string DisplayName() const {
-    return Shell::DisplayPath(fileName_, Shell::DocumentTypeIndex("Evaporation Defaults"));
-  }
-  QLabel* text_;
-  std::string fileName_;
-  bool changed_ = false;
-};
+// The evaporation defaults in miniature: one "General" record.
+const char* const EvaporationTemplate =
+    "Database Properties\r\nFile Type\tText\r\nTable Delimiter\t\r\nInclude Table Names\t-1\r\n"
+    "Arrangement\tColumns\r\nData Delimiter\t&#9;\r\nInclude Defaults\t0\r\nInclude Units\t0\r\n\r\n"
+    "Table Properties\r\nTable\tArrangement\tData Delimiter\tInclude Defaults\tInclude Units\tName Width\t"
+    "Units Width\tData Width\tSort\r\n"
+    "General\tColumns\t&#9;\t\t0\t0\t0\t0\t\r\n\r\n"
+    "Field Properties\r\nTable\tField\tAlias Pattern\tUnits\tData Type\tData Format\tDefault Value\tWidth\r\n"
+    "General\tDescription\t\t\t\t\t\t0\r\n"
+    "General\tAnnual Evaporation\t\tin\tFloating\t\t\t0\r\n";
 
 }  // namespace
 
-void MarkChanged(QWidget* window) {
-  if (auto* editor = dynamic_cast<ChartEditor*>(window)) editor->MarkChanged();
+void RegisterTestAreaWindows() { Shell::RegisterForm<ChartEditor>("FormEvaporationDefaults"); }
+
+void InstallTemplate(const std::string& dataRoot) {
+  FileUtilities::ReplaceFile(dataRoot + "/System/EvaporationDefaults.ftmp", EvaporationTemplate);
 }
 
-void RegisterTestAreaWindows() { Shell::RegisterForm<ChartEditor>("FormEvaporationDefaults"); }
+std::string HelpFolder() { return KOVA_TESTAREA_HELP; }
+
+void MarkChanged(QWidget* window) {
+  if (auto* editor = dynamic_cast<ChartEditor*>(window)) {
+    editor->Description()->setText("saved");
+    emit editor->Description()->textEdited("saved");
+  }
+}
 
 }  // namespace TestArea

@@ -1,0 +1,55 @@
+#pragma once
+// What the location climate editor's two file lists show of each file: the
+// weather data files and the evaporation defaults files of their types'
+// folders, read for their headers (station, columns), date range, method and
+// annual evaporation.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Climate {
+
+// The columns a weather data file has, as the bits of its list item.
+enum ClimateDataBits : int {
+  HasPrecipitation = 1,
+  HasTemperatures = 2,     // both maximum and minimum
+  HasPanEvaporation = 4,
+  HasPenmanEvaporation = 8,  // measured or estimated
+  NoItemCarries = 16,
+};
+
+// The evaporation entry's list: the columns the linked defaults' method needs.
+// Exactly "Pan": pan evaporation; a method beginning with "Penman": Penman
+// evaporation; anything else (none linked): a bit no file carries.
+int EvaporationListID(const std::string& method);
+
+struct ClimateDataInfo {
+  bool Exists = false;
+  std::string Station;              // before "-date" in the date column's header
+  std::optional<double> First, Last;  // read only for a linked file
+  int Bits = 0;
+};
+// Reads a weather data file's header, and with `dates` its first and last date.
+ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);
+// "Jan 01, 2001 - Dec 31, 2020"; empty without both dates.
+std::string DateRangeText(const ClimateDataInfo& info);
+
+struct EvapDefaultsInfo {
+  bool Exists = false;
+  std::string Description;
+  std::string Method;
+  double Annual = 0;
+  std::string AnnualUnits;
+};
+EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path);
+
+// The files of a document type: every file with one of the type's extensions
+// in one of its folders (absolute paths, sorted within each folder).
+std::vector<std::string> TypeFiles(const std::string& typeWord);
+
+// A list item's display text: the display path, with " - " and the
+// description when the file display option asks for it.
+std::string ListDisplayText(const std::string& path, const std::string& typeWord, const std::string& description);
+
+}  // namespace Climate

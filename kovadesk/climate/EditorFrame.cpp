@@ -1,0 +1,243 @@
+#include "kovadesk/climate/EditorFrame.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "common/FileUtilities.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "tabula/Database.h"
+
+namespace Climate {
+
+using Shell::Q;
+
+EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
+    : QWidget(parent), kind_(std::move(kind)), document_(kind_.TypeWord) {
+  // The form and, in the same cell, the least room of the editor's window.
+  auto* outer = new QGridLayout(this);
+  form_ = new QWidget(this);
+  form_->setObjectName("FForm");
+  outer->addWidget(form_, 0, 0);
+  leastRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+  outer->addItem(leastRoom_, 0, 0);
+  auto* column = new QVBoxLayout(form_);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  auto* top = new QHBoxLayout;
+  descriptionLabel_ = new QLabel(kind_.DescriptionLabel, form_);
+  description_ = new QLineEdit(form_);
+  description_->setObjectName("TBDescription");
+  descriptionLabel_->setBuddy(description_);
+  top->addWidget(descriptionLabel_);
+  top->addWidget(description_, 1);
+  column->addLayout(top);
+  connect(description_, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
+  // Enter moves on to the next control, as Tab does.
+  connect(description_, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+
+  content_ = new QWidget(form_);
+  content_->setObjectName("Content");
+  column->addWidget(content_, 1);
+
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  saveExit_ = new QPushButton("Save && Exit", form_);
+  saveExit_->setObjectName("CBOK");
+  cancel_ = new QPushButton("Cancel", form_);
+  cancel_->setObjectName("CBCancel");
+  for (QPushButton* b : {saveExit_, cancel_}) {
+    b->setAutoDefault(false);
+    buttons_->addWidget(b);
+  }
+  column->addLayout(buttons_);
+  connect(saveExit_, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(objectName().toStdString(), "CBOK_Click", {}, [&] {
+      if (SaveData()) CloseWindow();
+    });
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    document_.SetChanged(false);
+    CloseWindow();
+  });
+  form_->setEnabled(false);
+}
+
+EditorFrame::~EditorFrame() = default;
+
+void EditorFrame::SetFileName(const std::string& fileName) {
+  if (!document_.Path().empty() || fileName.empty()) return;
+  document_.SetPath(fileName);
+}
+
+void EditorFrame::CloseForm() { CloseWindow(); }
+
+void EditorFrame::CloseWindow() {
+  // In the document area the frame around the window closes, and asks the window.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+  else close();
+}
+
+QString EditorFrame::Description() const { return description_->text(); }
+
+void EditorFrame::SetDescription(const QString& text) {
+  QSignalBlocker block(description_);
+  description_->setText(text);
+}
+
+void EditorFrame::MarkChanged() {
+  if (loaded_) document_.SetChanged(true);
+}
+
+int EditorFrame::Twips(int twips) const { return twips * logicalDpiX() / 1440; }
+
+void EditorFrame::SetLeastClientArea(int widthTwips, int heightTwips) {
+  leastRoom_->changeSize(Twips(widthTwips), Twips(heightTwips), QSizePolicy::Minimum, QSizePolicy::Minimum);
+  layout()->invalidate();
+}
+
+void EditorFrame::SetCaptionSuffix(const QString& suffix) {
+  captionSuffix_ = suffix;
+  UpdateCaption();
+}
+
+void EditorFrame::UpdateCaption() {
+  const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
+  const bool readOnly = document_.ReadOnly();
+  QString caption = Q(kind_.CaptionPrefix + Shell::DisplayPath(document_.Path(), type));
+  if (readOnly) caption += " (Read-Only)";
+  caption += captionSuffix_;
+  setWindowTitle(caption);
+  saveExit_->setEnabled(!readOnly);
+}
+
+void EditorFrame::UpdateFileOptions() {
+  Shell::Trapped(objectName().toStdString(), "UpdateFileOptions", {}, [&] { UpdateCaption(); });
+}
+
+void EditorFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (loadStarted_) return;
+  loadStarted_ = true;
+  Load();
+}
+
+void EditorFrame::Load() {
+  Shell::Trapped(objectName().toStdString(), "Form_Load", {}, [&] {
+    UpdateCaption();
+    ReadDocument();
+  });
+}
+
+void EditorFrame::ReadDocument() {
+  Shell::BusyCursor busy;
+  std::shared_ptr<Database> data = document_.PrepareRead();
+  // A window without a file (a new one being laid out) starts from the template.
+  if (!document_.Path().empty()) data->OpenDatabase(Data, false);
+  document_.TakeRead(data);
+  LoadDocument(document_.Tables());
+  FinishLoading();
+}
+
+void EditorFrame::FinishLoading() {
+  loaded_ = true;
+  document_.SetChanged(false);
+  form_->setEnabled(true);
+  Refresh();
+}
+
+QString EditorFrame::SaveQuestion() const {
+  const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
+  return Q("Save changes to " + kind_.Noun + ": \"" + Shell::DisplayPath(document_.Path(), type) + "\"?");
+}
+
+bool EditorFrame::WriteDocument(const std::string& saveAsPath) {
+  if (saveAsPath.empty()) return document_.Save(kind_.KeepExtraInfo, kind_.OutputFields);
+  return document_.SaveAs(saveAsPath, kind_.KeepExtraInfo, kind_.OutputFields);
+}
+
+bool EditorFrame::SaveData() {
+  bool written = false;
+  Shell::Trapped(objectName().toStdString(), "SaveData", {}, [&] {
+    if (!loaded_) return;
+    document_.SetPath(document_.Path());  // looks again whether the file may be written
+    if (document_.ReadOnly() || !MayOverwrite()) {
+      written = SaveDataAs();
+      return;
+    }
+    written = Write({});
+  });
+  return written;
+}
+
+bool EditorFrame::Write(const std::string& saveAsPath) {
+  Shell::BusyCursor busy;
+  // Moving the focus commits an entry still being typed.
+  if (saveExit_->isEnabled()) saveExit_->setFocus();
+  else cancel_->setFocus();
+  StoreDocument(document_.Tables());
+  if (!WriteDocument(saveAsPath)) return false;
+  // Only a write that succeeded clears the changes and tells the other windows.
+  document_.SetChanged(false);
+  UpdateCaption();
+  Broadcast(document_.Path());
+  return true;
+}
+
+bool EditorFrame::SaveDataAs() {
+  bool written = false;
+  Shell::Trapped(objectName().toStdString(), "SaveDataAs", {}, [&] {
+    if (!loaded_) return;
+    const std::string chosen = Shell::FileSelection(kind_.TypeWord, Shell::FOESaveAs, document_.Path());
+    if (chosen.empty()) return;
+    const std::string path =
+        Shell::DocumentPath(FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(document_.Path())));
+    if (path == document_.Path() && !MayOverwrite()) {
+      Shell::Inform(Q(Shell::Globals().AppName),
+                    "Only part of this file was read. Save it under another name, so that the part not read "
+                    "stays in its file.");
+      return;
+    }
+    // A name that may not be written either asks again.
+    if (FileUtilities::FileExists(path) && FileUtilities::ReadOnly(path)) {
+      written = SaveDataAs();
+      return;
+    }
+    written = Write(path);
+  });
+  return written;
+}
+
+void EditorFrame::closeEvent(QCloseEvent* event) {
+  if (document_.Changed() && loaded_) {
+    bool allowed = true;
+    Shell::Trapped(objectName().toStdString(), "Form_Unload", {}, [&] {
+      allowed = Shell::SaveQuestionAllowsClose(SaveQuestion(), [this] { return SaveData(); });
+    });
+    if (!allowed) {
+      event->ignore();
+      return;
+    }
+  }
+  closing_ = true;
+  Closing();
+  Shell::Deactivate();
+  event->accept();
+}
+
+bool EditorFrame::event(QEvent* event) { return Shell::HelpKey(event, kind_.HelpTopic) || QWidget::event(event); }
+
+}  // namespace Climate

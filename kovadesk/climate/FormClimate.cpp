@@ -1,0 +1,512 @@
+#include "kovadesk/climate/FormClimate.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/FileUtilities.h"
+#include "common/SharedEnums.h"
+#include "common/Text.h"
+#include "inkwell/EntryBox.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "modelinput/GeneralTable.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace Climate {
+
+using Shell::Q;
+
+namespace {
+
+const char* const kFileFields[3] = {"Precipitation File", "Evaporation File", "Temperature File"};
+const char* const kUseFields[3] = {"", "Use Evaporation File", "Use Temperature File"};
+
+struct NumberField {
+  const char* Name;
+  const char* Format;
+  bool Min;
+  double MinValue;
+  bool Max;
+  double MaxValue;
+};
+// The nine numbers in the order of the window's boxes.
+const NumberField kNumbers[9] = {
+    {"Study Site Annual Precipitation", "0.0", true, 0, false, 0},
+    {"Data Site Annual Precipitation", "0.0", true, 0, false, 0},
+    {"Study Site Annual Evaporation", "0.0", true, 0, false, 0},
+    {"Data Site Annual Evaporation", "0.0", true, 0, false, 0},
+    {"Temperature Difference", "0", false, 0, false, 0},
+    {"Snow Accum. Temperature", "0", false, 0, false, 0},
+    {"Snow Melt Temperature", "0", false, 0, false, 0},
+    {"Snow Melt Rate Factor", "0.00", true, 0, false, 0},
+    {"Soil Freezing Coefficient", "0.00", true, 0.9, true, 1.0},
+};
+enum { StudyPrecip, DataPrecip, StudyEvap, DataEvap, TempDifference, SnowAccum, SnowMelt, MeltRate, Freezing };
+
+QString LeftOneDecimal(double value) {
+  return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignLeft, 0, 0, false));
+}
+
+bool Flag(const VariantValue& v) { return !v.IsMissing() && v.IsNumeric() && v.ToDouble() != 0; }
+
+// An entry box for a file (stretching) or a number.
+InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sample, bool stretch) {
+  InkWell::EntryBox* box = HeldEntryBox(parent, name, sample, false);
+  box->parentWidget()->setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return box;
+}
+
+}  // namespace
+
+// The lists' questions: a key they lack, an item they hold without its date range.
+class FormClimate::ListEvents : public InkWell::EntryListEvents {
+ public:
+  ListEvents(FormClimate& window, bool climateData) : window_(window), climateData_(climateData) {}
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
+                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
+    const std::string path = Shell::DocumentPath(Key);
+    Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
+    if (!FileUtilities::FileExists(path))
+      Shell::Inform("File Missing", Q(std::string(climateData_ ? "The selected climate data file:"
+                                                              : "The selected evaporation defaults file:") +
+                                      "\n'" + path + "'\ndoes not exist."));
+  }
+  void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
+                     InkWell::ItemValue&) override {
+    if (climateData_) window_.RefreshClimateDataItem(Shell::DocumentPath(Key));
+  }
+
+ private:
+  FormClimate& window_;
+  bool climateData_;
+};
+
+FormClimate::FormClimate(QWidget* parent)
+    : EditorFrame({"Climate", "Location Climate: ", "climate", "::/Climate.htm"}, parent) {
+  setObjectName("FormClimate");
+  QWidget* page = Content();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  const QString sampleFile = "Climate Data/sample-site.kcd";
+
+  // The evaporation defaults row with its method and annual value.
+  auto* evapRow = new QGridLayout;
+  evapDefaults_ = HeldBox(page, "EBEvapDefaults", sampleFile, true);
+  method_ = new QLabel(page);
+  method_->setObjectName("LEstimationMethodValue");
+  annualEvapDefault_label_ = new QLabel(page);
+  annualEvapDefault_label_->setObjectName("LAnnualEvapDefault");
+  annualEvapUnits_ = new QLabel(page);
+  evapRow->addWidget(new QLabel("Estimation Method", page), 0, 2);
+  evapRow->addWidget(new QLabel("Annual", page), 0, 3, 1, 2);
+  evapRow->addWidget(new QLabel("Evap Defaults:", page), 1, 0);
+  evapRow->addWidget(evapDefaults_->parentWidget(), 1, 1);
+  evapRow->addWidget(method_, 1, 2);
+  evapRow->addWidget(annualEvapDefault_label_, 1, 3);
+  evapRow->addWidget(annualEvapUnits_, 1, 4);
+  evapRow->setColumnStretch(1, 1);
+  evapRow->setHorizontalSpacing(fontMetrics().averageCharWidth() * 2);
+  column->addLayout(evapRow);
+
+  // The three weather data files.
+  auto* files = new QGroupBox("Daily Climatic Data Sites", page);
+  files->setObjectName("FDataFiles");
+  auto* fileGrid = new QGridLayout(files);
+  fileGrid->addWidget(new QLabel("Date Range", files), 0, 2);
+  static const char* const kEntryNames[3] = {"EBClimateFile1", "EBClimateFile2", "EBClimateFile3"};
+  for (int i = 0; i < 3; ++i) {
+    climateFile_[i] = HeldBox(files, kEntryNames[i], sampleFile, true);
+    dates_[i] = new QLabel(files);
+    dates_[i]->setObjectName(QString("LDates%1").arg(i + 1));
+  }
+  fileGrid->addWidget(new QLabel("Precipitation:", files), 1, 0);
+  fileGrid->addWidget(climateFile_[0]->parentWidget(), 1, 1);
+  fileGrid->addWidget(dates_[0], 1, 2);
+  fileGrid->addWidget(new QLabel("(Optional)", files), 2, 0);
+  useFile_[1] = new QCheckBox("Evaporation:", files);
+  useFile_[1]->setToolTip("Use Evaporation File");
+  useFile_[2] = new QCheckBox("Air Temperature:", files);
+  useFile_[2]->setToolTip("Use Temperature File");
+  for (int i = 1; i < 3; ++i) {
+    useFile_[i]->setObjectName(QString("CBUseFile%1").arg(i + 1));
+    fileGrid->addWidget(useFile_[i], 2 + i, 0);
+    fileGrid->addWidget(climateFile_[i]->parentWidget(), 2 + i, 1);
+    fileGrid->addWidget(dates_[i], 2 + i, 2);
+  }
+  auto* note = new QLabel("(Air temperature required for snow accumulation, soil freezing, and nitrogen simulating.)",
+                          files);
+  note->setWordWrap(true);
+  fileGrid->addWidget(note, 5, 0, 1, 3);
+  fileGrid->setColumnStretch(1, 1);
+  column->addWidget(files);
+
+  // Site adjustments beside the cold weather constants.
+  auto* lower = new QHBoxLayout;
+  column->addLayout(lower);
+  auto* adjustments = new QGroupBox("Site Adjustments (Optional)", page);
+  adjustments->setObjectName("FAdjustments");
+  auto* adjust = new QGridLayout(adjustments);
+  auto* cold = new QGroupBox("Cold Weather Constants", page);
+  cold->setObjectName("FColdTemperature");
+  auto* coldGrid = new QGridLayout(cold);
+  for (int k = 0; k < 9; ++k) {
+    QWidget* owner = k < SnowAccum ? static_cast<QWidget*>(adjustments) : cold;
+    InkWell::EntryBox* box = HeldBox(owner, kNumbers[k].Name, "-0000.00", false);
+    box->SetEntryType(InkWell::FloatingPoint);
+    box->SetAllowNull(false);
+    box->SetAllowZeroLength(false);
+    box->SetDisplayFormat(kNumbers[k].Format);
+    box->SetFieldName(kNumbers[k].Name);
+    if (kNumbers[k].Min) {
+      box->SetMin(true);
+      box->SetMinValue(kNumbers[k].MinValue);
+    }
+    if (kNumbers[k].Max) {
+      box->SetMax(true);
+      box->SetMaxValue(kNumbers[k].MaxValue);
+    }
+    numbers_[k] = box;
+  }
+  precipUnits_ = new QLabel(adjustments);
+  evapUnits_ = new QLabel(adjustments);
+  temperatureUnits_[0] = new QLabel(adjustments);
+  temperatureUnits_[1] = new QLabel(cold);
+  temperatureUnits_[2] = new QLabel(cold);
+  adjust->addWidget(new QLabel("Study Site", adjustments), 0, 1);
+  adjust->addWidget(new QLabel("Data Site", adjustments), 0, 2);
+  adjust->addWidget(new QLabel("Annual Precipitation:", adjustments), 1, 0);
+  adjust->addWidget(numbers_[StudyPrecip]->parentWidget(), 1, 1);
+  adjust->addWidget(numbers_[DataPrecip]->parentWidget(), 1, 2);
+  adjust->addWidget(precipUnits_, 1, 3);
+  adjust->addWidget(new QLabel("Annual Evaporation:", adjustments), 2, 0);
+  adjust->addWidget(numbers_[StudyEvap]->parentWidget(), 2, 1);
+  adjust->addWidget(numbers_[DataEvap]->parentWidget(), 2, 2);
+  adjust->addWidget(evapUnits_, 2, 3);
+  adjust->addWidget(new QLabel("Temperature Difference:\n(Study Site - Data Site)", adjustments), 3, 0);
+  adjust->addWidget(numbers_[TempDifference]->parentWidget(), 3, 1);
+  adjust->addWidget(temperatureUnits_[0], 3, 2);
+  coldGrid->addWidget(new QLabel("Snow Accum. Temperature:", cold), 0, 0);
+  coldGrid->addWidget(numbers_[SnowAccum]->parentWidget(), 0, 1);
+  coldGrid->addWidget(temperatureUnits_[1], 0, 2);
+  coldGrid->addWidget(new QLabel("Snow Melt Temperature:", cold), 1, 0);
+  coldGrid->addWidget(numbers_[SnowMelt]->parentWidget(), 1, 1);
+  coldGrid->addWidget(temperatureUnits_[2], 1, 2);
+  coldGrid->addWidget(new QLabel("Snow Melt Rate Factor:", cold), 2, 0);
+  coldGrid->addWidget(numbers_[MeltRate]->parentWidget(), 2, 1);
+  coldGrid->addWidget(new QLabel("Soil Freezing Factor:", cold), 3, 0);
+  coldGrid->addWidget(numbers_[Freezing]->parentWidget(), 3, 1);
+  coldGrid->setColumnStretch(3, 1);
+  lower->addWidget(adjustments);
+  lower->addWidget(cold, 1);
+  column->addStretch(1);
+
+  for (int i = 0; i < 3; ++i) {
+    InkWell::EntryBox* entry = climateFile_[i];
+    entry->SetEntryType(InkWell::ListAndButton);
+    entry->SetButtonCaption("Select File");
+    entry->SetAlignment(AlignLeft);
+    entry->SetFieldName(kFileFields[i]);
+    connect(entry, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    connect(entry, &InkWell::EntryBox::ValueChanged, this, [this, i] { ClimateFileChanged(i); });
+    connect(entry, &InkWell::EntryBox::ButtonClick, this, [this, entry] { SelectFile(entry, "Climate Data"); });
+  }
+  evapDefaults_->SetEntryType(InkWell::ListAndButton);
+  evapDefaults_->SetButtonCaption("Select File");
+  evapDefaults_->SetAlignment(AlignLeft);
+  evapDefaults_->SetFieldName("Evaporation Defaults File");
+  connect(evapDefaults_, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  connect(evapDefaults_, &InkWell::EntryBox::ValueChanged, this, [this] { EvapDefaultsChanged(); });
+  connect(evapDefaults_, &InkWell::EntryBox::ButtonClick, this,
+          [this] { SelectFile(evapDefaults_, "Evaporation Defaults"); });
+  for (InkWell::EntryBox* box : numbers_) connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  for (int i = 1; i < 3; ++i)
+    connect(useFile_[i], &QCheckBox::toggled, this, [this] {
+      MarkChanged();
+      ApplyUseFiles();
+    });
+
+  climateDataList_ = std::make_shared<InkWell::EntryList>();
+  evapDefaultsList_ = std::make_shared<InkWell::EntryList>();
+  climateDataEvents_ = std::make_unique<ListEvents>(*this, true);
+  evapDefaultsEvents_ = std::make_unique<ListEvents>(*this, false);
+  climateDataList_->AddListener(climateDataEvents_.get());
+  evapDefaultsList_->AddListener(evapDefaultsEvents_.get());
+  SetLeastClientArea(9420, 5145);
+}
+
+FormClimate::~FormClimate() {
+  climateDataList_->RemoveListener(climateDataEvents_.get());
+  evapDefaultsList_->RemoveListener(evapDefaultsEvents_.get());
+}
+
+std::string FormClimate::ShownDepth() const { return Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in"; }
+std::string FormClimate::ShownTemperature() const {
+  return Shell::Globals().UnitSystem == Shell::SI ? "\u00b0C" : "\u00b0F";
+}
+
+InkWell::EntryBox* FormClimate::NumberEntry(const std::string& field) const {
+  for (int k = 0; k < 9; ++k)
+    if (field == kNumbers[k].Name) return numbers_[k];
+  return nullptr;
+}
+
+QString FormClimate::DatesText(int index) const { return dates_[index - 1]->text(); }
+QString FormClimate::MethodText() const { return method_->text(); }
+QString FormClimate::AnnualEvapDefaultText() const { return annualEvapDefault_label_->text(); }
+
+void FormClimate::LoadDocument(Database& data) {
+  general_ = data.AddTable("General");
+  general_->SetRaiseEvents(false);
+  ModelInput::DropLeadingRecord(*general_);
+  const char* const snow[2] = {"Snow Accum. Temperature", "Snow Melt Temperature"};
+  const double snowDefaults[2] = {0.0, 0.5};  // deg C
+  if (general_->RecordCount() > 0) {
+    general_->MoveFirst();
+    SetDescription(Q(general_->ValueString("Description")));
+    for (int i = 1; i < 3; ++i) {
+      QSignalBlocker block(useFile_[i]);
+      useFile_[i]->setChecked(Flag(general_->Value(kUseFields[i])));
+    }
+    // An older file without the snow temperatures gets them.
+    for (int k = 0; k < 2; ++k) {
+      std::shared_ptr<Field> field = general_->AddField(snow[k], DTString);
+      if (!field->Missing()) continue;
+      field->SetUnits("\u00b0C");
+      general_->SetValueNumber(snowDefaults[k], snow[k]);
+      general_->UpdateRecord();
+    }
+  } else {
+    for (int i = 1; i < 3; ++i) {
+      QSignalBlocker block(useFile_[i]);
+      useFile_[i]->setChecked(false);
+    }
+    for (const char* name : snow) general_->AddField(name, DTString)->SetUnits("\u00b0C");
+    general_->AddRecord(
+        std::vector<VariantValue>{"Use Evaporation File", "Use Temperature File", "Study Site Annual Precipitation",
+                                  "Data Site Annual Precipitation", "Study Site Annual Evaporation",
+                                  "Data Site Annual Evaporation", "Temperature Difference", snow[0], snow[1],
+                                  "Snow Melt Rate Factor", "Soil Freezing Coefficient"},
+        std::vector<VariantValue>{false, false, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5, 4.0, 0.97});
+    general_->MoveFirst();
+  }
+  annualEvapDefaultUnits_ = ShownDepth();
+  UpdateUnitSystem();
+  for (InkWell::EntryBox* box : numbers_) box->SetRecordSource(general_);
+  FillLists();
+  for (InkWell::EntryBox* entry : climateFile_) {
+    entry->SetListItems(climateDataList_);
+    entry->SetRecordSource(general_);
+  }
+  climateFile_[0]->SetListID(HasPrecipitation);
+  climateFile_[2]->SetListID(HasTemperatures);
+  climateFile_[1]->SetListID(NoItemCarries);
+  evapDefaults_->SetListItems(evapDefaultsList_);
+  evapDefaults_->SetListID(1);
+  evapDefaults_->SetRecordSource(general_);
+  EvapDefaultsChanged();
+  for (int i = 0; i < 3; ++i) ClimateFileChanged(i);
+  ApplyFileOptions();
+  ApplyUseFiles();
+}
+
+void FormClimate::FillLists() {
+  climateDataList_->Clear();
+  evapDefaultsList_->Clear();
+  for (const std::string& path : TypeFiles("Climate Data")) RefreshClimateDataItem(path);
+  for (const std::string& path : TypeFiles("Evaporation Defaults")) RefreshEvapDefaultsItem(path);
+}
+
+int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
+  if (refreshing_) return 0;
+  refreshing_ = true;
+  int32_t index = 0;
+  Shell::Trapped("FormClimate", "UpdateClimateDataFileInfo", {Errors::Arg(path)}, [&] {
+    const std::string key = Shell::StoredPath(path);
+    // An editor of the file that the user chose to save and could not: its
+    // entry keeps what it showed.
+    if (!Shell::CheckClimateDataFileChange(path)) {
+      climateDataList_->RaiseEvents = false;
+      index = climateDataList_->FindKey(key);
+      climateDataList_->RaiseEvents = true;
+      return;
+    }
+    bool linked = false;
+    for (InkWell::EntryBox* entry : climateFile_) linked |= entry->ValueString().toStdString() == key;
+    const ClimateDataInfo info = ReadClimateDataInfo(path, linked);
+    const std::string link = linked ? DateRangeText(info) : std::string();
+    index = climateDataList_->AddItem(key, info.Station, ListDisplayText(path, "Climate Data", info.Station), link,
+                                      info.First ? VariantValue::Date(*info.First) : VariantValue::Null(),
+                                      info.Last ? VariantValue::Date(*info.Last) : VariantValue::Null(), info.Bits);
+    for (int i = 0; i < 3; ++i)
+      if (climateFile_[i]->ValueString().toStdString() == key) dates_[i]->setText(Q(link));
+  });
+  refreshing_ = false;
+  return index;
+}
+
+int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
+  if (refreshing_) return 0;
+  refreshing_ = true;
+  int32_t index = 0;
+  Shell::Trapped("FormClimate", "UpdateEvapDefaultsFileInfo", {Errors::Arg(path)}, [&] {
+    const std::string key = Shell::StoredPath(path);
+    if (!Shell::CheckEvapDefaultsFileChange(path)) {
+      evapDefaultsList_->RaiseEvents = false;
+      index = evapDefaultsList_->FindKey(key);
+      evapDefaultsList_->RaiseEvents = true;
+      return;
+    }
+    const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
+    index = evapDefaultsList_->AddItem(key, info.Description,
+                                       ListDisplayText(path, "Evaporation Defaults", info.Description), info.Method,
+                                       VariantValue(info.Annual), VariantValue(info.AnnualUnits), info.Exists ? 1 : 0);
+    if (evapDefaults_->ValueString().toStdString() == key) {
+      annualEvapDefault_ = info.Annual;
+      ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
+      annualEvapDefaultUnits_ = ShownDepth();
+      annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
+      method_->setText(Q(info.Method));
+      climateFile_[1]->SetListID(EvaporationListID(info.Method));
+    }
+  });
+  refreshing_ = false;
+  return index;
+}
+
+void FormClimate::UpdateClimateDataFileInfo(std::string& fileName) {
+  if (Loaded()) RefreshClimateDataItem(Shell::DocumentPath(fileName));
+}
+
+void FormClimate::UpdateEvapDefaultsFileInfo(std::string& fileName) {
+  if (Loaded()) RefreshEvapDefaultsItem(Shell::DocumentPath(fileName));
+}
+
+void FormClimate::ClimateFileChanged(int index) {
+  Shell::Trapped("FormClimate", "EBClimateFile_ValueChanged", {Errors::Arg(index + 1)}, [&] {
+    const std::string key = climateFile_[index]->ValueString().toStdString();
+    if (key.empty()) {
+      dates_[index]->clear();
+      return;
+    }
+    Shell::CheckClimateDataFileChange(Shell::DocumentPath(key));
+    const int32_t item = climateDataList_->FindKey(key);
+    dates_[index]->setText(item > 0 ? Q(climateDataList_->LinkText(item)) : QString());
+  });
+}
+
+void FormClimate::EvapDefaultsChanged() {
+  Shell::Trapped("FormClimate", "EBEvapDefaults_ValueChanged", {}, [&] {
+    const std::string key = evapDefaults_->ValueString().toStdString();
+    const int32_t item = key.empty() ? -1 : evapDefaultsList_->FindKey(key);
+    if (item < 1) {
+      method_->clear();
+      annualEvapDefault_ = 0;
+    } else {
+      if (!refreshing_) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
+      annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
+      ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
+      method_->setText(Q(evapDefaultsList_->LinkText(item)));
+    }
+    annualEvapDefaultUnits_ = ShownDepth();
+    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
+    climateFile_[1]->SetListID(EvaporationListID(method_->text().toStdString()));
+  });
+}
+
+void FormClimate::SelectFile(InkWell::EntryBox* entry, const char* typeWord) {
+  Shell::Trapped("FormClimate", "EBClimateFile_ButtonClick", {}, [&] {
+    const std::string value = entry->ValueString().toStdString();
+    const std::string chosen =
+        Shell::FileSelection(typeWord, Shell::FOESelect, value.empty() ? std::string() : Shell::DocumentPath(value));
+    if (chosen.empty()) return;
+    entry->SetValueString(Q(Shell::StoredPath(chosen)));
+  });
+}
+
+void FormClimate::ApplyUseFiles() {
+  const bool evaporation = useFile_[1]->isChecked(), temperature = useFile_[2]->isChecked();
+  climateFile_[1]->SetEnabled(evaporation);
+  dates_[1]->setEnabled(evaporation);
+  numbers_[DataEvap]->SetEnabled(evaporation);
+  climateFile_[2]->SetEnabled(temperature);
+  dates_[2]->setEnabled(temperature);
+  numbers_[TempDifference]->SetEnabled(temperature);
+}
+
+void FormClimate::ApplyFileOptions() {
+  const Shell::ProgramState& g = Shell::Globals();
+  // The drop-down list of method 1, within the standard folders; else the file selector.
+  const bool dropDown = g.FileSelectionMethod == 1 && g.DirectoryAccess != 2;
+  for (InkWell::EntryBox* entry : {climateFile_[0], climateFile_[1], climateFile_[2], evapDefaults_})
+    entry->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
+  for (auto [list, type] : {std::pair{climateDataList_.get(), "Climate Data"},
+                            std::pair{evapDefaultsList_.get(), "Evaporation Defaults"}}) {
+    list->RaiseEvents = false;
+    for (int32_t n = 1; n <= list->NumberEntries(); ++n)
+      list->SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list->Key(n)), type, list->Description(n)));
+    list->RaiseEvents = true;
+    list->Refresh();
+  }
+}
+
+void FormClimate::UpdateFileOptions() {
+  Shell::Trapped("FormClimate", "UpdateFileOptions", {}, [&] {
+    if (Loaded()) ApplyFileOptions();
+  });
+}
+
+void FormClimate::UpdateUnitSystem() {
+  Shell::Trapped("FormClimate", "UpdateUnitSystem", {}, [&] {
+    if (!general_) return;
+    UnitConversion& units = *ProgramUnits();
+    const std::string depth = ShownDepth(), temperature = ShownTemperature();
+    units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
+    annualEvapDefaultUnits_ = depth;
+    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
+    for (int k = StudyPrecip; k <= DataEvap; ++k) units.ConvertColumn(*general_, kNumbers[k].Name, depth);
+    units.ConvertColumn(*general_, kNumbers[TempDifference].Name, temperature, ValueMeaning::Difference);
+    units.ConvertColumn(*general_, kNumbers[SnowAccum].Name, temperature);
+    units.ConvertColumn(*general_, kNumbers[SnowMelt].Name, temperature);
+    Refresh();
+  });
+}
+
+void FormClimate::Refresh() {
+  const QString depth = Q(ShownDepth()), temperature = Q(ShownTemperature());
+  annualEvapUnits_->setText(depth);
+  precipUnits_->setText(depth);
+  evapUnits_->setText(depth);
+  for (QLabel* l : temperatureUnits_) l->setText(temperature);
+  for (InkWell::EntryBox* box : numbers_) {
+    QSignalBlocker block(box);
+    if (box->RecordSource()) box->RefreshControlData();
+  }
+}
+
+void FormClimate::StoreDocument(Database&) {
+  if (!general_) return;
+  if (general_->RecordCount() < 1) general_->AddRecord();
+  general_->MoveFirst();
+  general_->SetValueString(Description().toStdString(), "Description");
+  general_->SetValue(VariantValue(useFile_[1]->isChecked()), kUseFields[1]);
+  general_->SetValue(VariantValue(useFile_[2]->isChecked()), kUseFields[2]);
+  general_->UpdateRecord();
+}
+
+void FormClimate::Broadcast(const std::string& fileName) { Shell::UpdateClimate(fileName); }
+
+}  // namespace Climate

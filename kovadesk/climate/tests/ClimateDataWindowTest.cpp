@@ -1,0 +1,293 @@
+// The climate data editor in the running program: the read on the worker (held,
+// cancelled, closed), units, saving back in inches and degrees Fahrenheit, a
+// failed write, the check report in the text viewer, pictures and layout.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "commongui/HelpPages.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/climate/FormClimateData.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace Climate {
+namespace {
+
+const std::string kData = KOVA_CLIMATE_TEST_DATA;
+
+class ClimateDataWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterClimateWindows();
+    Viewers::RegisterViewersWindows();
+  }
+  void TearDown() override {
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    Shell::SetCommonDialog(nullptr);
+    DeskTest::ProgramTest::TearDown();
+  }
+  // Copies a fixture into the data root's climate data folder.
+  std::string Fixture(const std::string& name) {
+    const std::string path = scratch_->Path("Climate Data/" + name);
+    std::filesystem::copy_file(kData + "/" + name, path, std::filesystem::copy_options::overwrite_existing);
+    return path;
+  }
+  FormClimateData* Open(const std::string& path, bool wait = true,
+                        std::function<void(Runs::JobControl&, int32_t)> hook = {}) {
+    QWidget* window = Shell::LoadForm("FormClimateData");
+    auto* editor = qobject_cast<FormClimateData*>(window);
+    EXPECT_NE(editor, nullptr);
+    if (!editor) return nullptr;
+    editor->ReadingHook = std::move(hook);
+    editor->SetFileName(path);
+    Shell::ShowForm(window);
+    if (wait) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }, 20000));
+    }
+    return editor;
+  }
+  static double Value(FormClimateData& w, int record, const char* field) {
+    return w.Table()->RecordValue(record, field).ToDouble();
+  }
+};
+
+TEST_F(ClimateDataWindowTest, SampleOpensInTheBackgroundAndSavesUnchanged) {
+  const std::string path = scratch_->Path("Climate Data/sample-site.kcd");
+  const std::string before = DeskTest::ReadBytes(path);
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Description().toStdString(), "Sample Site");
+  EXPECT_EQ(w->StartDateText().toStdString(), "Jan 01, 2001");
+  EXPECT_EQ(w->EndDateText().toStdString(), "Dec 31, 2020");
+  EXPECT_EQ(w->Table()->RecordCount(), 7305);
+  EXPECT_FALSE(w->Changed());
+  EXPECT_FALSE(w->Partial());
+  ASSERT_TRUE(w->SaveData());
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+}
+
+TEST_F(ClimateDataWindowTest, EditSaveReopenAndUnitRoundTrip) {
+  const std::string path = Fixture("station.kcd");
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Description().toStdString(), "Mill Creek");
+  // A value typed into the grid's first row, precipitation column.
+  w->Grid()->R(1)->EB(2)->SetValueString("0.5");
+  EXPECT_TRUE(w->Changed());
+  EXPECT_DOUBLE_EQ(Value(*w, 1, "Precipitation"), 0.5);
+  // SI and back leaves the values as they were (within rounding).
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_NEAR(Value(*w, 1, "Precipitation"), 12.7, 1e-9);
+  EXPECT_NEAR(Value(*w, 1, "Maximum Temperature"), -0.5555555555555556, 1e-9);
+  EXPECT_EQ(w->CheckInputs().PrecipitationUnits, "mm");
+  EXPECT_EQ(w->Grid()->ColumnMaxValue(2), 508);  // 600 mm is refused, as 24 in is
+  EXPECT_EQ(w->Grid()->ColumnMinValue(6), -40);
+  EXPECT_NEAR(w->CheckInputs().WaterMaximum[0], 76.2, 1e-9);
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_NEAR(Value(*w, 1, "Precipitation"), 0.5, 1e-12);
+  EXPECT_NEAR(w->CheckInputs().WaterMaximum[0], 3.0, 1e-12);
+  EXPECT_NEAR(w->CheckInputs().MinimumTemperature, -20, 1e-12);
+  ASSERT_TRUE(w->SaveData());
+  EXPECT_FALSE(w->Changed());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kData + "/station-edited.kcd"));
+  w->CloseForm();
+  QApplication::processEvents();
+  // Read again: the same values, the extra column kept.
+  FormClimateData* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_DOUBLE_EQ(Value(*again, 1, "Precipitation"), 0.5);
+  EXPECT_TRUE(again->Table()->RecordValue(3, "Precipitation").IsMissing());
+  ASSERT_TRUE(again->SaveData());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kData + "/station-edited.kcd"));
+}
+
+TEST_F(ClimateDataWindowTest, AFileInMillimetresAndCelsiusIsSavedInInchesAndFahrenheit) {
+  const std::string path = Fixture("si.kcd");
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_NEAR(Value(*w, 1, "Precipitation"), 1.0, 1e-12);
+  EXPECT_NEAR(Value(*w, 1, "Maximum Temperature"), 77, 1e-9);
+  EXPECT_NEAR(Value(*w, 1, "Minimum Temperature"), -40, 1e-9);
+  ASSERT_TRUE(w->SaveData());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kData + "/si-saved.kcd"));
+}
+
+// A column whose unit is of another kind than the one shown stays as stored and is named once.
+TEST_F(ClimateDataWindowTest, AColumnOfAnotherKindIsToldAndSavedUnchanged) {
+  const std::string path = Fixture("odd.kcd");
+  const std::string before = DeskTest::ReadBytes(path);
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].toStdString().find("Precipitation (\u00b0C)"), std::string::npos);
+  Shell::SetUnitSystem(Shell::SI);
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_EQ(scratch_->Messages.size(), 1u);
+  ASSERT_TRUE(w->SaveData());
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+}
+
+// A failed write keeps the window open and changed, its values in the units shown.
+TEST_F(ClimateDataWindowTest, AFailedWriteKeepsTheWindowOpenInTheUnitsShown) {
+  const std::string path = Fixture("station.kcd");
+  const std::string before = DeskTest::ReadBytes(path);
+  Shell::SetUnitSystem(Shell::SI);
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->Grid()->R(1)->EB(2)->SetValueString("10");
+  ASSERT_TRUE(w->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Rename, 28);
+  QPointer<FormClimateData> alive(w);
+  w->SaveExitButton()->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(w->Changed());
+  EXPECT_NEAR(Value(*w, 1, "Precipitation"), 10, 1e-9);
+  EXPECT_EQ(w->Table()->GetField("Precipitation")->Units(), "mm");
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+  // Closing asks; Yes tries the save again, which fails: the window stays.
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  w->CloseForm();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_EQ(scratch_->SaveQuestions.size(), 1u);
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  Shell::SetUnitSystem(Shell::English);
+}
+
+// A unit switch while the read is held at a line waits for the whole table;
+// closing the window then cancels the read without blocking.
+TEST_F(ClimateDataWindowTest, UnitSwitchAndCloseWhileTheReadIsHeld) {
+  const std::string path = scratch_->Path("Climate Data/sample-site.kcd");
+  std::atomic<bool> held{false}, release{false};
+  auto hook = [&](Runs::JobControl& control, int32_t line) {
+    if (line < 1000) return;
+    held = true;
+    while (!release && !control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  FormClimateData* w = Open(path, false, hook);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return held.load(); }));
+  EXPECT_TRUE(w->Reading());
+  EXPECT_FALSE(w->Loaded());
+  EXPECT_FALSE(w->SaveData());  // no second command while reading
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(w->Table(), nullptr);
+  release = true;
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return w->Loaded(); }, 20000));
+  EXPECT_EQ(w->Table()->GetField("Precipitation")->Units(), "mm");
+  EXPECT_NEAR(Value(*w, 1, "Precipitation"), 0.03 * 25.4, 1e-9);  // converted once
+  Shell::SetUnitSystem(Shell::English);
+  w->CloseForm();
+  QApplication::processEvents();
+
+  held = false;
+  release = false;
+  QPointer<FormClimateData> second(Open(path, false, hook));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return held.load(); }));
+  second->CloseForm();  // cancels the read and waits in a local event loop
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return second.isNull(); }));
+}
+
+// Cancel on the progress display leaves a partial document that Save never writes over its file.
+TEST_F(ClimateDataWindowTest, ACancelledReadIsNeverSavedOverItsFile) {
+  const std::string path = scratch_->Path("Climate Data/sample-site.kcd");
+  const std::string before = DeskTest::ReadBytes(path);
+  std::atomic<bool> held{false};
+  FormClimateData* w = Open(path, false, [&](Runs::JobControl& control, int32_t line) {
+    if (line < 1000) return;
+    held = true;
+    while (!control.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  });
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return held.load(); }));
+  // The display's Cancel button, pressed.
+  const auto& button = w->Progress()->Layout().ButtonRect;
+  QTest::mouseClick(w->Progress(), Qt::LeftButton, {},
+                    QPoint((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return w->Loaded(); }, 20000));
+  EXPECT_TRUE(w->Partial());
+  EXPECT_TRUE(w->windowTitle().endsWith("(partly read)"));
+  EXPECT_LT(w->Table()->RecordCount(), 7305);
+  std::string offered;
+  Shell::SetCommonDialog([&](const Shell::FileRequest& request) {
+    offered = request.CurrentFile;
+    return path;  // the same file: refused
+  });
+  EXPECT_FALSE(w->SaveData());
+  EXPECT_EQ(offered, path);
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+  const std::string other = scratch_->Path("Climate Data/part.kcd");
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return other; });
+  EXPECT_TRUE(w->SaveData());
+  EXPECT_EQ(w->FileName(), other);
+  EXPECT_TRUE(FileUtilities::FileExists(other));
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+}
+
+TEST_F(ClimateDataWindowTest, CheckReportOpensInTheTextViewer) {
+  const std::string path = Fixture("station.kcd");
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  CheckOptions options = w->CheckInputs();
+  options.Continuity = true;
+  options.Water[0] = true;
+  options.WaterMaximum[0] = 1.0;
+  w->SetCheckInputs(options);
+  w->CheckButton()->click();
+  auto* viewer = qobject_cast<Viewers::FormViewText*>(w->ReportWindow());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->FileName(), scratch_->Path("Climate Data/station.chk"));
+  const std::string text = viewer->Text();
+  EXPECT_NE(text.find("\tStation ID: Mill Creek"), std::string::npos) << text;
+  EXPECT_NE(text.find("Climatic data are continuous between Jan 01, 2001 and Jan 04, 2001."), std::string::npos);
+  EXPECT_NE(text.find("Jan 03, 2001               \tMissing"), std::string::npos);
+  EXPECT_NE(text.find("Jan 04, 2001               \t   1.20"), std::string::npos);
+  // Closing the editor closes its report.
+  QPointer<QWidget> report(viewer);
+  w->CloseForm();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return report.isNull(); }));
+}
+
+// A new file: an empty table (no record added), nothing to check.
+TEST_F(ClimateDataWindowTest, ANewFileIsEmptyAndHasNothingToCheck) {
+  FormClimateData* w = Open(scratch_->Path("Climate Data/new.kcd"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Table()->RecordCount(), 0);
+  EXPECT_FALSE(w->CheckButton()->isEnabled());
+  EXPECT_EQ(w->StartDateText(), "");
+  EXPECT_FALSE(w->Changed());
+  EXPECT_EQ(w->Grid()->ColumnMaxValue(2), 20);
+}
+
+TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {
+  FormClimateData* w = Open(Fixture("station.kcd"));
+  ASSERT_NE(w, nullptr);
+  CheckHelpPicturesAndLayout(*w, "ClimateData.htm", "climate-data", {1000, 600}, [] { return new FormClimateData; });
+}
+
+}  // namespace
+}  // namespace Climate

@@ -1,0 +1,197 @@
+// The evaporation defaults editor in the running program: a sample file opened,
+// edited, saved and read again; a new file; the unit switch; a failed write; the
+// chart's white page on a dark desktop; help; pictures and layout.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "cellmat/EntryRow.h"
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "commongui/HelpPages.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/climate/FormEvaporationDefaults.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "platform/testing/GuiTesting.h"
+#include "platform/testing/PageChecks.h"
+#include "plotkit/render/ChartDisplay.h"
+
+namespace Climate {
+namespace {
+
+class EvaporationDefaultsWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterClimateWindows();
+  }
+  void TearDown() override {
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    DeskTest::ProgramTest::TearDown();
+  }
+  FormEvaporationDefaults* Open(const std::string& path) {
+    Shell::OpenEvaporationDefaults(path);
+    FormEvaporationDefaults* window = nullptr;
+    for (const auto& w : Shell::LoadedWindows())
+      if (auto* e = qobject_cast<FormEvaporationDefaults*>(w.Widget.data()); e && e->FileName() == path) window = e;
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    }
+    return window;
+  }
+  std::string Sample() { return scratch_->Path("Evaporation Defaults/sample-pan.ked"); }
+};
+
+TEST_F(EvaporationDefaultsWindowTest, SampleOpensEditsSavesAndReadsBack) {
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Evaporation Default Data: sample-pan.ked");
+  EXPECT_EQ(window->State().Method, Pan);
+  EXPECT_DOUBLE_EQ(window->State().Annual, 43.3);
+  EXPECT_EQ(window->AnnualUnits(), "in");
+  EXPECT_EQ(window->DistributionTotalText().trimmed(), "100.0");
+  EXPECT_FALSE(window->Changed());
+
+  // Choosing Penman (Lake) replaces the coefficients and marks the document changed.
+  window->MethodList()->setCurrentIndex(0);
+  emit window->MethodList()->activated(0);
+  EXPECT_TRUE(window->Changed());
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(window->CoefficientRow()->ColumnValueNumber(m), 1.0);
+  // A monthly value typed: the annual value and the shares follow.
+  window->MonthlyRow()->EB(1)->SetValueString("3.1");
+  EXPECT_NEAR(window->DailyRow()->ColumnValueNumber(1), 0.1, 1e-9);
+  EXPECT_EQ(window->DistributionTotalText().trimmed(), "100.0");
+  const double annual = window->State().Annual;
+  EXPECT_NEAR(window->AnnualBox()->ValueNumber(), annual, 1e-9);
+
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_FALSE(window->Changed());
+  window->CloseForm();
+  QApplication::processEvents();
+
+  FormEvaporationDefaults* again = Open(Sample());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->State().Method, PenmanLake);
+  EXPECT_NEAR(again->State().Annual, annual, 1e-9);
+  EXPECT_NEAR(again->State().Monthly[0], 3.1, 1e-9);
+  EXPECT_EQ(again->State().Coefficient[5], 1.0);
+}
+
+TEST_F(EvaporationDefaultsWindowTest, NewFileAndUnitSwitch) {
+  const std::string path = scratch_->Path("Evaporation Defaults/new.ked");
+  FormEvaporationDefaults* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->MethodList()->currentText(), "Pan");
+  EXPECT_EQ(window->DistributionTotalText().trimmed(), "100.0");
+  EXPECT_DOUBLE_EQ(window->CoefficientRow()->ColumnValueNumber(1), 0.55);
+  EXPECT_FALSE(window->Changed());
+  window->AnnualBox()->SetValueString("50");
+  EXPECT_TRUE(window->Changed());
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(window->AnnualUnits(), "cm");
+  EXPECT_NEAR(window->State().Annual, 127, 1e-9);
+  EXPECT_NEAR(window->State().Distribution[0], 2.1, 1e-12);  // unchanged by the switch
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_NEAR(window->State().Annual, 50, 1e-9);
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_TRUE(FileUtilities::FileExists(path));
+}
+
+// A write that fails leaves the window changed and open, Save & Exit included.
+TEST_F(EvaporationDefaultsWindowTest, AFailedWriteKeepsTheWindowOpenAndChanged) {
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  const std::string before = DeskTest::ReadBytes(Sample());
+  window->AnnualBox()->SetValueString("40");
+  ASSERT_TRUE(window->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  EXPECT_FALSE(window->SaveData());
+  EXPECT_TRUE(window->Changed());
+  QPointer<FormEvaporationDefaults> alive(window);
+  window->SaveExitButton()->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  window->CancelButton()->click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+}
+
+// A read-only file: Save & Exit is off, and Yes in the closing question leads to
+// Save As; a cancelled Save As keeps the window open with its edits.
+TEST_F(EvaporationDefaultsWindowTest, ReadOnlyYesThenCancelledSaveAsKeepsTheWindow) {
+  std::filesystem::permissions(Sample(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowTitle().endsWith(" (Read-Only)"));
+  EXPECT_FALSE(window->SaveExitButton()->isEnabled());
+  window->AnnualBox()->SetValueString("40");
+  ASSERT_TRUE(window->Changed());
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return std::string();  // cancelled
+  });
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  QPointer<FormEvaporationDefaults> alive(window);
+  window->CloseForm();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_DOUBLE_EQ(window->State().Annual, 40);
+  // Save As to another name writes there, and the window edits that file from then on.
+  const std::string other = scratch_->Path("Evaporation Defaults/copy.ked");
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return other; });
+  EXPECT_TRUE(window->SaveData());
+  EXPECT_EQ(window->FileName(), other);
+  EXPECT_FALSE(window->Changed());
+  EXPECT_EQ(window->windowTitle().toStdString(), "Evaporation Default Data: copy.ked");
+  Shell::SetCommonDialog(nullptr);
+}
+
+// The chart keeps its white page on a dark desktop and both series stand out on it.
+TEST_F(EvaporationDefaultsWindowTest, ChartSeriesStandOutOnADarkDesktop) {
+  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->parentWidget()->resize(1000, 700);
+  QApplication::processEvents();
+  const QImage image = platform::guitest::Grab(*window->Chart());
+  int white = 0, blue = 0, green = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (p == qRgb(255, 255, 255)) ++white;
+      if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) ++blue;
+      if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60) ++green;
+    }
+  EXPECT_GT(white, image.width() * image.height() / 3);
+  EXPECT_GT(blue, 20);
+  EXPECT_GT(green, 20);
+}
+
+TEST_F(EvaporationDefaultsWindowTest, HelpPicturesAndLayout) {
+  FormEvaporationDefaults* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  CheckHelpPicturesAndLayout(*window, "EvaporationDefaults.htm", "evaporation-defaults", {1000, 720}, [] {
+    auto* w = new FormEvaporationDefaults;
+    w->resize(w->minimumSizeHint());
+    return w;
+  });
+  EXPECT_TRUE(scratch_->Messages.empty());
+}
+
+}  // namespace
+}  // namespace Climate

@@ -1,0 +1,61 @@
+#include "kovadesk/fieldrun/FieldInputRun.h"
+
+#include <QMessageBox>
+
+#include "kovadesk/shell/FileTypeQueries.h"
+#include "kovadesk/shell/ProgramState.h"
+
+namespace FieldRun {
+
+std::function<bool(const QString& Title, const QString& Text)> ConfirmDataError =
+    [](const QString& title, const QString& text) {
+      return QMessageBox::critical(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+
+namespace {
+
+// The writer's questions and progress through the job's control.
+class JobHost : public ModelInput::FieldInputHost {
+ public:
+  explicit JobHost(Runs::JobControl& control) : control_(control) {}
+  bool Cancelled() override { return control_.Cancelled(); }
+  void Step(const std::string& Text, double Value) override { control_.Step(QString::fromStdString(Text), Value); }
+  bool ConfirmDataError(const std::string& Title, const std::string& Text) override {
+    return control_.Ask([&] { return FieldRun::ConfirmDataError(QString::fromStdString(Title), QString::fromStdString(Text)); });
+  }
+
+ private:
+  Runs::JobControl& control_;
+};
+
+}  // namespace
+
+ModelInput::TemplateTable DataFileTemplates() {
+  ModelInput::TemplateTable templates;
+  for (const char* type : {"Climate", "Climate Data", "Evaporation Defaults", "Crop", "Management", "Soil"}) {
+    for (const Shell::TypeExtension& extension : Shell::TypeExtensions(type))
+      if (!extension.Template.empty()) templates.AddExtension(type, extension.Extension, Shell::DocumentPath(extension.Template));
+    const std::string fallback = Shell::DefaultTemplate(type);
+    if (!fallback.empty()) templates.SetDefault(type, Shell::DocumentPath(fallback));
+  }
+  return templates;
+}
+
+Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::string& UnitFolder) {
+  Runs::ModelRun run;
+  run.Model = Runs::ModelKind::Field;
+  run.InputFile = Snapshot.InputFile();
+  run.UnitFolder = UnitFolder;
+  run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
+    JobHost host(control);
+    try {
+      return ModelInput::CreateKVFFile(snapshot, control.Units(), host);
+    } catch (const ModelInput::FieldInputError& error) {
+      control.Error(error.Title + ": " + error.Text);
+      return false;
+    }
+  };
+  return run;
+}
+
+}  // namespace FieldRun

@@ -1,0 +1,10 @@
+#include "kovadesk/fieldrun/FieldRunWindows.h"
+
+#include "kovadesk/fieldrun/FormFieldManualRun.h"
+#include "kovadesk/shell/DocumentForm.h"
+
+namespace FieldRun {
+
+void RegisterFieldRunWindows() { Shell::RegisterForm<FormFieldManualRun>("FormFieldManualRun"); }
+
+}  // namespace FieldRun

@@ -1,0 +1,83 @@
+#pragma once
+// A document of the main program kept apart from its window: which file it is,
+// whether that file may be written, whether it holds edits not yet written, and
+// its tables, read with the template the file types file gives its type and
+// written back through the replace-file writer. A document window holds one and
+// keeps only its widgets and their state beside it, so that what a document does
+// is tested without any widget.
+//
+// Reading a large file off the GUI thread: the window hands PrepareRead()'s
+// database to the background worker (a Runs::TableRead with an empty Table reads
+// the whole file) and gives the database the read handed back to TakeRead.
+// Everything else runs on the GUI thread.
+
+#include <memory>
+#include <string>
+
+#include "tabula/TabulaTypes.h"
+
+class Database;
+
+namespace Shell {
+
+class Document {
+ public:
+  // A document of the type `typeWord` (the "Type" of the file types file:
+  // "Climate", "Evaporation Defaults", "Soil", ...), without a file yet.
+  explicit Document(std::string typeWord);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const std::string& Type() const { return type_; }
+  // The document's absolute path; empty while none is set.
+  const std::string& Path() const { return path_; }
+  // Names the document's file (made absolute against the data root) and looks
+  // whether it may be written; reads nothing.
+  void SetPath(const std::string& path);
+  // True when the file exists and its owner may not write it, as last looked
+  // (SetPath, Read, Save). A read-only document is saved only through SaveAs.
+  bool ReadOnly() const { return readOnly_; }
+  // Edits not yet written. The window marks them; a save that wrote clears them.
+  bool Changed() const { return changed_; }
+  void SetChanged(bool changed = true) { changed_ = changed; }
+
+  // The document's tables (empty until a read).
+  Database& Tables() { return *data_; }
+  const Database& Tables() const { return *data_; }
+
+  // Reads the whole file on the calling thread into new tables; false (the
+  // error reported through the trap, the former tables kept) when it could not
+  // be read. A file that does not exist reads as empty tables, as a new
+  // document does. The document is then unchanged.
+  bool Read(FileReadEnum mode = Data, bool includeExtraFields = true);
+  // A new database pointed at the file with the type's template and the event
+  // log settings, not yet read: what a read elsewhere (Runs::TableRead) reads
+  // into. The document keeps no reference to it.
+  std::shared_ptr<Database> PrepareRead() const;
+  // Takes the tables a read elsewhere handed back as the document's own; the
+  // document is then unchanged.
+  void TakeRead(std::shared_ptr<Database> data);
+
+  // Writes the tables to the document's file through the replace-file writer.
+  // True when the file was written: the document is then unchanged. False when
+  // it was not: no path, a read-only file (nothing is reported: the window
+  // offers Save As), or a failed write (reported through the trap); the
+  // document then stays changed and the file stays byte for byte as it was.
+  // `keepExtraInfo` and `outputFields` are the database's write choices (the
+  // lines outside the tables kept, which fields are written).
+  bool Save(bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
+  // Writes the tables to `path` instead. When written, that path is the
+  // document's from then on (its template stays the one it was read with) and
+  // the document is unchanged; when not, nothing about the document changes.
+  bool SaveAs(const std::string& path, bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
+
+ private:
+  std::string type_;
+  std::string path_;
+  bool readOnly_ = false;
+  bool changed_ = false;
+  std::shared_ptr<Database> data_;
+};
+
+}  // namespace Shell

@@ -1,0 +1,316 @@
+#include "modelinput/FieldInputWriter.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include "common/Codepage.h"
+#include "common/DateTime.h"
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "common/SharedEnums.h"
+#include "common/Text.h"
+#include "modelinput/GeneralTable.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace ModelInput {
+
+namespace Kvf {
+
+std::string Num(double Value, int32_t Decimals, int32_t Width, int32_t Margin) {
+  return Text::NumberFormat(Value, Decimals, Width, AlignRight, Margin, 0, false);
+}
+
+std::string Count(int64_t Value, const std::string& Pattern) {
+  const std::string digits = std::to_string(Value);
+  size_t places = 0;
+  for (char c : Pattern) places += c == '@';
+  std::string filled = digits.size() < places ? std::string(places - digits.size(), ' ') + digits : digits;
+  std::string result;
+  bool done = false;
+  for (char c : Pattern) {
+    if (c != '@') {
+      result += c;
+    } else if (!done) {
+      result += filled;
+      done = true;
+    }
+  }
+  return result;
+}
+
+std::string Date(double Day, const std::string& Picture) { return DateTime::FormatDatePicture(Day, Picture); }
+
+int32_t DayOfYear(double StoredDate, int32_t Year) {
+  const DateTime::DateParts parts = DateTime::SplitDate(std::round(StoredDate));
+  return static_cast<int32_t>(DateTime::DateSerial(Year, parts.Month, parts.Day) - DateTime::DateSerial(Year, 1, 1)) + 1;
+}
+
+std::string OneLine(const std::string& Text) {
+  std::string result;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\r') {
+      result += ' ';
+      if (i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    } else if (Text[i] == '\n') {
+      result += ' ';
+    } else {
+      result += Text[i];
+    }
+  }
+  return result;
+}
+
+std::string Lower(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Text;
+}
+
+bool IsTrue(RecordSet& Table, const std::string& Field) {
+  if (Table.ValueIsNull(Field)) return false;
+  const std::string text = Lower(Table.ValueString(Field));
+  if (text == "true" || text == "yes") return true;
+  return Table.ValueNumber(Field) != 0;
+}
+
+std::vector<std::string> NonEmptyLines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::string current;
+  auto flush = [&] {
+    if (!current.empty()) lines.push_back(current);
+    current.clear();
+  };
+  for (char c : Text) {
+    if (c == '\r' || c == '\n')
+      flush();
+    else
+      current += c;
+  }
+  flush();
+  return lines;
+}
+
+}  // namespace Kvf
+
+using namespace Kvf;
+
+std::shared_ptr<RecordSet> DataFile::Table(const std::string& Name) const { return Data->AddTable(Name); }
+
+FieldInputWriter::FieldInputWriter(const FieldProjectSnapshot& Project, UnitConversion& Units, FieldInputHost& Host)
+    : p_(Project), units_(Units), host_(Host) {}
+
+void FieldInputWriter::Line(const std::string& Text) {
+  out_ += Text;
+  out_ += "\r\n";
+}
+
+void FieldInputWriter::Step(const std::string& Text) {
+  host_.Step(Text, step_);
+  ++step_;
+}
+
+void FieldInputWriter::CheckCancel() {
+  if (stopRequested_ || host_.Cancelled()) throw WriteCancelled{};
+}
+
+std::string FieldInputWriter::Absolute(const std::string& Stored) const {
+  const std::string path = FileUtilities::AbsolutePath(Stored, p_.AppPath);
+  const std::string native = FileUtilities::ResolvePath(path);
+  return native.empty() ? path : native;
+}
+
+std::string FieldInputWriter::PathLine(const std::string& Path) const {
+  const double modified = FileUtilities::LastModifiedDate(Path);
+  return std::string(25, ' ') + Path + Date(modified, " (MMM dd, yyyy HH:mm)");
+}
+
+DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path, bool WholeFile) {
+  // The project window checks the linked files before a run; one that went
+  // missing since stops the write rather than writing an empty block.
+  if (!FileUtilities::FileExists(Path)) throw Errors::ErrnoError(ENOENT, Path);
+  DataFile file;
+  file.Path = Path;
+  file.Data = std::make_shared<Database>();
+  const std::string templateFile = p_.Templates.For(Type, Path);
+  if (!templateFile.empty()) file.Data->SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));
+  file.Data->SetDataFile(Path);
+  file.General = ReadGeneral(*file.Data, WholeFile);
+  return file;
+}
+
+double FieldInputWriter::Factor(const std::string& From, const std::string& To) {
+  UnitChange change = units_.Change(From, To, ValueMeaning::Difference);
+  // The data files name percentages "% Vol." and "% Wt.", which the unit table
+  // knows without their abbreviation's point.
+  if (change.Match == UnitMatch::Unconverted) {
+    auto plain = [](std::string units) {
+      if (!units.empty() && units.back() == '.') units.pop_back();
+      return units;
+    };
+    if (plain(From) != From || plain(To) != To) change = units_.Change(plain(From), plain(To), ValueMeaning::Difference);
+  }
+  return change.Converts() ? change.Factor : 1.0;
+}
+
+double FieldInputWriter::FieldFactor(RecordSet& Table, const std::string& Field, const std::string& To) {
+  return Factor(Table.FieldUnits(Field), To);
+}
+
+void FieldInputWriter::Header() {
+  Line("NOECHO  keyword lines to report file");
+  CheckCancel();
+
+  Step("Title");
+  Line();
+  Line("TITLE");
+  Line(OneLine(p_.FileName));
+  Line(OneLine(p_.Description));
+  Line(Date(p_.StartDate, "MMM dd, yyyy"));
+  Line(Date(p_.EndDate, "MMM dd, yyyy"));
+  const double now = p_.WrittenAt != 0 ? p_.WrittenAt : DateTime::Now();
+  Line(Date(now, "MMM dd, yyyy HH:mm"));
+  auto twoDigits = [](int32_t value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+  };
+  Line(std::to_string(p_.Version.Major) + "." + twoDigits(p_.Version.Minor) + "." + twoDigits(p_.Version.Revision));
+  CheckCancel();
+
+  Step("User Information");
+  if (p_.User) {
+    Line();
+    Line("User Information");
+    // The reader ends this block at its first empty line: a value's empty lines are left out.
+    for (const std::string* value : {&p_.User->Name, &p_.User->Title, &p_.User->Organization, &p_.User->Address})
+      for (const std::string& line : NonEmptyLines(*value)) Line(line);
+  }
+  CheckCancel();
+
+  Step("Print Options");
+  Line();
+  auto flag = [](bool on) { return on ? "1" : "0"; };
+  Line(std::string("PRINT OPTIONS Annual = ") + flag(p_.OutputAnnual) + "; Monthly = " + flag(p_.OutputMonthly) +
+       "; Daily = " + flag(p_.OutputDaily) + "; Irrigation = " + flag(p_.OutputIrrigation) +
+       "; Graph = " + flag(p_.OutputGraph) + "; Salinity = " + flag(p_.OutputSalinity) +
+       "; Nitrogen = " + flag(p_.OutputNitrogen) + "; Detailed = " + std::to_string(p_.DetailedLevel));
+  Line();
+  Line("*** UNITS are all output in English measure");
+  Line();
+  Line("Soil Equations (1 - Saxton et al. 2005, 2 - Saxton et al. 1986) = " + std::to_string(p_.SoilEquation));
+  CheckCancel();
+}
+
+void FieldInputWriter::FilesBlock() {
+  Step("Files Used");
+  Line();
+  Line("FILES");
+  Line("Field                  : " + OneLine(p_.Description));
+  Line(PathLine(p_.FileName));
+  CheckCancel();
+
+  climate_ = Open("Climate", Absolute(p_.ClimateFile));
+  Line("Climate                : " + OneLine(climate_.General->ValueString("Description")));
+  Line(PathLine(climate_.Path));
+  CheckCancel();
+
+  const std::string defaults = climate_.General->ValueString("Evaporation Defaults File");
+  if (!defaults.empty()) {
+    evaporation_ = Open("Evaporation Defaults", Absolute(defaults));
+    Line("   Evaporation Defaults: " + OneLine(evaporation_.General->ValueString("Description")));
+    Line(PathLine(evaporation_.Path));
+    const std::string method = evaporation_.General->ValueString("Estimation Method");
+    pan_ = method == "Pan";
+    penman_ = method.rfind("Penman", 0) == 0;
+  }
+  CheckCancel();
+
+  ReadWeather();
+
+  management_ = Open("Management", Absolute(p_.ManagementFile));
+  Line("Management             : " + OneLine(management_.General->ValueString("Description")));
+  Line(PathLine(management_.Path));
+
+  auto rotation = management_.Table("Rotation");
+  const int32_t rotations = rotation->RecordCount();
+  rotation->MoveFirst();
+  for (int32_t i = 1; i <= rotations; ++i, rotation->MoveNext()) {
+    const std::string path = Absolute(rotation->ValueString("Crop File"));
+    std::string description;
+    if (!path.empty() && FileUtilities::FileExists(path))
+      description = Open("Crop", path, false).General->ValueString("Description");
+    Line("   Crop " + Count(i, "(@@@)          : ") + OneLine(description));
+    Line(PathLine(path));
+  }
+
+  soil_ = Open("Soil", Absolute(p_.SoilFile));
+  Line("Soil                   : " + OneLine(soil_.General->ValueString("Description")));
+  Line(PathLine(soil_.Path));
+  Line();
+  Line();
+  CheckCancel();
+}
+
+void FieldInputWriter::Year(int32_t Y) {
+  CheckCancel();
+  Step("Year: " + std::to_string(Y));
+  Line();
+  Line();
+  Line("*** Simulation for " + std::to_string(Y));
+  Line();
+  Line("DATES - Year, Start Day & Month, End Day & Month");
+  std::string dates = std::to_string(Y);
+  if (dates.size() < 4) dates.insert(0, 4 - dates.size(), '0');
+  dates += Y == startYear_ ? Date(p_.StartDate, "   dd MM") : "    1  1";
+  dates += Y == endYear_ ? Date(p_.EndDate, "   dd MM") : "   31 12";
+  Line(dates);
+  Line();
+  CropBlock(Y);
+  IrrigationBlock(Y);
+  if (p_.OutputNitrogen) NutrientBlock(Y);
+  CurveNumberBlock();
+  ObservedBlocks(Y);
+  WeatherBlocks(Y);
+  Line();
+  Line("GO  - Run simulation for " + std::to_string(Y));
+  ++rotation_;
+}
+
+bool FieldInputWriter::Write() {
+  try {
+    startYear_ = DateTime::SplitDate(p_.StartDate).Year;
+    endYear_ = DateTime::SplitDate(p_.EndDate).Year;
+    host_.Step(" ", 0);
+    CheckCancel();
+    step_ = 1;
+    Header();
+    FilesBlock();
+    SoilBlocks();
+    CheckCancel();
+    ClimateBlock();
+    Line("*** Begin Yearly Data Sets");
+    rotation_ = 1;
+    for (int32_t y = startYear_; y <= endYear_; ++y) Year(y);
+    Line();
+    Line();
+    Line("STOP - End Simulation");
+    // A cancel up to here keeps the earlier file.
+    CheckCancel();
+  } catch (const WriteCancelled&) {
+    return false;
+  }
+  // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
+  const std::string bytes = Codepage::FromUtf8(out_, [](char32_t) { return std::string("?"); });
+  int error = 0;
+  if (!FileUtilities::ReplaceFile(p_.InputFile(), bytes, &error)) throw Errors::ErrnoError(error, p_.InputFile());
+  return true;
+}
+
+bool CreateKVFFile(const FieldProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host) {
+  FieldInputWriter writer(Snapshot, Units, Host);
+  return writer.Write();
+}
+
+}  // namespace ModelInput
