@@ -265,3 +265,18 @@ function(kova_precompile_headers)
     endif()
   endforeach()
 endfunction()
+
+# The tests of a program's own command line: --help and --version answer on
+# standard output and exit, with no display; an unknown option is refused with
+# the use (a program that opened a window instead would time out).
+function(kova_program_option_tests program label)
+  add_test(NAME ${program}_help COMMAND ${program} --help)
+  add_test(NAME ${program}_version COMMAND ${program} --version)
+  add_test(NAME ${program}_unknown_option COMMAND ${program} --bogus)
+  set_tests_properties(${program}_help PROPERTIES PASS_REGULAR_EXPRESSION "^usage: ${program} .*--version")
+  set_tests_properties(${program}_version PROPERTIES PASS_REGULAR_EXPRESSION "^${program} [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  set_tests_properties(${program}_unknown_option PROPERTIES
+    PASS_REGULAR_EXPRESSION "${program}: unknown option --bogus\nusage: ${program}" ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set_tests_properties(${program}_help ${program}_version ${program}_unknown_option PROPERTIES
+    LABELS ${label} TIMEOUT 30)
+endfunction()

@@ -143,7 +143,9 @@ function(kova_layering_checks)
   # The build runs inside the test, as many jobs at once as it holds processors.
   add_test(NAME layering_headers
     COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target kova_header_check --parallel 2)
-  set_tests_properties(layering_headers PROPERTIES LABELS layering PROCESSORS 2)
+  # The header build may run CMake again, which rewrites the data file: the
+  # include check reads it first.
+  set_tests_properties(layering_headers PROPERTIES LABELS layering PROCESSORS 2 DEPENDS layering_includes)
 endfunction()
 
 # A link item as the name of a target: an alias as the target it names, and

@@ -21,6 +21,7 @@ namespace FileUtilities {
 
 std::function<bool(const std::string&)> ConfirmReplace = [](const std::string&) { return true; };
 std::function<bool(const std::string&)> ConfirmDelete = [](const std::string&) { return true; };
+std::function<bool(const std::string&)> ConfirmTrash;
 std::function<bool(const std::string&, const std::string&)> ConfirmPermanentDelete =
     [](const std::string&, const std::string&) { return false; };
 
@@ -597,7 +598,8 @@ bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
     if (Path.empty()) return false;
     std::vector<std::string> entries = Expand(StripOneTrailingSeparator(Path));
     if (entries.empty()) return false;
-    if (!NoConfirm && ConfirmDelete && !ConfirmDelete(Path)) return false;
+    const auto& confirm = ToRecycleBin && ConfirmTrash ? ConfirmTrash : ConfirmDelete;
+    if (!NoConfirm && confirm && !confirm(Path)) return false;
     bool ok = true;
     for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin, NoConfirm) && ok;
     return ok;

@@ -97,7 +97,7 @@ bool Copy(const std::string& Source, const std::string& Destination, bool NoConf
 // Deletes a file or a folder with its content (wildcards allowed in the last
 // component). ToRecycleBin moves the items into the user's trash
 // ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash). Without NoConfirm,
-// ConfirmDelete is asked first, and an item the trash cannot take (it lies on
+// ConfirmDelete (ConfirmTrash for the trash) is asked first, and an item the trash cannot take (it lies on
 // another file system, or there is no trash folder) is deleted for good only
 // when ConfirmPermanentDelete agrees; otherwise it stays in place and the result
 // is False. With NoConfirm such an item is deleted without a question.
@@ -113,6 +113,9 @@ bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin =
 // empty function counts as that answer.
 extern std::function<bool(const std::string& path)> ConfirmReplace;
 extern std::function<bool(const std::string& path)> ConfirmDelete;
+// Asked instead of ConfirmDelete when the items go to the trash, so that the
+// question can say where they go; when empty, ConfirmDelete is asked.
+extern std::function<bool(const std::string& path)> ConfirmTrash;
 // Asked for an item the trash cannot take; `question` is the text to show
 // (PermanentDeleteQuestion). True deletes the item for good.
 extern std::function<bool(const std::string& path, const std::string& question)>

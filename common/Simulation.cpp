@@ -1,5 +1,6 @@
 #include "common/Simulation.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -17,34 +18,49 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int) { interrupted = 1; }
 
-class TerminalProgress : public SimulationListener {
+// The runners' progress, with Ctrl+C turned into the cancel flag.
+class CommandProgress : public RunProgress {
  public:
-  explicit TerminalProgress(bool terminal) : terminal_(terminal) {}
-
+  using RunProgress::RunProgress;
   void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override {
     if (interrupted) {
       Cancel = true;
       return;
     }
-    std::string text = "Simulating " + DateTime::MonthAbbreviation(Month) + " " + std::to_string(Year);
-    if (terminal_) {
-      std::cout << '\r' << text << "   " << std::flush;
-      shown_ = true;
-    } else {
-      std::cout << text << '\n';
-    }
+    RunProgress::SimulatingDate(Month, Year, Cancel);
   }
-
-  void Finish() {
-    if (shown_) std::cout << '\n';
-  }
-
- private:
-  bool terminal_;
-  bool shown_ = false;
 };
 
 }  // namespace
+
+void RunProgress::SetSimulationRange(double StartDate, double EndDate) {
+  start_ = StartDate;
+  end_ = EndDate;
+}
+
+void RunProgress::SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) {
+  (void)Cancel;
+  if (quiet_ || (!terminal_ && Year == lastYear_)) return;
+  lastYear_ = Year;
+  std::string text = "Simulating " + (terminal_ ? DateTime::MonthAbbreviation(Month) + " " : std::string()) +
+                     std::to_string(Year);
+  if (end_ >= start_) {
+    const double done = (DateTime::DateSerial(Year, Month, 1) - start_) / (end_ - start_ + 1);
+    text += ", " + std::to_string(static_cast<int>(std::clamp(done, 0.0, 1.0) * 100)) + "% done";
+  }
+  if (terminal_) {
+    // Blanks after the text wipe a longer line shown before.
+    out_ << '\r' << text << "   " << std::flush;
+    shown_ = true;
+  } else {
+    out_ << text << '\n' << std::flush;
+  }
+}
+
+void RunProgress::Finish() {
+  if (shown_) out_ << '\n' << std::flush;
+  shown_ = false;
+}
 
 bool RunStep(const std::function<void()>& Statement, std::string& Reason) {
   return Errors::Step([&] {
@@ -61,10 +77,12 @@ bool RunStep(const std::function<void()>& Statement, std::string& Reason) {
 }
 
 int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
-  const std::string usage = "usage: " + command.Program + ' ' + command.InputKind;
+  const std::string usage = "usage: " + command.Program + " [--quiet] " + command.InputKind;
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::cout << usage << "\n"
               << "Runs the input file and writes the output tables beside it. Ctrl+C cancels the run.\n"
+              << "On a terminal one line shows the month simulated and the share done; written\n"
+              << "to a file, one line a year. --quiet (-q) shows no progress, only errors and warnings.\n"
               << "An input with errors leaves the tables of an earlier run as they were (only the\n"
               << "detailed budget file is replaced, to hold the errors).\n"
               << "Exit status:\n"
@@ -77,7 +95,17 @@ int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
               << "  130  cancelled\n";
     return 0;
   }
-  if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
+  // The input file and, before or after it, --quiet (or -q): no progress shown.
+  bool quiet = false;
+  const char* input = nullptr;
+  int inputs = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--quiet" || argument == "-q") quiet = true;
+    else if (argument.empty() || argument[0] == '-') inputs = 2;
+    else input = argv[i], ++inputs;
+  }
+  if (inputs != 1) {
     std::cerr << usage << " (" << command.Program << " --help tells more)\n";
     return 2;
   }
@@ -87,9 +115,9 @@ int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 
-  TerminalProgress progress(::isatty(STDOUT_FILENO) != 0);
+  CommandProgress progress(std::cout, ::isatty(STDOUT_FILENO) != 0, quiet);
   command.AddListener(&progress);
-  SimulationResult result = command.Simulate(argv[1]);
+  SimulationResult result = command.Simulate(input);
   progress.Finish();
   if (command.Warnings)
     for (const std::string& warning : command.Warnings()) std::cerr << warning << '\n';
@@ -101,13 +129,13 @@ int RunModelCommand(int argc, char** argv, const ModelCommand& command) {
       std::cerr << command.Program << ": run cancelled\n";
       return 130;
     case SimulationResult::EndedEarly:
-      std::cerr << command.Program << ": the input of " << argv[1] << " ran out; the run ended early\n";
+      std::cerr << command.Program << ": the input of " << input << " ran out; the run ended early\n";
       return ExitEndedEarly;
     case SimulationResult::Failed:
       break;
   }
   for (const std::string& error : command.Errors()) std::cerr << error << '\n';
-  std::cerr << command.Program << ": the run of " << argv[1] << " failed\n";
+  std::cerr << command.Program << ": the run of " << input << " failed\n";
   return 1;
 }
 

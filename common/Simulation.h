@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,9 +62,30 @@ class ListenerList {
 // the error's description, for the run's own message about where it stopped.
 bool RunStep(const std::function<void()>& Statement, std::string& Reason);
 
+// The runners' progress on standard output. On a terminal one line rewritten in
+// place, the month simulated and the share of the run done ("Simulating Mar
+// 2003, 15% done"); written to a file or a pipe, one line a year at most
+// ("Simulating 2003, 10% done"); quiet, nothing.
+class RunProgress : public SimulationListener {
+ public:
+  RunProgress(std::ostream& out, bool terminal, bool quiet) : out_(out), terminal_(terminal), quiet_(quiet) {}
+  void SimulatingDate(int32_t Month, int32_t Year, bool& Cancel) override;
+  void SetSimulationRange(double StartDate, double EndDate) override;
+  // Ends the line a terminal shows.
+  void Finish();
+
+ private:
+  std::ostream& out_;
+  bool terminal_, quiet_;
+  bool shown_ = false;
+  int32_t lastYear_ = 0;
+  double start_ = 0, end_ = -1;  // no range known
+};
+
 // The headless run of a model input file, for the command-line runners: shows
-// the month being simulated, turns Ctrl+C into the cancel flag, prints the
-// warnings of every run and the errors of a failed run on standard error.
+// the run's progress (RunProgress; --quiet shows none), turns Ctrl+C into the
+// cancel flag, prints the warnings of every run and the errors of a failed run
+// on standard error.
 // Exit status: 0 completed, 1 failed, 2 wrong arguments, 3 the input ran out
 // before the run's end (the days up to then are written), 130 cancelled.
 inline constexpr int ExitEndedEarly = 3;

@@ -148,21 +148,32 @@ bool ConfirmReplace(const std::string& path) {
                       .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
 }
 
-bool ConfirmDelete(const std::string& path) {
+namespace {
+
+// The delete question for a file, a folder or the items a wildcard name
+// matches; `where` ends it (" to the trash" when the items go there).
+bool AskDelete(const std::string& path, const char* verb, const QString& where) {
   std::string resolved = FileUtilities::ResolvePath(path);
   QString native = QString::fromStdString(resolved.empty() ? path : resolved);
   QFileInfo item(native);
   const bool wildcards = item.fileName().contains(QLatin1Char('*')) || item.fileName().contains(QLatin1Char('?'));
   if (wildcards)
     return AskYesNo("Confirm File Delete",
-                    QString("Are you sure you want to delete the items matching '%1' in '%2'?")
-                        .arg(item.fileName(), item.absolutePath()));
+                    QString("Are you sure you want to %1 the items matching '%2' in '%3'%4?")
+                        .arg(QLatin1String(verb), item.fileName(), item.absolutePath(), where));
   if (item.isDir())
     return AskYesNo("Confirm Folder Delete",
-                    QString("Are you sure you want to delete the folder '%1' and all of its contents?")
-                        .arg(native));
-  return AskYesNo("Confirm File Delete", QString("Are you sure you want to delete '%1'?").arg(native));
+                    QString("Are you sure you want to %1 the folder '%2' and all of its contents%3?")
+                        .arg(QLatin1String(verb), native, where));
+  return AskYesNo("Confirm File Delete",
+                  QString("Are you sure you want to %1 '%2'%3?").arg(QLatin1String(verb), native, where));
 }
+
+}  // namespace
+
+bool ConfirmDelete(const std::string& path) { return AskDelete(path, "delete", {}); }
+
+bool ConfirmTrash(const std::string& path) { return AskDelete(path, "move", QStringLiteral(" to the trash")); }
 
 bool ConfirmPermanentDelete(const std::string& question) {
   // A delete for good cannot be undone: Enter must not agree to it.
@@ -172,6 +183,7 @@ bool ConfirmPermanentDelete(const std::string& question) {
 void InstallShellDialogs() {
   FileUtilities::ConfirmReplace = [](const std::string& path) { return ConfirmReplace(path); };
   FileUtilities::ConfirmDelete = [](const std::string& path) { return ConfirmDelete(path); };
+  FileUtilities::ConfirmTrash = [](const std::string& path) { return ConfirmTrash(path); };
   FileUtilities::ConfirmPermanentDelete = [](const std::string&, const std::string& question) {
     return ConfirmPermanentDelete(question);
   };

@@ -36,7 +36,7 @@ std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t
 namespace CommonGui {
 
 // Plugs the dialogs below into the core's hooks: FileUtilities::ConfirmReplace,
-// FileUtilities::ConfirmDelete, FileUtilities::ConfirmPermanentDelete and
+// FileUtilities::ConfirmDelete, ConfirmTrash, ConfirmPermanentDelete and
 // Registry::ShowMessage.
 void InstallShellDialogs();
 
@@ -49,6 +49,9 @@ bool ConfirmReplace(const std::string& path);
 // "Confirm File Delete" / "Confirm Folder Delete": may `path` (a file, a folder
 // with its content, or the items a wildcard name matches) be deleted? (Yes, No)
 bool ConfirmDelete(const std::string& path);
+// The same question for a delete that moves `path` to the desktop's trash, which
+// says so: "Are you sure you want to move '<path>' to the trash?"
+bool ConfirmTrash(const std::string& path);
 // An item the trash cannot take: delete it for good? `question` is the core's
 // text (FileUtilities::PermanentDeleteQuestion). No is the default button.
 bool ConfirmPermanentDelete(const std::string& question);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -148,7 +149,17 @@ int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOn
         if (p == 0) return 0;
         view_.SelStart = p - 1;
         view_.SelLength = static_cast<int32_t>(FindWhat.size());
+        int32_t& top = view_.ActivePane <= 2 ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+        const int32_t topBefore = top;
         DrawControl(MTUnknown);
+        // A match that was out of sight is brought to a third of the pane's
+        // height, with the lines around it in view, not onto the pane's edge.
+        const int32_t line = LineOfOffset(lines_, view_.SelStart);
+        const int32_t shown = view_.ActivePane <= 2 ? geometry_.TopPaneLines : geometry_.BottomPaneLines;
+        if (shown > 2 && (line < topBefore || line > topBefore + shown - 1)) {
+          top = std::clamp(line - shown / 3, 1, std::max(1, lines_.Count() - shown + 1));
+          DrawControl(MTNone);
+        }
         return p;
       },
       0);

@@ -15,12 +15,26 @@ namespace InkWell {
 using Errors::Arg;
 
 namespace {
+// The editor keys of the desktop that a text takes before any menu shortcut:
+// Ctrl+A selects all, Ctrl+Home and Ctrl+End go to the text's start and end
+// (with Shift, selecting).
+bool IsTextEndsKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (modifiers != Qt::ControlModifier) return false;
+  return key.key() == Qt::Key_Home || key.key() == Qt::Key_End ||
+         (key.key() == Qt::Key_A && !(key.modifiers() & Qt::ShiftModifier));
+}
+
 bool IsCrLfAt(const QString& t, int32_t i) {  // characters i and i + 1 (0-based) are CR LF
   return i >= 0 && i + 1 < t.size() && t[i] == u'\r' && t[i + 1] == u'\n';
 }
 }  // namespace
 
 bool EntryBox::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && HasTextPart() && IsTextEndsKey(*static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
@@ -54,6 +68,21 @@ void EntryBox::keyPressEvent(QKeyEvent* e) {
     ShowList();
     return;
   }
+  if (IsTextEndsKey(*e) && HasTextPart()) {
+    if (e->key() == Qt::Key_A) {
+      SelectAll();
+    } else if (focusState_ == FocusEnum::HasFocus) {
+      const bool toEnd = e->key() == Qt::Key_End;
+      const int32_t end = toEnd ? static_cast<int32_t>(editText_.size()) : 0;
+      // With Shift the selection keeps its anchor (SelStart) and reaches to the end.
+      if (shift) view_.SelLength = end - view_.SelStart;
+      else view_.SelStart = end, view_.SelLength = 0;
+      // The line's own Home or End from there brings the caret's line into view.
+      DrawControl((toEnd ? MTEnd : MTHome) | (shift ? MTShift : 0));
+      PublishSelection();
+    }
+    return;
+  }
   if (vk != 0) {
     if (ctrl || alt || !NavigationKey(vk, shift)) e->ignore();
     return;
@@ -77,6 +106,19 @@ void EntryBox::keyPressEvent(QKeyEvent* e) {
       buttonPressed_ = buttonDown_ = true;
       DrawControl(MTNone);
     }
+  }
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && enterAction_ == KADefault && HasTextPart() && !(HasButton() && buttonHasFocus_)) {
+    // Enter keeps the window's meaning (a dialog's default button) once the
+    // value typed is taken; a value refused stays selected for correction.
+    if (Validate()) {
+      e->ignore();
+    } else {
+      view_.SelStart = 0;
+      view_.SelLength = static_cast<int32_t>(editText_.size());
+      DrawControl(MTNone);
+    }
+    return;
   }
   switch (e->key()) {
     case Qt::Key_Return:

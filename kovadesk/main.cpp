@@ -1,4 +1,4 @@
-// kovadesk [--data-root DIR] [--no-splash] [FILE]
+// kovadesk [--data-root DIR] [--no-splash] [FILE], kovadesk --help | --version
 // The main program: the options are taken off, the rest of the command line is
 // the one document to open.
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/LibraryContext.h"
+#include "commongui/ProgramArguments.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
@@ -37,14 +38,18 @@ void RegisterWindowAreas() {
   FieldRun::RegisterFieldRunWindows();
 }
 
-int Usage(const char* problem) {
-  fprintf(stderr, "kovadesk: %s\nusage: kovadesk [--data-root DIR] [--no-splash] [FILE]\n", problem);
-  return 2;
-}
+const CommonGui::ProgramUse Use{
+    "kovadesk", "[--data-root DIR] [--no-splash] [FILE]",
+    "  --data-root DIR  the folder of the documents (default $XDG_DATA_HOME/kova)\n"
+    "  --no-splash      start without the splash window\n"
+    "  FILE             a document to open; a running Kova on the same data root opens it\n"};
+
+int Usage(const std::string& problem) { return CommonGui::RefuseOption(Use, problem); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = CommonGui::AnswerInformationOptions(argc, argv, Use)) return *answered;
   QApplication application(argc, argv);
   QApplication::setApplicationName("kovadesk");
   QApplication::setOrganizationName("kova");
@@ -66,6 +71,8 @@ int main(int argc, char** argv) {
       options.DataRoot = QDir(argument.mid(12)).absolutePath().toStdString();
     } else if (argument == "--no-splash") {
       options.ShowSplash = false;
+    } else if (argument.startsWith("-") && argument.size() > 1 && !QFileInfo::exists(argument)) {
+      return Usage("unknown option " + argument.toStdString());
     } else {
       if (!commandLine.empty()) commandLine += ' ';
       commandLine += argument.toStdString();

@@ -34,6 +34,10 @@ class FormSoilWater : public QWidget {
   explicit FormSoilWater(SoilWaterProgram& program, QWidget* parent = nullptr);
   ~FormSoilWater() override;
 
+  // The shipped help page (in the "LoamCurve" help folder) that the panel's
+  // help requests open: "contents", "index" or "search".
+  static QString HelpPageOf(const QString& request);
+
   // True once Apply was pressed.
   bool Apply() const { return apply_; }
   void SetApply(bool value) { apply_ = value; }

@@ -245,8 +245,13 @@ void SoilWaterControl::SetUpChart() {
   x.SetScaleMinimum(0);
   x.SetMajorDivision(10);
   x.SetMinorDivisions(4);
+  // The two value axes' titles stand beside their axes, turned to run along
+  // them, and wrap to a second line where the chart is low: the plot keeps the
+  // width the legend leaves.
   Axis& y = *chart->YAxis();
   y.SetTitle("Potential");
+  y.SetTitleTextRotation(90);
+  y.SetWrapTitle(true);
   y.SetAutoScaleMax(false);
   y.SetAutoScaleMin(false);
   y.SetAutoMajorDivision(false);
@@ -257,6 +262,8 @@ void SoilWaterControl::SetUpChart() {
   y.SetMinorTickPosition(TickPositionEnum::None);
   Axis& y2 = *chart->Y2Axis();
   y2.SetTitle("Hydraulic Cond.");
+  y2.SetTitleTextRotation(90);
+  y2.SetWrapTitle(true);
   y2.SetAxisLog(true);
   y2.SetAutoScaleMax(false);
   y2.SetAutoScaleMin(false);

@@ -115,12 +115,13 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 
 namespace {
 
-// The least width of the water characteristic chart, in pixels: the titles and
+// The least width of the water characteristic chart, in pixels: the titles
+// (turned along their axes, `leastHeight` the chart's least height) and
 // numbers of both its axes, its legend and a plot ten two-digit numbers wide,
 // measured in its own fonts as they follow the desktop's (the panel never sets
 // them). The units and numbers of both unit systems are measured, so that the
 // panel's least size stays when the units change.
-int ChartLeastWidth(const ChartDisplay& display) {
+int ChartLeastWidth(const ChartDisplay& display, int leastHeight) {
   std::shared_ptr<Chart> chart = display.Chart(1);
   if (!chart) return 0;
   const double dpi = display.logicalDpiY();
@@ -137,11 +138,13 @@ int ChartLeastWidth(const ChartDisplay& display) {
     return width;
   };
   const int sp = static_cast<int>(std::lround(3 * dpi / 72));  // the chart's spacing
-  // Given the room, a title stands on one line with its units.
+  // A title runs along its axis: one line high, or two where its text with
+  // its units is longer than the chart's least height (it then wraps).
   const QString y = QString::fromStdString(chart->YAxis()->Title());
   const QString y2 = QString::fromStdString(chart->Y2Axis()->Title());
-  const int yTitle = widest(titles, {y + " (bar)", y + " (kPa)"});
-  const int y2Title = widest(titles, {y2 + " (in/hr)", y2 + " (mm/hr)"});
+  auto across = [&](int along) { return titles.height() * (along > leastHeight ? 2 : 1); };
+  const int yTitle = across(widest(titles, {y + " (bar)", y + " (kPa)"}));
+  const int y2Title = across(widest(titles, {y2 + " (in/hr)", y2 + " (mm/hr)"}));
   const int yNumbers = widest(numbers, {"1500", "0.5"});
   const int y2Numbers = widest(numbers, {"0.0001", "100"});
   int labels = 0;
@@ -239,7 +242,7 @@ void SoilWaterControl::LayoutControl() {
   const double scale = std::max(1.0, platform::DesktopFontScale());
   m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
   m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
-  m.ChartLeastWidth = tw(ChartLeastWidth(*chart_));
+  m.ChartLeastWidth = tw(ChartLeastWidth(*chart_, static_cast<int>(m.ChartLeast / py)));
   const PanelLayout layout = LayPanel(m);
   {
     PanelMeasures bare = m;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QSaveFile>
 #include <array>
@@ -192,29 +194,30 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
       ~Restore() { painter->restore(); }
     } restore{painter};
     painter->setPen(QColor(Qt::black));
-    const QFontMetrics metrics = painter->fontMetrics();
-    const int height = metrics.height();
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
     const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
     const int left = std::max(0, printer->logicalDpiX() / 2 - (paint.left() - page.left()));
     const int top = printer->logicalDpiY() - (paint.top() - page.top());  // one inch from the paper's top
-    auto print = [&](const QString& line, int y) {
-      // Each TAB advances to the next multiple of 5 device units from the line's start,
-      // so the columns keep the spacing of their padded widths.
-      constexpr int TabStop = 5;
-      int x = left;
-      const QStringList pieces = line.split('\t');
-      for (int i = 0; i < pieces.size(); ++i) {
-        if (i > 0) x = left + ((x - left) / TabStop + 1) * TabStop;
-        painter->drawText(x, y + metrics.ascent(), pieces[i]);
-        x += metrics.horizontalAdvance(pieces[i]);
-      }
-    };
+    // The file layout, in a fixed-pitch font with each TAB one character wide:
+    // every label, unit and value is padded to its column's width, so the
+    // columns stand under their headings. The font is made smaller, when need
+    // be, for the line to fit across the page within half-inch margins.
+    auto oneLine = [](QString line) { return line.replace(QLatin1Char('\t'), QLatin1Char(' ')); };
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9);
+    const double across = QFontMetricsF(font, printer).horizontalAdvance(oneLine(SoilLabels()));
+    const double room = paint.width() - left - std::max(0, printer->logicalDpiX() / 2 - (page.right() - paint.right()));
+    if (across > room && room > 0) font.setPointSizeF(std::max(4.0, 9 * room / across));
+    painter->setFont(font);
+    const QFontMetrics metrics(font, printer);
+    const int height = metrics.height();
+    auto print = [&](const QString& line, int y) { painter->drawText(left, y + metrics.ascent(), oneLine(line)); };
     auto headings = [&] {
       NextPosition = top;
-      print(Headers(), NextPosition);
+      print(SoilLabels(), NextPosition);
       NextPosition += height;
-      print(Units(), NextPosition);
+      print(SoilUnits(), NextPosition);
     };
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) {
@@ -229,7 +232,7 @@ void SoilWaterControl::PrintSoilProperties(QPrinter* printer, int32_t& NextPosit
         headings();
       }
       NextPosition += height;
-      print(SoilProperties(), NextPosition);
+      print(SoilData(), NextPosition);
     }
     if (target.Own) NextPosition = 0;
   });

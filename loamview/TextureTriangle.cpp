@@ -232,11 +232,19 @@ void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width
                    svg.setTitle(QStringLiteral("Texture Triangle"));
                    {
                      platform::DeviceContext dc(svg);
-                     DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                     const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                     DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
                    }
                    written = QFileInfo::exists(FilePath);
                  } else {
-                   const QImage image = TriangleImage(Width, Height).convertToFormat(QImage::Format_RGB32);
+                   // The picture with the soil's cross, as the screen shows it.
+                   QImage image = platform::MakeSurface(QSize(Width, Height), 1.0);
+                   {
+                     platform::DeviceContext dc(image);
+                     const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                     DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
+                   }
+                   image = image.convertToFormat(QImage::Format_RGB32);
                    written = image.save(FilePath, suffix == QLatin1String("png") ? "PNG" : "BMP");
                  }
                  if (!written)
@@ -259,7 +267,9 @@ void TextureTriangle::PrintTextureTriangle(QPrinter* printer) {
     const int ox = paint.left() - page.left(), oy = paint.top() - page.top();
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) printer->newPage();
-      DrawTextureTriangle(dc, dx - ox, dy - oy, page.width() - 2 * dx - 1, page.height() - 2 * dy - 1, false);
+      const TriangleGeometry g =
+          DrawTextureTriangle(dc, dx - ox, dy - oy, page.width() - 2 * dx - 1, page.height() - 2 * dy - 1, false);
+      DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), std::max(1, dx / 96));
     }
   });
 }

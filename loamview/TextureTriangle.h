@@ -113,6 +113,9 @@ class TextureTriangle : public ControlFrame {
                                                  int32_t width, int32_t height, bool onScreen) const;
   // The grooves, pointers and cross of the current texture.
   void DrawMarks(platform::DeviceContext& dc) const;
+  // The cross that marks the soil's texture, centred at `at`; `scale` times
+  // the screen's size (a printed page's pixels are smaller).
+  static void DrawCross(platform::DeviceContext& dc, QPoint at, int scale);
   TriangleMeasures Measure(platform::DeviceContext& dc, bool onScreen) const;
 
   // Input (TextureTriangleInput.cpp).

@@ -3,6 +3,7 @@
 // titles, and on screen the sunken frame, the focus marks, the scale grooves, the
 // pointers and the cross of the current texture.
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -286,17 +287,23 @@ void TextureTriangle::DrawMarks(DeviceContext& dc) const {
   Stretches(dc, {x1, b - 9}, {{{x1 + 1, b - 8}, shadow}, {{x1 + 1, b - 1}, shadow}, {{x1 - 1, b - 1}, shadow}, {{x1 - 1, b - 8}, light}, {{x1, b - 8}, light}, {{x1, b - 1}, light}});
   Stretches(dc, {a + 10, y1}, {{{a + 8, y1 + 2}, dark}, {{a, y1 + 2}, dark}, {{a, y1 - 2}, high}, {{a + 8, y1 - 2}, high}, {{a + 10, y1}, high}});
   Stretches(dc, {a + 9, y1}, {{{a + 8, y1 + 1}, shadow}, {{a + 1, y1 + 1}, shadow}, {{a + 1, y1 - 1}, light}, {{a + 8, y1 - 1}, light}, {{a + 8, y1}, light}, {{a + 1, y1}, light}});
-  // The cross, every pixel inverted.
+  DrawCross(dc, at, 1);
+}
+
+void TextureTriangle::DrawCross(DeviceContext& dc, QPoint at, int scale) {
+  // The cross, every pixel inverted; a drawing without pixels (SVG) takes it in black.
   QPainter& painter = dc.Painter();
   painter.save();
-  painter.setCompositionMode(QPainter::CompositionMode_Difference);
-  painter.setPen(QPen(Qt::white, 1));
-  // Four arms of 7 pixels from the centre: the centre is inverted four times, so it
-  // keeps its colour.
-  painter.drawLine(x1, y1 - 6, x1, y1 - 1);
-  painter.drawLine(x1, y1 + 1, x1, y1 + 6);
-  painter.drawLine(x1 - 6, y1, x1 - 1, y1);
-  painter.drawLine(x1 + 1, y1, x1 + 6, y1);
+  const bool pixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (pixels) painter.setCompositionMode(QPainter::CompositionMode_Difference);
+  painter.setPen(QPen(pixels ? Qt::white : Qt::black, scale));
+  // Four arms of 7 pixels from the centre (at the scale of the drawing): the
+  // centre is inverted four times, so it keeps its colour.
+  const int x1 = at.x(), y1 = at.y(), arm = 6 * scale, gap = scale;
+  painter.drawLine(x1, y1 - arm, x1, y1 - gap);
+  painter.drawLine(x1, y1 + gap, x1, y1 + arm);
+  painter.drawLine(x1 - arm, y1, x1 - gap, y1);
+  painter.drawLine(x1 + gap, y1, x1 + arm, y1);
   painter.restore();
 }
 

@@ -124,6 +124,31 @@ TEST_F(ShellDialogsTest, CopyAndDeleteAsk) {
   }
 }
 
+// A delete that moves the item to the trash says so in its question.
+TEST_F(ShellDialogsTest, DeleteToTheTrashSaysWhereTheItemGoes) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string oldData = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (folder_.Path() + "/data").c_str(), 1);
+  const std::string item = folder_.Path() + "/field.kfp";
+  std::filesystem::create_directories(folder_.Path() + "/Pond");
+  struct Case {
+    std::string path, title, screenshot;
+  };
+  for (const Case& c : {Case{item, "Confirm File Delete", "ConfirmTrash"},
+                        Case{folder_.Path() + "/Pond", "Confirm Folder Delete", ""}}) {
+    SCOPED_TRACE(c.path);
+    Write(item, "project");
+    BoxAnswer box;
+    box.Answer(QMessageBox::Yes, c.screenshot);
+    EXPECT_TRUE(FileUtilities::Delete(c.path, false, true));
+    EXPECT_EQ(box.title, c.title);
+    EXPECT_NE(box.text.find(c.path), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("to the trash?"), std::string::npos) << box.text;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/data/Trash/files/field.kfp"));
+  if (saved) setenv("XDG_DATA_HOME", oldData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
 // An item the trash cannot take is deleted for good only after a second
 // question, whose default is No; No leaves the item in place.
 TEST_F(ShellDialogsTest, ATrashThatCannotTakeTheItemAsksAgain) {
@@ -132,8 +157,8 @@ TEST_F(ShellDialogsTest, ATrashThatCannotTakeTheItemAsksAgain) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::string oldData = saved ? saved : "";
   setenv("XDG_DATA_HOME", (folder_.Path() + "/not-a-folder/data").c_str(), 1);
-  auto installed = FileUtilities::ConfirmDelete;
-  FileUtilities::ConfirmDelete = [](const std::string&) { return true; };
+  auto installed = FileUtilities::ConfirmTrash;
+  FileUtilities::ConfirmTrash = [](const std::string&) { return true; };
   for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
     Write(item, "project");
     bool defaultIsNo = false;
@@ -152,7 +177,7 @@ TEST_F(ShellDialogsTest, ATrashThatCannotTakeTheItemAsksAgain) {
     EXPECT_EQ(box.text, FileUtilities::PermanentDeleteQuestion(item));
     EXPECT_EQ(std::filesystem::exists(item), answer == QMessageBox::No);
   }
-  FileUtilities::ConfirmDelete = installed;
+  FileUtilities::ConfirmTrash = installed;
   if (saved) setenv("XDG_DATA_HOME", oldData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 

@@ -23,6 +23,7 @@
 #include "common/FileUtilities.h"
 #include "kovadesk/files/FileNames.h"
 #include "kovadesk/files/FormNewName.h"
+#include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/FileTypeQueries.h"
@@ -61,6 +62,23 @@ QStringList Entries(const std::string& folder, QDir::Filters filters) {
 bool IsProjectType(const std::string& type) { return type == "Field Project" || type == "Pond Project"; }
 
 using Rule = Shell::DescriptionRule;
+
+// Projects and manual runs each live in a folder of their own, named as the document.
+bool LivesInOwnFolder(const std::string& type) {
+  const Rule rule = Shell::DescriptionRuleOf(type);
+  return rule == Rule::Project || rule == Rule::Run;
+}
+
+// A template the program itself reads (one it ships, or one its settings name):
+// without it the program cannot start or read its documents, so it is never
+// deleted from the selector.
+bool IsProgramTemplate(const std::string& type, const std::string& path) {
+  if (type != "Template" || path.empty()) return false;
+  const Shell::ProgramState& g = Shell::Globals();
+  for (const std::string* needed : {&g.UsersTemplate, &g.FilesTemplate, &g.SettingsTemplate, &g.GenericFieldsTemplate})
+    if (*needed == path) return true;
+  return FileUtilities::FileExists(Shell::ShippedDataFolder() + "/System/" + FileUtilities::FileName(path));
+}
 
 // The description of a model input: the line after the title under its "TITLE"
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
@@ -208,6 +226,7 @@ FormFileSelect::FormFileSelect(QWidget* parent) : QDialog(parent) {
     if (item && ItemPath(item) != currentFolder_) SelectLocation(item);
   });
   connect(entry_, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { Refresh(); });
   connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0) Renamed(item, false);
   });
@@ -261,7 +280,8 @@ void FormFileSelect::Refresh() {
   deleteGroup_->setEnabled(folderListShown_ && hasLocation);
   new_->setEnabled(hasLocation);
   copy_->setEnabled(hasItem);
-  delete_->setEnabled(hasItem);
+  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+  delete_->setEnabled(hasItem && !(selected.size() == 1 && IsProgramTemplate(fileType_, ItemPath(selected.front()))));
   new_->setVisible(!saveAsMode_ && operation_ != Shell::FOESelect);
   newGroup_->setVisible(operation_ != Shell::FOESelect);
   copy_->setVisible(!saveAsMode_);
@@ -538,7 +558,8 @@ void FormFileSelect::CopyClicked() {
     std::string folder = FileUtilities::ParentFolder(source);
     FormNewName prompt(this);
     std::string name;
-    if (IsProjectType(fileType_)) {
+    // The copy of a document that lives in a folder of its own gets a folder of its own.
+    if (LivesInOwnFolder(fileType_)) {
       folder = FileUtilities::ParentFolder(folder);
       name = prompt.NewFolderName(folder, fileType_, true, selected.front()->text(0).toStdString(), false);
       if (!name.empty()) name = name + "/" + name + "." + extension;
@@ -561,6 +582,11 @@ void FormFileSelect::DeleteClicked() {
     QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     std::string path = ItemPath(selected.front());
+    if (IsProgramTemplate(fileType_, path)) {
+      Shell::Inform(windowTitle(), Q("\"" + FileUtilities::FileName(path) +
+                                     "\" is a template that Kova itself needs. It cannot be deleted."));
+      return;
+    }
     if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
     if (!FileUtilities::Delete(path, false, true)) return;
     delete selected.front();

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -16,11 +17,14 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cellmat/EntryGrid.h"
 #include "common/Text.h"
@@ -65,8 +69,15 @@ class FontSizedList : public QTreeWidget {
     widthInX_ = widthInX;
     SizeFromFont();
   }
+  // The most height the list asks for (the dialog's room on the screen shares it out).
+  void SetHeightHintCap(int cap) {
+    if (cap == heightCap_) return;
+    heightCap_ = cap;
+    updateGeometry();
+  }
   QSize sizeHint() const override {
     QSize hint = QTreeWidget::sizeHint();
+    hint.setHeight(std::max(minimumHeight(), std::min(hint.height(), heightCap_)));
     if (widthInX_ <= 0) return hint;
     int columns = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < columnCount(); ++c) columns += std::max(header()->sectionSizeHint(c), sizeHintForColumn(c));
@@ -87,6 +98,7 @@ class FontSizedList : public QTreeWidget {
     if (widthInX_ > 0) setMinimumWidth(fontMetrics().horizontalAdvance(QString(widthInX_, 'x')));
   }
   int widthInX_ = 0;
+  int heightCap_ = QWIDGETSIZE_MAX;
 };
 
 // A page of the dialog's tabs. The dialog is as large as the page on show
@@ -252,6 +264,7 @@ FormProgramOptions::FormProgramOptions(QWidget* parent) : QDialog(parent) {
   connect(TCProgramOptions, &QTabWidget::currentChanged, this, [this] {
     TCProgramOptions->updateGeometry();
     this->layout()->activate();
+    FitIntoScreen();
   });
 
   // F1 anywhere in the dialog opens its help, and does nothing else.
@@ -288,10 +301,56 @@ void FormProgramOptions::SizeRecentFilesFromFont() {
   recentRow_->setSpacing(metrics.averageCharWidth());
 }
 
+void FormProgramOptions::FitInto(const QRect& available) {
+  // The window manager's title bar and frame stand outside the dialog: keep room for them.
+  const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * fontMetrics().height();
+  const int room = available.height() - frame;
+  std::vector<FontSizedList*> lists;
+  for (QTreeWidget* tree : TCProgramOptions->currentWidget()->findChildren<QTreeWidget*>()) {
+    if (auto* list = dynamic_cast<FontSizedList*>(tree)) {
+      list->SetHeightHintCap(QWIDGETSIZE_MAX);
+      lists.push_back(list);
+    }
+  }
+  // A list's new hint reaches the dialog through the layouts between them.
+  auto settle = [this] {
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+  };
+  settle();
+  const int excess = sizeHint().height() - room;
+  if (excess > 0 && !lists.empty()) {
+    // Each list gives up a share of what it asks for above its least height.
+    int spare = 0;
+    for (const FontSizedList* list : lists) spare += list->sizeHint().height() - list->minimumHeight();
+    for (FontSizedList* list : lists) {
+      const int own = list->sizeHint().height() - list->minimumHeight();
+      const int give = spare > 0 ? (excess * own + spare - 1) / spare : 0;
+      list->SetHeightHintCap(list->sizeHint().height() - std::min(own, give));
+    }
+    settle();
+  }
+  // Standing on the screen: the bottom (OK, Apply, Cancel) above the screen's edge.
+  if (isVisible() && frameGeometry().bottom() > available.bottom())
+    move(x(), std::max(available.top(), available.bottom() - frameGeometry().height() + 1) + (y() - frameGeometry().y()));
+}
+
+void FormProgramOptions::FitIntoScreen() {
+  if (const QScreen* shown = screen()) FitInto(shown->availableGeometry());
+}
+
+void FormProgramOptions::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitIntoScreen();
+}
+
 void FormProgramOptions::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   // The recent files' box and its bar follow a new desktop font as the texts do.
-  if (event->type() == QEvent::FontChange) SizeRecentFilesFromFont();
+  if (event->type() == QEvent::FontChange) {
+    SizeRecentFilesFromFont();
+    FitIntoScreen();
+  }
 }
 
 QWidget* FormProgramOptions::MakePage(const char* name) {

@@ -117,8 +117,15 @@ class FormProgramOptions : public QDialog {
   // Esc and the window's close button cancel as Cancel does.
   void reject() override;
 
+  // The dialog never grows past `available` (a screen's free area): the lists
+  // of the page on show give up height down to their least, and a shown dialog
+  // moves up so that its buttons stay on the screen. Done on show, on a page
+  // change and on a new font, for the dialog's own screen.
+  void FitInto(const QRect& available);
+
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The name in the event log, and the comparison of every lookup by a name:
@@ -127,6 +134,7 @@ class FormProgramOptions : public QDialog {
   static constexpr int TextEqual = static_cast<int>(CompareEnum::Equal) | static_cast<int>(CompareEnum::Text);
   // The recent files' box, its bar and their row's spacing, from the font.
   void SizeRecentFilesFromFont();
+  void FitIntoScreen();
   // A new page for the tabs, sized only while it is on show.
   static QWidget* MakePage(const char* name);
   static QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);

@@ -255,7 +255,17 @@ void FormAbout::ShowSplash(int milliseconds) {
     show();
     repaint();
     TimerSplash.start(milliseconds);
+    // A message that start-up shows must never stand hidden under the splash.
+    qApp->installEventFilter(this);
   });
+}
+
+void FormAbout::StepAside() {
+  qApp->removeEventFilter(this);
+  TimerSplash.stop();
+  splashTimeDone_ = true;
+  hide();
+  if (splashUnloadRequested_) CloseWindow();
 }
 
 void FormAbout::UnloadSplash() {
@@ -285,6 +295,7 @@ void FormAbout::SplashClicked() {
 void FormAbout::CloseWindow() {
   if (closing_) return;
   closing_ = true;
+  qApp->removeEventFilter(this);
   setWindowFlag(Qt::WindowStaysOnTopHint, false);
   hide();
   // Only a close that start-up asked for ends a splash; the About box hands nothing over.
@@ -348,6 +359,15 @@ void FormAbout::OpenLink(QLabel* label) {
 }
 
 bool FormAbout::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget != this && !isAncestorOf(widget)) {
+    // Any other window: a modal one (a message, a question, an error report)
+    // shown while the splash stands ends the splash's time at once.
+    if (splash_ && !closing_ && event->type() == QEvent::Show && widget && widget->isWindow() &&
+        widget->isModal())
+      StepAside();
+    return false;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label == LContactEMail || label == LPrimaryCompany || label == LSecondaryCompany || label == LProgramWebPage) {

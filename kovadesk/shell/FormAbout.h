@@ -75,6 +75,8 @@ class FormAbout : public QDialog {
   QSize ContentMinimum() const;
   void SplashClicked();
   void TimerSplash_Timer();
+  // A modal window appeared during start-up: the splash hides and its time is over.
+  void StepAside();
   void CloseWindow();
   void OpenLink(QLabel* label);
 

@@ -5,9 +5,12 @@
 #include <map>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "common/Errors.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -92,9 +95,28 @@ std::function<bool(const QString& title, const QString& text)> AskYesNo = [](con
          QMessageBox::Yes;
 };
 
+void WidenForTitle(QMessageBox& box) {
+  // A window manager cuts a caption wider than its window; the caption's room
+  // is the text's width and, beside it, the title bar's icon and three buttons
+  // with their spacing (some seven title bar heights on common desktops).
+  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const int needed = metrics.horizontalAdvance(box.windowTitle()) + 7 * std::max(titleBar, metrics.height());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+void ShowInformation(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName("Information");
+  WidenForTitle(box);
+  box.exec();
+}
+
 std::function<void(const QString& title, const QString& text)> Inform = [](const QString& title,
                                                                           const QString& text) {
-  QMessageBox::information(QApplication::activeWindow(), title, text);
+  ShowInformation(title, text);
 };
 
 std::function<YesNoCancel(const QString& title, const QString& text)> AskYesNoCancel = [](const QString& title,
@@ -196,24 +218,28 @@ void Main(const StartOptions& options) {
     // Start files that could not be used were set aside: the user hears of it once.
     if (const auto aside = TakeSetAsideFiles(); !aside.empty()) Inform(Q(g.AppName), Q(SetAsideMessage(aside)));
 
-    // The command line names one document, with or without double quotes.
-    std::string path = options.CommandLine;
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-    // A document that cannot be opened is said so: a start that shows nothing
-    // would leave the user guessing.
-    if (!path.empty()) {
-      if (!FileUtilities::FileExists(path))
-        Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
-      else if (DocumentTypeOf(path).empty())
-        Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
-                                 Q(ShownPath(StoredPath(g.FilesFile))) + ".");
-      else
-        OpenFile(path);
-    }
+    OpenNamedDocument(options.CommandLine);
 
     if (splash) splash->UnloadSplash();
     else QMetaObject::invokeMethod(window, [] { ClosingSplash(); }, Qt::QueuedConnection);
   });
+}
+
+void OpenNamedDocument(const std::string& commandLine) {
+  // The command line names one document, with or without double quotes.
+  std::string path = commandLine;
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  if (path.empty()) return;
+  // A document that cannot be opened is said so: a start that shows nothing
+  // would leave the user guessing.
+  const ProgramState& g = Globals();
+  if (!FileUtilities::FileExists(path))
+    Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
+  else if (DocumentTypeOf(path).empty())
+    Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
+                             Q(ShownPath(StoredPath(g.FilesFile))) + ".");
+  else
+    OpenFile(path);
 }
 
 void ClosingSplash() {

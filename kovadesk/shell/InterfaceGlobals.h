@@ -16,6 +16,8 @@
 #include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/ProgramState.h"
 
+class QMessageBox;
+
 namespace Shell {
 
 class MDIFormMain;
@@ -48,6 +50,10 @@ void FollowProgramEventLog(const std::string& name, EventLogFollower follow);
 
 // The splash has closed: enable the main window and ask who is working.
 void ClosingSplash();
+// Opens the document a command line names (at start, or handed over by a later
+// start): one path, double quotes allowed. One that does not exist or is of no
+// known type is reported, never dropped in silence.
+void OpenNamedDocument(const std::string& commandLine);
 // Closes the windows and, once per run, releases the program-wide state and
 // writes the settings file. False when a window refused to close (its user
 // cancelled a save question): the program then runs on.
@@ -132,6 +138,11 @@ void UpdatePondRun(const std::string& fileName);
 extern std::function<bool(const QString& title, const QString& text)> AskYesNo;
 // An information message with an OK button; the GUI shows a message box.
 extern std::function<void(const QString& title, const QString& text)> Inform;
+// The message box Inform shows: an OK button, wide enough for its whole title
+// (a short text such as "Text not found." would leave the title cut).
+void ShowInformation(const QString& title, const QString& text);
+// Widens a message box so that its title bar shows the whole title.
+void WidenForTitle(QMessageBox& box);
 
 // The three-way question (Yes, No, Cancel) that every window asks before
 // unsaved changes are lost; the GUI shows a message box (closing it is Cancel),

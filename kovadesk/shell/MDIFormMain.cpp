@@ -441,6 +441,11 @@ QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
   sub->setWidget(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(window->windowIcon().isNull() ? windowIcon() : window->windowIcon());
+  // The File menu's Close (Ctrl+W) closes the active document window. The
+  // frame's own menu keeps its items but not their keys: its Close, on Ctrl+W
+  // too, would make the key ambiguous in every document window.
+  if (QMenu* frameMenu = sub->systemMenu())
+    for (QAction* action : frameMenu->actions()) action->setShortcuts({});
   area_->addSubWindow(sub);
   return sub;
 }
@@ -779,7 +784,7 @@ void MDIFormMain::MenuLoamCurve_Click() {
 }
 
 void MDIFormMain::OpenAdditional(const std::string& fileName) {
-  Trapped(kMainFormClass, "OpenAdditional", {Arg(fileName)}, [&] { OpenFile(fileName); });
+  Trapped(kMainFormClass, "OpenAdditional", {Arg(fileName)}, [&] { OpenNamedDocument(fileName); });
 }
 
 // --- Commands: views, windows, find and toolbar ---

@@ -3,10 +3,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "commongui/HelpPages.h"
+#include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "loamview/LoamViewTypes.h"
+#include "loamview/SoilWaterControl.h"
 
 namespace SoilWater {
 
@@ -51,7 +54,13 @@ ShellProgram& ProgramWithItsContacts() {
 }
 }  // namespace
 
-DeskSoilWater::DeskSoilWater() : FormSoilWater(ProgramWithItsContacts()) {}
+DeskSoilWater::DeskSoilWater() : FormSoilWater(ProgramWithItsContacts()) {
+  // The panel's help is the soil water pages that ship with Kova's help.
+  SWControl().OpenHelp = [](const QString& request) {
+    CommonGui::OpenHelpPage(Q(Shell::HelpFolder() + "/LoamCurve"), HelpPageOf(request),
+                            [](const QString& text) { Shell::Inform("KOVA Help", text); });
+  };
+}
 
 bool DeskSoilWater::SaveData() {
   FormSoilWater::SaveData();

@@ -1,5 +1,5 @@
-# Installs the build into a scratch prefix and checks that the program, its
-# data, the desktop entry, the document types and the icon are where the
+# Installs the build into a scratch prefix and checks that the program, the
+# model runners and the soil properties tool, the data, the desktop entry, the document types and the icon are where the
 # desktop looks for them:
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -P InstallCheck.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -10,6 +10,9 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
     bin/kovadesk
+    bin/cropsim-run
+    bin/marshsim-run
+    bin/soil-properties
     share/applications/kovadesk.desktop
     share/mime/packages/kovadesk-mime.xml
     share/icons/hicolor/scalable/apps/kovadesk.svg

@@ -93,6 +93,12 @@ void FormFind::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void FormFind::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  TBFindText->selectAll();
+  TBFindText->setFocus();
+}
+
 bool FormFind::event(QEvent* event) { return Shell::TakeHelpKey(event) || QDialog::event(event); }
 
 void FormFind::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,8 @@ class FormFind : public QDialog, public Shell::FindDialog {
   QPushButton* CBCancel;
 
  protected:
+  // Opened again, the dialog's old text is selected: typing replaces it.
+  void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

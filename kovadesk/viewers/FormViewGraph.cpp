@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
+#include <fstream>
 
 #include "common/FileUtilities.h"
 #include "common/Text.h"
@@ -55,6 +56,19 @@ constexpr int KeyRole = Qt::UserRole, LeadingRole = Qt::UserRole + 1, TrailingRo
 int32_t Whole(double value) { return static_cast<int32_t>(std::lrint(value)); }
 
 bool Flag(RecordSet& rs, const char* field) { return !rs.ValueIsNull(field) && rs.ValueNumber(field) != 0; }
+
+// Whether a file holds the table `table`: its name stands alone on a line in
+// the file's head (after the run's header lines). A picture renamed, or the
+// table of another model, has no such line.
+bool HoldsTable(const std::string& path, const std::string& table) {
+  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  std::string line;
+  for (int count = 0; count < 400 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == table) return true;
+  }
+  return false;
+}
 
 QToolButton* StepButton(QWidget* parent, const char* name, const QString& text, const QString& tip, bool repeats) {
   auto* button = new QToolButton(parent);
@@ -196,7 +210,15 @@ FormViewGraph::~FormViewGraph() {
 // --- Layout ---
 
 QSize FormViewGraph::sizeHint() const {
-  return {Shell::TwipsToPixels(9420, this), Shell::TwipsToPixels(5145, this)};
+  // At least the classic size; in the font of the day, room for the chart list
+  // (some 45 characters before its entries are known) beside a chart some 90
+  // characters wide, and for a few charts stacked. The document area bounds a
+  // new window to its room.
+  const QFontMetrics metrics = fontMetrics();
+  const QSize classic(Shell::TwipsToPixels(9420, this), Shell::TwipsToPixels(5145, this));
+  const int list = std::max(ListColumnWidth(), 45 * metrics.averageCharWidth());
+  const QSize useful(list + 90 * metrics.averageCharWidth(), 30 * metrics.height());
+  return classic.expandedTo(useful);
 }
 
 void FormViewGraph::resizeEvent(QResizeEvent* event) {
@@ -469,7 +491,9 @@ std::string FormViewGraph::AxisUnits(const Shown& shown, bool secondary) {
   const std::string prefix = secondary ? "Y2 Axis " : "Y Axis ";
   if (chartsRS_->ValueString(prefix + "Title").empty()) return {};
   const bool si = Shell::Globals().UnitSystem == Shell::SI;
-  return chartsRS_->ValueString(prefix + (si ? "SI Units" : "English Units"));
+  const std::string units = chartsRS_->ValueString(prefix + (si ? "SI Units" : "English Units"));
+  // The axis title reads "Water content, layer 1 (%)".
+  return units.empty() ? units : "(" + units + ")";
 }
 
 void FormViewGraph::AddChart(const Shown& shown) {
@@ -564,7 +588,7 @@ void FormViewGraph::ConvertSeries(const Shown& shown) {
     if (chart->Title() != shown.Title) continue;
     for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
       PlotKit::Series& series = *chart->Series(s);
-      const std::string& target = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+      const std::string target = BareUnits(series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units());
       series.SetDataRecordSource(CopySeries(*dataRS_, series.XDataField, series.YDataField, target, *units).Values);
     }
   }
@@ -648,6 +672,12 @@ void FormViewGraph::UpdateData() {
         titleParts.emplace_back(Text::ReplaceText(parts->ValueString("Separator"), "(New Line)", "\r\n", 0),
                                 parts->ValueString("Field"));
       }
+    }
+    // A file of another kind is refused, not shown as empty lists.
+    if (!dataTable.empty() && !HoldsTable(fileName_, dataTable)) {
+      Shell::Inform(windowTitle(), "\"" + Q(Shell::DisplayPath(fileName_, -1)) + "\" is not a " + Q(graphType_) +
+                                       " graph file: it holds no \"" + Q(dataTable) + "\" table.");
+      return;
     }
     // The title's values: the first record of the title table, read at once (it is small).
     std::string title = includeName ? Shell::DisplayPath(fileName_, -1) : std::string();
@@ -799,7 +829,9 @@ void FormViewGraph::PrintChart() {
 void FormViewGraph::PrintChart(QPrinter& printer) {
   Trapped(kGraphClass, "PrintChart", {Arg::Type("Printer")}, [&] {
     Shell::BusyCursor busy;
-    Graph->PrintChart(&printer);
+    // Half-inch margins: the charts take the page's width beside their legends,
+    // on the paper and in the orientation the print dialog chose.
+    Graph->PrintChart(&printer, 0.5);
   });
 }
 

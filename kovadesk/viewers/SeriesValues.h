@@ -26,6 +26,12 @@ struct SeriesCopy {
 // (32 °F becomes 0 °C). Units of different kinds, an unknown or empty unit
 // leave the values as they are; the copy's Y unit is then the field's. A field
 // the data lack gives an empty column.
+// An axis's units without the brackets its title shows them in: "(mm)" gives "mm".
+inline std::string BareUnits(const std::string& shown) {
+  if (shown.size() >= 2 && shown.front() == '(' && shown.back() == ')') return shown.substr(1, shown.size() - 2);
+  return shown;
+}
+
 SeriesCopy CopySeries(RecordSet& data, const std::string& xField, const std::string& yField,
                       const std::string& toUnits, UnitConversion& units);
 

@@ -71,7 +71,29 @@ std::vector<Setting> Read(const QStringList& arguments) {
   return settings;
 }
 
-void Apply(const std::vector<Setting>& settings, FormSoilWater& window) {
+namespace {
+
+const char* KeyName(Key key) {
+  for (const Pattern& pattern : Patterns)
+    if (pattern.key == key) return pattern.prefix;
+  return "";
+}
+
+// The window's value of a key, as the command line would write it.
+QString Shown(Key key, const FormSoilWater& window) {
+  switch (key) {
+    case Key::Clay: return QString::number(window.PercentClay());
+    case Key::Sand: return QString::number(window.PercentSand());
+    case Key::Gravel: return QString::number(window.PercentGravel());
+    case Key::Salinity: return QString::number(window.Salinity(), 'g', 6);
+    case Key::Moisture: return QString::number(window.SWControl().PercentMoisture());
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList Apply(const std::vector<Setting>& settings, FormSoilWater& window) {
   for (const Setting& s : settings) {
     switch (s.key) {
       case Key::Clay: window.SetPercentClay(Whole(s.value)); break;
@@ -81,6 +103,33 @@ void Apply(const std::vector<Setting>& settings, FormSoilWater& window) {
       case Key::Moisture: window.SWControl().SetPercentMoisture(Whole(s.value)); break;
     }
   }
+  // Checked after all are set: the last value of each key is the one that counts.
+  QStringList changed;
+  std::vector<Key> seen;
+  for (auto it = settings.rbegin(); it != settings.rend(); ++it) {
+    if (std::find(seen.begin(), seen.end(), it->key) != seen.end()) continue;
+    seen.push_back(it->key);
+    const QString asked = it->key == Key::Salinity ? QString::number(it->value, 'g', 6) : QString::number(Whole(it->value));
+    const QString used = Shown(it->key, window);
+    if (asked != used)
+      changed.prepend(QString::fromLatin1(KeyName(it->key)) + asked + ": out of range; " + used + " is used instead");
+  }
+  return changed;
+}
+
+QStringList Unreadable(const QStringList& arguments, const FormSoilWater& window) {
+  QStringList words;
+  for (const QString& argument : arguments) {
+    for (const QString& word : SplitWords(argument)) {
+      for (const Pattern& pattern : Patterns) {
+        if (!word.startsWith(QLatin1String(pattern.prefix), Qt::CaseSensitive)) continue;
+        if (!Number(word.mid(static_cast<qsizetype>(std::char_traits<char>::length(pattern.prefix)))))
+          words << word + ": not a number; the window keeps " + Shown(pattern.key, window);
+        break;
+      }
+    }
+  }
+  return words;
 }
 
 }  // namespace LoamCurve::CommandLine

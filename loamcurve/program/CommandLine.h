@@ -29,7 +29,12 @@ struct Setting {
 // The settings of the arguments (without the program name), in their order.
 std::vector<Setting> Read(const QStringList& arguments);
 // Sets them on the window in their order (a key given twice takes the last value).
-void Apply(const std::vector<Setting>& settings, FormSoilWater& window);
+// Returns, for each value the window could not take as given (out of its range),
+// the word and what the window uses instead: "Sand=150: 100 is used instead".
+QStringList Apply(const std::vector<Setting>& settings, FormSoilWater& window);
+// The words with a known key whose value is not a number, each with what is
+// done instead: "Clay=abc: not a number; the window keeps 20".
+QStringList Unreadable(const QStringList& arguments, const FormSoilWater& window);
 
 }  // namespace CommandLine
 }  // namespace LoamCurve

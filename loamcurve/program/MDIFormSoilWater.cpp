@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
@@ -63,7 +64,15 @@ MDIFormSoilWater::MDIFormSoilWater(SoilWaterGlobals& globals, const QStringList&
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { SubWindowActivated(w); });
   Trapped("MDIForm_Load", [&] {
     FormSoilWater* first = NewWindow();
-    CommandLine::Apply(CommandLine::Read(arguments), *first);
+    QStringList problems = CommandLine::Unreadable(arguments, *first);
+    problems += CommandLine::Apply(CommandLine::Read(arguments), *first);
+    // Said once, after the window stands (the program's message hook is set by then).
+    if (!problems.isEmpty())
+      QTimer::singleShot(0, this, [this, problems] {
+        const QString text = "The command line was not taken as given:\n" + problems.join('\n');
+        if (ShowMessage) ShowMessage(text);
+        else QMessageBox::information(this, globals_.AppName(), text);
+      });
   });
   Deactivate();
   if (ActiveForm()) ActivateLCV();
@@ -251,6 +260,13 @@ FormSoilWater* MDIFormSoilWater::NewWindow() {
   connect(form, &FormSoilWater::FormUnloading, this, [this, form] {
     if (lastActive_ == form) lastActive_ = nullptr;
   });
+  // The frame's caption joins a maximised window's when it is maximised, and
+  // not again when the window's caption changes later (the command line's
+  // soil, a texture picked): it follows here.
+  connect(frame, &QWidget::windowTitleChanged, this, [this, frame](const QString& title) {
+    if (frame->isMaximized() && area_->activeSubWindow() == frame)
+      setWindowTitle(QStringLiteral("%1 - [%2]").arg(QStringLiteral("Loam Curve "), title));
+  });
   frame->showMaximized();
   area_->setActiveSubWindow(frame);
   return form;
@@ -325,8 +341,7 @@ QString MDIFormSoilWater::HelpFolder() {
 
 void MDIFormSoilWater::OpenHelpPage(const QString& page) {
   // The panel asks for "contents", "index" or "search"; the pages are Kova's own.
-  const QString name = page == "search" ? "search.html" : page == "index" ? "index.html#topics" : "index.html";
-  CommonGui::OpenHelpPage(HelpFolder(), name, [this](const QString& text) {
+  CommonGui::OpenHelpPage(HelpFolder(), FormSoilWater::HelpPageOf(page), [this](const QString& text) {
     if (ShowMessage) ShowMessage(text);
     else QMessageBox::information(this, globals_.AppName(), text);
   });

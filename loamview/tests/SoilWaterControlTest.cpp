@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <map>
+#include <vector>
 #include <regex>
 
 #include "common/ErrorNumber.h"
@@ -658,6 +660,76 @@ QString PdfText(const QString& path) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 }  // namespace
+
+namespace {
+struct PdfWord {
+  QString Text;
+  double Left, Top, Right;
+};
+// The words of a PDF's first page with their boxes, as pdftotext -bbox gives them.
+std::vector<PdfWord> PdfWords(const QString& path) {
+  std::vector<PdfWord> words;
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) {
+    ADD_FAILURE() << "pdftotext (poppler-utils, see scripts/install-deps) is needed to read the PDF back";
+    return words;
+  }
+  QProcess process;
+  process.start(tool, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                       QStringLiteral("1"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(20000)) return words;
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+  for (auto match = word.globalMatch(html); match.hasNext();) {
+    const QRegularExpressionMatch m = match.next();
+    words.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+  }
+  return words;
+}
+}  // namespace
+
+// The printed report is the file layout, its columns standing under their
+// headings: each unit begins where its label begins (both are left-aligned in
+// their column), each value ends before the next column's label, and the
+// whole line fits across the page.
+TEST_F(SoilPanelTest, ThePrintedReportLinesItsColumnsUpUnderTheirHeadings) {
+  SoilWaterControl& p = Make();
+  p.SetUnitSystem(SI);
+  p.SetSoilProperties(15, 15, 2.5, 0, 0, 0);  // a silty loam
+  const QString path = folder.filePath("report.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  int32_t next = 0;
+  p.PrintSoilProperties(&printer, next);
+  const std::vector<PdfWord> words = PdfWords(path);
+  ASSERT_FALSE(words.empty());
+  // The three lines, top to bottom, each its words left to right.
+  std::map<int, std::vector<PdfWord>> lines;
+  for (const PdfWord& w : words) lines[static_cast<int>(std::lround(w.Top))].push_back(w);
+  ASSERT_EQ(lines.size(), 3u);
+  auto line = [&](int index) { return std::next(lines.begin(), index)->second; };
+  const std::vector<PdfWord> labels = line(0), units = line(1), values = line(2);
+  QStringList labelTexts;
+  for (const PdfWord& w : labels) labelTexts << w.Text;
+  EXPECT_EQ(labelTexts.join(' '), "Sand Clay Silt Gravel Salinity OM Texture Class WP FC Sat AW Sat Cond BD Moisture "
+                                  "Matric Pot. Matric+Osmotic Cond.");
+  // Column by column: the labels that begin a column, and each one's unit.
+  const int columnLabels[] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 14, 15, 16, 18, 19};
+  ASSERT_EQ(units.size(), 16u);
+  for (size_t i = 0; i < units.size(); ++i) {
+    const PdfWord& label = labels[columnLabels[i]];
+    EXPECT_NEAR(units[i].Left, label.Left, 0.6) << label.Text.toStdString() << " / " << units[i].Text.toStdString();
+  }
+  // The values stand in their columns: "Sand" 15 ends before "Clay" begins.
+  ASSERT_GE(values.size(), 4u);
+  EXPECT_LT(values[0].Right, labels[1].Left);
+  EXPECT_GT(values[0].Right, labels[0].Left);
+  EXPECT_EQ(values[0].Text, "15");
+  // Across the page: the last column stays inside the paper.
+  EXPECT_LT(labels.back().Right, printer.pageLayout().fullRect(QPageLayout::Point).width());
+}
 
 // Soils printed one after another on a printer whose document the host started stand
 // under one heading on one page, and go on to the next page when it is full.

@@ -278,6 +278,21 @@ TEST_F(TriangleTest, StoredPropertiesAndOutput) {
   EXPECT_EQ(t.Geometry().PlotLeft, before.PlotLeft);
   EXPECT_EQ(t.Geometry().PlotWidth, before.PlotWidth);
   Save(saved, "triangle-saved-400x300");
+  // The saved picture marks the soil with its cross, as the screen does: it
+  // differs from the bare triangle in a cross of 13 by 13 pixels and nowhere else.
+  const QImage bare = t.TriangleImage(400, 300).convertToFormat(QImage::Format_RGB32);
+  const QImage withCross = saved.convertToFormat(QImage::Format_RGB32);
+  QRect marked;
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (bare.pixel(x, y) != withCross.pixel(x, y)) {
+        ++differing;
+        marked |= QRect(x, y, 1, 1);
+      }
+  EXPECT_GE(differing, 20);
+  EXPECT_LE(marked.width(), 13);
+  EXPECT_LE(marked.height(), 13);
 
   // The extension chooses the format, as the chart's save does.
   struct Case { const char* name; const char* magic; };

@@ -41,7 +41,15 @@ TEST(MarshSimRun, CompletedFailedAndWrongArguments) {
   study.Write("good.pnd", PondInput("1 1 1990\r\n31 3 1990", "0 4 1 0", WatershedBlock("field.fpin")));
   Outcome good = RunRunner("'" + study.Path("good.pnd") + "'");
   EXPECT_EQ(good.Status, 0) << good.Output;
-  EXPECT_NE(good.Output.find("Simulating Mar 1990"), std::string::npos);
+  // Written to a pipe: one line for the year, not one a month.
+  EXPECT_NE(good.Output.find("Simulating 1990, 0% done\n"), std::string::npos) << good.Output;
+  EXPECT_EQ(good.Output.find("Simulating Mar 1990"), std::string::npos) << good.Output;
+  // --quiet, before or after the file: no progress, the same exit status.
+  for (const std::string& arguments : {"--quiet '" + study.Path("good.pnd") + "'", "'" + study.Path("good.pnd") + "' -q"}) {
+    Outcome quiet = RunRunner(arguments);
+    EXPECT_EQ(quiet.Status, 0) << arguments;
+    EXPECT_EQ(quiet.Output.find("Simulating"), std::string::npos) << quiet.Output;
+  }
 
   study.Write("bad.pnd", PondInput("1 1 1990\r\n31 3 1990", "0 4 5 0", WatershedBlock("field.fpin")));
   Outcome bad = RunRunner("'" + study.Path("bad.pnd") + "'");
@@ -50,6 +58,8 @@ TEST(MarshSimRun, CompletedFailedAndWrongArguments) {
 
   EXPECT_EQ(RunRunner("'" + study.Path("missing.pnd") + "'").Status, 1);
   EXPECT_EQ(RunRunner("").Status, 2);
+  EXPECT_EQ(RunRunner("--quiet").Status, 2);
+  EXPECT_EQ(RunRunner("--loud '" + study.Path("good.pnd") + "'").Status, 2);
 }
 
 // Broken inputs run beside the outputs of an earlier good run: each fails with

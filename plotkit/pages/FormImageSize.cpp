@@ -50,6 +50,8 @@ FormImageSize::FormImageSize(QWidget* owner, const QString& logFile, const QStri
     box->SetMax(true);
     box->SetMaxValue(MaxSize);
     box->SetValueNumber(0);
+    // Enter in a box presses OK, as in any dialog.
+    box->SetEnterAction(InkWell::KADefault);
     eb_[i] = box;
     grid->addWidget(box, 1, i * 2);
     connect(box, &InkWell::EntryBox::ValueChanged, this, [this] { BoxChanged(); });

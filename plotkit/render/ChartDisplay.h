@@ -100,8 +100,9 @@ class ChartDisplay : public ControlFrame {
 
   // --- Output ---
   // Prints one page per copy on `printer` (its page with a one-inch margin), or
-  // asks for a printer in a print dialog when none is given.
-  void PrintChart(QPrinter* printer = nullptr);
+  // asks for a printer in a print dialog when none is given. A host that wants
+  // the charts wider on the page gives a smaller margin, in inches.
+  void PrintChart(QPrinter* printer = nullptr, double marginInches = 1.0);
   // Writes the charts drawn at `width` by `height` pixels; the file's extension
   // picks the format: ".svg" a scalable drawing, ".png" PNG, anything else a
   // Windows bitmap (BMP), as the chart was always saved.

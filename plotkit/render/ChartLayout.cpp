@@ -63,9 +63,9 @@ int32_t LabelDivisions(int32_t length, int32_t extent) {
 
 int32_t MarkerHalfSize(int32_t points, int32_t ppi) { return RoundEven((MulDiv(points, ppi, 72) - 1) / 2.0); }
 
-PageArea PrintArea(int32_t ppiX, int32_t ppiY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
+PageArea PrintArea(int32_t marginX, int32_t marginY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
                    int32_t paperHeight) {
-  return {ppiX - offsetX, ppiY - offsetY, paperWidth - 2 * ppiX, paperHeight - 2 * ppiY};
+  return {marginX - offsetX, marginY - offsetY, paperWidth - 2 * marginX, paperHeight - 2 * marginY};
 }
 
 std::vector<double> MajorValues(const Axis& axis, int32_t limit) {

@@ -144,7 +144,9 @@ struct PageArea {
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   friend bool operator==(const PageArea&, const PageArea&) = default;
 };
-PageArea PrintArea(int32_t ppiX, int32_t ppiY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
+// The paper less a margin of `marginX` and `marginY` device units on every side
+// (one inch: the pixels per inch), in the printable area's coordinates.
+PageArea PrintArea(int32_t marginX, int32_t marginY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
                    int32_t paperHeight);
 
 // Whole number nearest to v, halves up, for device coordinates; values far

@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
+#include <cmath>
 
 #include "common/Errors.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -12,7 +13,7 @@ namespace PlotKit {
 
 using Errors::Arg;
 
-void ChartDisplay::PrintChart(QPrinter* printer) {
+void ChartDisplay::PrintChart(QPrinter* printer, double marginInches) {
   Trapped("PrintChart", {Arg::Type("Printer")}, [&] {
     std::unique_ptr<QPrinter> chosen;
     int copies = 1;
@@ -40,10 +41,12 @@ void ChartDisplay::PrintChart(QPrinter* printer) {
     dc.SetBkMode(platform::BackgroundMode::Transparent);
     QRect paper = printer->paperRect(QPrinter::DevicePixel).toRect();
     QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    // A one-inch margin from the paper's edge, in the printable area's coordinates.
-    ChartRender::PageArea area = ChartRender::PrintArea(state_.PixelsPerInchX, state_.PixelsPerInchY,
-                                                        page.left() - paper.left(), page.top() - paper.top(),
-                                                        paper.width(), paper.height());
+    // A margin from the paper's edge (one inch unless the host asks for
+    // another), in the printable area's coordinates.
+    const int32_t marginX = static_cast<int32_t>(std::lround(state_.PixelsPerInchX * marginInches));
+    const int32_t marginY = static_cast<int32_t>(std::lround(state_.PixelsPerInchY * marginInches));
+    ChartRender::PageArea area = ChartRender::PrintArea(marginX, marginY, page.left() - paper.left(),
+                                                        page.top() - paper.top(), paper.width(), paper.height());
     // Laid out once for the page; every copy is drawn from that layout.
     InvalidateLayout();
     const ChartLayout layout = LayOutFor(dc, area.Left, area.Width, area.Top, area.Height);

@@ -350,6 +350,20 @@ void DrawLegend(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
                                  SeriesInk(state, s.LineColor)));
         int32_t y = RoundEven(yr - rowHeight / 2);
         Line(dc, RoundEven(xc + sp), y, RoundEven(xc + 3 * sp + 1), y);
+      } else if (s.BarWidth > 0) {
+        // A series of bars without an outline: a block of its colour, as high as a third of the row.
+        const int32_t y = RoundEven(yr - rowHeight / 2), half = std::max(2, RoundEven(rowHeight / 6));
+        dc.FillRect({RoundEven(xc + sp), y - half, RoundEven(xc + 3 * sp + 1), y + half + 1},
+                    Brush{FillStyleEnum::Solid, SeriesInk(state, s.BarColor)});
+      } else if (s.MarkerStyle != 0 && s.MarkerSize > 0) {
+        // Markers alone: one marker, in the middle of where the line would be.
+        const uint32_t ink = SeriesInk(state, s.MarkerColor);
+        PenScope pen(dc, MakePen(0, MulDiv(1, state.PixelsPerInchY, 72), ink));
+        BrushScope brush(dc, Brush{FillStyleEnum::Solid, ink});
+        const int32_t x = RoundEven(xc + 2 * sp), y = RoundEven(yr - rowHeight / 2);
+        const int32_t h = MarkerHalfSize(s.MarkerSize, state.PixelsPerInchY);
+        if (s.MarkerStyle == 1) dc.Ellipse(x - h, y - h, x + h + 1, y + h + 1);
+        else dc.Rectangle(x - h, y - h, x + h + 1, y + h + 1);
       }
       dc.TextOut(RoundEven(xc + 4 * sp), RoundEven(yr), QString::fromStdString(s.Label));
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "inkwell/EntryBox.h"
@@ -120,6 +121,28 @@ TEST_F(FormImageSizeTest, OkReportsTheSizeAndCancelAndCloseBoxCancel) {
     QTimer::singleShot(0, &dialog, [&] { dialog.close(); });  // the close box
     dialog.exec();
     EXPECT_TRUE(dialog.Cancel());
+  }
+}
+
+// Enter in either box, after typing a size, presses OK with the size typed.
+TEST_F(FormImageSizeTest, EnterInABoxPressesOk) {
+  for (int box : {1, 2}) {
+    SCOPED_TRACE(box);
+    FormImageSize dialog;
+    dialog.SetImageWidth(800);
+    dialog.SetImageHeight(600);
+    QTimer::singleShot(0, &dialog, [&] {
+      InkWell::EntryBox& entry = dialog.EB(box);
+      entry.setFocus();
+      entry.SelectAll();
+      QTest::keyClicks(&entry, "640");
+      QTest::keyClick(&entry, Qt::Key_Return);
+      // Still open after Enter: the test closes it, and the result says so.
+      if (dialog.isVisible()) dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_FALSE(dialog.Cancel());
+    EXPECT_EQ(box == 1 ? dialog.ImageWidth() : dialog.ImageHeight(), 640);
   }
 }
 

@@ -266,10 +266,37 @@ TEST_F(ClimateDataWindowTest, CheckReportOpensInTheTextViewer) {
   EXPECT_NE(text.find("Climatic data are continuous between Jan 01, 2001 and Jan 04, 2001."), std::string::npos);
   EXPECT_NE(text.find("Jan 03, 2001               \tMissing"), std::string::npos);
   EXPECT_NE(text.find("Jan 04, 2001               \t   1.20"), std::string::npos);
+  viewer->parentWidget()->resize(900, 560);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "climate-data-check", "climate");
   // Closing the editor closes its report.
   QPointer<QWidget> report(viewer);
   w->CloseForm();
   EXPECT_TRUE(DeskTest::WaitFor([&] { return report.isNull(); }));
+}
+
+// Condense Data keeps only the columns the system uses from the next save on.
+TEST_F(ClimateDataWindowTest, CondenseDropsTheExtraColumnsAtTheNextSave) {
+  const std::string path = Fixture("station.kcd");
+  const std::string before = DeskTest::ReadBytes(path);
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  scratch_->YesAnswer = false;
+  w->Condense();
+  EXPECT_EQ(w->OutputFields(), UsedFields);
+  scratch_->YesAnswer = true;
+  w->Condense();
+  ASSERT_EQ(scratch_->Questions.size(), 2u);
+  EXPECT_EQ(scratch_->Questions[1].toStdString(),
+            "Data columns not needed by KOVA will be removed from the climate data file.\n"
+            "Continue with the operation?");
+  EXPECT_EQ(w->OutputFields(), static_cast<FileWriteEnum>(11));
+  EXPECT_FALSE(w->Changed());
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);  // nothing written by the command
+  ASSERT_TRUE(w->SaveData());
+  const std::string after = DeskTest::ReadBytes(path);
+  EXPECT_EQ(after.find("Wind Speed"), std::string::npos);
+  EXPECT_NE(after.find("Mill Creek-date\tPrecipitation\tPan Evaporation"), std::string::npos);
 }
 
 // A new file: an empty table (no record added), nothing to check.

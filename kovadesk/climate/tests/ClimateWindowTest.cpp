@@ -158,6 +158,25 @@ TEST_F(ClimateWindowTest, BroadcastsRefreshTheListsUnlessTheEditorsSaveFailed) {
   EXPECT_EQ(climate->MethodText().toStdString(), "Pan");
 }
 
+// A "General" table whose first record holds only "=" or nothing loses it; a
+// table of that record alone keeps it.
+TEST_F(ClimateWindowTest, ALeadingRecordOfEqualsSignsGivesWayToTheRealOne) {
+  const std::string path = scratch_->Path("Climate/old.kcl");
+  DeskTest::WriteBytes(path,
+                       "General\r\n"
+                       "Description                     \t     \t=\tValley site\r\n"
+                       "Snow Melt Rate Factor           \t     \t\t3.5\r\n"
+                       "Soil Freezing Coefficient       \t     \t=\t0.95\r\n");
+  FormClimate* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->General()->RecordCount(), 1);
+  EXPECT_EQ(w->Description().toStdString(), "Valley site");
+  EXPECT_EQ(w->NumberEntry("Snow Melt Rate Factor")->ValueString().toStdString(), "3.50");
+  // The snow temperatures the older file lacks: 0 and 0.5 deg C, shown in deg F.
+  EXPECT_EQ(w->NumberEntry("Snow Accum. Temperature")->ValueString().toStdString(), "32");
+  EXPECT_FALSE(w->Changed());
+}
+
 TEST_F(ClimateWindowTest, ANewFileAndTheUnitSwitch) {
   const std::string path = scratch_->Path("Climate/new.kcl");
   FormClimate* w = Open(path);

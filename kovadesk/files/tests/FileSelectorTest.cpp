@@ -38,10 +38,13 @@ class FileSelector : public ProgramTest {
     ProgramTest::SetUp();
     Files::RegisterFilesWindows();
     saveDelete_ = FileUtilities::ConfirmDelete;
+    saveTrash_ = FileUtilities::ConfirmTrash;
     FileUtilities::ConfirmDelete = [](const std::string&) { return true; };
+    FileUtilities::ConfirmTrash = [](const std::string&) { return true; };
   }
   void TearDown() override {
     FileUtilities::ConfirmDelete = saveDelete_;
+    FileUtilities::ConfirmTrash = saveTrash_;
     Shell::SetFileSelector(nullptr);
     Shell::SetNewNamePrompt(nullptr);
     ProgramTest::TearDown();
@@ -61,7 +64,7 @@ class FileSelector : public ProgramTest {
     }
     return listed;
   }
-  std::function<bool(const std::string&)> saveDelete_;
+  std::function<bool(const std::string&)> saveDelete_, saveTrash_;
 };
 
 // A template of one table in columns, with the given fields (name and alias pattern).
@@ -189,6 +192,61 @@ TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
   const std::string trash = scratch_->Base() + "/data/Trash";
   EXPECT_TRUE(fs::is_regular_file(trash + "/files/Farm/Farm.kfp"));
   EXPECT_TRUE(fs::is_regular_file(trash + "/info/Farm.trashinfo"));
+}
+
+// A manual run, like a project, lives in a folder of its own: its copy gets a
+// new folder named as the copy, and the next selector lists it.
+TEST_F(FileSelector, ACopyOfARunOrProjectGoesIntoAFolderOfItsOwn) {
+  Write("Field/Valley/North/North.kvf", "NOECHO\r\nTITLE\r\nNorth field\r\nSprinklers\r\n");
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\nDescription\r\nThe farm project\r\n");
+  struct Case {
+    const char* type;
+    std::string source, copied;
+  };
+  const Case cases[] = {
+      {"Field Manual Run", "Field/Valley/North/North.kvf", "Field/Valley/South/South.kvf"},
+      {"Field Project", "Field/Valley/Farm/Farm.kfp", "Field/Valley/South/South.kfp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    fs::remove_all(scratch_->Path("Field/Valley/South"));
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      WhenModal<FormNewName>([&](FormNewName* prompt) {
+        prompt->Entry()->setText("South");
+        prompt->accept();
+      });
+      selector->Button("CBCopy")->click();
+    });
+    EXPECT_EQ(Shell::FileSelection(c.type, Shell::FOEOpen, scratch_->Path(c.source)), scratch_->Path(c.copied));
+    EXPECT_TRUE(fs::is_regular_file(scratch_->Path(c.copied)));
+    std::map<std::string, std::string> listed;
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      listed = Listed(selector);
+      selector->reject();
+    });
+    Shell::FileSelection(c.type, Shell::FOEOpen, scratch_->Path(c.source));
+    EXPECT_EQ(listed.count("South"), 1u);
+  }
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley/North/South.kvf")));
+}
+
+// The templates the program itself reads cannot be deleted from the template
+// chooser; a user's own template can.
+TEST_F(FileSelector, TheProgramsOwnTemplatesCannotBeDeleted) {
+  Write("System/Mine.ftmp", Template("General", {{"Description", ""}}));
+  std::map<std::string, bool> deletable;
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    for (int i = 0; i < selector->List()->topLevelItemCount(); ++i) {
+      selector->List()->setCurrentItem(selector->List()->topLevelItem(i));
+      deletable[selector->List()->topLevelItem(i)->text(0).toStdString()] = selector->Button("CBDelete")->isEnabled();
+    }
+    selector->reject();
+  });
+  Shell::FileSelection("Template", Shell::FOEOpen, "");
+  EXPECT_TRUE(deletable.at("Mine.ftmp"));
+  for (const char* needed : {"Files.ftmp", "Users.ftmp", "KOVAIni.ftmp", "GraphOptions.ftmp"})
+    EXPECT_FALSE(deletable.at(needed)) << needed;
+  EXPECT_TRUE(fs::is_regular_file(scratch_->Path("System/Files.ftmp")));
 }
 
 TEST_F(FileSelector, SaveAsOfAProjectAsksForAFolderName) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -558,6 +559,30 @@ TEST_F(ProgramOptions, TheDialogIsAsLargeAsThePageOnShowNeedsAtEveryFontSize) {
       EXPECT_GE(shown.height(), needed.height()) << points << " pt, page " << page;
       EXPECT_GE(shown.width(), needed.width()) << points << " pt, page " << page;
     }
+  });
+}
+
+// On a 1024 x 768 screen (less a panel) the dialog stays on the screen at 8,
+// 10 and 14 pt, every page: the File Types page's lists give up height (down
+// to their least, a few rows each) so that OK, Apply and Cancel stay in view.
+TEST_F(ProgramOptions, TheDialogFitsASmallScreenAtEveryFontSize) {
+  const QRect screen(0, 0, 1024, 768 - 32);
+  const double sizes[] = {8, 10, 14};
+  platform::guitest::AtFontSizes(sizes, [&](double points) {
+    FormProgramOptions dialog;
+    dialog.show();
+    for (int page : {0, 1}) {
+      dialog.TCProgramOptions->setCurrentIndex(page);
+      dialog.FitInto(screen);
+      QApplication::processEvents();
+      const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+      EXPECT_LE(dialog.height() + titleBar, screen.height()) << points << " pt, page " << page;
+      const QRect buttons(dialog.CBOK->mapTo(&dialog, QPoint(0, 0)), dialog.CBOK->size());
+      EXPECT_TRUE(dialog.rect().contains(buttons)) << points << " pt, page " << page;
+      for (QTreeWidget* list : dialog.TCProgramOptions->currentWidget()->findChildren<QTreeWidget*>())
+        EXPECT_GE(list->height(), list->minimumHeight()) << points << " pt";
+    }
+    if (points == 14) SaveWindowScreenshots(dialog, "FormProgramOptions-FileTypes-small-screen", "files");
   });
 }
 

@@ -9,12 +9,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QUrl>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,13 +27,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
 
+#include "commongui/HelpPages.h"
 #include "commongui/MenuIcons.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "kovadesk/shell/FormAbout.h"
+#include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/FormUserOptions.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -234,6 +240,25 @@ TEST_F(ShellWindow, EditingKeysReachAFocusedTextBoxFirst) {
   EXPECT_EQ(Globals().UnitSystem, Shell::SI);
 }
 
+// Ctrl+W closes the active document window, whichever kind it is: the key is
+// the File menu's Close alone, not also the window frame's.
+TEST_F(ShellWindow, CtrlWClosesTheActiveDocumentWindowOfEveryKind) {
+  const char* documents[] = {"Crop/corn.kcr", "Soil/loam.ksl", "Climate Data/station.kcd"};
+  for (const char* relative : documents) {
+    SCOPED_TRACE(relative);
+    Shell::OpenFile(Document(relative));
+    ASSERT_EQ(Shell::LoadedWindows().size(), 1u);
+    QPointer<QWidget> window = Loaded(0);
+    int closes = 0;
+    auto counting = QObject::connect(MainWindow()->Item("MenuClose"), &QAction::triggered, [&] { ++closes; });
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return !window; }, 2000));
+    EXPECT_EQ(closes, 1);
+    QObject::disconnect(counting);
+  }
+}
+
 TEST_F(ShellWindow, AChangeCheckOffersToSaveAnOpenChangedEditor) {
   std::string climate = Document("Climate Data/station.kcd");
   Shell::OpenClimateData(climate);
@@ -379,6 +404,32 @@ TEST_F(ShellWindow, TheSplashClosesWhenStartUpAndItsTimeAreBothOver) {
   about.CBOK->click();
   EXPECT_FALSE(about.isVisible());
   EXPECT_FALSE(handed);
+}
+
+// A message shown while the splash stands (a document on the command line that
+// cannot be opened, a start file set aside, an error report) is never hidden
+// under it: the splash steps aside as the box appears, and start-up's unload
+// then hands over at once.
+TEST_F(ShellWindow, AStartUpMessageIsNeverHiddenUnderTheSplash) {
+  int handed = 0;
+  QPointer<Shell::FormAbout> splash = new Shell::FormAbout;
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->OnSplashClosed = [&] { ++handed; };
+  splash->ShowSplash(60000);
+  ASSERT_TRUE(splash->isVisible());
+  bool splashShownWithTheBox = true;
+  WhenModal<QMessageBox>([&](QMessageBox* box) {
+    splashShownWithTheBox = splash && splash->isVisible();
+    box->accept();
+  });
+  QMessageBox box(QMessageBox::Information, "KOVA", "The document named on the command line does not exist.",
+                  QMessageBox::Ok);
+  box.exec();
+  EXPECT_FALSE(splashShownWithTheBox);
+  splash->UnloadSplash();
+  EXPECT_EQ(handed, 1);
+  WaitFor([&] { return !splash; }, 1000);
+  EXPECT_FALSE(splash);
 }
 
 // On a dark palette the titles keep their dark ink on the picture's pale sky,
@@ -680,14 +731,74 @@ TEST_F(ShellWindow, ASecondProgramOnTheRootHandsItsFileToTheFirst) {
   EXPECT_TRUE(handed);
   EXPECT_EQ(received, std::vector<std::string>{document});
   EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormCrop"});
+  // A document the running program cannot open is reported there, not dropped.
+  const std::string missing = scratch_->Path("Crop/gone.kcr"), unknown = Document("Crop/notes.xyz");
+  for (const std::string& file : {missing, unknown}) {
+    scratch_->Messages.clear();
+    std::thread later([&] { Shell::SingleInstance(scratch_->Root()).HandToRunning(file); });
+    WaitFor([&] { return !scratch_->Messages.empty(); }, 5000);
+    later.join();
+    ASSERT_EQ(scratch_->Messages.size(), 1u) << file;
+    EXPECT_TRUE(scratch_->Messages[0].contains(QString::fromStdString(file))) << scratch_->Messages[0].toStdString();
+  }
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormCrop"});
   // Another root has no program yet.
   Shell::SingleInstance elsewhere(scratch_->Path("other"));
   EXPECT_FALSE(elsewhere.HandToRunning(document));
 }
 
-TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
-  // The search page is not installed (the contents page, the help index, is).
+// Every help command and every window's F1 topic opens a page that ships,
+// anchor and all; the contents list every page.
+TEST_F(ShellWindow, EveryHelpCommandOpensAShippedPage) {
+  std::vector<QUrl> opened;
+  CommonGui::OpenUrlReplaced record([&](const QUrl& url) { return opened.push_back(url), true; });
+  MainWindow()->MenuHelpContents_Click();
+  MainWindow()->MenuHelpIndex_Click();
   MainWindow()->MenuHelpSearch_Click();
+  // The F1 topics of the main program's windows.
+  for (const char* topic : {"::/FileSelection.htm#Selector", "::/FileSelection.htm#NewName", "::/Find.htm",
+                            "::/ProgramOptions.htm", "::/ViewText.htm", "::/ViewGraph.htm", "::/FieldManualRun.htm",
+                            "::/KOVA Operational Manual/Help.htm#About",
+                            "::/KOVA Operational Manual/Options.htm#User+Information"})
+    Shell::ShowHelpTopic(topic);
+  EXPECT_TRUE(scratch_->Messages.empty()) << scratch_->Messages.front().toStdString();
+  ASSERT_EQ(opened.size(), 12u);
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith("/Help/KOVA/index.htm"));
+  EXPECT_TRUE(opened[2].toLocalFile().endsWith("/Help/KOVA/search.htm"));
+  for (const QUrl& url : opened) {
+    SCOPED_TRACE(url.toString().toStdString());
+    ASSERT_TRUE(QFileInfo(url.toLocalFile()).isFile());
+    if (url.hasFragment()) {
+      const std::string page = ReadBytes(url.toLocalFile().toStdString());
+      EXPECT_NE(page.find("id=\"" + url.fragment().toStdString() + "\""), std::string::npos);
+    }
+  }
+  // The contents and the search page link every page; every link leads to a page.
+  const std::string folder = Shell::HelpFolder() + "/KOVA";
+  for (const char* list : {"index.htm", "search.htm"}) {
+    const std::string text = ReadBytes(folder + "/" + list);
+    std::set<std::string> linked;
+    for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
+      std::string target = text.substr(at + 6, text.find('"', at + 6) - at - 6);
+      target = QUrl::fromPercentEncoding(QByteArray::fromStdString(target.substr(0, target.find('#')))).toStdString();
+      EXPECT_TRUE(fs::is_regular_file(folder + "/" + target)) << list << ": " << target;
+      linked.insert(target);
+    }
+    if (std::string(list) != "index.htm") continue;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const std::string page = fs::relative(entry.path(), folder).string();
+      if (entry.is_regular_file() && page != "index.htm") {
+        EXPECT_TRUE(linked.count(page)) << page;
+      }
+    }
+  }
+}
+
+TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
+  const std::string shipped = Shell::HelpFolder();
+  Shell::SetHelpFolder(scratch_->Path("no-help"));
+  MainWindow()->MenuHelpContents_Click();
+  Shell::SetHelpFolder(shipped);
   ASSERT_EQ(scratch_->Messages.size(), 1u);
   EXPECT_TRUE(scratch_->Messages[0].contains("is not installed"));
   // The event log items follow the log file when the Help menu opens.

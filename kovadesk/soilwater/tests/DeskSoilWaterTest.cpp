@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
+#include <QUrl>
+#include <vector>
 
+#include "commongui/HelpPages.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/Printer.h"
@@ -43,6 +46,47 @@ TEST_F(DeskSoilWaterTest, TheLoamCurveCommandOpensTheSoilWaterWindow) {
   EXPECT_TRUE(window->windowTitle().startsWith("Sand: "));
   EXPECT_EQ(window->SWControl().GravelUnits(), Shell::Globals().GravelUnits);
   SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window", "kovadesk");
+}
+
+// With the soil water window active, the Help menu's commands and the panel's
+// F1 open the soil water pages that ship with Kova's help.
+TEST_F(DeskSoilWaterTest, HelpOpensTheShippedSoilWaterPages) {
+  SoilWater::DeskSoilWater* window = OpenOne();
+  ASSERT_NE(window, nullptr);
+  std::vector<QUrl> opened;
+  CommonGui::OpenUrlReplaced record([&](const QUrl& url) { return opened.push_back(url), true; });
+  Shell::MainWindow()->MenuHelpContents_Click();
+  Shell::MainWindow()->MenuHelpIndex_Click();
+  Shell::MainWindow()->MenuHelpSearch_Click();
+  window->SWControl().HelpContents();  // F1 in the panel
+  EXPECT_TRUE(scratch_->Messages.empty()) << scratch_->Messages.front().toStdString();
+  ASSERT_EQ(opened.size(), 4u);
+  const char* pages[] = {"/Help/LoamCurve/index.html", "/Help/LoamCurve/index.html", "/Help/LoamCurve/search.html",
+                         "/Help/LoamCurve/index.html"};
+  for (size_t i = 0; i < opened.size(); ++i) {
+    EXPECT_TRUE(opened[i].toLocalFile().endsWith(pages[i])) << opened[i].toString().toStdString();
+    EXPECT_TRUE(QFile::exists(opened[i].toLocalFile())) << opened[i].toString().toStdString();
+  }
+  EXPECT_EQ(opened[1].fragment(), "topics");
+}
+
+// In a main window of its first size the soil water window opens inside the
+// document area and at least at its least size: nothing of it is cut.
+TEST_F(DeskSoilWaterTest, OpensInsideTheAreaAtLeastAtItsLeastSize) {
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  SoilWater::DeskSoilWater* window = OpenOne();
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  QWidget* frame = window->parentWidget();
+  auto* area = qobject_cast<QMdiArea*>(frame->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  EXPECT_GE(window->width(), window->minimumSizeHint().width());
+  EXPECT_GE(window->height(), window->minimumSizeHint().height());
+  EXPECT_GE(window->width(), window->minimumWidth());
+  EXPECT_GE(window->height(), window->minimumHeight());
+  EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()));
+  SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window-first-size", "kovadesk");
 }
 
 // The soil water window reads the contact file the main program read at start:

@@ -8,6 +8,9 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QPageLayout>
+#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -19,6 +22,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <cctype>
 #include <thread>
 #include <utility>
 
@@ -26,11 +31,13 @@
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormViewGraph.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/SeriesValues.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "platform/SystemColors.h"
 #include "platform/testing/GuiTesting.h"
@@ -125,7 +132,8 @@ class GraphViewerTest : public DeskTest::ProgramTest {
         EXPECT_GT(chart->NumberSeries(), 0) << chart->Title();
         for (int32_t s = 1; s <= chart->NumberSeries(); ++s) {
           PlotKit::Series& series = *chart->Series(s);
-          const std::string axisUnits = series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units();
+          const std::string axisUnits =
+              BareUnits(series.YAxis == 2 ? chart->Y2Axis()->Units() : chart->YAxis()->Units());
           RecordSet& values = *series.DataRecordSource();
           const int32_t column = data.FieldIndex(series.YDataField);
           if (column < 1) continue;
@@ -142,10 +150,57 @@ class GraphViewerTest : public DeskTest::ProgramTest {
                 << chart->Title() << " " << series.YDataField << " record " << r;
           }
         }
+        CheckHowSeriesAreDrawn(*chart, graph.GraphType() == "Pond");
         const QImage drawn = graph.Graph->RenderCharts(400, 300);
         EXPECT_FALSE(drawn.isNull());
         item->setCheckState(Qt::Unchecked);
         EXPECT_EQ(graph.Graph->NumberCharts(), 0);
+      }
+    }
+  }
+
+  // Each series as a hydrologist reads it: the daily amounts (rain,
+  // irrigation, runoff, infiltration and drainage; a pond's daily volumes) as
+  // bars with no line, each later bar of a chart narrower than the one before
+  // so that none hides behind another; observed values as markers alone, in a
+  // colour of their own beside the simulated ones; everything else
+  // (states, rates, running totals) as lines without bars.
+  static void CheckHowSeriesAreDrawn(PlotKit::Chart& chart, bool pond) {
+    static const std::set<std::string> fieldAmounts = {"Precip", "IrrDep", "Runoff", "Infil", "Perc", "DeepDrn"};
+    static const std::set<std::string> pondStates = {"Depth", "WT Depth", "Area", "Volume"};
+    double lastBar = 1e9;
+    std::set<uint32_t> simulatedColours;
+    for (int32_t s = 1; s <= chart.NumberSeries(); ++s) {
+      const PlotKit::Series& series = *chart.Series(s);
+      const std::string& field = series.YDataField;
+      const bool observed = field.find("Obs") != std::string::npos;
+      const bool amount = pond ? field.find("Acc ") != 0 && !pondStates.count(field) : fieldAmounts.count(field) > 0;
+      SCOPED_TRACE(chart.Title() + ": " + field);
+      if (observed) {
+        EXPECT_NE(series.MarkerStyle, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenInvisible);
+        EXPECT_EQ(series.BarWidth, 0);
+        EXPECT_FALSE(simulatedColours.count(series.MarkerColor));
+      } else if (amount) {
+        EXPECT_GT(series.BarWidth, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenInvisible);
+        if (!chart.YAxis()->StackData()) {
+          EXPECT_LT(series.BarWidth, lastBar);
+        }
+        lastBar = series.BarWidth;
+      } else {
+        EXPECT_EQ(series.BarWidth, 0);
+        EXPECT_EQ(series.LineStyle, PlotKit::PlotStyle::PenSolid);
+      }
+      if (!observed) simulatedColours.insert(series.BarWidth > 0 ? series.BarColor : series.LineColor);
+    }
+    // Axis titles are words, ending in the units in brackets where there are units.
+    for (PlotKit::Axis* axis : {chart.YAxis().get(), chart.Y2Axis().get()}) {
+      if (axis->Title().empty()) continue;
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(axis->Title()[0]))) << axis->Title();
+      EXPECT_EQ(axis->Title().find("  "), std::string::npos) << axis->Title();
+      if (!axis->Units().empty()) {
+        EXPECT_EQ(axis->Units().front(), '(') << axis->Title();
       }
     }
   }
@@ -195,7 +250,9 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   depth->setCheckState(Qt::Checked);
   ASSERT_EQ(graph->Graph->NumberCharts(), 2);
   std::shared_ptr<PlotKit::Chart> chart = graph->Graph->Chart(1);
-  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0C");
+  // Axis titles in words, their units in brackets after them.
+  EXPECT_EQ(chart->YAxis()->Title(), "Air temperature");
+  EXPECT_EQ(chart->YAxis()->Units(), "(\u00B0C)");
   RecordSet& data = *graph->Data();
   auto seriesValues = [&](const char* field) -> RecordSet& {
     for (int32_t s = 1; s <= chart->NumberSeries(); ++s)
@@ -219,7 +276,8 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   ASSERT_EQ(graph->Graph->NumberCharts(), 3);
   std::shared_ptr<PlotKit::Chart> layerChart = graph->Graph->Chart(3);
   EXPECT_EQ(layerChart->Title(), "Layer Moisture Depth1");
-  EXPECT_EQ(layerChart->YAxis()->Units(), "mm");
+  EXPECT_EQ(layerChart->YAxis()->Title(), "Water depth, layer 1");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "(mm)");
   ASSERT_EQ(layerChart->NumberSeries(), 1);
   const std::string layerField = layerChart->Series(1)->YDataField;
   EXPECT_EQ(layerField, "MstDep 1");
@@ -237,10 +295,10 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfTheFieldInItsUnitsScrollsSavesAndPrints
   Shell::SetUnitSystem(Shell::English);
   views.UpdateUnitSystem();
   chart = graph->Graph->Chart(1);
-  EXPECT_EQ(chart->YAxis()->Units(), "\u00B0F");
+  EXPECT_EQ(chart->YAxis()->Units(), "(\u00B0F)");
   EXPECT_EQ(seriesValues("TempMax").RecordValueNumber(1, "TempMax"), firstMax);
   EXPECT_EQ(data.RecordValueNumber(1, "TempMax"), firstMax);  // the shared data never changed
-  EXPECT_EQ(layerChart->YAxis()->Units(), "in");
+  EXPECT_EQ(layerChart->YAxis()->Units(), "(in)");
   EXPECT_EQ(layerChart->Series(1)->DataRecordSource()->RecordValueNumber(100, layerField), inches);
 
   // Move and widen the time window.
@@ -410,6 +468,93 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
   graph->CBUnselectAll->click();
   EXPECT_EQ(graph->Graph->NumberCharts(), 0);
   EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
+}
+
+// The charts print on the page the print dialog chose, its orientation
+// included, each chart across the page's width beside its legend.
+TEST_F(GraphViewerTest, ChartsPrintAcrossThePageInItsOrientation) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  for (const char* caption : {"Air Temperature", "Precipitation and Irrigation"})
+    Entry(*graph, caption)->setCheckState(Qt::Checked);
+  ASSERT_EQ(graph->Graph->NumberCharts(), 2);
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  ASSERT_FALSE(tool.isEmpty()) << "pdftotext (poppler-utils) reads the printed page back";
+  static const QRegularExpression pageSize(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+  static const QRegularExpression month(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(Jan|Dec)</word>)re"));
+  for (QPageLayout::Orientation orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+    SCOPED_TRACE(orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(orientation);
+    const QString path = QString::fromStdString(scratch_->Path("charts.pdf"));
+    printer.setOutputFileName(path);
+    graph->PrintChart(printer);
+    QProcess process;
+    process.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpressionMatch page = pageSize.match(html);
+    ASSERT_TRUE(page.hasMatch());
+    const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+    EXPECT_EQ(width > height, orientation == QPageLayout::Landscape) << width << " x " << height;
+    // The month labels under the lower chart span its plot, most of the page's width.
+    double first = width, last = 0;
+    for (auto match = month.globalMatch(html); match.hasNext();) {
+      const QRegularExpressionMatch m = match.next();
+      first = std::min(first, m.captured(1).toDouble());
+      last = std::max(last, m.captured(2).toDouble());
+    }
+    ASSERT_GT(last, first);
+    EXPECT_GT(last - first, 0.6 * width) << first << " .. " << last << " of " << width;
+  }
+}
+
+// A file that is not a graph file of the viewer's type (a picture renamed, the
+// table of the other model) is refused with a message that says so.
+TEST_F(GraphViewerTest, AFileThatIsNotAGraphFileOfItsTypeIsRefused) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  const std::string picture = scratch_->Path("picture.grf");
+  DeskTest::WriteBytes(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  std::string pondGraph;
+  for (const auto& entry : fs::directory_iterator(Base("pond")))
+    if (ReadBytes(entry.path().string()).find("\r\nPond Output\r\n") != std::string::npos)
+      pondGraph = entry.path().string();
+  ASSERT_FALSE(pondGraph.empty());
+  for (const std::string& file : {picture, pondGraph}) {
+    SCOPED_TRACE(file);
+    scratch_->Messages.clear();
+    graph->SetFileName(file);
+    EXPECT_FALSE(graph->Reading());
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_TRUE(scratch_->Messages[0].contains("is not a Field graph file")) << scratch_->Messages[0].toStdString();
+  }
+}
+
+// A new graph viewer opens inside the document area of a main window of the
+// default size, at a useful size: its chart lists and its chart whole.
+TEST_F(GraphViewerTest, ANewViewerOpensInsideTheDocumentArea) {
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  views.View(0);
+  auto* graph = dynamic_cast<FormViewGraph*>(views.Viewer(0));
+  ASSERT_NE(graph, nullptr);
+  QApplication::processEvents();
+  QWidget* frame = graph->parentWidget();
+  QWidget* area = frame->parentWidget();
+  EXPECT_TRUE(area->rect().contains(frame->geometry()));
+  EXPECT_GE(frame->width(), area->width() * 3 / 4);
+  EXPECT_GE(frame->height(), area->height() * 3 / 4);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !graph->Reading(); }, 120000));
+  DeskTest::SaveWindowScreenshots(*Shell::MainWindow(), "graph-new-viewer", "viewers");
 }
 
 // In a chart list Space marks the current entry bold and plain again, and

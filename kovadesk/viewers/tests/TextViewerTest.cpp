@@ -1,12 +1,16 @@
 // The text viewer, the find dialog and the owner side of result views in the
 // running program.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStyle>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPointer>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
@@ -24,6 +28,7 @@
 #include "plotkit/PlotKitTypes.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -223,6 +228,48 @@ TEST_F(TextViewerTest, ScrollBarsShowOnlyWhenTheTextDoesNotFit) {
   }
 }
 
+// In the viewer's text the desktop's editor keys work: Ctrl+A selects all (not
+// the Annual Budget, which the key opens where no text has the focus), Ctrl+End and Ctrl+Home go
+// to the end and the start and scroll there, with Shift selecting; Ctrl+W
+// closes the window.
+TEST_F(TextViewerTest, TheEditorKeysWorkInTheTextAndCtrlWClosesTheWindow) {
+  std::string tall;
+  for (int i = 0; i < 120; ++i) tall += "Row " + std::to_string(i) + "\r\n";
+  const std::string path = scratch_->Path("tall.txt");
+  WriteBytes(path, tall);
+  QPointer<FormViewText> viewer = OpenText(path);
+  int annual = 0;
+  QObject::connect(Shell::MainWindow()->Item("MenuViewAnnual"), &QAction::triggered, [&] { ++annual; });
+  InkWell::EntryBox* box = viewer->EB;
+  box->setFocus();
+  QApplication::processEvents();
+  const int32_t length = static_cast<int32_t>(box->EditText().size());
+  // The first line shown in the pane that has the caret.
+  auto topLine = [&] {
+    const InkWell::EntryView& view = box->View();
+    return view.ActivePane <= 2 ? view.VerScrollPosTop : view.VerScrollPosBottom;
+  };
+
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), length);
+  EXPECT_GT(topLine(), 60);  // scrolled to the last of the 121 lines
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(box->SelStart(), length);
+  EXPECT_EQ(box->SelLength(), -length);
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), 0);
+  EXPECT_EQ(topLine(), 1);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->SelStart(), 0);
+  EXPECT_EQ(box->SelLength(), length);
+  EXPECT_EQ(annual, 0);
+
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !viewer; }));
+}
+
 TEST_F(TextViewerTest, YesKeepsTheWindowOpenWhenNothingWasSaved) {
   std::filesystem::create_directories(scratch_->Path("Projects/gone"));
   const std::string path = scratch_->Path("Projects/gone/run.anl");
@@ -341,9 +388,42 @@ TEST_F(TextViewerTest, TheFindDialogPassesItsOptionsInTheirPlacesAndComesBackFil
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* f = qobject_cast<FormFind*>(w); f && f->isVisible()) find = f;
   EXPECT_EQ(find->FindWhat(), "Month");
+  EXPECT_EQ(find->TBFindText->selectedText(), "Month");  // typing replaces it
   EXPECT_TRUE(find->MatchCase());
   EXPECT_FALSE(find->WholeWordOnly());
   find->close();
+}
+
+// A match out of sight is scrolled to a third of the pane, the lines around it
+// in view; the "not found" box is wide enough for its whole title.
+TEST_F(TextViewerTest, AMatchIsScrolledIntoViewWithItsSurroundingsAndNotFoundShowsItsTitle) {
+  std::string tall;
+  for (int i = 1; i <= 200; ++i) tall += (i == 150 ? "Total runoff\r\n" : "Row " + std::to_string(i) + "\r\n");
+  const std::string path = scratch_->Path("tall.txt");
+  WriteBytes(path, tall);
+  FormViewText* viewer = OpenText(path);
+  std::string word = "runoff";
+  viewer->Find(word, false, true);
+  const InkWell::EntryBox& box = *viewer->EB;
+  const InkWell::EntryView& view = box.View();
+  const int32_t top = view.ActivePane <= 2 ? view.VerScrollPosTop : view.VerScrollPosBottom;
+  const int32_t shown = view.ActivePane <= 2 ? box.Geometry().TopPaneLines : box.Geometry().BottomPaneLines;
+  EXPECT_EQ(box.SelText(), "runoff");
+  EXPECT_GE(150 - top, shown / 4) << "top " << top << ", " << shown << " lines shown";
+  EXPECT_LE(150 - top, shown / 2) << "top " << top << ", " << shown << " lines shown";
+
+  // Room for the title and, beside it, a title bar's icon and three buttons.
+  int titleWidth = 0, boxWidth = 0;
+  DeskTest::WhenModal<QMessageBox>([&](QMessageBox* message) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    titleWidth = metrics.horizontalAdvance(message->windowTitle()) +
+                 6 * std::max(metrics.height(), QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    boxWidth = message->width();
+    DeskTest::SaveWindowScreenshots(*message, "find-not-found", "viewers");
+    message->accept();
+  });
+  Shell::ShowInformation("Find Text", "Text not found.");
+  EXPECT_GE(boxWidth, titleWidth);
 }
 
 TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClosed) {

@@ -73,8 +73,39 @@ TEST_F(MDIFormSoilWaterTest, StartsWithTheCommandLinesSoilAndTheStartingSettings
   EXPECT_EQ(first->SWControl().GravelUnits(), 1);
   // The maximised child's caption joins the frame's.
   EXPECT_TRUE(main->windowTitle().startsWith("Loam Curve ")) << main->windowTitle().toStdString();
+  EXPECT_TRUE(main->windowTitle().contains("Sand: 65%, Clay: 10%")) << main->windowTitle().toStdString();
+  EXPECT_TRUE(messages.isEmpty());
   for (const QString& name : MDIFormSoilWater::DocumentItems()) EXPECT_TRUE(main->Item(name)->isEnabled()) << name.toStdString();
   LoamCurveTest::SaveScreenshots(*main, "MDIFormSoilWater");
+}
+
+// A command-line value out of range or not a number is said once, with what
+// the window uses instead; the captions follow the soil the window shows.
+TEST_F(MDIFormSoilWaterTest, ACommandLineValueOutOfRangeOrNotANumberIsSaidOnce) {
+  QTemporaryDir otherFolder;
+  SoilWaterGlobals other;
+  other.Initialise(otherFolder.path());
+  MDIFormSoilWater& second = other.Main({"Sand=150 Clay=abc", "Salinity=2.5"});
+  QStringList said;
+  second.ShowMessage = [&](const QString& text) { said << text; };
+  second.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+  FormSoilWater* window = nullptr;
+  for (FormSoilWater* form : FormSoilWater::OpenWindows())
+    if (second.FrameOf(form)) window = form;
+  ASSERT_NE(window, nullptr);
+  const QString sand = QString::number(window->PercentSand()), clay = QString::number(window->PercentClay());
+  EXPECT_TRUE(said[0].contains("Sand=150: out of range; " + sand + " is used instead")) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains("Clay=abc: not a number; the window keeps " + clay)) << said[0].toStdString();
+  EXPECT_FALSE(said[0].contains("Salinity")) << said[0].toStdString();
+  const QString caption = "Sand: " + sand + "%, Clay: " + clay + "%";
+  EXPECT_EQ(window->windowTitle(), caption);
+  EXPECT_TRUE(second.windowTitle().contains(caption)) << second.windowTitle().toStdString();
+  other.EndProgram(false);
+  delete &second;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A larger desktop font while a window is open: its frame grows with the
