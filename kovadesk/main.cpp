@@ -13,6 +13,7 @@
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -36,6 +37,7 @@ void RegisterWindowAreas() {
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
   FieldRun::RegisterFieldRunWindows();
+  Pond::RegisterPondWindows();
 }
 
 const CommonGui::ProgramUse Use{
