@@ -662,7 +662,7 @@ void RecordSet::GetStatsVar(const std::string& FieldName, int32_t FieldIndex, Va
 
 std::vector<bool> RecordSet::FieldsAtZero() {
   std::vector<bool> zero(fields_.size(), true);
-  Errors::Trap(TabulaContext(), kClass, "FieldsAtZero", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "FieldsAtZero", {}, [&] {
     StoreIfEdited();
     // GetStatsDbl's ends start at the first number counted and move only
     // outward: a first number other than 0 (or not a number), or any later one
