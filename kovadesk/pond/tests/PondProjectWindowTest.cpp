@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -155,6 +156,7 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   FieldRun(2);
   FormPondProject* w = Open("farm");
   Describe(w, 2);
+  w->SetWrittenAtForTests(TestPond::Date(2026, 3, 4) + 0.5);
   std::vector<Runs::JobOutcome> outcomes;
   QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
   int ticks = 0, ticksDuringRun = 0;
@@ -172,6 +174,11 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   EXPECT_FALSE(w->Display()->isVisible());
   const std::string input = w->BasePath() + ".pnd";
   ASSERT_TRUE(fs::exists(input));
+  // The input Begin wrote is the one the library writes from the saved project.
+  const std::string begun = DeskTest::ReadBytes(input);
+  ModelInput::FieldInputHost host;
+  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
+  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
   const std::vector<std::string> extensions = {".anl", ".mon", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
   const auto ours = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_GE(ours.size(), 6u);
