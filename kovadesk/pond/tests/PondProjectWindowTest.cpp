@@ -153,9 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
 // Begin writes the input and runs the model on the worker while the GUI thread's
 // timers fire; the tables are those of the runner on the same file.
 TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
-  FieldRun(2);
+  // Long enough that the GUI thread's timer fires during the run on a busy machine.
+  FieldRun(12);
   FormPondProject* w = Open("farm");
-  Describe(w, 2);
+  Describe(w, 12);
   w->SetWrittenAtForTests(TestPond::Date(2026, 3, 4) + 0.5);
   std::vector<Runs::JobOutcome> outcomes;
   QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
