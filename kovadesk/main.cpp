@@ -11,6 +11,7 @@
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
 #include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/runs/RunWorker.h"
@@ -36,6 +37,7 @@ void RegisterWindowAreas() {
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
   FieldRun::RegisterFieldRunWindows();
+  FieldProject::RegisterFieldProjectWindows();
 }
 
 const CommonGui::ProgramUse Use{

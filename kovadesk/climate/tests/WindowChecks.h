@@ -18,7 +18,8 @@
 namespace Climate {
 
 inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page, const std::string& name, QSize size,
-                                       const std::function<QWidget*()>& make) {
+                                       const std::function<QWidget*()>& make,
+                                       const std::string& module = "climate") {
   std::vector<QUrl> opened;
   CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
     opened.push_back(url);
@@ -31,12 +32,12 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
 
   window.parentWidget()->resize(size);
   QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*window.parentWidget(), name, "climate");
+  DeskTest::SaveWindowScreenshots(*window.parentWidget(), name, module);
   const QImage image = platform::guitest::Grab(window);
   const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(window));
   EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
   const auto faults = platform::guitest::LayoutFaultsAtEverySize(make, [&](QWidget& w, double points) {
-    if (points == 14) DeskTest::SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", "climate");
+    if (points == 14) DeskTest::SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", module);
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }

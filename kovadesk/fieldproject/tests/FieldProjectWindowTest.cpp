@@ -1,0 +1,325 @@
+// The field project window in the running program: a project built from a
+// small study through the window, its summaries and curve numbers, Begin's
+// checks, the run on the worker (the input equal to the library's, the tables
+// equal to the runner's), closing during a run, the save question, and looks.
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/fieldproject/FieldProjectWindows.h"
+#include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "modelinput/tests/FieldInputTestSupport.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace FieldProject {
+namespace {
+
+constexpr int kRunTimeout = 600000;
+using FieldInputTest::Day;
+
+// The tables of a base path without the line that dates the run.
+std::map<std::string, std::string> Tables(const std::string& base) {
+  std::map<std::string, std::string> tables;
+  for (const char* extension : {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"}) {
+    if (!fs::exists(base + extension)) continue;
+    const std::string bytes = DeskTest::ReadBytes(base + extension);
+    std::string kept;
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      const std::string line = bytes.substr(start, end - start);
+      if (line.find("Simulation Run Date") == std::string::npos) kept += line;
+      start = end;
+    }
+    tables[extension] = kept;
+  }
+  return tables;
+}
+
+class FieldProjectWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterFieldProjectWindows();
+    study_.WriteAll();
+    DeepSoil();
+  }
+  void TearDown() override {
+    Shell::SetFileSelector(nullptr);
+    Shell::Globals().FileSelectionMethod = 2;
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    DeskTest::ProgramTest::TearDown();
+  }
+
+ public:
+  // Soil deep enough for the corn's 36 in of roots: 12 + 30 in above the image layer.
+  void DeepSoil() {
+    study_.WriteSoil([](Database& d) {
+      auto layers = d.AddTable("Layers");
+      const double thickness[3] = {12, 30, 10};
+      for (int32_t i = 1; i <= 3; ++i) {
+        layers->SetAbsolutePosition(i);
+        layers->SetValueNumber(thickness[i - 1], "Thickness");
+        layers->UpdateRecord();
+      }
+    });
+    Place();
+  }
+  // The study's files under the data root.
+  void Place() {
+    for (const char* folder : {"Climate", "Climate Data", "Evaporation Defaults", "Crop", "Management", "Soil"}) {
+      fs::create_directories(fs::path(scratch_->Root()) / folder);
+      for (const auto& entry : fs::directory_iterator(study_.Root() / folder))
+        fs::copy_file(entry.path(), fs::path(scratch_->Root()) / folder / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+  }
+  FormFieldProject* Open(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    auto* window = dynamic_cast<FormFieldProject*>(Shell::LoadForm("FormFieldProject"));
+    EXPECT_NE(window, nullptr);
+    window->SetFileName(path);
+    Shell::ShowForm(window);
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    window->SetWrittenAtForTests(Day(2026, 12, 17) + 0.5);
+    return window;
+  }
+  // Links the study's files through the entries' file selection, and sets the period.
+  FormFieldProject* Build(const std::string& path) {
+    FormFieldProject* window = Open(path);
+    const std::string chosen[3] = {scratch_->Path("Climate/site.kcl"), scratch_->Path("Management/m.kmg"),
+                                   scratch_->Path("Soil/s.ksl")};
+    for (int i = 0; i < 3; ++i) {
+      Shell::SetFileSelector([&, i](const std::string&, int, const std::string&) { return chosen[i]; });
+      emit window->FileEntry(i)->ButtonClick();
+    }
+    Shell::SetFileSelector(nullptr);
+    window->StartDate()->SetValueNumber(Day(2003, 1, 1));
+    window->EndDate()->SetValueNumber(Day(2004, 12, 31));
+    return window;
+  }
+  std::vector<Runs::JobOutcome> Watch(FormFieldProject* window) {
+    outcomes_.clear();
+    QObject::connect(window, &FormFieldProject::RunEnded, [this](const Runs::JobOutcome& o) { outcomes_.push_back(o); });
+    return {};
+  }
+
+  FieldInputTest::Study study_;
+  std::vector<Runs::JobOutcome> outcomes_;
+};
+
+TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo) {
+  const std::string path = scratch_->Path("Field/f/f.kfp");
+  FormFieldProject* window = Build(path);
+  // Shown relative to the type's folder ("Field"), condensed to the folder and the extension.
+  EXPECT_EQ(window->windowTitle().toStdString(), "Field Project: f (kfp)");
+  EXPECT_EQ(window->FileEntry(0)->ValueString().toStdString(), "Climate\\site.kcl");  // stored relative
+  EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2003 - Dec 31, 2004");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 36 in");
+  // Row crop, straight row, good, on group B.
+  RecordSet& numbers = *window->CurveNumbers();
+  ASSERT_EQ(numbers.RecordCount(), 1);
+  numbers.MoveFirst();
+  EXPECT_EQ(numbers.ValueNumber("Fallow (Calculated)"), 86);
+  EXPECT_EQ(numbers.ValueNumber("Crop (Calculated)"), 78);
+  EXPECT_TRUE(window->Changed());
+
+  Watch(window);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  ASSERT_TRUE(window->Begin());
+  EXPECT_FALSE(window->Changed());
+  EXPECT_TRUE(window->Display()->isVisible());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(outcomes_[0].ModelRan);
+  EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
+  EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
+  EXPECT_FALSE(window->Display()->isVisible());
+  const std::string base = scratch_->Root() + "/Field/f/f";
+  EXPECT_EQ(window->BasePath(), base);
+  EXPECT_EQ(outcomes_[0].InputFile, base + ".kvf");
+
+  // The library's write from the saved project file and the same data root.
+  const std::string ours = DeskTest::ReadBytes(base + ".kvf");
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  Database saved;
+  saved.SetTemplateFile(FieldInputTest::Study::Template("FieldProject"));
+  saved.SetDataFile(path);
+  ASSERT_TRUE(saved.OpenDatabase(Data, false));
+  ModelInput::ReadProjectTables(saved, snapshot);
+  const auto tables = Tables(base);
+  ASSERT_FALSE(tables.empty());
+  FieldInputTest::RecordingHost host;
+  UnitConversion units;
+  ASSERT_TRUE(ModelInput::CreateKVFFile(snapshot, units, host));
+  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
+
+  // The runner on the same input, in place.
+  QProcess runner;
+  runner.setStandardOutputFile(QProcess::nullDevice());
+  runner.start(QStringLiteral(KOVA_CROPSIM_RUN), {QString::fromStdString(base + ".kvf")});
+  ASSERT_TRUE(runner.waitForFinished(kRunTimeout));
+  EXPECT_EQ(runner.exitCode(), 0);
+  const auto theirs = Tables(base);
+  ASSERT_EQ(tables.size(), theirs.size());
+  for (const auto& [extension, text] : tables) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+
+  // The views open the outputs.
+  window->View(Shell::VTAnnual);
+  window->ToggleMenu();
+  EXPECT_TRUE(Enabled("MenuViewAnnual"));
+  EXPECT_TRUE(Enabled("MenuViewInputDataFile"));
+  EXPECT_FALSE(Enabled("MenuViewDepthDuration"));
+}
+
+// Begin stops at the first fault with its message, before anything is written.
+TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
+  struct Case {
+    const char* Name;
+    std::function<void(FieldProjectWindowTest&, FormFieldProject&)> Break;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {"no climate", [](FieldProjectWindowTest&, FormFieldProject& w) { w.FileEntry(0)->SetValueString(""); },
+       "A climate file has not been selected, or the selected climate file no longer exists."},
+      {"one soil layer",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil([](Database& d) {
+           auto layers = d.AddTable("Layers");
+           while (layers->RecordCount() > 1) {
+             layers->MoveLast();
+             layers->DeleteRecord();
+           }
+         });
+         t.Place();
+       },
+       "The soil file has fewer than two layers; the field model needs the evaporative layer and a layer below it."},
+      {"roots below the soil",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil();  // 4 + 6 in above the image layer
+         t.Place();
+       },
+       "The maximum root depth (36 in) exceeds the soil depth (10 in)."},
+      {"period reversed",
+       [](FieldProjectWindowTest&, FormFieldProject& w) { w.StartDate()->SetValueNumber(Day(2004, 2, 1)); w.EndDate()->SetValueNumber(Day(2003, 2, 1)); },
+       "The simulation period ends before it starts."},
+      {"period outside the climate",
+       [](FieldProjectWindowTest&, FormFieldProject& w) { w.EndDate()->SetValueNumber(Day(2005, 1, 1)); },
+       "The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes data from "
+       "Jan 01, 2003 to Dec 31, 2004."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = scratch_->Path("Field/c" + std::to_string(n) + "/c" + std::to_string(n) + ".kfp");
+    ++n;
+    FormFieldProject* window = Build(path);
+    c.Break(*this, *window);
+    scratch_->Messages.clear();
+    EXPECT_FALSE(window->Begin());
+    ASSERT_FALSE(scratch_->Messages.empty());
+    EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Message);
+    EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+    EXPECT_FALSE(window->Running());
+    DeepSoil();
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
+// A change check whose save the user asked for and that wrote nothing ends Begin.
+TEST_F(FieldProjectWindowTest, ADeclinedSaveInAChangeCheckRunsNothing) {
+  DeskTest::TestDocument::SaveWrites = false;
+  Shell::OpenClimate(scratch_->Path("Climate/site.kcl"));
+  auto* editor = dynamic_cast<DeskTest::TestDocument*>(Loaded(0));
+  ASSERT_NE(editor, nullptr);
+  editor->SetChanged(true);
+  scratch_->YesAnswer = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/d/d.kfp"));
+  scratch_->Questions.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(scratch_->Questions.empty());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+  EXPECT_FALSE(window->Running());
+  editor->SetChanged(false);
+  DeskTest::TestDocument::SaveWrites = true;
+}
+
+// Closing during a run cancels it; the window goes after the run has unwound and
+// no partial input is left.
+TEST_F(FieldProjectWindowTest, ClosingDuringARunCancelsIt) {
+  FormFieldProject* window = Build(scratch_->Path("Field/r/r.kfp"));
+  Watch(window);
+  const std::string base = scratch_->Root() + "/Field/r/r";
+  ASSERT_TRUE(window->Begin());
+  window->CloseForm();
+  ASSERT_EQ(outcomes_.size(), 1u);
+  EXPECT_TRUE(outcomes_[0].OwnerClosing);
+  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
+  QApplication::processEvents();
+  if (fs::exists(base + ".kvf")) {
+    const std::string bytes = DeskTest::ReadBytes(base + ".kvf");
+    EXPECT_NE(bytes.find("STOP - End Simulation"), std::string::npos);
+  }
+  for (const auto& entry : fs::directory_iterator(scratch_->Path("Field/r")))
+    EXPECT_EQ(entry.path().filename().string().find(".kvf."), std::string::npos) << entry.path();
+}
+
+// "Yes" to the close question keeps the window when the save wrote nothing; a
+// new project's own values are no edit.
+TEST_F(FieldProjectWindowTest, CloseQuestionKeepsTheWindowWhenNothingWasSaved) {
+  FormFieldProject* window = Open(scratch_->Path("Field/q/q.kfp"));
+  EXPECT_FALSE(window->Changed());
+  window->ManualOption()->setChecked(true);
+  EXPECT_TRUE(window->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Rename, 1);
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  QPointer<QWidget> alive(window);
+  window->CloseForm();
+  QApplication::processEvents();
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(window->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+}
+
+TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
+  FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
+  Climate::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
+                                      [] { return new FormFieldProject; }, "fieldproject");
+  // The progress display in front, as during a run.
+  window->Display()->SetCaption("Simulating");
+  window->Display()->show();
+  window->Display()->raise();
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "FieldProject-running", "fieldproject");
+  window->Display()->hide();
+}
+
+}  // namespace
+}  // namespace FieldProject
