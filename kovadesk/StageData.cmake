@@ -45,6 +45,12 @@ foreach(input IN LISTS ponds)
          "..\\\\..\\\\..\\\\Field\\\\Sample\\\\\\1\\\\\\1.fpin" text "${text}")
   stage_text("${text}" ${DEST}/Pond/Sample/${name}/${name}.pnd)
 endforeach()
+# The sample pond's project beside it: its field files are named from the data root.
+file(GLOB projects ${SOURCE_DIR}/examples/pond/*.kpp)
+foreach(project IN LISTS projects)
+  get_filename_component(name ${project} NAME_WE)
+  stage_file(${project} ${DEST}/Pond/Sample/${name}/${name}.kpp)
+endforeach()
 
 # The sample weather documents, each in its type's folder of the file types file;
 # the climate file links the others by paths below the data root.

@@ -14,6 +14,7 @@
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
+#include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -38,6 +39,7 @@ void RegisterWindowAreas() {
   Climate::RegisterClimateWindows();
   FieldRun::RegisterFieldRunWindows();
   FieldProject::RegisterFieldProjectWindows();
+  Pond::RegisterPondWindows();
 }
 
 const CommonGui::ProgramUse Use{

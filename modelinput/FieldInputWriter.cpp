@@ -93,6 +93,39 @@ std::vector<std::string> NonEmptyLines(const std::string& Text) {
   return lines;
 }
 
+void ReplaceWhole(const std::string& Path, const std::string& Utf8) {
+  // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
+  const std::string bytes = Codepage::FromUtf8(Utf8, [](char32_t) { return std::string("?"); });
+  int error = 0;
+  if (!FileUtilities::ReplaceFile(Path, bytes, &error)) throw Errors::ErrnoError(error, Path);
+}
+
+std::vector<std::string> UserBlock(const std::optional<UserRecord>& User) {
+  if (!User) return {};
+  std::vector<std::string> lines = {"", "User Information"};
+  for (const std::string* value : {&User->Name, &User->Title, &User->Organization, &User->Address})
+    for (const std::string& line : NonEmptyLines(*value)) lines.push_back(line);
+  return lines;
+}
+
+int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey) {
+  if (!Date) return EmptyKey;
+  const DateTime::DateParts parts = DateTime::SplitDate(std::round(*Date));
+  return parts.Month * 100 + parts.Day;
+}
+
+double UnitFactor(UnitConversion& Units, const std::string& From, const std::string& To) {
+  UnitChange change = Units.Change(From, To, ValueMeaning::Difference);
+  if (change.Match == UnitMatch::Unconverted) {
+    auto plain = [](std::string units) {
+      if (!units.empty() && units.back() == '.') units.pop_back();
+      return units;
+    };
+    if (plain(From) != From || plain(To) != To) change = Units.Change(plain(From), plain(To), ValueMeaning::Difference);
+  }
+  return change.Converts() ? change.Factor : 1.0;
+}
+
 }  // namespace Kvf
 
 using namespace Kvf;
@@ -142,17 +175,7 @@ DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path
 }
 
 double FieldInputWriter::Factor(const std::string& From, const std::string& To) {
-  UnitChange change = units_.Change(From, To, ValueMeaning::Difference);
-  // The data files name percentages "% Vol." and "% Wt.", which the unit table
-  // knows without their abbreviation's point.
-  if (change.Match == UnitMatch::Unconverted) {
-    auto plain = [](std::string units) {
-      if (!units.empty() && units.back() == '.') units.pop_back();
-      return units;
-    };
-    if (plain(From) != From || plain(To) != To) change = units_.Change(plain(From), plain(To), ValueMeaning::Difference);
-  }
-  return change.Converts() ? change.Factor : 1.0;
+  return UnitFactor(units_, From, To);
 }
 
 double FieldInputWriter::FieldFactor(RecordSet& Table, const std::string& Field, const std::string& To) {
@@ -180,13 +203,7 @@ void FieldInputWriter::Header() {
   CheckCancel();
 
   Step("User Information");
-  if (p_.User) {
-    Line();
-    Line("User Information");
-    // The reader ends this block at its first empty line: a value's empty lines are left out.
-    for (const std::string* value : {&p_.User->Name, &p_.User->Title, &p_.User->Organization, &p_.User->Address})
-      for (const std::string& line : NonEmptyLines(*value)) Line(line);
-  }
+  for (const std::string& line : UserBlock(p_.User)) Line(line);
   CheckCancel();
 
   Step("Print Options");
@@ -301,10 +318,7 @@ bool FieldInputWriter::Write() {
   } catch (const WriteCancelled&) {
     return false;
   }
-  // Characters without a Windows-1252 byte are written as "?", as every text file of the system.
-  const std::string bytes = Codepage::FromUtf8(out_, [](char32_t) { return std::string("?"); });
-  int error = 0;
-  if (!FileUtilities::ReplaceFile(p_.InputFile(), bytes, &error)) throw Errors::ErrnoError(error, p_.InputFile());
+  ReplaceWhole(p_.InputFile(), out_);
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 class Database;
 class RecordSet;
+class UnitConversion;
 
 namespace ModelInput {
 
@@ -37,6 +38,20 @@ bool IsTrue(RecordSet& Table, const std::string& Field);
 std::string Lower(std::string Text);
 // The non-empty lines of a text.
 std::vector<std::string> NonEmptyLines(const std::string& Text);
+// Writes a model input file's UTF-8 text as Windows-1252 through the replace-file
+// writer: the file appears whole or not at all. Throws the failing step's error.
+void ReplaceWhole(const std::string& Path, const std::string& Utf8);
+// The "User Information" block of a model input file: an empty line, the keyword
+// and the user's name, title, organization and address, one line per non-empty
+// line (the readers end the block at its first empty line); nothing without a user.
+std::vector<std::string> UserBlock(const std::optional<UserRecord>& User);
+// The month and day of a stored date as one number that sorts through the year
+// (month * 100 + day); `EmptyKey` for an empty date.
+int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey);
+// The factor from a stored unit to a file's unit (1 when the units do not
+// convert). The data files name percentages "% Vol." and "% Wt.", which the unit
+// table knows without their abbreviation's point.
+double UnitFactor(UnitConversion& Units, const std::string& From, const std::string& To);
 }  // namespace Kvf
 
 // Stops the write: the caller's cancel or a "Data Error" answered with Cancel.

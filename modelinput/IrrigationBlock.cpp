@@ -20,12 +20,6 @@ struct DatedValue {
   double Extra[2] = {0, 0};  // chemistry: nitrate, tracer
 };
 
-int32_t MonthDayKey(const std::optional<double>& Date, int32_t EmptyKey) {
-  if (!Date) return EmptyKey;
-  const DateTime::DateParts parts = DateTime::SplitDate(std::round(*Date));
-  return parts.Month * 100 + parts.Day;
-}
-
 }  // namespace
 
 void FieldInputWriter::IrrigationBlock(int32_t Y) {

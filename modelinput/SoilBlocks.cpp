@@ -19,9 +19,7 @@ bool NamesVolume(const std::string& Units) { return Lower(Units).find("vol") != 
 
 // The month and day of a stored date as one sortable number; an empty date is day 0 (December 30).
 int32_t MonthDay(RecordSet& Table, const std::string& Field) {
-  const double date = Table.ValueIsNull(Field) ? 0 : std::round(Table.ValueNumber(Field));
-  const DateTime::DateParts parts = DateTime::SplitDate(date);
-  return parts.Month * 100 + parts.Day;
+  return MonthDayKey(Table.ValueIsNull(Field) ? std::optional<double>() : Table.ValueNumber(Field), 1230);
 }
 
 }  // namespace

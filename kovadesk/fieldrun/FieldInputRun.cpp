@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "kovadesk/runs/WriterHost.h"
 #include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/ProgramState.h"
 
@@ -11,24 +12,6 @@ std::function<bool(const QString& Title, const QString& Text)> ConfirmDataError 
     [](const QString& title, const QString& text) {
       return QMessageBox::critical(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
-
-namespace {
-
-// The writer's questions and progress through the job's control.
-class JobHost : public ModelInput::FieldInputHost {
- public:
-  explicit JobHost(Runs::JobControl& control) : control_(control) {}
-  bool Cancelled() override { return control_.Cancelled(); }
-  void Step(const std::string& Text, double Value) override { control_.Step(QString::fromStdString(Text), Value); }
-  bool ConfirmDataError(const std::string& Title, const std::string& Text) override {
-    return control_.Ask([&] { return FieldRun::ConfirmDataError(QString::fromStdString(Title), QString::fromStdString(Text)); });
-  }
-
- private:
-  Runs::JobControl& control_;
-};
-
-}  // namespace
 
 ModelInput::TemplateTable DataFileTemplates() {
   ModelInput::TemplateTable templates;
@@ -47,7 +30,7 @@ Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::
   run.InputFile = Snapshot.InputFile();
   run.UnitFolder = UnitFolder;
   run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
-    JobHost host(control);
+    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, FieldRun::ConfirmDataError);
     try {
       return ModelInput::CreateKVFFile(snapshot, control.Units(), host);
     } catch (const ModelInput::FieldInputError& error) {

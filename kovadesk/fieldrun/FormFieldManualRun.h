@@ -1,92 +1,14 @@
 #pragma once
 // The manual field run window: runs the field model on an existing model input
-// file (".kvf") without a project. It shows two buttons and, while the model
-// runs on the background worker, a progress display with the model's dates and
-// a cancel button. The outputs lie beside the input file; the main window's
-// View items open them (the same outputs a project that wrote the file shows).
-//
-// A run the model reports as failed or as ended early says so with the model's
-// input errors or its warning. Closing the window during a run cancels the run,
-// and the window is destroyed only after the run has unwound; the pond projects
-// are told of the run's outputs either way. A run does not start while an open
-// result view refuses to close (a text view whose edits the user keeps).
-#include <QString>
-#include <QWidget>
-#include <string>
-
-#include "kovadesk/runs/RunWorker.h"
-#include "kovadesk/shell/DocumentForm.h"
-
-class QPushButton;
-class QFrame;
-
-namespace WidgetPack {
-class ProgressDisplay;
-}
-namespace Viewers {
-class ResultViews;
-}
+// file (".kvf") without a project, on the background worker (the shared manual
+// run window of the viewers).
+#include "kovadesk/viewers/ManualRunWindow.h"
 
 namespace FieldRun {
 
-class FormFieldManualRun : public QWidget,
-                           public Shell::DocumentForm,
-                           public Shell::ResultViewing,
-                           public Shell::MenuToggling,
-                           public Shell::FileOptionsUpdating {
-  Q_OBJECT
+class FormFieldManualRun : public Viewers::ManualRunWindow {
  public:
   explicit FormFieldManualRun(QWidget* parent = nullptr);
-  ~FormFieldManualRun() override;
-
-  std::string FileName() const override { return fileName_; }
-  // The first non-empty path, made absolute against the data root; later calls change nothing.
-  void SetFileName(const std::string& fileName) override;
-  void CloseForm() override;
-  void View(int32_t viewType) override;
-  void ToggleMenu() override;
-  void UpdateFileOptions() override;
-
-  // The folder and base name of the file: the model input is BasePath + ".kvf".
-  const std::string& BasePath() const { return basePath_; }
-  // Begin Simulation: closes the open views and starts the run; false when
-  // nothing started (a view refused to close, a run is on, no input file).
-  bool Begin();
-  bool Running() const;
-  // What the last run reported (its errors or warning), empty after a complete run.
-  const QString& Report() const { return report_; }
-
-  QFrame* FForm = nullptr;
-  QPushButton* CBBegin = nullptr;
-  QPushButton* CBCancel = nullptr;
-  WidgetPack::ProgressDisplay* PD = nullptr;
-  Runs::RunWorker Worker;
-
- signals:
-  // A run has ended and its outcome was shown (or the window closed meanwhile).
-  void RunEnded(const Runs::JobOutcome& Outcome);
-
- protected:
-  bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- private:
-  void Refresh();
-  void ResetDisplay();
-  void PlaceDisplay();
-  void Finished(const Runs::JobOutcome& outcome);
-
-  std::string fileName_;
-  std::string basePath_;
-  bool loaded_ = false;
-  QString report_;
-  Viewers::ResultViews* views_ = nullptr;
 };
 
 }  // namespace FieldRun

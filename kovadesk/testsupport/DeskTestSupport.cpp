@@ -216,6 +216,25 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
+std::map<std::string, std::string> RunTables(const std::string& basePath, const std::vector<std::string>& extensions) {
+  std::map<std::string, std::string> tables;
+  for (const std::string& extension : extensions) {
+    if (!std::filesystem::exists(basePath + extension)) continue;
+    const std::string bytes = ReadBytes(basePath + extension);
+    std::string kept;
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      const std::string line = bytes.substr(start, end - start);
+      if (line.find("Simulation Run Date") == std::string::npos) kept += line;
+      start = end;
+    }
+    tables[extension] = kept;
+  }
+  return tables;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);

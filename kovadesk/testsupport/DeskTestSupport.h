@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,10 @@ class ProgramTest : public ::testing::Test {
 // --- Files ---
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The output tables BasePath + extension that exist, by extension, without the
+// lines that date the run ("Simulation Run Date"): what two runs of one input
+// file share.
+std::map<std::string, std::string> RunTables(const std::string& basePath, const std::vector<std::string>& extensions);
 // The bytes with CR, LF and TAB made visible, for failure messages.
 std::string Visible(const std::string& bytes);
 // `actual` against the golden file at `goldenPath`, byte for byte; on a

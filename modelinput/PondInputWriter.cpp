@@ -1,0 +1,270 @@
+// The pond model input writer: the blocks of the ".pnd" file in the order the
+// pond model expects them, each quantity converted to the model's English unit.
+#include <algorithm>
+
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "modelinput/FieldInputWriter.h"
+#include "modelinput/PondInput.h"
+
+namespace ModelInput {
+
+using namespace Kvf;
+
+namespace {
+
+class PondInputWriter {
+ public:
+  PondInputWriter(const PondProjectSnapshot& Project, UnitConversion& Units, FieldInputHost& Host)
+      : p_(Project), units_(Units), host_(Host) {}
+
+  // Progress: step 0 before the file, 1 for its first line, then one per group
+  // of blocks (fifteen), as the project window's display counts them.
+  bool Write() {
+    try {
+      host_.Step(" ", 0);
+      CheckCancel();
+      step_ = 1;
+      Line("NOECHO  keyword lines to report file");
+      CheckCancel();
+      Steps();
+      // A cancel up to here keeps the earlier file.
+      CheckCancel();
+    } catch (const WriteCancelled&) {
+      return false;
+    }
+    ReplaceWhole(p_.InputFile(), out_);
+    return true;
+  }
+
+ private:
+  void Line(const std::string& Text = {}) {
+    out_ += Text;
+    out_ += "\r\n";
+  }
+
+  void Step(const std::string& Text) {
+    host_.Step(Text, step_);
+    ++step_;
+  }
+
+  void CheckCancel() {
+    if (host_.Cancelled()) throw WriteCancelled{};
+  }
+
+  double Factor(const std::string& From, const std::string& To) { return UnitFactor(units_, From, To); }
+  double In(const Measure& Value, const std::string& To) { return Value.Value * Factor(Value.Units, To); }
+
+  // A stored file name made absolute against the data root, as a Linux path
+  // with "/" between all components (the stored name's case when no file answers).
+  std::string Absolute(const std::string& Stored) const {
+    const std::string path = FileUtilities::AbsolutePath(Stored, p_.AppPath);
+    const std::string native = FileUtilities::NativePath(path);
+    const std::string resolved = FileUtilities::ResolvePath(native);
+    return !resolved.empty() ? resolved : !native.empty() ? native : path;
+  }
+
+  static std::string DayMonth(const std::optional<double>& Date) {
+    return Date ? Kvf::Date(*Date, "dd MM  ") : std::string("01 01  ");
+  }
+
+  void Steps() {
+    Step("Title");
+    Line();
+    Line("TITLE");
+    Line(OneLine(p_.FileName));
+    Line(OneLine(p_.Description));
+    const double now = p_.WrittenAt != 0 ? p_.WrittenAt : DateTime::Now();
+    Line(Kvf::Date(now, "MMM dd, yyyy") + Kvf::Date(now, " HH:mm:ss"));
+    Line(std::to_string(p_.Version.Major) + "." + std::to_string(p_.Version.Minor) + "." +
+         std::to_string(p_.Version.Revision));
+    Line();
+    Line("*** UNITS are all output in English measure");
+    CheckCancel();
+
+    Step("User Information");
+    for (const std::string& line : UserBlock(p_.User)) Line(line);
+    CheckCancel();
+
+    Step("Print Options");
+    Line();
+    auto flag = [](bool on) { return on ? "1" : "0"; };
+    Line(std::string("Print Options: Time Step = 1; Annual = ") + flag(p_.OutputAnnual) + "; Monthly = " +
+         flag(p_.OutputMonthly) + "; Daily = " + flag(p_.OutputDaily) + "; Depth Duration = " +
+         flag(p_.OutputDepthDuration) + "; Inundation = " + flag(p_.OutputInundation) + "; Detailed = " +
+         flag(p_.OutputDetailed) + "; Graph = " + flag(p_.OutputGraph));
+    CheckCancel();
+
+    Step("Dates");
+    Line();
+    Line("Dates - Start & End (day month year)");
+    Line(Kvf::Date(p_.StartDate, "dd MM yyyy"));
+    Line(Kvf::Date(p_.EndDate, "dd MM yyyy"));
+    Line();
+    Line("Growing Season - Start & End (day month)");
+    Line(Kvf::Date(p_.GrowingSeasonStart, "dd MM"));
+    Line(Kvf::Date(p_.GrowingSeasonEnd, "dd MM"));
+    CheckCancel();
+
+    Step("Pond Depths");
+    Line();
+    Line("Inundation Limit - Days inundated to be a wetland.");
+    Line(Num(In(p_.MinInundationDuration, "day"), 0, 0));
+    Line();
+    Line("Depths - Irrigation Lower Limit, Spillway Crest, Initial Depth, Infiltration Depth");
+    Line(Depth(In(p_.IrrigationLowerLimit, "ft")) + Depth(In(p_.SpillwayCrest, "ft")) +
+         Depth(In(p_.InitialWaterDepth, "ft")) + Depth(In(p_.PondBottomInfiltration, "in")));
+    CheckCancel();
+
+    Step("Pond Depth-Area");
+    Pairs(p_.DepthArea, "Pond Depth-Area - Number of Pairs & Pairs", "ft", "acre", false);
+    CheckCancel();
+
+    Step("Seepage Rate");
+    Dated(p_.Seepage, "Pond Bottom Seepage", "SEEPAGE RATE - Number of Items & Date (day month) & Seepage Rate",
+          "in/day");
+    CheckCancel();
+
+    Step("Water Table");
+    Dated(p_.WaterTable, "Water Table", "WATER TABLE - Number of Items & Date (day month) & Depth", "ft");
+    CheckCancel();
+
+    Step("External Input");
+    Events(p_.ExternalInput,
+           "External Input - Upper Limit, Lower Limit, Number of events and Start & Stop (day month) & Rate for "
+           "each event",
+           Depth(In(p_.ExternalInputUpperLimit, "ft")) + Depth(In(p_.ExternalInputLowerLimit, "ft")));
+    CheckCancel();
+
+    Step("Outlet Pipe");
+    Dated(p_.DateCrest, "Outlet Pipe: Date-Crest", "Outlet Pipe: Date-Crest - Number of Pairs & Pairs", "ft");
+    Pairs(p_.StageDischarge, "Outlet Pipe: Stage-Discharge - Number of Pairs & Pairs", "ft", "ft^3/s", true);
+    CheckCancel();
+
+    Step("Supply Pump");
+    Events(p_.SupplyPump,
+           "Supply Pump - Lower Limit, Number of pump events and Start & Stop (day month) & Rate for each event",
+           Depth(In(p_.SupplyPumpLowerLimit, "ft")));
+    CheckCancel();
+
+    Step("Drawdown Pump");
+    Events(p_.DrawdownPump,
+           "Drawdown Pump - Upper Limit, Lower Limit, Number of pump events and Start & Stop (day month) & Rate "
+           "for each event",
+           Depth(In(p_.DrawdownPumpUpperLimit, "ft")) + Depth(In(p_.DrawdownPumpLowerLimit, "ft")));
+    CheckCancel();
+
+    Step("Watershed Fields");
+    Fields(p_.WatershedFields,
+           "Watershed Fields - Number of Items & Description, File Name, Area, & Interflow for each item");
+    CheckCancel();
+
+    Step("Irrigated Fields");
+    Fields(p_.IrrigatedFields,
+           "Irrigated Fields - Number of Items & Description, File Name, Area, & Irrigation efficiency for each item");
+    CheckCancel();
+
+    Step("Input Ponds");
+    Ponds();
+  }
+
+  // Depths and limits: two decimals in seven places after a blank.
+  static std::string Depth(double Value) { return Num(Value, 2, 7, 1); }
+
+  void Pairs(const PondPairTable& Table, const std::string& Heading, const std::string& FirstUnit,
+             const std::string& SecondUnit, bool ZeroPair) {
+    if (Table.Rows.empty()) return;
+    const double first = Factor(Table.FirstUnits, FirstUnit), second = Factor(Table.SecondUnits, SecondUnit);
+    // The pipe discharges nothing at its crest: a table that starts above stage 0 gets the zero pair first.
+    const bool zero = ZeroPair && Table.Rows.front().first > 0;
+    Line();
+    Line(Heading);
+    Line(Num(static_cast<double>(Table.Rows.size() + (zero ? 1 : 0)), 0, 1));
+    if (zero) Line("  0.00    0.00");
+    for (const auto& [a, b] : Table.Rows) Line(Num(a * first, 2, 6) + Num(b * second, 2, 6, 2));
+  }
+
+  // The model interpolates a dated table through the year and refuses rows that
+  // do not advance: the rows go in order of month and day, an empty date counting
+  // as 1 January, and two rows on one day stop the write.
+  void Dated(const PondDatedTable& Table, const std::string& Name, const std::string& Heading, const std::string& Unit) {
+    if (Table.Rows.empty()) return;
+    std::vector<PondDatedRow> rows = Table.Rows;
+    auto key = [](const PondDatedRow& row) { return MonthDayKey(row.Date, 101); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    for (size_t i = 1; i < rows.size(); ++i)
+      if (key(rows[i]) == key(rows[i - 1]))
+        throw FieldInputError{"Data Error", "The table \"" + Name + "\" has two rows on " +
+                                                (rows[i].Date ? Kvf::Date(*rows[i].Date, "MMM dd") : "Jan 01") +
+                                                ": each day of the year may have one row only."};
+    const double factor = Factor(Table.Units, Unit);
+    Line();
+    Line(Heading);
+    Line(Num(static_cast<double>(rows.size()), 0, 0));
+    for (const PondDatedRow& row : rows) Line(DayMonth(row.Date) + Num(row.Value * factor, 2, 6));
+  }
+
+  void Events(const PondEventTable& Table, const std::string& Heading, const std::string& Limits) {
+    if (Table.Rows.empty()) return;
+    const double flow = Factor(Table.FlowUnits, "gal/min"), duration = Factor(Table.DurationUnits, "");
+    Line();
+    Line(Heading);
+    Line(Limits + Num(static_cast<double>(Table.Rows.size()), 0, 3, 1));
+    for (const PondEventRow& row : Table.Rows) {
+      // A daily duration averages the flow over the whole day.
+      double rate = row.Flow * flow;
+      if (row.DailyDuration) rate *= *row.DailyDuration * duration;
+      Line(DayMonth(row.Start) + DayMonth(row.End) + Num(rate, 1, 6));
+    }
+  }
+
+  static std::string Described(const std::optional<std::string>& Description) {
+    return Description ? OneLine(*Description) : std::string("?");
+  }
+
+  void Fields(const PondFieldTable& Table, const std::string& Heading) {
+    if (Table.Rows.empty()) return;
+    const double area = Factor(Table.AreaUnits, "acre"), percent = Factor(Table.PercentUnits, "%");
+    Line();
+    Line(Heading);
+    Line(Num(static_cast<double>(Table.Rows.size()), 0, 1));
+    for (const PondFieldRow& row : Table.Rows) {
+      Line(Described(row.Description));
+      Line(Absolute(row.File));
+      Line(Num(row.Area * area, 2, 6) + Num(row.Percent * percent, 0, 3, 2));
+    }
+  }
+
+  void Ponds() {
+    const PondInputTable& table = p_.InputPonds;
+    if (table.Rows.empty()) return;
+    std::array<double, ShareCount> factors{};
+    for (int i = 0; i < ShareCount; ++i) factors[i] = Factor(table.Units[i], "%");
+    Line();
+    Line("Input Ponds - Number of Items, Description, File Name, Percent Seepage, Percent Supply Pump, Percent "
+         "Drawdown Pump, Percent Outlet Pipe, & Percent Spillway");
+    Line(Num(static_cast<double>(table.Rows.size()), 0, 1));
+    for (const PondInputRow& row : table.Rows) {
+      Line(Described(row.Description));
+      Line(Absolute(row.File));
+      std::string shares;
+      for (int i = 0; i < ShareCount; ++i) shares += Num(row.Shares[i] * factors[i], 0, 3, 2);
+      Line(shares);
+    }
+  }
+
+  const PondProjectSnapshot& p_;
+  UnitConversion& units_;
+  FieldInputHost& host_;
+  std::string out_;  // UTF-8 lines, converted when the file is written
+  int32_t step_ = 0;
+};
+
+}  // namespace
+
+bool CreatePondFile(const PondProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host) {
+  PondInputWriter writer(Snapshot, Units, Host);
+  return writer.Write();
+}
+
+}  // namespace ModelInput
