@@ -308,6 +308,39 @@ TEST_F(FieldProjectWindowTest, CloseQuestionKeepsTheWindowWhenNothingWasSaved) {
   scratch_->SaveAnswer = Shell::YesNoCancel::No;
 }
 
+// A write the writer stops says why, and leaves no input and runs no model.
+TEST_F(FieldProjectWindowTest, AStoppedWriteSaysWhy) {
+  FormFieldProject* window = Build(scratch_->Path("Field/w/w.kfp"));
+  window->ManualOption()->setChecked(true);  // no manual numbers typed
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_TRUE(outcomes_[0].WriteFailed);
+  EXPECT_FALSE(outcomes_[0].ModelRan);
+  EXPECT_TRUE(window->Report().startsWith(
+      "The model input could not be written.\nData Error: The manual curve numbers of rotation year 1"))
+      << window->Report().toStdString();
+  ASSERT_FALSE(scratch_->Messages.empty());
+  EXPECT_EQ(scratch_->Messages.back(), window->Report());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+  EXPECT_TRUE(window->BeginButton()->isEnabled());
+}
+
+// The summaries follow the unit system; with the drop-down method each entry
+// drops down its folder's files.
+TEST_F(FieldProjectWindowTest, UnitsAndFileOptions) {
+  FormFieldProject* window = Build(scratch_->Path("Field/u/u.kfp"));
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 107 cm");
+  EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 91 cm");
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Caption);
+  Shell::Globals().FileSelectionMethod = 1;
+  window->UpdateFileOptions();
+  EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Default);
+}
+
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
   Climate::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
