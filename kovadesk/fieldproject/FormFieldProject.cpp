@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -105,6 +106,85 @@ FormFieldProject::FormFieldProject(QWidget* parent)
 
   auto* lower = new QHBoxLayout;
   column->addLayout(lower, 1);
+
+  // Observed soil data and runoff, one tab per kind.
+  auto* observed = new QGroupBox("Observed Soil Data (Optional)", page);
+  observed->setObjectName("FObservedData");
+  auto* observedColumn = new QVBoxLayout(observed);
+  obsTabs_ = new QTabBar(observed);
+  obsTabs_->setObjectName("TCObservedData");
+  for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
+    obsTabs_->addTab(caption);
+  obsTabs_->setExpanding(false);
+  obsTabs_->setUsesScrollButtons(false);
+  obsTabs_->setElideMode(Qt::ElideNone);
+  observedColumn->addWidget(obsTabs_);
+  auto* obsGrids = new QHBoxLayout;
+  auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
+    auto* box = new Climate::HintBox(observed);
+    auto* grid = new CellMat::EntryGrid(box);
+    grid->setObjectName(name);
+    grid->InitProperties();
+    grid->SetNumberColumns(2);
+    grid->SetAutoAddNew(false);
+    grid->SetHeaderHeight(480);
+    grid->SetBorderWidth(1);
+    grid->SetColumnWidth(1, width1);
+    grid->SetColumnWidth(2, width2);
+    box->Hold(grid, [grid] {
+      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
+    });
+    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    obsGrids->addWidget(box);
+    return grid;
+  };
+  const double charTwips = fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX());
+  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips), std::max(765.0, 10 * charTwips));
+  obsDatesGrid_->SetColumnCaption(1, "Date");
+  obsDatesGrid_->SetColumnDataField(1, "Date");
+  obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
+  obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
+  obsDatesGrid_->SetUpdateDateSelect(1, true);
+  obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
+  obsValuesGrid_->SetColumnCaption(1, "Layer");
+  obsValuesGrid_->SetColumnDataField(1, "Layer");
+  obsValuesGrid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  obsValuesGrid_->SetColumnCaption(2, "Value");
+  obsValuesGrid_->SetColumnDataField(2, "Value");
+  obsValuesGrid_->SetColumnAllowNull(2, false);
+  obsValuesGrid_->SetColumnMin(2, true);
+  obsValuesGrid_->SetColumnMinValue(2, 0);
+  obsGrids->addStretch(1);
+  observedColumn->addLayout(obsGrids, 1);
+  simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
+  simulateCN_->setObjectName("OBObserved1");
+  simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
+  simulateObserved_->setObjectName("OBObserved2");
+  observedColumn->addWidget(simulateCN_);
+  observedColumn->addWidget(simulateObserved_);
+  auto* obsButtons = new QHBoxLayout;
+  addObs_ = new QPushButton("Add", observed);
+  addObs_->setObjectName("CBAddObservedData");
+  deleteObs_ = new QPushButton("Delete", observed);
+  deleteObs_->setObjectName("CBDeleteObservedData");
+  obsButtons->addWidget(addObs_);
+  obsButtons->addWidget(deleteObs_);
+  obsButtons->addStretch(1);
+  observedColumn->addLayout(obsButtons);
+  lower->addWidget(observed);
+  connect(obsTabs_, &QTabBar::currentChanged, this, [this] { BindObservedTab(); });
+  connect(addObs_, &QPushButton::clicked, this, [this] { AddObservedDate(); });
+  connect(deleteObs_, &QPushButton::clicked, this, [this] { DeleteObservedDate(); });
+  // Typed values are edits too, by keyboard as by mouse.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  RecordBinding::Handlers moves;
+  moves.MoveComplete = [this](int32_t position) {
+    deleteObs_->setEnabled(position >= 1);
+    if (ready_ && obsTabs_->currentIndex() < 5) UpdateObservedDate();
+  };
+  obsMoves_ = std::make_unique<RecordBinding>(std::move(moves));
 
   // The curve numbers of each rotation year.
   auto* middle = new QVBoxLayout;
@@ -269,6 +349,26 @@ void FormFieldProject::LoadDocument(Database& data) {
     detailed_->setCurrentIndex(0);
     calculated_->setChecked(true);
   }
+  static const char* const kKinds[5] = {"Moisture", "Salinity", "Nitrate", "Ammonium", "Tracer"};
+  for (int k = 0; k < 5; ++k) {
+    obsDates_[k] = data.AddTable(std::string("Observed ") + kKinds[k] + " Dates");
+    obsValues_[k] = data.AddTable(std::string("Observed ") + kKinds[k] + " Values");
+    if (obsDates_[k]->RecordCount() < 1) obsValues_[k]->ClearValues();
+    // Moisture and salinity are kept in their own units whatever the file names.
+    if (k < 2) {
+      obsValues_[k]->AddField("Value", DTString);
+      Climate::ProgramUnits()->ConvertColumn(*obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
+    }
+    obsValues_[k]->SetSort("[Layer]");
+  }
+  obsDates_[5] = data.AddTable("Observed Runoff");
+  {
+    QSignalBlocker b1(simulateCN_), b2(simulateObserved_);
+    (general_->RecordCount() > 0 && Flag(*general_, "Use Observed Runoff") ? simulateObserved_ : simulateCN_)
+        ->setChecked(true);
+  }
+  const bool nutrients = Shell::Globals().NutrientsEnabled;
+  for (int t = 2; t <= 4; ++t) obsTabs_->setTabVisible(t, nutrients);
   scscn_ = data.AddTable("SCSCN");
   scscn_->SetSort("[Rotation Year]");
   grid_->SetRecordSource(scscn_);
@@ -285,6 +385,11 @@ void FormFieldProject::LoadDocument(Database& data) {
   ReadRotation();
   ReadSoil();
   RebuildCurveNumbers();
+  {
+    QSignalBlocker block(obsTabs_);
+    obsTabs_->setCurrentIndex(0);
+  }
+  BindObservedTab();
   UpdateFileOptions();
 }
 
@@ -330,6 +435,7 @@ void FormFieldProject::ReadRotation() {
 void FormFieldProject::ReadSoil() {
   soil_ = ReadSoilSummary(LinkedPath(2), *Climate::ProgramUnits());
   ShowSummaries();
+  UpdateObservedDate();
 }
 
 void FormFieldProject::RebuildCurveNumbers() {
@@ -375,7 +481,166 @@ void FormFieldProject::StoreDocument(Database&) {
   for (int k = 0; k < 7; ++k) general_->SetValue(VariantValue(outputs_[k]->isChecked()), kOutputFields[k]);
   general_->SetValueNumber(detailed_->currentIndex(), "Detailed Level");
   general_->SetValue(VariantValue(manual_->isChecked()), "Use Override Curve Numbers");
+  general_->SetValue(VariantValue(simulateObserved_->isChecked()), "Use Observed Runoff");
   general_->UpdateRecord();
+  for (const auto& values : obsValues_)
+    if (values) values->RemoveFilter();
+}
+
+bool FormFieldProject::SaveData() {
+  const bool written = EditorFrame::SaveData();
+  UpdateObservedDate();
+  return written;
+}
+
+bool FormFieldProject::SaveDataAs() {
+  const bool written = EditorFrame::SaveDataAs();
+  UpdateObservedDate();
+  return written;
+}
+
+void FormFieldProject::UnfilterValues() {
+  for (const auto& values : obsValues_)
+    if (values) values->RemoveFilter();
+}
+
+void FormFieldProject::SelectObservedTab(int tab) { obsTabs_->setCurrentIndex(tab); }
+
+void FormFieldProject::BindObservedTab() {
+  if (!obsDates_[0]) return;
+  const int tab = obsTabs_->currentIndex();
+  const bool si = Shell::Globals().UnitSystem == Shell::SI;
+  obsValuesGrid_->SetAllowRedraw(false);
+  obsDatesGrid_->SetAllowRedraw(false);
+  obsValuesGrid_->SetRecordSource(nullptr);
+  obsDatesGrid_->SetRecordSource(nullptr);
+  UnfilterValues();
+  if (tab < 5) {
+    obsDatesGrid_->SetColumnCaption(2, "Sim. Eq. Observed");
+    obsDatesGrid_->SetColumnDataField(2, "Set to Observed");
+    obsDatesGrid_->SetColumnEntryType(2, InkWell::Check);
+    obsDatesGrid_->SetColumnUnits(2, "");
+    obsDatesGrid_->SetColumnDisplayFormat(2, "");
+    obsDatesGrid_->SetColumnMin(2, false);
+    static const char* const kUnits[2] = {"% Vol.", "dS/m"};
+    obsValuesGrid_->SetColumnUnits(2, tab < 2 ? kUnits[tab] : (si ? "kg/ha" : "lb/acre"));
+    obsValuesGrid_->SetColumnDisplayFormat(2, tab == 0 ? "0" : tab == 1 ? "0.0" : "0.00");
+    obsValuesGrid_->SetColumnEntryType(2, tab == 0 ? InkWell::WholeNumber : InkWell::FloatingPoint);
+    obsValuesGrid_->SetColumnMax(2, tab < 2);
+    obsValuesGrid_->SetColumnMaxValue(2, tab == 0 ? 60 : 20);
+    obsDatesGrid_->SetRecordSource(obsDates_[tab]);
+    obsValuesGrid_->SetRecordSource(obsValues_[tab]);
+  } else {
+    obsDatesGrid_->SetColumnCaption(2, "Value");
+    obsDatesGrid_->SetColumnDataField(2, "Value");
+    obsDatesGrid_->SetColumnEntryType(2, InkWell::FloatingPoint);
+    obsDatesGrid_->SetColumnUnits(2, si ? "cm" : "in");
+    obsDatesGrid_->SetColumnDisplayFormat(2, "0.00");
+    obsDatesGrid_->SetColumnMin(2, true);
+    obsDatesGrid_->SetColumnMinValue(2, 0);
+    obsDatesGrid_->SetRecordSource(obsDates_[5]);
+  }
+  obsMoves_->Attach(obsDates_[tab]);
+  obsValuesGrid_->parentWidget()->setVisible(tab < 5);
+  simulateCN_->setVisible(tab == 5);
+  simulateObserved_->setVisible(tab == 5);
+  UpdateObservedDate();
+  // The date picker opens on the day after the last observation, else on the climate data's first day.
+  const double last = obsDates_[tab]->RecordCount() > 0 ? obsDates_[tab]->MaxDbl("Date") : 0;
+  obsDatesGrid_->SetColumnDefaultDateSelectValue(1, last > 0 ? last + 1 : climate_.First.value_or(-1e300));
+  deleteObs_->setEnabled(obsDates_[tab]->AbsolutePosition() >= 1);
+  obsValuesGrid_->SetAllowRedraw(true);
+  obsDatesGrid_->SetAllowRedraw(true);
+}
+
+void FormFieldProject::UpdateObservedDate() {
+  if (!obsDates_[0]) return;
+  const int tab = obsTabs_->currentIndex();
+  if (tab < 5) {
+    RecordSet& dates = *obsDates_[tab];
+    RecordSet& values = *obsValues_[tab];
+    const bool events = values.RaiseEvents();
+    values.SetRaiseEvents(false);
+    const int32_t k = dates.AbsolutePosition() >= 1 && !dates.ValueIsNull("Index")
+                          ? static_cast<int32_t>(std::lround(dates.ValueNumber("Index")))
+                          : 0;
+    values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
+    if (k <= 0) {
+      while (values.RecordCount() > 0) {
+        values.MoveFirst();
+        values.DeleteRecord();
+      }
+    } else {
+      for (int32_t layer = 1; layer <= soil_.Layers; ++layer) {
+        if (layer <= values.RecordCount()) {
+          values.SetAbsolutePosition(layer);
+          values.SetValueNumber(layer, "Layer");
+          values.UpdateRecord();
+        } else {
+          values.AddRecord(std::vector<VariantValue>{"Index", "Layer"}, std::vector<VariantValue>{k, layer});
+        }
+      }
+      while (values.RecordCount() > soil_.Layers) {
+        values.MoveLast();
+        values.DeleteRecord();
+      }
+    }
+    if (values.RecordCount() > 0) values.MoveFirst();
+    values.SetRaiseEvents(events);
+  }
+  QSignalBlocker block(obsValuesGrid_);
+  obsValuesGrid_->RefreshControlData(true, false);
+}
+
+void FormFieldProject::AddObservedDate() {
+  Shell::Trapped(kObject, "CBAddObservedData_Click", {}, [&] {
+    const int tab = obsTabs_->currentIndex();
+    RecordSet& dates = *obsDates_[tab];
+    const double last = dates.RecordCount() > 0 ? dates.MaxDbl("Date") : 0;
+    const double day = last > 0 ? last + 1 : climate_.First.value_or(0);
+    const VariantValue date = day > 0 ? VariantValue::Date(day) : VariantValue::Null();
+    if (tab < 5)
+      dates.AddRecord(std::vector<VariantValue>{"Date", "Set to Observed", "Index"},
+                      std::vector<VariantValue>{date, false, dates.NewIndex("Index")});
+    else
+      dates.AddRecord(std::vector<VariantValue>{"Date", "Value"}, std::vector<VariantValue>{date, 0.0});
+    dates.MoveLast();
+    UpdateObservedDate();
+    QSignalBlocker block(obsDatesGrid_);
+    obsDatesGrid_->RefreshControlData(true, false);
+    deleteObs_->setEnabled(true);
+    MarkChanged();
+  });
+}
+
+void FormFieldProject::DeleteObservedDate() {
+  Shell::Trapped(kObject, "CBDeleteObservedData_Click", {}, [&] {
+    const int tab = obsTabs_->currentIndex();
+    RecordSet& dates = *obsDates_[tab];
+    if (dates.AbsolutePosition() < 1) return;
+    if (tab < 5) {
+      RecordSet& values = *obsValues_[tab];
+      const int32_t k = static_cast<int32_t>(std::lround(dates.ValueNumber("Index")));
+      values.SetRaiseEvents(false);
+      values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
+      while (values.RecordCount() > 0) {
+        values.MoveFirst();
+        values.DeleteRecord();
+      }
+      values.SetRaiseEvents(true);
+    }
+    dates.DeleteRecord();
+    if (tab < 5 && dates.RecordCount() < 1) {
+      obsValues_[tab]->RemoveFilter();
+      obsValues_[tab]->ClearValues();
+    }
+    if (dates.RecordCount() > 0) dates.MoveFirst();
+    UpdateObservedDate();
+    QSignalBlocker block(obsDatesGrid_);
+    obsDatesGrid_->RefreshControlData(true, false);
+    deleteObs_->setEnabled(dates.AbsolutePosition() >= 1);
+    MarkChanged();
+  });
 }
 
 // No other window reads a field project while it is open.
@@ -403,6 +668,7 @@ void FormFieldProject::UpdateUnitSystem() {
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
     Database& data = Document().Tables();
+    UnfilterValues();
     // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
     for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
       std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
@@ -411,6 +677,7 @@ void FormFieldProject::UpdateUnitSystem() {
     std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
     if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
     views_->UpdateUnitSystem();
+    if (ready_) BindObservedTab();
     Refresh();
   });
 }
@@ -466,7 +733,9 @@ bool FormFieldProject::Fail(const QString& text) {
 
 ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
   ModelInput::FieldProjectSnapshot s;
+  UnfilterValues();
   ModelInput::ReadProjectTables(Document().Tables(), s);
+  UpdateObservedDate();
   const Shell::ProgramState& g = Shell::Globals();
   s.FileName = Document().Path();
   s.BasePath = basePath_;

@@ -20,11 +20,13 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "modelinput/FieldInput.h"
+#include "tabula/RecordBinding.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QRadioButton;
+class QTabBar;
 class RecordSet;
 namespace CellMat {
 class EntryGrid;
@@ -53,6 +55,8 @@ class FormFieldProject : public Climate::EditorFrame,
 
   void UpdateUnitSystem() override;
   void UpdateFileOptions() override;
+  bool SaveData() override;
+  bool SaveDataAs() override;
   void UpdateClimateFileInfo(std::string& fileName) override;
   void UpdateClimateDataFileInfo(std::string& fileName) override;
   void UpdateSoilFileInfo(std::string& fileName) override;
@@ -89,6 +93,14 @@ class FormFieldProject : public Climate::EditorFrame,
   InkWell::EntryBox* EndDate() const { return endDate_; }
   QRadioButton* ManualOption() const { return manual_; }
   QPushButton* BeginButton() const { return begin_; }
+  // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
+  void SelectObservedTab(int tab);
+  void AddObservedDate();
+  void DeleteObservedDate();
+  CellMat::EntryGrid* ObservedDatesGrid() const { return obsDatesGrid_; }
+  CellMat::EntryGrid* ObservedValuesGrid() const { return obsValuesGrid_; }
+  const std::shared_ptr<RecordSet>& ObservedDates(int tab) const { return obsDates_[tab]; }
+  const std::shared_ptr<RecordSet>& ObservedValues(int kind) const { return obsValues_[kind]; }
   WidgetPack::ProgressDisplay* Display() const { return pd_; }
   Runs::RunWorker Worker;
 
@@ -120,6 +132,11 @@ class FormFieldProject : public Climate::EditorFrame,
   void PlaceDisplay();
   void Finished(const Runs::JobOutcome& outcome);
   std::string LinkedPath(int index) const;
+  void BindObservedTab();
+  // Gives the current date of the current tab one value row per soil layer.
+  void UpdateObservedDate();
+  // Shows every value row (saving and the writer read them all), then the current date's again.
+  void UnfilterValues();
 
   std::shared_ptr<RecordSet> general_, scscn_;
   std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
@@ -135,6 +152,16 @@ class FormFieldProject : public Climate::EditorFrame,
   std::array<QCheckBox*, 7> outputs_{};
   QComboBox* detailed_ = nullptr;
   QPushButton* begin_ = nullptr;
+  QTabBar* obsTabs_ = nullptr;
+  CellMat::EntryGrid* obsDatesGrid_ = nullptr;
+  CellMat::EntryGrid* obsValuesGrid_ = nullptr;
+  QPushButton* addObs_ = nullptr;
+  QPushButton* deleteObs_ = nullptr;
+  QRadioButton* simulateCN_ = nullptr;
+  QRadioButton* simulateObserved_ = nullptr;
+  std::array<std::shared_ptr<RecordSet>, 6> obsDates_;
+  std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
+  std::unique_ptr<RecordBinding> obsMoves_;
   WidgetPack::ProgressDisplay* pd_ = nullptr;
   Viewers::ResultViews* views_ = nullptr;
 

@@ -341,6 +341,53 @@ TEST_F(FieldProjectWindowTest, UnitsAndFileOptions) {
   EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Default);
 }
 
+// Observed dates: each moisture date gets one value row per soil layer; a
+// deleted date takes its values along; the writer's snapshot reads every date.
+TEST_F(FieldProjectWindowTest, ObservedDatesKeepOneValuePerLayer) {
+  FormFieldProject* window = Build(scratch_->Path("Field/o/o.kfp"));
+  window->SelectObservedTab(0);
+  window->AddObservedDate();
+  window->AddObservedDate();
+  RecordSet& dates = *window->ObservedDates(0);
+  RecordSet& values = *window->ObservedValues(0);
+  ASSERT_EQ(dates.RecordCount(), 2);
+  dates.MoveFirst();
+  EXPECT_EQ(dates.ValueNumber("Date"), Day(2003, 1, 1));  // the climate data's first day
+  EXPECT_EQ(dates.ValueNumber("Index"), 1);
+  EXPECT_EQ(values.RecordCount(), 3);  // the first date's layers
+  values.SetAbsolutePosition(2);
+  values.SetValueNumber(25, "Value");
+  values.UpdateRecord();
+  dates.MoveLast();
+  EXPECT_EQ(dates.ValueNumber("Date"), Day(2003, 1, 2));
+  EXPECT_EQ(dates.ValueNumber("Index"), 2);
+  EXPECT_EQ(values.RecordCount(), 3);
+  window->SelectObservedTab(5);
+  window->AddObservedDate();
+  EXPECT_EQ(window->ObservedDates(5)->RecordCount(), 1);
+  window->SelectObservedTab(0);
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  ASSERT_EQ(snapshot.Observed[ModelInput::Moisture].Dates.size(), 2u);
+  ASSERT_EQ(snapshot.Observed[ModelInput::Moisture].Dates[0].Layers.size(), 3u);
+  EXPECT_EQ(snapshot.Observed[ModelInput::Moisture].Dates[0].Layers[1], (std::pair<int32_t, double>{2, 25}));
+  EXPECT_EQ(snapshot.ObservedRunoff.size(), 1u);
+  // Deleting the last date leaves no values of its kind.
+  dates.MoveFirst();
+  window->DeleteObservedDate();
+  window->DeleteObservedDate();
+  EXPECT_EQ(dates.RecordCount(), 0);
+  values.RemoveFilter();
+  EXPECT_EQ(values.RecordCount(), 0);
+  EXPECT_TRUE(window->Changed());
+  // Saved and opened again, the runoff date is there.
+  ASSERT_TRUE(window->SaveData());
+  window->CloseForm();
+  QApplication::processEvents();
+  FormFieldProject* again = Open(scratch_->Path("Field/o/o.kfp"));
+  EXPECT_EQ(again->ObservedDates(5)->RecordCount(), 1);
+  EXPECT_FALSE(again->Changed());
+}
+
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
   Climate::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
