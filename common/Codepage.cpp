@@ -75,6 +75,28 @@ std::string ToUtf8(std::string_view cp1252) {
   return out;
 }
 
+void ToUtf16(std::string_view cp1252, char16_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(cp1252.data());
+  const std::size_t n = cp1252.size();
+  std::size_t i = 0;
+  auto one = [&](std::size_t k) { out[k] = static_cast<char16_t>(ByteToCodePoint(in[k])); };
+#if defined(__SSE2__)
+  // Sixteen ASCII bytes (nearly every run of a file) widen in two stores; a
+  // block with any other byte goes one byte at a time.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(bytes) != 0) {
+      for (std::size_t k = i; k < i + 16; ++k) one(k);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; i < n; ++i) one(i);
+}
+
 std::string FromUtf8(std::string_view utf8, const EscapeFunction& escape) {
   // Without an escape a character could only be dropped or replaced unseen.
   if (!escape) RaiseRuntimeError(ErrorNumbers::InvalidArgument, "Codepage");

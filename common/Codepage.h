@@ -37,6 +37,10 @@ bool IsRepresentable(std::string_view utf8);
 // Windows-1252 bytes as UTF-8. Never fails: every byte has a code point.
 std::string ToUtf8(std::string_view cp1252);
 
+// Windows-1252 bytes as UTF-16, written to `out` (room for cp1252.size()
+// units): every byte is one unit, since all its code points lie below U+FFFF.
+void ToUtf16(std::string_view cp1252, char16_t* out);
+
 // The caller's form of a character that has no Windows-1252 byte: the bytes
 // (already Windows-1252) to write in its place, for example a numeric escape.
 using EscapeFunction = std::function<std::string(char32_t codePoint)>;

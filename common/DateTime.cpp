@@ -286,6 +286,9 @@ bool ReadDateText(const std::string& text, double& result) {
   const size_t n = text.size();
   bool hasTime = false;
   int32_t hour = 0, minute = 0, second = 0;
+  // A date has two or three numbers besides its time: a fourth ends the read
+  // there, so a long text (a whole file in a text box) is not tokenized through.
+  int32_t numberTokens = 0;
   while (i < n) {
     const char c = text[i];
     if (IsBlank(c) || c == '/' || c == '-' || c == '.' || c == ',') {
@@ -335,6 +338,7 @@ bool ReadDateText(const std::string& text, double& result) {
         i = j;
         continue;
       }
+      if (++numberTokens > 3) return false;
       tokens.push_back({Token::Number, std::string_view(text).substr(i, j - i), static_cast<int32_t>(value),
                         static_cast<int32_t>(j - i)});
       i = j;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 #include "common/DateTime.h"
 #include "common/Text.h"
@@ -124,23 +125,90 @@ int32_t EntryBox::TextWidth(const QString& text) const {
 int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
   const FontMeasure& measure = Measure();
   const double stop = tabSpacing_ * measure.TabWidth;
+  const double perStop = stop > 0 ? 1 / stop : 0;
   const char16_t* c = reinterpret_cast<const char16_t*>(editText_.constData());
-  double widest = -1;
-  int32_t widestLine = 1;
-  for (int32_t i = 1; i <= lines.Count(); ++i) {
-    const EntryLine& line = lines.Line[static_cast<size_t>(i - 1)];
+  const double* advance = measure.Advance.data();
+  constexpr double kAgain = std::numeric_limits<double>::quiet_NaN();
+  // One line's sum, one character after another.
+  auto walkLine = [&](const EntryLine& line) {
     double x = 0;
     for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
       const char16_t ch = c[k];
-      if (ch == u'\t') {
-        x = NextTabStop(x, stop);
-      } else if (ch < measure.Advance.size()) {
-        x += measure.Advance[ch];
-      } else {
-        x += measure.Metrics.horizontalAdvance(QChar(ch));
-      }
+      if (ch == u'\t') x = NextTabStop(x, stop);
+      else if (ch < measure.Advance.size()) x += advance[ch];
+      else x += measure.Metrics.horizontalAdvance(QChar(ch));
     }
-    if (x > widest) widest = x, widestLine = i;
+    return x;
+  };
+  // The same sum without calls, so that four walks keep their sums in
+  // registers: a tab stop by multiplying where the quotient lies clearly
+  // between two whole numbers (the product differs from it by far less than
+  // that margin), which gives NextTabStop's stop; any other tab, or a character
+  // beyond the table, makes the sum "again" (not a number, which stays so),
+  // and that line is walked again by walkLine.
+  auto step = [&](double x, char16_t ch) {
+    if (ch == u'\t') {
+      const double q = x * perStop + 1e-9;
+      if (!(q >= 0 && q < 1e15)) return kAgain;
+      const double whole = static_cast<double>(static_cast<int64_t>(q));
+      const double part = q - whole;
+      return part > 1e-6 && part < 1 - 1e-6 ? (whole + 1) * stop : kAgain;
+    }
+    return x + (ch < 256 ? advance[ch] : kAgain);
+  };
+  // Each line's sum runs in order; four lines are walked side by side so that
+  // their additions overlap in the processor. The widest is the first line of
+  // the largest sum, as in a walk line by line.
+  struct Walk {
+    const char16_t* At = nullptr;
+    const char16_t* End = nullptr;
+    double X = 0;
+    int32_t Line = 0;  // 0: no line left for this walk
+  };
+  constexpr int kWalks = 4;
+  Walk walk[kWalks];
+  const int32_t count = lines.Count();
+  int32_t next = 1;
+  double widest = -1;
+  int32_t widestLine = 1;
+  auto begin = [&](Walk& w) {
+    if (next > count) {
+      w = Walk{};
+      return;
+    }
+    const EntryLine& line = lines.Line[static_cast<size_t>(next - 1)];
+    w = Walk{c + line.Start - 1, c + line.End - 1, 0, next++};
+  };
+  for (Walk& w : walk) begin(w);
+  while (true) {
+    // Steps all walks can take before one of them ends its line.
+    std::ptrdiff_t steps = std::numeric_limits<std::ptrdiff_t>::max();
+    bool any = false;
+    for (const Walk& w : walk)
+      if (w.Line > 0) steps = std::min(steps, w.End - w.At), any = true;
+    if (!any) break;
+    if (walk[0].Line > 0 && walk[1].Line > 0 && walk[2].Line > 0 && walk[3].Line > 0) {
+      double x0 = walk[0].X, x1 = walk[1].X, x2 = walk[2].X, x3 = walk[3].X;
+      const char16_t *c0 = walk[0].At, *c1 = walk[1].At, *c2 = walk[2].At, *c3 = walk[3].At;
+      for (std::ptrdiff_t k = 0; k < steps; ++k) {
+        x0 = step(x0, c0[k]);
+        x1 = step(x1, c1[k]);
+        x2 = step(x2, c2[k]);
+        x3 = step(x3, c3[k]);
+      }
+      walk[0].X = x0, walk[1].X = x1, walk[2].X = x2, walk[3].X = x3;
+      for (Walk& w : walk) w.At += steps;
+    } else {
+      for (Walk& w : walk)
+        if (w.Line > 0)
+          for (std::ptrdiff_t k = 0; k < steps; ++k) w.X = step(w.X, *w.At++);
+    }
+    for (Walk& w : walk) {
+      if (w.Line == 0 || w.At != w.End) continue;
+      if (std::isnan(w.X)) w.X = walkLine(lines.Line[static_cast<size_t>(w.Line - 1)]);
+      if (w.X > widest || (w.X == widest && w.Line < widestLine)) widest = w.X, widestLine = w.Line;
+      begin(w);
+    }
   }
   return lines(widestLine).Width;
 }
@@ -264,16 +332,30 @@ void EntryBox::RelayOut(int32_t movement) {
 }
 
 void EntryBox::SetEditText(const QString& text) {
+  // The text shares its characters with the value. An editable box takes its
+  // own copy of a text of some size now, with room to grow, so that the first
+  // key does not pay for copying it; a very large text is held once until the
+  // first edit makes the copy (held twice, it would take the memory of four
+  // times its file).
   editText_ = text;
-  // The text shares its characters with the value; an editable box takes its own
-  // copy now, with room to grow, so that the first key on a large text does not
-  // pay for copying it.
-  if (!locked_ && editText_.size() > 65536) editText_.reserve(editText_.size() + 65536);
+  constexpr qsizetype kCopiedAtOnce = 16 * 1024 * 1024;  // characters: 32 MB of text
+  if (!locked_ && editText_.size() > 65536 && editText_.size() <= kCopiedAtOnce)
+    editText_.reserve(editText_.size() + 65536);
   linesStale_ = true;
 }
 
 void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserted) {
-  editText_.replace(at, removed, inserted);
+  if (!editText_.isDetached() && editText_.size() > 65536) {
+    // The first edit of a large text shared with the value: the edited text
+    // made in one copy, with room to grow for the keys that follow.
+    const QStringView was(editText_);
+    QString edited;
+    edited.reserve(was.size() - removed + inserted.size() + 65536);
+    edited.append(was.first(at)).append(inserted).append(was.sliced(at + removed));
+    editText_ = std::move(edited);
+  } else {
+    editText_.replace(at, removed, inserted);
+  }
   if (!linesStale_ && lines_.Text == &editText_)
     UpdateLines(lines_, at, removed, static_cast<int32_t>(inserted.size()));
 }

@@ -365,6 +365,17 @@ class EntryBox : public ControlFrame {
   // Value pipeline.
   bool SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
                     Source source = Source::Host);
+  // A text box's value from a text read as single bytes (Windows-1252 or
+  // ASCII), given both as Unicode (`text`) and as those bytes; the number and
+  // null state beside the text come from the bytes, as SetValueCore reads them
+  // from the UTF-8 form. Not for the numeric kinds, which read the text itself.
+  bool SetSingleByteText(QString text, const std::string& bytes);
+  // The number beside a text and whether it stands for no value, as the kind of
+  // the box reads `text` (its UTF-8 form, or the same text as single bytes where
+  // the kind is not numeric); `shown` is the text itself.
+  void ReadTextSide(const std::string& text, const QString& shown, double& n, bool& isNull) const;
+  using ValueReader = std::function<void(double& n, QString& s, bool& isNull)>;
+  bool StoreValue(const ValueReader& read, bool writeRecord, bool forceDisplay, Source source);
   void DisplayValue();
   void WriteRecordValue();
   bool DisplayedTextOfKind() const;

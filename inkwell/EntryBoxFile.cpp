@@ -41,14 +41,22 @@ std::string ReadFileBytes(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw Errors::ErrnoError(errno, path);
   std::string bytes;
-  // Known sizes are read without growing the string step by step (a large file
-  // would be copied several times on its way in).
+  // A known size is read straight into a string of that size (a large file
+  // would otherwise be copied on its way in); a file that grows meanwhile is
+  // read on to its end.
   std::error_code sizeError;
   const auto size = std::filesystem::file_size(path, sizeError);
-  if (!sizeError) bytes.reserve(static_cast<size_t>(size));
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  size_t have = 0;
+  if (!sizeError) {
+    bytes.resize(static_cast<size_t>(size));
+    have = std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(have);
+  }
+  if (sizeError || have == static_cast<size_t>(size)) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  }
   const bool failed = std::ferror(file);
   std::fclose(file);
   if (failed) throw Errors::ErrnoError(EIO, path);
@@ -76,12 +84,19 @@ void EntryBox::OpenFile(const QString& NewValue) {
   Trapped("OpenFile", {Arg(NewValue.toStdString())}, [&] {
     BusyPointer busy(*this);
     if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
-    std::string text;
+    std::string bytes;
     const std::string name = fileName_.toStdString();
     if (!name.empty() && FileUtilities::FileExists(name))
-      text = Errors::Step([&] { return Codepage::ToUtf8(ReadFileBytes(FileUtilities::ResolvePath(name))); },
-                          std::string());
-    SetValueCore(VariantValue(text), true, true);
+      bytes = Errors::Step([&] { return ReadFileBytes(FileUtilities::ResolvePath(name)); }, std::string());
+    if (NumericKind()) {
+      SetValueCore(VariantValue(Codepage::ToUtf8(bytes)), true, true);
+      return;
+    }
+    // Each byte is one UTF-16 unit: the text is made straight from the bytes,
+    // without the detour through UTF-8 and its copies.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    Codepage::ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
+    SetSingleByteText(std::move(text), bytes);
   });
 }
 

@@ -1,8 +1,13 @@
 #include "inkwell/EntryBoxLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "inkwell/InkWellTypes.h"
 #include "platform/Screen.h"
@@ -84,6 +89,23 @@ namespace {
 
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
+// The offset of the first CR or LF of c[0, n), or n: eight characters a step
+// where the machine compares eight at once (lines are long, breaks rare).
+size_t BreakOffset(const char16_t* c, int32_t n) {
+  size_t i = 0;
+  const size_t size = static_cast<size_t>(std::max(n, 0));
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+  for (; i + 8 <= size; i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, cr), _mm_cmpeq_epi16(units, lf)));
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+  }
+#endif
+  while (i < size && !IsBreak(c[i])) ++i;
+  return i;
+}
+
 // Appends the lines of text[from, to) (from 0; `from` starts a line, `to` is the
 // start of a line or the text's length) with their widths through `width`, or
 // unmeasured without one. The whole text gives at least one line, and a text
@@ -94,8 +116,7 @@ void ScanLines(const QString& text, int32_t from, int32_t to, const TextWidthFn*
   const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
   int32_t start = from + 1;  // 1-based
   while (to == len || start <= to) {
-    int32_t pos = start;
-    while (pos <= len && !IsBreak(c[pos - 1])) ++pos;
+    const int32_t pos = start + static_cast<int32_t>(BreakOffset(c + start - 1, len - start + 1));
     EntryLine line;
     line.Start = start;
     line.End = pos;

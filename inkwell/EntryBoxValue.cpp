@@ -89,8 +89,63 @@ bool IsNumberInBase(const QString& text, int32_t base) {
   return digits;
 }
 
+void EntryBox::ReadTextSide(const std::string& text, const QString& shown, double& n, bool& isNull) const {
+  const int kind = TextKind();
+  if (kind == DateTime) {
+    n = ReadDate(text, displayFormat_);
+  } else if (kind == WholeNumber || kind == FloatingPoint) {
+    n = Text::ParseBase(text, base_);
+  } else if (Text::IsNumericText(text)) {
+    n = TextSideNumber(text);
+  } else if (double day = 0; ::DateTime::ReadDateText(text, day)) {
+    n = day;
+  } else if (shown.size() >= 2 && shown.size() <= 5) {
+    const QString word = shown.toLower();
+    if (word == u"true" || word == u"yes" || word == u"on") n = -1;
+    else if (word == u"false" || word == u"no" || word == u"off") n = 0;
+    else isNull = true;
+  } else {
+    isNull = true;
+  }
+}
+
 bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
                             Source source) {
+  return StoreValue(
+      [&](double& n, QString& s, bool& isNull) {
+        if (!newValue) {
+          n = valueNumber_;
+          s = valueString_;
+        } else if (newValue->IsMissing()) {
+          isNull = true;
+        } else if (newValue->IsString()) {
+          isNull = false;
+          const std::string& text = newValue->StringValue();
+          s = FromUtf8(text);
+          ReadTextSide(text, s, n, isNull);
+        } else {
+          isNull = false;
+          n = newValue->ToDouble();
+          s = FromUtf8(Text::FormatValue(n, displayFormat_, base_));
+        }
+      },
+      writeRecord, forceDisplay, source);
+}
+
+bool EntryBox::SetSingleByteText(QString text, const std::string& bytes) {
+  // The tests of the text side look only at ASCII characters and stop at the
+  // first other one, which a single byte and a UTF-8 sequence both are: the
+  // bytes read as the UTF-8 form would.
+  return StoreValue(
+      [&](double& n, QString& s, bool& isNull) {
+        isNull = false;
+        s = std::move(text);
+        ReadTextSide(bytes, s, n, isNull);
+      },
+      true, true, Source::Host);
+}
+
+bool EntryBox::StoreValue(const ValueReader& read, bool writeRecord, bool forceDisplay, Source source) {
   return Trapped(
       "SetValue", {Arg::Type("Variant"), Arg(writeRecord), Arg(forceDisplay)},
       [&]() -> bool {
@@ -106,36 +161,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
         QString s;
         bool isNull = valueNull_;
         const int kind = TextKind();
-        if (!newValue) {
-          n = valueNumber_;
-          s = valueString_;
-        } else if (newValue->IsMissing()) {
-          isNull = true;
-        } else if (newValue->IsString()) {
-          isNull = false;
-          const std::string& text = newValue->StringValue();
-          s = FromUtf8(text);
-          if (kind == DateTime) {
-            n = ReadDate(text, displayFormat_);
-          } else if (kind == WholeNumber || kind == FloatingPoint) {
-            n = Text::ParseBase(text, base_);
-          } else if (Text::IsNumericText(text)) {
-            n = TextSideNumber(text);
-          } else if (double day = 0; ::DateTime::ReadDateText(text, day)) {
-            n = day;
-          } else if (s.size() >= 2 && s.size() <= 5) {
-            const QString word = s.toLower();
-            if (word == u"true" || word == u"yes" || word == u"on") n = -1;
-            else if (word == u"false" || word == u"no" || word == u"off") n = 0;
-            else isNull = true;
-          } else {
-            isNull = true;
-          }
-        } else {
-          isNull = false;
-          n = newValue->ToDouble();
-          s = FromUtf8(Text::FormatValue(n, displayFormat_, base_));
-        }
+        read(n, s, isNull);
         const bool b = n != 0;
 
         if (entryType_ == Check) {

@@ -254,7 +254,8 @@ void FieldInputWriter::FilesBlock() {
   const int32_t rotations = rotation->RecordCount();
   rotation->MoveFirst();
   for (int32_t i = 1; i <= rotations; ++i, rotation->MoveNext()) {
-    const std::string path = Absolute(rotation->ValueString("Crop File"));
+    const std::string stored = rotation->ValueString("Crop File");
+    const std::string path = stored.empty() ? std::string() : Absolute(stored);
     std::string description;
     if (!path.empty() && FileUtilities::FileExists(path))
       description = Open("Crop", path, false).General->ValueString("Description");

@@ -279,14 +279,18 @@ VariantValue RecordSet::Value(const std::string& FieldName, int32_t FieldIndex) 
   return editBuffer_[static_cast<size_t>(f - 1)];
 }
 
-double RecordSet::ValueNumber(const std::string& FieldName, int32_t FieldIndex) {
-  int32_t f = Address(FieldName, FieldIndex);
-  if (!f || !OnRecord() || static_cast<size_t>(f) > editBuffer_.size()) return 0;
-  const VariantValue& v = editBuffer_[static_cast<size_t>(f - 1)];
+double RecordSet::NumberOf(const VariantValue& v) {
+  if (v.IsDouble()) return v.DoubleValue();  // the usual value of a number column
   double d = 0;
   if (v.IsDate()) return v.DateDay();
   if (TabulaFormat::NumericValue(v, d)) return d;
   return 0;
+}
+
+double RecordSet::ValueNumber(const std::string& FieldName, int32_t FieldIndex) {
+  int32_t f = Address(FieldName, FieldIndex);
+  if (!f || !OnRecord() || static_cast<size_t>(f) > editBuffer_.size()) return 0;
+  return NumberOf(editBuffer_[static_cast<size_t>(f - 1)]);
 }
 
 std::string RecordSet::ValueString(const std::string& FieldName, int32_t FieldIndex) {
@@ -374,11 +378,7 @@ VariantValue RecordSet::RecordValue(int32_t RecordNumber, const std::string& Fie
 }
 
 double RecordSet::RecordValueNumber(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {
-  VariantValue v = RecordValue(RecordNumber, FieldName, FieldIndex);
-  double d = 0;
-  if (v.IsDate()) return v.DateDay();
-  if (TabulaFormat::NumericValue(v, d)) return d;
-  return 0;
+  return NumberOf(RecordValue(RecordNumber, FieldName, FieldIndex));
 }
 
 std::string RecordSet::RecordValueString(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/VariantValue.h"
@@ -135,6 +136,38 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void SetValueString(const std::string& NewValue, const std::string& FieldName = {},
                       int32_t FieldIndex = TSEDefault);
   bool ValueIsNull(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
+  // The numbers of two fields (1-based indexes) as a walk from the current
+  // record on with ValueIsNull, ValueNumber and MoveNext reads them, without
+  // copying each record into the edit buffer and without events: `visit(x, y)`
+  // for each record up to the first hidden one where neither value is missing,
+  // until it returns true. The current record is read as it stands in the edit
+  // buffer, which is then stored as a move stores it; the record set is left
+  // where the walk leaves it (on the record where `visit` stopped, else past
+  // the end). Nothing is visited off a record or when a field does not exist.
+  template <class Visit>
+  void VisitNumberPairs(int32_t XField, int32_t YField, Visit&& visit) {
+    if (position_ < 1 || XField < 1 || YField < 1 || XField > FieldCount() || YField > FieldCount()) return;
+    const size_t x = static_cast<size_t>(XField - 1), y = static_cast<size_t>(YField - 1);
+    auto read = [&](RecordStore::ConstRow record) {
+      return x < record.size() && y < record.size() && !record[x].IsMissing() && !record[y].IsMissing() &&
+             visit(NumberOf(record[x]), NumberOf(record[y]));
+    };
+    if (read(RecordStore::ConstRow(editBuffer_))) return;
+    // Where MoveNext goes once the edit is stored (it may have moved the record).
+    const int32_t old = position_;
+    StoreIfEdited();
+    const int32_t n = StoredRecordCount();
+    for (int32_t p = position_ <= old ? position_ + 1 : old; p >= 1 && p <= n; ++p) {
+      const size_t storage = static_cast<size_t>(sortIndex_[static_cast<size_t>(p - 1)] - 1);
+      if (!visible_[storage]) break;
+      if (read(std::as_const(records_)[storage])) {
+        Arrive(p);
+        return;
+      }
+    }
+    position_ = RPEnd;
+    current_ = RPUnknown;
+  }
   VariantValue Value(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   void SetValue(const VariantValue& NewValue, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   void SkipAll();
@@ -146,6 +179,10 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void GetStatsVar(const std::string& FieldName, int32_t FieldIndex, VariantValue* Max, VariantValue* Min,
                    double* Average);
   void GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, double* Max, double* Min, double* Average);
+  // For every field in order, whether its MaxDbl and MinDbl are both 0 (nothing
+  // but zeros, or no number at all): one pass over the records, in which a
+  // field is left as soon as a value decides it.
+  std::vector<bool> FieldsAtZero();
   bool RecordValueIsNull(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   VariantValue RecordValue(int32_t RecordNumber, const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   void SetRecordValue(int32_t RecordNumber, const VariantValue& NewValue, const std::string& FieldName = {},
@@ -209,6 +246,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
     int32_t Direction;
   };
 
+  // ValueNumber of a stored value: a date's day number, a number or numeric
+  // text, else 0.
+  static double NumberOf(const VariantValue& value);
   // Field addressing: the index 1..FieldCount of the field, or 0.
   int32_t Address(const std::string& FieldName, int32_t FieldIndex) const;
   int32_t FieldByName(const std::string& Name) const;

@@ -1,6 +1,7 @@
 // Record set: sort keys and the order, filters, Find and field statistics.
 
 #include <algorithm>
+#include <numeric>
 
 #include "common/Errors.h"
 #include "common/Text.h"
@@ -562,6 +563,10 @@ int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, con
 namespace {
 // Numeric statistics count numbers, Booleans, numeric texts, Empty and dates.
 bool Counted(const VariantValue& v, double& d) {
+  if (v.IsDouble()) {  // the usual value of a number column
+    d = v.DoubleValue();
+    return true;
+  }
   if (v.IsEmpty()) {
     d = 0;
     return true;
@@ -651,6 +656,35 @@ void RecordSet::GetStatsVar(const std::string& FieldName, int32_t FieldIndex, Va
   if (Max) *Max = max;
   if (Min) *Min = min;
   if (Average) *Average = sum;
+}
+
+std::vector<bool> RecordSet::FieldsAtZero() {
+  std::vector<bool> zero(fields_.size(), true);
+  Errors::Trap(TabulaContext(), kClass, "FieldsAtZero", {}, [&] {
+    StoreIfEdited();
+    // GetStatsDbl's ends start at the first number counted and move only
+    // outward: a first number other than 0 (or not a number), or any later one
+    // above or below 0, leaves them away from 0 for good.
+    std::vector<size_t> open(fields_.size());
+    std::iota(open.begin(), open.end(), size_t{0});
+    std::vector<char> counted(fields_.size(), 0);
+    for (const auto& record : records_) {
+      size_t kept = 0;
+      for (const size_t f : open) {
+        double d = 0;
+        bool decided = false;
+        if (f < record.size() && Counted(record[f], d)) {
+          decided = counted[f] ? (d > 0 || d < 0) : !(d == 0);
+          counted[f] = 1;
+        }
+        if (decided) zero[f] = false;
+        else open[kept++] = f;
+      }
+      open.resize(kept);
+      if (open.empty()) break;
+    }
+  });
+  return zero;
 }
 
 void RecordSet::GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, double* Max, double* Min,

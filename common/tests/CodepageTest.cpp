@@ -79,6 +79,24 @@ TEST(Codepage, CodePointHelpers) {
 
 }  // namespace
 
+TEST(Codepage, ToUtf16GivesEachBytesCodePointAtEveryPlace) {
+  // Every byte, at every place of texts up to past two 16-byte blocks, among
+  // ASCII letters (the widened blocks) and on its own; nothing written past the end.
+  for (size_t length = 1; length <= 40; ++length) {
+    for (int b = 0; b < 256; ++b) {
+      const size_t at = static_cast<size_t>(b) % length;
+      std::string text(length, 'q');
+      text[at] = static_cast<char>(b);
+      std::u16string out(length + 1, u'#');
+      Codepage::ToUtf16(text, out.data());
+      for (size_t k = 0; k < length; ++k)
+        ASSERT_EQ(out[k], k == at ? Codepage::ByteToCodePoint(static_cast<unsigned char>(b)) : u'q')
+            << length << " " << b << " " << k;
+      ASSERT_EQ(out[length], u'#') << length;
+    }
+  }
+}
+
 TEST(Codepage, IsAsciiFindsAHighByteAnywhere) {
   // Every length up to past two of the widest steps, a high byte at every place.
   for (size_t length = 0; length <= 140; ++length) {

@@ -310,6 +310,9 @@ TEST(DateTimeReadDateText, FormsWithoutAFormat) {
       {"2/29/2001", ""},                             {"25:00", ""},
       {"1 2", ""},                                   {"36526", ""},
       {"Dec 14, 2026 Mon", ""},
+      // The fields of a time are no date numbers; a fourth number is never a date.
+      {"12/14/2026 21:47:05", "2026-12-14 21:47:05"}, {"12/14/2026 4", ""},
+      {"1 2 3 4 5 6 7 8", ""},
   };
   for (const Case& c : cases) {
     double result = -7;

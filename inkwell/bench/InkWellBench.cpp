@@ -5,19 +5,31 @@
 // typed character and Find next. Each figure includes the drawing of the control.
 // Times are the processor time of this thread (the machine is shared), medians
 // and worst of many runs. Prints its figures; never fails on a time.
+//
+// Opening the 10 MB file is also set against its floor in interleaved pairs:
+// the same file read into a fresh buffer (from the page cache, as the box
+// reads it), decoded from Windows-1252 and indexed by lines, which is the least
+// the box must do before it can show the text. Last, the memory the box holds
+// for a large file (145 MB by default): the process's resident growth from
+// before the open to after the first frame.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/Codepage.h"
 #include "common/bench/PairedRatio.h"
 #include "inkwell/EntryBox.h"
+#include "inkwell/EntryBoxLayout.h"
 #include "platform/testing/GuiTesting.h"
 
 namespace {
@@ -69,18 +81,24 @@ void Key(QWidget& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const
   QApplication::sendEvent(&w, &release);
 }
 
+// A multi-line text box with scroll bars, shown in the host.
+InkWell::EntryBox* NewTextBox(QWidget& host) {
+  auto* box = new InkWell::EntryBox(&host);
+  box->InitProperties();
+  box->SetEntryType(InkWell::Text);
+  box->SetMultiLine(true);
+  box->SetVerScroll(true);
+  box->SetHorScroll(true);
+  box->setGeometry(0, 0, 780, 580);
+  box->show();
+  QApplication::processEvents();
+  return box;
+}
+
 void Measure(QWidget& host, const QString& path, size_t bytes, int runs) {
   std::vector<double> open, pageDown, down, toEnd, typed, find;
   for (int r = 0; r < std::max(3, runs / 10); ++r) {
-    auto* box = new InkWell::EntryBox(&host);
-    box->InitProperties();
-    box->SetEntryType(InkWell::Text);
-    box->SetMultiLine(true);
-    box->SetVerScroll(true);
-    box->SetHorScroll(true);
-    box->setGeometry(0, 0, 780, 580);
-    box->show();
-    QApplication::processEvents();
+    InkWell::EntryBox* box = NewTextBox(host);
     open.push_back(Time([&] { box->OpenFile(path); }));
     if (r + 1 < std::max(3, runs / 10)) delete box;
     else {
@@ -110,16 +128,84 @@ void Measure(QWidget& host, const QString& path, size_t bytes, int runs) {
   std::fflush(stdout);
 }
 
+// The floor of an open: the file's bytes read into a fresh buffer, decoded into
+// a text and indexed by lines (the index the box keeps, line widths left to
+// be measured when shown). Returns the lines so that nothing is optimized away.
+int32_t ReadDecodeIndex(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::fseek(file, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+  }
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  Codepage::ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
+  const InkWell::EntryLines lines = InkWell::IndexLines(text, [](const QString& t) { return int32_t(t.size()); });
+  return lines.Count();
+}
+
+void MeasureOpenAgainstFloor(QWidget& host, const QString& path, size_t bytes, int pairs) {
+  const std::string file = path.toStdString();
+  int32_t lines = 0;
+  auto work = [&] {
+    InkWell::EntryBox* box = NewTextBox(host);
+    const double ms = Time([&] { box->OpenFile(path); });
+    delete box;
+    return ms / 1000;
+  };
+  auto floor = [&] { return Bench::TimeOnce([&] { lines += ReadDecodeIndex(file); }); };
+  const Bench::PairedRatio r = Bench::MeasureTimedPairs(work, floor, pairs);
+  char label[96];
+  std::snprintf(label, sizeof label, "%5.1f MB  open, first frame drawn, against read + decode + line index",
+                bytes / 1e6);
+  Bench::PrintPairedRatio(label, r);
+  std::printf("          aim: within 1.5x (%s)\n", r.median <= 1.5 ? "met" : "MISSED");
+  if (lines == 0) std::printf("(no lines read)\n");
+  std::fflush(stdout);
+}
+
+// Resident set size of this process in bytes.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+void MeasureHeld(QWidget& host, const QString& path, size_t bytes) {
+  InkWell::EntryBox* box = NewTextBox(host);
+  malloc_trim(0);
+  const double before = ResidentBytes();
+  box->OpenFile(path);
+  QApplication::processEvents();
+  malloc_trim(0);
+  const double held = ResidentBytes() - before;
+  std::printf("%5.1f MB  held after the open: resident growth %.1f MB, %.2f times the file (aim 2.5: %s)\n",
+              bytes / 1e6, held / 1e6, held / static_cast<double>(bytes), held <= 2.5 * bytes ? "met" : "MISSED");
+  delete box;
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
   platform::guitest::UseTestEnvironment();
-  // "--runs N" sets the key presses timed per figure (default 100).
-  int runs = 100;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--runs") runs = std::max(3, std::atoi(argv[i + 1]));
+  // "--runs N" sets the key presses timed per figure (default 100), "--pairs N"
+  // the interleaved pairs of the open against its floor (default 15), "--held-mb
+  // N" the size of the file whose held memory is measured (default 145, 0: none).
+  int runs = 100, pairs = 15, heldMegabytes = 145;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--runs") runs = std::max(3, std::atoi(argv[i + 1]));
+    if (option == "--pairs") pairs = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--held-mb") heldMegabytes = std::max(0, std::atoi(argv[i + 1]));
+  }
   QWidget host;
   host.resize(800, 600);
   host.show();
@@ -132,7 +218,14 @@ int main(int argc, char* argv[]) {
     const QString path = folder.filePath(QStringLiteral("daily-%1.txt").arg(bytes));
     std::ofstream(path.toStdString(), std::ios::binary) << DailyTableBytes(bytes);
     Measure(host, path, bytes, runs);
+    if (bytes == 10'000'000) MeasureOpenAgainstFloor(host, path, bytes, pairs);
   }
   std::printf("aim: open well under 1000 ms, every key within 16 ms on the 10 MB file\n");
+  if (heldMegabytes > 0) {
+    const size_t bytes = static_cast<size_t>(heldMegabytes) * 1'000'000;
+    const QString path = folder.filePath(QStringLiteral("daily-held.txt"));
+    std::ofstream(path.toStdString(), std::ios::binary) << DailyTableBytes(bytes);
+    MeasureHeld(host, path, bytes);
+  }
   return 0;
 }

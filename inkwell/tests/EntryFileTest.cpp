@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
+#include "common/Codepage.h"
 #include "platform/PropertyBag.h"
 
 namespace InkWell {
@@ -56,6 +57,28 @@ TEST_F(EntryFile, OpensAndSavesWindows1252TextThroughATemporaryFile) {
   EXPECT_EQ(box.EditText(), QString::fromUtf8("naïve\r\n"));
   box.OpenFile(Path("missing.txt"));
   EXPECT_EQ(box.EditText(), "");
+}
+
+TEST_F(EntryFile, AFileTakesTheValueItsTextTakesWhenSet) {
+  // The number and null state beside a text read from a file's bytes are those
+  // of the same text set as a value, in text, check and numeric boxes.
+  const QByteArray files[] = {"12/14/2026", " 42.5 \r\n", "yes", "Off", "Caf\xE9", "\x80 5", "1 2 3 4",
+                              "Dec 14, 2026\r\n", "", "&H1F", "3e5x", "14-Sept-26 21:47"};
+  const int32_t types[] = {Text, Check, FloatingPoint, DateTime};
+  const QString path = Path("value.txt");
+  for (int32_t type : types) {
+    for (const QByteArray& bytes : files) {
+      Write(path, bytes);
+      EntryBox& opened = Place(type);
+      opened.OpenFile(path);
+      EntryBox& set = Place(type);
+      set.SetValue(VariantValue(Codepage::ToUtf8(std::string(bytes.constData(), static_cast<size_t>(bytes.size())))));
+      EXPECT_EQ(opened.EditText(), set.EditText()) << type << " " << bytes.constData();
+      EXPECT_EQ(opened.ValueNumber(), set.ValueNumber()) << type << " " << bytes.constData();
+      EXPECT_EQ(opened.ValueNull(), set.ValueNull()) << type << " " << bytes.constData();
+      EXPECT_EQ(opened.CheckValue(), set.CheckValue()) << type << " " << bytes.constData();
+    }
+  }
 }
 
 TEST_F(EntryFile, FindSelectsTheNextMatchAndWraps) {

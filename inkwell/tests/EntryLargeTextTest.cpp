@@ -2,11 +2,37 @@
 // 10 MB Windows-1252 file is edited, undone and saved byte for byte.
 
 #include <QFile>
+#include <functional>
 
 #include "TestSupport.h"
 #include "inkwell/EntryBoxLayout.h"
 
 namespace InkWell {
+
+// The widest line of a large text as the box estimates it, and as a plain walk
+// line by line, character by character, finds it.
+class EntryBoxTestAccess {
+ public:
+  static int32_t Estimated(EntryBox& box) { return box.EstimatedMaxLineWidth(box.lines_); }
+  static int32_t WalkedLineByLine(EntryBox& box) {
+    const EntryBox::FontMeasure& measure = box.Measure();
+    const double stop = box.tabSpacing_ * measure.TabWidth;
+    double widest = -1;
+    int32_t widestLine = 1;
+    for (int32_t i = 1; i <= box.lines_.Count(); ++i) {
+      const EntryLine& line = box.lines_.Line[static_cast<size_t>(i - 1)];
+      double x = 0;
+      for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
+        const char16_t ch = box.editText_[k].unicode();
+        if (ch == u'\t') x = EntryBox::NextTabStop(x, stop);
+        else x += measure.Metrics.horizontalAdvance(QChar(ch));
+      }
+      if (x > widest) widest = x, widestLine = i;
+    }
+    return box.lines_(widestLine).Width;
+  }
+};
+
 namespace {
 
 using InkWellTest::BoxTest;
@@ -118,6 +144,42 @@ TEST_F(EntryLargeText, ATenMegabyteFileIsEditedUndoneAndSavedByteForByte) {
   while (differ < std::min(written.size(), expected.size()) && written[differ] == expected[differ]) ++differ;
   EXPECT_EQ(differ, expected.size()) << "first difference: \"" << written.mid(differ, 20).toStdString() << "\" for \""
                                      << expected.mid(differ, 20).toStdString() << "\"";
+}
+
+}  // namespace
+}  // namespace InkWell
+
+namespace InkWell {
+namespace {
+
+TEST_F(EntryLargeText, TheWidestLineIsTheOneAWalkLineByLineFinds) {
+  // Texts past the measured-line limit: lines of tabs and letters of many
+  // widths, characters beyond the advance table, lines that end on tab stops,
+  // equal lines, and the widest line first, last or lone among empty lines.
+  struct Case {
+    const char* name;
+    std::function<QString(int line)> make;
+  };
+  const QString wide = QString::fromUtf8("\u20ac\u2019\u0152");
+  const Case cases[] = {
+      {"tabbed table",
+       [](int i) { return QStringLiteral("%1\t%2.%3\tWm\til").arg(i).arg(i % 13).arg(i * 7 % 100); }},
+      {"beyond the table",
+       [&](int i) { return (i % 5 == 0 ? wide : QString()) + QStringLiteral("\t") + QString(i % 17, u'W'); }},
+      {"on tab stops", [](int i) { return QString(i % 9, u'\t') + QString(i % 4, u'i'); }},
+      {"equal lines", [](int i) { return i % 3 == 0 ? QStringLiteral("MMM\tx") : QStringLiteral("MM\tMx"); }},
+      {"widest last", [](int i) { return i == 2999 ? QStringLiteral("W\tW\tW\tW") : QStringLiteral("a\tb"); }},
+      {"widest alone", [](int i) { return i == 1500 ? QStringLiteral("wide line") : QString(); }},
+  };
+  for (const Case& c : cases) {
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += c.make(i) + (i % 7 == 0 ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    EntryBox& box = Place(Text, 10, 10, 300, 200);
+    box.SetMultiLine(true);
+    box.SetValue(VariantValue(text.toStdString()));
+    ASSERT_GT(box.Lines().Count(), 2000) << c.name;
+    EXPECT_EQ(EntryBoxTestAccess::Estimated(box), EntryBoxTestAccess::WalkedLineByLine(box)) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -126,7 +127,13 @@ class ReadRelay : public RecordSetEvents {
     state_.Line.store(LineNumber);
     state_.First.store(first);
     state_.Last.store(last);
+    // A display needs no more than a few steps a second: each step wakes the
+    // GUI thread, and a fast read raises an event every few hundred microseconds.
+    const auto now = std::chrono::steady_clock::now();
+    if (posted_ && now - lastPost_ < kProgressInterval) return;
     if (state_.ReadPosted.exchange(true)) return;
+    posted_ = true;
+    lastPost_ = now;
     state_.Post([keep = keep_] {
       keep->ReadPosted.store(false);
       RunWorker* owner = keep->Owner;
@@ -149,10 +156,14 @@ class ReadRelay : public RecordSetEvents {
     }
   }
 
+  static constexpr std::chrono::milliseconds kProgressInterval{40};
+
   JobState& state_;
   JobControl& control_;
   std::shared_ptr<RecordSet> table_;
   std::shared_ptr<JobState> keep_;
+  bool posted_ = false;  // the first step is always shown
+  std::chrono::steady_clock::time_point lastPost_;
 };
 
 // The workers of the program, for CloseAllJobs; used on the GUI thread only.

@@ -397,11 +397,11 @@ void FormViewGraph::UpdateCharts() {
     if (!chartsRS_ || !fieldsRS_ || !stylesRS_ || !dataRS_ || !loaded_) return;
     Shell::BusyCursor busy;
     std::vector<DataField> fields;
+    const std::vector<bool> atZero = dataRS_->FieldsAtZero();  // one pass for every field
     for (int32_t i = 1; i <= dataRS_->FieldCount(); ++i) {
       std::shared_ptr<Field> field = dataRS_->GetField({}, i, AccessKey::ByIndex);
       DataField data{field->Name(), field->Missing(), false};
-      if (!data.Missing) data.AllZero = dataRS_->MaxDbl({}, i) == 0 && dataRS_->MinDbl({}, i) == 0;
-      else data.AllZero = true;
+      data.AllZero = data.Missing || atZero[static_cast<size_t>(i - 1)];
       fields.push_back(data);
     }
     std::vector<SeriesRecord> series;

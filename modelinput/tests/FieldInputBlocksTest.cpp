@@ -354,3 +354,39 @@ TEST_F(FieldInputBlocks, ObservedData) {
                                       " 2  1 Days of observed or estimated values, Use Observed Runff",
                                       "02 06 2004   0.35", "31 12 2004   0.10"}));
 }
+
+// Decided where the layout leaves it open: a day without a record is "-999",
+// and under an estimation method that is neither "Pan" nor "Penman..." every
+// evaporation day is "-999". Depth option 2 with another timing option takes
+// its depths from the depth values.
+TEST_F(FieldInputBlocks, MissingDaysOtherMethodsAndDepthValues) {
+  study.WriteWeather([](Database& d) {
+    auto weather = d.AddTable("Weather Data");
+    weather->SetAbsolutePosition(2);  // Jan 02, 2003
+    weather->DeleteRecord();
+  });
+  study.WriteEvaporationDefaults([](Database& d) {
+    auto general = d.AddTable("General");
+    general->MoveFirst();
+    general->SetValueString("Thornthwaite", "Estimation Method");
+  });
+  study.WriteManagement([](Database& d) {
+    Add(d, "Irrigation", {{"Rotation Year", 1}, {"Irrigation Method", "Flood"}, {"Timing Option", 1},
+                          {"Depth Option", 2}, {"Timing Units", "day"}, {"Depth Units", "in"}});
+    Add(d, "Irrigation Timing Values", {{"Rotation Year", 1}, {"Date", VariantValue::Date(Day(2000, 6, 1))}, {"Value", 7.0}});
+    Add(d, "Irrigation Depth Values", {{"Rotation Year", 1}, {"Date", VariantValue::Date(Day(2000, 6, 1))}, {"Value", 1.5}});
+  });
+  EXPECT_EQ(WriteAndBlock("PRECIPITATION DATA (in/day)")[2].substr(0, 18), "  0.20  -999  0.30");
+  EXPECT_EQ(study.Block("AIR TEMPERATURE DATA (degrees F max min)")[2].substr(0, 22), "    75   52  -999 -999");
+  const std::vector<std::string> evaporation = study.Block("POTENTIAL EVAPORATION DATA (in/day)");
+  ASSERT_EQ(evaporation.size(), 15u);
+  EXPECT_EQ(evaporation[2], [] {
+    std::string line;
+    for (int day = 0; day < 31; ++day) line += "  -999";
+    return line;
+  }());
+  const std::vector<std::string> irrigation =
+      study.Block("IRRIGATION  TIME  DEPTH       START         END  MIN INTERVAL   MAX DEPTH  MAX NITRATE");
+  EXPECT_EQ(std::vector<std::string>(irrigation.begin() + 2, irrigation.end()),
+            (std::vector<std::string>{"   1  ", " 152    7.00", "   1", "1.50", "   0"}));
+}

@@ -42,11 +42,7 @@ int Find(const std::vector<std::string>& lines, const std::string& line, int fro
 }
 
 std::string Study::Template(const std::string& type) {
-  const fs::path source(KOVA_SOURCE_DIR);
-  // The climate types' templates are the tests' own until the climate editors ship theirs.
-  if (type == "Climate" || type == "ClimateData" || type == "EvaporationDefaults")
-    return (source / "modelinput/tests/data" / (type + ".ftmp")).string();
-  return (source / "share/kova/System" / (type + ".ftmp")).string();
+  return (fs::path(KOVA_SOURCE_DIR) / "share/kova/System" / (type + ".ftmp")).string();
 }
 
 Study::Study() {
@@ -111,6 +107,9 @@ void Study::WriteClimate(const Edit& edit) {
                        {"Snow Melt Temperature", 33.8},
                        {"Snow Melt Rate Factor", 4.57},
                        {"Soil Freezing Coefficient", 0.97}});
+    // Snow temperatures in deg F: 32 is written as 0 deg C.
+    d.AddTable("General")->SetFieldUnits("°F", "Snow Accum. Temperature");
+    d.AddTable("General")->SetFieldUnits("°F", "Snow Melt Temperature");
   }, edit);
 }
 

@@ -116,8 +116,8 @@ void Run(int days, int frames) {
   std::printf("%d days x 3 series (bars, a spiky line, a line), %dx%d pixels, processor time of one core\n", days,
               width, height);
   std::printf("  making the record set             %8.1f ms\n", making);
-  std::printf("  first draw after a data change    median %7.2f ms, worst %7.2f ms (20 frames)\n", first.median,
-              first.worst);
+  std::printf("  first draw after a data change    median %7.2f ms, worst %7.2f ms, best %7.2f ms (20 frames)\n",
+              first.median, first.worst, first.best);
   std::printf("  redraw                            median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
               redraw.median, redraw.worst, redraw.best, frames);
   std::printf("  drawn a frame: %zu line segments (2 lines of %d days) and %zu bars (of %d) on %d plot columns\n",
@@ -128,6 +128,8 @@ void Run(int days, int frames) {
   std::printf("  redraw without the series         median %7.2f ms, worst %7.2f ms\n", empty.median, empty.worst);
   std::printf("  aim: redraw median <= 8 ms (%s), worst <= 16 ms (%s)\n", redraw.median <= 8 ? "met" : "MISSED",
               redraw.worst <= 16 ? "met" : "MISSED");
+  std::printf("  aim: first draw after a data change median <= 8 ms (%s), worst <= 16 ms (%s)\n",
+              first.median <= 8 ? "met" : "MISSED", first.worst <= 16 ? "met" : "MISSED");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
@@ -31,14 +32,10 @@ template <class Stop>
 std::vector<ValuePoint> ReadPoints(RecordSet& recordSet, FieldPair f, Stop stop) {
   std::vector<ValuePoint> points;
   points.reserve(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)));
-  while (recordSet.AbsolutePosition() > 0) {
-    if (!recordSet.ValueIsNull({}, f.X) && !recordSet.ValueIsNull({}, f.Y)) {
-      ValuePoint p{recordSet.ValueNumber({}, f.X), recordSet.ValueNumber({}, f.Y)};
-      points.push_back(p);
-      if (stop(p)) break;
-    }
-    recordSet.MoveNext();
-  }
+  recordSet.VisitNumberPairs(f.X, f.Y, [&](double x, double y) {
+    points.push_back({x, y});
+    return stop(points.back());
+  });
   return points;
 }
 
@@ -51,6 +48,28 @@ void MergeExtremes(Axis& axis, double maximum, double minimum) {
     axis.SetValueMinimum(minimum);
   }
 }
+
+struct FieldStatistics {
+  const RecordSet* Source = nullptr;
+  int32_t Field = 0;
+  double Max = 0, Min = 0, Average = 0;
+};
+
+// A field's statistics taken once for all the series of a chart that show it
+// (the series of a chart mostly share their X field).
+class StatisticsOnce {
+ public:
+  const FieldStatistics& Of(RecordSet& source, int32_t field) {
+    for (const FieldStatistics& s : taken_)
+      if (s.Source == &source && s.Field == field) return s;
+    FieldStatistics& s = taken_.emplace_back(FieldStatistics{&source, field});
+    source.GetStatsDbl({}, field, &s.Max, &s.Min, &s.Average);
+    return s;
+  }
+
+ private:
+  std::deque<FieldStatistics> taken_;  // a deque: what Of returned stays in place
+};
 
 void ResetStatistics(Axis& axis) {
   axis.SetCategoryField({});
@@ -154,6 +173,7 @@ void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& cont
   for (Axis* axis : {&x, &y, &y2}) ResetStatistics(*axis);
   if (chart.NumberSeries() > 0) x.SetCategoryField(chart.Series(1)->XDataField);
   std::vector<ValuePoint> stackBase[2];
+  StatisticsOnce statistics;
   for (int32_t i = 1; i <= chart.NumberSeries(); ++i) {
     Series& s = *chart.Series(i);
     bool read = false;
@@ -173,12 +193,10 @@ void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& cont
         }
         auto field = r.GetField({}, f.X, AccessKey::ByIndex);
         if (field && field->DataType() == DTString) x.SetCategories(true);
-        double max = 0, min = 0, average = 0;
-        r.GetStatsDbl({}, f.X, &max, &min, &average);
-        s.SetXStatistics(max, min, average);
-        max = min = average = 0;
-        r.GetStatsDbl({}, f.Y, &max, &min, &average);
-        s.SetYStatistics(max, min, average);
+        const FieldStatistics& xs = statistics.Of(r, f.X);
+        s.SetXStatistics(xs.Max, xs.Min, xs.Average);
+        const FieldStatistics& ys = statistics.Of(r, f.Y);
+        s.SetYStatistics(ys.Max, ys.Min, ys.Average);
         read = true;
       }
     }

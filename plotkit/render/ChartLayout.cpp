@@ -16,19 +16,10 @@ namespace ChartRender {
 
 using namespace RenderSupport;
 
-int32_t DeviceRound(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 16777216.0;  // far outside any device, well inside 32 bits
-  v = std::clamp(v, -kLimit, kLimit);
-  // floor by truncation (this runs twice for every point drawn)
-  auto floorOf = [](double x) {
-    auto i = static_cast<int64_t>(x);
-    return static_cast<double>(i > x ? i - 1 : i);
-  };
-  double f = v - floorOf(v);
-  // Within five decimals of a half the value counts as the half (halves go up).
-  if (f > 0.49999 && f < 0.50001) v = Text::RoundHalfEven(v, 5);
-  return static_cast<int32_t>(floorOf(v + 0.5));
+int32_t DeviceRoundNearHalf(double v) {
+  v = Text::RoundHalfEven(v, 5);
+  const auto i = static_cast<int64_t>(v + 0.5);
+  return static_cast<int32_t>(i > v + 0.5 ? i - 1 : i);
 }
 
 int32_t RoundEven(double v) {

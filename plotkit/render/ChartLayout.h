@@ -149,9 +149,7 @@ struct PageArea {
 PageArea PrintArea(int32_t marginX, int32_t marginY, int32_t offsetX, int32_t offsetY, int32_t paperWidth,
                    int32_t paperHeight);
 
-// Whole number nearest to v, halves up, for device coordinates; values far
-// outside any device are held at +-2^24 first, so nothing overflows.
-int32_t DeviceRound(double v);
+// DeviceRound: in SeriesGeometry.h, inline where every point is mapped.
 // Rounded to the nearest whole number, halves to even.
 int32_t RoundEven(double v);
 // a * b / c rounded to the nearest, halves away from zero (0 when c is 0).

@@ -452,12 +452,13 @@ std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, co
     }
     if (s.BarWidth > 0) {
       const double half = ppi * s.BarWidth / 72 / 2;
-      d.Bars = SeriesGeometry::Bars(walk.Markers, stacked ? base[side] : std::vector<ValuePoint>{}, stacked, half, xm,
-                                    m, plot);
-      if (reduce)
-        d.Bars = SeriesGeometry::ReduceBars(std::move(d.Bars), s.BarFillStyle == PlotStyle::FillSolid,
-                                            s.LineStyle == PlotStyle::PenSolid ||
-                                                s.LineStyle == PlotStyle::PenInvisible);
+      static const std::vector<ValuePoint> none;
+      const std::vector<ValuePoint>& under = stacked ? base[side] : none;
+      d.Bars = reduce ? SeriesGeometry::ReducedBars(walk.Markers, under, stacked, half, xm, m, plot,
+                                                    s.BarFillStyle == PlotStyle::FillSolid,
+                                                    s.LineStyle == PlotStyle::PenSolid ||
+                                                        s.LineStyle == PlotStyle::PenInvisible)
+                      : SeriesGeometry::Bars(walk.Markers, under, stacked, half, xm, m, plot);
     }
     if (s.LineStyle != PlotStyle::PenInvisible && s.LineWidth > 0 && !walk.Path.empty()) {
       // A styled one-pixel pen runs its pattern on along the whole line, so

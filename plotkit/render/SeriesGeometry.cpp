@@ -52,18 +52,6 @@ ScaleMapping ScaleMapping::Linear(bool isLog, double minimum, double maximum, in
   return m;
 }
 
-double ScaleMapping::F(double v) const { return IsLog ? std::log10(v) : v; }
-
-int32_t ScaleMapping::DeviceX(double v) const {
-  if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
-  return DeviceRound(Origin + (F(v) - F(Reference)) * PixelsPerUnit);
-}
-
-int32_t ScaleMapping::DeviceY(double v) const {
-  if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
-  return DeviceRound(Origin - (F(v) - F(Reference)) * PixelsPerUnit);
-}
-
 namespace SeriesGeometry {
 
 namespace {
@@ -166,10 +154,18 @@ std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::
   return polygon;
 }
 
-std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base,
-                                      bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
-                                      const Plot& p) {
-  std::vector<std::vector<QPoint>> bars;
+namespace {
+
+// A bar's sides, base and top: the polygon (xl, yb), (xl, yt), (xr, yt), (xr, yb).
+struct BarRect {
+  int32_t Left, Right, Base, Top;
+  std::vector<QPoint> Polygon() const { return {{Left, Base}, {Left, Top}, {Right, Top}, {Right, Base}}; }
+};
+
+std::vector<BarRect> BarRects(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
+                              double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
+  std::vector<BarRect> bars;
+  bars.reserve(markers.size());
   size_t j = 1;
   for (const ValuePoint& b : markers) {
     int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
@@ -185,8 +181,65 @@ std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, co
       yb = y.Origin;
       if (yb < p.Top || yb > p.Bottom) continue;
     }
-    bars.push_back({{xl, yb}, {xl, yt}, {xr, yt}, {xr, yb}});
+    bars.push_back({xl, xr, yb, yt});
   }
+  return bars;
+}
+
+// What tells bars apart in a reduction: sides, base and top; nested bars (a
+// solid fill and a solid or no outline) only by the side of the base they stand on.
+struct BarKey {
+  int32_t Left, Right, Base, Top;
+  bool operator==(const BarKey&) const = default;
+  BarKey(int32_t xl, int32_t xr, int32_t yb, int32_t yt, bool nested)
+      : Left(xl), Right(xr), Base(yb), Top(nested ? (yt < yb ? -1 : (yt > yb ? 1 : 0)) : yt) {}
+};
+struct BarKeyHash {
+  size_t operator()(const BarKey& k) const {
+    uint64_t h = static_cast<uint32_t>(k.Left);
+    for (int32_t v : {k.Right, k.Base, k.Top}) h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(v);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+}  // namespace
+
+std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base,
+                                      bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
+                                      const Plot& p) {
+  std::vector<std::vector<QPoint>> bars;
+  for (const BarRect& r : BarRects(markers, base, stacked, halfWidth, x, y, p)) bars.push_back(r.Polygon());
+  return bars;
+}
+
+std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& markers,
+                                             const std::vector<ValuePoint>& base, bool stacked, double halfWidth,
+                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& p,
+                                             bool solidFill, bool solidOutline) {
+  // ReduceBars on the bars' sides and tops, before any bar is made: of a daily
+  // series over a few hundred pixel columns most bars go. A bar with the key
+  // of the bar before it needs no look-up (neighbouring days share a column).
+  const bool nested = solidFill && solidOutline;
+  const std::vector<BarRect> all = BarRects(markers, base, stacked, halfWidth, x, y, p);
+  std::unordered_map<BarKey, size_t, BarKeyHash> kept;  // index in `out`
+  std::vector<BarRect> out;
+  std::optional<BarKey> lastKey;
+  size_t last = 0;
+  for (const BarRect& r : all) {
+    const BarKey key(r.Left, r.Right, r.Base, r.Top, nested);
+    bool inserted = false;
+    if (!(lastKey && *lastKey == key)) {
+      auto it = kept.try_emplace(key, out.size());
+      inserted = it.second;
+      last = it.first->second;
+      lastKey = key;
+    }
+    if (inserted) out.push_back(r);
+    else if (nested && std::abs(r.Top - r.Base) > std::abs(out[last].Top - out[last].Base)) out[last] = r;
+  }
+  std::vector<std::vector<QPoint>> bars;
+  bars.reserve(out.size());
+  for (const BarRect& r : out) bars.push_back(r.Polygon());
   return bars;
 }
 
@@ -218,19 +271,8 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
 
 std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bars, bool solidFill, bool solidOutline) {
   // A bar is (xl, yb), (xl, yt), (xr, yt), (xr, yb).
-  struct Key {
-    int32_t Left, Right, Base, Top;
-    bool operator==(const Key&) const = default;
-  };
-  struct Hash {
-    size_t operator()(const Key& k) const {
-      uint64_t h = static_cast<uint32_t>(k.Left);
-      for (int32_t v : {k.Right, k.Base, k.Top}) h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(v);
-      return static_cast<size_t>(h ^ (h >> 29));
-    }
-  };
   const bool nested = solidFill && solidOutline;
-  std::unordered_map<Key, size_t, Hash> kept;  // key: sides, base and (unless nested) top; value: index in out
+  std::unordered_map<BarKey, size_t, BarKeyHash> kept;  // key: sides, base and (unless nested) top; value: index in out
   std::vector<std::vector<QPoint>> out;
   out.reserve(bars.size());
   for (auto& bar : bars) {
@@ -239,9 +281,7 @@ std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bar
       continue;
     }
     const int32_t xl = bar[0].x(), xr = bar[2].x(), yb = bar[0].y(), yt = bar[1].y();
-    // Nested bars are keyed by the side of the base they stand on.
-    Key key{xl, xr, yb, nested ? (yt < yb ? -1 : (yt > yb ? 1 : 0)) : yt};
-    auto [it, inserted] = kept.try_emplace(key, out.size());
+    auto [it, inserted] = kept.try_emplace(BarKey(xl, xr, yb, yt, nested), out.size());
     if (inserted) {
       out.push_back(std::move(bar));
     } else if (nested) {

@@ -5,12 +5,37 @@
 // before they are rounded, so no coordinate overflows.
 
 #include <QPoint>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "plotkit/PlotKitTypes.h"
 
 namespace PlotKit {
+
+namespace ChartRender {
+
+// Whole number nearest to v, halves up, for device coordinates; values far
+// outside any device are held at +-2^24 first, so nothing overflows. Inline:
+// every point drawn is rounded twice.
+int32_t DeviceRoundNearHalf(double v);
+inline int32_t DeviceRound(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 16777216.0;  // far outside any device, well inside 32 bits
+  v = std::clamp(v, -kLimit, kLimit);
+  // floor by truncation
+  auto floorOf = [](double x) {
+    auto i = static_cast<int64_t>(x);
+    return static_cast<double>(i > x ? i - 1 : i);
+  };
+  const double f = v - floorOf(v);
+  // Within five decimals of a half the value counts as the half (halves go up).
+  if (f > 0.49999 && f < 0.50001) return DeviceRoundNearHalf(v);
+  return static_cast<int32_t>(floorOf(v + 0.5));
+}
+
+}  // namespace ChartRender
 
 struct ScaleMapping {
   static constexpr int32_t kNone = -1;  // device position of a value a logarithmic axis cannot show
@@ -27,9 +52,16 @@ struct ScaleMapping {
   // an X axis, the plot's top down for a Y axis).
   static ScaleMapping Linear(bool isLog, double minimum, double maximum, int32_t start, int32_t length, bool reverse,
                              bool horizontal);
-  double F(double v) const;
-  int32_t DeviceX(double v) const;
-  int32_t DeviceY(double v) const;
+  double F(double v) const { return IsLog ? std::log10(v) : v; }
+  // Inline: every point drawn is mapped.
+  int32_t DeviceX(double v) const {
+    if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
+    return ChartRender::DeviceRound(Origin + (F(v) - F(Reference)) * PixelsPerUnit);
+  }
+  int32_t DeviceY(double v) const {
+    if (IsLog && (v <= 0 || Reference <= 0)) return kNone;
+    return ChartRender::DeviceRound(Origin - (F(v) - F(Reference)) * PixelsPerUnit);
+  }
   friend bool operator==(const ScaleMapping&, const ScaleMapping&) = default;
 };
 
@@ -68,6 +100,12 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
 // corner to corner, and a hatch leaves the tops of shorter bars showing, so
 // there only repeated bars go.)
 std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bars, bool solidFill, bool solidOutline);
+
+// ReduceBars(Bars(...)), without making the bars that go.
+std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& markers,
+                                             const std::vector<ValuePoint>& base, bool stacked, double halfWidth,
+                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& plot,
+                                             bool solidFill, bool solidOutline);
 
 // Marker positions without repeats: a marker drawn twice at one spot in one
 // colour paints nothing new.

@@ -4,6 +4,7 @@
 #include "tabula/tests/TestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace tabula_test;
 
@@ -292,6 +293,82 @@ TEST(Navigation, EditedRecordMovesInTheOrder) {
   }
 }
 
+TEST(Navigation, VisitNumberPairsReadsWhatAWalkReads) {
+  // A walk from the current record with ValueIsNull, ValueNumber and MoveNext,
+  // and the visit, on twin tables: the same pairs, and the same place after.
+  // N holds numbers and gaps, S numeric text, other text and gaps.
+  auto make = [] {
+    auto t = Numbers({});
+    t->SetRaiseEvents(false);
+    for (int i = 1; i <= 30; ++i) {
+      t->AddRecord();
+      if (i % 5 != 0) t->SetValueNumber(i * 1.5, "N");
+      if (i % 7 != 0) t->SetValueString(i % 4 == 0 ? "n/a" : std::to_string(i) + ".25", "S");
+      t->UpdateRecord();
+    }
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(RecordSet&)> prepare;
+    int stopAfter;  // 0: to the end
+  };
+  const Case cases[] = {
+      {"from the first", [](RecordSet& t) { t.MoveFirst(); }, 0},
+      {"from the middle", [](RecordSet& t) { t.SetAbsolutePosition(12); }, 0},
+      {"stopped", [](RecordSet& t) { t.MoveFirst(); }, 4},
+      {"sorted down, some hidden",
+       [](RecordSet& t) {
+         t.AddSort("N", Descending);
+         t.AddFilter("N", CompareEnum::LessThen, 30.0);
+         t.MoveFirst();
+       },
+       0},
+      {"a pending edit that moves its record",
+       [](RecordSet& t) {
+         t.AddSort("N");
+         t.SetAbsolutePosition(3);
+         t.SetValueNumber(40, "N");
+       },
+       0},
+      {"a pending edit, stopped on it",
+       [](RecordSet& t) {
+         t.SetAbsolutePosition(3);
+         t.SetValueNumber(40, "N");
+       },
+       1},
+      {"past the end", [](RecordSet& t) { t.MoveLast(), t.MoveNext(); }, 0},
+  };
+  for (const Case& c : cases) {
+    for (auto [x, y] : {std::pair{1, 2}, std::pair{2, 1}}) {
+      auto walked = make(), visited = make();
+      c.prepare(*walked);
+      c.prepare(*visited);
+      std::vector<std::pair<double, double>> byWalk, byVisit;
+      while (walked->AbsolutePosition() > 0) {
+        if (!walked->ValueIsNull({}, x) && !walked->ValueIsNull({}, y)) {
+          byWalk.emplace_back(walked->ValueNumber({}, x), walked->ValueNumber({}, y));
+          if (static_cast<int>(byWalk.size()) == c.stopAfter) break;
+        }
+        walked->MoveNext();
+      }
+      visited->VisitNumberPairs(x, y, [&](double a, double b) {
+        byVisit.emplace_back(a, b);
+        return static_cast<int>(byVisit.size()) == c.stopAfter;
+      });
+      EXPECT_EQ(byVisit, byWalk) << c.name << " " << x;
+      EXPECT_EQ(visited->AbsolutePosition(), walked->AbsolutePosition()) << c.name << " " << x;
+      EXPECT_EQ(visited->ValueNumber("N"), walked->ValueNumber("N")) << c.name << " " << x;
+      auto stored = [](RecordSet& t) {  // gaps as a number, which compares equal
+        std::vector<double> order = Order(t);
+        for (double& v : order) v = std::isnan(v) ? -1 : v;
+        return order;
+      };
+      EXPECT_EQ(stored(*visited), stored(*walked)) << c.name << " " << x;
+    }
+  }
+}
+
 TEST(Navigation, AddAndDeleteRecords) {
   RecordSet t;
   t.AddField("Depth", DTDouble);
@@ -547,6 +624,43 @@ TEST(Statistics, Rules) {
   b.AddRecord("B", false);
   EXPECT_EQ(b.MinDbl("B"), -1);
   EXPECT_EQ(b.MaxDbl("B"), 0);
+}
+
+TEST(Statistics, FieldsAtZeroAreThoseWhoseEndsAreBothZero) {
+  // Columns of the ways a field's ends can end at 0 or not: zeros, gaps (Empty
+  // counts as 0), numbers after zeros, a negative first, a negative raised back
+  // toward 0, a first value that is no number, text numbers and other text.
+  const std::vector<std::vector<VariantValue>> columns = {
+      {0.0, 0.0, 0.0},
+      {0.0, VariantValue(), 0.0},
+      {0.0, 0.0, 2.5},
+      {0.0, -1.0, 0.0},
+      {-2.0, 0.0, 0.0},
+      {std::nan(""), 0.0, 0.0},
+      {0.0, std::nan(""), 0.0},
+      {VariantValue("0"), VariantValue("abc"), VariantValue("0.0")},
+      {VariantValue("abc"), VariantValue("x"), VariantValue("y")},
+      {VariantValue("1e-300"), 0.0, 0.0},
+  };
+  RecordSet t;
+  for (size_t c = 0; c < columns.size(); ++c) t.AddField("C" + std::to_string(c), c >= 7 ? DTString : DTDouble);
+  for (size_t row = 0; row < 3; ++row) {
+    std::vector<VariantValue> keys, values;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c][row].IsEmpty()) continue;
+      keys.emplace_back("C" + std::to_string(c));
+      values.push_back(columns[c][row]);
+    }
+    t.AddRecord(keys, values);
+  }
+  const std::vector<bool> atZero = t.FieldsAtZero();
+  ASSERT_EQ(atZero.size(), columns.size());
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const int32_t field = static_cast<int32_t>(c + 1);
+    EXPECT_EQ(atZero[c], t.MaxDbl({}, field) == 0 && t.MinDbl({}, field) == 0) << "column " << c;
+  }
+  EXPECT_EQ(atZero, (std::vector<bool>{true, true, false, false, false, false, true, true, true, false}));
+  EXPECT_TRUE(RecordSet().FieldsAtZero().empty());
 }
 
 TEST(GenericFields, RulesMakeFields) {

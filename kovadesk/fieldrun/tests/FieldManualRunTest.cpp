@@ -7,11 +7,17 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/fieldrun/FormFieldManualRun.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "inkwell/EntryBox.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+#include "platform/DeviceContext.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ProgressDisplay.h"
@@ -28,6 +34,7 @@ class FieldManualRunTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterFieldRunWindows();
+    Viewers::RegisterViewersWindows();
   }
 
   // A copy of a sample input under the data root's field folder.
@@ -116,6 +123,31 @@ TEST_F(FieldManualRunTest, AFailedRunSaysWhy) {
   EXPECT_TRUE(window->FForm->isEnabled());
 }
 
+// The run rewrites the tables its views show: a view that keeps its edits (its
+// save question answered Cancel) keeps the run from starting.
+TEST_F(FieldManualRunTest, ARunWaitsForItsViewsToClose) {
+  FormFieldManualRun* window = Open(SampleInput("sandy-loam"));
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(window, &FormFieldManualRun::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  window->View(1);  // the annual table
+  Viewers::FormViewText* text = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* viewer = qobject_cast<Viewers::FormViewText*>(widget)) text = viewer;
+  ASSERT_NE(text, nullptr);
+  text->EB->CharacterPress('x');
+  ASSERT_TRUE(text->Changed());
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(outcomes.size(), 1u);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() == 2; }, kRunTimeout));
+  EXPECT_EQ(outcomes[1].Result, SimulationResult::Completed);
+}
+
 // Closing the window during a run cancels it; the window goes only after the
 // run has unwound, and the run's end is still reported.
 TEST_F(FieldManualRunTest, ClosingDuringARunCancelsIt) {
@@ -149,6 +181,21 @@ TEST_F(FieldManualRunTest, LooksAndLaysOutAtEverySize) {
   window->resize(window->size());
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*window, "FieldManualRun-running", "fieldrun");
+  // Every text of the display stands out from what it is drawn on, on a light
+  // and a dark desktop (the percentage, drawn in two colours across the fill's
+  // edge, is the display's own test).
+  for (bool dark : {false, true}) {
+    std::optional<platform::guitest::LookScope> look;
+    if (dark) look.emplace(platform::guitest::Look::Dark);
+    platform::TextProbe probe;
+    const QImage image = window->PD->RenderImage(1);
+    std::vector<platform::DrawnText> texts;
+    for (const platform::DrawnText& text : probe.Texts())
+      if (!text.Text.endsWith('%')) texts.push_back(text);
+    EXPECT_GE(texts.size(), 7u);
+    const auto contrast = platform::guitest::ContrastFaults(image, texts);
+    EXPECT_TRUE(contrast.empty()) << (dark ? "dark" : "light") << platform::guitest::FaultLines(contrast);
+  }
   window->PD->hide();
   // F1 opens the window's own help page.
   const size_t before = scratch_->Messages.size();
