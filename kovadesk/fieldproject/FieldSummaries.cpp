@@ -20,12 +20,7 @@ namespace FieldProject {
 namespace {
 
 std::shared_ptr<Database> Opened(const char* typeWord, const std::string& path) {
-  const Shell::ProgramState& g = Shell::Globals();
-  auto db = std::make_shared<Database>();
-  db->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
-  db->SetTemplateFile(Shell::TemplateFor(typeWord, path));
-  db->SetDataFile(path);
-  return db;
+  return Climate::DocumentDatabase(typeWord, path);
 }
 
 // Only `names` of "General" are read.

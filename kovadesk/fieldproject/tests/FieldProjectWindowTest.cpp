@@ -39,22 +39,7 @@ using FieldInputTest::Day;
 
 // The tables of a base path without the line that dates the run.
 std::map<std::string, std::string> Tables(const std::string& base) {
-  std::map<std::string, std::string> tables;
-  for (const char* extension : {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"}) {
-    if (!fs::exists(base + extension)) continue;
-    const std::string bytes = DeskTest::ReadBytes(base + extension);
-    std::string kept;
-    size_t start = 0;
-    while (start < bytes.size()) {
-      size_t end = bytes.find('\n', start);
-      end = end == std::string::npos ? bytes.size() : end + 1;
-      const std::string line = bytes.substr(start, end - start);
-      if (line.find("Simulation Run Date") == std::string::npos) kept += line;
-      start = end;
-    }
-    tables[extension] = kept;
-  }
-  return tables;
+  return DeskTest::RunTables(base, {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"});
 }
 
 class FieldProjectWindowTest : public DeskTest::ProgramTest {
