@@ -93,6 +93,7 @@ class FormFieldProject : public Climate::EditorFrame,
   InkWell::EntryBox* EndDate() const { return endDate_; }
   QRadioButton* ManualOption() const { return manual_; }
   QPushButton* BeginButton() const { return begin_; }
+  Viewers::ResultViews& Views() const { return *views_; }
   // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
   void SelectObservedTab(int tab);
   void AddObservedDate();

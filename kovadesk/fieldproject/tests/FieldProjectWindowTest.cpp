@@ -23,6 +23,9 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -47,6 +50,7 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterFieldProjectWindows();
+    Viewers::RegisterViewersWindows();
     study_.WriteAll();
     DeepSoil();
   }
@@ -180,6 +184,22 @@ TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo
   EXPECT_TRUE(Enabled("MenuViewAnnual"));
   EXPECT_TRUE(Enabled("MenuViewInputDataFile"));
   EXPECT_FALSE(Enabled("MenuViewDepthDuration"));
+
+  // An edited input view whose save question is cancelled keeps the next run from starting.
+  window->View(Shell::VTInputDataFile);
+  auto* input = dynamic_cast<Viewers::FormViewText*>(window->Views().Viewer(Shell::VTInputDataFile));
+  ASSERT_NE(input, nullptr);
+  input->SetText("edited\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(outcomes_.size(), 1u);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  ASSERT_TRUE(window->Begin());
+  EXPECT_EQ(window->Views().Viewer(Shell::VTInputDataFile), nullptr);
+  EXPECT_EQ(window->Views().Viewer(Shell::VTAnnual), nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() == 2; }, kRunTimeout));
+  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
 }
 
 // Begin stops at the first fault with its message, before anything is written.
