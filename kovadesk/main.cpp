@@ -11,6 +11,7 @@
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
 #include "kovadesk/climate/ClimateWindows.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
@@ -37,6 +38,7 @@ void RegisterWindowAreas() {
   SoilWater::RegisterSoilWaterWindows();
   Viewers::RegisterViewersWindows();
   Climate::RegisterClimateWindows();
+  FieldInputs::RegisterFieldInputsWindows();
   FieldRun::RegisterFieldRunWindows();
   FieldProject::RegisterFieldProjectWindows();
   Pond::RegisterPondWindows();

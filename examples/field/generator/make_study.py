@@ -381,11 +381,11 @@ def cell(value):
     return "0" if text == "-0" else text
 
 
-def rows_table(name, fields):
-    """A table of one record laid out in rows: name (32 wide), unit (5 wide), value."""
+def rows_table(name, fields, name_width=32, units_width=5):
+    """A table of one record laid out in rows: name, unit (each as wide as the template says), value."""
     lines = [name]
     for field, units, value in fields:
-        lines.append(f"{field:<32}\t{units:<5}\t{value}")
+        lines.append(f"{field:<{name_width}}\t{units:<{units_width}}\t{value}")
     return lines
 
 
@@ -474,6 +474,54 @@ def write_climate_documents(folder, weather):
     ])])
 
 
+# The two soils as documents of the main program's soil editor. The editor's
+# profile starts with a 1 in evaporation layer over the rest of the first 6 in,
+# so the generator's thin top layers become layers of 1 and 5 in; gravel is held
+# by weight, as every soil file holds it.
+SOIL_FILES = {
+    "sandy-loam.ksl": {
+        "description": "Sandy loam, 60 in over the image layer", "group": "B", "drainage": 1,
+        "salinity": 1.2, "nitrate": 8, "layers": SANDY_LOAM, "water_table": [],
+    },
+    "silty-clay-loam.ksl": {
+        "description": "Silty clay loam, 72 in over the image layer, seasonal water table", "group": "C",
+        "drainage": 0.5, "salinity": None, "nitrate": None, "layers": SILTY_CLAY_LOAM,
+        "water_table": [(1, 1, 54), (4, 1, 30), (7, 1, 60), (10, 1, 72)],
+    },
+}
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+
+def write_soil_documents(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, soil in SOIL_FILES.items():
+        bottoms = [1] + [bottom for bottom, *_ in soil["layers"][1:]]
+        records, top = [], 0
+        for k, (bottom, texture) in enumerate(zip(bottoms, soil["layers"]), start=1):
+            _, sand, clay, organic, gravel, density = texture
+            records.append([str(k), cell(bottom), cell(bottom - top), cell(sand), cell(clay), cell(organic),
+                            cell(gravel), cell(density), "0"])
+            top = bottom
+        optional = lambda value: "" if value is None else cell(value)
+        write_document(os.path.join(folder, name), [
+            rows_table("General", [
+                ("Description", "", soil["description"]),
+                ("Hydrologic Group", "", soil["group"]),
+                ("FC", "% Vol.", "100"),
+                ("Max Drainage Rate", "in/day", cell(soil["drainage"])),
+                ("Evaporation Conductivity", "%", "5"),
+                ("Ground Water Salinity", "dS/m", optional(soil["salinity"])),
+                ("Ground Water Nitrate", "ppm", optional(soil["nitrate"])),
+                ("Ground Water Tracer", "ppm", "")], name_width=25, units_width=10),
+            columns_table("Layers",
+                          ["Layer", "Depth", "Thickness", "Sand", "Clay", "Organic Matter", "Gravel",
+                           "Bulk Density", "Salinity"],
+                          ["", "in", "in", "% Wt.", "% Wt.", "% Wt.", "% Wt.", "g/cm^3", "dS/m"], records),
+            columns_table("Water Table", ["Date", "Depth"], ["", "in"],
+                          [[f"{MONTHS[m - 1]} {d:02d}, 2000", cell(depth)] for m, d, depth in soil["water_table"]]),
+        ])
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     weather = generate_weather()
@@ -502,6 +550,7 @@ def main():
     for site in sites:
         write_study(os.path.join(folder, site["file"]), site)
     write_climate_documents(os.path.join(folder, "weather"), weather)
+    write_soil_documents(os.path.join(folder, "soil"))
     years = LAST_YEAR - FIRST_YEAR + 1
     total = sum(sum(p) for p, _, _, _ in weather.values()) / years
     pet = sum(sum(e) for _, _, _, e in weather.values()) / years

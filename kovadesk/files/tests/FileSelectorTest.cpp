@@ -85,6 +85,9 @@ TEST_F(FileSelector, PlainTypesListTheFilesOfTheTypeWithDescriptions) {
   Write("Soil/loam.ksl", "General\r\nDescription\r\nDeep silt loam\r\n");
   Write("Soil/CLAY.KSL", "General\r\nDescription\r\n=\r\nHeavy clay\r\n");
   Write("Soil/notes.txt", "not a soil\r\n");
+  // Only the test's own soils, without the shipped samples.
+  std::filesystem::remove(scratch_->Path("Soil/sandy-loam.ksl"));
+  std::filesystem::remove(scratch_->Path("Soil/silty-clay-loam.ksl"));
   // Only the test's own weather files, without the shipped sample.
   std::filesystem::remove(scratch_->Path("Climate Data/sample-site.kcd"));
   Write("Climate Data/station.kcd", "Weather Data\r\nValley station-DATE\tRain\r\n2001-01-01\t0\r\n");

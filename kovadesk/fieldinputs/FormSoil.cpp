@@ -1,0 +1,764 @@
+#include "kovadesk/fieldinputs/FormSoil.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "common/Text.h"
+#include "common/VariantValue.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "loamcurve/FormSoilWater.h"
+#include "loamview/SoilWaterControl.h"
+#include "modelinput/GeneralTable.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace FieldInputs {
+
+using RecordSetPtr = std::shared_ptr<RecordSet>;
+using SoilHydrologyCalculations::Volume;
+using SoilHydrologyCalculations::Weight;
+
+namespace {
+
+// The day number of Dec 30, 1899, day 0 of the dates the files hold.
+const QDate kDayZero(1899, 12, 30);
+
+QString Number(const std::optional<double>& value, int decimals) {
+  if (!value || !std::isfinite(*value)) return {};
+  return QString::fromStdString(Text::NumberFormat(*value, decimals, 0, AlignLeft, 0, 0, false));
+}
+
+// A typed number ("." as the decimal point whatever the locale); nothing when empty.
+std::optional<double> Parse(const QString& text, bool& ok) {
+  const QString t = text.trimmed();
+  ok = true;
+  if (t.isEmpty()) return std::nullopt;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) {
+    ok = false;
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> BoxValue(InkWell::EntryBox* box) {
+  if (box->ValueString().trimmed().isEmpty()) return std::nullopt;
+  return box->ValueNumber();
+}
+
+std::optional<double> Stored(RecordSet& table, int record, const std::string& field) {
+  if (!table.GetField(field)) return std::nullopt;
+  const VariantValue v = table.RecordValue(record, field);
+  if (v.IsNull()) return std::nullopt;
+  const std::string text = table.RecordValueString(record, field);
+  if (text.empty()) return std::nullopt;
+  return table.RecordValueNumber(record, field);
+}
+
+VariantValue ValueOf(const std::optional<double>& value) {
+  return value && std::isfinite(*value) ? VariantValue(*value) : VariantValue::Null();
+}
+
+// Brings a field of a table to `units` by the unit table's factor (a field the
+// table lacks is left alone).
+void Normalise(RecordSet& table, const std::string& field, const std::string& units) {
+  if (!table.GetField(field)) return;
+  Climate::ProgramUnits()->ConvertColumn(table, field, units);
+}
+
+void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
+  RecordSet::FieldPtr f = table.GetField(field);
+  if (!f) f = table.AddField(field, type);
+  f->SetUnits(units);
+}
+
+QString DateText(const std::optional<double>& day) {
+  if (!day) return {};
+  return kDayZero.addDays(static_cast<qint64>(std::floor(*day))).toString("MMM dd");
+}
+
+// "Jun 15" (or "6/15"): the day number of that day in 2000.
+std::optional<double> ParseDate(const QString& text) {
+  const QString t = text.simplified();
+  QDate date = QDate::fromString(t + " 2000", "MMM d yyyy");
+  if (!date.isValid()) date = QDate::fromString(t + "/2000", "M/d/yyyy");
+  if (!date.isValid()) return std::nullopt;
+  return static_cast<double>(kDayZero.daysTo(date));
+}
+
+// The shortest text of a value for an entry box ("." always).
+QString Shortest(const std::optional<double>& value) {
+  QString text = Number(value, 6);
+  if (text.contains('.')) {
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
+  }
+  return text;
+}
+
+QGroupBox* Frame(const QString& title, QWidget* parent, const char* name) {
+  auto* frame = new QGroupBox(title, parent);
+  frame->setObjectName(name);
+  return frame;
+}
+
+}  // namespace
+
+FormSoil::FormSoil(QWidget* parent)
+    : EditorFrame({"Soil", "Soil: ", "soil", "::/Soil.htm"}, parent) {
+  setObjectName("FormSoil");
+  auto* column = new QVBoxLayout(Content());
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QHBoxLayout;
+  column->addLayout(top, 1);
+
+  // The layers.
+  auto* profile = Frame("Soil Layers", Content(), "FProfile");
+  auto* profileColumn = new QVBoxLayout(profile);
+  layers_ = new QTableWidget(0, SoilColumns, profile);
+  layers_->setObjectName("EGSP");
+  layers_->setHorizontalHeaderLabels({"Layer", "Depth", "Thickness", "Texture", "Sand", "Clay", "Organic\nMatter",
+                                      "Gravel", "Bulk\nDensity"});
+  layers_->verticalHeader()->hide();
+  layers_->setSelectionMode(QAbstractItemView::SingleSelection);
+  layers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  layers_->setMinimumHeight(fontMetrics().height() * 6);
+  profileColumn->addWidget(layers_, 1);
+  auto* layerButtons = new QHBoxLayout;
+  add_ = new QPushButton("Add", profile);
+  add_->setObjectName("CBAdd");
+  insert_ = new QPushButton("Insert", profile);
+  insert_->setObjectName("CBInsert");
+  delete_ = new QPushButton("Delete", profile);
+  delete_->setObjectName("CBDelete");
+  layerButtons->addWidget(add_);
+  layerButtons->addWidget(insert_);
+  layerButtons->addWidget(delete_);
+  layerButtons->addStretch(1);
+  profileColumn->addLayout(layerButtons);
+  top->addWidget(profile, 3);
+
+  // The water table.
+  auto* water = Frame("Water Table", Content(), "FWaterTable");
+  auto* waterColumn = new QVBoxLayout(water);
+  waterTable_ = new QTableWidget(0, 2, water);
+  waterTable_->setObjectName("EGWaterTable");
+  waterTable_->setHorizontalHeaderLabels({"Date", "Depth"});
+  waterTable_->verticalHeader()->hide();
+  waterTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  waterTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  waterTable_->setMinimumWidth(fontMetrics().horizontalAdvance("Jun 30 ") * 3);
+  waterColumn->addWidget(waterTable_, 1);
+  auto* waterButtons = new QHBoxLayout;
+  addWaterTable_ = new QPushButton("Add", water);
+  addWaterTable_->setObjectName("CBAddWaterTable");
+  deleteWaterTable_ = new QPushButton("Delete", water);
+  deleteWaterTable_->setObjectName("CBDeleteWaterTable");
+  waterButtons->addWidget(addWaterTable_);
+  waterButtons->addWidget(deleteWaterTable_);
+  waterButtons->addStretch(1);
+  waterColumn->addLayout(waterButtons);
+  top->addWidget(water, 1);
+
+  // The bottom row: boundary options, hydrologic group, ground water chemistry.
+  auto* bottom = new QHBoxLayout;
+  column->addLayout(bottom);
+  auto unitLabel = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
+  auto* boundary = Frame("Boundary Options", Content(), "FBoundaryOptions");
+  auto* boundaryGrid = new QGridLayout(boundary);
+  auto boxRow = [&](QGridLayout* grid, int row, const QString& label, InkWell::EntryBox* box, QLabel* units) {
+    auto* l = new QLabel(label, grid->parentWidget());
+    grid->addWidget(l, row, 0);
+    grid->addWidget(box->parentWidget(), row, 1);
+    grid->addWidget(units, row, 2);
+  };
+  fc_ = Climate::HeldEntryBox(boundary, "EBFC", "0000", false);
+  fc_->SetEntryType(InkWell::WholeNumber);
+  fc_->SetMin(true);
+  fc_->SetMinValue(50);
+  fc_->SetMax(true);
+  fc_->SetMaxValue(300);
+  drainage_ = Climate::HeldEntryBox(boundary, "EBDrainageRate", "0000.00", false);
+  drainage_->SetEntryType(InkWell::FloatingPoint);
+  drainage_->SetDisplayFormat("0.00");
+  drainage_->SetMin(true);
+  drainage_->SetMinValue(0);
+  evapCond_ = Climate::HeldEntryBox(boundary, "EBEvapCond", "00000", false);
+  evapCond_->SetEntryType(InkWell::WholeNumber);
+  evapCond_->SetMin(true);
+  evapCond_->SetMinValue(0);
+  evapCond_->SetMax(true);
+  evapCond_->SetMaxValue(100);
+  drainageUnits_ = unitLabel(boundary, "in/day");
+  drainageUnits_->setObjectName("DCDrainageRateUnits");
+  boxRow(boundaryGrid, 0, "Percent image layer FC before downward drainage.", fc_, unitLabel(boundary, "% Vol."));
+  boxRow(boundaryGrid, 1, "Maximum image layer flow rate (Deep Drainage).", drainage_, drainageUnits_);
+  boxRow(boundaryGrid, 2, "Soil water evaporation conductivity percent.", evapCond_, unitLabel(boundary, "%"));
+  boundaryGrid->setColumnStretch(0, 1);
+  bottom->addWidget(boundary, 3);
+
+  auto* group = Frame("Hydrologic Group", Content(), "FHydroGroup");
+  auto* groupColumn = new QVBoxLayout(group);
+  groupButtons_ = new QButtonGroup(this);
+  const char* captions[4] = {"A - Sand", "B", "C", "D - Clay"};
+  for (int i = 1; i <= 4; ++i) {
+    groups_[i - 1] = new QRadioButton(captions[i - 1], group);
+    groups_[i - 1]->setObjectName(QString("OBHydroGroup%1").arg(i));
+    groupButtons_->addButton(groups_[i - 1], i);
+    groupColumn->addWidget(groups_[i - 1]);
+  }
+  groupColumn->addStretch(1);
+  bottom->addWidget(group);
+
+  auto* chemistry = Frame("Ground Water Chemistry", Content(), "FGroundWater");
+  auto* chemistryGrid = new QGridLayout(chemistry);
+  auto chemistryBox = [&](const char* name) {
+    InkWell::EntryBox* box = Climate::HeldEntryBox(chemistry, name, "00000", false);
+    box->SetEntryType(InkWell::FloatingPoint);
+    box->SetDisplayFormat("0");
+    box->SetAllowNull(true);  // no value: no ground water chemistry
+    box->SetMin(true);
+    box->SetMinValue(0);
+    return box;
+  };
+  salinity_ = chemistryBox("EBSalinity");
+  salinity_->SetMax(true);
+  salinity_->SetMaxValue(20);
+  nitrate_ = chemistryBox("EBNitrate");
+  tracer_ = chemistryBox("EBTracer");
+  boxRow(chemistryGrid, 0, "Salinity", salinity_, unitLabel(chemistry, "dS/m"));
+  auto* nitrateLabel = new QLabel("Nitrate-N", chemistry);
+  auto* nitrateUnits = unitLabel(chemistry, "ppm");
+  chemistryGrid->addWidget(nitrateLabel, 1, 0);
+  chemistryGrid->addWidget(nitrate_->parentWidget(), 1, 1);
+  chemistryGrid->addWidget(nitrateUnits, 1, 2);
+  auto* tracerLabel = new QLabel("Tracer", chemistry);
+  auto* tracerUnits = unitLabel(chemistry, "ppm");
+  chemistryGrid->addWidget(tracerLabel, 2, 0);
+  chemistryGrid->addWidget(tracer_->parentWidget(), 2, 1);
+  chemistryGrid->addWidget(tracerUnits, 2, 2);
+  chemistryGrid->setRowStretch(3, 1);
+  nutrientControls_ = {nitrateLabel, nitrate_->parentWidget(), nitrateUnits,
+                       tracerLabel, tracer_->parentWidget(), tracerUnits};
+  bottom->addWidget(chemistry);
+
+  SetLeastClientArea(9420, 5145);
+
+  // Edits: each changes the state, which the window then shows again.
+  connect(layers_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    LayerEdited(item->row(), item->column());
+  });
+  connect(layers_, &QTableWidget::currentCellChanged, this, [this] { UpdateDeleteButtons(); });
+  connect(waterTable_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    WaterTableEdited(item->row(), item->column());
+  });
+  connect(waterTable_, &QTableWidget::currentCellChanged, this, [this] { UpdateDeleteButtons(); });
+  connect(add_, &QPushButton::clicked, this, [this] {
+    profile_.Add();
+    MarkChanged();
+    Refresh();
+    layers_->setFocus();
+  });
+  connect(insert_, &QPushButton::clicked, this, [this] {
+    const int row = layers_->currentRow();
+    if (row < 0) return;
+    profile_.Insert(row + 1);
+    MarkChanged();
+    Refresh();
+  });
+  connect(delete_, &QPushButton::clicked, this, [this] {
+    if (profile_.Delete(layers_->currentRow() + 1)) MarkChanged();
+    Refresh();
+    layers_->setFocus();
+  });
+  connect(addWaterTable_, &QPushButton::clicked, this, [this] {
+    profile_.WaterTable.push_back({});
+    MarkChanged();
+    Refresh();
+    waterTable_->setCurrentCell(static_cast<int>(profile_.WaterTable.size()) - 1, 0);
+    waterTable_->setFocus();
+  });
+  connect(deleteWaterTable_, &QPushButton::clicked, this, [this] {
+    const int row = waterTable_->currentRow();
+    if (row < 0 || row >= static_cast<int>(profile_.WaterTable.size())) return;
+    profile_.WaterTable.erase(profile_.WaterTable.begin() + row);
+    MarkChanged();
+    Refresh();
+    waterTable_->setFocus();
+  });
+  connect(groupButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+    general_.HydrologicGroup = std::string(1, static_cast<char>('A' + id - 1));
+    MarkChanged();
+  });
+  auto boxEdits = [this](InkWell::EntryBox* box, std::optional<double> SoilGeneral::*member) {
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    connect(box, &InkWell::EntryBox::ValueChanged, this, [this, box, member] {
+      general_.*member = BoxValue(box);
+      MarkChanged();
+    });
+  };
+  boxEdits(fc_, &SoilGeneral::FC);
+  boxEdits(drainage_, &SoilGeneral::MaxDrainageRate);
+  boxEdits(evapCond_, &SoilGeneral::EvaporationConductivity);
+  boxEdits(salinity_, &SoilGeneral::Salinity);
+  boxEdits(nitrate_, &SoilGeneral::Nitrate);
+  boxEdits(tracer_, &SoilGeneral::Tracer);
+
+  profile_ = SoilProfile::New();
+}
+
+LoamCurve::FormSoilWater* FormSoil::TextureWindow() const {
+  return qobject_cast<LoamCurve::FormSoilWater*>(texture_.data());
+}
+
+FormSoil::~FormSoil() {
+  if (texture_) texture_->disconnect(this);
+}
+
+std::string FormSoil::ShownThickness() const { return Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in"; }
+std::string FormSoil::ShownDensity() const {
+  return Shell::Globals().UnitSystem == Shell::SI ? "g/cm^3" : "lb/ft^3";
+}
+std::string FormSoil::ShownDrainage() const {
+  return Shell::Globals().UnitSystem == Shell::SI ? "cm/day" : "in/day";
+}
+double FormSoil::InchFactor() const { return Climate::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
+
+void FormSoil::LoadDocument(Database& data) {
+  auto units = Climate::ProgramUnits();
+  RecordSetPtr general = data.AddTable("General");
+  ModelInput::DropLeadingRecord(*general);
+  general_ = SoilGeneral{};
+  if (general->RecordCount() > 0) {
+    general->MoveFirst();
+    Normalise(*general, "FC", "% Vol.");
+    Normalise(*general, "Evaporation Conductivity", "%");
+    Normalise(*general, "Ground Water Salinity", "dS/m");
+    Normalise(*general, "Ground Water Nitrate", "ppm");
+    Normalise(*general, "Ground Water Tracer", "ppm");
+    const std::string group = general->GetField("Hydrologic Group") ? general->ValueString("Hydrologic Group") : "";
+    general_.HydrologicGroup = !group.empty() && group[0] >= 'A' && group[0] <= 'D' ? group.substr(0, 1) : "A";
+    general_.FC = Stored(*general, 1, "FC");
+    general_.MaxDrainageRate = Stored(*general, 1, "Max Drainage Rate");
+    general_.DrainageUnits = general->GetField("Max Drainage Rate") ? general->FieldUnits("Max Drainage Rate") : "";
+    if (general_.DrainageUnits.empty()) general_.DrainageUnits = "in/day";
+    general_.EvaporationConductivity = Stored(*general, 1, "Evaporation Conductivity");
+    if (!general_.EvaporationConductivity) general_.EvaporationConductivity = 5;
+    general_.Salinity = Stored(*general, 1, "Ground Water Salinity");
+    general_.Nitrate = Stored(*general, 1, "Ground Water Nitrate");
+    general_.Tracer = Stored(*general, 1, "Ground Water Tracer");
+    SetDescription(general->GetField("Description") ? Shell::Q(general->ValueString("Description")) : QString());
+  }
+
+  RecordSetPtr layers = data.AddTable("Layers");
+  RecordSetPtr water = data.AddTable("Water Table");
+  if (layers->RecordCount() == 0) {
+    profile_ = SoilProfile::New();
+  } else {
+    profile_ = SoilProfile{};
+    // Percentages by weight; gravel by weight too: a file that holds it by volume is
+    // turned into weight with each layer's bulk density, never by a unit factor.
+    for (const char* field : {"Sand", "Clay", "Organic Matter"}) Normalise(*layers, field, "% Wt.");
+    profile_.ThicknessUnits = layers->GetField("Thickness") ? layers->FieldUnits("Thickness") : "in";
+    if (profile_.ThicknessUnits.empty()) profile_.ThicknessUnits = "in";
+    profile_.DensityUnits = layers->GetField("Bulk Density") ? layers->FieldUnits("Bulk Density") : "g/cm^3";
+    if (profile_.DensityUnits.empty()) profile_.DensityUnits = "g/cm^3";
+    profile_.SalinityUnits = layers->GetField("Salinity") ? layers->FieldUnits("Salinity") : "dS/m";
+    profile_.GravelBasis =
+        layers->GetField("Gravel") ? GravelBasisOf(layers->FieldUnits("Gravel")) : Weight;
+    for (int r = 1; r <= layers->RecordCount(); ++r) {
+      SoilLayer layer;
+      layer.Thickness = Stored(*layers, r, "Thickness");
+      layer.Sand = Stored(*layers, r, "Sand");
+      layer.Clay = Stored(*layers, r, "Clay");
+      layer.OrganicMatter = Stored(*layers, r, "Organic Matter");
+      layer.Gravel = Stored(*layers, r, "Gravel");
+      layer.BulkDensity = Stored(*layers, r, "Bulk Density");
+      layer.Salinity = Stored(*layers, r, "Salinity");
+      profile_.Layers.push_back(layer);
+    }
+    profile_.ConvertGravelTo(Weight, *units);
+  }
+  const std::string waterUnits =
+      water->GetField("Depth") && !water->FieldUnits("Depth").empty() ? water->FieldUnits("Depth") : "in";
+  for (int r = 1; r <= water->RecordCount(); ++r) {
+    WaterTableRow row;
+    if (water->GetField("Date") && !water->RecordValue(r, "Date").IsNull())
+      row.Date = water->RecordValueNumber(r, "Date");
+    row.Depth = Stored(*water, r, "Depth");
+    if (row.Depth) units->ConvertValue(*row.Depth, waterUnits, profile_.ThicknessUnits);
+    profile_.WaterTable.push_back(row);
+  }
+  // To the units and gravel basis shown.
+  profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
+  profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
+                           *units);
+  if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
+  general_.DrainageUnits = ShownDrainage();
+}
+
+void FormSoil::StoreDocument(Database& data) {
+  auto units = Climate::ProgramUnits();
+  // The gravel by weight, as the file holds it; a layer that cannot be converted
+  // stops the write before anything is stored.
+  const std::vector<std::optional<double>> gravel = profile_.GravelByWeight(*units, gravelFault_);
+  if (gravelFault_) return;
+
+  RecordSetPtr general = data.AddTable("General");
+  if (general->RecordCount() < 1) general->AddRecord();
+  general->MoveFirst();
+  general->SetValueString(Description().toStdString(), "Description");
+  general->SetValueString(general_.HydrologicGroup, "Hydrologic Group");
+  const std::pair<const char*, const std::optional<double>*> values[] = {
+      {"FC", &general_.FC},
+      {"Max Drainage Rate", &general_.MaxDrainageRate},
+      {"Evaporation Conductivity", &general_.EvaporationConductivity},
+      {"Ground Water Salinity", &general_.Salinity},
+      {"Ground Water Nitrate", &general_.Nitrate},
+      {"Ground Water Tracer", &general_.Tracer}};
+  for (const auto& [field, value] : values) {
+    if (!general->GetField(field)) general->AddField(field, DTDouble);
+    general->SetValue(ValueOf(*value), field);
+  }
+  general->UpdateRecord();
+  SetUnits(*general, "FC", DTDouble, "% Vol.");
+  SetUnits(*general, "Max Drainage Rate", DTDouble, general_.DrainageUnits);
+  SetUnits(*general, "Evaporation Conductivity", DTDouble, "%");
+  SetUnits(*general, "Ground Water Salinity", DTDouble, "dS/m");
+  SetUnits(*general, "Ground Water Nitrate", DTDouble, "ppm");
+  SetUnits(*general, "Ground Water Tracer", DTDouble, "ppm");
+
+  RecordSetPtr layers = data.AddTable("Layers");
+  for (const char* field : {"Layer", "Depth", "Thickness", "Sand", "Clay", "Organic Matter", "Gravel", "Bulk Density",
+                            "Salinity"})
+    if (!layers->GetField(field)) layers->AddField(field, DTDouble);
+  const int n = profile_.Count();
+  while (layers->RecordCount() > n) {
+    layers->SetAbsolutePosition(layers->RecordCount());
+    layers->DeleteRecord();
+  }
+  while (layers->RecordCount() < n) layers->AddRecord();
+  for (int k = 1; k <= n; ++k) {
+    const SoilLayer& layer = profile_.Layers[k - 1];
+    layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
+    layers->SetRecordValue(k, VariantValue(profile_.Depth(k)), "Depth");
+    layers->SetRecordValue(k, ValueOf(layer.Thickness), "Thickness");
+    layers->SetRecordValue(k, ValueOf(layer.Sand), "Sand");
+    layers->SetRecordValue(k, ValueOf(layer.Clay), "Clay");
+    layers->SetRecordValue(k, ValueOf(layer.OrganicMatter), "Organic Matter");
+    layers->SetRecordValue(k, ValueOf(gravel[k - 1]), "Gravel");
+    layers->SetRecordValue(k, ValueOf(layer.BulkDensity), "Bulk Density");
+    layers->SetRecordValue(k, ValueOf(layer.Salinity), "Salinity");
+  }
+  SetUnits(*layers, "Depth", DTDouble, profile_.ThicknessUnits);
+  SetUnits(*layers, "Thickness", DTDouble, profile_.ThicknessUnits);
+  for (const char* field : {"Sand", "Clay", "Organic Matter", "Gravel"}) SetUnits(*layers, field, DTDouble, "% Wt.");
+  SetUnits(*layers, "Bulk Density", DTDouble, profile_.DensityUnits);
+  SetUnits(*layers, "Salinity", DTDouble, profile_.SalinityUnits);
+
+  RecordSetPtr water = data.AddTable("Water Table");
+  if (!water->GetField("Date")) water->AddField("Date", DTDate);
+  if (!water->GetField("Depth")) water->AddField("Depth", DTDouble);
+  const int rows = static_cast<int>(profile_.WaterTable.size());
+  while (water->RecordCount() > rows) {
+    water->SetAbsolutePosition(water->RecordCount());
+    water->DeleteRecord();
+  }
+  while (water->RecordCount() < rows) water->AddRecord();
+  for (int r = 1; r <= rows; ++r) {
+    const WaterTableRow& row = profile_.WaterTable[r - 1];
+    water->SetRecordValue(r, row.Date ? VariantValue::Date(*row.Date) : VariantValue::Null(), "Date");
+    water->SetRecordValue(r, ValueOf(row.Depth), "Depth");
+  }
+  SetUnits(*water, "Depth", DTDouble, profile_.ThicknessUnits);
+}
+
+bool FormSoil::WriteDocument(const std::string& saveAsPath) {
+  if (gravelFault_) {
+    Shell::Inform("Data Error", QString("Layer %1 has gravel by volume but no bulk density above 0, so its gravel "
+                                        "cannot be saved by weight. Enter the layer's bulk density.")
+                                    .arg(gravelFault_));
+    gravelFault_ = 0;
+    return false;
+  }
+  return EditorFrame::WriteDocument(saveAsPath);
+}
+
+void FormSoil::Broadcast(const std::string& fileName) { Shell::UpdateSoil(fileName); }
+
+void FormSoil::UpdateUnitSystem() {
+  Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
+    auto units = Climate::ProgramUnits();
+    profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
+    if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
+    general_.DrainageUnits = ShownDrainage();
+    Refresh();
+  });
+}
+
+void FormSoil::UpdateGravelUnits() {
+  Shell::Trapped(objectName().toStdString(), "UpdateGravelUnits", {}, [&] {
+    profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
+                             *Climate::ProgramUnits());
+    Refresh();
+  });
+}
+
+void FormSoil::Refresh() {
+  const QSignalBlocker blockLayers(layers_);
+  const QSignalBlocker blockWater(waterTable_);
+  const QSignalBlocker blockGroups(groupButtons_);
+  const int n = profile_.Count();
+  const int current = layers_->currentRow();
+  layers_->setRowCount(n);
+  const QString thickness = Shell::Q(profile_.ThicknessUnits);
+  layers_->setHorizontalHeaderLabels({"Layer", "Depth\n" + thickness, "Thickness\n" + thickness, "Texture",
+                                      "Sand\n% Wt.", "Clay\n% Wt.", "Organic\nMatter", "Gravel\n" +
+                                      Shell::Q(GravelUnitsOf(profile_.GravelBasis)),
+                                      "Bulk Density\n" + Shell::Q(profile_.DensityUnits)});
+  for (int k = 1; k <= n; ++k) {
+    const SoilLayer& layer = profile_.Layers[k - 1];
+    const bool editable = k != 1 && k != n;
+    auto set = [&](int col, const QString& text, bool edit) {
+      QTableWidgetItem* item = layers_->item(k - 1, col);
+      if (!item) {
+        item = new QTableWidgetItem;
+        layers_->setItem(k - 1, col, item);
+      }
+      item->setText(text);
+      item->setTextAlignment(col == ColLayer ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+      if (edit) flags |= Qt::ItemIsEditable;
+      item->setFlags(flags);
+    };
+    set(ColLayer, Shell::Q(profile_.Label(k)), false);
+    set(ColDepth, Number(profile_.Depth(k), 1), editable);
+    set(ColThickness, Number(layer.Thickness, 1), editable);
+    set(ColTexture, {}, false);
+    set(ColSand, Number(layer.Sand, 0), editable);
+    set(ColClay, Number(layer.Clay, 0), editable);
+    set(ColOrganicMatter, Number(layer.OrganicMatter, 2), editable);
+    set(ColGravel, Number(layer.Gravel, 1), editable);
+    set(ColBulkDensity, Number(layer.BulkDensity, 2), editable);
+    auto* button = qobject_cast<QToolButton*>(layers_->cellWidget(k - 1, ColTexture));
+    if (!button) {
+      button = new QToolButton(layers_);
+      button->setText("...");
+      button->setToolTip("Texture from the soil water window");
+      connect(button, &QToolButton::clicked, this, [this, button] {
+        for (int r = 0; r < layers_->rowCount(); ++r)
+          if (layers_->cellWidget(r, ColTexture) == button) OpenTexture(r);
+      });
+      layers_->setCellWidget(k - 1, ColTexture, button);
+    }
+    button->setEnabled(editable);
+  }
+  if (current >= 0 && current < n) layers_->setCurrentCell(current, std::max(0, layers_->currentColumn()));
+
+  const int rows = static_cast<int>(profile_.WaterTable.size());
+  waterTable_->setRowCount(rows);
+  waterTable_->setHorizontalHeaderLabels({"Date", "Depth\n" + thickness});
+  for (int r = 0; r < rows; ++r) {
+    const WaterTableRow& row = profile_.WaterTable[r];
+    for (int col = 0; col < 2; ++col) {
+      QTableWidgetItem* item = waterTable_->item(r, col);
+      if (!item) {
+        item = new QTableWidgetItem;
+        waterTable_->setItem(r, col, item);
+      }
+      item->setText(col == 0 ? DateText(row.Date) : Number(row.Depth, 1));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+
+  const int group = general_.HydrologicGroup.empty() ? 1 : general_.HydrologicGroup[0] - 'A' + 1;
+  groups_[std::clamp(group, 1, 4) - 1]->setChecked(true);
+  for (auto [box, value] : {std::pair{fc_, general_.FC}, std::pair{drainage_, general_.MaxDrainageRate},
+                             std::pair{evapCond_, general_.EvaporationConductivity},
+                             std::pair{salinity_, general_.Salinity}, std::pair{nitrate_, general_.Nitrate},
+                             std::pair{tracer_, general_.Tracer}}) {
+    const QSignalBlocker block(box);
+    if (value) box->SetValueString(Shortest(value));
+    else box->SetValue(VariantValue::Null());
+  }
+  drainageUnits_->setText(Shell::Q(general_.DrainageUnits));
+  for (QWidget* w : nutrientControls_) w->setVisible(Shell::Globals().NutrientsEnabled);
+  UpdateDeleteButtons();
+}
+
+void FormSoil::UpdateDeleteButtons() {
+  delete_->setEnabled(profile_.MayDelete(layers_->currentRow() + 1));
+  insert_->setEnabled(layers_->currentRow() >= 0);
+  deleteWaterTable_->setEnabled(waterTable_->currentRow() >= 0 && waterTable_->rowCount() > 0);
+}
+
+void FormSoil::EditLayerCell(int row, int column, const QString& text) {
+  QTableWidgetItem* item = layers_->item(row, column);
+  if (!item || !(item->flags() & Qt::ItemIsEditable)) return;
+  layers_->setCurrentCell(row, column);
+  item->setText(text);  // raises itemChanged, as a typed value does
+}
+
+void FormSoil::LayerEdited(int row, int column) {
+  Shell::Trapped(objectName().toStdString(), "LayerEdited", {}, [&] {
+    const int k = row + 1;
+    if (k < 1 || k > profile_.Count()) return;
+    bool ok = false;
+    const std::optional<double> value = Parse(layers_->item(row, column)->text(), ok);
+    if (!ok) {
+      Refresh();
+      return;
+    }
+    switch (column) {
+      case ColThickness: {
+        if (!value) break;
+        if (auto fault = profile_.SetThickness(k, *value, InchFactor())) {
+          Shell::Inform("Value out of Range", Shell::Q(fault->Message()));
+          Refresh();
+          layers_->setCurrentCell(row, ColThickness);
+          return;
+        }
+        MarkChanged();
+        break;
+      }
+      case ColDepth:
+        if (value) profile_.SetDepth(k, *value, InchFactor());
+        MarkChanged();
+        break;
+      case ColSand: profile_.SetTexture(k, LayerValue::Sand, value); MarkChanged(); break;
+      case ColClay: profile_.SetTexture(k, LayerValue::Clay, value); MarkChanged(); break;
+      case ColOrganicMatter: profile_.SetTexture(k, LayerValue::OrganicMatter, value); MarkChanged(); break;
+      case ColGravel: profile_.SetTexture(k, LayerValue::Gravel, value); MarkChanged(); break;
+      case ColBulkDensity: {
+        // At most the density of the gravel particles, 2.65 g/cm^3, in the unit shown.
+        const double most = 2.65 * Climate::ProgramUnits()->Conversion("g/cm^3", profile_.DensityUnits);
+        if (value && (*value < 0 || *value > most + 1e-9)) {
+          Shell::Inform("Value out of Range",
+                        Shell::Q("The value for this field must be between 0.00 & " +
+                                 Text::NumberFormat(most, 2, 0, AlignLeft, 0, 0, false) +
+                                 ".\nEnter an appropriate value."));
+          break;
+        }
+        profile_.SetTexture(k, LayerValue::BulkDensity, value);
+        MarkChanged();
+        break;
+      }
+      default: break;
+    }
+    Refresh();
+  });
+}
+
+void FormSoil::WaterTableEdited(int row, int column) {
+  Shell::Trapped(objectName().toStdString(), "WaterTableEdited", {}, [&] {
+    if (row < 0 || row >= static_cast<int>(profile_.WaterTable.size())) return;
+    const QString text = waterTable_->item(row, column)->text();
+    if (column == 0) {
+      const auto day = ParseDate(text);
+      if (day || text.trimmed().isEmpty()) {
+        profile_.WaterTable[row].Date = day;
+        MarkChanged();
+      }
+    } else {
+      bool ok = false;
+      const auto depth = Parse(text, ok);
+      if (ok && (!depth || *depth >= 0)) {
+        profile_.WaterTable[row].Depth = depth;
+        MarkChanged();
+      }
+    }
+    Refresh();
+  });
+}
+
+void FormSoil::OpenTexture(int row) {
+  Shell::Trapped(objectName().toStdString(), "OpenTexture", {}, [&] {
+    if (texture_ || row < 1 || row >= profile_.Count() - 1) return;
+    auto* window = qobject_cast<LoamCurve::FormSoilWater*>(Shell::LoadForm("FormSoilWater"));
+    if (!window) return;
+    texture_ = window;
+    textureRow_ = row;
+    const SoilLayer& layer = profile_.Layers[row];
+    const double density = profile_.DensityGramsPerCm3(row + 1, *Climate::ProgramUnits()).value_or(1.32);
+    window->UpdateUnitSystem();
+    window->SetSoilProperties(static_cast<int32_t>(std::lround(layer.Sand.value_or(0))),
+                              static_cast<int32_t>(std::lround(layer.Clay.value_or(0))),
+                              layer.OrganicMatter.value_or(0), 0,
+                              static_cast<int32_t>(std::lround(layer.Gravel.value_or(0))), density, true);
+    connect(window, &LoamCurve::FormSoilWater::FormUnloading, this, &FormSoil::TextureClosed);
+    Shell::ShowForm(window);
+    // While the texture window is open, this window passes the focus on to it
+    // whenever its frame becomes the active one.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      QPointer<LoamCurve::FormSoilWater> open = window;
+      passFocus_ = connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                           [open](Qt::WindowStates, Qt::WindowStates now) {
+                             if (open && (now & Qt::WindowActive))
+                               QTimer::singleShot(0, open, [open] { Shell::ShowForm(open); });
+                           });
+    }
+    // Only this window waits: the other documents and the menus stay usable.
+    setEnabled(false);
+  });
+}
+
+void FormSoil::TextureClosed() {
+  Shell::Trapped(objectName().toStdString(), "TextureClosed", {}, [&] {
+    LoamCurve::FormSoilWater* window = TextureWindow();
+    texture_ = nullptr;
+    disconnect(passFocus_);
+    setEnabled(true);
+    if (!window) return;
+    window->disconnect(this);
+    const int row = textureRow_;
+    textureRow_ = -1;
+    if (window->Apply() && row >= 0 && row < profile_.Count()) {
+      int32_t sand = 0, clay = 0, gravel = 0;
+      double organic = 0, salinity = 0, density = 0;
+      window->SWControl().GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+      Climate::ProgramUnits()->ConvertValue(density, "g/cm^3", profile_.DensityUnits);
+      profile_.SetTextures(row + 1, sand, clay, organic, gravel, density);
+      MarkChanged();
+      Refresh();
+    }
+    if (Loaded()) Shell::ShowForm(this);
+    setFocus();
+  });
+}
+
+void FormSoil::Closing() {
+  // The texture window closes with its soil window, without its values.
+  if (LoamCurve::FormSoilWater* window = TextureWindow()) {
+    window->disconnect(this);
+    texture_ = nullptr;
+    disconnect(passFocus_);
+    window->SetApply(false);
+    window->Unload();
+  }
+}
+
+}  // namespace FieldInputs

@@ -1,0 +1,106 @@
+#pragma once
+// What the soil editor edits, and its rules: the layers from the surface down
+// with the evaporation layer on top and the image layer below the profile, both
+// following their neighbours; the thickness range of each layer; depth edits that
+// move the following layers; adding, inserting and deleting layers; and the
+// switch of the gravel basis. The window holds one SoilProfile and shows it;
+// every rule here is tested without a window.
+//
+// Values are held in the units shown: thickness and depths in "in" or "cm",
+// bulk density in "lb/ft^3" or "g/cm^3", gravel by volume or by weight.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "soilcalc/SoilTexture.h"
+
+class UnitConversion;
+
+namespace FieldInputs {
+
+using SoilHydrologyCalculations::PercentEnum;
+
+// The layer grid's value columns, in their order.
+enum class LayerValue { Thickness, Sand, Clay, OrganicMatter, Gravel, BulkDensity };
+
+struct SoilLayer {
+  std::optional<double> Thickness, Sand, Clay, OrganicMatter, Gravel, BulkDensity, Salinity;
+
+  std::optional<double>& Value(LayerValue which);
+  const std::optional<double>& Value(LayerValue which) const;
+};
+
+struct WaterTableRow {
+  std::optional<double> Date;   // day number in the year 2000
+  std::optional<double> Depth;  // in the thickness unit
+};
+
+// A thickness outside its layer's range: the message's text.
+struct ThicknessFault {
+  std::string Lower, Upper;  // one decimal: "3.0", "24.0"
+  std::string Message() const;
+};
+
+class SoilProfile {
+ public:
+  std::vector<SoilLayer> Layers;  // from the surface down
+  std::vector<WaterTableRow> WaterTable;
+
+  // Units of the held values.
+  std::string ThicknessUnits = "in";
+  std::string DensityUnits = "g/cm^3";
+  PercentEnum GravelBasis = SoilHydrologyCalculations::Weight;
+  std::string SalinityUnits = "dS/m";
+
+  // The four layers of a new file (1, 5, 6, 6 in; sand and clay 20, organic
+  // matter 0.7, gravel 0, bulk density 1.32 g/cm^3, salinity 0).
+  static SoilProfile New();
+
+  int Count() const { return static_cast<int>(Layers.size()); }
+  // "1 (Evap)", "2", …, "n (Image)".
+  std::string Label(int k) const;
+  // Depth of the bottom of layer k (1-based): the sum of the thicknesses down to it.
+  double Depth(int k) const;
+  // The thickness range of layer k in the held unit: [f, f], [2f, 5f], [3f, 24f]
+  // with f the factor from "in" to the thickness unit.
+  std::pair<double, double> Range(int k, double inchFactor) const;
+
+  // Thickness t typed for layer k: the fault when outside the range (nothing
+  // changes), else the thickness is set and the image layer follows layer n-1.
+  std::optional<ThicknessFault> SetThickness(int k, double t, double inchFactor);
+  // The bottom of layer p (2 to n-1) moved to `depth`: its thickness follows, held
+  // to its range; the following layers absorb the change down to their limits.
+  void SetDepth(int p, double depth, double inchFactor);
+  // A texture value of layer k: layer 1 follows layer 2, layer n follows layer n-1.
+  void SetTexture(int k, LayerValue which, std::optional<double> value);
+  // The six texture values written at once (the texture window's Apply).
+  void SetTextures(int k, double sand, double clay, double organicMatter, double gravel, double bulkDensity);
+
+  // A copy of the last layer below it (the new image layer).
+  void Add();
+  // A copy of layer k directly below it.
+  void Insert(int k);
+  // Layers 3 to n-2 of a profile of 5 or more may be deleted.
+  bool MayDelete(int k) const;
+  bool Delete(int k);
+
+  // Bulk density of layer k in g/cm^3 (nothing when empty or not above 0).
+  std::optional<double> DensityGramsPerCm3(int k, UnitConversion& units) const;
+  // Every layer's gravel to `basis`, with its bulk density / 2.65 as the density
+  // ratio; a layer without a bulk density above 0 keeps its value.
+  void ConvertGravelTo(PercentEnum basis, UnitConversion& units);
+  // The gravel of each layer by weight, for the file; the number of the first
+  // layer whose gravel by volume cannot be turned into weight (gravel above 0 and
+  // no bulk density above 0) is returned in `faultLayer` and the result is empty.
+  std::vector<std::optional<double>> GravelByWeight(UnitConversion& units, int& faultLayer) const;
+
+  // Thickness, bulk density and water table depth to the given units.
+  void ConvertUnits(const std::string& thicknessUnits, const std::string& densityUnits, UnitConversion& units);
+};
+
+// The gravel basis from a unit name ("% Vol." is Volume, anything else Weight) and back.
+PercentEnum GravelBasisOf(const std::string& units);
+std::string GravelUnitsOf(PercentEnum basis);
+
+}  // namespace FieldInputs

@@ -1,0 +1,368 @@
+// The soil editor in the running program: the sample soils opened, edited, saved
+// and compared with golden files; the unit and gravel switches; gravel by volume
+// through a save; the faults a save must stop on; a failed write; the texture
+// round trip through the soil water window; help, pictures and layout.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/fieldinputs/FormSoil.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/soilwater/SoilWaterWindows.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "loamcurve/FormSoilWater.h"
+#include "loamview/SoilWaterControl.h"
+#include "platform/testing/GuiTesting.h"
+
+namespace FieldInputs {
+namespace {
+
+using SoilHydrologyCalculations::Volume;
+using SoilHydrologyCalculations::Weight;
+
+const std::string kGolden = KOVA_FIELDINPUTS_TEST_DATA;
+
+class SoilWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterFieldInputsWindows();
+    SoilWater::RegisterSoilWaterWindows();
+    Shell::Inform = [this](const QString& title, const QString& text) { informed_.push_back({title, text}); };
+  }
+  void TearDown() override {
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    Shell::SetGravelUnits(Weight);
+    Shell::SetUnitSystem(Shell::English);
+    DeskTest::ProgramTest::TearDown();
+  }
+  FormSoil* Open(const std::string& path) {
+    Shell::OpenSoil(path);
+    FormSoil* window = nullptr;
+    for (const auto& w : Shell::LoadedWindows())
+      if (auto* e = qobject_cast<FormSoil*>(w.Widget.data()); e && e->FileName() == path) window = e;
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    }
+    return window;
+  }
+  static QString Cell(FormSoil* window, int row, int column) {
+    return window->LayerGrid()->item(row, column)->text();
+  }
+  void Close(FormSoil* window) {
+    QPointer<FormSoil> alive(window);
+    window->CloseForm();
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  }
+  std::vector<std::pair<QString, QString>> informed_;
+};
+
+// Each sample soil: a thickness edited, saved, compared with its golden file,
+// and read again with the same values, also after SI and back.
+TEST_F(SoilWindowTest, SampleSoilsEditSaveAndReadBack) {
+  for (const std::string name : {"sandy-loam", "silty-clay-loam"}) {
+    SCOPED_TRACE(name);
+    const std::string path = scratch_->Path("Soil/" + name + ".ksl");
+    FormSoil* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Soil: " + name + ".ksl");
+    EXPECT_FALSE(window->Changed());
+    EXPECT_EQ(Cell(window, 0, ColLayer), "1 (Evap)");
+    const int n = window->Profile().Count();
+    EXPECT_EQ(Cell(window, n - 1, ColLayer), QString("%1 (Image)").arg(n));
+    EXPECT_EQ(Cell(window, n - 2, ColLayer), QString::number(n - 1));
+
+    window->EditLayerCell(2, ColThickness, "7");
+    EXPECT_TRUE(window->Changed());
+    EXPECT_EQ(Cell(window, 2, ColDepth), "13.0");
+    EXPECT_EQ(Cell(window, 3, ColDepth), "19.0");
+    ASSERT_TRUE(window->SaveData());
+    EXPECT_FALSE(window->Changed());
+    EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kGolden + "/" + name + "-saved.ksl"));
+    Close(window);
+
+    FormSoil* again = Open(path);
+    ASSERT_NE(again, nullptr);
+    const SoilProfile before = again->Profile();
+    EXPECT_DOUBLE_EQ(*before.Layers[2].Thickness, 7);
+    Shell::SetUnitSystem(Shell::SI);
+    EXPECT_EQ(again->Profile().ThicknessUnits, "cm");
+    EXPECT_NEAR(*again->Profile().Layers[2].Thickness, 17.78, 1e-9);
+    EXPECT_EQ(again->LayerGrid()->horizontalHeaderItem(ColThickness)->text(), "Thickness\ncm");
+    Shell::SetUnitSystem(Shell::English);
+    for (int k = 0; k < before.Count(); ++k) {
+      EXPECT_NEAR(*again->Profile().Layers[k].Thickness, *before.Layers[k].Thickness, 1e-9);
+      EXPECT_NEAR(*again->Profile().Layers[k].BulkDensity, *before.Layers[k].BulkDensity, 1e-9);
+    }
+    EXPECT_FALSE(again->Changed());
+    Close(again);
+  }
+}
+
+TEST_F(SoilWindowTest, NewFileDefaultsAndThicknessMessages) {
+  const std::string path = scratch_->Path("Soil/new.ksl");
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Changed());
+  EXPECT_EQ(window->Profile().Count(), 4);
+  EXPECT_EQ(Cell(window, 3, ColLayer), "4 (Image)");
+  EXPECT_EQ(Cell(window, 3, ColDepth), "18.0");
+  EXPECT_TRUE(window->GroupOption(1)->isChecked());
+  EXPECT_EQ(Cell(window, 1, ColBulkDensity), "82.40");  // 1.32 g/cm^3 in lb/ft^3
+  for (int row = 0; row < 4; ++row) {
+    window->LayerGrid()->setCurrentCell(row, ColSand);
+    EXPECT_FALSE(window->DeleteButton()->isEnabled()) << row;
+  }
+
+  // Refused thicknesses: the message, the cell back, no depth moved.
+  window->EditLayerCell(2, ColThickness, "2.5");
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_EQ(informed_[0].first, "Value out of Range");
+  EXPECT_EQ(informed_[0].second, "The value for this field must be between 3.0 & 24.0.\nEnter an appropriate value.");
+  EXPECT_EQ(Cell(window, 2, ColThickness), "6.0");
+  EXPECT_EQ(Cell(window, 3, ColDepth), "18.0");
+  EXPECT_FALSE(window->Changed());
+  window->EditLayerCell(1, ColThickness, "5.5");
+  EXPECT_TRUE(informed_.back().second.contains("between 2.0 & 5.0."));
+  Shell::SetUnitSystem(Shell::SI);
+  window->EditLayerCell(1, ColThickness, "13");
+  EXPECT_TRUE(informed_.back().second.contains("between 5.1 & 12.7."));
+  window->EditLayerCell(2, ColThickness, "7");
+  EXPECT_TRUE(informed_.back().second.contains("between 7.6 & 61.0."));
+  EXPECT_EQ(informed_.size(), 4u);
+  Shell::SetUnitSystem(Shell::English);
+
+  // Add: five layers, only layer 3 may be deleted; a depth edit moves the next layer.
+  window->AddButton()->click();
+  EXPECT_TRUE(window->Changed());
+  ASSERT_EQ(window->Profile().Count(), 5);
+  EXPECT_EQ(Cell(window, 4, ColLayer), "5 (Image)");
+  for (int row = 0; row < 5; ++row) {
+    window->LayerGrid()->setCurrentCell(row, ColSand);
+    EXPECT_EQ(window->DeleteButton()->isEnabled(), row == 2) << row;
+  }
+  window->EditLayerCell(2, ColDepth, "20");
+  EXPECT_EQ(Cell(window, 3, ColThickness), "3.0");
+  EXPECT_EQ(Cell(window, 4, ColDepth), "26.0");
+  // Sand of layer 2 reaches layer 1.
+  window->EditLayerCell(1, ColSand, "44");
+  EXPECT_EQ(Cell(window, 0, ColSand), "44");
+  // The hydrologic group and the water table.
+  window->GroupOption(3)->click();
+  EXPECT_EQ(window->General().HydrologicGroup, "C");
+  EXPECT_FALSE(window->DeleteWaterTableButton()->isEnabled());
+  window->AddWaterTableButton()->click();
+  window->WaterTableGrid()->item(0, 0)->setText("Jun 15");
+  window->WaterTableGrid()->item(0, 1)->setText("40");
+  EXPECT_EQ(window->WaterTableGrid()->item(0, 0)->text(), "Jun 15");
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kGolden + "/new-edited.ksl"));
+  window->WaterTableGrid()->setCurrentCell(0, 0);
+  EXPECT_TRUE(window->DeleteWaterTableButton()->isEnabled());
+  window->DeleteWaterTableButton()->click();
+  EXPECT_TRUE(window->Changed());
+  EXPECT_TRUE(window->Profile().WaterTable.empty());
+}
+
+// The file holds gravel by weight, whatever the basis shown; a file by volume is
+// converted with each layer's bulk density when it is read.
+TEST_F(SoilWindowTest, GravelByVolumeIsSavedByWeight) {
+  Shell::SetGravelUnits(Volume);
+  const std::string path = scratch_->Path("Soil/sandy-loam.ksl");
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  const int n = window->Profile().Count();
+  EXPECT_EQ(window->LayerGrid()->horizontalHeaderItem(ColGravel)->text(), "Gravel\n% Vol.");
+  const double shown = *window->Profile().Layers[n - 2].Gravel;  // 8 % Wt. at 1.63 g/cm^3
+  EXPECT_NEAR(shown, 100 * 0.08 * (1.63 / 2.65) / (1 - 0.08 * (1 - 1.63 / 2.65)), 1e-9);
+  window->EditLayerCell(2, ColThickness, "7");
+  ASSERT_TRUE(window->SaveData());
+  const std::string bytes = DeskTest::ReadBytes(path);
+  EXPECT_NE(bytes.find("% Wt."), std::string::npos);
+  // Only FC is by volume.
+  EXPECT_EQ(bytes.find("% Vol."), bytes.rfind("% Vol."));
+  EXPECT_LT(bytes.find("FC"), bytes.find("% Vol."));
+  EXPECT_GT(bytes.find("Max Drainage Rate"), bytes.find("% Vol."));
+  EXPECT_NEAR(*window->Profile().Layers[n - 2].Gravel, shown, 1e-12);  // still shown by volume
+  Close(window);
+  FormSoil* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NEAR(*again->Profile().Layers[n - 2].Gravel, shown, 1e-9);
+  Shell::SetGravelUnits(Weight);
+  EXPECT_NEAR(*again->Profile().Layers[n - 2].Gravel, 8, 1e-9);
+  EXPECT_FALSE(again->Changed());
+}
+
+TEST_F(SoilWindowTest, AFileByVolumeOpensByWeight) {
+  const std::string path = scratch_->Path("Soil/by-volume.ksl");
+  DeskTest::WriteBytes(path, DeskTest::ReadBytes(kGolden + "/gravel-by-volume.ksl"));
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  EXPECT_NEAR(*window->Profile().Layers[1].Gravel, 20, 0.01);
+  EXPECT_NEAR(*window->Profile().Layers[0].Gravel, 20, 0.01);
+  EXPECT_EQ(Cell(window, 1, ColGravel), "20.0");
+}
+
+// Gravel by volume in a layer without a bulk density cannot be written by weight:
+// the save stops before anything is written, naming the layer.
+TEST_F(SoilWindowTest, GravelWithoutBulkDensityStopsTheSave) {
+  Shell::SetGravelUnits(Volume);
+  const std::string path = scratch_->Path("Soil/sandy-loam.ksl");
+  const std::string before = DeskTest::ReadBytes(path);
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  window->EditLayerCell(4, ColBulkDensity, "");
+  ASSERT_TRUE(window->Changed());
+  const double gravel = *window->Profile().Layers[4].Gravel;
+  Shell::SetGravelUnits(Weight);  // no density: the value stays through the switch
+  EXPECT_DOUBLE_EQ(*window->Profile().Layers[4].Gravel, gravel);
+  Shell::SetGravelUnits(Volume);
+  EXPECT_FALSE(window->SaveData());
+  ASSERT_FALSE(informed_.empty());
+  EXPECT_EQ(informed_.back().first, "Data Error");
+  EXPECT_TRUE(informed_.back().second.startsWith("Layer 5 ")) << informed_.back().second.toStdString();
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+  EXPECT_TRUE(window->Changed());
+  // With gravel 0 the layer saves.
+  window->EditLayerCell(4, ColGravel, "0");
+  EXPECT_TRUE(window->SaveData());
+}
+
+// A write that fails leaves the window changed and open, its values as shown.
+TEST_F(SoilWindowTest, AFailedWriteKeepsTheWindowOpenAndChanged) {
+  Shell::SetGravelUnits(Volume);
+  Shell::SetUnitSystem(Shell::SI);
+  const std::string path = scratch_->Path("Soil/sandy-loam.ksl");
+  const std::string before = DeskTest::ReadBytes(path);
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  window->EditLayerCell(2, ColThickness, "20");
+  const SoilProfile shown = window->Profile();
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  QPointer<FormSoil> alive(window);
+  window->SaveExitButton()->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+  EXPECT_EQ(window->Profile().ThicknessUnits, "cm");
+  EXPECT_EQ(window->Profile().GravelBasis, Volume);
+  for (int k = 0; k < shown.Count(); ++k) EXPECT_EQ(window->Profile().Layers[k].Gravel, shown.Layers[k].Gravel);
+  EXPECT_EQ(window->LayerGrid()->horizontalHeaderItem(ColGravel)->text(), "Gravel\n% Vol.");
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  window->CancelButton()->click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+}
+
+// The texture window: the soil water window opened as the shell opens any; Apply
+// writes the five values into the row, Cancel and the close box leave it; while it
+// is open only the soil window waits.
+TEST_F(SoilWindowTest, TextureRoundTripThroughTheSoilWaterWindow) {
+  FormSoil* other = Open(scratch_->Path("Soil/silty-clay-loam.ksl"));
+  FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(other, nullptr);
+  const SoilLayer before = window->Profile().Layers[2];
+
+  auto open = [&] {
+    window->OpenTexture(2);
+    LoamCurve::FormSoilWater* texture = window->TextureWindow();
+    EXPECT_NE(texture, nullptr);
+    return texture;
+  };
+  // Cancel, then the close box: the row stays.
+  for (int way = 0; way < 2; ++way) {
+    LoamCurve::FormSoilWater* texture = open();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->ButtonsShown());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(other->isEnabled());
+    EXPECT_TRUE(Enabled("MenuExit"));
+    EXPECT_TRUE(Enabled("MenuUnitsMetric"));
+    // The soil window made active passes the focus on to its texture window.
+    Activate(window);
+    EXPECT_TRUE(DeskTest::WaitFor([&] {
+      auto* frame = qobject_cast<QMdiSubWindow*>(texture->parentWidget());
+      return frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    }));
+    const std::vector<std::string> names = OpenNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "FormSoilWater"), names.end());
+    int32_t sand = 0, clay = 0, gravel = 0;
+    double organic = 0, salinity = -1, density = 0;
+    texture->SWControl().GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+    EXPECT_EQ(sand, 65);
+    EXPECT_EQ(clay, 11);
+    EXPECT_NEAR(density, 1.52, 1e-6);
+    EXPECT_EQ(salinity, 0);
+    QPointer<LoamCurve::FormSoilWater> alive(texture);
+    if (way == 0) texture->CBCancel().click();
+    else texture->parentWidget() ? texture->parentWidget()->close() : texture->close();
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull() || !window->TextureWindow(); }));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->Profile().Layers[2].Sand, before.Sand);
+    EXPECT_FALSE(window->Changed());
+  }
+  // Apply: the five values into the row (bulk density in the grid's unit).
+  LoamCurve::FormSoilWater* texture = open();
+  ASSERT_NE(texture, nullptr);
+  texture->SWControl().SetSoilProperties(40, 22, 1.1, 0, 3, 1.45);
+  texture->CBApply().click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !window->TextureWindow(); }));
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_EQ(window->Profile().Layers[2].Sand, 40);
+  EXPECT_EQ(window->Profile().Layers[2].Clay, 22);
+  EXPECT_DOUBLE_EQ(*window->Profile().Layers[2].OrganicMatter, 1.1);
+  EXPECT_EQ(window->Profile().Layers[2].Gravel, 3);
+  // Back in the grid's lb/ft^3.
+  EXPECT_NEAR(*window->Profile().Layers[2].BulkDensity, 1.45 * Climate::ProgramUnits()->Conversion("g/cm^3", "lb/ft^3"),
+              1e-6);
+  EXPECT_EQ(Cell(window, 2, ColSand), "40");
+}
+
+// Closing the soil window closes its texture window without taking its values.
+TEST_F(SoilWindowTest, ClosingTheSoilWindowClosesItsTextureWindow) {
+  FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
+  ASSERT_NE(window, nullptr);
+  window->OpenTexture(3);
+  QPointer<LoamCurve::FormSoilWater> texture = window->TextureWindow();
+  ASSERT_FALSE(texture.isNull());
+  Close(window);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return texture.isNull(); }));
+}
+
+TEST_F(SoilWindowTest, HelpPicturesAndLayout) {
+  FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
+  ASSERT_NE(window, nullptr);
+  Climate::CheckHelpPicturesAndLayout(*window, "Soil.htm", "soil", {1240, 700}, [] {
+    auto* w = new FormSoil;
+    w->resize(w->minimumSizeHint());
+    return w;
+  });
+  // With its texture window open.
+  QWidget* area = window->parentWidget()->parentWidget();
+  ASSERT_NE(area, nullptr);
+  window->OpenTexture(2);
+  ASSERT_NE(window->TextureWindow(), nullptr);
+  area->window()->resize(1280, 960);
+  window->TextureWindow()->parentWidget()->move(40, 40);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*area->window(), "soil-texture", "fieldinputs");
+}
+
+}  // namespace
+}  // namespace FieldInputs
