@@ -153,20 +153,9 @@ TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo
   EXPECT_EQ(window->BasePath(), base);
   EXPECT_EQ(outcomes_[0].InputFile, base + ".kvf");
 
-  // The library's write from the saved project file and the same data root.
   const std::string ours = DeskTest::ReadBytes(base + ".kvf");
-  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
-  Database saved;
-  saved.SetTemplateFile(FieldInputTest::Study::Template("FieldProject"));
-  saved.SetDataFile(path);
-  ASSERT_TRUE(saved.OpenDatabase(Data, false));
-  ModelInput::ReadProjectTables(saved, snapshot);
   const auto tables = Tables(base);
   ASSERT_FALSE(tables.empty());
-  FieldInputTest::RecordingHost host;
-  UnitConversion units;
-  ASSERT_TRUE(ModelInput::CreateKVFFile(snapshot, units, host));
-  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
 
   // The runner on the same input, in place.
   QProcess runner;
@@ -176,7 +165,26 @@ TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo
   EXPECT_EQ(runner.exitCode(), 0);
   const auto theirs = Tables(base);
   ASSERT_EQ(tables.size(), theirs.size());
-  for (const auto& [extension, text] : tables) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+  for (const auto& [extension, text] : tables) {
+    const std::string& other = theirs.at(extension);
+    size_t at = 0;
+    while (at < text.size() && at < other.size() && text[at] == other[at]) ++at;
+    EXPECT_TRUE(text == other) << extension << " differs at: " << text.substr(at > 80 ? at - 80 : 0, 160) << "\n vs "
+                               << other.substr(at > 80 ? at - 80 : 0, 160);
+  }
+
+  // The library's write from the saved project file and the same data root (after
+  // the runner: the tables print the input file's times).
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  Database saved;
+  saved.SetTemplateFile(FieldInputTest::Study::Template("FieldProject"));
+  saved.SetDataFile(path);
+  ASSERT_TRUE(saved.OpenDatabase(Data, false));
+  ModelInput::ReadProjectTables(saved, snapshot);
+  FieldInputTest::RecordingHost host;
+  UnitConversion units;
+  ASSERT_TRUE(ModelInput::CreateKVFFile(snapshot, units, host));
+  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
 
   // The views open the outputs.
   window->View(Shell::VTAnnual);
