@@ -297,6 +297,8 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   pd_->installEventFilter(this);
   BuildingState();
   Runs::ConnectProgress(Worker, *pd_);
+  // The run stops at its next check; the display goes at once.
+  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] { pd_->hide(); });
   connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
     if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
   });

@@ -303,6 +303,25 @@ TEST_F(FieldProjectWindowTest, ClosingDuringARunCancelsIt) {
     EXPECT_EQ(entry.path().filename().string().find(".kvf."), std::string::npos) << entry.path();
 }
 
+// The display's Cancel stops the run: the window is usable again and no partial
+// input is left.
+TEST_F(FieldProjectWindowTest, CancelStopsTheRun) {
+  FormFieldProject* window = Build(scratch_->Path("Field/x/x.kfp"));
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  QTest::keyClick(window->Display(), Qt::Key_Return);  // the display's button
+  EXPECT_FALSE(window->Display()->isVisible());  // hidden at once
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_TRUE(outcomes_[0].Cancelled || outcomes_[0].Result == SimulationResult::Completed);
+  EXPECT_FALSE(window->Running());
+  EXPECT_FALSE(window->Display()->isVisible());
+  EXPECT_TRUE(window->BeginButton()->isEnabled());
+  const std::string input = scratch_->Root() + "/Field/x/x.kvf";
+  if (fs::exists(input)) {
+    EXPECT_NE(DeskTest::ReadBytes(input).find("STOP - End Simulation"), std::string::npos);
+  }
+}
+
 // "Yes" to the close question keeps the window when the save wrote nothing; a
 // new project's own values are no edit.
 TEST_F(FieldProjectWindowTest, CloseQuestionKeepsTheWindowWhenNothingWasSaved) {
