@@ -2,6 +2,7 @@
 #include "common/ReplaceFile.h"
 
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -559,52 +560,94 @@ int32_t AddFolder(const std::string& Path, bool Replace) {
   }, 2);
 }
 
+namespace {
+
+// The entries a path names: with `pattern`, the last component may be a
+// wildcard pattern; otherwise it is the one name as written.
+std::vector<std::string> Named(const std::string& path, bool pattern) {
+  if (pattern) return Expand(path);
+  std::vector<std::string> found;
+  std::string resolved = ResolvePath(path);
+  if (Exists(resolved)) found.push_back(resolved);
+  return found;
+}
+
+bool CopyNamed(const std::string& Source, const std::string& Destination, bool NoConfirm, bool pattern) {
+  if (Source.empty() || Destination.empty() || Source == Destination) return false;
+  std::vector<std::string> sources = Named(Source, pattern);
+  std::string destination = ResolvePath(StripOneTrailingSeparator(Destination));
+  if (sources.empty() || destination.empty()) return false;
+  std::error_code ec;
+  bool intoFolder = fs::is_directory(destination, ec) || sources.size() > 1 ||
+                    (pattern && HasWildcards(FileName(Source)));
+  if (intoFolder && !fs::is_directory(destination, ec)) {
+    if (AddFolder(Destination, false) == 2) return false;
+    destination = ResolvePath(StripOneTrailingSeparator(Destination));
+  }
+  bool ok = true;
+  for (const std::string& source : sources) {
+    std::string folder, name;
+    SplitNative(source, folder, name);
+    std::string target = intoFolder ? JoinNative(destination, name) : destination;
+    if (Inside(target, source)) {  // a folder into itself would never end
+      ok = false;
+      continue;
+    }
+    if (!intoFolder) {
+      std::string targetFolder, targetName;
+      SplitNative(target, targetFolder, targetName);
+      if (!targetFolder.empty() && !fs::is_directory(targetFolder, ec))
+        fs::create_directories(targetFolder, ec);
+    }
+    ok = CopyEntry(source, target, NoConfirm) && ok;
+  }
+  return ok;
+}
+
+bool DeleteNamed(const std::string& Path, bool NoConfirm, bool ToRecycleBin, bool pattern) {
+  if (Path.empty()) return false;
+  std::vector<std::string> entries = Named(StripOneTrailingSeparator(Path), pattern);
+  if (entries.empty()) return false;
+  const auto& confirm = ToRecycleBin && ConfirmTrash ? ConfirmTrash : ConfirmDelete;
+  if (!NoConfirm && confirm && !confirm(Path)) return false;
+  bool ok = true;
+  for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin, NoConfirm) && ok;
+  return ok;
+}
+
+}  // namespace
+
 bool Copy(const std::string& Source, const std::string& Destination, bool NoConfirm) {
-  return Trapped("Copy", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)), [&] {
-    if (Source.empty() || Destination.empty() || Source == Destination) return false;
-    std::vector<std::string> sources = Expand(Source);
-    std::string destination = ResolvePath(StripOneTrailingSeparator(Destination));
-    if (sources.empty() || destination.empty()) return false;
-    std::error_code ec;
-    bool intoFolder = fs::is_directory(destination, ec) || sources.size() > 1 ||
-                      HasWildcards(FileName(Source));
-    if (intoFolder && !fs::is_directory(destination, ec)) {
-      if (AddFolder(Destination, false) == 2) return false;
-      destination = ResolvePath(StripOneTrailingSeparator(Destination));
-    }
-    bool ok = true;
-    for (const std::string& source : sources) {
-      std::string folder, name;
-      SplitNative(source, folder, name);
-      std::string target = intoFolder ? JoinNative(destination, name) : destination;
-      if (Inside(target, source)) {  // a folder into itself would never end
-        ok = false;
-        continue;
-      }
-      if (!intoFolder) {
-        std::string targetFolder, targetName;
-        SplitNative(target, targetFolder, targetName);
-        if (!targetFolder.empty() && !fs::is_directory(targetFolder, ec))
-          fs::create_directories(targetFolder, ec);
-      }
-      ok = CopyEntry(source, target, NoConfirm) && ok;
-    }
-    return ok;
-  }, false);
+  return Trapped("Copy", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
+                 [&] { return CopyNamed(Source, Destination, NoConfirm, true); }, false);
 }
 
 bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
-  return Trapped("Delete", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)), [&] {
-    if (Path.empty()) return false;
-    std::vector<std::string> entries = Expand(StripOneTrailingSeparator(Path));
-    if (entries.empty()) return false;
-    const auto& confirm = ToRecycleBin && ConfirmTrash ? ConfirmTrash : ConfirmDelete;
-    if (!NoConfirm && confirm && !confirm(Path)) return false;
-    bool ok = true;
-    for (const std::string& entry : entries) ok = DeleteEntry(entry, ToRecycleBin, NoConfirm) && ok;
-    return ok;
-  }, false);
+  return Trapped("Delete", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
+                 [&] { return DeleteNamed(Path, NoConfirm, ToRecycleBin, true); }, false);
 }
+
+bool CopyItem(const std::string& Source, const std::string& Destination, bool NoConfirm) {
+  return Trapped("CopyItem", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
+                 [&] { return CopyNamed(Source, Destination, NoConfirm, false); }, false);
+}
+
+bool DeleteItem(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
+  return Trapped("DeleteItem", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
+                 [&] { return DeleteNamed(Path, NoConfirm, ToRecycleBin, false); }, false);
+}
+
+int RenameItem(const std::string& From, const std::string& To) {
+  if (From.empty() || To.empty()) return EINVAL;
+  // The kernel refuses to replace: no window between a test and the rename.
+  if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without that flag: test first, then rename.
+  if (Exists(To)) return EEXIST;
+  return ::rename(From.c_str(), To.c_str()) == 0 ? 0 : errno;
+}
+
+bool IsInside(const std::string& Inner, const std::string& Outer) { return Inside(Inner, Outer); }
 
 #undef KOVA_ARGS
 

@@ -81,6 +81,9 @@ double LastModifiedDate(const std::string& Path);
 // The birth time where the file system records it, else the last-modified time.
 double CreationDate(const std::string& Path);
 
+// True when the Linux path Inner is Outer or lies inside it, links and ".." resolved.
+bool IsInside(const std::string& Inner, const std::string& Outer);
+
 // --- Folders, copy and delete ---
 
 // 0 the folder existed, 1 created (with every missing parent), 2 failed.
@@ -102,6 +105,18 @@ bool Copy(const std::string& Source, const std::string& Destination, bool NoConf
 // when ConfirmPermanentDelete agrees; otherwise it stays in place and the result
 // is False. With NoConfirm such an item is deleted without a question.
 bool Delete(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin = false);
+
+// Copy and Delete of one item as it is listed (the file selector's entries):
+// the last component is a name even when it holds "*" or "?" (a name made
+// outside Kova, or unpacked from an archive), never a pattern, so that "a?.ksl"
+// is that one file. Otherwise as Copy and Delete.
+bool CopyItem(const std::string& Source, const std::string& Destination, bool NoConfirm = false);
+bool DeleteItem(const std::string& Path, bool NoConfirm = false, bool ToRecycleBin = false);
+
+// Renames the item `From` to `To` (Linux paths, each name literal), never over
+// something: when `To` exists the rename is refused with EEXIST. 0 on success,
+// else the errno of the failure; nothing has moved then.
+int RenameItem(const std::string& From, const std::string& To);
 
 // How the shell's flags map here: folders are always created as needed; "allow
 // undo" is the trash for Delete and means nothing for Copy; "silent, no

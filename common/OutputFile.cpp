@@ -76,6 +76,7 @@ OutputFile::OutputFile(OutputFile&& Other) noexcept
       capacity_(std::exchange(Other.capacity_, 0)),
       filled_(std::exchange(Other.filled_, 0)),
       lineOpen_(std::exchange(Other.lineOpen_, false)),
+      shared_(std::exchange(Other.shared_, nullptr)),
       path_(std::move(Other.path_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& Other) noexcept {
@@ -86,6 +87,7 @@ OutputFile& OutputFile::operator=(OutputFile&& Other) noexcept {
     capacity_ = std::exchange(Other.capacity_, 0);
     filled_ = std::exchange(Other.filled_, 0);
     lineOpen_ = std::exchange(Other.lineOpen_, false);
+    shared_ = std::exchange(Other.shared_, nullptr);
     path_ = std::move(Other.path_);
   }
   return *this;
@@ -129,7 +131,19 @@ void OutputFile::Flush() {
   const std::size_t count = std::exchange(filled_, 0);
   // Bytes that failed to go are not tried again: a second try could repeat
   // those that went before the failure.
-  if (count > 0 && fwrite_unlocked(buffer_.get(), 1, count, file_) != count) throw Errors::ErrnoError(errno, path_);
+  if (count == 0) return;
+  if (fwrite_unlocked(buffer_.get(), 1, count, file_) != count) Fail(errno);
+  // A write of the file whose failure stands went through: the failure is over.
+  if (shared_ && shared_->File == this) *shared_ = OutputFailure();
+}
+
+void OutputFile::Fail(int Error) {
+  if (Error == 0) Error = EIO;
+  if (shared_) {
+    if (shared_->Error != 0) return;  // the run has reported one; these bytes are dropped
+    *shared_ = OutputFailure{Error, path_, this};
+  }
+  throw Errors::ErrnoError(Error, path_);
 }
 
 void OutputFile::RequireNoOpenLine() const {
@@ -144,8 +158,7 @@ void OutputFile::WriteBytes(std::string_view Bytes) {
     Flush();
     // More than a buffer goes to the file at once.
     if (Bytes.size() > capacity_) {
-      if (fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size())
-        throw Errors::ErrnoError(errno, path_);
+      if (fwrite_unlocked(Bytes.data(), 1, Bytes.size(), file_) != Bytes.size()) Fail(errno);
       return;
     }
   }
@@ -234,5 +247,5 @@ void OutputFile::Close() {
   if (capacity_ == kBufferSize) GiveBack(std::move(buffer_));
   buffer_.reset();
   capacity_ = 0;
-  if (error != 0) throw Errors::ErrnoError(error, path_);
+  if (error != 0) Fail(error);
 }

@@ -9,6 +9,18 @@
 #include <string_view>
 #include <utility>
 
+class OutputFile;
+
+// The failed write of the output files of one run that was reported, shared by
+// them (ShareFailure): while it stands, a later failure of any of them is not
+// reported again (its bytes are dropped), so that a full disk gives a run one
+// error, not one for every file and every flush; the run stops on it.
+struct OutputFailure {
+  int Error = 0;  // the errno of the reported failure; 0 while none stands
+  std::string Path;
+  const OutputFile* File = nullptr;  // its file: a write of it that goes (a retry) ends it
+};
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -32,6 +44,9 @@ class OutputFile {
   void Close();
 
   bool IsOpen() const { return file_ != nullptr; }
+
+  // The run's shared record of a reported failure (null: every failure throws).
+  void ShareFailure(OutputFailure* Shared) { shared_ = Shared; }
 
   // A line built in place, straight in the file's buffer, by a writer that
   // knows its bytes are ASCII (the model rows): no copy, no check. Between
@@ -64,6 +79,8 @@ class OutputFile {
   void RequireNoOpenLine() const;
   // Writes the buffer's bytes to the file and empties it; throws on a failure.
   void Flush();
+  // A failed write: throws it, unless the run's record holds one already.
+  void Fail(int Error);
   // Closes the stream without a check and hands its buffer back.
   void Release() noexcept;
 
@@ -74,5 +91,6 @@ class OutputFile {
   std::size_t capacity_ = 0;
   std::size_t filled_ = 0;
   bool lineOpen_ = false;
+  OutputFailure* shared_ = nullptr;
   std::string path_;
 };

@@ -16,6 +16,7 @@
 
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 
 namespace Registry {
 
@@ -102,30 +103,21 @@ std::vector<Section> ReadStore() {
   return sections;
 }
 
+// Through the replace-file writer, as every settings file: a kill or a full
+// disk in the middle leaves the store as it was.
 bool WriteStore(const std::vector<Section>& sections) {
   namespace fs = std::filesystem;
   std::string path = StoreFile();
   if (path.empty()) return false;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const Section& section : sections) {
-      out << '[' << section.Name << "]\n";
-      for (const auto& [name, raw] : section.Values) out << name << '=' << raw << '\n';
-      out << '\n';
-    }
-    out.flush();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return false;
-    }
+  std::string text;
+  for (const Section& section : sections) {
+    text += '[' + section.Name + "]\n";
+    for (const auto& [name, raw] : section.Values) text += name + '=' + raw + '\n';
+    text += '\n';
   }
-  fs::rename(temporary, path, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  return FileUtilities::ReplaceFile(path, text);
 }
 
 const Section* FindSection(const std::vector<Section>& sections, const std::string& fullKey) {

@@ -46,6 +46,7 @@ struct CropSim::Run {
   bool Failed = false;
   bool FailureNoted = false;  // the first run-time failure is in InputErrors()
   std::string EarlyEnd;       // why the input ran out before its STOP line
+  OutputFailure WriteFailure;  // the first failed write of the run's tables
 };
 
 LibraryContext& CropSim::Context() {
@@ -172,15 +173,29 @@ double CropSim::SCSRunoff(double P, double CanopyValue) {
                       [&] { return CropSimProcess::SCSRunoff(state_, P, CanopyValue); }, 0.0);
 }
 
-void CropSim::CloseFiles() {
+std::array<OutputFile*, 11> CropSim::Files() {
   CropSimState& s = state_;
-  for (OutputFile* file : {&s.DailyFile, &s.DailyChemFile, &s.MonthlyFile, &s.MonthlyChemFile,
-                           &s.AnnualFile, &s.AnnualChemFile, &s.DetailFile, &s.DetailChemFile,
-                           &s.IrrigationFile, &s.GraphFile, &s.PondFile}) {
-    if (!file->IsOpen()) continue;
-    const OutputTimeSpan timed(file == &s.PondFile ? nullptr : outputTimer_);
-    if (!Errors::Step([&] { file->Close(); })) run_->Failed = true;
+  return {&s.DailyFile, &s.DailyChemFile,  &s.MonthlyFile,    &s.MonthlyChemFile, &s.AnnualFile, &s.AnnualChemFile,
+          &s.DetailFile, &s.DetailChemFile, &s.IrrigationFile, &s.GraphFile,       &s.PondFile};
+}
+
+void CropSim::CloseFiles() {
+  for (OutputFile* file : Files()) {
+    if (file->IsOpen()) {
+      const OutputTimeSpan timed(file == &state_.PondFile ? nullptr : outputTimer_);
+      if (!Errors::Step([&] { file->Close(); })) run_->Failed = true;
+    }
+    file->ShareFailure(nullptr);  // the run's record ends with the run
   }
+}
+
+bool CropSim::StoppedByWriteFailure() {
+  const OutputFailure& failure = run_->WriteFailure;
+  if (failure.Error == 0) return false;
+  // Reported once when it happened; the run stops with it as its error.
+  RunFailure(Errors::ErrnoError(failure.Error, failure.Path).Description);
+  state_.CancelSimulation = true;
+  return true;
 }
 
 void CropSim::Step(const std::function<void()>& Statement) {
@@ -220,6 +235,8 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   if (!CheckInput()) return FailBeforeRun();
 
   DeleteQuietly(base + ".pin");
+  // A full disk stops the run at the first failed write, with that one error.
+  for (OutputFile* file : Files()) file->ShareFailure(&run_->WriteFailure);
   Output([&] {
     Step([&] { s.DetailFile.Create(base + ".bdg"); });
     Step([&] { s.DetailChemFile.Create(base + ".bchm"); });
@@ -327,6 +344,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
         AddDaySums(s);
         Output([&] { WriteDayRows(s); });
         WritePondRow(s);
+        if (StoppedByWriteFailure()) break;
 
         if (s.DayNumber == s.EndDOY) break;
       }
@@ -348,6 +366,7 @@ SimulationResult CropSim::RunSimulation(const std::string& FileName) {
   }
   Output([&] { WriteAverages(s); });
   CloseFiles();
+  StoppedByWriteFailure();  // a failure of the last writes is the run's error too
   if (s.PrintLevel < 1 && !s.Echo && inputErrors_.empty() && warnings_.empty()) {
     DeleteQuietly(base + ".bdg");
     DeleteQuietly(base + ".bchm");

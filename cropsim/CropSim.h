@@ -7,6 +7,7 @@
 // The class is thin: its data is CropSimState (state.h); the input reader lives
 // in input/, the daily processes in process/, the output writers in report/.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,6 +75,11 @@ class CropSim {
 
  private:
   struct Run;
+  // The run's output files, open or not.
+  std::array<OutputFile*, 11> Files();
+  // After a failed write of the run's tables: notes it as the run's failure and
+  // stops the run; false while every write went.
+  bool StoppedByWriteFailure();
 
   // ---- Input reader (input/) --------------------------------------------
   // Reads the header part and the first yearly block (FirstPass) or the next

@@ -75,3 +75,16 @@ foreach(input IN LISTS soils)
   get_filename_component(name ${input} NAME)
   stage_file(${input} "${DEST}/Soil/${name}")
 endforeach()
+
+# The sample crop and management documents; the management files link the crop
+# files by paths below the data root.
+file(GLOB crops ${SOURCE_DIR}/examples/field/crop/*.kcr)
+foreach(input IN LISTS crops)
+  get_filename_component(name ${input} NAME)
+  stage_file(${input} "${DEST}/Crop/${name}")
+endforeach()
+file(GLOB managements ${SOURCE_DIR}/examples/field/management/*.kmg)
+foreach(input IN LISTS managements)
+  get_filename_component(name ${input} NAME)
+  stage_file(${input} "${DEST}/Management/${name}")
+endforeach()

@@ -1,17 +1,16 @@
 #include "loamview/TextureTriangle.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QSignalBlocker>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
 #include "common/ErrorNumber.h"
 #include "inkwell/EntryBox.h"
 #include "loamview/LoamPrint.h"
+#include "plotkit/render/PictureFile.h"
 #include "platform/Screen.h"
 
 namespace LoamView {
@@ -45,7 +44,7 @@ InkWell::EntryBox* MakeBox(TextureTriangle* parent, double minValue, double maxV
 
 TextureTriangle::TextureTriangle(QWidget* parent) : ControlFrame("TextureTriangle", LoamViewContext(), parent) {
   Trapped("UserControl_Initialize", {}, [&] {
-    Library().DecimalPoint = ".";
+    Library().DecimalPoint = std::string(1, '.');  // moved in: the string copy trips a false warning of GCC 12
     ebSand_ = MakeBox(this, limits_.SandMinimum, limits_.SandMaximum());
     ebClay_ = MakeBox(this, limits_.ClayMinimum, SoilHydrologyCalculations::MaximumClay);
     ebSand_->move(2, 6);
@@ -222,34 +221,27 @@ void TextureTriangle::SaveTextureTriangle(const QString& FilePath, int32_t Width
                  if (Width <= 0 || Height <= 0) throw NumberedError(ErrorNumbers::InvalidArgument,
                                                                     "The picture needs a width and a height.");
                  // The format follows the extension, as the chart's does: SVG, PNG, else BMP.
-                 const QString suffix = QFileInfo(FilePath).suffix().toLower();
-                 bool written = false;
-                 if (suffix == QLatin1String("svg")) {
-                   QSvgGenerator svg;
-                   svg.setFileName(FilePath);
-                   svg.setSize(QSize(Width, Height));
-                   svg.setViewBox(QRect(0, 0, Width, Height));
-                   svg.setTitle(QStringLiteral("Texture Triangle"));
-                   {
-                     platform::DeviceContext dc(svg);
-                     const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
-                     DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
-                   }
-                   written = QFileInfo::exists(FilePath);
+                 const PlotKit::PictureFormat format = PlotKit::PictureFormatOf(FilePath);
+                 // The picture with the soil's cross, as the screen shows it.
+                 auto draw = [&](platform::DeviceContext& dc) {
+                   const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
+                   DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
+                 };
+                 if (format == PlotKit::PictureFormat::Svg) {
+                   PlotKit::WritePicture(FilePath, PlotKit::SvgPicture(QSize(Width, Height), 0,
+                                                                       QStringLiteral("Texture Triangle"),
+                                                                       [&](QPaintDevice& svg) {
+                                                                         platform::DeviceContext dc(svg);
+                                                                         draw(dc);
+                                                                       }));
                  } else {
-                   // The picture with the soil's cross, as the screen shows it.
                    QImage image = platform::MakeSurface(QSize(Width, Height), 1.0);
                    {
                      platform::DeviceContext dc(image);
-                     const TriangleGeometry g = DrawTextureTriangle(dc, 0, 0, Width, Height, false);
-                     DrawCross(dc, TexturePoint(g, percentSand_, percentClay_), 1);
+                     draw(dc);
                    }
-                   image = image.convertToFormat(QImage::Format_RGB32);
-                   written = image.save(FilePath, suffix == QLatin1String("png") ? "PNG" : "BMP");
+                   PlotKit::WritePicture(FilePath, PlotKit::EncodedImage(image.convertToFormat(QImage::Format_RGB32), format));
                  }
-                 if (!written)
-                   throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " +
-                                                                         FilePath.toStdString());
                });
 }
 

@@ -59,10 +59,15 @@ void MarshSim::Fail(const std::string& Message) {
   if (state_.DetailedFile.IsOpen()) Step([&] { state_.DetailedFile.WriteLine(Message); });
 }
 
+std::array<OutputFile*, 8> MarshSim::Files() {
+  MarshSimState& s = state_;
+  return {&s.AnnualFile,   &s.MonthlyFile,    &s.DailyFile, &s.DetailedFile,
+          &s.DurationFile, &s.InundationFile, &s.GraphFile, &s.PondFile};
+}
+
 void MarshSim::CloseFiles() {
   MarshSimState& s = state_;
-  for (OutputFile* file : {&s.AnnualFile, &s.MonthlyFile, &s.DailyFile, &s.DetailedFile, &s.DurationFile,
-                               &s.InundationFile, &s.GraphFile, &s.PondFile}) {
+  for (OutputFile* file : Files()) {
     if (!file->IsOpen()) continue;
     const OutputTimeSpan timed(file == &s.PondFile ? nullptr : outputTimer_);
     if (!Errors::Step([&] { file->Close(); })) failed_ = true;
@@ -75,6 +80,9 @@ void MarshSim::CloseFiles() {
 SimulationResult MarshSim::Simulate(const std::string& FileName) {
   errors_.clear();
   failed_ = false;
+  // A full disk stops the run at the first failed write, with that one error.
+  writeFailure_ = {};
+  for (OutputFile* file : Files()) file->ShareFailure(&writeFailure_);
   if (FileName.empty() || !FileUtilities::FileExists(FileName)) {
     errors_.push_back(FileName.empty() ? "No input file given." : "The input file " + FileName + " does not exist.");
     return SimulationResult::Failed;
@@ -242,6 +250,13 @@ SimulationResult MarshSim::RunSimulation(const std::string& FileName) {
         });
         Step([&] { WritePondRow(s); });
         lastDay = s.DateText;
+        if (writeFailure_.Error != 0) {
+          // Reported once when it happened; the run stops with it as its error.
+          Fail("THE RUN STOPPED ON " + s.DateText + ": " +
+               Errors::ErrnoError(writeFailure_.Error, writeFailure_.Path).Description);
+          ended = true;
+          break;
+        }
         if (s.CurrentDate >= s.EndDate) {
           ended = true;
           break;

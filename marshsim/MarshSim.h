@@ -10,6 +10,7 @@
 // in input/, the inflows, the budget and the statistics in process/, the output
 // writers in report/.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -93,5 +94,8 @@ class MarshSim {
   ListenerList<MarshSimListener> listeners_;
   std::vector<std::string> errors_;
   bool failed_ = false;
+  OutputFailure writeFailure_;  // the first failed write of the run's tables
+  // The run's output files, open or not.
+  std::array<OutputFile*, 8> Files();
   OutputTimer* outputTimer_ = nullptr;
 };

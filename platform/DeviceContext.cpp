@@ -615,17 +615,25 @@ void DeviceContext::DrawFocusRect(const RectangleType& rect) {
   QRect box = DeviceRect(LogicalToDevice(rect.Left, rect.Top), LogicalToDevice(rect.Right, rect.Bottom));
   if (box.isEmpty()) return;
   int l = box.left(), t = box.top(), r = box.left() + box.width() - 1, b = box.top() + box.height() - 1;
+  // Dotted pixel by pixel, so only the part on the device is walked: a huge
+  // rectangle costs no more than the device is large.
+  const QPaintDevice* device = painter_.device();
+  const QRect shown =
+      device ? painter_.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height())).adjusted(-1, -1, 1, 1)
+             : box;
+  const int fromX = std::max(l, shown.left()), toX = std::min(r, shown.right());
+  const int fromY = std::max(t + 1, shown.top()), toY = std::min(b - 1, shown.bottom());
   painter_.save();
   painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   QColor invert(255, 255, 255);
   auto dot = [&](int x, int y) {
     if ((x + y) % 2 == 0) painter_.fillRect(QRect(x, y, 1, 1), invert);
   };
-  for (int x = l; x <= r; ++x) {
+  for (int x = fromX; x <= toX; ++x) {
     dot(x, t);
     if (b != t) dot(x, b);
   }
-  for (int y = t + 1; y < b; ++y) {
+  for (int y = fromY; y <= toY; ++y) {
     dot(l, y);
     if (r != l) dot(r, y);
   }

@@ -58,6 +58,7 @@ void Field::SetField(int32_t Index, const std::string& Name, DataTypeEnum DataTy
                      const std::string& DataFormat, const std::string& DefaultValue, int32_t Width,
                      FileReadEnum ReadMode) {
   index_ = Index;
+  if (!name_.empty() && name_ != Name) ++renames_;  // a fresh field is named, not renamed
   name_ = Name;
   aliasPattern_ = AliasPattern.empty() ? Name : AliasPattern;
   alias_ = aliasPattern_;

@@ -4,6 +4,7 @@
 // the extremes met while reading. It also owns the value conversions of the
 // whole library.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +30,13 @@ class Field {
   const std::string& AliasPattern() const { return aliasPattern_; }
   void SetAliasPattern(const std::string& value) { aliasPattern_ = value; }
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& value) { name_ = value; }
+  void SetName(const std::string& value) {
+    if (value != name_) ++renames_;
+    name_ = value;
+  }
+  // Counts the renames of every field of the program: a record set's index of
+  // its fields by name is rebuilt when it has moved.
+  static uint64_t Renames() { return renames_.load(std::memory_order_relaxed); }
   const std::string& Units() const { return units_; }
   void SetUnits(const std::string& value) { units_ = value; }
   bool Skip() const { return skip_; }
@@ -85,6 +92,7 @@ class Field {
 
  private:
   std::string alias_, aliasPattern_, name_, units_;
+  inline static std::atomic<uint64_t> renames_{0};
   bool skip_ = false;
   bool core_ = true;
   int32_t width_ = 0;

@@ -58,10 +58,17 @@ int32_t RecordSet::Address(const std::string& FieldName, int32_t FieldIndex) con
 }
 
 int32_t RecordSet::FieldByName(const std::string& Name) const {
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i]->Name() == Name) return static_cast<int32_t>(i + 1);
+  // Fields are only appended or all cleared; a rename anywhere rebuilds the index.
+  const uint64_t renames = Field::Renames();
+  if (renames != fieldNamesRenames_ || fieldNamesCount_ > fields_.size()) {
+    fieldNames_.clear();
+    fieldNamesCount_ = 0;
+    fieldNamesRenames_ = renames;
   }
-  return 0;
+  for (; fieldNamesCount_ < fields_.size(); ++fieldNamesCount_)
+    fieldNames_.emplace(fields_[fieldNamesCount_]->Name(), static_cast<int32_t>(fieldNamesCount_ + 1));
+  auto found = fieldNames_.find(Name);
+  return found == fieldNames_.end() ? 0 : found->second;
 }
 
 void RecordSet::Arrive(int32_t position) {
@@ -127,6 +134,8 @@ void RecordSet::ClearFields() {
   Errors::Trap(TabulaContext(), kClass, "ClearFields", {}, [&] {
     FireWillChangeRecordset(FieldDelete);
     fields_.clear();
+    fieldNames_.clear();
+    fieldNamesCount_ = 0;
     records_.Reset(0);
     visible_.clear();
     sortIndex_.clear();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,12 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void SetIncludeDefaults(bool value) { includeDefaults_ = value; }
   int32_t EventInterval() const { return eventInterval_; }
   void SetEventInterval(int32_t value) { eventInterval_ = value; }
+  // The most columns a table in columns may have to be read (0: no bound). A
+  // wider table reads no field and no record; RefusedColumns then holds its
+  // number of columns (0 after a read that was not refused).
+  int32_t MaxColumns() const { return maxColumns_; }
+  void SetMaxColumns(int32_t value) { maxColumns_ = value < 0 ? 0 : value; }
+  int64_t RefusedColumns() const { return refusedColumns_; }
   bool AutoResort() const { return autoResort_; }
   void SetAutoResort(bool value) { autoResort_ = value; }
   std::shared_ptr<RecordSet> GenericFieldsRS() const { return genericFieldsRS_; }
@@ -312,7 +319,10 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
                           bool consumeAll, bool raise);
   std::string ReadRows(TabulaFormat::LineReader& reader, const std::string& tableDelimiter, bool includeExtra,
                        bool raise);
-  FieldPtr MatchLabel(const std::string& label, bool includeExtra);
+  // The field a file's column label names: one of the first `candidates`
+  // fields (those defined before the header was read) that has no column yet,
+  // else an extra field made for it when `includeExtra`.
+  FieldPtr MatchLabel(const std::string& label, bool includeExtra, size_t candidates);
   void WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
   void WriteRows(TabulaFormat::TextOut& out, FileWriteEnum outputFields);
   std::vector<int32_t> FieldsToWrite(FileWriteEnum outputFields, bool assignPositions);
@@ -324,12 +334,20 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t nameWidth_ = 0, unitsWidth_ = 0, dataWidth_ = 0;
   bool includeUnits_ = false, includeDefaults_ = false;
   int32_t eventInterval_ = 10;
+  int32_t maxColumns_ = 0;
+  int64_t refusedColumns_ = 0;
   bool autoResort_ = true;
   std::shared_ptr<RecordSet> genericFieldsRS_;
   std::string name_;
 
   // Storage (index 0 of the vectors is storage number 1).
   std::vector<FieldPtr> fields_;
+  // The fields by name (the first of a name), for the first fieldNamesCount_
+  // fields, as they were named at Field::Renames() == fieldNamesRenames_: a
+  // lookup is then constant, not a walk through every field.
+  mutable std::unordered_map<std::string, int32_t> fieldNames_;
+  mutable size_t fieldNamesCount_ = 0;
+  mutable uint64_t fieldNamesRenames_ = 0;
   RecordStore records_;
   std::vector<char> visible_;     // by storage number
   std::vector<int32_t> sortIndex_;  // by position: storage numbers

@@ -164,8 +164,9 @@ void RecordSet::FireReadingLine(int32_t line, bool& cancel) {
   }
 }
 
-RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra) {
-  for (auto& field : fields_) {
+RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra, size_t candidates) {
+  for (size_t i = 0; i < candidates && i < fields_.size(); ++i) {
+    const FieldPtr& field = fields_[i];
     if (!field->Missing()) continue;
     bool match;
     if (!field->Alias().empty() && field->Alias() == label) match = true;
@@ -252,15 +253,31 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   std::string headerLine(header);
   std::vector<std::string_view> cells;
   SplitCells(headerLine, dataDelimiter_, cells);
+  refusedColumns_ = 0;
+  if (maxColumns_ > 0 && cells.size() > static_cast<size_t>(maxColumns_)) {
+    refusedColumns_ = static_cast<int64_t>(cells.size());
+    return headerLine;
+  }
   struct Column {
     int32_t Column;
     int32_t Field;
   };
   std::vector<Column> columns;
+  // Only the fields defined before the header can be named by a label: the
+  // extra fields made for the labels already have their columns.
+  const size_t candidates = fields_.size();
+  // A header of very many columns takes a while: the reading event (line 1)
+  // lets the reader cancel within it.
+  constexpr size_t kCellsBetweenEvents = 4096;
   for (size_t c = 0; c < cells.size(); ++c) {
+    if (raise && c % kCellsBetweenEvents == kCellsBetweenEvents - 1) {
+      bool cancel = false;
+      FireReadingLine(1, cancel);
+      if (cancel) return headerLine;
+    }
     std::string label = TabulaFormat::CellValue(cells[c]);
     if (label.empty()) continue;
-    FieldPtr field = MatchLabel(label, includeExtra);
+    FieldPtr field = MatchLabel(label, includeExtra, candidates);
     if (!field) continue;
     field->SetFileInfo(label, static_cast<int32_t>(c + 1));
     if (field->Included()) columns.push_back({static_cast<int32_t>(c + 1), field->Index()});
@@ -460,6 +477,7 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
   int32_t count = 0;
   int32_t interval = eventInterval_ > 0 ? eventInterval_ : 1;
   std::vector<std::string_view> cells;
+  const size_t candidates = fields_.size();  // the fields a row's label may name
   while (!reader.Exhausted()) {
     std::string_view line = reader.Next();
     lastLine.assign(line);
@@ -473,7 +491,7 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
     std::string text = lastLine;
     SplitCells(text, dataDelimiter_, cells);
     std::string label = TabulaFormat::CellValue(cells[0]);
-    FieldPtr field = MatchLabel(label, includeExtra);
+    FieldPtr field = MatchLabel(label, includeExtra, candidates);
     if (!field) continue;
     field->SetFileInfo(label, count);
     if (field->Skip()) continue;

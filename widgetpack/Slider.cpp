@@ -130,7 +130,7 @@ void Slider::SetTickResolution(double value) {
 
 void Slider::SetSliderFixedLength(int32_t value) {
   Trapped("SliderFixedLength", {Arg(value)},
-          [&] { SetProperty(state_.SliderFixedLength, value, "SliderFixedLength", Pass::Layout); });
+          [&] { SetProperty(state_.SliderFixedLength, std::min(value, MaxSliderFixedLength), "SliderFixedLength", Pass::Layout); });
 }
 
 void Slider::SetNumberCustomLabels(double value) {
@@ -413,7 +413,7 @@ void Slider::ReadControlProperties(const platform::PropertyBag& bag) {
   state_.LabelFormat.FormatText = bag.ReadString("LabelFormat", QStringLiteral("0")).toStdString();
   ParseLabelFormat();
   state_.TickResolution = bag.ReadDouble("TickResolution", d.TickResolution);
-  state_.SliderFixedLength = bag.ReadLong("SliderFixedLength", 0);
+  state_.SliderFixedLength = std::min(bag.ReadLong("SliderFixedLength", 0), MaxSliderFixedLength);
   const int32_t count = std::max(0, bag.ReadLong("NumberCustomLabels", 0));
   state_.CustomLabels.assign(static_cast<size_t>(count), std::string());
   for (int32_t i = 1; i <= count; ++i)

@@ -92,9 +92,10 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   const int32_t textHeight = SliderShowsLabels(s) ? measure(QStringLiteral("Text")).height() : 0;
   const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(textHeight) : 0;
   const int32_t ends = labelAlong + 2 * SliderMark(s, 2) + (horizontal ? 2 * gap : 0);
-  out.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
+  const int32_t fixedLength = SliderFixedLengthOf(s);
+  out.SliderLength = fixedLength > 0 ? fixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
   if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
-  if (s.SliderFixedLength <= 0) out.SliderLength = along - ends;
+  if (fixedLength <= 0) out.SliderLength = along - ends;
   // Ticks without labels stand in the rows (columns) 13 to 15, and labels below
   // (right of) the track start at row (column) 15: the control is made 16, or
   // the label extent plus 15, across so that both show whole.
@@ -128,10 +129,10 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
     const int32_t ends = maxLabelWidth + 2 * SliderMark(s, 2) + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
-    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : width - ends;
+    p.SliderLength = SliderFixedLengthOf(s) > 0 ? SliderFixedLengthOf(s) : width - ends;
     p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {
-    p.SliderLength = s.SliderFixedLength > 0 ? s.SliderFixedLength : height - maxLabelHeight - 2 * SliderMark(s, 2);
+    p.SliderLength = SliderFixedLengthOf(s) > 0 ? SliderFixedLengthOf(s) : height - maxLabelHeight - 2 * SliderMark(s, 2);
     p.TrackTop = RoundEven((static_cast<double>(height) - p.SliderLength) / 2.0);
   }
 

@@ -3,6 +3,7 @@
 // length and control size (the layout pass), where track, ticks and labels go
 // (placement), and the two rules between values and track pixels.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,7 +33,7 @@ struct SliderState {
   double Value = 0;
   double TickResolution = 10;  // no ticks when 0 or less
   std::vector<std::string> CustomLabels;  // NumberCustomLabels entries
-  int32_t SliderFixedLength = 0;  // 0: the track fills the control
+  int32_t SliderFixedLength = 0;  // 0: the track fills the control; at most MaxSliderFixedLength
   // How much larger than the classic size the thumb, the ticks and the room
   // around them are drawn: 1, or the font's growth over the classic desktop
   // font while the slider's font follows the desktop (not a property).
@@ -40,6 +41,15 @@ struct SliderState {
 
   SliderState();
 };
+
+// The longest fixed track: longer than any screen, short enough that the
+// control's size and its drawing stay within what a window can hold. A stored
+// length beyond it is taken as it.
+inline constexpr int32_t MaxSliderFixedLength = 10000;
+// The fixed length as it is laid out (0 when the track fills the control).
+inline int32_t SliderFixedLengthOf(const SliderState& s) {
+  return s.SliderFixedLength <= 0 ? 0 : std::min(s.SliderFixedLength, MaxSliderFixedLength);
+}
 
 // A length across the track (or the thumb's half width) at the state's mark
 // scale: `classic` at scale 1.

@@ -289,6 +289,38 @@ TEST_F(FileUtilitiesDisk, DeleteAndRecycleBin) {
   EXPECT_TRUE(prompt.Calls.empty());  // failures are results, never reported errors
 }
 
+// A listed item whose name holds "*" or "?" is that one item: its neighbours
+// that the name would match as a pattern stay where they are.
+TEST_F(FileUtilitiesDisk, ItemsAreTakenByTheirLiteralNames) {
+  for (const char* name : {"a?.ksl", "ab.ksl", "ac.ksl", "a1.ksl"}) Write(root / "s" / name, name);
+  Write(root / "loc" / "*" / "p.kfp", "star");
+  Write(root / "loc" / "Valley" / "p.kfp", "valley");
+
+  EXPECT_TRUE(FU::CopyItem(base + "/s/a?.ksl", base + "/s/copy.ksl", true));
+  EXPECT_EQ(Read(root / "s" / "copy.ksl"), "a?.ksl");
+  EXPECT_TRUE(FU::CopyItem(base + "/loc/*", base + "/loc/Star copy", true));
+  EXPECT_EQ(Read(root / "loc" / "Star copy" / "p.kfp"), "star");
+  EXPECT_FALSE(fs::exists(root / "loc" / "Star copy" / "Valley"));
+
+  EXPECT_TRUE(FU::DeleteItem(base + "/s/a?.ksl", true, true));
+  EXPECT_FALSE(fs::exists(root / "s" / "a?.ksl"));
+  for (const char* name : {"ab.ksl", "ac.ksl", "a1.ksl"}) EXPECT_TRUE(fs::exists(root / "s" / name)) << name;
+  EXPECT_TRUE(FU::DeleteItem(base + "/loc/*", true, true));
+  EXPECT_FALSE(fs::exists(root / "loc" / "*"));
+  EXPECT_TRUE(fs::exists(root / "loc" / "Valley" / "p.kfp"));
+  EXPECT_TRUE(fs::exists(root / "loc" / "Star copy" / "p.kfp"));
+  EXPECT_FALSE(FU::DeleteItem(base + "/s/a*.ksl", true, false));  // no file of that name
+  EXPECT_TRUE(fs::exists(root / "s" / "ab.ksl"));
+
+  // A rename never replaces: the taken name leaves both where they were.
+  EXPECT_EQ(FU::RenameItem((root / "s" / "ab.ksl").string(), (root / "s" / "ac.ksl").string()), EEXIST);
+  EXPECT_EQ(Read(root / "s" / "ac.ksl"), "ac.ksl");
+  EXPECT_EQ(FU::RenameItem((root / "loc" / "Valley").string(), (root / "loc" / "Star copy").string()), EEXIST);
+  EXPECT_EQ(FU::RenameItem((root / "s" / "ab.ksl").string(), (root / "s" / "b?.ksl").string()), 0);
+  EXPECT_EQ(Read(root / "s" / "b?.ksl"), "ab.ksl");
+  EXPECT_EQ(FU::RenameItem((root / "s" / "none").string(), (root / "s" / "x").string()), ENOENT);
+}
+
 // Sending to a trash that cannot take the item: the trash folder cannot be made
 // (its parent is a file), and where this machine has a second file system, a trash
 // on it. Only a second yes deletes for good; No leaves the item where it was.

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
 #include "common/API.h"
 #include "common/Errors.h"
 #include "common/Registry.h"
+#include "common/ReplaceFile.h"
 #include "common/System.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +117,32 @@ TEST_F(RegistryTest, WrittenValuesReadBack) {
   EXPECT_EQ(value, "-5");
   EXPECT_THROW(Registry::SetRegistryValue(Registry::HKeyCurrentUser, "K", "V", "two\nlines"),
                NumberedError);
+}
+
+// The store is replaced whole through the replace-file writer: a full disk or a
+// refused rename at any step leaves the old store as it was, with no fixed-name
+// leftover beside it.
+TEST_F(RegistryTest, AFailedWriteLeavesTheStoreWhole) {
+  ASSERT_TRUE(Registry::SetRegistryValue(Registry::HKeyCurrentUser, "Software\\Kova", "Kept", "old"));
+  const std::string before = [&] {
+    std::ifstream in(root / "registry.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (auto step : {FileUtilities::ReplaceStep::CreateTemporary, FileUtilities::ReplaceStep::Write,
+                    FileUtilities::ReplaceStep::Flush, FileUtilities::ReplaceStep::Rename}) {
+    FileUtilities::FailReplaceStepForTests(step, ENOSPC);
+    EXPECT_FALSE(Registry::SetRegistryValue(Registry::HKeyCurrentUser, "Software\\Kova", "Kept", "new"));
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    std::ifstream in(root / "registry.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << static_cast<int>(step);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.ini"}));
+  std::string value;
+  EXPECT_TRUE(Registry::GetRegistryValue(Registry::HKeyCurrentUser, "Software\\Kova", "Kept", value));
+  EXPECT_EQ(value, "old");
 }
 
 TEST_F(RegistryTest, EnumRegKey) {

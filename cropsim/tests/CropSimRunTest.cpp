@@ -55,6 +55,21 @@ TEST(CropSimRun, SmallInputRunsWithEveryOutputHeaded) {
   EXPECT_NE(ReadFile(folder / "small.fpin").find("Field Output\r\n"), std::string::npos);
 }
 
+// On a full disk (the daily table linked to /dev/full) the runner reports the
+// first failed write once, stops, and exits with the error status.
+TEST(CropSimRun, AFullDiskStopsWithOneErrorAndTheErrorStatus) {
+  fs::path folder = ScratchFolder("CropSimRunFullDisk");
+  fs::copy_file(fs::path(KOVA_SOURCE_DIR) / "cropsim/tests/data/small.kvf", folder / "small.kvf");
+  fs::create_symlink("/dev/full", folder / "small.dly");
+  EXPECT_EQ(RunTool(folder / "small.kvf", folder / "errors.txt"), 1);
+  const std::string errors = ReadFile(folder / "errors.txt");
+  std::size_t reported = 0;
+  for (std::size_t at = errors.find("CropSim: error"); at != std::string::npos; at = errors.find("CropSim: error", at + 1))
+    ++reported;
+  EXPECT_EQ(reported, 1u) << errors;
+  EXPECT_NE(errors.find("The run failed on"), std::string::npos) << errors;
+}
+
 TEST(CropSimRun, FailedRunExitsNonZeroWithItsInputErrors) {
   fs::path folder = ScratchFolder("CropSimRunFailed");
   WriteFile(folder / "bad.kvf", "PRINT OPTIONS  Detailed = 0\r\nGO\r\n");

@@ -267,4 +267,24 @@ TEST_F(SimulateFixture, PublicRunoffTrapsItsErrors) {
   EXPECT_NE(ReadFile(folder / "events.log").find("CropSim.SCSRunoff(2, 0.5)"), std::string::npos);
 }
 
+// A full disk (the tables linked to /dev/full, where every write fails) stops
+// the run with one error, not one question per failed write; the run fails and
+// its errors say why.
+TEST_F(SimulateFixture, AFullDiskStopsTheRunWithOneError) {
+  Errors::RecordingPrompt prompt;  // answers Ignore, as a batch run does
+  Errors::SetDefaultPrompt(&prompt);
+  CropSim::Context().EventLog.EventLogFile = (folder / "events.log").string();
+  for (const char* extension : {".fpin", ".bdg"}) fs::create_symlink("/dev/full", folder / (std::string("field") + extension));
+  std::string text = Header();
+  for (int year = 2001; year <= 2020; ++year) text += Year(year, 1, 1, 31, 12);
+  const SimulationResult result = Run(text + "STOP\r\n");
+  Errors::SetDefaultPrompt(nullptr);
+  CropSim::Context().EventLog.EventLogFile.clear();
+  EXPECT_EQ(prompt.Calls.size(), 1u);
+  EXPECT_EQ(result, SimulationResult::Failed);
+  ASSERT_EQ(model.InputErrors().size(), 1u);
+  EXPECT_NE(model.InputErrors()[0].find("The run failed on"), std::string::npos) << model.InputErrors()[0];
+  EXPECT_LT(recorder.months.size(), 20u * 12u);  // stopped at the failure, not run to the end
+}
+
 }  // namespace

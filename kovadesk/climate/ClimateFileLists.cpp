@@ -90,6 +90,16 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path) {
   return info;
 }
 
+std::string ReadDescription(const std::string& typeWord, const std::string& path) {
+  if (!FileUtilities::FileExists(path)) return {};
+  std::shared_ptr<Database> db = DocumentDatabase(typeWord, path);
+  std::shared_ptr<RecordSet> general = db->AddTable("General");
+  general->SkipAll();
+  general->AddField("Description", DTString)->SetSkip(false);
+  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  return table->RecordCount() < 1 ? std::string() : table->ValueString("Description");
+}
+
 std::vector<std::string> TypeFiles(const std::string& typeWord) {
   std::vector<std::string> files;
   const std::vector<Shell::TypeExtension> extensions = Shell::TypeExtensions(typeWord);

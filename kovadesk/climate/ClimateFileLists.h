@@ -51,6 +51,10 @@ struct EvapDefaultsInfo {
 };
 EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path);
 
+// The "General" "Description" of a document of the type (a leading record of
+// "=" gives way to the next); empty when the file is missing or has none.
+std::string ReadDescription(const std::string& typeWord, const std::string& path);
+
 // The files of a document type: every file with one of the type's extensions
 // in one of its folders (absolute paths, sorted within each folder).
 std::vector<std::string> TypeFiles(const std::string& typeWord);

@@ -66,7 +66,7 @@ EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
   column->addLayout(buttons_);
   connect(saveExit_, &QPushButton::clicked, this, [this] {
     Shell::Trapped(objectName().toStdString(), "CBOK_Click", {}, [&] {
-      if (SaveData()) CloseWindow();
+      if (SaveExitAllowed() && SaveData()) CloseWindow();
     });
   });
   connect(cancel_, &QPushButton::clicked, this, [this] {

@@ -104,6 +104,9 @@ class EditorFrame : public QWidget,
   // Whether Save may write over the document's own file (false for a document
   // read only in part); Save then goes to Save As.
   virtual bool MayOverwrite() const { return true; }
+  // The editor's own check before Save & Exit (it tells the user what is
+  // wrong); false keeps the window open and unsaved.
+  virtual bool SaveExitAllowed() { return true; }
 
   // Ends the loading: the window is ready and unchanged, and shows its state.
   void FinishLoading();

@@ -28,7 +28,7 @@ bool IsRefusedKey(char32_t character) {
 }
 
 bool IsAcceptableName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == ".." || name.size() > MaxNameBytes) return false;
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f || Forbidden.find(c) != std::string_view::npos) return false;
@@ -50,6 +50,9 @@ std::string WithExtension(const std::string& name, const std::string& extension)
 }
 
 std::string RefusedNameMessage(const std::string& name) {
+  if (name.size() > MaxNameBytes)
+    return "\"" + name.substr(0, 40) + "...\" cannot be used as a name: it is longer than the file system takes.\n" +
+           "A name may be at most " + std::to_string(MaxNameBytes) + " bytes long (each accented letter takes two).";
   return "\"" + name +
          "\" cannot be used as a name.\nA name may not be \".\" or \"..\", and may not hold any of the characters "
          "/ \\ \" * : < > ? | or a control character.";

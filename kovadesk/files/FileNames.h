@@ -17,9 +17,15 @@ bool IsRefusedKey(char32_t character);
 // characters, as they are typed or pasted.
 QValidator* NewNameValidator(QObject* parent);
 
-// Whether a whole name may be used: not empty, not "." or "..", and without
-// "/", "\", """, "*", ":", "<", ">", "?", "|" or a control character, so that a
-// name never leaves its folder. Points inside the name are allowed.
+// The longest name in bytes (UTF-8, as the file system counts): a file system
+// takes 255 for a file's whole name, which leaves room for the point and an
+// extension the dialogs add.
+inline constexpr size_t MaxNameBytes = 240;
+
+// Whether a whole name may be used: not empty, not "." or "..", at most
+// MaxNameBytes long, and without "/", "\", """, "*", ":", "<", ">", "?", "|"
+// or a control character, so that a name never leaves its folder. Points
+// inside the name are allowed.
 bool IsAcceptableName(const std::string& name);
 
 // The name with "." and the extension appended, unless the extension is empty

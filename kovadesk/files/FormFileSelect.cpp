@@ -16,9 +16,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "common/FileUtilities.h"
 #include "kovadesk/files/FileNames.h"
@@ -117,6 +120,13 @@ std::string WeatherDescription(const std::string& path) {
     return {};
   }
   return {};
+}
+
+// Why nothing can be made in or taken from `folder` (a read-only data root, no
+// permission): " <folder>: <cause>.", empty when it can be written.
+std::string WhyNotWritable(const std::string& folder) {
+  if (::access(folder.c_str(), W_OK) == 0) return {};
+  return " " + folder + ": " + std::strerror(errno) + ".";
 }
 
 // The file list's two columns fill its width and keep, when it is resized, the
@@ -502,23 +512,35 @@ void FormFileSelect::Renamed(QTreeWidgetItem* item, bool location) {
       return;
     }
     const std::string newEntry = Join(FileUtilities::ParentFolder(oldEntry), newName);
+    // A field's or pond's document takes the folder's new name; when that name is
+    // taken inside the folder, nothing moves (the rename would replace a document).
+    const bool withDocument = !location && folderEntry && FileUtilities::FileExists(oldPath);
+    const std::string newDocumentName = newName + "." + FileUtilities::FileExtension(oldPath);
+    const std::string taken = Join(oldEntry, newDocumentName);
     std::error_code error;
-    if (std::filesystem::exists(newEntry, error)) {
+    if (withDocument && newDocumentName != FileUtilities::FileName(oldPath) && std::filesystem::exists(taken, error)) {
       restore();
-      Shell::Inform(windowTitle(), Q(newEntry + " already exists."));
+      Shell::Inform(windowTitle(), Q(taken + " already exists. \"" + oldName + "\" keeps its name."));
       return;
     }
-    std::filesystem::rename(oldEntry, newEntry, error);
-    if (error) {
+    if (const int failed = FileUtilities::RenameItem(oldEntry, newEntry)) {
       restore();
-      Shell::Inform(windowTitle(), Q("\"" + oldName + "\" could not be renamed: " + error.message()));
+      Shell::Inform(windowTitle(), Q(failed == EEXIST ? newEntry + " already exists."
+                                                      : "\"" + oldName + "\" could not be renamed: " +
+                                                            std::generic_category().message(failed)));
       return;
     }
     std::string newPath = newEntry;
-    if (!location && folderEntry) {
+    if (withDocument) {
+      newPath = Join(newEntry, newDocumentName);
       const std::string oldDocument = Join(newEntry, FileUtilities::FileName(oldPath));
-      newPath = Join(newEntry, newName + "." + FileUtilities::FileExtension(oldPath));
-      if (FileUtilities::FileExists(oldDocument)) std::filesystem::rename(oldDocument, newPath, error);
+      if (const int failed = oldDocument == newPath ? 0 : FileUtilities::RenameItem(oldDocument, newPath)) {
+        FileUtilities::RenameItem(newEntry, oldEntry);  // the folder goes back with its document
+        restore();
+        Shell::Inform(windowTitle(), Q("\"" + oldName + "\" could not be renamed: " +
+                                       std::generic_category().message(failed)));
+        return;
+      }
     }
     QSignalBlocker block(item->treeWidget());
     item->setText(0, Q(newName));
@@ -568,7 +590,11 @@ void FormFileSelect::CopyClicked() {
     }
     if (name.empty()) return;
     const std::string destination = Join(folder, name);
-    if (!FileUtilities::Copy(source, destination, false)) return;
+    if (!FileUtilities::CopyItem(source, destination, false)) {
+      Shell::Inform(windowTitle(), Q("\"" + source + "\" could not be copied." +
+                                     WhyNotWritable(FileUtilities::ParentFolder(destination))));
+      return;
+    }
     const int32_t attributes = FileUtilities::FileProperties(destination);
     if (attributes != FileUtilities::AttributesMissing)
       FileUtilities::SetFileProperties(destination, attributes & ~FileUtilities::AttributeReadOnly);
@@ -588,7 +614,11 @@ void FormFileSelect::DeleteClicked() {
       return;
     }
     if (IsProjectType(fileType_)) path = FileUtilities::ParentFolder(path);
-    if (!FileUtilities::Delete(path, false, true)) return;
+    if (const std::string why = WhyNotWritable(FileUtilities::ParentFolder(path)); !why.empty()) {
+      Shell::Inform(windowTitle(), Q("\"" + path + "\" cannot be deleted." + why));
+      return;
+    }
+    if (!FileUtilities::DeleteItem(path, false, true)) return;
     delete selected.front();
     Refresh();
   });
@@ -602,7 +632,10 @@ void FormFileSelect::NewGroupClicked() {
     const std::string name = prompt.NewFolderName(base, "Location", true, {}, false);
     if (name.empty()) return;
     const std::string path = Join(base, name);
-    if (FileUtilities::AddFolder(path, false) == 2) return;
+    if (FileUtilities::AddFolder(path, false) == 2) {
+      Shell::Inform(windowTitle(), Q("The folder \"" + path + "\" could not be made." + WhyNotWritable(base)));
+      return;
+    }
     UpdateGroup(path, {});
   });
 }
@@ -618,7 +651,11 @@ void FormFileSelect::CopyGroupClicked() {
     if (name.empty()) return;
     const std::string destination = Join(parent, name);
     FileUtilities::AddFolder(destination, false);
-    if (!FileUtilities::Copy(source + "/*", destination, false)) return;
+    std::error_code unread;  // an empty location copies as its new folder alone
+    if (!std::filesystem::is_empty(source, unread) && !FileUtilities::Copy(source + "/*", destination, false)) {
+      Shell::Inform(windowTitle(), Q("\"" + source + "\" could not be copied." + WhyNotWritable(parent)));
+      return;
+    }
     UpdateGroup(destination, {});
   });
 }
@@ -627,7 +664,11 @@ void FormFileSelect::DeleteGroupClicked() {
   Shell::Trapped("FormFileSelect", "CBDeleteGroup_Click", {}, [&] {
     QTreeWidgetItem* item = groupList_->currentItem();
     if (!item) return;
-    if (!FileUtilities::Delete(ItemPath(item), false, true)) return;
+    if (const std::string why = WhyNotWritable(FileUtilities::ParentFolder(ItemPath(item))); !why.empty()) {
+      Shell::Inform(windowTitle(), Q("\"" + ItemPath(item) + "\" cannot be deleted." + why));
+      return;
+    }
+    if (!FileUtilities::DeleteItem(ItemPath(item), false, true)) return;
     int index = groupList_->indexOfTopLevelItem(item);
     {
       QSignalBlocker block(groupList_);

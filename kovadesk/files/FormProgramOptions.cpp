@@ -507,7 +507,8 @@ void FormProgramOptions::EnableApply() const { CBApply->setEnabled(true); }
 
 // --- Apply, OK, Cancel ---
 
-void FormProgramOptions::SaveAllSettings() {
+bool FormProgramOptions::SaveAllSettings() {
+  bool saved = false;
   Trapped(Object, "SaveAllSettings", {}, [&] {
     Shell::ProgramState& g = Globals();
     g.ShowRecentFiles = CBShowRecentFiles->isChecked();
@@ -530,7 +531,9 @@ void FormProgramOptions::SaveAllSettings() {
     }
     Shell::FindPrimaryFolders(g);
     CBApply->setEnabled(false);
+    saved = true;
   });
+  return saved;
 }
 
 void FormProgramOptions::CBApply_Click() {
@@ -539,8 +542,8 @@ void FormProgramOptions::CBApply_Click() {
 
 void FormProgramOptions::CBOK_Click() {
   Trapped(Object, "CBOK_Click", {}, [&] {
-    SaveAllSettings();
-    accept();
+    // A write that failed was said; the dialog stays with its edits, as after Apply.
+    if (SaveAllSettings()) accept();
   });
 }
 

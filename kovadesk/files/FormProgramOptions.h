@@ -160,7 +160,8 @@ class FormProgramOptions : public QDialog {
   void LoadGeneralPage();
   void LoadFileTypesPage();
   void MakeChoiceLists();
-  void SaveAllSettings();
+  // Takes the options and writes the files; false when a write failed (it was said).
+  bool SaveAllSettings();
   void UpdateFileLocExt(const QString& type);
   void EnableApply() const;
   // Filters the locations and extensions to the selected type (every command

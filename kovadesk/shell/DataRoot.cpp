@@ -96,7 +96,9 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
   }
   {
     std::ifstream files(rootPath / "System" / "Files.ini", std::ios::binary);
-    for (const std::string& folder : LocationFolders(files)) fs::create_directories(rootPath / folder);
+    const std::vector<std::string> folders = LocationFolders(files);
+    for (size_t i = 0; i < folders.size() && i < MaxLocationFolders; ++i) fs::create_directories(rootPath / folders[i]);
+    report.FoldersNotMade = folders.size() > MaxLocationFolders ? folders.size() - MaxLocationFolders : 0;
   }
   Notify(observe, FillStep::FoldersMade, {});
   if (report.FirstStart) {
@@ -110,6 +112,11 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
     Notify(observe, FillStep::Marked, {});
   }
   return report;
+}
+
+std::string FoldersNotMadeMessage(const FillReport& report) {
+  return "The file types file names " + std::to_string(MaxLocationFolders + report.FoldersNotMade) +
+         " location folders; only the first " + std::to_string(MaxLocationFolders) + " were made.";
 }
 
 }  // namespace Shell

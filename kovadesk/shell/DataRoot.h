@@ -35,7 +35,14 @@ inline constexpr const char* FillMarkerName = ".kova-filled";
 struct FillReport {
   bool FirstStart = false;         // no complete fill was found
   std::vector<std::string> Added;  // paths below the root, "/" separated
+  size_t FoldersNotMade = 0;       // location folders beyond MaxLocationFolders, not made
 };
+
+// The most location folders a start makes from the file types file: a file
+// naming hundreds of thousands would otherwise fill the root with them.
+inline constexpr size_t MaxLocationFolders = 1000;
+// What the user is told when a start made only the first MaxLocationFolders.
+std::string FoldersNotMadeMessage(const FillReport& report);
 
 // The moments of a fill, for tests that cut a fill off: a file copied under its
 // temporary name, the same file renamed into place, the folders made, the marker.
@@ -45,7 +52,8 @@ using FillObserver = std::function<void(FillStep step, const std::string& relati
 // Fills `root` from `shipped`: every shipped file that is missing. The nutrient
 // marker "System/Nutrient.ini" is added only by a fill that has not completed,
 // because a user removes it to hide the nutrient inputs. Creates the base
-// folders that the file types file names, then writes the fill marker. Throws
+// folders that the file types file names (the first MaxLocationFolders), then
+// writes the fill marker. Throws
 // std::filesystem errors.
 FillReport FillDataRoot(const std::string& root, const std::string& shipped, const FillObserver& observe = {});
 

@@ -167,7 +167,8 @@ void Main(const StartOptions& options) {
     g.LogFile = options.LogFile.empty() ? DefaultEventLogFile() : options.LogFile;
     ShareEventLog(g);
     std::string root = options.DataRoot.empty() ? DefaultDataRoot() : options.DataRoot;
-    Errors::Step([&] { FillDataRoot(root, options.ShippedData); });
+    FillReport fill;
+    Errors::Step([&] { fill = FillDataRoot(root, options.ShippedData); });
     if (!options.ShippedData.empty()) SetHelpFolder(options.ShippedData + "/Help");
     // Exit in an error report ends the program through the main window's closing.
     ProgramContext().CloseWindows = [] {
@@ -217,6 +218,7 @@ void Main(const StartOptions& options) {
     Errors::Step([&] { ReadGenericFields(g, db); });
     // Start files that could not be used were set aside: the user hears of it once.
     if (const auto aside = TakeSetAsideFiles(); !aside.empty()) Inform(Q(g.AppName), Q(SetAsideMessage(aside)));
+    if (fill.FoldersNotMade > 0) Inform(Q(g.AppName), Q(FoldersNotMadeMessage(fill)));
 
     OpenNamedDocument(options.CommandLine);
 

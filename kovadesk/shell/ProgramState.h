@@ -68,6 +68,9 @@ struct ProgramState {
   bool ShowFileDescription = false;
   std::string UsersTemplate, UsersFile, FilesTemplate, FilesFile;
   std::string GenericFieldsTemplate, GraphExtraFieldsFile, ClimateDataExtraFieldsFile;
+  // False when the users or file types file in place was not read as one (a
+  // file of another kind): it is then never written over.
+  bool UsersFileWritable = true, FilesFileWritable = true;
 
   // Display choices; 0 until start-up sets them, so every first set broadcasts.
   int32_t UnitSystem = 0, GravelUnits = 0, TensionRange = 0, SoilEquation = 0;

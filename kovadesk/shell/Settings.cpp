@@ -1,5 +1,7 @@
 #include "kovadesk/shell/Settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +36,21 @@ std::string PathSetting(RecordSet& rs, const char* key, const char* defaultValue
   return DocumentPath(value);
 }
 
+std::vector<SetAsideFile>& SetAside();
+
+// A settings path that names something other than a settings file (a folder,
+// a device, a file of another kind) is refused: the default file is used and
+// the user told with the set-aside files.
+std::string SettingsFileSetting(RecordSet& rs, const char* key, const char* defaultValue) {
+  const std::string path = PathSetting(rs, key, defaultValue);
+  const std::string fallback = DocumentPath(defaultValue);
+  if (path == fallback || IsSettingsFilePath(path)) return path;
+  SetAside().push_back({path, {}, std::string("is named by \"") + key +
+                                      "\" but is not a settings file (a folder, or a file of another kind): \"" +
+                                      fallback + "\" is used instead"});
+  return fallback;
+}
+
 bool NullOrEquals(RecordSet& rs) {
   for (int32_t i = 1; i <= rs.FieldCount(); ++i) {
     if (rs.ValueIsNull({}, i)) continue;
@@ -54,28 +71,69 @@ void PointAt(Database& db, const std::string& templateFile, const std::string& d
 
 }  // namespace
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only the program's own files may be renamed out of the way: a regular file
+// (not a link, a folder or a device) under the data root or beside the settings file.
+bool MaySetAside(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return false;
+  const ProgramState& g = Globals();
+  return (!g.AppPath.empty() && FileUtilities::IsInside(path, g.AppPath)) ||
+         (!g.SettingsFile.empty() && FileUtilities::IsInside(path, FileUtilities::ParentFolder(g.SettingsFile)));
+}
+
+}  // namespace
+
 bool SetAsideIfUnusable(const std::string& path) {
-  namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return false;
   std::string reason;
-  const auto size = fs::file_size(path, ec);
-  if (!ec && static_cast<long long>(size) > MaxStartFileBytes) {
+  const bool regular = fs::is_regular_file(path, ec);
+  const auto size = regular ? fs::file_size(path, ec) : 0;
+  if (!regular) {
+    reason = fs::is_directory(path, ec) ? "is a folder, not a settings file" : "cannot be read";
+  } else if (!ec && static_cast<long long>(size) > MaxStartFileBytes) {
     reason = "is larger than 10 MB";
   } else {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     char byte;
-    if (!file || fs::is_directory(path, ec) || (std::fread(&byte, 1, 1, file) == 0 && std::ferror(file)))
-      reason = "cannot be read";
+    if (!file || (std::fread(&byte, 1, 1, file) == 0 && std::ferror(file))) reason = "cannot be read";
     if (file) std::fclose(file);
   }
   if (reason.empty()) return false;
+  if (!MaySetAside(path)) {
+    SetAside().push_back({path, {}, reason + "; the settings it would hold start from their defaults"});
+    return true;
+  }
   std::string newName = path + ".unusable";
   for (int n = 2; fs::exists(fs::symlink_status(newName, ec)); ++n) newName = path + ".unusable-" + std::to_string(n);
-  fs::rename(path, newName, ec);
-  if (ec) throw Errors::RuntimeError(Errors::PermissionDenied, {}, path + " " + reason + " and cannot be renamed");
+  if (FileUtilities::RenameItem(path, newName) != 0)
+    throw Errors::RuntimeError(Errors::PermissionDenied, {}, path + " " + reason + " and cannot be renamed");
   SetAside().push_back({path, newName, reason});
   return true;
+}
+
+bool IsSettingsFilePath(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status) && !fs::is_symlink(fs::symlink_status(path, ec))) return true;
+  std::string extension = FileUtilities::FileExtension(path);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return fs::is_regular_file(status) && extension == "ini";
+}
+
+bool MayWriteTable(const std::string& path, const std::string& templateFile, const std::string& table) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return true;
+  if (!fs::is_regular_file(path, ec)) return false;
+  if (fs::file_size(path, ec) == 0 && !ec) return true;
+  if (static_cast<long long>(fs::file_size(path, ec)) > MaxStartFileBytes) return false;
+  Database db;
+  PointAt(db, templateFile, path);
+  return db.OpenRecordset(table, Data, false) != nullptr;
 }
 
 std::vector<SetAsideFile> TakeSetAsideFiles() {
@@ -88,8 +146,11 @@ std::string SetAsideMessage(const std::vector<SetAsideFile>& files) {
   std::string text;
   for (const SetAsideFile& file : files) {
     if (!text.empty()) text += "\r\n\r\n";
-    text += "The file \"" + file.File + "\" " + file.Reason + ". It has been renamed to \"" + file.NewName +
-            "\", and the settings it held start from their defaults.";
+    if (file.NewName.empty())
+      text += "The file \"" + file.File + "\" " + file.Reason + ". It is left as it is.";
+    else
+      text += "The file \"" + file.File + "\" " + file.Reason + ". It has been renamed to \"" + file.NewName +
+              "\", and the settings it held start from their defaults.";
   }
   return text;
 }
@@ -153,13 +214,13 @@ void ReadSettings(ProgramState& state, Database& db) {
   if (state.PathsRelativeToPrimary) state.PathsRelativeToApp = false;
   state.ShowFileDescription = Flag(g, "Show File Description", false);
   state.UsersTemplate = PathSetting(g, "Users Template", "System\\Users.ftmp");
-  state.UsersFile = PathSetting(g, "Users File", "System\\Users.ini");
+  state.UsersFile = SettingsFileSetting(g, "Users File", "System\\Users.ini");
   state.FilesTemplate = PathSetting(g, "Files Template", "System\\Files.ftmp");
-  state.FilesFile = PathSetting(g, "Files File", "System\\Files.ini");
+  state.FilesFile = SettingsFileSetting(g, "Files File", "System\\Files.ini");
   state.GenericFieldsTemplate = PathSetting(g, "Generic Fields Template", "System\\GenericFields.ftmp");
-  state.GraphExtraFieldsFile = PathSetting(g, "Graph Extra Fields File", "System\\GraphExtraFields.ini");
+  state.GraphExtraFieldsFile = SettingsFileSetting(g, "Graph Extra Fields File", "System\\GraphExtraFields.ini");
   state.ClimateDataExtraFieldsFile =
-      PathSetting(g, "Climate Data Extra Fields File", "System\\ClimateDataExtraFields.ini");
+      SettingsFileSetting(g, "Climate Data Extra Fields File", "System\\ClimateDataExtraFields.ini");
 
   state.RecentFilesRS = db.AddTable("Recent Files");
   state.RecentFilesRS->SetRaiseEvents(false);
@@ -215,8 +276,9 @@ void WriteSettings(const ProgramState& state) {
 
 void ReadUsers(ProgramState& state, Database& db) {
   SetAsideIfUnusable(state.UsersFile);
+  state.UsersFileWritable = MayWriteTable(state.UsersFile, state.UsersTemplate, "Users");
   PointAt(db, state.UsersTemplate, state.UsersFile);
-  db.OpenRecordset("Users", Data, false);
+  if (state.UsersFileWritable) db.OpenRecordset("Users", Data, false);
   state.UsersRS = db.AddTable("Users");
   state.UsersRS->SetRaiseEvents(false);
   state.UsersRS->AddSort("Name", Ascending);
@@ -225,6 +287,9 @@ void ReadUsers(ProgramState& state, Database& db) {
 
 void WriteUsers(const ProgramState& state) {
   if (!state.UsersRS) return;
+  if (!state.UsersFileWritable)
+    throw Errors::RuntimeError(Errors::PermissionDenied, {},
+                               state.UsersFile + " is not a users file; the users are not written over it");
   Database db;
   db.SetEventLogInformation(state.LogFile, state.ReportEMail, state.AppName);
   db.SetDataFile(state.UsersFile);
@@ -235,6 +300,7 @@ void WriteUsers(const ProgramState& state) {
 
 void ReadFileTypes(ProgramState& state, Database& db) {
   SetAsideIfUnusable(state.FilesFile);
+  state.FilesFileWritable = MayWriteTable(state.FilesFile, state.FilesTemplate, "File Types");
   PointAt(db, state.FilesTemplate, state.FilesFile);
   db.OpenDatabase(Data, false);
   state.FileTypesRS = db.AddTable("File Types");
@@ -246,6 +312,9 @@ void ReadFileTypes(ProgramState& state, Database& db) {
 }
 
 void WriteFileTypes(const ProgramState& state) {
+  if (!state.FilesFileWritable)
+    throw Errors::RuntimeError(Errors::PermissionDenied, {},
+                               state.FilesFile + " is not a file types file; the file types are not written over it");
   Database db;
   db.SetEventLogInformation(state.LogFile, state.ReportEMail, state.AppName);
   PointAt(db, state.FilesTemplate, state.FilesFile);

@@ -64,16 +64,28 @@ RecordSetPtr ReadGraphExtraFields(const ProgramState& state);
 inline constexpr long long MaxStartFileBytes = 10LL * 1024 * 1024;
 
 // A start file that could not be used: set aside under a new name, so that the
-// defaults are used and the user's file is kept for a look.
+// defaults are used and the user's file is kept for a look; or, when it is not
+// one the program may rename (a folder, a device, a file outside the data root
+// and the settings folder), or a setting names something that is not a settings
+// file, left where it is (NewName empty) and not used.
 struct SetAsideFile {
   std::string File;     // where it was
-  std::string NewName;  // where it is now
-  std::string Reason;   // "is larger than 10 MB", "cannot be read"
+  std::string NewName;  // where it is now; empty when it was left in place
+  std::string Reason;   // "is larger than 10 MB", "cannot be read", ...
 };
 // A file at `path` that is larger than MaxStartFileBytes, or that exists but
 // cannot be read, is renamed to "<name>.unusable" (or "<name>.unusable-2", ...)
-// and remembered for SetAsideFiles. False when the file can be read as it is.
+// and remembered for SetAsideFiles. Only a regular file under the data root or
+// the folder of the settings file is renamed; anything else is remembered as
+// left in place. False when the file can be read as it is.
 bool SetAsideIfUnusable(const std::string& path);
+// Whether a settings path (the users, file types or generic fields file) may
+// name that file: nothing there yet, or a regular file (a link to one counts)
+// whose name ends in ".ini". A folder, a device or a file of another kind never is.
+bool IsSettingsFilePath(const std::string& path);
+// Whether the file at `path` may be written over with the table `table`: there
+// is nothing there, it is empty, or it was read as a file holding that table.
+bool MayWriteTable(const std::string& path, const std::string& templateFile, const std::string& table);
 // The files set aside since the last call, and forgets them.
 std::vector<SetAsideFile> TakeSetAsideFiles();
 // The message that tells the user about them, once.

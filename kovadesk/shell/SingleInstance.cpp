@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,22 @@ bool IsPrivateFolder(const std::string& path) {
   if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
   return true;
 }
+
+// True when `path` is a real folder of this user that no one else may write
+// into (made with mode 0700 when missing and its parent is such a folder).
+bool IsOwnFolder(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    const std::string parent = path.substr(0, path.find_last_of('/'));
+    if (parent.empty() || !IsOwnFolder(parent) || (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) ||
+        lstat(path.c_str(), &info) != 0)
+      return false;
+  }
+  return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 022) == 0;
+}
+
+// "/kovadesk-" and 24 letters of the root's hash: the rest of a socket's path.
+constexpr size_t SocketNameLength = 10 + 24;
 
 // `base`/`name`, made with mode 0700 when missing; empty when it is not private.
 std::string PrivateFolderIn(const std::string& base, const std::string& name) {
@@ -67,9 +84,25 @@ std::string SingleInstance::SocketFolder() {
     std::string folder = PrivateFolderIn(runtime, "kova");
     if (!folder.empty()) return folder;
   }
-  const char* temporary = std::getenv("TMPDIR");
-  std::string base = temporary && *temporary == '/' ? temporary : "/tmp";
-  return PrivateFolderIn(base, "kova-" + std::to_string(getuid()));
+  // Else a folder of the user's own cache, configuration or data folders: a
+  // shared temporary folder will not do, since another local user could make
+  // the folder there first and leave this user's programs without a guard.
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home && *home == '/' ? home : std::string();
+  const struct {
+    const char* Variable;
+    const char* UnderHome;
+  } bases[] = {{"XDG_CACHE_HOME", "/.cache"}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}};
+  for (const auto& b : bases) {
+    const char* set = std::getenv(b.Variable);
+    const std::string base = set && *set == '/' ? std::string(set)
+                             : homeFolder.empty() ? std::string()
+                                                  : homeFolder + b.UnderHome;
+    if (base.empty() || !IsOwnFolder(base)) continue;
+    std::string folder = PrivateFolderIn(base, "kova-run");
+    if (!folder.empty() && folder.size() + SocketNameLength < sizeof(sockaddr_un{}.sun_path)) return folder;
+  }
+  return {};
 }
 
 QString SingleInstance::ServerName(const std::string& dataRoot) {

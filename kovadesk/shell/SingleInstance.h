@@ -6,8 +6,11 @@
 //
 // The socket lives in a folder only its user can enter: $XDG_RUNTIME_DIR/kova
 // when the runtime folder is the user's own with mode 0700, else a private
-// "kova-<uid>" folder of the temporary folder, made with mode 0700 and checked
-// to be the user's own real folder. Both ends check that the other runs as the
+// "kova-run" folder in the user's cache, configuration or data folder (the
+// first that is the user's own, closed to others' writes, and short enough for
+// a socket's path), made with mode 0700 and checked to be the user's own real
+// folder. Never a folder of the shared temporary folder, which another local
+// user could make first. Both ends check that the other runs as the
 // same user. A socket that answers is never taken over; a socket that nobody
 // listens on any more (a program that crashed) is.
 

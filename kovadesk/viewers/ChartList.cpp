@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "common/Text.h"
 
@@ -84,9 +85,7 @@ std::vector<ListEntry> ChartEntries(const std::vector<ChartRecord>& charts, cons
     return it == byName.end() || it->second->AllZero;
   };
   std::vector<ListEntry> entries;
-  auto listed = [&](const std::string& caption) {
-    return std::any_of(entries.begin(), entries.end(), [&](const ListEntry& e) { return e.Caption == caption; });
-  };
+  std::unordered_set<std::string> captions;  // of the entries so far: one entry per caption
   for (const ChartRecord& chart : charts) {
     std::vector<const SeriesRecord*> own;
     for (const SeriesRecord& s : series)
@@ -95,20 +94,38 @@ std::vector<ListEntry> ChartEntries(const std::vector<ChartRecord>& charts, cons
       for (const SeriesRecord* s : own) {
         if (!s->Enumerated) continue;
         const PatternCore core = CoreOfPattern(s->YField);
-        for (const DataField& field : fields) {
-          // A field the template names but the file lacks has nothing to draw.
-          if (field.Missing || !MatchesPattern(field.Name, s->YField)) continue;
-          const NameParts parts = SplitFieldName(field.Name, core);
+        // The fields the pattern matches, split once; a field the template
+        // names but the file lacks has nothing to draw.
+        std::vector<std::pair<const DataField*, NameParts>> matching;
+        for (const DataField& field : fields)
+          if (!field.Missing && MatchesPattern(field.Name, s->YField))
+            matching.emplace_back(&field, SplitFieldName(field.Name, core));
+        // An entry is grey when every matching field that agrees with its texts
+        // holds only zeros: counted once by the texts an entry may compare.
+        std::map<std::pair<std::string, std::string>, int> drawnBoth;
+        std::map<std::string, int> drawnLeading, drawnTrailing;
+        int drawn = 0;
+        for (const auto& [field, parts] : matching) {
+          if (field->AllZero) continue;
+          ++drawnBoth[{parts.Leading, parts.Trailing}];
+          ++drawnLeading[parts.Leading];
+          ++drawnTrailing[parts.Trailing];
+          ++drawn;
+        }
+        const bool zeroX = zero(s->XField);
+        for (const auto& [field, parts] : matching) {
           const std::string caption = EntryCaption(parts, chart.GroupedTitle);
-          if (listed(caption)) continue;
-          bool greyed = true;
-          for (const DataField& other : fields) {
-            if (!greyed) break;
-            if (other.Missing || !MatchesPattern(other.Name, s->YField)) continue;
-            if (!Agrees(SplitFieldName(other.Name, core), parts)) continue;
-            greyed = zero(s->XField) || other.AllZero;
-          }
-          entries.push_back({caption, chart.Title, parts.Leading, parts.Trailing, greyed});
+          if (!captions.insert(caption).second) continue;
+          auto count = [](const auto& counts, const auto& key) {
+            auto it = counts.find(key);
+            return it == counts.end() ? 0 : it->second;
+          };
+          const int agreeingDrawn = !parts.Leading.empty() && !parts.Trailing.empty()
+                                        ? count(drawnBoth, std::make_pair(parts.Leading, parts.Trailing))
+                                    : !parts.Leading.empty()  ? count(drawnLeading, parts.Leading)
+                                    : !parts.Trailing.empty() ? count(drawnTrailing, parts.Trailing)
+                                                              : drawn;
+          entries.push_back({caption, chart.Title, parts.Leading, parts.Trailing, zeroX || agreeingDrawn == 0});
         }
       }
       continue;
@@ -127,7 +144,10 @@ std::vector<ListEntry> ChartEntries(const std::vector<ChartRecord>& charts, cons
         pair(s->YField, s->XField);
       }
     }
-    if (anyPair && !allMissing) entries.push_back({chart.GroupedTitle, chart.Title, {}, {}, greyed});
+    if (anyPair && !allMissing) {
+      captions.insert(chart.GroupedTitle);
+      entries.push_back({chart.GroupedTitle, chart.Title, {}, {}, greyed});
+    }
   }
   return entries;
 }

@@ -31,7 +31,6 @@
 #include "kovadesk/viewers/ChartList.h"
 #include "kovadesk/viewers/SeriesValues.h"
 #include "platform/EventFilters.h"
-#include "plotkit/pages/FormImageSize.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -106,7 +105,7 @@ bool ChartListKey(QListWidget& list, QKeyEvent& key) {
 
 }  // namespace
 
-std::function<std::optional<QSize>(QSize, QWidget*)> FormViewGraph::AskImageSize;
+std::function<std::optional<QSize>(QSize, QWidget*)>& FormViewGraph::AskImageSize = ChartPicture::AskImageSize;
 std::function<void(Runs::JobControl&, int32_t)> FormViewGraph::ReadingHook;
 
 FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
@@ -621,11 +620,7 @@ void FormViewGraph::SetFileName(const std::string& fileName) {
     const std::string path = Shell::DocumentPath(fileName);
     if (path == fileName_) return;
     fileName_ = path;
-    const size_t point = fileName_.rfind('.');
-    const size_t slash = fileName_.rfind('/');
-    imageFile_ = point != std::string::npos && (slash == std::string::npos || point > slash)
-                     ? fileName_.substr(0, point + 1) + "bmp"
-                     : std::string();
+    picture_.SetFile(ChartPicture::NameFor(fileName_));
     setWindowTitle(Q("Graph: " + Shell::DisplayPath(fileName_, -1)));
     UpdateData();
   });
@@ -707,6 +702,7 @@ void FormViewGraph::UpdateData() {
     table->AddField("Date")->SetFileReadMode(DataAndExtremes);
     table->SetEventInterval(31);
     table->SetRaiseEvents(true);
+    table->SetMaxColumns(MaxColumns);
     readingDB_ = data;
     Runs::TableRead read;
     read.Data = std::move(data);
@@ -737,6 +733,10 @@ void FormViewGraph::ReadFinished(const Runs::JobOutcome& outcome) {
       for (const std::string& error : outcome.Errors) text += error + "\n";
       Shell::Inform(windowTitle(), Q(text));
     }
+    if (dataRS_ && dataRS_->RefusedColumns() > 0)
+      Shell::Inform(windowTitle(), Q(Shell::DisplayPath(fileName_, -1) + " has " +
+                                     std::to_string(dataRS_->RefusedColumns()) + " columns; a graph is drawn from a file of at most " +
+                                     std::to_string(MaxColumns) + " columns."));
     double first = 0, last = 0;
     bool dates = false;
     if (dataRS_) {
@@ -836,37 +836,11 @@ void FormViewGraph::PrintChart(QPrinter& printer) {
 }
 
 void FormViewGraph::SaveChart() {
-  Trapped(Object, "SaveChart", {}, [&] {
-    if (imageFile_.empty()) {
-      SaveChartAs();
-      return;
-    }
-    std::optional<QSize> size = AskImageSize ? AskImageSize(imageSize_, this) : AskWithImageSizeDialog();
-    if (!size || size->isEmpty()) return;
-    Shell::BusyCursor busy;
-    imageSize_ = *size;
-    Graph->SaveChart(Q(imageFile_), imageSize_.width(), imageSize_.height());
-  });
-}
-
-std::optional<QSize> FormViewGraph::AskWithImageSizeDialog() {
-  // Preset with the size chosen last (only sides above 0).
-  const Shell::ProgramState& g = Shell::Globals();
-  PlotKit::FormImageSize dialog(this, Q(g.LogFile), Q(g.ReportEMail), Q(g.AppName));
-  if (imageSize_.width() > 0) dialog.SetImageWidth(imageSize_.width());
-  if (imageSize_.height() > 0) dialog.SetImageHeight(imageSize_.height());
-  dialog.exec();
-  if (dialog.Cancel()) return std::nullopt;
-  return QSize(dialog.ImageWidth(), dialog.ImageHeight());
+  Trapped(Object, "SaveChart", {}, [&] { picture_.Save(*Graph, this); });
 }
 
 void FormViewGraph::SaveChartAs() {
-  Trapped(Object, "SaveChartAs", {}, [&] {
-    const std::string chosen = Shell::FileSelection("Bitmap", Shell::FOESaveAs, imageFile_);
-    if (chosen.empty()) return;
-    imageFile_ = chosen;
-    SaveChart();
-  });
+  Trapped(Object, "SaveChartAs", {}, [&] { picture_.SaveAs(*Graph, this); });
 }
 
 // --- Window ---

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/viewers/ChartPicture.h"
 #include "kovadesk/viewers/TimeWindow.h"
 #include "kovadesk/viewers/ResultViewer.h"
 
@@ -75,8 +76,8 @@ class FormViewGraph : public ResultViewer,
   // by the path's extension.
   void SaveChart() override;
   void SaveChartAs() override;
-  const std::string& ImageFile() const { return imageFile_; }
-  QSize ImageSize() const { return imageSize_; }
+  const std::string& ImageFile() const { return picture_.File(); }
+  QSize ImageSize() const { return picture_.Size(); }
 
   // True while the graph file is being read.
   bool Reading() const { return worker_.IsRunning(); }
@@ -87,9 +88,13 @@ class FormViewGraph : public ResultViewer,
   // Replaces the size question of a picture save (the image size dialog,
   // preset with the last size chosen): given that size (empty before the first)
   // and the window, the size to save at, or nothing when cancelled. Null: the dialog.
-  static std::function<std::optional<QSize>(QSize last, QWidget* parent)> AskImageSize;
+  // (The question every chart picture shares: ChartPicture::AskImageSize.)
+  static std::function<std::optional<QSize>(QSize last, QWidget* parent)>& AskImageSize;
   // Test seam: runs on the reading thread at every reading event (every 31 lines).
   static std::function<void(Runs::JobControl& control, int32_t line)> ReadingHook;
+  // The most columns of a graph file that are read; a wider file is refused
+  // with a message (the chart lists and the read stay quick up to it).
+  static constexpr int32_t MaxColumns = 100000;
   // The database a running read fills (expired once the read has let go of it).
   std::weak_ptr<Database> ReadingDatabase() const { return readingDB_; }
 
@@ -138,7 +143,6 @@ class FormViewGraph : public ResultViewer,
   int ListColumnWidth() const;
   void ReadFinished(const Runs::JobOutcome& outcome);
   void ApplyWindow();
-  std::optional<QSize> AskWithImageSizeDialog();
   void AddChart(const Shown& shown);
   // Gives every series of the chart its values in the units of its axis.
   void ConvertSeries(const Shown& shown);
@@ -146,8 +150,8 @@ class FormViewGraph : public ResultViewer,
   void ReleaseData();
   std::vector<std::string> DataFieldNames();
 
-  std::string fileName_, graphType_, imageFile_, dataTemplate_;
-  QSize imageSize_;
+  std::string fileName_, graphType_, dataTemplate_;
+  ChartPicture picture_;
   std::shared_ptr<Database> optionsDB_, dataDB_;
   std::shared_ptr<RecordSet> chartsRS_, fieldsRS_, stylesRS_, dataRS_;
   std::weak_ptr<Database> readingDB_;

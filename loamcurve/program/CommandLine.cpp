@@ -41,17 +41,14 @@ int32_t Whole(double value) {
 }  // namespace
 
 QStringList SplitWords(const QString& argument) {
+  // One pass: each word is copied once, so a long argument costs its length.
   QStringList words;
-  QString rest = argument;
-  while (!rest.isEmpty()) {
-    const qsizetype blank = rest.indexOf(' '), tab = rest.indexOf('\t');
-    qsizetype separator = blank < 0 ? tab : (tab < 0 ? blank : std::min(blank, tab));
-    if (separator < 0) {
-      words.push_back(rest);
-      break;
-    }
-    words.push_back(rest.left(separator));
-    rest = rest.mid(separator + 1);
+  if (argument.isEmpty()) return words;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= argument.size(); ++i) {
+    if (i < argument.size() && argument[i] != u' ' && argument[i] != u'\t') continue;
+    if (i < argument.size() || start < i) words.push_back(argument.mid(start, i - start));  // none after a last separator
+    start = i + 1;
   }
   return words;
 }

@@ -378,3 +378,20 @@ TEST(Simulate, ASourceSpoiltDuringTheRunChangesNothingItWasReadBeforeTheRun) {
   ASSERT_EQ(RunPond(study, input).Result, SimulationResult::Completed);
   EXPECT_EQ(TableAfter(study.Lines("pond.dly"), title, 2), spoiltRun);
 }
+
+// A full disk (the detailed and pond tables linked to /dev/full, where every
+// write fails) stops the run with one error, not one question per failed write;
+// the run fails and its errors say why.
+TEST(Simulate, AFullDiskStopsTheRunWithOneError) {
+  Study study;
+  study.Write("field.fpin", FieldToPond(Date(1990, 1, 1), Date(2009, 12, 31), Weather));
+  for (const char* name : {"pond.bdg", "pond.ppin"}) std::filesystem::create_symlink("/dev/full", study.Path(name));
+  Recorder recorder;
+  PondRun run = RunPond(study, PondInput("1 1 1990\r\n31 12 2009", FullDepths, WatershedBlock("field.fpin"), ""),
+                        &recorder);
+  EXPECT_EQ(study.Prompt().Calls.size(), 1u);  // the study's prompt answers Ignore, as a batch run does
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
+  ASSERT_EQ(run.Errors.size(), 1u);
+  EXPECT_NE(run.Errors[0].find("THE RUN STOPPED ON"), std::string::npos) << run.Errors[0];
+  EXPECT_LT(recorder.Months.size(), 20u * 12u);
+}

@@ -415,6 +415,21 @@ TEST_F(DeviceContextTest, FocusRectangleInvertsEveryOtherPixelAndUndoesItself) {
   EXPECT_EQ(image, before);
 }
 
+// A focus rectangle far larger than the device (a control laid out huge) is
+// dotted only where it shows: the same pixels as a rectangle cut to the device.
+TEST_F(DeviceContextTest, AHugeFocusRectangleIsDrawnOnlyWhereItShows) {
+  QImage huge = Surface(40, 30), cut = Surface(40, 30);
+  {
+    DeviceContext dc(huge);
+    dc.DrawFocusRect({2, 2, 2147483000, 2147483000});
+  }
+  {
+    DeviceContext dc(cut);
+    dc.DrawFocusRect({2, 2, 44, 34});
+  }
+  EXPECT_EQ(huge, cut);
+}
+
 TEST_F(DeviceContextTest, MappingModesScaleByTheLogicalDpi) {
   QImage image = Surface(200, 200);
   DeviceContext dc(image);

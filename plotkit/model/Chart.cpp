@@ -1,5 +1,7 @@
 #include "plotkit/model/Chart.h"
 
+#include <algorithm>
+
 #include "common/Errors.h"
 #include "common/Text.h"
 
@@ -112,7 +114,7 @@ void Chart::SetPlotBorderWidth(double value) {
 void Chart::SetRelativeWeight(int32_t value) {
   Errors::Trap(PlotKitContext(), kClass, "RelativeWeight", {Arg(value)}, [&] {
     if (value == relativeWeight_) return;
-    relativeWeight_ = value < 0 ? 0 : value;
+    relativeWeight_ = std::clamp(value, 0, MaxRelativeWeight);
     RequestRedraw();
   });
 }

@@ -48,6 +48,9 @@ class Chart : private AxisListener {
   void SetPlotBorderColor(uint32_t value);
   double PlotBorderWidth() const { return plotBorderWidth_; }
   void SetPlotBorderWidth(double value);
+  // The chart's share of the height against the others', from 0 (hidden) to
+  // MaxRelativeWeight; a stored weight beyond is taken as the bound.
+  static constexpr int32_t MaxRelativeWeight = 1000;
   int32_t RelativeWeight() const { return relativeWeight_; }
   void SetRelativeWeight(int32_t value);
   // Positions 1 to NumberSeries; any other index gives none.

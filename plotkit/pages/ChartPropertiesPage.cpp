@@ -93,7 +93,7 @@ ChartPropertiesPage::ChartPropertiesPage(QWidget* parent) : QWidget(parent) {
   title_->setObjectName(QStringLiteral("TBTitle"));
   footnote_->setObjectName(QStringLiteral("TBFootnote"));
   chartType_->setObjectName(QStringLiteral("CBChartType"));
-  weight_->setRange(0, 1000);
+  weight_->setRange(0, Chart::MaxRelativeWeight);
   g->addRow(QStringLiteral("Plot Border Width:"), borderWidth_ = NumberBox(0, 100, 2, general));
   g->addRow(QStringLiteral("Plot Border Color:"), borderColor_ = new ColorEntry(general));
   borderWidth_->setObjectName(QStringLiteral("EBPlotBorderWidth"));

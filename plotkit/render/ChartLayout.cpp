@@ -294,7 +294,7 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
       chart->SeriesLabelsSize = {0, 0};
       int32_t n = chart->NumberSeries();
       if (!(legendSide || legendEnd) || n <= 0) continue;
-      int32_t band = RoundEven(H * chart->RelativeWeight() / tw - sp);
+      int32_t band = RoundEven(H * static_cast<double>(chart->RelativeWeight()) / tw - sp);
       int32_t cw = 0, ch = 0;
       for (int32_t i = 1; i <= n; ++i) {
         QSize e = dc.TextExtent(QString::fromStdString(chart->Series(i)->Label));
@@ -330,9 +330,9 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
     int32_t b;
     if (!globalX) {
       MeasureAxisTitle(dc, state, *chart->XAxis(), a - sp, Hp - sp);
-      b = RoundEven(Hp * chart->RelativeWeight() / tw - chart->XAxis()->TitleHeight());
+      b = RoundEven(Hp * static_cast<double>(chart->RelativeWeight()) / tw - chart->XAxis()->TitleHeight());
     } else {
-      b = RoundEven(Hp * chart->RelativeWeight() / tw);
+      b = RoundEven(Hp * static_cast<double>(chart->RelativeWeight()) / tw);
     }
     if (legendEnd) b -= chart->SeriesLabelsSize.Y;
     MeasureAxisTitle(dc, state, *chart->YAxis(), a - sp, b - sp);
@@ -354,9 +354,9 @@ ChartLayout LayoutCharts(platform::DeviceContext& dc, ChartDisplayState& state, 
     if (!globalX) {
       FindAxisLabelSize(dc, state, *chart->XAxis(), available(*chart) - sp);
       L.XLabelsMaxWidth = std::max(L.XLabelsMaxWidth, chart->XAxis()->LabelsMaxWidth());
-      b = RoundEven(Hp * chart->RelativeWeight() / tw - chart->XAxis()->LabelsMaxHeight());
+      b = RoundEven(Hp * static_cast<double>(chart->RelativeWeight()) / tw - chart->XAxis()->LabelsMaxHeight());
     } else {
-      b = RoundEven(Hp * chart->RelativeWeight() / tw);
+      b = RoundEven(Hp * static_cast<double>(chart->RelativeWeight()) / tw);
     }
     if (legendEnd) b -= chart->SeriesLabelsSize.Y;
     Axis& y = *chart->YAxis();

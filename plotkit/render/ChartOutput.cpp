@@ -1,13 +1,12 @@
 // Printing and saving the charts: each lays the charts out anew for its page or
 // picture (not scaled from the screen image).
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSvgGenerator>
 #include <cmath>
 
 #include "common/Errors.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "plotkit/render/PictureFile.h"
 
 namespace PlotKit {
 
@@ -60,27 +59,19 @@ void ChartDisplay::PrintChart(QPrinter* printer, double marginInches) {
 void ChartDisplay::SaveChart(const QString& filePath, int32_t width, int32_t height) {
   Trapped("SaveChart", {Arg(filePath.toStdString()), Arg(width), Arg(height)}, [&] {
     if (width < 1 || height < 1) throw Errors::RuntimeError(Errors::InvalidArgument);
-    QString suffix = QFileInfo(filePath).suffix().toLower();
-    if (suffix == QLatin1String("svg")) {
-      QSvgGenerator svg;
-      svg.setFileName(filePath);
-      svg.setSize(QSize(width, height));
-      svg.setViewBox(QRect(0, 0, width, height));
-      svg.setResolution(state_.PixelsPerInchY);
-      svg.setTitle(QStringLiteral("Chart"));
-      {
-        platform::DeviceContext dc(svg);
-        dc.SetBkMode(platform::BackgroundMode::Transparent);
-        state_.PageColor = 0xFFFFFF;  // a saved picture keeps the white page
-        InvalidateLayout();
-        ChartRender::PaintCharts(dc, state_, LayOutFor(dc, 0, width, 0, height));
-      }
-      if (!QFileInfo::exists(filePath)) throw Errors::RuntimeError(Errors::PathFileAccessError);
+    const PictureFormat format = PictureFormatOf(filePath);
+    if (format == PictureFormat::Svg) {
+      WritePicture(filePath, SvgPicture(QSize(width, height), state_.PixelsPerInchY, QStringLiteral("Chart"),
+                                        [&](QPaintDevice& svg) {
+                                          platform::DeviceContext dc(svg);
+                                          dc.SetBkMode(platform::BackgroundMode::Transparent);
+                                          state_.PageColor = 0xFFFFFF;  // a saved picture keeps the white page
+                                          InvalidateLayout();
+                                          ChartRender::PaintCharts(dc, state_, LayOutFor(dc, 0, width, 0, height));
+                                        }));
       return;
     }
-    QImage image = RenderCharts(width, height);
-    const char* format = suffix == QLatin1String("png") ? "PNG" : "BMP";
-    if (!image.save(filePath, format)) throw Errors::RuntimeError(Errors::PathFileAccessError);
+    WritePicture(filePath, EncodedImage(RenderCharts(width, height), format));
   });
 }
 

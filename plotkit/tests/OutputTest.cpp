@@ -2,12 +2,16 @@
 // saving as PNG, BMP and SVG, printing to PDF, and the stored properties.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
+#include "common/ReplaceFile.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "plotkit/tests/DataFixtures.h"
 #include "widgetpack/tests/TestSupport.h"
@@ -93,6 +97,46 @@ TEST_F(Output, SavedFilesHaveTheAskedSize) {
   QByteArray text = svg.readAll();
   EXPECT_TRUE(text.contains("width=\"") && text.contains("viewBox=\"0 0 640 480\"")) << text.left(400).constData();
   EXPECT_TRUE(text.contains("<polyline") || text.contains("<path"));
+}
+
+// A save that fails at any step of writing (a full disk, a refused rename)
+// leaves the picture that was there whole and says so; it never leaves a cut one.
+TEST_F(Output, AFailedSaveLeavesTheOldPictureWholeAndSaysSo) {
+  DailyCharts(365);
+  QTemporaryDir dir;
+  Errors::RecordingPrompt prompt;
+  PlotKitContext().Prompt = &prompt;
+  const struct {
+    FileUtilities::ReplaceStep Step;
+    int Error;
+  } failures[] = {{FileUtilities::ReplaceStep::CreateTemporary, EROFS},
+                  {FileUtilities::ReplaceStep::Write, ENOSPC},
+                  {FileUtilities::ReplaceStep::Rename, EIO}};
+  for (const char* name : {"old.png", "old.bmp", "old.svg"}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("the old picture");
+    }
+    for (const auto& f : failures) {
+      const size_t calls = prompt.Calls.size();
+      FileUtilities::FailReplaceStepForTests(f.Step, f.Error);
+      control->SaveChart(path, 320, 200);
+      FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+      QFile kept(path);
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), QByteArray("the old picture")) << name;
+      EXPECT_EQ(prompt.Calls.size(), calls + 1) << name << ": the failure is said";
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing left beside it";
+    control->SaveChart(path, 320, 200);  // and a save that can write replaces it
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_NE(saved.readAll(), QByteArray("the old picture")) << name;
+    QFile::remove(path);
+  }
+  PlotKitContext().Prompt = nullptr;
 }
 
 TEST_F(Output, PrintsToPdf) {

@@ -306,6 +306,31 @@ TEST_F(ChartTest, RecordSetKeepsItsPositionAndEvents) {
   EXPECT_TRUE(data->RaiseEvents());
 }
 
+// A weight from a stored graph is bounded before the layout multiplies with it:
+// the largest int once overflowed the band arithmetic.
+TEST_F(ChartTest, AHugeWeightIsBoundedAndTheBandsShareTheHeight) {
+  for (auto arrangement : {ChartArrangementEnum::None, ChartArrangementEnum::SynchronizeX, ChartArrangementEnum::Compact}) {
+    control = std::make_unique<ChartDisplay>();
+    control->InitProperties();
+    control->SetChartArrangement(arrangement);
+    auto big = AddLineChart("Big", MakeTable({"X", "Y"}, {{0, 1}, {10, 5}}));
+    big->AddSeries("X", "Y");
+    big->SetRelativeWeight(2147483647);
+    auto small = AddLineChart("Small", MakeTable({"X", "Y"}, {{0, 1}, {10, 5}}));
+    small->AddSeries("X", "Y");
+    small->SetRelativeWeight(1);
+    EXPECT_EQ(big->RelativeWeight(), Chart::MaxRelativeWeight);
+    const ChartLayout layout = LayoutOf(*control, 640, 4000);
+    ASSERT_EQ(layout.Charts.size(), 2u);
+    EXPECT_EQ(layout.TotalWeight, Chart::MaxRelativeWeight + 1);
+    for (const ChartBox& box : layout.Charts) {
+      EXPECT_GE(box.BandTop, 0);
+      EXPECT_LE(box.BandTop + box.BandHeight, 4000);
+    }
+    EXPECT_GT(layout.Charts[0].BandHeight, layout.Charts[1].BandHeight);
+  }
+}
+
 TEST_F(ChartTest, ValuesFarOutsideDrawWithoutErrors) {
   Errors::RecordingPrompt prompt;
   PlotKitContext().Prompt = &prompt;

@@ -317,6 +317,60 @@ TEST(FileFormat, ReadingLineEventsAndCancel) {
   }
 }
 
+// A table of very many columns: every label becomes its field (looked up by
+// name, not by walking the fields read so far), the reader may cancel inside
+// the header line, and a table wider than the record set's bound is refused
+// whole, its width told.
+TEST(FileFormat, WideTablesReadTheirColumnsCancelInTheHeaderAndAreBounded) {
+  struct Listener : RecordSetEvents {
+    std::vector<int32_t> lines;
+    bool cancel = false;
+    void ReadingLine(int32_t line, bool& stop) override {
+      lines.push_back(line);
+      stop = cancel;
+    }
+  };
+  constexpr int kColumns = 200000;
+  std::string header = "Date", values = "1";
+  for (int c = 1; c < kColumns; ++c) {
+    header += "\tC" + std::to_string(c);
+    values += "\t" + std::to_string(c);
+  }
+  ScratchFolder folder;
+  WriteBytes(folder.File("wide.dat"), header + "\r\n" + values + "\r\n");
+  struct Case {
+    bool Cancel;
+    int32_t MaxColumns;
+    int32_t Fields, Records;
+    int64_t Refused;
+  } cases[] = {{false, 0, kColumns, 1, 0}, {true, 0, 4095, 0, 0}, {false, kColumns - 1, 1, 0, kColumns}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Cancel) + " " + std::to_string(c.MaxColumns));
+    Database db;
+    db.SetIncludeTableNames(false);
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns);
+    t->AddField("Date", DTDouble);
+    t->SetMaxColumns(c.MaxColumns);
+    Listener listener;
+    listener.cancel = c.Cancel;
+    t->AddListener(&listener);
+    db.SetDataFile(folder.File("wide.dat"));
+    db.OpenDatabase(Data, true);
+    EXPECT_EQ(t->FieldCount(), c.Fields);
+    EXPECT_EQ(t->RecordCount(), c.Records);
+    EXPECT_EQ(t->RefusedColumns(), c.Refused);
+    if (c.Records == 1) {
+      t->MoveFirst();
+      EXPECT_EQ(t->ValueString("C199999"), "199999");
+      EXPECT_EQ(t->FieldIndex("C12345"), 12346);
+    }
+    if (c.Cancel) {
+      EXPECT_EQ(listener.lines, (std::vector<int32_t>{1}));
+    }
+  }
+}
+
 TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
   ScratchFolder folder;
   WriteBytes(folder.File("f.dat"), "T\r\nA\r\n5\r\n\r\n");

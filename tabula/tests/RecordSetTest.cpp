@@ -58,6 +58,23 @@ TEST(Values, NewRecordSetAndAddressing) {
   EXPECT_EQ(t.Value("", 1).DoubleValue(), 5);
 }
 
+// Fields are found by name through an index that a rename anywhere refreshes.
+TEST(Values, FieldsAreFoundByTheirNamesAfterARename) {
+  auto rs = std::make_shared<RecordSet>();
+  for (const char* name : {"A", "B", "C"}) rs->AddField(name, DTDouble);
+  EXPECT_EQ(rs->FieldIndex("B"), 2);
+  rs->GetField("B")->SetName("Z");
+  EXPECT_EQ(rs->GetField("B"), nullptr);
+  EXPECT_EQ(rs->FieldIndex("Z"), 2);
+  rs->GetField("C")->SetName("A");  // two of one name: the first is found
+  EXPECT_EQ(rs->FieldIndex("A"), 1);
+  EXPECT_EQ(rs->AddField("B")->Index(), 4);
+  rs->ClearFields();
+  EXPECT_EQ(rs->GetField("A"), nullptr);
+  rs->AddField("Q");
+  EXPECT_EQ(rs->FieldIndex("Q"), 1);
+}
+
 TEST(Values, Conversions) {
   struct Case {
     DataTypeEnum type;

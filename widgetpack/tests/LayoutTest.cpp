@@ -732,8 +732,9 @@ TEST(ExtremeLayoutValues, OverflowIsTheRunTimeErrorNeverAWrap) {
       {"display BorderWidth", [&](int32_t v) { display(v); }, -1000000, 0},
       {"slider LabelRotation", [&](int32_t v) { slider(v, 0, Horizontal); }, INT32_MIN, 0},
       {"slider LabelRotation", [&](int32_t v) { slider(v, 0, Vertical); }, INT32_MAX, 0},
-      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Horizontal); }, INT32_MAX, Errors::Overflow},
-      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Vertical); }, INT32_MAX - 1, Errors::Overflow},
+      // A huge fixed length is laid out at its bound, within any window.
+      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Horizontal); }, INT32_MAX, 0},
+      {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Vertical); }, INT32_MAX - 1, 0},
       {"slider SliderFixedLength", [&](int32_t v) { slider(0, v, Horizontal); }, INT32_MIN, 0},
       {"tabs TabTaper", [&](int32_t v) { tabs(&TabRowOptions::TabTaper, v, false); }, INT32_MIN, Errors::Overflow},
       {"tabs TabTaper", [&](int32_t v) { tabs(&TabRowOptions::TabTaper, v, true); }, INT32_MAX, Errors::Overflow},

@@ -231,6 +231,29 @@ TEST_F(SliderTest, PropertiesRoundTripThroughTheBag) {
   EXPECT_EQ(again, bag);
 }
 
+// A huge stored or set fixed length is taken as the bound: the control's size
+// stays within what a window holds, and its focused paint ends.
+TEST_F(SliderTest, AHugeFixedLengthIsBounded) {
+  platform::PropertyBag stored;
+  stored.WriteLong("SliderFixedLength", 2147483647, 0);
+  Slider& s = Make();
+  s.ReadProperties(stored);
+  EXPECT_EQ(s.SliderFixedLength(), MaxSliderFixedLength);
+  s.SetSliderFixedLength(2147483647);
+  EXPECT_EQ(s.SliderFixedLength(), MaxSliderFixedLength);
+  Focus(s);
+  s.repaint();
+  QApplication::processEvents();
+  EXPECT_LE(s.width(), MaxSliderFixedLength + 200);
+  EXPECT_EQ(s.Placement().SliderLength, MaxSliderFixedLength);
+  // The layout alone bounds a state that holds more.
+  SliderState state;
+  state.SliderFixedLength = 2147483647;
+  const SliderSize size = LayOutSlider(state, 100, 40, [](const QString&) { return QSize(8, 10); });
+  EXPECT_EQ(size.SliderLength, MaxSliderFixedLength);
+  EXPECT_LT(size.Width, MaxSliderFixedLength + 200);
+}
+
 TEST_F(SliderTest, LooksInItsMainStates) {
   struct Look {
     const char* name;

@@ -489,7 +489,6 @@ SOIL_FILES = {
         "water_table": [(1, 1, 54), (4, 1, 30), (7, 1, 60), (10, 1, 72)],
     },
 }
-MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 
 
 def write_soil_documents(folder):
@@ -518,7 +517,114 @@ def write_soil_documents(folder):
                            "Bulk Density", "Salinity"],
                           ["", "in", "in", "% Wt.", "% Wt.", "% Wt.", "% Wt.", "g/cm^3", "dS/m"], records),
             columns_table("Water Table", ["Date", "Depth"], ["", "in"],
-                          [[f"{MONTHS[m - 1]} {d:02d}, 2000", cell(depth)] for m, d, depth in soil["water_table"]]),
+                          [[f"{MONTH_NAMES[m - 1]} {d:02d}, 2000", cell(depth)] for m, d, depth in soil["water_table"]]),
+        ])
+
+
+# ---------------------------------------------------------------------------
+# The study's crops and its two rotations as documents of the main program's
+# crop and management editors, in the layout of their templates
+# (share/kova/System/Crop.ftmp and Management.ftmp). Curve dates are days of
+# the year 2000; the sandy loam field's specific irrigation dates keep their
+# years (2001 to 2003, one rotation). The yield susceptibility of a crop
+# document runs from 0 to 0.5 (the editor's range): the study's 0 to 1 halved.
+
+CROP_TITLES = {"corn": "Corn, grain", "soybean": "Soybean", "wheat": "Winter wheat"}
+CROP_OPTIONS = {"corn": ("Row Crop", "Straight Row", "Good"), "soybean": ("Row Crop", "Contoured", "Good"),
+                "wheat": ("Small Grain", "Straight Row", "Good")}
+
+
+MONTH_NAMES = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+
+def full_date(date):
+    """"Jun 15, 2001", in English whatever the locale."""
+    return f"{MONTH_NAMES[date.month - 1]} {date.day:02d}, {date.year:04d}"
+
+
+def day_of_2000(doy):
+    return full_date(datetime.date(2000, 1, 1) + datetime.timedelta(days=doy - 1))
+
+
+def curve_table(name, field, units, points, scale):
+    return columns_table(name, ["Date", field], ["", units],
+                         [[day_of_2000(day), cell(round(value * scale, 3))] for day, value in points])
+
+
+def write_crop_documents(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name in ROTATION:
+        crop = CROPS[name]
+        land_use, treatment, condition = CROP_OPTIONS[name]
+        write_document(os.path.join(folder, name + ".kcr"), [
+            rows_table("General", [
+                ("Description", "", CROP_TITLES[name] + ", sample study"),
+                ("Land Use", "", land_use),
+                ("Treatment / Practice", "", treatment),
+                ("Hydrologic Condition", "", condition),
+                ("Wilting Point Factor", "", "1"),
+                ("Maximum Canopy Interception", "in", "0.1"),
+                ("Maximum Soil Surface Interception", "in", "0.05")]),
+            curve_table("Canopy Curve", "Percent", "%", crop["canopy"], 100),
+            curve_table("Greenness Curve", "Percent", "%", crop["greenness"], 100),
+            curve_table("Root Depth Curve", "Depth", "in", crop["roots"], 1),
+            curve_table("Yield Sus. Curve", "Susceptibility", "", crop["yield"], 0.5),
+            curve_table("Nitrogen Uptake Curve", "Percent", "%", crop["uptake"], 100),
+        ])
+
+
+def write_management_documents(folder):
+    os.makedirs(folder, exist_ok=True)
+    irrigation_fields = ["Rotation Year", "Irrigation Method", "Timing Option", "Depth Option", "Timing Units",
+                         "Depth Units", "Start Date", "End Date", "Minimum Interval", "Maximum Depth",
+                         "Maximum Nitrate", "Soil Layer", "Days in Moving Average"]
+    irrigation_units = ["", "", "", "", "", "", "", "", "days", "in", "lb/acre", "", ""]
+    for site, method in (("sandy-loam", "Sprinkler"), ("silty-clay-loam", "Furrow")):
+        rotation, irrigation, timing, depth, chemistry, applied = [], [], [], [], [], []
+        for k, name in enumerate(ROTATION):
+            crop = CROPS[name]
+            year = k + 1
+            calendar_year = FIRST_YEAR + k
+            rotation.append([str(year), "Crop\\" + name + ".kcr", cell(crop["residue"]),
+                             cell(crop["nitrogen_uptake"])])
+            start_day, start_month, end_day, end_month = crop["sprinkler"]
+            start = datetime.date(calendar_year, start_month, start_day)
+            end = datetime.date(calendar_year, end_month, end_day)
+            # The season's window as days of the year 2000; the specific dates keep their years.
+            window = (full_date(start.replace(year=2000)), full_date(end.replace(year=2000)))
+            if method == "Sprinkler":
+                # Fixed dates: one inch every few days in the crop's window.
+                irrigation.append([str(year), method, "2", "2", "", "in", window[0], window[1], "5",
+                                   "12", "0", "", ""])
+                date = start
+                while date <= end:
+                    timing.append([str(year), full_date(date), "1"])
+                    date += datetime.timedelta(days=crop["sprinkler_every"])
+                chemistry.append([str(year), day_of_2000(1), "1.2", "8", "0"])
+            else:
+                # On depletion of 30 % of the root zone's water, refilled to field capacity.
+                irrigation.append([str(year), method, "3", "3", "%", "%", window[0], window[1], "10",
+                                   "10", "0", "", ""])
+                timing.append([str(year), day_of_2000(1), "30"])
+                depth.append([str(year), day_of_2000(1), "100"])
+            for day, nitrate, ammonia, urea, tracer in crop["applications"]:
+                applied.append([str(year), day_of_2000(day), cell(nitrate), cell(ammonia), cell(urea), cell(tracer)])
+        timing_units = "" if method == "Sprinkler" else "%"
+        write_document(os.path.join(folder, site + ".kmg"), [
+            # The management template writes its "General" table without units.
+            ["General", "{:<25}\t{}".format("Description", "Corn, soybean, winter wheat; " + method.lower() +
+                                             (" irrigation on fixed dates" if method == "Sprinkler"
+                                              else " irrigation on depletion"))],
+            columns_table("Rotation", ["Rotation Year", "Crop File", "Total Residue Nitrogen",
+                                       "Total Crop Nitrogen Uptake"], ["", "", "lb/acre", "lb/acre"], rotation),
+            columns_table("Irrigation", irrigation_fields, irrigation_units, irrigation),
+            columns_table("Irrigation Timing Values", ["Rotation Year", "Date", "Value"], ["", "", timing_units],
+                          timing),
+            columns_table("Irrigation Depth Values", ["Rotation Year", "Date", "Value"], ["", "", "%"], depth),
+            columns_table("Irrigation Chemistry", ["Rotation Year", "Date", "Salinity", "Nitrate", "Tracer"],
+                          ["", "", "dS/m", "ppm", "ppm"], chemistry),
+            columns_table("Applied Chemicals", ["Rotation Year", "Date", "Nitrate", "Ammonia", "Urea", "Tracer"],
+                          ["", "", "lb/acre", "lb/acre", "lb/acre", "lb/acre"], applied),
         ])
 
 
@@ -551,6 +657,8 @@ def main():
         write_study(os.path.join(folder, site["file"]), site)
     write_climate_documents(os.path.join(folder, "weather"), weather)
     write_soil_documents(os.path.join(folder, "soil"))
+    write_crop_documents(os.path.join(folder, "crop"))
+    write_management_documents(os.path.join(folder, "management"))
     years = LAST_YEAR - FIRST_YEAR + 1
     total = sum(sum(p) for p, _, _, _ in weather.values()) / years
     pet = sum(sum(e) for _, _, _, e in weather.values()) / years

@@ -22,7 +22,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
-#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -313,7 +313,7 @@ TEST_F(ClimateDataWindowTest, ANewFileIsEmptyAndHasNothingToCheck) {
 TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {
   FormClimateData* w = Open(Fixture("station.kcd"));
   ASSERT_NE(w, nullptr);
-  CheckHelpPicturesAndLayout(*w, "ClimateData.htm", "climate-data", {1000, 600}, [] { return new FormClimateData; });
+  DeskTest::CheckHelpPicturesAndLayout(*w, "ClimateData.htm", "climate-data", {1000, 600}, [] { return new FormClimateData; }, "climate");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
-#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -205,7 +205,7 @@ TEST_F(ClimateWindowTest, ANewFileAndTheUnitSwitch) {
 TEST_F(ClimateWindowTest, HelpPicturesAndLayout) {
   FormClimate* w = Open(scratch_->Path("Climate/sample-site.kcl"));
   ASSERT_NE(w, nullptr);
-  CheckHelpPicturesAndLayout(*w, "Climate.htm", "climate", {1000, 640}, [] { return new FormClimate; });
+  DeskTest::CheckHelpPicturesAndLayout(*w, "Climate.htm", "climate", {1000, 640}, [] { return new FormClimate; }, "climate");
 }
 
 }  // namespace

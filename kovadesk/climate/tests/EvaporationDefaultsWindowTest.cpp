@@ -18,7 +18,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
-#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -185,11 +185,11 @@ TEST_F(EvaporationDefaultsWindowTest, ChartSeriesStandOutOnADarkDesktop) {
 TEST_F(EvaporationDefaultsWindowTest, HelpPicturesAndLayout) {
   FormEvaporationDefaults* window = Open(Sample());
   ASSERT_NE(window, nullptr);
-  CheckHelpPicturesAndLayout(*window, "EvaporationDefaults.htm", "evaporation-defaults", {1000, 720}, [] {
+  DeskTest::CheckHelpPicturesAndLayout(*window, "EvaporationDefaults.htm", "evaporation-defaults", {1000, 720}, [] {
     auto* w = new FormEvaporationDefaults;
     w->resize(w->minimumSizeHint());
     return w;
-  });
+  }, "climate");
   EXPECT_TRUE(scratch_->Messages.empty());
 }
 

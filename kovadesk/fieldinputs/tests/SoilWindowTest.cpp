@@ -16,7 +16,7 @@
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/tests/WindowChecks.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldinputs/FormSoil.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -348,11 +348,14 @@ TEST_F(SoilWindowTest, ClosingTheSoilWindowClosesItsTextureWindow) {
 TEST_F(SoilWindowTest, HelpPicturesAndLayout) {
   FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
   ASSERT_NE(window, nullptr);
-  Climate::CheckHelpPicturesAndLayout(*window, "Soil.htm", "soil", {1240, 700}, [] {
-    auto* w = new FormSoil;
-    w->resize(w->minimumSizeHint());
-    return w;
-  });
+  DeskTest::CheckHelpPicturesAndLayout(
+      *window, "Soil.htm", "soil", {1240, 700},
+      [] {
+        auto* w = new FormSoil;
+        w->resize(w->minimumSizeHint());
+        return w;
+      },
+      "fieldinputs");
   // With its texture window open.
   QWidget* area = window->parentWidget()->parentWidget();
   ASSERT_NE(area, nullptr);

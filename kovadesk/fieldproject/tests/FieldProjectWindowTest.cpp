@@ -16,13 +16,13 @@
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/tests/WindowChecks.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -422,7 +422,7 @@ TEST_F(FieldProjectWindowTest, ObservedDatesKeepOneValuePerLayer) {
 
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
-  Climate::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
+  DeskTest::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
                                       [] { return new FormFieldProject; }, "fieldproject");
   // The progress display in front, as during a run.
   window->Display()->SetCaption("Simulating");

@@ -18,6 +18,11 @@ TEST(FileNames, AWholeNameNeverLeavesItsFolder) {
       {"tab\there", false},    {"line\nbreak", false}, {"del\x7f", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Files::IsAcceptableName(c.Name), c.Acceptable) << c.Name;
+  // No longer than the file system takes with a point and an extension added.
+  EXPECT_TRUE(Files::IsAcceptableName(std::string(Files::MaxNameBytes, 'a')));
+  EXPECT_FALSE(Files::IsAcceptableName(std::string(Files::MaxNameBytes + 1, 'a')));
+  EXPECT_FALSE(Files::IsAcceptableName(std::string(300, 'a')));
+  EXPECT_NE(Files::RefusedNameMessage(std::string(300, 'a')).find("longer than the file system takes"), std::string::npos);
 }
 
 TEST(FileNames, TheExtensionIsAddedUnlessTheNameEndsWithIt) {

@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
@@ -195,6 +197,85 @@ TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
   const std::string trash = scratch_->Base() + "/data/Trash";
   EXPECT_TRUE(fs::is_regular_file(trash + "/files/Farm/Farm.kfp"));
   EXPECT_TRUE(fs::is_regular_file(trash + "/info/Farm.trashinfo"));
+}
+
+// Names made outside Kova may hold "?" or "*": Delete takes the listed item
+// alone, never what its name would match as a pattern.
+TEST_F(FileSelector, DeleteTakesTheListedNameLiterally) {
+  for (const char* name : {"a?.ksl", "ab.ksl", "ac.ksl", "a1.ksl"}) Write(std::string("Soil/") + name, "General\r\n");
+  Write("Field/*/Farm/Farm.kfp", "General\r\n");
+  Write("Field/Valley/Farm/Farm.kfp", "General\r\n");
+  auto selectNamed = [](QTreeWidget* list, const char* name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == name) list->setCurrentItem(list->topLevelItem(i));
+    return list->currentItem() && list->currentItem()->text(0) == name;
+  };
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    EXPECT_TRUE(selectNamed(selector->List(), "a?.ksl"));
+    selector->Button("CBDelete")->click();
+    selector->reject();
+  });
+  Shell::FileSelection("Soil", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Soil/a?.ksl")));
+  for (const char* name : {"ab.ksl", "ac.ksl", "a1.ksl"}) EXPECT_TRUE(fs::exists(scratch_->Path(std::string("Soil/") + name))) << name;
+
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    EXPECT_TRUE(selectNamed(selector->Locations(), "*"));
+    selector->Button("CBDeleteGroup")->click();
+    selector->reject();
+  });
+  Shell::FileSelection("Field Project", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/*")));
+  EXPECT_TRUE(fs::exists(scratch_->Path("Field/Valley/Farm/Farm.kfp")));
+  EXPECT_TRUE(fs::exists(scratch_->Path("Field/Sample")));
+}
+
+// Renaming a project folder renames its document too; a document of the new
+// name already in the folder refuses the rename before anything moves.
+TEST_F(FileSelector, AFolderRenameNeverReplacesADocumentInIt) {
+  Write("Field/Valley/Farm/Farm.kfp", "farm");
+  Write("Field/Valley/Farm/North.kfp", "an older north");
+  Write("Field/Valley/Hill/Hill.kfp", "hill");
+  auto rename = [&](const char* from, const char* to) {
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      for (int i = 0; i < selector->List()->topLevelItemCount(); ++i)
+        if (selector->List()->topLevelItem(i)->text(0) == from) selector->List()->topLevelItem(i)->setText(0, to);
+      selector->reject();
+    });
+    Shell::FileSelection("Field Project", Shell::FOEOpen, scratch_->Path("Field/Valley/Farm/Farm.kfp"));
+  };
+  rename("Farm", "North");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley/North")));
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Farm/Farm.kfp")), "farm");
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Farm/North.kfp")), "an older north");
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].indexOf("North.kfp already exists"), -1) << scratch_->Messages[0].toStdString();
+
+  rename("Hill", "Ridge");
+  EXPECT_EQ(ReadBytes(scratch_->Path("Field/Valley/Ridge/Ridge.kfp")), "hill");
+  EXPECT_EQ(scratch_->Messages.size(), 1u);
+}
+
+// A copy that cannot be written (a full disk, a read-only data root) says so.
+TEST_F(FileSelector, AFailedCopySaysSo) {
+  Write("Soil/loam.ksl", "General\r\n");
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    selector->List()->setCurrentItem(selector->List()->topLevelItem(0));
+    WhenModal<FormNewName>([&](FormNewName* prompt) {
+      prompt->Entry()->setText("copy");
+      prompt->accept();
+    });
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, ENOSPC);
+    selector->Button("CBCopy")->click();
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    EXPECT_TRUE(selector->isVisible());
+    selector->reject();
+  });
+  Shell::FileSelection("Soil", Shell::FOEOpen, "");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Soil/copy.ksl")));
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].toStdString().find("loam.ksl\" could not be copied."), std::string::npos)
+      << scratch_->Messages[0].toStdString();
 }
 
 // A manual run, like a project, lives in a folder of its own: its copy gets a

@@ -19,10 +19,12 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <memory>
 
 #include "cellmat/EntryGrid.h"
+#include "common/ReplaceFile.h"
 #include "cellmat/FormAddRecord.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/files/FilesWindows.h"
@@ -221,6 +223,28 @@ TEST_F(ProgramOptions, TheNumberOfRecentFilesIsRoundedAndHeldToOneToTen) {
   EXPECT_TRUE(dialog.CBApply->isEnabled());
   dialog.EBNumRecentFiles->SetValueNumber(2.5);
   EXPECT_EQ(dialog.SBRecentFiles->Value(), 2);
+}
+
+// OK after a failed write keeps the dialog open with its edits, as Apply does;
+// the file types file is as it was, and a later OK that can write closes.
+TEST_F(ProgramOptions, OkAfterAFailedWriteKeepsTheDialogAndItsEdits) {
+  const std::string before = ReadBytes(FilesFile());
+  FormProgramOptions dialog;
+  dialog.show();
+  Select(dialog, "Crop");
+  dialog.CBRemoveFileType->click();
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, ENOSPC);
+  dialog.CBOK->click();
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.CBApply->isEnabled());
+  EXPECT_EQ(Item(dialog.LVFileTypes, "Crop"), nullptr);
+  EXPECT_EQ(ReadBytes(FilesFile()), before);
+  dialog.CBOK->click();
+  EXPECT_FALSE(dialog.isVisible());
+  std::vector<std::string> types = TypesInTable();
+  EXPECT_EQ(std::find(types.begin(), types.end(), "Crop"), types.end());
 }
 
 // Cancel reads the three tables back from the file: edits since the last

@@ -169,6 +169,28 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
   EXPECT_EQ(CompareTables(input, study / "ref" / "sandy-loam"), "");
 }
 
+// The 20-year sample on a full disk (its daily table linked to /dev/full): one
+// question from the worker, not one per failed write, and the outcome carries
+// the error of the run that stopped.
+TEST_F(RunWorkerTest, AFullDiskStopsTheRunWithOneErrorInItsOutcome) {
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  const std::string input = (study / "field/sandy-loam.kvf").string();
+  const fs::path daily = fs::path(input).replace_extension(".dly");
+  fs::remove(daily);
+  fs::create_symlink("/dev/full", daily);
+  JobWindow window;
+  ASSERT_TRUE(window.Worker.Begin(FieldRun(input)));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+  const JobOutcome& outcome = window.Outcomes[0];
+  EXPECT_EQ(outcome.Result, SimulationResult::Failed);
+  EXPECT_EQ(prompt_.Reports.size(), 1u);
+  ASSERT_EQ(outcome.Errors.size(), 1u);
+  EXPECT_NE(outcome.Errors[0].find("The run failed on"), std::string::npos) << outcome.Errors[0];
+  EXPECT_LT(window.Months, 20 * 12);
+}
+
 TEST_F(RunWorkerTest, TwoRunsAtOnceWriteTheTablesOfOneAtATime) {
   DeskTest::Scratch scratch;
   const fs::path study = scratch.Base();

@@ -221,6 +221,52 @@ TEST_F(SingleInstanceSockets, TheSocketLivesInAPrivateFolderOfTheUser) {
   EXPECT_FALSE(Shell::SingleInstance::SocketFolder() == runtime_ + "/kova");
 }
 
+// Without a runtime folder the sockets live in a folder of the user's own, never
+// in the shared temporary folder, where another local user could make the folder
+// first and leave two programs running on one root.
+TEST_F(SingleInstanceSockets, WithoutARuntimeFolderTheGuardNeverUsesTheSharedTemporaryFolder) {
+  const std::string home = base_.path().toStdString() + "/home", temporary = base_.path().toStdString() + "/tmp";
+  fs::create_directories(home);
+  chmod(home.c_str(), 0700);
+  fs::create_directories(temporary + "/kova-" + std::to_string(getuid()));
+  // Made by another user first, where this test may say so (it runs as root in CI).
+  if (getuid() == 0) {
+    ASSERT_EQ(chown((temporary + "/kova-0").c_str(), 65534, 65534), 0);
+  }
+  std::vector<std::pair<const char*, std::string>> saved;
+  for (const char* name : {"HOME", "TMPDIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? value : "\x01");
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", home.c_str(), 1);
+  setenv("TMPDIR", temporary.c_str(), 1);
+
+  EXPECT_EQ(Shell::SingleInstance::SocketFolder(), home + "/.cache/kova-run");
+  struct stat info {};
+  EXPECT_EQ(stat((home + "/.cache/kova-run").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const std::string root = base_.path().toStdString() + "/root";
+  fs::create_directories(root);
+  Shell::SingleInstance first(root);
+  EXPECT_EQ(first.Listen({}), Shell::SingleInstance::ListenResult::Listening);
+  EXPECT_EQ(Shell::SingleInstance(root).Listen({}), Shell::SingleInstance::ListenResult::Occupied);
+  // A cache folder others may write into is passed over for the next of the user's folders.
+  chmod((home + "/.cache").c_str(), 0777);
+  EXPECT_EQ(Shell::SingleInstance::SocketFolder(), home + "/.config/kova-run");
+
+  for (const auto& [name, value] : saved) {
+    if (value == "\x01") {
+      unsetenv(name);
+    } else {
+      setenv(name, value.c_str(), 1);
+    }
+  }
+}
+
 TEST_F(SingleInstanceSockets, PlantedAndStaleSocketsNeitherTakeTheDocumentNorStopTheStart) {
   const std::string root = base_.path().toStdString() + "/root";
   fs::create_directories(root);
@@ -314,6 +360,89 @@ TEST_F(Hardening, AMillionEntryRecentListStartsAndKeepsItsNewestEntries) {
   }
 }
 
+// A settings path that names a folder or a file of another kind is refused:
+// nothing it names is renamed or written over, the default file is used, and the
+// user is told once.
+TEST_F(Hardening, SettingsPathsNeverRenameOrOverwriteWhatIsNotTheirFile) {
+  const struct {
+    const char* Key;
+    const char* Value;   // as stored in KOVA.ini
+    const char* Target;  // what it names, below the data root
+    long long Size;      // bytes of a file of another kind; 0 for a folder
+  } cases[] = {
+      {"Files File", "Field", "Field", 0},
+      {"Users File", "Pictures", "Pictures", 0},
+      {"Users File", "video.mp4", "video.mp4", 20LL * 1024 * 1024},
+      {"Graph Extra Fields File", "notes.txt", "notes.txt", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Scratch scratch;
+    Shell::FillDataRoot(scratch.Root(), ShippedData());
+    const std::string target = scratch.Path(c.Target);
+    if (c.Size == 0) {
+      fs::create_directories(target);
+      WriteBytes(target + "/keep.kfp", "kept");
+    } else {
+      WriteBytes(target, std::string(static_cast<size_t>(c.Size), 'v'));
+    }
+    WriteBytes(scratch.Path("System/KOVA.ini"), std::string("General\r\n") + c.Key + "\t" + c.Value + "\r\n");
+    Shell::Main(scratch.Options());
+    ASSERT_NE(MainWindow(), nullptr);
+    ASSERT_EQ(scratch.Messages.size(), 1u);
+    const std::string said = scratch.Messages[0].toStdString();
+    EXPECT_NE(said.find(std::string("is named by \"") + c.Key + "\" but is not a settings file"), std::string::npos)
+        << said;
+    Shell::WriteUsers(Globals());
+    ASSERT_TRUE(Shell::EndProgram(false));
+    if (c.Size == 0) {
+      EXPECT_EQ(ReadBytes(target + "/keep.kfp"), "kept");
+    } else {
+      EXPECT_EQ(fs::file_size(target), static_cast<uintmax_t>(c.Size));
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.Root()))
+      EXPECT_EQ(entry.path().string().find(".unusable"), std::string::npos) << entry.path();
+  }
+}
+
+// A users file path that names a settings file of another kind (the file types)
+// is read as no users, and the users table is never written over it.
+TEST_F(Hardening, TheUsersTableIsNeverWrittenOverAnotherSettingsFile) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  WriteBytes(scratch.Path("System/KOVA.ini"), "General\r\nUsers File\tSystem\\Files.ini\r\n");
+  const std::string files = ReadBytes(scratch.Path("System/Files.ini"));
+  Shell::Main(scratch.Options());
+  ASSERT_NE(MainWindow(), nullptr);
+  EXPECT_FALSE(Globals().UsersFileWritable);
+  EXPECT_THROW(Shell::WriteUsers(Globals()), NumberedError);
+  ASSERT_TRUE(Shell::EndProgram(false));
+  EXPECT_EQ(ReadBytes(scratch.Path("System/Files.ini")), files);
+}
+
+// A file types file naming many thousands of locations makes no more than the
+// bound of folders at a start, and the user is told.
+TEST_F(Hardening, AStartMakesAtMostTheBoundOfLocationFolders) {
+  Scratch scratch;
+  Shell::FillDataRoot(scratch.Root(), ShippedData());
+  std::string files = ReadBytes(scratch.Path("System/Files.ini"));
+  const size_t header = files.find("File Locations\r\nType\tBase Directory\tPrimary\r\n");
+  ASSERT_NE(header, std::string::npos);
+  std::string many;
+  for (size_t n = 1; n <= Shell::MaxLocationFolders + 500; ++n) many += "Soil\tMany/L" + std::to_string(n) + "\t0\r\n";
+  files.insert(header + 45, many);
+  WriteBytes(scratch.Path("System/Files.ini"), files);
+  Shell::Main(scratch.Options());
+  ASSERT_NE(MainWindow(), nullptr);
+  size_t made = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.Path("Many"))) made += entry.is_directory() ? 1 : 0;
+  EXPECT_EQ(made, Shell::MaxLocationFolders);
+  ASSERT_EQ(scratch.Messages.size(), 1u);
+  EXPECT_NE(scratch.Messages[0].toStdString().find("location folders; only the first 1000 were made."),
+            std::string::npos)
+      << scratch.Messages[0].toStdString();
+}
+
 TEST_F(Hardening, AnUnreadableSettingsFileIsSetAsideAndTheUserToldOnce) {
   Scratch scratch;
   Shell::FillDataRoot(scratch.Root(), ShippedData());
@@ -328,16 +457,20 @@ TEST_F(Hardening, AnUnreadableSettingsFileIsSetAsideAndTheUserToldOnce) {
   ASSERT_NE(MainWindow(), nullptr);
   ASSERT_EQ(scratch.Messages.size(), 1u);
   const std::string said = scratch.Messages[0].toStdString();
-  EXPECT_NE(said.find("Users.ini\" cannot be read. It has been renamed to \"" + scratch.Path("System/Users.ini.unusable")),
+  // A folder is never renamed out of the way: it is left as it is and not used.
+  EXPECT_NE(said.find("Users.ini\" is a folder, not a settings file; the settings it would hold start from their "
+                      "defaults. It is left as it is."),
             std::string::npos)
       << said;
-  EXPECT_TRUE(fs::is_directory(scratch.Path("System/Users.ini.unusable")));
+  EXPECT_TRUE(fs::is_directory(scratch.Path("System/Users.ini")));
+  EXPECT_FALSE(fs::exists(scratch.Path("System/Users.ini.unusable")));
   if (!readable) {
     EXPECT_NE(said.find("KOVA.ini\" cannot be read"), std::string::npos) << said;
     EXPECT_EQ(Globals().SavedUnitSystem, 0);
   }
   ASSERT_TRUE(Shell::EndProgram(false));
-  // The next start finds defaults written back and says nothing.
+  // Once the folder is moved away, the next start finds defaults written back and says nothing.
+  fs::remove(scratch.Path("System/Users.ini"));
   scratch.Messages.clear();
   Shell::Main(scratch.Options());
   EXPECT_TRUE(scratch.Messages.empty());

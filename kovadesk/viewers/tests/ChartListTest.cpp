@@ -1,6 +1,7 @@
 // The chart list's pattern rule: cores, fixed texts, name splits, captions and
 // which charts the lists offer, ghosted or not.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "kovadesk/viewers/ChartList.h"
@@ -89,6 +90,25 @@ TEST(ChartEntries, ZerosGhostAnEntryAndDataUnghostIt) {
             (std::vector<std::string>{"Moisture Depth, Layer 1 (ghosted)", "Moisture Depth, Layer 2", "ET"}));
   data[3].AllZero = true;
   EXPECT_EQ(ChartEntries(charts, series, data)[2].Ghosted, true);
+}
+
+// Ten thousand enumerated layer columns: one entry each, grey where its column
+// holds only zeros, and a grey X field greys them all (the lists are built in
+// one pass over the columns for each series).
+TEST(ChartEntries, TenThousandLayerColumnsGiveOneEntryEach) {
+  std::vector<DataField> data{{"Date", false, false}};
+  for (int layer = 1; layer <= 10000; ++layer) data.push_back({"MstDep " + std::to_string(layer), false, layer % 2 == 0});
+  std::vector<ChartRecord> charts{{"Layer Moisture Depth", "Moisture Depth, Layer ", true}};
+  std::vector<SeriesRecord> series{{"Layer Moisture Depth", true, "Date", "MstDep *"}};
+  std::vector<ListEntry> entries = ChartEntries(charts, series, data);
+  ASSERT_EQ(entries.size(), 10000u);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const ListEntry& e) { return e.Ghosted; }), 5000);
+  EXPECT_EQ(entries[9999].Caption, "Moisture Depth, Layer 10000");
+  EXPECT_TRUE(entries[9999].Ghosted);
+  EXPECT_FALSE(entries[9998].Ghosted);
+  data[0].AllZero = true;
+  entries = ChartEntries(charts, series, data);
+  EXPECT_TRUE(std::all_of(entries.begin(), entries.end(), [](const ListEntry& e) { return e.Ghosted; }));
 }
 
 TEST(ChartEntries, TwoEnumeratedRecordsWithOneCaptionGiveOneEntry) {

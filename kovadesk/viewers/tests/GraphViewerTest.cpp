@@ -470,6 +470,28 @@ TEST_F(GraphViewerTest, DrawsEveryChartOfThePond) {
   EXPECT_EQ(first.item(0)->checkState(), Qt::Unchecked);
 }
 
+// A graph file wider than the viewer's bound is refused with a message: no
+// field and no record of it is read.
+TEST_F(GraphViewerTest, AGraphFileWithTooManyColumnsIsRefusedWithAMessage) {
+  std::string bytes = DeskTest::ReadBytes(Base("field/sandy-loam.grf"));
+  const size_t header = bytes.find("\r\n", bytes.find("Field Output\r\n") + 14);
+  ASSERT_NE(header, std::string::npos);
+  std::string extra;
+  for (int c = 1; c <= FormViewGraph::MaxColumns; ++c) extra += "\tX" + std::to_string(c);
+  bytes.insert(header, extra);
+  DeskTest::WriteBytes(Base("field/wide.grf"), bytes);
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/wide"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_NE(scratch_->Messages[0].toStdString().find("columns; a graph is drawn from a file of at most 100000 columns."),
+            std::string::npos)
+      << scratch_->Messages[0].toStdString();
+  EXPECT_EQ(graph->Data()->RecordCount(), 0);
+  EXPECT_TRUE(views.CloseAll());
+}
+
 // The charts print on the page the print dialog chose, its orientation
 // included, each chart across the page's width beside its legend.
 TEST_F(GraphViewerTest, ChartsPrintAcrossThePageInItsOrientation) {

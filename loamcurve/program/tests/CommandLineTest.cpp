@@ -22,6 +22,11 @@ TEST(CommandLineTest, WordsSplitAtEachBlankOrTab) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitWords(c.argument), c.words) << c.argument.toStdString();
+  // A very long argument is split in one pass (each word copied once).
+  const QString many = QString("Sand=1 ").repeated(300000) + "Clay=2";
+  const QStringList words = SplitWords(many);
+  ASSERT_EQ(words.size(), 300001);
+  EXPECT_EQ(words.back(), "Clay=2");
 }
 
 TEST(CommandLineTest, WorkedExamples) {

@@ -1,5 +1,5 @@
 #pragma once
-// The checks every climate editor's window takes: F1 opens its page, its
+// The checks every editor window takes: F1 opens its page, its
 // pictures (plain, dark, 14 pt), its texts' contrast, and its layout at every
 // test font size.
 
@@ -15,11 +15,10 @@
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 
-namespace Climate {
+namespace DeskTest {
 
 inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page, const std::string& name, QSize size,
-                                       const std::function<QWidget*()>& make,
-                                       const std::string& module = "climate") {
+                                       const std::function<QWidget*()>& make, const std::string& area) {
   std::vector<QUrl> opened;
   CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
     opened.push_back(url);
@@ -32,14 +31,14 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
 
   window.parentWidget()->resize(size);
   QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*window.parentWidget(), name, module);
+  SaveWindowScreenshots(*window.parentWidget(), name, area);
   const QImage image = platform::guitest::Grab(window);
   const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(window));
   EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
   const auto faults = platform::guitest::LayoutFaultsAtEverySize(make, [&](QWidget& w, double points) {
-    if (points == 14) DeskTest::SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", module);
+    if (points == 14) SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", area);
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
-}  // namespace Climate
+}  // namespace DeskTest

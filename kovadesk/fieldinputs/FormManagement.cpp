@@ -1,0 +1,724 @@
+#include "kovadesk/fieldinputs/FormManagement.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <tuple>
+
+#include "cellmat/CellMatTypes.h"
+#include "cellmat/EntryGrid.h"
+#include "common/FileUtilities.h"
+#include "common/SharedEnums.h"
+#include "inkwell/EntryBox.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/fieldinputs/CropCurves.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "modelinput/GeneralTable.h"
+#include "tabula/Database.h"
+#include "tabula/RecordBinding.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace FieldInputs {
+
+using Shell::Q;
+
+namespace {
+
+constexpr const char* kObject = "FormManagement";
+const char* const kYear = "Rotation Year";
+
+struct OptionItem {
+  int32_t Option;
+  const char* Caption;
+  const char* Column;  // the value column's caption
+};
+constexpr OptionItem kTimingOptions[] = {
+    {1, "Fixed Interval", "Interval"},        {2, "Specific Dates (m/d/yr)", ""}, {3, "Root Zone Depletion", "Depletion"},
+    {4, "Profile Depletion", "Depletion"},    {5, "Water Tension at Depth", "Tension"},
+    {6, "Water Tension by Roots", "Tension"}, {7, "Accumulated PET", "PET"},     {8, "Accumulated AET", "AET"},
+    {9, "Veg. Stress Index", "Index"},        {10, "Yield Reduction Index", "Index"}};
+constexpr OptionItem kDepthOptions[] = {{1, "Fixed Depth", "Depth"},         {2, "Specific Depth", "Depth"},
+                                        {3, "Refill Root Zone", "FC"},       {4, "Refill Soil Profile", "FC"},
+                                        {5, "% Accumulated PET", "PET"},     {6, "% Accumulated AET", "AET"}};
+
+template <size_t N>
+const OptionItem* Find(const OptionItem (&items)[N], int32_t option) {
+  for (const OptionItem& item : items)
+    if (item.Option == option) return &item;
+  return nullptr;
+}
+
+int32_t WholeValue(RecordSet& table, const char* field) {
+  return table.ValueIsNull(field) ? 0 : static_cast<int32_t>(std::lround(table.ValueNumber(field)));
+}
+
+CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer_list<const char*> fields,
+                             std::initializer_list<const char*> captions, int widthTwips, int rows = 5) {
+  auto* box = new Climate::HintBox(parent);
+  auto* grid = new CellMat::EntryGrid(box);
+  grid->setObjectName(name);
+  grid->InitProperties();
+  grid->SetNumberColumns(static_cast<int32_t>(fields.size()));
+  grid->SetHeaderHeight(660);
+  int32_t c = 1;
+  auto caption = captions.begin();
+  for (const char* field : fields) {
+    grid->SetColumnDataField(c, field);
+    grid->SetColumnCaption(c, *caption++);
+    grid->SetColumnWidth(c, std::string(field) == "Date" ? 975 : widthTwips);
+    if (std::string(field) == "Date") {
+      grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
+      grid->SetColumnInternalFormat(c, "mmm dd, yyyy");
+      grid->SetColumnDisplayFormat(c, "mmm dd");
+      grid->SetColumnMin(c, true);
+      grid->SetColumnMinValue(c, FirstCurveDay());
+      grid->SetColumnMax(c, true);
+      grid->SetColumnMaxValue(c, LastCurveDay());
+    } else {
+      grid->SetColumnEntryType(c, InkWell::FloatingPoint);
+      grid->SetColumnMin(c, true);
+      grid->SetColumnMinValue(c, 0);
+    }
+    ++c;
+  }
+  box->Hold(grid, [grid, rows] {
+    return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + rows * grid->RowHeight());
+  });
+  box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  return grid;
+}
+
+InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field, int32_t type, const char* format,
+                           const char* widest) {
+  auto* holder = new Climate::HintBox(parent);
+  auto* box = new InkWell::EntryBox(holder);
+  holder->Hold(box, [box, widest] { return QSize(box->WidthToShow(widest), box->LeastHeight()); });
+  box->setObjectName(name);
+  box->InitProperties();
+  box->SetEntryType(type);
+  box->SetDisplayFormat(format);
+  box->SetFieldName(field);
+  box->SetMin(true);
+  box->SetMinValue(0);
+  if (type == InkWell::DateTimeAndButton) {
+    box->SetInternalFormat("mmm dd, yyyy");
+    box->SetMinValue(FirstCurveDay());
+    box->SetMax(true);
+    box->SetMaxValue(LastCurveDay());
+  }
+  return box;
+}
+
+}  // namespace
+
+// The crop list's question: a key the rotation names that the list lacks.
+class FormManagement::CropListEvents : public InkWell::EntryListEvents {
+ public:
+  explicit CropListEvents(FormManagement& window) : window_(window) {}
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
+                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
+    const std::string path = Shell::DocumentPath(Key);
+    Add = window_.RefreshCropItem(path);
+    if (!FileUtilities::FileExists(path))
+      Shell::Inform("File Missing", Q("The selected crop file:\n'" + path + "'\ndoes not exist."));
+  }
+
+ private:
+  FormManagement& window_;
+};
+
+FormManagement::FormManagement(QWidget* parent)
+    : EditorFrame({"Management", "Management: ", "management", "::/Management.htm"}, parent) {
+  setObjectName(kObject);
+  auto* column = new QVBoxLayout(Content());
+  column->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new QTabWidget(Content());
+  tabs_->setObjectName("TCManagement");
+  column->addWidget(tabs_, 1);
+
+  // Crop: the rotation.
+  auto* cropPage = new QWidget;
+  auto* cropColumn = new QVBoxLayout(cropPage);
+  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Year", "Crop"}, 4200, 6);
+  rotation_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  rotation_->SetColumnWidth(1, 600);
+  rotation_->SetColumnEntryType(2, InkWell::ListAndButton);
+  rotation_->SetColumnButtonCaption(2, "Select File");
+  rotation_->SetColumnAlignment(2, AlignLeft);
+  rotation_->SetColumnWidth(2, 6000);
+  rotation_->SetColumnAllowNull(2, true);
+  rotation_->SetAutoAddNew(false);
+  cropColumn->addWidget(rotation_->parentWidget(), 1);
+  auto* rotationButtons = new QHBoxLayout;
+  rotationButtons->addStretch(1);
+  auto button = [](QWidget* parent, const char* name, const char* text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+  };
+  QPushButton* addYear = button(cropPage, "CBAddRotation", "Add");
+  QPushButton* insertYear = button(cropPage, "CBInsertRotation", "Insert");
+  QPushButton* deleteYear = button(cropPage, "CBDeleteRotation", "Delete");
+  for (QPushButton* b : {addYear, insertYear, deleteYear}) rotationButtons->addWidget(b);
+  rotationButtons->addStretch(1);
+  cropColumn->addLayout(rotationButtons);
+  tabs_->addTab(cropPage, "Crop");
+
+  // Irrigation: the year, the method, timing, depth and the water's chemistry.
+  auto* irrigationPage = new QWidget;
+  auto* irrigationRow = new QHBoxLayout(irrigationPage);
+  years_grid_ = MakeGrid(irrigationPage, "EGRotationYear", {kYear}, {"Year"}, 600, 6);
+  years_grid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  years_grid_->SetAutoAddNew(false);
+  irrigationRow->addWidget(years_grid_->parentWidget());
+  auto* right = new QVBoxLayout;
+  auto* methodRow = new QHBoxLayout;
+  method_ = new QComboBox(irrigationPage);
+  method_->setObjectName("CBIrrigMethod");
+  method_->addItems({"None", "Sprinkler", "Drip", "Furrow", "Flood"});
+  methodRow->addWidget(new QLabel("Irrigation Method", irrigationPage));
+  methodRow->addWidget(method_);
+  methodRow->addStretch(1);
+  right->addLayout(methodRow);
+  auto* values = new QGridLayout;
+  auto unitLabel = [irrigationPage](const char* text) { return new QLabel(text, irrigationPage); };
+  struct Entry {
+    const char *Label, *Name, *Field;
+    int32_t Type;
+    const char *Format, *Widest;
+  };
+  const Entry entries[] = {
+      {"Start Date:", "EBStartDate", "Start Date", InkWell::DateTimeAndButton, "mmm dd", "Mmm 00"},
+      {"End Date:", "EBEndDate", "End Date", InkWell::DateTimeAndButton, "mmm dd", "Mmm 00"},
+      {"Min Interval:", "EBMinInterval", "Minimum Interval", InkWell::WholeNumber, "0", "0000"},
+      {"Max Annual Depth:", "EBMaxDepth", "Maximum Depth", InkWell::WholeNumber, "0", "00000"},
+      {"Max Annual Nitrate-N:", "EBMaxAnnualNitrate", "Maximum Nitrate", InkWell::WholeNumber, "0", "00000"}};
+  int at = 0;
+  for (const Entry& e : entries) {
+    InkWell::EntryBox* box = MakeBox(irrigationPage, e.Name, e.Field, e.Type, e.Format, e.Widest);
+    irrigationBoxes_.push_back(box);
+    const int row = at % 3, col = (at / 3) * 3;
+    values->addWidget(new QLabel(e.Label, irrigationPage), row, col);
+    values->addWidget(box->parentWidget(), row, col + 1);
+    if (std::string(e.Field) == "Minimum Interval") {
+      box->SetMax(true);
+      box->SetMaxValue(365);
+      values->addWidget(unitLabel("days"), row, col + 2);
+    } else if (std::string(e.Field) == "Maximum Depth") {
+      maxDepth_ = box;
+      depthUnits_.push_back(unitLabel(""));
+      values->addWidget(depthUnits_.back(), row, col + 2);
+    } else if (std::string(e.Field) == "Maximum Nitrate") {
+      massUnits_.push_back(unitLabel(""));
+      values->addWidget(massUnits_.back(), row, col + 2);
+      massUnits_.back()->setObjectName("DCMaxAnnualNitrateUnits");
+      box->parentWidget()->setObjectName("NitrateBox");
+    }
+    ++at;
+  }
+  values->setColumnStretch(6, 1);
+  right->addLayout(values);
+  auto* frames = new QHBoxLayout;
+  auto frame = [&](const char* name, const QString& title, QComboBox*& list, const OptionItem* items, size_t count,
+                   CellMat::EntryGrid*& grid, const char* gridName, QPushButton*& add, const char* addName,
+                   const char* deleteName) {
+    auto* box = new QGroupBox(title, irrigationPage);
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    if (items) {
+      list = new QComboBox(box);
+      for (size_t k = 0; k < count; ++k) list->addItem(items[k].Caption, items[k].Option);
+      list->setCurrentIndex(-1);
+      layout->addWidget(list);
+    }
+    grid = MakeGrid(box, gridName, items ? std::initializer_list<const char*>{"Date", "Value"}
+                                         : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
+                    items ? std::initializer_list<const char*>{"Date From", "Value"}
+                          : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
+                    items ? 675 : 800);
+    layout->addWidget(grid->parentWidget(), 1);
+    auto* buttons = new QHBoxLayout;
+    add = new QPushButton("Add", box);
+    add->setObjectName(addName);
+    auto* del = new QPushButton("Delete", box);
+    del->setObjectName(deleteName);
+    buttons->addWidget(add);
+    buttons->addWidget(del);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, [this, grid] {
+      grid->AddNew();
+      MarkChanged();
+    });
+    connect(del, &QPushButton::clicked, this, [this, grid] {
+      grid->DeleteCurrent();
+      grid->setFocus();
+      MarkChanged();
+    });
+    frames->addWidget(box);
+  };
+  frame("FIrrigTiming", "Timing", timingList_, kTimingOptions, std::size(kTimingOptions), timing_, "EGIrrigTiming",
+        addTiming_, "CBAddIrrigTiming", "CBDeleteIrrigTiming");
+  {
+    auto* timingFrame = timing_->parentWidget()->parentWidget();
+    auto* extraRow = new QHBoxLayout;
+    extraLabel_ = new QLabel("Extra Information", timingFrame);
+    extraLabel_->setObjectName("LIrrigTimingExtra");
+    extra_ = MakeBox(timingFrame, "EBIrrigTimingExtra", "Days in Moving Average", InkWell::WholeNumber, "0", "0000");
+    extra_->SetMinValue(1);
+    extra_->SetMax(true);
+    extra_->SetMaxValue(366);
+    extraRow->addWidget(extraLabel_);
+    extraRow->addWidget(extra_->parentWidget());
+    extraRow->addStretch(1);
+    static_cast<QVBoxLayout*>(timingFrame->layout())->insertLayout(2, extraRow);
+    irrigationBoxes_.push_back(extra_);
+  }
+  frame("FIrrigDepth", "Depth", depthList_, kDepthOptions, std::size(kDepthOptions), depth_, "EGIrrigDepth",
+        addDepth_, "CBAddIrrigDepth", "CBDeleteIrrigDepth");
+  QComboBox* none = nullptr;
+  QPushButton* addChemistry = nullptr;
+  frame("FIrrigChem", "Irrigation Water Chemistry", none, nullptr, 0, chemistry_, "EGIrrigChem", addChemistry,
+        "CBAddIrrigChem", "CBDeleteIrrigChem");
+  chemistry_->SetColumnUnits(2, "dS/m");
+  chemistry_->SetColumnDisplayFormat(2, "0.00");
+  right->addLayout(frames, 1);
+  irrigationRow->addLayout(right, 1);
+  tabs_->addTab(irrigationPage, "Irrigation");
+
+  // Nitrogen: the chemicals applied in the year shown.
+  auto* nitrogenPage = new QWidget;
+  auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
+  applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
+                      {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"}, 900);
+  auto* totals = new QGridLayout;
+  int totalRow = 0;
+  for (auto [label, name, field] : {std::tuple{"Total Residue Nitrogen:", "EBTotalResidueNitrogen", "Total Residue Nitrogen"},
+                                    std::tuple{"Total Crop Nitrogen Uptake:", "EBTotalCropNitrogenUptake",
+                                               "Total Crop Nitrogen Uptake"}}) {
+    InkWell::EntryBox* box = MakeBox(nitrogenPage, name, field, InkWell::FloatingPoint, "0.0", "000000.0");
+    rotationBoxes_.push_back(box);
+    totals->addWidget(new QLabel(label, nitrogenPage), totalRow, 0);
+    totals->addWidget(box->parentWidget(), totalRow, 1);
+    massUnits_.push_back(new QLabel(nitrogenPage));
+    totals->addWidget(massUnits_.back(), totalRow, 2);
+    ++totalRow;
+  }
+  totals->setColumnStretch(3, 1);
+  nitrogenColumn->addLayout(totals);
+  nitrogenColumn->addWidget(new QLabel("Applied chemicals of the rotation year shown:", nitrogenPage));
+  nitrogenColumn->addWidget(applied_->parentWidget(), 1);
+  auto* appliedButtons = new QHBoxLayout;
+  QPushButton* addApplied = button(nitrogenPage, "CBAddAppChem", "Add");
+  QPushButton* deleteApplied = button(nitrogenPage, "CBDeleteAppChem", "Delete");
+  appliedButtons->addWidget(addApplied);
+  appliedButtons->addWidget(deleteApplied);
+  appliedButtons->addStretch(1);
+  nitrogenColumn->addLayout(appliedButtons);
+  connect(addApplied, &QPushButton::clicked, this, [this] {
+    applied_->AddNew();
+    MarkChanged();
+  });
+  connect(deleteApplied, &QPushButton::clicked, this, [this] {
+    applied_->DeleteCurrent();
+    MarkChanged();
+  });
+  tabs_->addTab(nitrogenPage, "Nitrogen");
+
+  SetLeastClientArea(9420, 5145);
+
+  // New per-year rows belong to the year shown.
+  for (CellMat::EntryGrid* grid : {timing_, depth_, chemistry_, applied_}) {
+    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
+      fields.Names.push_back(kYear);
+      fields.Values.push_back(VariantValue(currentYear_));
+    });
+    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  }
+  connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
+          [this](int32_t column, int32_t, bool& setValue, VariantValue& value) {
+            Shell::Trapped(kObject, "EGRotation_ButtonClick", {}, [&] {
+              if (column != 2) return;
+              const std::string current = value.IsNull() ? std::string() : value.ToText();
+              const std::string chosen =
+                  Shell::FileSelection("Crop", Shell::FOESelect, current.empty() ? current : Shell::DocumentPath(current));
+              if (chosen.empty()) return;
+              value = VariantValue(Shell::StoredPath(chosen));
+              setValue = true;
+              MarkChanged();
+            });
+          });
+  connect(addYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kObject, "CBAddRotation_Click", {}, [&] { AddRotationYear(); });
+  });
+  connect(insertYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kObject, "CBInsertRotation_Click", {}, [&] { InsertRotationYear(); });
+  });
+  connect(deleteYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kObject, "CBDeleteRotation_Click", {}, [&] { DeleteRotationYear(); });
+  });
+  connect(method_, &QComboBox::activated, this, [this] {
+    if (RecordSet* irrigation = ShownIrrigation()) {
+      irrigation->SetValueString(method_->currentText().toStdString(), "Irrigation Method");
+      irrigation->UpdateRecord();
+    }
+    MarkChanged();
+  });
+  connect(timingList_, &QComboBox::activated, this, [this](int index) {
+    Shell::Trapped(kObject, "CBIrrigTiming_Click", {}, [&] { SetIrrigTiming(timingList_->itemData(index).toInt()); });
+  });
+  connect(depthList_, &QComboBox::activated, this, [this](int index) {
+    Shell::Trapped(kObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
+  });
+
+  for (InkWell::EntryBox* box : irrigationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  for (InkWell::EntryBox* box : rotationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+
+  cropList_ = std::make_shared<InkWell::EntryList>();
+  cropEvents_ = std::make_unique<CropListEvents>(*this);
+  cropList_->AddListener(cropEvents_.get());
+}
+
+FormManagement::~FormManagement() {
+  rotationBinding_.reset();
+  cropList_->RemoveListener(cropEvents_.get());
+}
+
+bool FormManagement::Si() const { return Shell::Globals().UnitSystem == Shell::SI; }
+
+RecordSet* FormManagement::ShownIrrigation() const {
+  RecordSet* irrigation = tables_.Irrigation.get();
+  if (!irrigation || irrigation->RecordCount() < 1) return nullptr;
+  if (irrigation->AbsolutePosition() < 1) irrigation->MoveFirst();
+  return irrigation;
+}
+
+void FormManagement::LoadDocument(Database& data) {
+  tables_ = ManagementTables::From(data);
+  ModelInput::DropLeadingRecord(*tables_.General);
+  tables_.General->SetFieldUnits("", "Description");
+  if (tables_.General->RecordCount() > 0) {
+    tables_.General->MoveFirst();
+    SetDescription(Q(tables_.General->ValueString("Description")));
+  } else {
+    tables_.General->AddRecord();
+  }
+  std::shared_ptr<UnitConversion> units = Climate::ProgramUnits();
+  // Fixed units, whatever the file holds.
+  tables_.Irrigation->AddField("Minimum Interval", DTDouble);
+  units->ConvertColumn(*tables_.Irrigation, "Minimum Interval", "days");
+  tables_.Chemistry->AddField("Salinity", DTDouble);
+  units->ConvertColumn(*tables_.Chemistry, "Salinity", "dS/m");
+  years_ = PrepareRotationYears(tables_);
+  unitsSi_ = Si();
+  ConvertManagementUnits(tables_, unitsSi_, *units);
+
+  rotation_->SetRecordSource(tables_.Rotation);
+  years_grid_->SetRecordSource(tables_.Rotation);
+  for (InkWell::EntryBox* box : rotationBoxes_) box->SetRecordSource(tables_.Rotation);
+  chemistry_->SetRecordSource(tables_.Chemistry);
+  applied_->SetRecordSource(tables_.Applied);
+  for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+  chemistry_->SetColumnUnits(3, "ppm");
+  chemistry_->SetColumnUnits(4, "ppm");
+  RecordBinding::Handlers on;
+  on.MoveComplete = [this](int32_t) {
+    if (refreshing_ || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
+    const int32_t year = WholeValue(*tables_.Rotation, kYear);
+    if (year != currentYear_) ShowRotationYear(year);
+  };
+  rotationBinding_ = std::make_unique<RecordBinding>(on);
+  rotationBinding_->Attach(tables_.Rotation);
+  BuildCropList();
+  rotation_->SetColumnListItems(2, cropList_);
+  ShowSelectFileButton();
+  // The nitrogen inputs show only when the nutrients are on; the file keeps them either way.
+  tabs_->setTabVisible(2, Shell::Globals().NutrientsEnabled);
+  tables_.Rotation->MoveFirst();
+  ShowRotationYear(1);
+}
+
+void FormManagement::FilterToYear() {
+  for (RecordSet* table : tables_.PerYear()) {
+    const bool events = table->RaiseEvents();
+    table->SetRaiseEvents(false);
+    table->AddFilter(kYear, CompareEnum::Equal, VariantValue(currentYear_), true);
+    table->SetRaiseEvents(events);
+  }
+  if (currentYear_ >= 1 && tables_.Irrigation->RecordCount() < 1)
+    tables_.Irrigation->AddRecord(std::vector<VariantValue>{kYear, "Irrigation Method"},
+                                  std::vector<VariantValue>{VariantValue(currentYear_), VariantValue("None")});
+}
+
+void FormManagement::ShowRotationYear(int32_t year) {
+  currentYear_ = year;
+  FilterToYear();
+  timingOption_ = depthOption_ = -2;
+  if (RecordSet* irrigation = ShownIrrigation()) {
+    QSignalBlocker block(method_);
+    const QString stored = Q(irrigation->ValueString("Irrigation Method"));
+    const int found = method_->findText(stored, Qt::MatchFixedString);
+    method_->setCurrentIndex(found < 0 ? 0 : found);
+    const int32_t timing = WholeValue(*irrigation, "Timing Option");
+    const int32_t depth = WholeValue(*irrigation, "Depth Option");
+    const bool changed = Changed();
+    SetIrrigTiming(timing);
+    SetIrrigDepth(depth);
+    // Showing a year is no change of the document.
+    if (!changed) Document().SetChanged(false);
+  }
+  for (CellMat::EntryGrid* grid : {timing_, chemistry_, applied_}) grid->RefreshControlData();
+  depth_->RefreshControlData();
+  for (InkWell::EntryBox* box : irrigationBoxes_) {
+    QSignalBlocker block(box);
+    box->SetRecordSource(tables_.Irrigation);
+    box->RefreshControlData();
+  }
+  RefreshUnitLabels();
+}
+
+void FormManagement::RefreshUnitLabels() {
+  for (QLabel* label : depthUnits_) label->setText(Si() ? "cm" : "in");
+  for (QLabel* label : massUnits_) label->setText(Si() ? "kg/ha" : "lb/acre");
+}
+
+bool FormManagement::SaveExitAllowed() {
+  if (timingOption_ != 5) return true;
+  const bool fits = !extra_->ValueNull() && extra_->ValueNumber() >= 2 && extra_->ValueNumber() <= 20;
+  if (!fits)
+    Shell::Inform("Value out of Range",
+                  "The value for Irrigation Timing Soil Layer must be between 2 and 20.\nEnter an appropriate value.");
+  return fits;
+}
+
+void FormManagement::SetIrrigTiming(int32_t option) {
+  if (option == timingOption_) return;
+  timingOption_ = option;
+  if (RecordSet* irrigation = ShownIrrigation()) {
+    irrigation->SetValue(VariantValue(option), "Timing Option");
+    if (option == 2) irrigation->SetValueString("", "Timing Units");
+    else if (Find(kTimingOptions, option)) irrigation->SetValueString(TimingUnit(option, Si()), "Timing Units");
+    irrigation->UpdateRecord();
+  }
+  MarkChanged();
+  {
+    QSignalBlocker block(timingList_);
+    timingList_->setCurrentIndex(timingList_->findData(option));
+  }
+  ShapeTimingGrid();
+}
+
+void FormManagement::SetIrrigDepth(int32_t option) {
+  if (option == depthOption_) return;
+  depthOption_ = option;
+  if (option == 2) SetIrrigTiming(2);
+  if (RecordSet* irrigation = ShownIrrigation()) {
+    irrigation->SetValue(VariantValue(option), "Depth Option");
+    if (Find(kDepthOptions, option)) irrigation->SetValueString(DepthUnit(option, Si()), "Depth Units");
+    irrigation->UpdateRecord();
+  }
+  MarkChanged();
+  {
+    QSignalBlocker block(depthList_);
+    depthList_->setCurrentIndex(depthList_->findData(option));
+  }
+  timingList_->setEnabled(option != 2);
+  ShapeDepthGrid();
+}
+
+void FormManagement::ShapeTimingGrid() {
+  timing_->SetAllowRedraw(false);
+  timing_->SetRecordSource(nullptr);
+  const bool specific = timingOption_ == 2;
+  timing_->SetColumnCaption(1, specific ? "Date" : "Date From");
+  timing_->SetColumnDisplayFormat(1, specific ? "mmm dd, yyyy" : "mmm dd");
+  timing_->SetColumnInternalFormat(1, "mmm dd, yyyy");
+  timing_->SetColumnMin(1, !specific);
+  timing_->SetColumnMax(1, !specific);
+  timing_->SetColumnWidth(1, specific ? 1650 : 975);
+  timing_->SetColumnVisible(2, !specific);
+  const OptionItem* item = Find(kTimingOptions, timingOption_);
+  timing_->SetColumnCaption(2, item ? item->Column : "");
+  timing_->SetColumnUnits(2, Q(TimingUnit(timingOption_, Si())));
+  const bool si = Si();
+  const char* format = "0";
+  if (timingOption_ == 5 || timingOption_ == 6) format = si ? "0.0" : "0";
+  if (timingOption_ == 7 || timingOption_ == 8) format = si ? "0" : "0.0";
+  if (timingOption_ == 9 || timingOption_ == 10) format = "0.000";
+  timing_->SetColumnDisplayFormat(2, format);
+  timing_->SetRecordSource(tables_.TimingValues);
+  timing_->SetAllowRedraw(true);
+  // The extra value: the soil layer of option 5, the days in the average of options 9 and 10.
+  const bool layer = timingOption_ == 5, days = timingOption_ == 9 || timingOption_ == 10;
+  extraLabel_->setVisible(layer || days);
+  extra_->parentWidget()->setVisible(layer || days);
+  if (layer || days) {
+    extraLabel_->setText(layer ? "Soil Layer" : "Days in Average");
+    extra_->SetFieldName(layer ? "Soil Layer" : "Days in Moving Average");
+    extra_->SetMinValue(layer ? 2 : 1);
+    extra_->SetMaxValue(layer ? 20 : 366);
+    extra_->RefreshControlData();
+  }
+  addTiming_->setEnabled(true);
+}
+
+void FormManagement::ShapeDepthGrid() {
+  depth_->SetAllowRedraw(false);
+  depth_->SetRecordSource(nullptr);
+  const bool specific = depthOption_ == 2;
+  const OptionItem* item = Find(kDepthOptions, depthOption_);
+  depth_->SetColumnVisible(1, !specific);
+  depth_->SetColumnWidth(2, specific ? 1650 : 675);
+  depth_->SetColumnCaption(2, item ? item->Column : "");
+  depth_->SetColumnUnits(2, item ? Q(DepthUnit(depthOption_, Si())) : QString());
+  depth_->SetColumnDisplayFormat(2, (depthOption_ == 1 || specific) && !Si() ? "0.0" : "0");
+  depth_->SetAutoAddNew(!specific);
+  addDepth_->setEnabled(!specific);
+  // Specific depths are the timing records' values (one per specific date).
+  depth_->SetRecordSource(specific ? tables_.TimingValues : tables_.DepthValues);
+  depth_->SetAllowRedraw(true);
+}
+
+template <class Work>
+void FormManagement::OverWholeTables(Work work) {
+  refreshing_ = true;
+  for (RecordSet* table : tables_.PerYear()) {
+    const bool events = table->RaiseEvents();
+    table->SetRaiseEvents(false);
+    table->RemoveFilter();
+    table->SetRaiseEvents(events);
+  }
+  work();
+  refreshing_ = false;
+  rotation_->RefreshControlData();
+  years_grid_->RefreshControlData();
+}
+
+void FormManagement::AddRotationYear() {
+  ++years_;
+  tables_.Rotation->AddRecord(std::vector<VariantValue>{kYear}, std::vector<VariantValue>{VariantValue(years_)});
+  MarkChanged();
+  rotation_->RefreshControlData();
+  years_grid_->RefreshControlData();
+  ShowRotationYear(years_);
+}
+
+void FormManagement::InsertRotationYear() {
+  const int32_t at = std::max(currentYear_, 1);
+  OverWholeTables([&] { FieldInputs::InsertRotationYear(tables_, at, years_); });
+  ++years_;
+  MarkChanged();
+  tables_.Rotation->SetAbsolutePosition(at);
+  ShowRotationYear(at);
+}
+
+void FormManagement::DeleteRotationYear() {
+  MarkChanged();
+  if (currentYear_ < 1) return;
+  const int32_t gone = currentYear_;
+  OverWholeTables([&] { FieldInputs::DeleteRotationYear(tables_, gone); });
+  --years_;
+  if (years_ < 1) {
+    ShowRotationYear(0);
+    return;
+  }
+  const int32_t shown = std::min(gone, years_);
+  tables_.Rotation->SetAbsolutePosition(shown);
+  ShowRotationYear(shown);
+}
+
+void FormManagement::StoreDocument(Database& /*data*/) {
+  if (tables_.General->RecordCount() < 1) tables_.General->AddRecord();
+  tables_.General->MoveFirst();
+  tables_.General->SetValueString(Description().toStdString(), "Description");
+  tables_.General->UpdateRecord();
+}
+
+void FormManagement::Broadcast(const std::string& fileName) { Shell::UpdateManagement(fileName); }
+
+void FormManagement::UpdateUnitSystem() {
+  Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
+    if (!Loaded() || Si() == unitsSi_) return;
+    const bool changed = Changed();
+    OverWholeTables([&] { ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits()); });
+    unitsSi_ = Si();
+    for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+    for (InkWell::EntryBox* box : rotationBoxes_) box->RefreshControlData();
+    ShowRotationYear(currentYear_);
+    // A unit switch alone is no change to save.
+    Document().SetChanged(changed);
+  });
+}
+
+void FormManagement::UpdateFileOptions() {
+  EditorFrame::UpdateFileOptions();
+  ShowSelectFileButton();
+  if (!cropList_) return;
+  cropList_->RaiseEvents = false;
+  for (int32_t k = 1; k <= cropList_->NumberEntries(); ++k)
+    cropList_->SetDisplayText(k, Climate::ListDisplayText(Shell::DocumentPath(cropList_->Key(k)), "Crop",
+                                                          cropList_->Description(k)));
+  cropList_->RaiseEvents = true;
+  cropList_->Refresh();
+}
+
+void FormManagement::ShowSelectFileButton() {
+  // The crop column's button names its work when it opens the file selector.
+  const bool selectFile = Shell::Globals().DirectoryAccess == 2 || Shell::Globals().FileSelectionMethod == 2;
+  rotation_->SetColumnButtonDisplay(2, selectFile ? 1 : 0);
+}
+
+void FormManagement::BuildCropList() {
+  for (const std::string& path : Climate::TypeFiles("Crop")) RefreshCropItem(path);
+}
+
+int32_t FormManagement::RefreshCropItem(const std::string& path) {
+  if (refreshing_) return 0;
+  refreshing_ = true;
+  int32_t index = 0;
+  Shell::Trapped(kObject, "UpdateCropFileInfo", {Errors::Arg(path)}, [&] {
+    const std::string key = Shell::StoredPath(path);
+    // An open crop editor of the file that the user chose to save and could
+    // not: the entry keeps the description it showed.
+    if (!Shell::CheckCropFileChange(path)) {
+      cropList_->RaiseEvents = false;
+      index = cropList_->FindKey(key);
+      cropList_->RaiseEvents = true;
+      return;
+    }
+    const bool exists = FileUtilities::FileExists(path);
+    const std::string description = Climate::ReadDescription("Crop", path);
+    index = cropList_->AddItem(key, description, Climate::ListDisplayText(path, "Crop", description), {}, {}, {},
+                               exists ? 1 : 0);
+  });
+  refreshing_ = false;
+  return index;
+}
+
+void FormManagement::UpdateCropFileInfo(std::string& fileName) {
+  if (Loaded()) RefreshCropItem(Shell::DocumentPath(fileName));
+}
+
+void FormManagement::Refresh() {
+  for (CellMat::EntryGrid* grid : {rotation_, years_grid_, timing_, depth_, chemistry_, applied_})
+    if (grid->RecordSource()) grid->RefreshControlData();
+}
+
+}  // namespace FieldInputs

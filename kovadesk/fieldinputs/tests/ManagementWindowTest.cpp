@@ -1,0 +1,248 @@
+// The management editor in the running program: the sample rotation opened, a
+// year's crop changed, saved and compared with its golden file; the specific
+// depths through a unit switch; insert and delete of a year; the crop list and
+// its broadcast; a failed write; help, pictures and layout.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QPointer>
+#include <QTest>
+
+#include "cellmat/EntryGrid.h"
+#include "common/ReplaceFile.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/fieldinputs/FormCrop.h"
+#include "kovadesk/fieldinputs/FormManagement.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
+#include "tabula/RecordSet.h"
+
+namespace FieldInputs {
+namespace {
+
+const std::string kGolden = KOVA_FIELDINPUTS_TEST_DATA;
+
+class ManagementWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterFieldInputsWindows();
+  }
+  void TearDown() override {
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    DeskTest::ProgramTest::TearDown();
+  }
+  FormManagement* Open(const std::string& path) {
+    Shell::OpenManagement(path);
+    FormManagement* window = nullptr;
+    for (const auto& w : Shell::LoadedWindows())
+      if (auto* e = qobject_cast<FormManagement*>(w.Widget.data()); e && e->FileName() == path) window = e;
+    EXPECT_NE(window, nullptr);
+    if (window) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    }
+    return window;
+  }
+  std::string Sample() { return scratch_->Path("Management/sandy-loam.kmg"); }
+};
+
+TEST_F(ManagementWindowTest, SampleOpensEditsSavesAndReadsBack) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Management: sandy-loam.kmg");
+  EXPECT_EQ(window->Description().toStdString(), "Corn, soybean, winter wheat; sprinkler irrigation on fixed dates");
+  EXPECT_EQ(window->NumberRotationYears(), 3);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->CurrentTimingOption(), 2);
+  EXPECT_EQ(window->CurrentDepthOption(), 2);
+  EXPECT_FALSE(window->TimingList()->isEnabled());
+  EXPECT_EQ(window->MethodList()->currentText(), "Sprinkler");
+  EXPECT_FALSE(window->Changed());
+  // The crop list holds the three sample crops with their descriptions.
+  InkWell::EntryList& crops = *window->CropList();
+  const int32_t corn = crops.FindKey("Crop/corn.kcr") > 0 ? crops.FindKey("Crop/corn.kcr") : crops.FindKey("Crop\\corn.kcr");
+  ASSERT_GT(corn, 0);
+  EXPECT_EQ(crops.Description(corn), "Corn, grain, sample study");
+
+  // Year 2's crop becomes wheat.
+  RecordSet& rotation = *window->Tables().Rotation;
+  rotation.SetAbsolutePosition(2);
+  EXPECT_EQ(window->CurrentRotationYear(), 2);
+  rotation.SetValueString("Crop\\wheat.kcr", "Crop File");
+  rotation.UpdateRecord();
+  window->RotationGrid()->RefreshControlData();
+  emit window->RotationGrid()->TextChanged(2, 2);
+  ASSERT_TRUE(window->Changed());
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_TRUE(DeskTest::FileMatchesGolden(Sample(), kGolden + "/sandy-loam-edited.kmg"));
+  window->CloseForm();
+  QApplication::processEvents();
+
+  FormManagement* again = Open(Sample());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Tables().Rotation->RecordValueString(2, "Crop File"), "Crop\\wheat.kcr");
+  // SI and back: the specific depths of every year come back, and nothing to save.
+  RecordSet& timing = *again->Tables().TimingValues;
+  ASSERT_GT(timing.RecordCount(), 0);
+  EXPECT_DOUBLE_EQ(timing.RecordValueNumber(1, "Value"), 1);
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_NEAR(timing.RecordValueNumber(1, "Value"), 2.54, 1e-9);
+  EXPECT_EQ(again->Tables().Irrigation->ValueString("Depth Units"), "cm");
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_NEAR(timing.RecordValueNumber(1, "Value"), 1, 1e-9);
+  EXPECT_FALSE(again->Changed());
+}
+
+// A new file: one rotation year with an "Irrigation" record of the method
+// "None", no options chosen, and nothing to save.
+TEST_F(ManagementWindowTest, ANewFileHasOneYear) {
+  FormManagement* window = Open(scratch_->Path("Management/new.kmg"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->NumberRotationYears(), 1);
+  EXPECT_EQ(window->Tables().Rotation->RecordCount(), 1);
+  ASSERT_EQ(window->Tables().Irrigation->RecordCount(), 1);
+  EXPECT_EQ(window->Tables().Irrigation->RecordValueString(1, "Irrigation Method"), "None");
+  EXPECT_EQ(window->MethodList()->currentText(), "None");
+  EXPECT_EQ(window->TimingList()->currentIndex(), -1);
+  EXPECT_EQ(window->DepthList()->currentIndex(), -1);
+  EXPECT_FALSE(window->Changed());
+  // Deleting the only year empties the rotation; Add makes year 1 again.
+  window->DeleteRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 0);
+  EXPECT_EQ(window->Tables().Rotation->RecordCount(), 0);
+  window->AddRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 1);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->Tables().Irrigation->RecordCount(), 1);
+}
+
+// Insert before year 1 and delete year 2 keep every table in step; deleting
+// the only year empties the rotation.
+TEST_F(ManagementWindowTest, InsertAndDeleteYears) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->InsertRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+  EXPECT_EQ(window->CurrentRotationYear(), 1);
+  EXPECT_EQ(window->MethodList()->currentText(), "None");
+  window->ShowRotationYear(2);
+  EXPECT_EQ(window->MethodList()->currentText(), "Sprinkler");
+  EXPECT_GT(window->Tables().TimingValues->RecordCount(), 0);
+  window->DeleteRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 3);
+  EXPECT_EQ(window->CurrentRotationYear(), 2);
+  EXPECT_EQ(window->Tables().Rotation->RecordValueString(2, "Crop File"), "Crop\\soybean.kcr");
+  EXPECT_TRUE(window->Changed());
+}
+
+// A crop editor's save reaches the crop list; a failed write keeps the window changed.
+TEST_F(ManagementWindowTest, CropBroadcastAndFailedWrite) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  std::string bytes = DeskTest::ReadBytes(scratch_->Path("Crop/corn.kcr"));
+  bytes.replace(bytes.find("Corn, grain"), 11, "Corn, silage");
+  DeskTest::WriteBytes(scratch_->Path("Crop/corn.kcr"), bytes);
+  Shell::UpdateCrop(scratch_->Path("Crop/corn.kcr"));
+  InkWell::EntryList& crops = *window->CropList();
+  bool found = false;
+  for (int32_t k = 1; k <= crops.NumberEntries(); ++k)
+    found |= crops.Description(k) == "Corn, silage, sample study";
+  EXPECT_TRUE(found);
+
+  window->AddRotationYear();
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+  const std::string before = DeskTest::ReadBytes(Sample());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  EXPECT_FALSE(window->SaveData());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
+  EXPECT_EQ(window->NumberRotationYears(), 4);
+}
+
+// The user chose to save an open, changed crop editor and its write failed:
+// the crop list keeps the entry's description (not what the file on disk says).
+TEST_F(ManagementWindowTest, AFailedCropSaveKeepsTheListEntry) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  const std::string crop = scratch_->Path("Crop/corn.kcr");
+  Shell::OpenCrop(crop);
+  FormCrop* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FormCrop*>(w.Widget.data())) editor = e;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }));
+  editor->CanopyBox()->SetValueString("0.2");
+  ASSERT_TRUE(editor->Changed());
+  std::string bytes = DeskTest::ReadBytes(crop);
+  bytes.replace(bytes.find("Corn, grain"), 11, "Corn, silage");
+  DeskTest::WriteBytes(crop, bytes);
+
+  scratch_->YesAnswer = true;  // save the open editor first
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
+  Shell::UpdateCrop(crop);
+  EXPECT_EQ(scratch_->Questions.size(), 1u);
+  EXPECT_TRUE(editor->Changed());
+  InkWell::EntryList& crops = *window->CropList();
+  int32_t entry = 0;
+  for (int32_t k = 1; k <= crops.NumberEntries(); ++k)
+    if (crops.Key(k).find("corn.kcr") != std::string::npos) entry = k;
+  ASSERT_GT(entry, 0);
+  EXPECT_EQ(crops.Description(entry), "Corn, grain, sample study");
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+}
+
+// Timing option 5 needs a soil layer from 2 to 20 before Save & Exit saves.
+TEST_F(ManagementWindowTest, SoilLayerCheckOfSaveAndExit) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->TabsControl()->setCurrentIndex(1);
+  window->SetIrrigDepth(1);
+  window->SetIrrigTiming(5);
+  EXPECT_TRUE(window->ExtraBox()->parentWidget()->isVisibleTo(window));
+  const std::string before = DeskTest::ReadBytes(Sample());
+  RecordSet& irrigation = *window->Tables().Irrigation;
+  auto setLayer = [&](VariantValue layer) {
+    irrigation.SetValue(layer, "Soil Layer");
+    irrigation.UpdateRecord();
+    window->ExtraBox()->RefreshControlData();
+  };
+  for (int32_t layer : {0, 1, 21}) {
+    scratch_->Messages.clear();
+    setLayer(layer == 0 ? VariantValue::Null() : VariantValue(layer));
+    window->SaveExitButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(scratch_->Messages.size(), 1u) << layer;
+    EXPECT_EQ(scratch_->Messages[0],
+              "The value for Irrigation Timing Soil Layer must be between 2 and 20.\nEnter an appropriate value.");
+    EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
+  }
+  setLayer(VariantValue(int32_t{20}));
+  QPointer<FormManagement> alive(window);
+  window->SaveExitButton()->click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  EXPECT_NE(DeskTest::ReadBytes(Sample()), before);
+}
+
+TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  // The rotation tab's picture, then the checks on the irrigation tab.
+  window->parentWidget()->resize(1100, 700);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "management-rotation", "fieldinputs");
+  window->TabsControl()->setCurrentIndex(1);
+  DeskTest::CheckHelpPicturesAndLayout(*window, "Management.htm", "management", {1100, 700}, [] {
+    auto* w = new FormManagement;
+    w->resize(w->minimumSizeHint());
+    return w;
+  }, "fieldinputs");
+}
+
+}  // namespace
+}  // namespace FieldInputs
