@@ -322,6 +322,28 @@ TEST_F(FieldProjectWindowTest, CancelStopsTheRun) {
   }
 }
 
+// The staged sample projects open from the data root and run.
+TEST_F(FieldProjectWindowTest, TheSampleProjectsRun) {
+  for (const char* name : {"sandy-loam", "silty-clay-loam"}) {
+    SCOPED_TRACE(name);
+    const std::string path = scratch_->Path(std::string("Field/Sample/") + name + "/" + name + ".kfp");
+    ASSERT_TRUE(fs::exists(path));
+    FormFieldProject* window = Open(path);
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2001 - Dec 31, 2020");
+    EXPECT_EQ(window->CurveNumbers()->RecordCount(), 3);
+    EXPECT_FALSE(window->Changed());
+    Watch(window);
+    scratch_->Messages.clear();
+    ASSERT_TRUE(window->Begin()) << (scratch_->Messages.empty() ? "" : scratch_->Messages.back().toStdString());
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+    EXPECT_TRUE(outcomes_[0].ModelRan);
+    EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
+    EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 // "Yes" to the close question keeps the window when the save wrote nothing; a
 // new project's own values are no edit.
 TEST_F(FieldProjectWindowTest, CloseQuestionKeepsTheWindowWhenNothingWasSaved) {
