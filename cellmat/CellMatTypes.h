@@ -19,6 +19,9 @@ LibraryContext& CellMatContext();
 
 namespace CellMat {
 
+// A stored property's key for item `n`: the stem and the number ("ColumnWidth12").
+inline QString PropertyKey(const char* stem, int32_t n) { return QString::fromLatin1(stem) + QString::number(n); }
+
 // Parallel lists of field names and values. Entry k (counted from 1, as the
 // hosts count) is element k - 1; an empty field name names no field.
 struct FieldValues {

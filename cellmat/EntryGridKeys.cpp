@@ -11,7 +11,7 @@ using Errors::Arg;
 namespace CellMat {
 
 namespace {
-enum Key : int32_t { Tab = 9, Enter = 13, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
+enum KeyCode : int32_t { Tab = 9, Enter = 13, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
                      Right = 39, Down = 40 };
 enum Kind : int32_t { FirstRecord, LastRecord, PageDownKind, PageUpKind };
 }  // namespace

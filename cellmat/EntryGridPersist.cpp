@@ -9,10 +9,6 @@ using WidgetPack::DisplayControl;
 
 namespace CellMat {
 
-namespace {
-QString Key(const char* stem, int32_t n) { return QString::fromLatin1(stem) + QString::number(n); }
-}  // namespace
-
 void EntryGrid::InitControlProperties() {
   ready_ = false;
   EntryRow* first = R(1);
@@ -106,41 +102,41 @@ void EntryGrid::ReadControlProperties(const PropertyBag& bag) {
   for (int32_t n = 1; n <= numberColumns_; ++n) {
     DisplayControl* header = Header(n);
     header->SetAllowRedraw(false);
-    step([&] { first->SetColumnBackColor(n, bag.ReadColor(Key("ColumnBackColor", n), WindowBackgroundColor)); });
-    step([&] { first->SetColumnBase(n, bag.ReadLong(Key("ColumnBase", n), 10)); });
-    step([&] { header->SetCaption(bag.ReadString(Key("ColumnCaption", n), {})); });
-    step([&] { header->SetUnits(bag.ReadString(Key("ColumnUnits", n), {})); });
-    step([&] { SetColumnEntryType(n, bag.ReadLong(Key("ColumnEntryType", n), InkWell::Text)); });
-    step([&] { first->SetColumnDataField(n, bag.ReadString(Key("ColumnDataField", n), {})); });
-    step([&] { first->SetColumnInternalFormat(n, bag.ReadString(Key("ColumnInternalFormat", n), {})); });
-    step([&] { first->SetColumnDisplayFormat(n, bag.ReadString(Key("ColumnDisplayFormat", n), {})); });
-    step([&] { first->SetColumnEnabled(n, bag.ReadBool(Key("ColumnEnabled", n), true)); });
-    step([&] { first->SetColumnAlignment(n, bag.ReadLong(Key("ColumnAlignment", n), 34)); });
-    step([&] { first->SetColumnAllowNull(n, bag.ReadBool(Key("ColumnAllowNull", n), true)); });
-    step([&] { first->SetColumnAllowZeroLength(n, bag.ReadBool(Key("ColumnAllowZeroLength", n), false)); });
-    step([&] { first->SetColumnMax(n, bag.ReadBool(Key("ColumnMax", n), false)); });
-    step([&] { first->SetColumnMaxValue(n, bag.ReadDouble(Key("ColumnMaxValue", n), 0.0)); });
-    step([&] { first->SetColumnMin(n, bag.ReadBool(Key("ColumnMin", n), false)); });
-    step([&] { first->SetColumnMinValue(n, bag.ReadDouble(Key("ColumnMinValue", n), 0.0)); });
-    step([&] { SetColumnVisible(n, bag.ReadBool(Key("ColumnVisible", n), true)); });
-    step([&] { SetColumnWidth(n, bag.ReadDouble(Key("ColumnWidth", n), 1000.0)); });
-    step([&] { first->SetColumnButtonAutoWidth(n, bag.ReadBool(Key("ColumnButtonAutoWidth", n), true)); });
-    step([&] { first->SetColumnButtonBackColor(n, bag.ReadColor(Key("ColumnButtonBackColor", n), ButtonFaceColor)); });
-    step([&] { first->SetColumnButtonCaption(n, bag.ReadString(Key("ColumnButtonCaption", n), {})); });
-    step([&] { SetColumnButtonDisplay(n, bag.ReadLong(Key("ColumnButtonDisplay", n), 0)); });
-    step([&] { first->SetColumnButtonWidth(n, bag.ReadLong(Key("ColumnButtonWidth", n), 16)); });
+    step([&] { first->SetColumnBackColor(n, bag.ReadColor(PropertyKey("ColumnBackColor", n), WindowBackgroundColor)); });
+    step([&] { first->SetColumnBase(n, bag.ReadLong(PropertyKey("ColumnBase", n), 10)); });
+    step([&] { header->SetCaption(bag.ReadString(PropertyKey("ColumnCaption", n), {})); });
+    step([&] { header->SetUnits(bag.ReadString(PropertyKey("ColumnUnits", n), {})); });
+    step([&] { SetColumnEntryType(n, bag.ReadLong(PropertyKey("ColumnEntryType", n), InkWell::Text)); });
+    step([&] { first->SetColumnDataField(n, bag.ReadString(PropertyKey("ColumnDataField", n), {})); });
+    step([&] { first->SetColumnInternalFormat(n, bag.ReadString(PropertyKey("ColumnInternalFormat", n), {})); });
+    step([&] { first->SetColumnDisplayFormat(n, bag.ReadString(PropertyKey("ColumnDisplayFormat", n), {})); });
+    step([&] { first->SetColumnEnabled(n, bag.ReadBool(PropertyKey("ColumnEnabled", n), true)); });
+    step([&] { first->SetColumnAlignment(n, bag.ReadLong(PropertyKey("ColumnAlignment", n), 34)); });
+    step([&] { first->SetColumnAllowNull(n, bag.ReadBool(PropertyKey("ColumnAllowNull", n), true)); });
+    step([&] { first->SetColumnAllowZeroLength(n, bag.ReadBool(PropertyKey("ColumnAllowZeroLength", n), false)); });
+    step([&] { first->SetColumnMax(n, bag.ReadBool(PropertyKey("ColumnMax", n), false)); });
+    step([&] { first->SetColumnMaxValue(n, bag.ReadDouble(PropertyKey("ColumnMaxValue", n), 0.0)); });
+    step([&] { first->SetColumnMin(n, bag.ReadBool(PropertyKey("ColumnMin", n), false)); });
+    step([&] { first->SetColumnMinValue(n, bag.ReadDouble(PropertyKey("ColumnMinValue", n), 0.0)); });
+    step([&] { SetColumnVisible(n, bag.ReadBool(PropertyKey("ColumnVisible", n), true)); });
+    step([&] { SetColumnWidth(n, bag.ReadDouble(PropertyKey("ColumnWidth", n), 1000.0)); });
+    step([&] { first->SetColumnButtonAutoWidth(n, bag.ReadBool(PropertyKey("ColumnButtonAutoWidth", n), true)); });
+    step([&] { first->SetColumnButtonBackColor(n, bag.ReadColor(PropertyKey("ColumnButtonBackColor", n), ButtonFaceColor)); });
+    step([&] { first->SetColumnButtonCaption(n, bag.ReadString(PropertyKey("ColumnButtonCaption", n), {})); });
+    step([&] { SetColumnButtonDisplay(n, bag.ReadLong(PropertyKey("ColumnButtonDisplay", n), 0)); });
+    step([&] { first->SetColumnButtonWidth(n, bag.ReadLong(PropertyKey("ColumnButtonWidth", n), 16)); });
     step([&] {
-      first->SetColumnButtonPicture(n, WidgetPack::PictureFromText(bag.ReadData(Key("ColumnButtonPicture", n), {})));
+      first->SetColumnButtonPicture(n, WidgetPack::PictureFromText(bag.ReadData(PropertyKey("ColumnButtonPicture", n), {})));
     });
-    step([&] { first->SetColumnButtonVisible(n, bag.ReadBool(Key("ColumnButtonVisible", n), true)); });
-    step([&] { first->SetColumnShowButtonOnFocus(n, bag.ReadBool(Key("ColumnShowButtonOnFocus", n), false)); });
-    step([&] { first->SetColumnButtonCanGetFocus(n, bag.ReadBool(Key("ColumnButtonCanGetFocus", n), false)); });
+    step([&] { first->SetColumnButtonVisible(n, bag.ReadBool(PropertyKey("ColumnButtonVisible", n), true)); });
+    step([&] { first->SetColumnShowButtonOnFocus(n, bag.ReadBool(PropertyKey("ColumnShowButtonOnFocus", n), false)); });
+    step([&] { first->SetColumnButtonCanGetFocus(n, bag.ReadBool(PropertyKey("ColumnButtonCanGetFocus", n), false)); });
     step([&] {
       first->SetColumnDefaultDateSelectValue(
-          n, bag.ReadDouble(Key("ColumnDefaultDateSelectValue", n), DefaultDateSelect));
+          n, bag.ReadDouble(PropertyKey("ColumnDefaultDateSelectValue", n), DefaultDateSelect));
     });
-    step([&] { updateDateSelect_[static_cast<size_t>(n - 1)] = bag.ReadBool(Key("ColumnUpdateDateSelect", n), false); });
-    step([&] { first->SetColumnToolTipText(n, bag.ReadString(Key("ColumnToolTipText", n), {})); });
+    step([&] { updateDateSelect_[static_cast<size_t>(n - 1)] = bag.ReadBool(PropertyKey("ColumnUpdateDateSelect", n), false); });
+    step([&] { first->SetColumnToolTipText(n, bag.ReadString(PropertyKey("ColumnToolTipText", n), {})); });
     header->SetAllowRedraw(true);
   }
   first->SetAllowRedraw(true);
@@ -176,37 +172,37 @@ void EntryGrid::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteLong(QStringLiteral("RecordlessEntries"), recordlessEntries_, 0);
   bag.WriteLong(QStringLiteral("NumberColumns"), numberColumns_, 1);
   for (int32_t n = 1; n <= numberColumns_; ++n) {
-    bag.WriteColor(Key("ColumnBackColor", n), first->ColumnBackColor(n), WindowBackgroundColor);
-    bag.WriteLong(Key("ColumnBase", n), first->ColumnBase(n), 10);
-    bag.WriteString(Key("ColumnCaption", n), ColumnCaption(n), {});
-    bag.WriteString(Key("ColumnDataField", n), first->ColumnDataField(n), {});
-    bag.WriteString(Key("ColumnInternalFormat", n), first->ColumnInternalFormat(n), {});
-    bag.WriteString(Key("ColumnDisplayFormat", n), first->ColumnDisplayFormat(n), {});
-    bag.WriteBool(Key("ColumnEnabled", n), first->ColumnEnabled(n), true);
-    bag.WriteLong(Key("ColumnAlignment", n), first->ColumnAlignment(n), 34);
-    bag.WriteBool(Key("ColumnAllowNull", n), first->ColumnAllowNull(n), true);
-    bag.WriteBool(Key("ColumnAllowZeroLength", n), first->ColumnAllowZeroLength(n), false);
-    bag.WriteBool(Key("ColumnMax", n), first->ColumnMax(n), false);
-    bag.WriteDouble(Key("ColumnMaxValue", n), first->ColumnMaxValue(n), 0.0);
-    bag.WriteBool(Key("ColumnMin", n), first->ColumnMin(n), false);
-    bag.WriteDouble(Key("ColumnMinValue", n), first->ColumnMinValue(n), 0.0);
-    bag.WriteBool(Key("ColumnVisible", n), first->ColumnVisible(n), true);
-    bag.WriteLong(Key("ColumnWidth", n), first->ColumnWidth(n), 1000);
-    bag.WriteString(Key("ColumnUnits", n), ColumnUnits(n), {});
-    bag.WriteLong(Key("ColumnEntryType", n), columnEntryType_[static_cast<size_t>(n - 1)], InkWell::Text);
-    bag.WriteBool(Key("ColumnButtonAutoWidth", n), first->ColumnButtonAutoWidth(n), true);
-    bag.WriteColor(Key("ColumnButtonBackColor", n), first->ColumnButtonBackColor(n), ButtonFaceColor);
-    bag.WriteString(Key("ColumnButtonCaption", n), first->ColumnButtonCaption(n), {});
-    bag.WriteLong(Key("ColumnButtonDisplay", n), first->ColumnButtonDisplay(n), 0);
-    bag.WriteLong(Key("ColumnButtonWidth", n), first->ColumnButtonWidth(n), 16);
-    bag.WriteString(Key("ColumnButtonPicture", n), WidgetPack::PictureToText(first->ColumnButtonPicture(n)), {});
-    bag.WriteBool(Key("ColumnButtonVisible", n), first->ColumnButtonVisible(n), true);
-    bag.WriteBool(Key("ColumnShowButtonOnFocus", n), first->ColumnShowButtonOnFocus(n), false);
-    bag.WriteBool(Key("ColumnButtonCanGetFocus", n), first->ColumnButtonCanGetFocus(n), false);
-    bag.WriteDouble(Key("ColumnDefaultDateSelectValue", n), first->ColumnDefaultDateSelectValue(n),
+    bag.WriteColor(PropertyKey("ColumnBackColor", n), first->ColumnBackColor(n), WindowBackgroundColor);
+    bag.WriteLong(PropertyKey("ColumnBase", n), first->ColumnBase(n), 10);
+    bag.WriteString(PropertyKey("ColumnCaption", n), ColumnCaption(n), {});
+    bag.WriteString(PropertyKey("ColumnDataField", n), first->ColumnDataField(n), {});
+    bag.WriteString(PropertyKey("ColumnInternalFormat", n), first->ColumnInternalFormat(n), {});
+    bag.WriteString(PropertyKey("ColumnDisplayFormat", n), first->ColumnDisplayFormat(n), {});
+    bag.WriteBool(PropertyKey("ColumnEnabled", n), first->ColumnEnabled(n), true);
+    bag.WriteLong(PropertyKey("ColumnAlignment", n), first->ColumnAlignment(n), 34);
+    bag.WriteBool(PropertyKey("ColumnAllowNull", n), first->ColumnAllowNull(n), true);
+    bag.WriteBool(PropertyKey("ColumnAllowZeroLength", n), first->ColumnAllowZeroLength(n), false);
+    bag.WriteBool(PropertyKey("ColumnMax", n), first->ColumnMax(n), false);
+    bag.WriteDouble(PropertyKey("ColumnMaxValue", n), first->ColumnMaxValue(n), 0.0);
+    bag.WriteBool(PropertyKey("ColumnMin", n), first->ColumnMin(n), false);
+    bag.WriteDouble(PropertyKey("ColumnMinValue", n), first->ColumnMinValue(n), 0.0);
+    bag.WriteBool(PropertyKey("ColumnVisible", n), first->ColumnVisible(n), true);
+    bag.WriteLong(PropertyKey("ColumnWidth", n), first->ColumnWidth(n), 1000);
+    bag.WriteString(PropertyKey("ColumnUnits", n), ColumnUnits(n), {});
+    bag.WriteLong(PropertyKey("ColumnEntryType", n), columnEntryType_[static_cast<size_t>(n - 1)], InkWell::Text);
+    bag.WriteBool(PropertyKey("ColumnButtonAutoWidth", n), first->ColumnButtonAutoWidth(n), true);
+    bag.WriteColor(PropertyKey("ColumnButtonBackColor", n), first->ColumnButtonBackColor(n), ButtonFaceColor);
+    bag.WriteString(PropertyKey("ColumnButtonCaption", n), first->ColumnButtonCaption(n), {});
+    bag.WriteLong(PropertyKey("ColumnButtonDisplay", n), first->ColumnButtonDisplay(n), 0);
+    bag.WriteLong(PropertyKey("ColumnButtonWidth", n), first->ColumnButtonWidth(n), 16);
+    bag.WriteString(PropertyKey("ColumnButtonPicture", n), WidgetPack::PictureToText(first->ColumnButtonPicture(n)), {});
+    bag.WriteBool(PropertyKey("ColumnButtonVisible", n), first->ColumnButtonVisible(n), true);
+    bag.WriteBool(PropertyKey("ColumnShowButtonOnFocus", n), first->ColumnShowButtonOnFocus(n), false);
+    bag.WriteBool(PropertyKey("ColumnButtonCanGetFocus", n), first->ColumnButtonCanGetFocus(n), false);
+    bag.WriteDouble(PropertyKey("ColumnDefaultDateSelectValue", n), first->ColumnDefaultDateSelectValue(n),
                     DefaultDateSelect);
-    bag.WriteBool(Key("ColumnUpdateDateSelect", n), updateDateSelect_[static_cast<size_t>(n - 1)], false);
-    bag.WriteString(Key("ColumnToolTipText", n), first->ColumnToolTipText(n), {});
+    bag.WriteBool(PropertyKey("ColumnUpdateDateSelect", n), updateDateSelect_[static_cast<size_t>(n - 1)], false);
+    bag.WriteString(PropertyKey("ColumnToolTipText", n), first->ColumnToolTipText(n), {});
   }
   bag.WriteBool(QStringLiteral("ShowButtonsAlways"), showButtonsAlways_, true);
 }

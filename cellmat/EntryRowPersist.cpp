@@ -9,12 +9,6 @@ using platform::PropertyBag;
 
 namespace CellMat {
 
-namespace {
-
-QString Key(const char* stem, int32_t n) { return QString::fromLatin1(stem) + QString::number(n); }
-
-}  // namespace
-
 void EntryRow::WriteControlProperties(PropertyBag& bag) const {
   bag.WriteBool(QStringLiteral("Enabled"), enabled_, true);
   bag.WriteString(QStringLiteral("MouseIcon"), WidgetPack::PictureToText(look_.MouseIcon), {});
@@ -29,33 +23,33 @@ void EntryRow::WriteControlProperties(PropertyBag& bag) const {
   for (int32_t n = 1; n <= numberColumns_ && n <= CellCount(); ++n) {
     const EntryBox& c = Cell(n);
     const size_t k = static_cast<size_t>(n - 1);
-    bag.WriteColor(Key("ColumnBackColor", n), c.BackColor(), WindowBackgroundColor);
-    bag.WriteLong(Key("ColumnBase", n), c.Base(), 10);
-    bag.WriteString(Key("ColumnDataField", n), c.FieldName(), {});
-    bag.WriteString(Key("ColumnInternalFormat", n), c.InternalFormat(), {});
-    bag.WriteString(Key("ColumnDisplayFormat", n), c.DisplayFormat(), {});
-    bag.WriteLong(Key("ColumnAlignment", n), c.Alignment(), 34);
-    bag.WriteBool(Key("ColumnAllowNull", n), c.AllowNull(), true);
-    bag.WriteBool(Key("ColumnAllowZeroLength", n), c.AllowZeroLength(), false);
-    bag.WriteLong(Key("ColumnEntryType", n), c.EntryType(), InkWell::Text);
-    bag.WriteBool(Key("ColumnMax", n), c.Max(), false);
-    bag.WriteDouble(Key("ColumnMaxValue", n), c.MaxValue(), 0.0);
-    bag.WriteBool(Key("ColumnMin", n), c.Min(), false);
-    bag.WriteDouble(Key("ColumnMinValue", n), c.MinValue(), 0.0);
-    bag.WriteBool(Key("ColumnButtonAutoWidth", n), c.ButtonAutoWidth(), true);
-    bag.WriteColor(Key("ColumnButtonBackColor", n), c.ButtonBackColor(), ButtonFaceColor);
-    bag.WriteString(Key("ColumnButtonCaption", n), c.ButtonCaption(), {});
-    bag.WriteLong(Key("ColumnButtonDisplay", n), c.ButtonDisplay(), 0);
-    bag.WriteLong(Key("ColumnButtonWidth", n), c.ButtonWidth(), 16);
-    bag.WriteString(Key("ColumnButtonPicture", n), WidgetPack::PictureToText(c.ButtonPicture()), {});
-    bag.WriteBool(Key("ColumnButtonVisible", n), c.ButtonVisible(), true);
-    bag.WriteBool(Key("ColumnShowButtonOnFocus", n), c.ShowButtonOnFocus(), false);
-    bag.WriteBool(Key("ColumnButtonCanGetFocus", n), c.ButtonCanGetFocus(), true);
-    bag.WriteDouble(Key("ColumnDefaultDateSelectValue", n), c.DefaultDateSelectValue(), DefaultDateSelect);
-    bag.WriteString(Key("ColumnToolTipText", n), toolTips_[k], {});
-    bag.WriteBool(Key("ColumnEnabled", n), enabledByColumn_[k], true);
-    bag.WriteBool(Key("ColumnVisible", n), visibleByColumn_[k], true);
-    bag.WriteLong(Key("ColumnWidth", n), widthByColumn_[k], 1000);
+    bag.WriteColor(PropertyKey("ColumnBackColor", n), c.BackColor(), WindowBackgroundColor);
+    bag.WriteLong(PropertyKey("ColumnBase", n), c.Base(), 10);
+    bag.WriteString(PropertyKey("ColumnDataField", n), c.FieldName(), {});
+    bag.WriteString(PropertyKey("ColumnInternalFormat", n), c.InternalFormat(), {});
+    bag.WriteString(PropertyKey("ColumnDisplayFormat", n), c.DisplayFormat(), {});
+    bag.WriteLong(PropertyKey("ColumnAlignment", n), c.Alignment(), 34);
+    bag.WriteBool(PropertyKey("ColumnAllowNull", n), c.AllowNull(), true);
+    bag.WriteBool(PropertyKey("ColumnAllowZeroLength", n), c.AllowZeroLength(), false);
+    bag.WriteLong(PropertyKey("ColumnEntryType", n), c.EntryType(), InkWell::Text);
+    bag.WriteBool(PropertyKey("ColumnMax", n), c.Max(), false);
+    bag.WriteDouble(PropertyKey("ColumnMaxValue", n), c.MaxValue(), 0.0);
+    bag.WriteBool(PropertyKey("ColumnMin", n), c.Min(), false);
+    bag.WriteDouble(PropertyKey("ColumnMinValue", n), c.MinValue(), 0.0);
+    bag.WriteBool(PropertyKey("ColumnButtonAutoWidth", n), c.ButtonAutoWidth(), true);
+    bag.WriteColor(PropertyKey("ColumnButtonBackColor", n), c.ButtonBackColor(), ButtonFaceColor);
+    bag.WriteString(PropertyKey("ColumnButtonCaption", n), c.ButtonCaption(), {});
+    bag.WriteLong(PropertyKey("ColumnButtonDisplay", n), c.ButtonDisplay(), 0);
+    bag.WriteLong(PropertyKey("ColumnButtonWidth", n), c.ButtonWidth(), 16);
+    bag.WriteString(PropertyKey("ColumnButtonPicture", n), WidgetPack::PictureToText(c.ButtonPicture()), {});
+    bag.WriteBool(PropertyKey("ColumnButtonVisible", n), c.ButtonVisible(), true);
+    bag.WriteBool(PropertyKey("ColumnShowButtonOnFocus", n), c.ShowButtonOnFocus(), false);
+    bag.WriteBool(PropertyKey("ColumnButtonCanGetFocus", n), c.ButtonCanGetFocus(), true);
+    bag.WriteDouble(PropertyKey("ColumnDefaultDateSelectValue", n), c.DefaultDateSelectValue(), DefaultDateSelect);
+    bag.WriteString(PropertyKey("ColumnToolTipText", n), toolTips_[k], {});
+    bag.WriteBool(PropertyKey("ColumnEnabled", n), enabledByColumn_[k], true);
+    bag.WriteBool(PropertyKey("ColumnVisible", n), visibleByColumn_[k], true);
+    bag.WriteLong(PropertyKey("ColumnWidth", n), widthByColumn_[k], 1000);
   }
 }
 
@@ -86,41 +80,41 @@ void EntryRow::ReadControlProperties(const PropertyBag& bag) {
     EntryBox& c = Cell(n);
     const size_t k = static_cast<size_t>(n - 1);
     c.SetAllowRefresh(false);
-    step([&] { c.SetBackColor(bag.ReadColor(Key("ColumnBackColor", n), WindowBackgroundColor)); });
-    step([&] { c.SetBase(bag.ReadLong(Key("ColumnBase", n), 10)); });
-    step([&] { c.SetFieldName(bag.ReadString(Key("ColumnDataField", n), {})); });
-    step([&] { c.SetInternalFormat(bag.ReadString(Key("ColumnInternalFormat", n), {})); });
-    step([&] { c.SetDisplayFormat(bag.ReadString(Key("ColumnDisplayFormat", n), {})); });
-    step([&] { c.SetAlignment(bag.ReadLong(Key("ColumnAlignment", n), 34)); });
-    step([&] { c.SetAllowNull(bag.ReadBool(Key("ColumnAllowNull", n), true)); });
-    step([&] { c.SetAllowZeroLength(bag.ReadBool(Key("ColumnAllowZeroLength", n), false)); });
-    step([&] { c.SetEntryType(bag.ReadLong(Key("ColumnEntryType", n), InkWell::Text)); });
-    step([&] { c.SetMax(bag.ReadBool(Key("ColumnMax", n), false)); });
-    step([&] { c.SetMaxValue(bag.ReadDouble(Key("ColumnMaxValue", n), 0.0)); });
-    step([&] { c.SetMin(bag.ReadBool(Key("ColumnMin", n), false)); });
-    step([&] { c.SetMinValue(bag.ReadDouble(Key("ColumnMinValue", n), 0.0)); });
-    step([&] { c.SetButtonAutoWidth(bag.ReadBool(Key("ColumnButtonAutoWidth", n), true)); });
-    step([&] { c.SetButtonBackColor(bag.ReadColor(Key("ColumnButtonBackColor", n), ButtonFaceColor)); });
-    step([&] { c.SetButtonCaption(bag.ReadString(Key("ColumnButtonCaption", n), {})); });
-    step([&] { c.SetButtonDisplay(bag.ReadLong(Key("ColumnButtonDisplay", n), 0)); });
-    step([&] { c.SetButtonWidth(bag.ReadLong(Key("ColumnButtonWidth", n), 16)); });
-    step([&] { c.SetButtonPicture(WidgetPack::PictureFromText(bag.ReadData(Key("ColumnButtonPicture", n), {}))); });
-    step([&] { c.SetButtonVisible(bag.ReadBool(Key("ColumnButtonVisible", n), true)); });
-    step([&] { c.SetShowButtonOnFocus(bag.ReadBool(Key("ColumnShowButtonOnFocus", n), false)); });
-    step([&] { c.SetButtonCanGetFocus(bag.ReadBool(Key("ColumnButtonCanGetFocus", n), true)); });
+    step([&] { c.SetBackColor(bag.ReadColor(PropertyKey("ColumnBackColor", n), WindowBackgroundColor)); });
+    step([&] { c.SetBase(bag.ReadLong(PropertyKey("ColumnBase", n), 10)); });
+    step([&] { c.SetFieldName(bag.ReadString(PropertyKey("ColumnDataField", n), {})); });
+    step([&] { c.SetInternalFormat(bag.ReadString(PropertyKey("ColumnInternalFormat", n), {})); });
+    step([&] { c.SetDisplayFormat(bag.ReadString(PropertyKey("ColumnDisplayFormat", n), {})); });
+    step([&] { c.SetAlignment(bag.ReadLong(PropertyKey("ColumnAlignment", n), 34)); });
+    step([&] { c.SetAllowNull(bag.ReadBool(PropertyKey("ColumnAllowNull", n), true)); });
+    step([&] { c.SetAllowZeroLength(bag.ReadBool(PropertyKey("ColumnAllowZeroLength", n), false)); });
+    step([&] { c.SetEntryType(bag.ReadLong(PropertyKey("ColumnEntryType", n), InkWell::Text)); });
+    step([&] { c.SetMax(bag.ReadBool(PropertyKey("ColumnMax", n), false)); });
+    step([&] { c.SetMaxValue(bag.ReadDouble(PropertyKey("ColumnMaxValue", n), 0.0)); });
+    step([&] { c.SetMin(bag.ReadBool(PropertyKey("ColumnMin", n), false)); });
+    step([&] { c.SetMinValue(bag.ReadDouble(PropertyKey("ColumnMinValue", n), 0.0)); });
+    step([&] { c.SetButtonAutoWidth(bag.ReadBool(PropertyKey("ColumnButtonAutoWidth", n), true)); });
+    step([&] { c.SetButtonBackColor(bag.ReadColor(PropertyKey("ColumnButtonBackColor", n), ButtonFaceColor)); });
+    step([&] { c.SetButtonCaption(bag.ReadString(PropertyKey("ColumnButtonCaption", n), {})); });
+    step([&] { c.SetButtonDisplay(bag.ReadLong(PropertyKey("ColumnButtonDisplay", n), 0)); });
+    step([&] { c.SetButtonWidth(bag.ReadLong(PropertyKey("ColumnButtonWidth", n), 16)); });
+    step([&] { c.SetButtonPicture(WidgetPack::PictureFromText(bag.ReadData(PropertyKey("ColumnButtonPicture", n), {}))); });
+    step([&] { c.SetButtonVisible(bag.ReadBool(PropertyKey("ColumnButtonVisible", n), true)); });
+    step([&] { c.SetShowButtonOnFocus(bag.ReadBool(PropertyKey("ColumnShowButtonOnFocus", n), false)); });
+    step([&] { c.SetButtonCanGetFocus(bag.ReadBool(PropertyKey("ColumnButtonCanGetFocus", n), true)); });
     step([&] {
-      c.SetDefaultDateSelectValue(bag.ReadDouble(Key("ColumnDefaultDateSelectValue", n), DefaultDateSelect));
+      c.SetDefaultDateSelectValue(bag.ReadDouble(PropertyKey("ColumnDefaultDateSelectValue", n), DefaultDateSelect));
     });
     step([&] {
-      toolTips_[k] = bag.ReadString(Key("ColumnToolTipText", n), {});
+      toolTips_[k] = bag.ReadString(PropertyKey("ColumnToolTipText", n), {});
       c.setToolTip(toolTips_[k]);
     });
     step([&] {
-      enabledByColumn_[k] = bag.ReadBool(Key("ColumnEnabled", n), true);
+      enabledByColumn_[k] = bag.ReadBool(PropertyKey("ColumnEnabled", n), true);
       ApplyCellEnabled(n);
     });
-    step([&] { SetColumnVisible(n, bag.ReadBool(Key("ColumnVisible", n), true)); });
-    step([&] { widthByColumn_[k] = bag.ReadLong(Key("ColumnWidth", n), 1000); });
+    step([&] { SetColumnVisible(n, bag.ReadBool(PropertyKey("ColumnVisible", n), true)); });
+    step([&] { widthByColumn_[k] = bag.ReadLong(PropertyKey("ColumnWidth", n), 1000); });
     c.SetAllowRefresh(true);
   }
   rowReady_ = true;

@@ -68,7 +68,7 @@ int32_t CodePointCount(const std::string& text) {
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string TwoDigits(int32_t value) {
   std::string text(2, '0');
@@ -291,7 +291,7 @@ bool ReadDateText(const std::string& text, double& result) {
   int32_t numberTokens = 0;
   while (i < n) {
     const char c = text[i];
-    if (IsBlank(c) || c == '/' || c == '-' || c == '.' || c == ',') {
+    if (IsWhiteSpace(c) || c == '/' || c == '-' || c == '.' || c == ',') {
       ++i;
       continue;
     }
@@ -323,7 +323,7 @@ bool ReadDateText(const std::string& text, double& result) {
         second = static_cast<int32_t>(fields[2]);
         if (hour > 23 || minute > 59 || second > 59) return false;
         size_t k = j;
-        while (k < n && IsBlank(text[k])) ++k;
+        while (k < n && IsWhiteSpace(text[k])) ++k;
         if (k < n && (AsciiUpper(text[k]) == 'A' || AsciiUpper(text[k]) == 'P')) {
           const bool pm = AsciiUpper(text[k]) == 'P';
           size_t e = k + 1;

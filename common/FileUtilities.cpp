@@ -38,7 +38,7 @@ using Errors::Arg;
 
 // The trap of every routine; the arguments are copied only when an error is reported.
 template <class M, class F, class R>
-R Trapped(const char* routine, const M& makeArgs, F&& body, R fallback) {
+R TrapFileRoutine(const char* routine, const M& makeArgs, F&& body, R fallback) {
   return Errors::Trap(CurrentLibrary(), "FileUtilities", routine, makeArgs, std::forward<F>(body),
                       fallback);
 }
@@ -323,7 +323,7 @@ bool IsAbsolutePath(const std::string& Path) {
 }
 
 std::string AbsolutePath(const std::string& Path, const std::string& Folder) {
-  return Trapped("AbsolutePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
+  return TrapFileRoutine("AbsolutePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
     if (Path.empty()) return {};
     if (IsAbsolutePath(Path)) {
       std::string result = Path;
@@ -355,7 +355,7 @@ std::string AbsolutePath(const std::string& Path, const std::string& Folder) {
 }
 
 std::string RelativePath(const std::string& Path, const std::string& Folder) {
-  return Trapped("RelativePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
+  return TrapFileRoutine("RelativePath", KOVA_ARGS(Arg(Path), Arg(Folder)), [&]() -> std::string {
     if (Folder.empty() || Path.size() < Folder.size()) return Path;
     if (!EqualNoCase(Path.substr(0, Folder.size()), Folder)) return Path;
     if (Path.size() == Folder.size()) return {};
@@ -370,7 +370,7 @@ std::string RelativePath(const std::string& Path, const std::string& Folder) {
 }
 
 std::string ParentFolder(const std::string& Path) {
-  return Trapped("ParentFolder", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+  return TrapFileRoutine("ParentFolder", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     if (pos == std::string::npos) return {};
     if (pos == 0 && Path[0] == '/') return "/";  // the Linux root keeps its separator
@@ -379,7 +379,7 @@ std::string ParentFolder(const std::string& Path) {
 }
 
 std::string FileName(const std::string& Path) {
-  return Trapped("FileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+  return TrapFileRoutine("FileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     return pos == std::string::npos ? Path : Path.substr(pos + 1);
   }, std::string());
@@ -388,7 +388,7 @@ std::string FileName(const std::string& Path) {
 // The extension point belongs to the file name: a point in a folder name
 // ("/home/u/.local/share/kova/field", "C:\\tools.old\\readme") marks no extension.
 std::string BaseFileName(const std::string& Path) {
-  return Trapped("BaseFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+  return TrapFileRoutine("BaseFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t sep = LastSeparator(Path, Path.size());
     std::string name = sep == std::string::npos ? Path : Path.substr(sep + 1);
     size_t point = name.rfind('.');
@@ -397,7 +397,7 @@ std::string BaseFileName(const std::string& Path) {
 }
 
 std::string FileExtension(const std::string& Path) {
-  return Trapped("FileExtension", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+  return TrapFileRoutine("FileExtension", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t sep = LastSeparator(Path, Path.size());
     size_t point = Path.rfind('.');
     if (point == std::string::npos || (sep != std::string::npos && point < sep)) return {};
@@ -406,7 +406,7 @@ std::string FileExtension(const std::string& Path) {
 }
 
 std::string TempFileName(const std::string& Path) {
-  return Trapped("TempFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
+  return TrapFileRoutine("TempFileName", KOVA_ARGS(Arg(Path)), [&]() -> std::string {
     size_t pos = LastSeparator(Path, Path.size());
     std::string prefix;
     if (pos != std::string::npos) {
@@ -466,14 +466,14 @@ std::string ResolvePath(const std::string& Path) {
 // --- Existence and attributes ---
 
 bool FileExists(const std::string& Path) {
-  return Trapped("FileExists", KOVA_ARGS(Arg(Path)), [&] {
+  return TrapFileRoutine("FileExists", KOVA_ARGS(Arg(Path)), [&] {
     int32_t attributes = FileProperties(Path);
     return attributes != AttributesMissing && !(attributes & AttributeFolder);
   }, false);
 }
 
 bool FolderExists(const std::string& Path) {
-  return Trapped("FolderExists", KOVA_ARGS(Arg(Path)), [&] {
+  return TrapFileRoutine("FolderExists", KOVA_ARGS(Arg(Path)), [&] {
     if (Path.empty()) return false;
     int32_t attributes = FileProperties(StripOneTrailingSeparator(Path));
     return attributes != AttributesMissing && (attributes & AttributeFolder) != 0;
@@ -481,14 +481,14 @@ bool FolderExists(const std::string& Path) {
 }
 
 bool ReadOnly(const std::string& Path) {
-  return Trapped("ReadOnly", KOVA_ARGS(Arg(Path)), [&] {
+  return TrapFileRoutine("ReadOnly", KOVA_ARGS(Arg(Path)), [&] {
     int32_t attributes = FileProperties(Path);
     return attributes != AttributesMissing && (attributes & AttributeReadOnly) != 0;
   }, false);
 }
 
 int32_t FileProperties(const std::string& Path) {
-  return Trapped("FileProperties", KOVA_ARGS(Arg(Path)), [&]() -> int32_t {
+  return TrapFileRoutine("FileProperties", KOVA_ARGS(Arg(Path)), [&]() -> int32_t {
     struct stat st {};
     std::string native = ResolvePath(Path);
     if (!StatPath(native, st)) return AttributesMissing;
@@ -503,7 +503,7 @@ int32_t FileProperties(const std::string& Path) {
 }
 
 int32_t SetFileProperties(const std::string& Path, int32_t Attributes) {
-  return Trapped("SetFileProperties", KOVA_ARGS(Arg(Path), Arg(Attributes)), [&]() -> int32_t {
+  return TrapFileRoutine("SetFileProperties", KOVA_ARGS(Arg(Path), Arg(Attributes)), [&]() -> int32_t {
     struct stat st {};
     std::string native = ResolvePath(Path);
     if (!StatPath(native, st)) return 0;
@@ -519,7 +519,7 @@ int32_t SetFileProperties(const std::string& Path, int32_t Attributes) {
 // --- File times ---
 
 double LastModifiedDate(const std::string& Path) {
-  return Trapped("LastModifiedDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
+  return TrapFileRoutine("LastModifiedDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
     struct stat st {};
     std::string found = FindFirst(Path);
     if (!StatPath(found, st)) return 0;
@@ -528,7 +528,7 @@ double LastModifiedDate(const std::string& Path) {
 }
 
 double CreationDate(const std::string& Path) {
-  return Trapped("CreationDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
+  return TrapFileRoutine("CreationDate", KOVA_ARGS(Arg(Path)), [&]() -> double {
     std::string found = FindFirst(Path);
     if (found.empty()) return 0;
     struct statx sx {};
@@ -541,7 +541,7 @@ double CreationDate(const std::string& Path) {
 // --- Folders, copy and delete ---
 
 int32_t AddFolder(const std::string& Path, bool Replace) {
-  return Trapped("AddFolder", KOVA_ARGS(Arg(Path), Arg(Replace)), [&]() -> int32_t {
+  return TrapFileRoutine("AddFolder", KOVA_ARGS(Arg(Path), Arg(Replace)), [&]() -> int32_t {
     if (Path.empty()) return 2;
     std::string path = StripOneTrailingSeparator(Path);
     int32_t attributes = FileProperties(path);
@@ -618,22 +618,22 @@ bool DeleteNamed(const std::string& Path, bool NoConfirm, bool ToRecycleBin, boo
 }  // namespace
 
 bool Copy(const std::string& Source, const std::string& Destination, bool NoConfirm) {
-  return Trapped("Copy", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
+  return TrapFileRoutine("Copy", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
                  [&] { return CopyNamed(Source, Destination, NoConfirm, true); }, false);
 }
 
 bool Delete(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
-  return Trapped("Delete", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
+  return TrapFileRoutine("Delete", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
                  [&] { return DeleteNamed(Path, NoConfirm, ToRecycleBin, true); }, false);
 }
 
 bool CopyItem(const std::string& Source, const std::string& Destination, bool NoConfirm) {
-  return Trapped("CopyItem", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
+  return TrapFileRoutine("CopyItem", KOVA_ARGS(Arg(Source), Arg(Destination), Arg(NoConfirm)),
                  [&] { return CopyNamed(Source, Destination, NoConfirm, false); }, false);
 }
 
 bool DeleteItem(const std::string& Path, bool NoConfirm, bool ToRecycleBin) {
-  return Trapped("DeleteItem", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
+  return TrapFileRoutine("DeleteItem", KOVA_ARGS(Arg(Path), Arg(NoConfirm), Arg(ToRecycleBin)),
                  [&] { return DeleteNamed(Path, NoConfirm, ToRecycleBin, false); }, false);
 }
 

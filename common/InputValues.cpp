@@ -16,7 +16,7 @@ namespace InputValues {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Strips spaces (not TABs, which may delimit values) from both ends.
 std::string TrimSpaces(const std::string& text) {
@@ -103,7 +103,7 @@ void TrappedStore(const std::string& value, bool trimValues, T& element) {
 }
 
 template <class T>
-T WholeNumber(const std::string& value) {
+T ParseWholeNumber(const std::string& value) {
   const double number = std::nearbyint(ValueNumber(value));  // halves to even
   if (number < static_cast<double>(std::numeric_limits<T>::min()) ||
       number > static_cast<double>(std::numeric_limits<T>::max()))
@@ -124,8 +124,8 @@ auto ReaderArgs(const InputFile& file, const std::string& delimiter, bool skipEm
 
 double ValueNumber(const std::string& Value) {
   size_t i = 0, n = Value.size();
-  while (i < n && IsBlank(Value[i])) ++i;
-  while (n > i && IsBlank(Value[n - 1])) --n;
+  while (i < n && IsSpaceOrTab(Value[i])) ++i;
+  while (n > i && IsSpaceOrTab(Value[n - 1])) --n;
   bool negative = false;
   if (i < n && (Value[i] == '+' || Value[i] == '-')) negative = Value[i++] == '-';
   // Normalised for from_chars: no sign, exponent letter "e".
@@ -178,8 +178,8 @@ double ValueNumber(const std::string& Value) {
   return negative ? -number : number;
 }
 
-void StoreValue(const std::string& Value, int16_t& Target) { Target = WholeNumber<int16_t>(Value); }
-void StoreValue(const std::string& Value, int32_t& Target) { Target = WholeNumber<int32_t>(Value); }
+void StoreValue(const std::string& Value, int16_t& Target) { Target = ParseWholeNumber<int16_t>(Value); }
+void StoreValue(const std::string& Value, int32_t& Target) { Target = ParseWholeNumber<int32_t>(Value); }
 
 void StoreValue(const std::string& Value, float& Target) {
   const double number = ValueNumber(Value);

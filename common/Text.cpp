@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kInvalidPattern = 93;  // "Invalid pattern string"
 
 template <class Body, class MakeArgs, class R>
-R Trapped(std::string_view procedure, MakeArgs makeArgs, Body body, R fallback) {
+R TrapText(std::string_view procedure, MakeArgs makeArgs, Body body, R fallback) {
   return Errors::Trap(CurrentLibrary(), "Text", procedure, makeArgs, body, fallback);
 }
 
@@ -161,7 +161,7 @@ std::string DecimalSeparator() {
 
 std::string Spaces(long long count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' '); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsBlankOrLineFeed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // ---- The untrapped bodies ----------------------------------------------------------
 
@@ -554,7 +554,7 @@ bool ReadDateText(std::string_view text, double& result) {
 // ---- Public routines --------------------------------------------------------------------
 
 bool LikeTextPattern(std::string_view text, std::string_view pattern) {
-  return Trapped(
+  return TrapText(
       "LikeTextPattern", [&] { return std::vector<Errors::Arg>{Errors::Arg(text), Errors::Arg(pattern)}; },
       [&] { return LikeBody(text, pattern); }, false);
 }
@@ -569,10 +569,10 @@ void SplitText(std::string_view text, std::vector<std::string>& parts, std::stri
   };
   if (delimiter.empty()) {
     // No first character to compare with: report it; the text is then one part.
-    Trapped(
+    TrapText(
         "SplitText", args, [&]() -> bool { Raise(Errors::SubscriptOutOfRange); }, false);
   }
-  Trapped(
+  TrapText(
       "SplitText", args,
       [&] {
         count = givenCount;
@@ -594,7 +594,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
 
 std::string PadText(std::string_view text, int32_t width, int32_t align, int32_t leadSpaces, int32_t trailSpaces,
                     bool leadingTab) {
-  return Trapped(
+  return TrapText(
       "PadText",
       [&] {
         return std::vector<Errors::Arg>{Errors::Arg(text), Errors::Arg(width), Errors::Arg::Type("HorizontalAlignEnum"),
@@ -605,7 +605,7 @@ std::string PadText(std::string_view text, int32_t width, int32_t align, int32_t
 
 std::string NumberFormat(double value, int32_t decimals, int32_t width, int32_t align, int32_t leadSpaces,
                          int32_t trailSpaces, bool leadingTab, int32_t maxDecimals, int32_t base) {
-  return Trapped(
+  return TrapText(
       "NumberFormat",
       [&] {
         return std::vector<Errors::Arg>{Errors::Arg(value),      Errors::Arg(decimals),
@@ -851,7 +851,7 @@ double RoundHalfAway(double value, int32_t decimals) {
 double LeadingNumber(std::string_view text, std::size_t* consumed) {
   std::size_t i = 0;
   const auto skipBlanks = [&] {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlankOrLineFeed(text[i])) ++i;
   };
   skipBlanks();
   if (i + 1 < text.size() && text[i] == '&') {
@@ -906,14 +906,14 @@ double LeadingNumber(std::string_view text, std::size_t* consumed) {
   if (j < text.size() && (text[j] == 'E' || text[j] == 'e' || text[j] == 'D' || text[j] == 'd')) {
     std::string exponent = "e";
     ++j;
-    while (j < text.size() && IsBlank(text[j])) ++j;
+    while (j < text.size() && IsBlankOrLineFeed(text[j])) ++j;
     if (j < text.size() && (text[j] == '-' || text[j] == '+')) {
       if (text[j] == '-') exponent.push_back('-');
       ++j;
     }
     bool exponentDigit = false;
     for (;;) {
-      while (j < text.size() && IsBlank(text[j])) ++j;
+      while (j < text.size() && IsBlankOrLineFeed(text[j])) ++j;
       if (j >= text.size() || text[j] < '0' || text[j] > '9') break;
       exponent.push_back(text[j]);
       exponentDigit = true;
@@ -983,7 +983,7 @@ bool IsNumericText(std::string_view text) {
 }
 
 double ParseBase(std::string_view text, int32_t base) {
-  return Trapped(
+  return TrapText(
       "ParseBase", [&] { return std::vector<Errors::Arg>{Errors::Arg(text), Errors::Arg(base)}; },
       [&] { return ParseBaseBody(text, base); }, 0.0);
 }

@@ -147,7 +147,7 @@ std::string VariantValue::ToText() const {
 namespace {
 
 // The whole-number kinds compare exactly as 64-bit integers.
-bool WholeNumber(const VariantValue& v, int64_t& out) {
+bool AsWholeNumber(const VariantValue& v, int64_t& out) {
   switch (v.Kind()) {
     case VariantKind::Empty: out = 0; return true;
     case VariantKind::Boolean: out = v.BooleanValue() ? -1 : 0; return true;
@@ -201,7 +201,7 @@ VariantOrder CompareValues(const VariantValue& a, const VariantValue& b) {
     return a.IsString() ? VariantOrder::Greater : VariantOrder::Less;
   }
   int64_t wa = 0, wb = 0;
-  if (WholeNumber(a, wa) && WholeNumber(b, wb)) return Order(wa, wb);
+  if (AsWholeNumber(a, wa) && AsWholeNumber(b, wb)) return Order(wa, wb);
   if (a.Kind() == VariantKind::Currency && b.Kind() == VariantKind::Currency) {
     return Order(a.CurrencyData().Scaled, b.CurrencyData().Scaled);
   }

@@ -23,8 +23,6 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // Message boxes are captioned with the program's name, as the system's own are.
 QString Caption() {
   QString name = QGuiApplication::applicationDisplayName();
@@ -116,7 +114,7 @@ std::string SelectFolder(QWidget* OwnerWindow, const std::string& Title, int32_t
     return CommonGui::OnGuiThread([&]() -> std::string {
       QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
       if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
-      FolderDialog dialog(OwnerWindow, Q(Title), start);
+      FolderDialog dialog(OwnerWindow, QString::fromStdString(Title), start);
       dialog.setObjectName("SelectFolder");
       dialog.setFileMode(QFileDialog::Directory);
       dialog.setOption(QFileDialog::ShowDirsOnly, true);
@@ -136,14 +134,14 @@ namespace CommonGui {
 
 void ShowMessage(const std::string& text) {
   OnGuiThread([&] {
-    QMessageBox box(QMessageBox::NoIcon, Caption(), Q(text), QMessageBox::Ok, ActiveOwner());
+    QMessageBox box(QMessageBox::NoIcon, Caption(), QString::fromStdString(text), QMessageBox::Ok, ActiveOwner());
     box.setObjectName("ShowMessage");
     box.exec();
   });
 }
 
 bool ConfirmReplace(const std::string& path) {
-  QFileInfo file(Q(path));
+  QFileInfo file(QString::fromStdString(path));
   return AskYesNo("Confirm File Replace",
                   QString("The folder '%1' already contains a file named '%2'.\n\n"
                           "Do you want to replace the existing file?")
@@ -156,7 +154,7 @@ namespace {
 // matches; `where` ends it (" to the trash" when the items go there).
 bool AskDelete(const std::string& path, const char* verb, const QString& where) {
   std::string resolved = FileUtilities::ResolvePath(path);
-  QString native = Q(resolved.empty() ? path : resolved);
+  QString native = QString::fromStdString(resolved.empty() ? path : resolved);
   QFileInfo item(native);
   const bool wildcards = item.fileName().contains(QLatin1Char('*')) || item.fileName().contains(QLatin1Char('?'));
   if (wildcards)
@@ -179,7 +177,7 @@ bool ConfirmTrash(const std::string& path) { return AskDelete(path, "move", QStr
 
 bool ConfirmPermanentDelete(const std::string& question) {
   // A delete for good cannot be undone: Enter must not agree to it.
-  return AskYesNo("Confirm File Delete", Q(question), QMessageBox::No);
+  return AskYesNo("Confirm File Delete", QString::fromStdString(question), QMessageBox::No);
 }
 
 void InstallShellDialogs() {

@@ -1,7 +1,6 @@
 #include "loamcurve/FormSoilWater.h"
 
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -62,9 +61,16 @@ FormSoilWater::FormSoilWater(SoilWaterProgram& program, QWidget* parent) : QWidg
   control_->SetDisplayUnitSelection(false);
   control_->SetPercentMoisture(static_cast<int32_t>(StartingMoisture + 0.5));
 
-  buttons_ = new QDialogButtonBox(this);
-  buttons_->addButton(QDialogButtonBox::Apply)->setText("Apply");
-  buttons_->addButton(QDialogButtonBox::Cancel)->setText("Cancel");
+  // Apply stands left of Cancel whatever the style's dialog button order:
+  // the texture dialog's row is laid out the same on every desktop.
+  buttons_ = new QWidget(this);
+  apply_button_ = new QPushButton("Apply", buttons_);
+  cancel_button_ = new QPushButton("Cancel", buttons_);
+  auto* pair = new QHBoxLayout(buttons_);
+  pair->setContentsMargins(0, 0, 0, 0);
+  pair->addStretch(1);
+  pair->addWidget(apply_button_);
+  pair->addWidget(cancel_button_);
   buttons_->hide();
   connect(&CBApply(), &QPushButton::clicked, this, [this] {
     Trapped("CBApply_Click", {}, [&] {
@@ -113,8 +119,8 @@ FormSoilWater::~FormSoilWater() { Windows().removeAll(this); }
 
 QList<FormSoilWater*> FormSoilWater::OpenWindows() { return Windows(); }
 
-QPushButton& FormSoilWater::CBApply() const { return *buttons_->button(QDialogButtonBox::Apply); }
-QPushButton& FormSoilWater::CBCancel() const { return *buttons_->button(QDialogButtonBox::Cancel); }
+QPushButton& FormSoilWater::CBApply() const { return *apply_button_; }
+QPushButton& FormSoilWater::CBCancel() const { return *cancel_button_; }
 
 QSize FormSoilWater::MinimumTwips() const {
   // The button row adds its own height, with its margins and the spacing

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 
-class QDialogButtonBox;
 class QLayout;
 class QPrinter;
 class QFileDialog;
@@ -132,7 +131,9 @@ class FormSoilWater : public QWidget {
 
   SoilWaterProgram& program_;
   LoamView::SoilWaterControl* control_ = nullptr;
-  QDialogButtonBox* buttons_ = nullptr;
+  QWidget* buttons_ = nullptr;  // Apply, then Cancel, at the right
+  QPushButton* apply_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
   QLayout* buttonRow_ = nullptr;  // the buttons with their margins
   bool apply_ = false;
   bool buttonsShown_ = false;

@@ -52,7 +52,6 @@ constexpr std::array<GroupDesign, 5> Groups = {{
     {"Compaction", InkWell::FloatingPoint, "0.00", 4, 0.9, 1.3, 0.01, 0.05, 0.1, ""},
     {"Moisture", InkWell::FloatingPoint, "0.0", 4, 0, 60, 0.1, 5, 0, "% Vol"},
 }};
-enum Group { OrganicMatter, Salinity, Gravel, CompactionGroup, Moisture };
 
 // Row labels of the result displays, and their units where fixed.
 constexpr std::array<const char*, SoilWaterControl::DisplayCount> RowCaptions = {
@@ -212,7 +211,7 @@ void SoilWaterControl::CreateChildren() {
     if (d.Ticks > 0) slider->SetTickResolution(d.Ticks);
     slider_[g] = slider;
     groupUnits_[g] = *d.Units ? new QLabel(QString::fromLatin1(d.Units), this) : nullptr;
-    if (g == Moisture) {
+    if (g == MoistureGroup) {
       connect(box, &InkWell::EntryBox::ValueChanged, this, [this] { MoistureBoxChanged(); });
       connect(slider, &Slider::Change, this, [this] { MoistureSliderChanged(); });
     } else {
@@ -445,11 +444,11 @@ void SoilWaterControl::SetGroupInput(double& field, double value, double maximum
 }
 
 void SoilWaterControl::SetPercentOrganicMatter(double value) {
-  SetGroupInput(soil_.PercentOrganicMatter, value, 8, OrganicMatter, "PercentOrganicMatter");
+  SetGroupInput(soil_.PercentOrganicMatter, value, 8, OrganicMatterGroup, "PercentOrganicMatter");
 }
 
 void SoilWaterControl::SetSalinityEC(double value) {
-  SetGroupInput(soil_.SalinityEC, value, 20, Salinity, "SalinityEC");
+  SetGroupInput(soil_.SalinityEC, value, 20, SalinityGroup, "SalinityEC");
 }
 
 void SoilWaterControl::SetPercentGravel(int32_t value) {
@@ -656,9 +655,9 @@ void SoilWaterControl::InputChanged(int group, bool fromSlider) {
     const QObject* source = fromSlider ? static_cast<QObject*>(slider_[group]) : ebInput_[group];
     const double value = fromSlider ? slider_[group]->Value() : ebInput_[group]->ValueNumber();
     switch (group) {
-      case OrganicMatter: soil_.PercentOrganicMatter = value; break;
-      case Salinity: soil_.SalinityEC = value; break;
-      case Gravel: soil_.PercentGravel = static_cast<int32_t>(std::nearbyint(value)); break;
+      case OrganicMatterGroup: soil_.PercentOrganicMatter = value; break;
+      case SalinityGroup: soil_.SalinityEC = value; break;
+      case GravelGroup: soil_.PercentGravel = static_cast<int32_t>(std::nearbyint(value)); break;
       default: soil_.DensityFactor = value; break;
     }
     // Every input, gravel too, changes the conductivity at the chosen moisture.
@@ -669,11 +668,11 @@ void SoilWaterControl::InputChanged(int group, bool fromSlider) {
 
 void SoilWaterControl::MoistureBoxChanged() {
   Trapped("EBMoisture_ValueChanged", {}, [&] {
-    percentMoisture_ = ebInput_[Moisture]->ValueNumber();
+    percentMoisture_ = ebInput_[MoistureGroup]->ValueNumber();
     if (figures_.WiltingPoint * 100 > percentMoisture_) {
       // Drier than the wilting point: nothing to say about it, and the typed value stays.
       hydraulicCond_ = matricTension_ = totalTension_ = 0;
-      RefreshChildren(MoistureInput | Figures, ebInput_[Moisture]);
+      RefreshChildren(MoistureInput | Figures, ebInput_[MoistureGroup]);
     } else {
       CalculateMoisture();
       RefreshChildren(MoistureInput | Figures);
@@ -684,7 +683,7 @@ void SoilWaterControl::MoistureBoxChanged() {
 
 void SoilWaterControl::MoistureBoxLostFocus() {
   Trapped("EBMoisture_LostFocus", {}, [&] {
-    const double value = ebInput_[Moisture]->ValueNumber();
+    const double value = ebInput_[MoistureGroup]->ValueNumber();
     if (value == percentMoisture_) return;
     percentMoisture_ = value;
     CalculateMoisture();
@@ -694,7 +693,7 @@ void SoilWaterControl::MoistureBoxLostFocus() {
 
 void SoilWaterControl::MoistureSliderChanged() {
   Trapped("SliderMoisture_Change", {}, [&] {
-    percentMoisture_ = slider_[Moisture]->Value();
+    percentMoisture_ = slider_[MoistureGroup]->Value();
     CalculateMoisture();
     RefreshChildren(MoistureInput | Figures);
   });
@@ -737,7 +736,7 @@ bool SoilWaterControl::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == ebInput_[Moisture] && event->type() == QEvent::FocusOut) MoistureBoxLostFocus();
+  if (watched == ebInput_[MoistureGroup] && event->type() == QEvent::FocusOut) MoistureBoxLostFocus();
   if (event->type() == QEvent::MouseButtonRelease) {
     for (int i = 0; i < 7; ++i) {
       if (watched != frame_[i]) continue;
@@ -751,7 +750,7 @@ bool SoilWaterControl::eventFilter(QObject* watched, QEvent* event) {
   return ControlFrame::eventFilter(watched, event);
 }
 
-QString SoilWaterControl::GravelUnitsCaption() const { return groupUnits_[Gravel]->text(); }
+QString SoilWaterControl::GravelUnitsCaption() const { return groupUnits_[GravelGroup]->text(); }
 
 QString SoilWaterControl::UnitCaption(const char* labelName) const {
   for (int i = 0; i < DisplayCount; ++i)

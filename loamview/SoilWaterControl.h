@@ -225,6 +225,8 @@ class SoilWaterControl : public ControlFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The five input groups (a slider and its box each), in the order of their rows.
+  enum Group { OrganicMatterGroup, SalinityGroup, GravelGroup, CompactionGroup, MoistureGroup };
   QSize least_;
   std::string SoilFileBytes() const;
   void ApplyFont(const platform::FontSpec& value);

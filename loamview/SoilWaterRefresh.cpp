@@ -29,7 +29,6 @@ using Errors::Arg;
 namespace Soil = SoilPropertiesReport;
 
 namespace {
-constexpr int CompactionGroup = 3, MoistureGroup = 4, GravelGroup = 2;
 
 // A display's text: empty for 0 or less, else the value with `decimals` right-aligned in 4.
 std::string DisplayNumber(double value, double factor, int decimals) {

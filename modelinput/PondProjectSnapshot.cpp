@@ -5,17 +5,13 @@
 #include "modelinput/FieldInputWriter.h"
 #include "modelinput/GeneralTable.h"
 #include "modelinput/PondInput.h"
+#include "modelinput/SnapshotTables.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
 
 namespace {
-
-std::optional<double> Optional(RecordSet& Table, const std::string& Field) {
-  if (Table.ValueIsNull(Field)) return std::nullopt;
-  return Table.ValueNumber(Field);
-}
 
 Measure Read(RecordSet& Table, const std::string& Field) { return {Table.ValueNumber(Field), Table.FieldUnits(Field)}; }
 
@@ -34,7 +30,7 @@ PondDatedTable Dated(Database& Project, const std::string& Name, const std::stri
   auto table = Project.AddTable(Name);
   PondDatedTable result{table->FieldUnits(Value), {}};
   for (table->MoveFirst(); table->AbsolutePosition() > 0; table->MoveNext())
-    result.Rows.push_back({Optional(*table, "Date"), table->ValueNumber(Value)});
+    result.Rows.push_back({OptionalNumber(*table, "Date"), table->ValueNumber(Value)});
   return result;
 }
 
@@ -42,8 +38,8 @@ PondEventTable Events(Database& Project, const std::string& Name) {
   auto table = Project.AddTable(Name);
   PondEventTable result{table->FieldUnits("Flow Rate"), table->FieldUnits("Daily Duration"), {}};
   for (table->MoveFirst(); table->AbsolutePosition() > 0; table->MoveNext())
-    result.Rows.push_back({Optional(*table, "Start Date"), Optional(*table, "End Date"), table->ValueNumber("Flow Rate"),
-                           Optional(*table, "Daily Duration")});
+    result.Rows.push_back({OptionalNumber(*table, "Start Date"), OptionalNumber(*table, "End Date"), table->ValueNumber("Flow Rate"),
+                           OptionalNumber(*table, "Daily Duration")});
   return result;
 }
 

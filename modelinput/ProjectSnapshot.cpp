@@ -2,17 +2,13 @@
 
 #include "modelinput/FieldInput.h"
 #include "modelinput/FieldInputWriter.h"
+#include "modelinput/SnapshotTables.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
 
 namespace {
-
-std::optional<double> Optional(RecordSet& Table, const std::string& Field) {
-  if (Table.ValueIsNull(Field)) return std::nullopt;
-  return Table.ValueNumber(Field);
-}
 
 const char* const kKindWords[ObservedKindCount] = {"Moisture", "Salinity", "Nitrate", "Ammonium", "Tracer"};
 
@@ -43,10 +39,10 @@ void ReadProjectTables(Database& Project, FieldProjectSnapshot& Snapshot) {
   for (curveNumbers->MoveFirst(); curveNumbers->AbsolutePosition() > 0; curveNumbers->MoveNext()) {
     CurveNumberRow row;
     row.RotationYear = static_cast<int32_t>(std::lround(curveNumbers->ValueNumber("Rotation Year")));
-    row.FallowCalculated = Optional(*curveNumbers, "Fallow (Calculated)");
-    row.CropCalculated = Optional(*curveNumbers, "Crop (Calculated)");
-    row.FallowManual = Optional(*curveNumbers, "Fallow (Manual Entry)");
-    row.CropManual = Optional(*curveNumbers, "Crop (Manual Entry)");
+    row.FallowCalculated = OptionalNumber(*curveNumbers, "Fallow (Calculated)");
+    row.CropCalculated = OptionalNumber(*curveNumbers, "Crop (Calculated)");
+    row.FallowManual = OptionalNumber(*curveNumbers, "Fallow (Manual Entry)");
+    row.CropManual = OptionalNumber(*curveNumbers, "Crop (Manual Entry)");
     Snapshot.CurveNumbers.push_back(row);
   }
 
@@ -59,7 +55,7 @@ void ReadProjectTables(Database& Project, FieldProjectSnapshot& Snapshot) {
     observed.Dates.clear();
     for (dates->MoveFirst(); dates->AbsolutePosition() > 0; dates->MoveNext()) {
       ObservedDate date;
-      date.Date = Optional(*dates, "Date");
+      date.Date = OptionalNumber(*dates, "Date");
       date.SetToObserved = Kvf::IsTrue(*dates, "Set to Observed");
       const double index = dates->ValueNumber("Index");
       for (values->MoveFirst(); values->AbsolutePosition() > 0; values->MoveNext())
@@ -74,7 +70,7 @@ void ReadProjectTables(Database& Project, FieldProjectSnapshot& Snapshot) {
   Snapshot.RunoffUnits = runoff->FieldUnits("Value");
   Snapshot.ObservedRunoff.clear();
   for (runoff->MoveFirst(); runoff->AbsolutePosition() > 0; runoff->MoveNext())
-    Snapshot.ObservedRunoff.push_back({Optional(*runoff, "Date"), runoff->ValueNumber("Value")});
+    Snapshot.ObservedRunoff.push_back({OptionalNumber(*runoff, "Date"), runoff->ValueNumber("Value")});
 }
 
 }  // namespace ModelInput

@@ -17,10 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "netpost/CommonServices.h"
 #include "netpost/Internet.h"
 #include "netpost/InternetDetail.h"
 
 namespace Internet {
+using NetPostServices::Lower;
+
 namespace {
 
 struct DnsState {
@@ -41,15 +44,10 @@ DnsState& State() {
 }
 
 constexpr int kMaxPointerHops = 16;
-constexpr size_t kMaxReply = 2048;
+constexpr size_t kMaxDnsReply = 2048;
 
 uint16_t Read16(std::string_view bytes, size_t at) {
   return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string Trim(const std::string& text) {
@@ -94,7 +92,7 @@ ReplyCheck AskServer(uint32_t address, const std::string& query, std::string& re
                           sizeof server);
   if (sent <= 0) return ReplyCheck::NotTheReply;
   auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(State().waitMilliseconds, 1));
-  std::array<char, kMaxReply> buffer{};
+  std::array<char, kMaxDnsReply> buffer{};
   for (;;) {
     auto now = std::chrono::steady_clock::now();
     if (now >= limit) return ReplyCheck::NotTheReply;

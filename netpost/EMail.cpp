@@ -15,6 +15,8 @@
 #include "netpost/Lookups.h"
 
 using Errors::Arg;
+using NetPostServices::Characters;
+using NetPostServices::TrimBlanks;
 
 LibraryContext& NetPostContext() {
   static LibraryContext context{"NetPost", {}, 1, 0, 0, ".", {}, nullptr, {}};
@@ -22,13 +24,6 @@ LibraryContext& NetPostContext() {
 }
 
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 std::string RemoveAll(std::string text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
@@ -52,15 +47,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& delim
     pieces.push_back(text.substr(start, at - start));
     start = at + delimiter.size();
   }
-}
-
-// The length of a UTF-8 text in characters, not bytes.
-int64_t Characters(const std::string& text) {
-  int64_t count = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
 }
 
 // An address that cannot go into a command or header line: a line break or NUL

@@ -17,12 +17,16 @@
 #include <limits>
 
 #include "common/Errors.h"
+#include "netpost/CommonServices.h"
 #include "netpost/EMail.h"
 #include "netpost/EMailDialogue.h"
 #include "netpost/Internet.h"
 #include "netpost/Lookups.h"
 
 using Errors::Arg;
+using NetPostServices::Lower;
+using NetPostServices::TrimBlanks;
+using NetPostServices::Upper;
 
 namespace {
 
@@ -32,16 +36,6 @@ constexpr const char* kTimeoutText = "Timeout occurred: The SMTP Host did not re
 constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxReplyLines = 300;
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -49,13 +43,6 @@ std::string Join(const std::vector<std::string>& lines) {
     text += lines[i];
   }
   return text;
-}
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 bool IsPositive(const std::string& code) { return code == "250" || code == "251" || code == "252" || code == "253"; }

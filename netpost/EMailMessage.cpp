@@ -22,19 +22,16 @@
 #include "netpost/EMailDialogue.h"
 #include "netpost/Internet.h"
 
+using NetPostServices::Characters;
+using NetPostServices::Lower;
+using NetPostServices::TrimBlanks;
+
 namespace {
 
 constexpr int64_t kBase64Block = 11400;  // 200 lines of 57 bytes
 constexpr int64_t kUULine = 45;
 constexpr int kUULinesPerPiece = 50;
 constexpr qint64 kSendBufferLimit = 4096;
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // Header texts lose their control characters, so that no text can end a header
 // line or start one of its own.
@@ -50,19 +47,6 @@ std::string HeaderText(const std::string& text) {
     }
   }
   return clean;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-int64_t Characters(const std::string& text) {
-  int64_t count = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
 }
 
 std::string Hex8(uint64_t value) {

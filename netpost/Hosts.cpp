@@ -18,10 +18,14 @@
 #include <random>
 #include <string>
 
+#include "netpost/CommonServices.h"
 #include "netpost/Internet.h"
 #include "netpost/InternetDetail.h"
 
 namespace Internet {
+using NetPostServices::TrimBlanks;
+using NetPostServices::Upper;
+
 namespace {
 
 constexpr std::string_view kTopLevelDomains =
@@ -33,18 +37,6 @@ constexpr std::string_view kTopLevelDomains =
     "MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE PF PG PH PK PL PM PN "
     "PR PS PT PW PY QA RE RO RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR ST SV SY SZ TC TD TF TG "
     "TH TJ TK TM TN TO TP TR TT TV TW TZ UA UG UK UM US UY UZ VA VC VE VG VI VN VU WF WS YE YT YU ZA ZM ZW";
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 uint16_t Checksum(const unsigned char* data, size_t length) {
   uint32_t sum = 0;

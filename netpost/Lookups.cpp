@@ -18,7 +18,7 @@
 namespace Internet {
 namespace {
 
-constexpr qint64 kMaxReply = 2048;
+constexpr qint64 kMaxLookupReply = 2048;
 
 }  // namespace
 
@@ -99,11 +99,11 @@ void MailExchangerLookup::AskServer() {
 }
 
 void MailExchangerLookup::OnReadyRead() {
-  std::array<char, kMaxReply> buffer{};
+  std::array<char, kMaxLookupReply> buffer{};
   while (socket_ && socket_->hasPendingDatagrams()) {
     QHostAddress from;
     quint16 port = 0;
-    qint64 got = socket_->readDatagram(buffer.data(), kMaxReply, &from, &port);
+    qint64 got = socket_->readDatagram(buffer.data(), kMaxLookupReply, &from, &port);
     if (got <= 0 || !done_ || !timer_->isActive()) continue;
     // Only the asked server's address and port, and only the answer to this very
     // question: anything else is dropped and the wait goes on.

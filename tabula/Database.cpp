@@ -12,7 +12,7 @@ using Errors::Arg;
 using TabulaFormat::LineReader;
 
 namespace {
-constexpr const char* kClass = "Database";
+constexpr const char* kDatabaseClass = "Database";
 constexpr int32_t kDataFileNotSpecified = static_cast<int32_t>(0x80040001u);
 constexpr int32_t kDataFileReadOnly = static_cast<int32_t>(0x80040002u);
 constexpr int32_t kTableNotSpecified = static_cast<int32_t>(0x80040003u);
@@ -40,7 +40,7 @@ Database::~Database() {
 // ---------------------------------------------------------------- tables
 
 void Database::SetTable(const RecordSetPtr& NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "SetTable", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet")}; }, [&] {
+  Errors::Trap(TabulaContext(), kDatabaseClass, "SetTable", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet")}; }, [&] {
     if (!NewValue) return;
     for (auto& t : tables_) {
       if (t->Name() == NewValue->Name()) {
@@ -54,7 +54,7 @@ void Database::SetTable(const RecordSetPtr& NewValue) {
 
 Database::RecordSetPtr Database::AddTable(const std::string& Name) {
   return Errors::Trap(
-      TabulaContext(), kClass, "AddTable", [&] { return std::vector<Arg>{Arg(Name)}; },
+      TabulaContext(), kDatabaseClass, "AddTable", [&] { return std::vector<Arg>{Arg(Name)}; },
       [&]() -> RecordSetPtr {
         if (Name.empty()) return nullptr;
         for (auto& t : tables_)
@@ -138,7 +138,7 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
 
 bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
+      TabulaContext(), kDatabaseClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> bool {
         std::vector<RecordSetPtr> tables = tables_;
         for (auto& t : tables) t->Initialize();
@@ -182,7 +182,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
 Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString, FileReadEnum FileReadMode,
                                                bool IncludeExtraFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "OpenRecordset",
+      TabulaContext(), kDatabaseClass, "OpenRecordset",
       [&] { return std::vector<Arg>{Arg(CommandString), Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> RecordSetPtr {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
@@ -298,7 +298,7 @@ void Database::SaveText(const std::string& path, bool keepExtraInfo, FileWriteEn
 
 bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "WriteDatabase", [&] { return std::vector<Arg>{Arg(KeepExtraInfo), Arg::Type("FileWriteEnum")}; },
+      TabulaContext(), kDatabaseClass, "WriteDatabase", [&] { return std::vector<Arg>{Arg(KeepExtraInfo), Arg::Type("FileWriteEnum")}; },
       [&]() -> bool {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
@@ -316,7 +316,7 @@ bool Database::WriteDatabase(bool KeepExtraInfo, FileWriteEnum OutputFields) {
 
 bool Database::WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum OutputFields) {
   return Errors::Trap(
-      TabulaContext(), kClass, "WriteRecordset", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet"), Arg::Type("FileWriteEnum")}; },
+      TabulaContext(), kDatabaseClass, "WriteRecordset", [&] { return std::vector<Arg>{Arg::Type("Tabula.RecordSet"), Arg::Type("FileWriteEnum")}; },
       [&]() -> bool {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();

@@ -5,20 +5,14 @@
 
 #include "common/Errors.h"
 #include "common/Text.h"
+#include "tabula/Internal.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
 
 using Errors::Arg;
+using TabulaInternal::TypeFromText;
 
 namespace {
-
-DataTypeEnum TypeFromText(const std::string& text) {
-  if (text == "Boolean") return DTBoolean;
-  if (text == "Integer") return DTLong;
-  if (text == "Floating") return DTDouble;
-  if (text == "Date") return DTDate;
-  return DTString;
-}
 
 bool IsWildcard(char c) { return c == '?' || c == '*' || c == '#'; }
 

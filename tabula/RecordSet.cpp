@@ -7,14 +7,16 @@
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
+#include "tabula/Internal.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/ValueText.h"
 
 using Errors::Arg;
 
+using TabulaInternal::kRecordSetClass;
+using TabulaInternal::TriState;
+
 namespace {
-constexpr const char* kClass = "RecordSet";
-Arg TriState() { return Arg::Type("TriStateEnum"); }
 Arg VariantArg() { return Arg::Type("Variant"); }
 
 enum MoveKind { kMoveFirst, kMoveNext, kMoveLast, kMovePrevious, kMoveSet };
@@ -99,7 +101,7 @@ std::string RecordSet::PaddedValueString(const Field& field, const VariantValue&
 FileReadEnum RecordSet::ReadMode() const { return readMode_; }
 
 void RecordSet::SetReadMode(FileReadEnum NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "ReadMode", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum")}; }, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "ReadMode", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum")}; }, [&] {
     readMode_ = NewValue;
     if (NewValue != Custom) {
       for (auto& f : fields_) f->SetFileReadMode(NewValue);
@@ -110,7 +112,7 @@ void RecordSet::SetReadMode(FileReadEnum NewValue) {
 // Removes every record; ResetField readies each field for the values to come.
 template <class ResetField>
 void RecordSet::RemoveAllRecords(const char* Procedure, ResetField Reset) {
-  Errors::Trap(TabulaContext(), kClass, Procedure, {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, Procedure, {}, [&] {
     FireWillChangeRecordset(RecordDelete);
     for (auto& f : fields_) Reset(*f);
     records_.clear();
@@ -131,7 +133,7 @@ void RecordSet::Initialize() {
 }
 
 void RecordSet::ClearFields() {
-  Errors::Trap(TabulaContext(), kClass, "ClearFields", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "ClearFields", {}, [&] {
     FireWillChangeRecordset(FieldDelete);
     fields_.clear();
     fieldNames_.clear();
@@ -151,7 +153,7 @@ RecordSet::FieldPtr RecordSet::AddField(const std::string& Name, DataTypeEnum Da
                                         const std::string& AliasPattern, const std::string& DataFormat,
                                         const std::string& DefaultValue, int32_t Width) {
   return Errors::Trap(
-      TabulaContext(), kClass, "AddField",
+      TabulaContext(), kRecordSetClass, "AddField",
       [&] { return std::vector<Arg>{Arg(Name), Arg::Type("Tabula.DataTypeEnum"), Arg(AliasPattern), Arg(DataFormat), Arg(DefaultValue),
        Arg(Width)}; },
       [&]() -> FieldPtr {
@@ -185,7 +187,7 @@ int32_t RecordSet::FieldCount() const { return static_cast<int32_t>(fields_.size
 
 int32_t RecordSet::FieldIndex(const std::string& Key, int32_t Index, AccessKey Access) {
   return Errors::Trap(
-      TabulaContext(), kClass, "GetField", [&] { return std::vector<Arg>{Arg(Key), Arg(Index), Arg::Type("AccessKey")}; },
+      TabulaContext(), kRecordSetClass, "GetField", [&] { return std::vector<Arg>{Arg(Key), Arg(Index), Arg::Type("AccessKey")}; },
       [&]() -> int32_t {
         switch (Access) {
           case AccessKey::ByIndex:
@@ -304,7 +306,7 @@ double RecordSet::ValueNumber(const std::string& FieldName, int32_t FieldIndex) 
 
 std::string RecordSet::ValueString(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> std::string {
         int32_t f = Address(FieldName, FieldIndex);
         if (!f || !OnRecord() || static_cast<size_t>(f) > editBuffer_.size()) return {};
@@ -346,22 +348,22 @@ void RecordSet::SetValueCore(VariantValue newValue, const std::string& fieldName
 }
 
 void RecordSet::SetValue(const VariantValue& NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "Value", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), VariantArg()}; },
+  Errors::Trap(TabulaContext(), kRecordSetClass, "Value", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), VariantArg()}; },
                [&] { SetValueCore(NewValue, FieldName, FieldIndex, kSetValue); });
 }
 
 void RecordSet::SetValueNumber(double NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "ValueNumber", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
+  Errors::Trap(TabulaContext(), kRecordSetClass, "ValueNumber", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
                [&] { SetValueCore(VariantValue(NewValue), FieldName, FieldIndex, kSetNumber); });
 }
 
 void RecordSet::SetValueString(const std::string& NewValue, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
+  Errors::Trap(TabulaContext(), kRecordSetClass, "ValueString", [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(NewValue)}; },
                [&] { SetValueCore(VariantValue(NewValue), FieldName, FieldIndex, kSetString); });
 }
 
 void RecordSet::SetToDefaults() {
-  Errors::Trap(TabulaContext(), kClass, "SetToDefaults", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "SetToDefaults", {}, [&] {
     if (!OnRecord()) return;
     for (int32_t i = 1; i <= FieldCount(); ++i) {
       VariantValue def = fields_[static_cast<size_t>(i - 1)]->DefaultValue();
@@ -374,7 +376,7 @@ void RecordSet::SetToDefaults() {
 
 VariantValue RecordSet::RecordValue(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
       [&]() -> VariantValue {
         StoreIfEdited();
         int32_t f = Address(FieldName, FieldIndex);
@@ -392,7 +394,7 @@ double RecordSet::RecordValueNumber(int32_t RecordNumber, const std::string& Fie
 
 std::string RecordSet::RecordValueString(int32_t RecordNumber, const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "RecordValueString", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "RecordValueString", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState()}; },
       [&]() -> std::string {
         StoreIfEdited();
         int32_t f = Address(FieldName, FieldIndex);
@@ -417,7 +419,7 @@ enum RecordSetKind { kRecValue, kRecNumber, kRecString };
 
 void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValue, const std::string& FieldName,
                                int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), VariantArg()}; },
+  Errors::Trap(TabulaContext(), kRecordSetClass, "RecordValue", [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), VariantArg()}; },
                [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
@@ -433,7 +435,7 @@ void RecordSet::SetRecordValue(int32_t RecordNumber, const VariantValue& NewValu
 
 void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, const std::string& FieldName,
                                      int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "RecordValueNumber",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "RecordValueNumber",
                [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}; }, [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
@@ -449,7 +451,7 @@ void RecordSet::SetRecordValueNumber(int32_t RecordNumber, double NewValue, cons
 
 void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& NewValue, const std::string& FieldName,
                                      int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "RecordValueString",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "RecordValueString",
                [&] { return std::vector<Arg>{Arg(RecordNumber), Arg(FieldName), TriState(), Arg(NewValue)}; }, [&] {
                  StoreIfEdited();
                  int32_t f = Address(FieldName, FieldIndex);
@@ -468,19 +470,19 @@ void RecordSet::SetRecordValueString(int32_t RecordNumber, const std::string& Ne
 int32_t RecordSet::AbsolutePosition() { return position_; }
 
 void RecordSet::SetAbsolutePosition(int32_t NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "AbsolutePosition", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] { MoveTo(kMoveSet, NewValue); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "AbsolutePosition", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] { MoveTo(kMoveSet, NewValue); });
 }
 void RecordSet::MoveFirst() {
-  Errors::Trap(TabulaContext(), kClass, "MoveFirst", {}, [&] { MoveTo(kMoveFirst, 0); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "MoveFirst", {}, [&] { MoveTo(kMoveFirst, 0); });
 }
 void RecordSet::MoveNext() {
-  Errors::Trap(TabulaContext(), kClass, "MoveNext", {}, [&] { MoveTo(kMoveNext, 0); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "MoveNext", {}, [&] { MoveTo(kMoveNext, 0); });
 }
 void RecordSet::MoveLast() {
-  Errors::Trap(TabulaContext(), kClass, "MoveLast", {}, [&] { MoveTo(kMoveLast, 0); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "MoveLast", {}, [&] { MoveTo(kMoveLast, 0); });
 }
 void RecordSet::MovePrevious() {
-  Errors::Trap(TabulaContext(), kClass, "MovePrevious", {}, [&] { MoveTo(kMovePrevious, 0); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "MovePrevious", {}, [&] { MoveTo(kMovePrevious, 0); });
 }
 
 void RecordSet::MoveTo(int kind, int32_t newValue) {
@@ -538,7 +540,7 @@ void RecordSet::MoveTo(int kind, int32_t newValue) {
 }
 
 void RecordSet::UpdateRecord() {
-  Errors::Trap(TabulaContext(), kClass, "UpdateRecord", {}, [&] { UpdateRecordCore(); });
+  Errors::Trap(TabulaContext(), kRecordSetClass, "UpdateRecord", {}, [&] { UpdateRecordCore(); });
 }
 
 void RecordSet::UpdateRecordCore() {
@@ -587,7 +589,7 @@ void RecordSet::AddRecord(const VariantValue&, const std::vector<VariantValue>&)
 }
 
 void RecordSet::AddRecord(const std::vector<VariantValue>& FieldKeys, const std::vector<VariantValue>& Values) {
-  Errors::Trap(TabulaContext(), kClass, "AddRecord", [&] { return std::vector<Arg>{VariantArg(), VariantArg()}; }, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "AddRecord", [&] { return std::vector<Arg>{VariantArg(), VariantArg()}; }, [&] {
     changeFlags_ |= Switching;
     FireWillChangeRecordset(RecordAdd);
     StoreIfEdited();
@@ -613,7 +615,7 @@ void RecordSet::AddRecord(const std::vector<VariantValue>& FieldKeys, const std:
 }
 
 VariantValue RecordSet::DeleteRecord() {
-  Errors::Trap(TabulaContext(), kClass, "DeleteRecord", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "DeleteRecord", {}, [&] {
     FireWillChangeRecordset(RecordDelete);
     if (CurrentValid()) {
       orderCurrent_ = false;
@@ -667,7 +669,7 @@ bool RecordSet::IsOrderingField(int32_t field) const {
 void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, const std::string& FieldName,
                             int32_t FieldIndex) {
   Errors::Trap(
-      TabulaContext(), kClass, "FieldChange", [&] { return std::vector<Arg>{Arg(AddBefore), Arg(Multiply), Arg(AddAfter), Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "FieldChange", [&] { return std::vector<Arg>{Arg(AddBefore), Arg(Multiply), Arg(AddAfter), Arg(FieldName), TriState()}; },
       [&] {
         if (Multiply == 1 && AddAfter == -AddBefore) return;
         int32_t f = Address(FieldName, FieldIndex);
@@ -701,7 +703,7 @@ void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, 
 
 double RecordSet::FieldSum(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "FieldSum", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "FieldSum", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> double {
         int32_t f = Address(FieldName, FieldIndex);
         if (!f) return 0.0;
@@ -718,7 +720,7 @@ double RecordSet::FieldSum(const std::string& FieldName, int32_t FieldIndex) {
 }
 
 void RecordSet::FieldFormat(const std::string& FormatString, const std::string& FieldName, int32_t FieldIndex) {
-  Errors::Trap(TabulaContext(), kClass, "FieldFormat", [&] { return std::vector<Arg>{Arg(FormatString), Arg(FieldName), TriState()}; }, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "FieldFormat", [&] { return std::vector<Arg>{Arg(FormatString), Arg(FieldName), TriState()}; }, [&] {
     if (FormatString.empty()) return;
     int32_t f = Address(FieldName, FieldIndex);
     if (!f) return;
@@ -756,7 +758,7 @@ void RecordSet::FieldFormat(const std::string& FormatString, const std::string& 
 
 int32_t RecordSet::NewIndex(const std::string& FieldName) {
   return Errors::Trap(
-      TabulaContext(), kClass, "NewIndex", [&] { return std::vector<Arg>{Arg(FieldName)}; },
+      TabulaContext(), kRecordSetClass, "NewIndex", [&] { return std::vector<Arg>{Arg(FieldName)}; },
       [&]() -> int32_t {
         if (FieldName.empty()) return 0;
         int32_t f = FieldByName(FieldName);

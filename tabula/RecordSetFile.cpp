@@ -13,6 +13,7 @@
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/Text.h"
+#include "tabula/Internal.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/CellNumberWords.h"
 #include "tabula/format/Cells.h"
@@ -22,8 +23,9 @@
 using Errors::Arg;
 using TabulaFormat::LineReader;
 
+using TabulaInternal::kRecordSetClass;
+
 namespace {
-constexpr const char* kClass = "RecordSet";
 
 // The table end test; `rowsRule` applies rule (b) to an empty table delimiter too.
 bool EndsTable(std::string_view line, const std::string& tableDelimiter, const std::string& dataDelimiter,
@@ -194,7 +196,7 @@ void RecordSet::AppendEmptyRecords(int32_t upTo) {
 std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
                                 FileReadEnum FileReadMode, bool ConsumeAll) {
   std::string last;
-  Errors::Trap(TabulaContext(), kClass, "ReadData",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "ReadData",
                [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
                  if (FileReadMode == Custom && fields_.empty()) {
                    // A table that no template defined takes its fields from the file's

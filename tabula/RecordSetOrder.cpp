@@ -5,14 +5,16 @@
 
 #include "common/Errors.h"
 #include "common/Text.h"
+#include "tabula/Internal.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
 
 using Errors::Arg;
 
+using TabulaInternal::kRecordSetClass;
+using TabulaInternal::TriState;
+
 namespace {
-constexpr const char* kClass = "RecordSet";
-Arg TriState() { return Arg::Type("TriStateEnum"); }
 
 int TextCompare(const VariantValue& a, const VariantValue& b) {
   std::string x = a.IsString() ? a.StringValue() : a.ToText();
@@ -231,7 +233,7 @@ void RecordSet::KeyOrFilterChanged(int32_t reason, bool recomputeVisibility) {
 }
 
 void RecordSet::AddSort(const std::string& FieldName, SortEnum Direction) {
-  Errors::Trap(TabulaContext(), kClass, "AddSort", [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("SortEnum")}; }, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "AddSort", [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("SortEnum")}; }, [&] {
     int32_t f = FieldByName(FieldName);
     if (!f) return;
     orderCurrent_ = false;
@@ -252,7 +254,7 @@ std::string RecordSet::Sort() {
 }
 
 void RecordSet::SetSort(const std::string& NewValue) {
-  Errors::Trap(TabulaContext(), kClass, "Sort", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "Sort", [&] { return std::vector<Arg>{Arg(NewValue)}; }, [&] {
     orderCurrent_ = false;
     sortKeys_.clear();
     if (!NewValue.empty()) {
@@ -290,7 +292,7 @@ void RecordSet::SetSort(const std::string& NewValue) {
 }
 
 void RecordSet::RemoveSort() {
-  Errors::Trap(TabulaContext(), kClass, "RemoveSort", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "RemoveSort", {}, [&] {
     orderCurrent_ = false;
     sortKeys_.clear();
     KeyOrFilterChanged(DataSort, false);
@@ -310,7 +312,7 @@ int32_t RecordSet::FieldSorted(const std::string& FieldName, int32_t FieldIndex)
 }
 
 void RecordSet::Resort() {
-  Errors::Trap(TabulaContext(), kClass, "Resort", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "Resort", {}, [&] {
     FireWillChangeRecordset(DataSort);
     StoreIfEdited();
     int32_t n = StoredRecordCount();
@@ -384,7 +386,7 @@ bool RecordSet::ViewRecord(int32_t RecordNumber) const {
 }
 
 void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const VariantValue& Value, bool Reset) {
-  Errors::Trap(TabulaContext(), kClass, "AddFilter",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "AddFilter",
                [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg(Reset)}; }, [&] {
                  int32_t f = FieldByName(FieldName);
                  if (filters_.size() == 1 && f && filters_[0].Field == f && filters_[0].Compare == Compare) {
@@ -414,7 +416,7 @@ void RecordSet::AddFilter(const std::string& FieldName, int32_t Compare, const V
 }
 
 void RecordSet::RemoveFilter() {
-  Errors::Trap(TabulaContext(), kClass, "RemoveFilter", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "RemoveFilter", {}, [&] {
     orderCurrent_ = false;
     filters_.clear();
     int32_t n = StoredRecordCount();
@@ -435,7 +437,7 @@ void RecordSet::RemoveFilter() {
 int32_t RecordSet::Find(const std::string& FieldName, int32_t CompareMethod, const VariantValue& Value,
                         SearchDirectionEnum Direction, bool Reset) {
   return Errors::Trap(
-      TabulaContext(), kClass, "Find",
+      TabulaContext(), kRecordSetClass, "Find",
       [&] { return std::vector<Arg>{Arg(FieldName), Arg::Type("CompareEnum"), Arg::Type("Variant"), Arg::Type("SearchDirectionEnum"), Arg(Reset)}; },
       [&]() -> int32_t {
         if (FieldName.empty()) return 0;
@@ -588,7 +590,7 @@ VariantValue RecordSet::MaxVar(const std::string& FieldName, int32_t FieldIndex)
 
 VariantValue RecordSet::MinVar(const std::string& FieldName, int32_t FieldIndex) {
   return Errors::Trap(
-      TabulaContext(), kClass, "MinVar", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
+      TabulaContext(), kRecordSetClass, "MinVar", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
       [&]() -> VariantValue {
         VariantValue result = VariantValue::Null();
         int32_t f = Address(FieldName, FieldIndex);
@@ -626,7 +628,7 @@ void RecordSet::GetStatsVar(const std::string& FieldName, int32_t FieldIndex, Va
                             double* Average) {
   VariantValue max = VariantValue::Null(), min = VariantValue::Null();
   double sum = 0;
-  Errors::Trap(TabulaContext(), kClass, "GetStatsVar",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "GetStatsVar",
                [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg::Type("Variant"), Arg::Type("Variant"), Arg(Average ? *Average : 0.0)}; },
                [&] {
                  int32_t f = Address(FieldName, FieldIndex);
@@ -660,7 +662,7 @@ void RecordSet::GetStatsVar(const std::string& FieldName, int32_t FieldIndex, Va
 
 std::vector<bool> RecordSet::FieldsAtZero() {
   std::vector<bool> zero(fields_.size(), true);
-  Errors::Trap(TabulaContext(), kClass, "FieldsAtZero", {}, [&] {
+  Errors::Trap(TabulaContext(), kRecordSetClass, "FieldsAtZero", {}, [&] {
     StoreIfEdited();
     // GetStatsDbl's ends start at the first number counted and move only
     // outward: a first number other than 0 (or not a number), or any later one
@@ -690,7 +692,7 @@ std::vector<bool> RecordSet::FieldsAtZero() {
 void RecordSet::GetStatsDbl(const std::string& FieldName, int32_t FieldIndex, double* Max, double* Min,
                             double* Average) {
   double max = 0, min = 0, sum = 0;
-  Errors::Trap(TabulaContext(), kClass, "GetStatsDbl",
+  Errors::Trap(TabulaContext(), kRecordSetClass, "GetStatsDbl",
                [&] { return std::vector<Arg>{Arg(FieldName), TriState(), Arg(Max ? *Max : 0.0), Arg(Min ? *Min : 0.0), Arg(Average ? *Average : 0.0)}; },
                [&] {
                  int32_t f = Address(FieldName, FieldIndex);

@@ -20,7 +20,7 @@ using Errors::Arg;
 
 namespace {
 template <class F>
-void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
+void SliderLabelsTrap(const char* procedure, std::vector<Arg> args, F&& body) {
   Errors::Trap(WidgetPackContext(), "SliderLabels", procedure, std::move(args), std::forward<F>(body));
 }
 }  // namespace
@@ -68,7 +68,7 @@ void SliderLabelsPage::SetChanged(bool value) {
 }
 
 void SliderLabelsPage::SetLabelInformation(int32_t n) {
-  PageTrap("SetLabelInformation", {Arg(n)}, [&] {
+  SliderLabelsTrap("SetLabelInformation", {Arg(n)}, [&] {
     if (!pageReady_) return;
     // The page's own filling of its boxes changes nothing and marks nothing.
     PageFilling filling(pageReady_);
@@ -95,14 +95,14 @@ void SliderLabelsPage::SetLabelInformation(int32_t n) {
 }
 
 void SliderLabelsPage::SaveLabelInformation() {
-  PageTrap("SaveLabelInformation", {}, [&] {
+  SliderLabelsTrap("SaveLabelInformation", {}, [&] {
     if (currentLabel_ >= 1 && currentLabel_ <= NumberLabels())
       labels_[static_cast<size_t>(currentLabel_ - 1)] = tbCaption_->text().toStdString();
   });
 }
 
 void SliderLabelsPage::SelectionChanged(const std::vector<Slider*>& selected) {
-  PageTrap("PropertyPage_SelectionChanged", {}, [&] {
+  SliderLabelsTrap("PropertyPage_SelectionChanged", {}, [&] {
     PageFilling filling(pageReady_);
     if (!selected.empty()) {
       selected_ = selected;
@@ -117,7 +117,7 @@ void SliderLabelsPage::SelectionChanged(const std::vector<Slider*>& selected) {
 }
 
 void SliderLabelsPage::ApplyChanges() {
-  PageTrap("PropertyPage_ApplyChanges", {}, [&] {
+  SliderLabelsTrap("PropertyPage_ApplyChanges", {}, [&] {
     for (Slider* slider : selected_) {
       slider->SetNumberCustomLabels(NumberLabels());
       for (int32_t i = 1; i <= NumberLabels(); ++i)
@@ -128,7 +128,7 @@ void SliderLabelsPage::ApplyChanges() {
 }
 
 void SliderLabelsPage::Add() {
-  PageTrap("CBAdd_Click", {}, [&] {
+  SliderLabelsTrap("CBAdd_Click", {}, [&] {
     SaveLabelInformation();
     labels_.emplace_back();
     sbLabelNumber_->SetMaxValue(NumberLabels());
@@ -138,7 +138,7 @@ void SliderLabelsPage::Add() {
 }
 
 void SliderLabelsPage::Insert() {
-  PageTrap("CBInsert_Click", {}, [&] {
+  SliderLabelsTrap("CBInsert_Click", {}, [&] {
     // With no label shown there is nothing to copy: Insert then adds a label.
     if (currentLabel_ < 1 || currentLabel_ > NumberLabels()) {
       Add();
@@ -154,7 +154,7 @@ void SliderLabelsPage::Insert() {
 }
 
 void SliderLabelsPage::Delete() {
-  PageTrap("CBDelete_Click", {}, [&] {
+  SliderLabelsTrap("CBDelete_Click", {}, [&] {
     if (currentLabel_ > 0 && currentLabel_ <= NumberLabels())
       labels_.erase(labels_.begin() + (currentLabel_ - 1));
     sbLabelNumber_->SetMaxValue(NumberLabels());
@@ -164,7 +164,7 @@ void SliderLabelsPage::Delete() {
 }
 
 void SliderLabelsPage::SpinChanged() {
-  PageTrap("SBLabelNumber_Change", {}, [&] {
+  SliderLabelsTrap("SBLabelNumber_Change", {}, [&] {
     if (!pageReady_) return;
     SaveLabelInformation();
     SetLabelInformation(sbLabelNumber_->Value());
@@ -172,14 +172,14 @@ void SliderLabelsPage::SpinChanged() {
 }
 
 void SliderLabelsPage::NumberChanged() {
-  PageTrap("TBLabelNumber_Change", {}, [&] {
+  SliderLabelsTrap("TBLabelNumber_Change", {}, [&] {
     if (!pageReady_) return;
     SetLabelInformation(WholeNumber(tbLabelNumber_->text()));
   });
 }
 
 void SliderLabelsPage::CaptionChanged() {
-  PageTrap("TBCaption_Change", {}, [&] {
+  SliderLabelsTrap("TBCaption_Change", {}, [&] {
     if (!pageReady_) return;
     if (currentLabel_ >= 1 && currentLabel_ <= NumberLabels()) {
       labels_[static_cast<size_t>(currentLabel_ - 1)] = tbCaption_->text().toStdString();

@@ -31,7 +31,7 @@ ScrollBar* Spin(QWidget* page) {
 }
 
 template <class F>
-void PageTrap(const char* procedure, std::vector<Arg> args, F&& body) {
+void TabPropertiesTrap(const char* procedure, std::vector<Arg> args, F&& body) {
   Errors::Trap(WidgetPackContext(), "TabProperties", procedure, std::move(args), std::forward<F>(body));
 }
 
@@ -114,35 +114,35 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
   for (QLineEdit* box : {tbTabNumber_, tbTabWidth_, tbControlNumber_}) FilterDigits(*box);
 
   connect(tbCaption_, &QLineEdit::textChanged, this, [this] {
-    PageTrap("TBCaption_Change", {}, [&] {
+    TabPropertiesTrap("TBCaption_Change", {}, [&] {
       if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
       captions_[static_cast<size_t>(currentTab_ - 1)] = tbCaption_->text().toStdString();
       SetChanged(true);
     });
   });
   connect(tbTabWidth_, &QLineEdit::textChanged, this, [this] {
-    PageTrap("TBTabWidth_Change", {}, [&] {
+    TabPropertiesTrap("TBTabWidth_Change", {}, [&] {
       if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
       widths_[static_cast<size_t>(currentTab_ - 1)] = WholeNumber(tbTabWidth_->text());
       SetChanged(true);
     });
   });
   connect(cbDisplay_, &QCheckBox::clicked, this, [this] {
-    PageTrap("CBDisplay_Click", {}, [&] {
+    TabPropertiesTrap("CBDisplay_Click", {}, [&] {
       if (!pageReady_ || currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
       displays_[static_cast<size_t>(currentTab_ - 1)] = cbDisplay_->isChecked();
       SetChanged(true);
     });
   });
   connect(cbPosition_, &QComboBox::currentIndexChanged, this, [this] {
-    PageTrap("CBPosition_Click", {}, [&] {
+    TabPropertiesTrap("CBPosition_Click", {}, [&] {
       if (!pageReady_) return;
       if (ControlProperties* record = ShownRecord()) record->SetPosition(cbPosition_->currentData().toInt());
       SetChanged(true);
     });
   });
   connect(cbShowOnTab_, &QCheckBox::clicked, this, [this] {
-    PageTrap("CBShowOnTab_Click", {}, [&] {
+    TabPropertiesTrap("CBShowOnTab_Click", {}, [&] {
       if (!pageReady_) return;
       if (ControlProperties* record = ShownRecord(); record && currentTab_ >= 1 && currentTab_ <= PageNumberTabs())
         record->SetShowOnTab(currentTab_, cbShowOnTab_->isChecked());
@@ -150,26 +150,26 @@ TabPropertiesPage::TabPropertiesPage(QWidget* parent) : QWidget(parent) {
     });
   });
   connect(sbTabNumber_, &ScrollBar::Change, this, [this] {
-    PageTrap("SBTabNumber_Change", {}, [&] {
+    TabPropertiesTrap("SBTabNumber_Change", {}, [&] {
       if (!pageReady_) return;
       SaveTabInformation();
       SetTabInformation(sbTabNumber_->Value(), currentControl_);
     });
   });
   connect(sbControlNumber_, &ScrollBar::Change, this, [this] {
-    PageTrap("SBControlNumber_Change", {}, [&] {
+    TabPropertiesTrap("SBControlNumber_Change", {}, [&] {
       if (!pageReady_) return;
       SaveTabInformation();
       SetTabInformation(currentTab_, sbControlNumber_->Value());
     });
   });
   connect(tbTabNumber_, &QLineEdit::textChanged, this, [this] {
-    PageTrap("TBTabNumber_Change", {}, [&] {
+    TabPropertiesTrap("TBTabNumber_Change", {}, [&] {
       if (pageReady_) SetTabInformation(WholeNumber(tbTabNumber_->text()), currentControl_);
     });
   });
   connect(tbControlNumber_, &QLineEdit::textChanged, this, [this] {
-    PageTrap("TBControlNumber_Change", {}, [&] {
+    TabPropertiesTrap("TBControlNumber_Change", {}, [&] {
       if (pageReady_) SetTabInformation(currentTab_, WholeNumber(tbControlNumber_->text()));
     });
   });
@@ -197,7 +197,7 @@ ControlProperties* TabPropertiesPage::ShownRecord() const {
 }
 
 void TabPropertiesPage::SelectionChanged(const std::vector<Tabs*>& selected) {
-  PageTrap("PropertyPage_SelectionChanged", {}, [&] {
+  TabPropertiesTrap("PropertyPage_SelectionChanged", {}, [&] {
     PageFilling filling(pageReady_);
     if (!selected.empty()) {
       Tabs& first = *selected.front();
@@ -229,7 +229,7 @@ void TabPropertiesPage::SelectionChanged(const std::vector<Tabs*>& selected) {
 }
 
 void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumber) {
-  PageTrap("SetTabInformation", {Arg(tabNumber), Arg(controlNumber)}, [&] {
+  TabPropertiesTrap("SetTabInformation", {Arg(tabNumber), Arg(controlNumber)}, [&] {
     if (!pageReady_) return;
     // Filling the page's own boxes neither edits the copy nor marks it changed.
     PageFilling filling(pageReady_);
@@ -300,7 +300,7 @@ void TabPropertiesPage::SetTabInformation(int32_t tabNumber, int32_t controlNumb
 }
 
 void TabPropertiesPage::SaveTabInformation() {
-  PageTrap("SaveTabInformation", {}, [&] {
+  TabPropertiesTrap("SaveTabInformation", {}, [&] {
     if (currentTab_ < 1 || currentTab_ > PageNumberTabs()) return;
     const size_t t = static_cast<size_t>(currentTab_ - 1);
     captions_[t] = tbCaption_->text().toStdString();
@@ -315,7 +315,7 @@ void TabPropertiesPage::SetNumberTabsOfRecords() {
 }
 
 void TabPropertiesPage::Add() {
-  PageTrap("CBAdd_Click", {}, [&] {
+  TabPropertiesTrap("CBAdd_Click", {}, [&] {
     SaveTabInformation();
     captions_.emplace_back();
     widths_.push_back(0);
@@ -328,7 +328,7 @@ void TabPropertiesPage::Add() {
 }
 
 void TabPropertiesPage::Insert() {
-  PageTrap("CBInsert_Click", {}, [&] {
+  TabPropertiesTrap("CBInsert_Click", {}, [&] {
     // With no tab shown there is nothing to copy: Insert then adds a tab.
     if (currentTab_ < 1 || currentTab_ > PageNumberTabs()) {
       Add();
@@ -356,7 +356,7 @@ void TabPropertiesPage::Insert() {
 }
 
 void TabPropertiesPage::Delete() {
-  PageTrap("CBDelete_Click", {}, [&] {
+  TabPropertiesTrap("CBDelete_Click", {}, [&] {
     if (currentTab_ > 0 && currentTab_ <= PageNumberTabs()) {
       const std::ptrdiff_t at = currentTab_ - 1;
       captions_.erase(captions_.begin() + at);
@@ -378,7 +378,7 @@ void TabPropertiesPage::Delete() {
 }
 
 void TabPropertiesPage::ApplyChanges() {
-  PageTrap("PropertyPage_ApplyChanges", {}, [&] {
+  TabPropertiesTrap("PropertyPage_ApplyChanges", {}, [&] {
     for (Strip& strip : strips_) {
       Tabs& tabs = *strip.Control;
       tabs.SettingValues(true);

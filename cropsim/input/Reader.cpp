@@ -14,10 +14,6 @@ namespace CropSimInput {
 
 namespace {
 
-// Largest count of a list the reader sizes: far above any real input, small
-// enough that a mistyped count cannot exhaust memory.
-constexpr int32_t kLargestCount = 100000;
-
 bool StartsWithNoCase(const std::string& Line, std::string_view Prefix) {
   if (Line.size() < Prefix.size()) return false;
   for (std::size_t i = 0; i < Prefix.size(); ++i)
@@ -85,8 +81,6 @@ Keyword Match(const std::string& Line) {
     if (StartsWithNoCase(Line, pattern)) return keyword;
   return Keyword::None;
 }
-
-std::string Plain(int64_t value) { return std::to_string(value); }
 
 }  // namespace
 

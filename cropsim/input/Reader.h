@@ -10,6 +10,13 @@
 
 namespace CropSimInput {
 
+// Largest count of a list the reader sizes: far above any real input, small
+// enough that a mistyped count cannot exhaust memory.
+inline constexpr int32_t kLargestCount = 100000;
+
+// A whole number as the reader's messages quote it.
+inline std::string Plain(int64_t value) { return std::to_string(value); }
+
 // What a pass met at its end.
 enum class PassEnd {
   Go,         // a "GO" line: the block is to be simulated

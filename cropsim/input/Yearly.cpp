@@ -11,10 +11,6 @@ namespace CropSimInput {
 
 namespace {
 
-constexpr int32_t kLargestCount = 100000;
-
-std::string Plain(int64_t value) { return std::to_string(value); }
-
 // Shortest decimal text of a number.
 std::string General(double value) {
   char buffer[64];

@@ -36,14 +36,14 @@ std::string PlainNumber(double Value) {
   return std::string(buffer, result.ptr);
 }
 
-void Detail(CropSimState& s, const std::string& Line) {
+void DarcyDetail(CropSimState& s, const std::string& Line) {
   if (s.DetailFile.IsOpen()) Errors::Step([&] { s.DetailFile.WriteLine(Line); });
 }
 
 void ProfileRow(CropSimState& s, const char* Label, double SoilLayer::*Field) {
   std::string line = Label;
   for (const SoilLayer& layer : s.Layers) line += Text::NumberFormat(layer.*Field, 4, 10, AlignRight, 0, 0, true);
-  Detail(s, line);
+  DarcyDetail(s, line);
 }
 
 // Darcy flux (in, down positive) from layer U into the layer L below it over dt hours.
@@ -236,8 +236,8 @@ void DARCY(CropSimState& State) {
       }
 
       if (s.PrintLevel >= 3) {
-        Detail(s, "");
-        Detail(s, "ITERATION = " + std::to_string(k) + " DELTA TIME = " + PlainNumber(dt));
+        DarcyDetail(s, "");
+        DarcyDetail(s, "ITERATION = " + std::to_string(k) + " DELTA TIME = " + PlainNumber(dt));
         ProfileRow(s, "Tension       mBar ", &SoilLayer::Tension);
         ProfileRow(s, "Conductivity cm/hr ", &SoilLayer::Conductivity);
         ProfileRow(s, "Conduction      in ", &SoilLayer::Conduction);
@@ -257,8 +257,8 @@ void DARCY(CropSimState& State) {
 
     ++s.DarcyRestarts;
     const std::string day = "*** " + s.DateText + " (" + Text::NumberFormat(s.DayNumber, 0, 3, AlignRight, 0, 0, false);
-    if (s.PrintLevel >= 2) Detail(s, day + ") DARCY RESTARTED AFTER " + std::to_string(k) + " ITERATIONS");
-    if (s.PrintLevel >= 3) Detail(s, "*** PREVIOUS ERRORS ON " + s.DateText + " (" +
+    if (s.PrintLevel >= 2) DarcyDetail(s, day + ") DARCY RESTARTED AFTER " + std::to_string(k) + " ITERATIONS");
+    if (s.PrintLevel >= 3) DarcyDetail(s, "*** PREVIOUS ERRORS ON " + s.DateText + " (" +
                                          Text::NumberFormat(s.DayNumber, 0, 3, AlignRight, 0, 0, false) +
                                          ") MAY BE IGNORED.");
     dt *= 0.5;

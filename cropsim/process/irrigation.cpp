@@ -28,7 +28,7 @@ const DayValue* EntryInEffect(const std::vector<DayValue>& List, int32_t Count, 
   return &List[n - 1];
 }
 
-void Detail(CropSimState& s, const std::string& Line) {
+void IrrigationDetail(CropSimState& s, const std::string& Line) {
   if (s.PrintLevel >= 1 && s.DetailFile.IsOpen()) Errors::Step([&] { s.DetailFile.WriteLine(Line); });
 }
 
@@ -142,9 +142,9 @@ void Irrigation(CropSimState& State, double PET) {
   } else {
     return;
   }
-  Detail(s, "");
-  Detail(s, "IRRIGATION OCCURRED ON " + s.DateText + " BASED ON TIME OF IRRIGATION OPTION NUMBER " + I(timing));
-  Detail(s, reason);
+  IrrigationDetail(s, "");
+  IrrigationDetail(s, "IRRIGATION OCCURRED ON " + s.DateText + " BASED ON TIME OF IRRIGATION OPTION NUMBER " + I(timing));
+  IrrigationDetail(s, reason);
 
   // Depth.
   double depth = 0;
@@ -212,8 +212,8 @@ void Irrigation(CropSimState& State, double PET) {
   if (s.MaximumIrrigation > 0 && s.YearIrrigation + depth > s.MaximumIrrigation)
     depth = s.MaximumIrrigation - s.YearIrrigation;
   s.IrrigationDepth = depth;
-  Detail(s, "DEPTH OF IRRIGATION WAS BASED ON OPTION NUMBER " + I(depthOption));
-  Detail(s, "DEPTH OF IRRIGATION OF " + F(depth) + " INCHES WAS " + phrase);
+  IrrigationDetail(s, "DEPTH OF IRRIGATION WAS BASED ON OPTION NUMBER " + I(depthOption));
+  IrrigationDetail(s, "DEPTH OF IRRIGATION OF " + F(depth) + " INCHES WAS " + phrase);
 }
 
 void IrrigationInterceptionRunoff(CropSimState& State) {

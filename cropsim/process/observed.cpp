@@ -9,25 +9,25 @@ namespace CropSimProcess {
 
 namespace {
 
-enum class Quantity { Moisture, Salinity, Ammonium, Nitrate, Tracer };
+enum class ObservedQuantity { Moisture, Salinity, Ammonium, Nitrate, Tracer };
 
-void Apply(CropSimState& s, SoilLayer& layer, Quantity what, double v) {
+void Apply(CropSimState& s, SoilLayer& layer, ObservedQuantity what, double v) {
   switch (what) {
-    case Quantity::Moisture:
+    case ObservedQuantity::Moisture:
       layer.Moisture = v * 0.01 * layer.EffectiveThickness;
       if (layer.Moisture > layer.SaturationLimit) layer.Moisture = layer.SaturationLimit;
       break;
-    case Quantity::Salinity:
+    case ObservedQuantity::Salinity:
       layer.Salt = v * kPpmPerDsm * kPpmInchToLbAcre * layer.SaturationLimit;
       break;
-    case Quantity::Ammonium: layer.NH4 = v; break;
-    case Quantity::Nitrate: layer.NO3 = v; break;
-    case Quantity::Tracer: layer.Tracer = v; break;
+    case ObservedQuantity::Ammonium: layer.NH4 = v; break;
+    case ObservedQuantity::Nitrate: layer.NO3 = v; break;
+    case ObservedQuantity::Tracer: layer.Tracer = v; break;
   }
   (void)s;
 }
 
-void Replace(CropSimState& s, std::vector<ObservedLayerValues>& list, int32_t count, int32_t& index, Quantity what) {
+void Replace(CropSimState& s, std::vector<ObservedLayerValues>& list, int32_t count, int32_t& index, ObservedQuantity what) {
   const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(list.size()));
   while (index >= 1 && index <= n) {
     const ObservedLayerValues& set = list[index - 1];
@@ -55,12 +55,12 @@ void Replace(CropSimState& s, std::vector<ObservedLayerValues>& list, int32_t co
 
 void ObservedReplacement(CropSimState& State) {
   CropSimState& s = State;
-  Replace(s, s.ObservedMoisture, s.ObservedMoistureCount, s.MoistureIndex, Quantity::Moisture);
-  Replace(s, s.ObservedSalinity, s.ObservedSalinityCount, s.SalinityIndex, Quantity::Salinity);
+  Replace(s, s.ObservedMoisture, s.ObservedMoistureCount, s.MoistureIndex, ObservedQuantity::Moisture);
+  Replace(s, s.ObservedSalinity, s.ObservedSalinityCount, s.SalinityIndex, ObservedQuantity::Salinity);
   if (!s.PrintNitrogen) return;
-  Replace(s, s.ObservedAmmonium, s.ObservedAmmoniumCount, s.NH4Index, Quantity::Ammonium);
-  Replace(s, s.ObservedNitrate, s.ObservedNitrateCount, s.NO3Index, Quantity::Nitrate);
-  Replace(s, s.ObservedTracer, s.ObservedTracerCount, s.TracerIndex, Quantity::Tracer);
+  Replace(s, s.ObservedAmmonium, s.ObservedAmmoniumCount, s.NH4Index, ObservedQuantity::Ammonium);
+  Replace(s, s.ObservedNitrate, s.ObservedNitrateCount, s.NO3Index, ObservedQuantity::Nitrate);
+  Replace(s, s.ObservedTracer, s.ObservedTracerCount, s.TracerIndex, ObservedQuantity::Tracer);
 }
 
 }  // namespace CropSimProcess

@@ -18,7 +18,7 @@ using namespace CropSimRows;
 namespace {
 
 // Positions (0-based) of the quantities in a calendar day's sums.
-enum Quantity : int {
+enum AveragedQuantity : int {
   Precip, Irrig, PET, AET, Int, Evap, Tran, Runoff, Perc, DeepDrn, Stress, YldRed, Infil, TempMin,
   TempMax, Snow, Freeze, CurveNumber, DltSM, DltSln, DltTrc, DltNH4, DltNO3, UreaAdd, TrcAdd, NH4Add,
   NO3Add, Hydrolysis, Mineralization, Nitrification, PlantUptake, PrcNO3Mas, IrrSlnMas, IrrTrcMas,
@@ -33,7 +33,7 @@ using Values = std::array<double, QuantityCount>;
 struct AverageColumn {
   std::string_view Name;
   std::string_view Unit;
-  int Quantity;
+  int AveragedQuantity;
   int32_t Decimals;
   int32_t Width;
 };
@@ -129,10 +129,10 @@ std::string LabelLine(Table table, const std::vector<AverageColumn>& columns, bo
 std::string ValueRow(std::string lead, const std::vector<AverageColumn>& columns, const Values& values) {
   Row row(std::move(lead));
   for (const AverageColumn& column : columns) {
-    if (column.Quantity < 0)
+    if (column.AveragedQuantity < 0)
       row.Blank(column.Width);
     else
-      row.Number(values[static_cast<std::size_t>(column.Quantity)], column.Decimals, column.Width);
+      row.Number(values[static_cast<std::size_t>(column.AveragedQuantity)], column.Decimals, column.Width);
   }
   return std::string(row.Line());
 }

@@ -36,7 +36,7 @@ void FillLayerText(CropSimState& s, F value, const char* image = nullptr) {
   }
 }
 
-void LayerLine(CropSimState& s, const char* label) {
+void BudgetLayerLine(CropSimState& s, const char* label) {
   CropSimReport::Line(s.DetailFile, [&] { return std::string(label) + '\t' + JoinTabs(s.LayerValueText); });
 }
 
@@ -132,13 +132,13 @@ void WriteDetailedRows(CropSimState& State) {
         return [field](const SoilLayer& layer) { return Plain(layer.*field, 4, 8); };
       };
       FillLayerText(s, cell(&SoilLayer::Moisture));
-      LayerLine(s, "MOIST   ");
+      BudgetLayerLine(s, "MOIST   ");
       FillLayerText(s, cell(&SoilLayer::Transpiration), kEightBlanks);
-      LayerLine(s, "EVAPTRAN");
+      BudgetLayerLine(s, "EVAPTRAN");
       FillLayerText(s, cell(&SoilLayer::Inflow));
-      LayerLine(s, "INFIL   ");
+      BudgetLayerLine(s, "INFIL   ");
       FillLayerText(s, cell(&SoilLayer::Outflow));
-      LayerLine(s, "OUTFLW  ");
+      BudgetLayerLine(s, "OUTFLW  ");
       // The layers' yearly sums grow here, once a day, before their lines are
       // built, so that a repeated line does not add twice.
       for (int32_t i = 1; i <= s.LayerCount; ++i) {
@@ -148,13 +148,13 @@ void WriteDetailedRows(CropSimState& State) {
         layer.YearOutflow += layer.Outflow;
       }
       FillLayerText(s, cell(&SoilLayer::YearTranspiration), kEightBlanks);
-      LayerLine(s, "ATRAN   ");
+      BudgetLayerLine(s, "ATRAN   ");
       FillLayerText(s, cell(&SoilLayer::YearInflow));
-      LayerLine(s, "AINF    ");
+      BudgetLayerLine(s, "AINF    ");
       FillLayerText(s, cell(&SoilLayer::YearOutflow));
-      LayerLine(s, "AOUTF   ");
+      BudgetLayerLine(s, "AOUTF   ");
       FillLayerText(s, cell(&SoilLayer::TranspirationFactor), kEightBlanks);
-      LayerLine(s, "REDTRAN ");
+      BudgetLayerLine(s, "REDTRAN ");
     }
   }
 

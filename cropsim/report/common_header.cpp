@@ -42,7 +42,7 @@ std::string DateAndTime(double date, bool seconds) {
 }
 
 std::string AtLeastTwoDigits(int32_t value) {
-  std::string digits = Digits(value);
+  std::string digits = CropSimReport::Digits(value);
   if (value >= 0 && digits.size() < 2) digits.insert(0, 1, '0');
   return digits;
 }
@@ -84,7 +84,7 @@ void CropSim::WriteCommonHeader(OutputFile& File) {
     Line(f, [&] { return "     KOVA Interface Version  : " + s.Title[5]; });
     Line(f, [&] {
       const LibraryContext& library = Context();
-      return "     Field Model Version     : " + Digits(library.VersionMajor) + "." +
+      return "     Field Model Version     : " + CropSimReport::Digits(library.VersionMajor) + "." +
              AtLeastTwoDigits(library.VersionMinor) + "." +
              AtLeastTwoDigits(library.VersionRevision);
     });
@@ -96,7 +96,7 @@ void CropSim::WriteCommonHeader(OutputFile& File) {
         Line(f, [&] { return "     " + Item(s.FileLines, i); });
     }
     Line(f, "");
-    Line(f, [&] { return "NUMBER OF SOIL LAYERS:           " + Digits(s.LastConductingLayer); });
+    Line(f, [&] { return "NUMBER OF SOIL LAYERS:           " + CropSimReport::Digits(s.LastConductingLayer); });
     Line(f, [&] {
       std::string line = "THICKNESS OF SOIL LAYERS: (IN)";
       for (int32_t layer = 1; layer <= s.LastConductingLayer; ++layer)

@@ -14,8 +14,8 @@ namespace {
 // The daily chemical row's cells before its layer groups: the day's, then
 // the salinity and the nitrogen values under their switches.
 constexpr auto kDayPlan = Text::MakeCellPlan({{0, 3}, {2, 6}, {2, 6}, {2, 6}});
-constexpr auto kSalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 9}, {2, 9}, {2, 8}, {2, 8}});
-constexpr auto kNitrogenPlan =
+constexpr auto kDailySalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 9}, {2, 9}, {2, 8}, {2, 8}});
+constexpr auto kDailyNitrogenPlan =
     Text::MakeCellPlan({{2, 9}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8},
                         {2, 8}, {2, 8}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 9}, {2, 9}, {2, 8}, {2, 8}, {2, 8}});
 
@@ -73,7 +73,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
       if (s.PrintSalinity) {
         const double salinity[] = {s.IrrSalt, s.PercSalt, s.DrainSalt, s.ProfileSalt - s.DayStartSalt,
                                    s.ProfileSalt};
-        row.Numbers(salinity, kSalinityPlan);
+        row.Numbers(salinity, kDailySalinityPlan);
       }
       if (s.PrintNitrogen) {
         const double nitrogen[] = {s.IrrTracer,
@@ -98,7 +98,7 @@ void WriteDailyRows(CropSimState& State, DayCells* Chemistry) {
                                    s.NO3UptakeDay,
                                    s.ProfileNO3 - s.DayStartNO3,
                                    s.ProfileNO3};
-        row.Numbers(nitrogen, kNitrogenPlan);
+        row.Numbers(nitrogen, kDailyNitrogenPlan);
       }
       AddChemistryLayers(row, s, Chemistry);
       return row;

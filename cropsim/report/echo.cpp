@@ -101,11 +101,11 @@ void DepthList(OutputFile& f, const CropSimState& s, std::string_view label) {
 
 void TimingLines(OutputFile& f, const CropSimState& s) {
   auto firstAccumulation = [&](int32_t day) {
-    Line(f, [&] { return "          FIRST ACCUMULATION WILL START ON DAY " + Digits(day); });
+    Line(f, [&] { return "          FIRST ACCUMULATION WILL START ON DAY " + CropSimReport::Digits(day); });
   };
   auto daysAveraged = [&] {
     Line(f, [&] {
-      return "          THERE WILL BE " + Digits(s.IrrigationTimingParameter) + " DAYS AVERAGED";
+      return "          THERE WILL BE " + CropSimReport::Digits(s.IrrigationTimingParameter) + " DAYS AVERAGED";
     });
   };
   switch (s.IrrigationTiming) {
@@ -146,7 +146,7 @@ void TimingLines(OutputFile& f, const CropSimState& s) {
            "     IRRIGATION TIMING DETERMINED BY SOIL WATER TENSION AT A SPECIFIED DEPTH WHEN--IN "
            "A SPECIFIED LAYER. (OPTION 5)");
       Line(f, [&] {
-        return "          LAYER " + Digits(s.IrrigationTimingParameter) +
+        return "          LAYER " + CropSimReport::Digits(s.IrrigationTimingParameter) +
                " WILL BE USED WITH A BOTTOM DEPTH OF " +
                Num(LayerAt(s, s.IrrigationTimingParameter).Depth, 2, 5) + " INCHES.";
       });
@@ -192,7 +192,7 @@ void TimingLines(OutputFile& f, const CropSimState& s) {
 void DepthLines(OutputFile& f, const CropSimState& s) {
   auto firstAccumulation = [&] {
     Line(f, [&] {
-      return "          FIRST ACCUMULATION WILL START ON DAY " + Digits(s.IrrigationDepthParameter);
+      return "          FIRST ACCUMULATION WILL START ON DAY " + CropSimReport::Digits(s.IrrigationDepthParameter);
     });
   };
   switch (s.IrrigationDepthOption) {

@@ -31,8 +31,8 @@ constexpr auto kBeforeRunoffPlan = Text::MakeCellPlan(
 constexpr auto kAfterRunoffPlan =
     Text::MakeCellPlan({{2, 7}, {3, 7}, {2, 7}, {3, 7}, {2, 7}, {3, 7}, {2, 8}, {3, 7}, {2, 7}, {3, 7}, {2, 7},
                         {0, 7}, {0, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 7}, {2, 8}, {2, 7}});
-constexpr auto kSalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}});
-constexpr auto kNitrogenPlan = Text::MakeCellPlan(
+constexpr auto kGraphSalinityPlan = Text::MakeCellPlan({{2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}});
+constexpr auto kGraphNitrogenPlan = Text::MakeCellPlan(
     {{2, 9}, {2, 10}, {2, 8}, {2, 9}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}, {2, 8}, {2, 9}, {2, 8},
      {2, 9}, {2, 8}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 8}, {2, 9}, {2, 10}, {2, 9},
      {2, 10}, {2, 8}, {2, 9}, {2, 9}, {2, 10}, {2, 9}, {2, 10}, {2, 8}, {2, 9}, {2, 8}});
@@ -112,7 +112,7 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
   if (s.PrintSalinity) {
     const double salinity[] = {s.IrrSalt,   s.YearIrrSalt,   s.PercSalt,   s.YearPercSalt,
                                s.DrainSalt, s.YearDrainSalt, s.ProfileSalt};
-    row.Numbers(salinity, kSalinityPlan);
+    row.Numbers(salinity, kGraphSalinityPlan);
   }
   if (s.PrintNitrogen) {
     const double nitrogen[] = {
@@ -122,7 +122,7 @@ Row MakeGraphRow(CropSimState& s, const DayCells* Chemistry) {
         s.NitrifiedDay,  s.YearNitrified,    s.ProfileNH4,   s.PrecipNO3,       s.YearPrecipNO3, s.IrrNO3,
         s.YearIrrNO3,    s.NO3Added,         s.YearNO3Added, s.PercNO3,         s.YearPercNO3,  s.DrainNO3,
         s.YearDrainNO3,  s.NO3UptakeDay,     s.YearNO3Uptake, s.ProfileNO3};
-    row.Numbers(nitrogen, kNitrogenPlan);
+    row.Numbers(nitrogen, kGraphNitrogenPlan);
   }
 
   const SoilLayer* const layers = LayersUpTo(s, s.LastConductingLayer);

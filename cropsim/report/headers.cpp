@@ -49,7 +49,7 @@ constexpr std::string_view kDailyChemicalLegend[] = {
 };
 
 // One line of the soil profile table of the detailed budget.
-std::string LayerLine(std::string_view label, const SoilLayer& layer) {
+std::string SoilLayerLine(std::string_view label, const SoilLayer& layer) {
   std::string line(label);
   line += ' ' + Num(layer.SoilIndex, 0, 4);
   line += ' ' + Num(layer.Sand, 0, 4);
@@ -156,7 +156,7 @@ void CropSim::Headers() {
       OutputFile& f = s.DetailFile;
       head(f, "DETAILED WATER BUDGET VALUES FROM KOVA SIMULATION");
       Line(f, "PRINT CONTROLS:");
-      Line(f, [&] { return "     PRINT BUDGETLEVEL = " + Digits(s.PrintLevel); });
+      Line(f, [&] { return "     PRINT BUDGETLEVEL = " + CropSimReport::Digits(s.PrintLevel); });
       Line(f, "");
       Line(f, "LIMITING VALUES FOR DARCY SUBROUTINE:");
       Line(f, [&] {
@@ -176,10 +176,10 @@ void CropSim::Headers() {
       Line(f, "SOIL PROFILE CHARACTERISTICS:");
       Line(f, "LAYER TYPE SAND CLAY GRAVEL DEPTH    WP    FC   SAT");
       Line(f, "           %wt  %wt  %      in                     ");
-      Line(f, [&] { return LayerLine("Evap.", LayerAt(s, 1)); });
+      Line(f, [&] { return SoilLayerLine("Evap.", LayerAt(s, 1)); });
       for (int32_t layer = 2; layer <= s.LastConductingLayer; ++layer)
-        Line(f, [&] { return LayerLine(Num(layer, 0, 5), LayerAt(s, layer)); });
-      Line(f, [&] { return LayerLine("Image", LayerAt(s, s.LayerCount)); });
+        Line(f, [&] { return SoilLayerLine(Num(layer, 0, 5), LayerAt(s, layer)); });
+      Line(f, [&] { return SoilLayerLine("Image", LayerAt(s, s.LayerCount)); });
       Line(f, "");
       Line(f, "WATER TABLE:");
       Line(f, "       DATE  DEPTH");

@@ -57,7 +57,7 @@ const NumberField kNumbers[9] = {
 };
 enum { StudyPrecip, DataPrecip, StudyEvap, DataEvap, TempDifference, SnowAccum, SnowMelt, MeltRate, Freezing };
 
-QString OneDecimal(double value) {
+QString LeftOneDecimal(double value) {
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignLeft, 0, 0, false));
 }
 
@@ -378,7 +378,7 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
       annualEvapDefault_ = info.Annual;
       ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
       annualEvapDefaultUnits_ = ShownDepth();
-      annualEvapDefault_label_->setText(OneDecimal(annualEvapDefault_));
+      annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
       method_->setText(Q(info.Method));
       climateFile_[1]->SetListID(EvaporationListID(info.Method));
     }
@@ -422,7 +422,7 @@ void FormClimate::EvapDefaultsChanged() {
       method_->setText(Q(evapDefaultsList_->LinkText(item)));
     }
     annualEvapDefaultUnits_ = ShownDepth();
-    annualEvapDefault_label_->setText(OneDecimal(annualEvapDefault_));
+    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
     climateFile_[1]->SetListID(EvaporationListID(method_->text().toStdString()));
   });
 }
@@ -476,7 +476,7 @@ void FormClimate::UpdateUnitSystem() {
     const std::string depth = ShownDepth(), temperature = ShownTemperature();
     units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
     annualEvapDefaultUnits_ = depth;
-    annualEvapDefault_label_->setText(OneDecimal(annualEvapDefault_));
+    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
     for (int k = StudyPrecip; k <= DataEvap; ++k) units.ConvertColumn(*general_, kNumbers[k].Name, depth);
     units.ConvertColumn(*general_, kNumbers[TempDifference].Name, temperature, ValueMeaning::Difference);
     units.ConvertColumn(*general_, kNumbers[SnowAccum].Name, temperature);

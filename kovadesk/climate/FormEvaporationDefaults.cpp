@@ -42,7 +42,7 @@ constexpr uint32_t kEvaporationColor = 65280;
 constexpr uint32_t kGridColor = 12632256;  // light grey
 constexpr int kColumnTwips = 540;
 
-QString OneDecimal(double value) {
+QString RightOneDecimal(double value) {
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignRight, 0, 0, false));
 }
 
@@ -400,9 +400,9 @@ void FormEvaporationDefaults::Refresh() {
   }
   const QString units = Shell::Q(annualUnits_);
   for (QLabel* l : {annualUnits_label_, monthlyUnits_, dailyUnits_, annualPetUnits_}) l->setText(units);
-  distributionTotal_->setText(OneDecimal(state_.DistributionTotal()));
-  monthlyTotal_->setText(OneDecimal(state_.MonthlyTotal()));
-  annualPet_->setText(OneDecimal(state_.AnnualPET()));
+  distributionTotal_->setText(RightOneDecimal(state_.DistributionTotal()));
+  monthlyTotal_->setText(RightOneDecimal(state_.MonthlyTotal()));
+  annualPet_->setText(RightOneDecimal(state_.AnnualPET()));
   RefreshChart();
 }
 

@@ -20,7 +20,7 @@ bool IsUserChoice(const fs::path& relative) {
 // The temporary name a file is copied under before it is renamed into place.
 fs::path PartName(const fs::path& target) { return fs::path(target.string() + ".kova-part"); }
 
-void Notify(const FillObserver& observe, FillStep step, const std::string& relative) {
+void NotifyFill(const FillObserver& observe, FillStep step, const std::string& relative) {
   if (observe) observe(step, relative);
 }
 
@@ -88,9 +88,9 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
       fs::copy_file(source, part, fs::copy_options::overwrite_existing);
       // Shipped files may be read-only where they are installed; the copy is the user's.
       fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-      Notify(observe, FillStep::Copied, relative.generic_string());
+      NotifyFill(observe, FillStep::Copied, relative.generic_string());
       fs::rename(part, target);
-      Notify(observe, FillStep::Placed, relative.generic_string());
+      NotifyFill(observe, FillStep::Placed, relative.generic_string());
       report.Added.push_back(relative.generic_string());
     }
   }
@@ -100,7 +100,7 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
     for (size_t i = 0; i < folders.size() && i < MaxLocationFolders; ++i) fs::create_directories(rootPath / folders[i]);
     report.FoldersNotMade = folders.size() > MaxLocationFolders ? folders.size() - MaxLocationFolders : 0;
   }
-  Notify(observe, FillStep::FoldersMade, {});
+  NotifyFill(observe, FillStep::FoldersMade, {});
   if (report.FirstStart) {
     const fs::path part = PartName(marker);
     {
@@ -109,7 +109,7 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
       if (!out.flush()) throw fs::filesystem_error("cannot write the fill marker", part, std::make_error_code(std::errc::io_error));
     }
     fs::rename(part, marker);
-    Notify(observe, FillStep::Marked, {});
+    NotifyFill(observe, FillStep::Marked, {});
   }
   return report;
 }

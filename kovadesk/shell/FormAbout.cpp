@@ -27,7 +27,7 @@ namespace Shell {
 
 namespace {
 
-constexpr std::string_view Object = "FormAbout";
+constexpr std::string_view kAboutClass = "FormAbout";
 
 // Set on a contact line that opens an address when clicked.
 constexpr const char* kLink = "kovaLink";
@@ -111,8 +111,8 @@ FormAbout::FormAbout(QWidget* parent) : QDialog(parent) {
   CBSysInfo = new QPushButton("&System Info...", this);
   CBOK = new QPushButton("OK", this);
   CBOK->setDefault(true);
-  connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped(Object, "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); }); });
-  connect(CBOK, &QPushButton::clicked, this, [this] { Trapped(Object, "CBOK_Click", {}, [&] { CloseWindow(); }); });
+  connect(CBSysInfo, &QPushButton::clicked, this, [] { Trapped(kAboutClass, "CBSysInfo_Click", {}, [] { Registry::StartSysInfo(); }); });
+  connect(CBOK, &QPushButton::clicked, this, [this] { Trapped(kAboutClass, "CBOK_Click", {}, [&] { CloseWindow(); }); });
 
   ApplyFonts();
   TimerSplash.setSingleShot(true);
@@ -244,7 +244,7 @@ void FormAbout::resizeEvent(QResizeEvent* event) {
 }
 
 void FormAbout::ShowSplash(int milliseconds) {
-  Trapped(Object, "ShowSplash", {}, [&] {
+  Trapped(kAboutClass, "ShowSplash", {}, [&] {
     splash_ = true;
     setWindowTitle({});
     CBSysInfo->hide();
@@ -269,14 +269,14 @@ void FormAbout::StepAside() {
 }
 
 void FormAbout::UnloadSplash() {
-  Trapped(Object, "UnloadSplash", {}, [&] {
+  Trapped(kAboutClass, "UnloadSplash", {}, [&] {
     splashUnloadRequested_ = true;
     if (splashTimeDone_) CloseWindow();
   });
 }
 
 void FormAbout::TimerSplash_Timer() {
-  Trapped(Object, "TimerSplash_Timer", {}, [&] {
+  Trapped(kAboutClass, "TimerSplash_Timer", {}, [&] {
     TimerSplash.stop();
     if (splashUnloadRequested_) CloseWindow();
     else splashTimeDone_ = true;
@@ -284,7 +284,7 @@ void FormAbout::TimerSplash_Timer() {
 }
 
 void FormAbout::SplashClicked() {
-  Trapped(Object, "Form_Click", {}, [&] {
+  Trapped(kAboutClass, "Form_Click", {}, [&] {
     if (!splash_) return;
     TimerSplash.stop();
     splashTimeDone_ = true;
@@ -331,7 +331,7 @@ void FormAbout::closeEvent(QCloseEvent* event) {
 
 void FormAbout::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Trapped(Object, "Form_KeyDown", {}, [] { ShowHelpTopic("::/KOVA Operational Manual/Help.htm#About"); });
+    Trapped(kAboutClass, "Form_KeyDown", {}, [] { ShowHelpTopic("::/KOVA Operational Manual/Help.htm#About"); });
     return;
   }
   if (splash_) {
@@ -347,7 +347,7 @@ void FormAbout::mousePressEvent(QMouseEvent* event) {
 }
 
 void FormAbout::OpenLink(QLabel* label) {
-  Trapped(Object, "OpenLink", {}, [&] {
+  Trapped(kAboutClass, "OpenLink", {}, [&] {
     const ProgramState& g = Globals();
     std::string address;
     if (label == LContactEMail && !g.ContactEMail.empty()) address = "mailto:" + g.ContactEMail;

@@ -27,9 +27,9 @@ namespace Shell {
 
 namespace {
 
-constexpr std::string_view Object = "FormUserOptions";
+constexpr std::string_view kUserOptionsClass = "FormUserOptions";
 
-int32_t WholeNumber(double value) {
+int32_t UserIdNumber(double value) {
   double rounded = Text::RoundHalfEven(value, 0);
   return std::fabs(rounded) < 2147483647.0 ? static_cast<int32_t>(rounded) : 0;
 }
@@ -88,14 +88,14 @@ FormUserOptions::FormUserOptions(QWidget* parent) : QDialog(parent) {
   TBOrganization->installEventFilter(this);
 
   // Load: the list in the "Name" order of the users, the current user selected.
-  Trapped(Object, "Form_Load", {}, [&] {
+  Trapped(kUserOptionsClass, "Form_Load", {}, [&] {
     BusyCursor busy;
     ProgramState& g = Globals();
     selectedUserIndex_ = -1;
     if (g.UsersRS) {
       RecordSet& users = *g.UsersRS;
       for (users.MoveFirst(); users.AbsolutePosition() >= 1; users.MoveNext()) {
-        int32_t id = WholeNumber(users.ValueNumber("User ID"));
+        int32_t id = UserIdNumber(users.ValueNumber("User ID"));
         CBName->addItem(Q(users.ValueString("Name")), id);
         if (id == g.CurrentUserID) selectedUserIndex_ = CBName->count() - 1;
       }
@@ -113,7 +113,7 @@ int32_t FormUserOptions::FindSelected() {
 }
 
 void FormUserOptions::UpdateForm() {
-  Trapped(Object, "UpdateForm", {}, [&] {
+  Trapped(kUserOptionsClass, "UpdateForm", {}, [&] {
     BusyCursor busy;
     if (selectedUserIndex_ >= 0 && FindSelected() >= 1) {
       RecordSet& users = *Globals().UsersRS;
@@ -130,7 +130,7 @@ void FormUserOptions::UpdateForm() {
 }
 
 void FormUserOptions::UpdateUser() {
-  Trapped(Object, "UpdateUser", {}, [&] {
+  Trapped(kUserOptionsClass, "UpdateUser", {}, [&] {
     BusyCursor busy;
     if (selectedUserIndex_ < 0 || FindSelected() < 1) return;
     RecordSet& users = *Globals().UsersRS;
@@ -144,7 +144,7 @@ void FormUserOptions::UpdateUser() {
 }
 
 void FormUserOptions::AddUser() {
-  Trapped(Object, "AddUser", {}, [&] {
+  Trapped(kUserOptionsClass, "AddUser", {}, [&] {
     ProgramState& g = Globals();
     if (!g.UsersRS) return;
     g.CurrentUserID = g.UsersRS->NewIndex("User ID");
@@ -159,14 +159,14 @@ void FormUserOptions::AddUser() {
 }
 
 void FormUserOptions::CBName_Click(int index) {
-  Trapped(Object, "CBName_Click", {}, [&] {
+  Trapped(kUserOptionsClass, "CBName_Click", {}, [&] {
     selectedUserIndex_ = index;
     UpdateForm();
   });
 }
 
 void FormUserOptions::CBName_LostFocus() {
-  Trapped(Object, "CBName_LostFocus", {}, [&] {
+  Trapped(kUserOptionsClass, "CBName_LostFocus", {}, [&] {
     if (selectedUserIndex_ < 0) return;
     QString name = CBName->currentText();
     CBName->setItemText(selectedUserIndex_, name);
@@ -175,7 +175,7 @@ void FormUserOptions::CBName_LostFocus() {
 }
 
 void FormUserOptions::CBNewUser_Click() {
-  Trapped(Object, "CBNewUser_Click", {}, [&] {
+  Trapped(kUserOptionsClass, "CBNewUser_Click", {}, [&] {
     if (selectedUserIndex_ >= 0) UpdateUser();
     else if (!CBName->currentText().isEmpty()) AddUser();
     selectedUserIndex_ = -1;
@@ -187,7 +187,7 @@ void FormUserOptions::CBNewUser_Click() {
 }
 
 void FormUserOptions::CBOK_Click() {
-  Trapped(Object, "CBOK_Click", {}, [&] {
+  Trapped(kUserOptionsClass, "CBOK_Click", {}, [&] {
     if (selectedUserIndex_ >= 0) {
       UpdateUser();
       Globals().CurrentUserID = CBName->itemData(selectedUserIndex_).toInt();
@@ -199,11 +199,11 @@ void FormUserOptions::CBOK_Click() {
 }
 
 void FormUserOptions::CBCancel_Click() {
-  Trapped(Object, "CBCancel_Click", {}, [&] { reject(); });
+  Trapped(kUserOptionsClass, "CBCancel_Click", {}, [&] { reject(); });
 }
 
 void FormUserOptions::CBDeleteUser_Click() {
-  Trapped(Object, "CBDeleteUser_Click", {}, [&] {
+  Trapped(kUserOptionsClass, "CBDeleteUser_Click", {}, [&] {
     if (selectedUserIndex_ < 0) {
       UpdateForm();
       return;
@@ -227,14 +227,14 @@ void FormUserOptions::done(int result) {
   // Every close writes the users file, whichever button closed the dialog.
   if (!written_) {
     written_ = true;
-    Trapped(Object, "Form_Unload", {Errors::Arg(0)}, [&] { WriteUsers(Globals()); });
+    Trapped(kUserOptionsClass, "Form_Unload", {Errors::Arg(0)}, [&] { WriteUsers(Globals()); });
   }
   QDialog::done(result);
 }
 
 void FormUserOptions::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    Trapped(Object, "Form_KeyDown", {Errors::Arg::Type("Integer"), Errors::Arg::Type("Integer")},
+    Trapped(kUserOptionsClass, "Form_KeyDown", {Errors::Arg::Type("Integer"), Errors::Arg::Type("Integer")},
             [] { ShowHelpTopic("::/KOVA Operational Manual/Options.htm#User+Information"); });
     return;
   }

@@ -40,7 +40,7 @@ namespace {
 
 using Errors::Arg;
 
-constexpr std::string_view Object = "InterfaceGlobals";
+constexpr std::string_view kGlobalsClass = "InterfaceGlobals";
 
 QPointer<MDIFormMain>& MainWindowPointer() {
   static QPointer<MDIFormMain> window;
@@ -160,7 +160,7 @@ void Main(const StartOptions& options) {
   Windows().clear();
   TakeSetAsideFiles();
   ProgramState& g = Globals();
-  Trapped(Object, "Main", {}, [&] {
+  Trapped(kGlobalsClass, "Main", {}, [&] {
     // The data root stands for the program folder; a first start fills it.
     g.ReportEMail = KOVA_REPORT_EMAIL;
     g.AppName = "KOVA";
@@ -245,7 +245,7 @@ void OpenNamedDocument(const std::string& commandLine) {
 }
 
 void ClosingSplash() {
-  Trapped(Object, "ClosingSplash", {}, [&] {
+  Trapped(kGlobalsClass, "ClosingSplash", {}, [&] {
     MDIFormMain* window = MainWindow();
     if (!window) return;
     window->setEnabled(true);
@@ -271,7 +271,7 @@ bool CloseDocumentWindows() {
 
 bool EndProgram(bool keepMainWindow) {
   bool closed = true;
-  Trapped(Object, "EndProgram", {Arg(keepMainWindow)}, [&] {
+  Trapped(kGlobalsClass, "EndProgram", {Arg(keepMainWindow)}, [&] {
     if (!CloseDocumentWindows()) {
       closed = false;
       return;
@@ -315,7 +315,7 @@ void Broadcast(int32_t& global, int32_t value, std::initializer_list<const char*
 }  // namespace
 
 void SetUnitSystem(int32_t value) {
-  Trapped(Object, "SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
+  Trapped(kGlobalsClass, "SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
     Broadcast(Globals().UnitSystem, value == English || value == SI ? value : English,
               {"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormSoilWater", "FormCrop",
                "FormManagement", "FormFieldProject", "FormPondProject"},
@@ -327,7 +327,7 @@ void SetUnitSystem(int32_t value) {
 }
 
 void SetGravelUnits(int32_t value) {
-  Trapped(Object, "SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
+  Trapped(kGlobalsClass, "SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
     Broadcast(Globals().GravelUnits, value == Volume || value == Weight ? value : Weight, {"FormSoilWater", "FormSoil"},
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<GravelUnitsUpdating*>(form)) target->UpdateGravelUnits();
@@ -337,7 +337,7 @@ void SetGravelUnits(int32_t value) {
 }
 
 void SetTensionRange(int32_t value) {
-  Trapped(Object, "SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
+  Trapped(kGlobalsClass, "SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
     Broadcast(Globals().TensionRange, value == Small || value == Large ? value : Large, {"FormSoilWater"},
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateTensionRange();
@@ -347,7 +347,7 @@ void SetTensionRange(int32_t value) {
 }
 
 void SetSoilEquation(int32_t value) {
-  Trapped(Object, "SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
+  Trapped(kGlobalsClass, "SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
     Broadcast(Globals().SoilEquation, value >= Saxton2005Texture && value <= RawlsMorphology ? value : Saxton2005Texture,
               {"FormSoilWater"},
               [](QWidget* form) {
@@ -358,7 +358,7 @@ void SetSoilEquation(int32_t value) {
 }
 
 void UpdateFileOptions() {
-  Trapped(Object, "UpdateFileOptions", {}, [&] {
+  Trapped(kGlobalsClass, "UpdateFileOptions", {}, [&] {
     BusyCursor busy;
     ForEachWindow({"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormCrop",
                    "FormManagement", "FormFieldProject", "FormFieldManualRun", "FormPondProject", "FormPondManualRun"},
@@ -369,13 +369,13 @@ void UpdateFileOptions() {
 }
 
 void Deactivate() {
-  Trapped(Object, "Deactivate", {}, [&] {
+  Trapped(kGlobalsClass, "Deactivate", {}, [&] {
     if (MDIFormMain* window = MainWindow()) window->Deactivate();
   });
 }
 
 void ActivateLCV() {
-  Trapped(Object, "ActivateLCV", {}, [&] {
+  Trapped(kGlobalsClass, "ActivateLCV", {}, [&] {
     if (MDIFormMain* window = MainWindow()) window->ActivateLCV();
   });
 }
@@ -436,7 +436,7 @@ std::string DocumentTypeOf(const std::string& fileName) {
 }
 
 void OpenFile(const std::string& fileName) {
-  Trapped(Object, "OpenFile", {Arg(fileName)}, [&] {
+  Trapped(kGlobalsClass, "OpenFile", {Arg(fileName)}, [&] {
     std::string typeWord = DocumentTypeOf(fileName);
     if (!typeWord.empty()) OpenDocument(typeWord, fileName);
   });
@@ -447,7 +447,7 @@ void OpenDocument(const std::string& typeWord, const std::string& fileName) {
   if (!type) return;
   std::string procedure = "Open" + std::string(typeWord);
   procedure.erase(std::remove(procedure.begin(), procedure.end(), ' '), procedure.end());
-  Trapped(Object, procedure.c_str(), {Arg(fileName)}, [&] {
+  Trapped(kGlobalsClass, procedure.c_str(), {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     // Compared in the absolute form the windows keep, so that a stored
     // (relative) path finds the window that has the file open.
@@ -480,7 +480,7 @@ void OpenManagement(const std::string& fileName) { OpenDocument("Management", fi
 void OpenSoil(const std::string& fileName) { OpenDocument("Soil", fileName); }
 
 void OpenLoamCurve() {
-  Trapped(Object, "OpenLoamCurve", {}, [&] {
+  Trapped(kGlobalsClass, "OpenLoamCurve", {}, [&] {
     if (QWidget* window = LoadForm("FormSoilWater")) ShowForm(window);
   });
 }
@@ -492,7 +492,7 @@ namespace {
 bool CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
                  const std::string& fileName) {
   bool readable = true;
-  Trapped(Object, procedure, {Arg(fileName)}, [&] {
+  Trapped(kGlobalsClass, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     QWidget* editor = nullptr;
     for (const LoadedWindow& window : LoadedWindows()) {
@@ -516,9 +516,9 @@ bool CheckChange(const char* procedure, const char* editorClass, const char* ope
   return readable;
 }
 
-void Notify(const char* procedure, std::initializer_list<const char*> classes,
+void NotifyOpenWindows(const char* procedure, std::initializer_list<const char*> classes,
             void (FileInfoUpdating::*member)(std::string&), const std::string& fileName) {
-  Trapped(Object, procedure, {Arg(fileName)}, [&] {
+  Trapped(kGlobalsClass, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
     ForEachWindow(classes, [&](QWidget* form) {
       if (auto* target = dynamic_cast<FileInfoUpdating*>(form)) {
@@ -551,28 +551,28 @@ bool CheckSoilFileChange(const std::string& f) {
 }
 
 void UpdateClimate(const std::string& f) {
-  Notify("UpdateClimate", {"FormFieldProject"}, &FileInfoUpdating::UpdateClimateFileInfo, f);
+  NotifyOpenWindows("UpdateClimate", {"FormFieldProject"}, &FileInfoUpdating::UpdateClimateFileInfo, f);
 }
 void UpdateClimateData(const std::string& f) {
-  Notify("UpdateClimateData", {"FormClimate", "FormFieldProject"}, &FileInfoUpdating::UpdateClimateDataFileInfo, f);
+  NotifyOpenWindows("UpdateClimateData", {"FormClimate", "FormFieldProject"}, &FileInfoUpdating::UpdateClimateDataFileInfo, f);
 }
 void UpdateEvapDefaults(const std::string& f) {
-  Notify("UpdateEvapDefaults", {"FormClimate"}, &FileInfoUpdating::UpdateEvapDefaultsFileInfo, f);
+  NotifyOpenWindows("UpdateEvapDefaults", {"FormClimate"}, &FileInfoUpdating::UpdateEvapDefaultsFileInfo, f);
 }
 void UpdateCrop(const std::string& f) {
-  Notify("UpdateCrop", {"FormFieldProject", "FormManagement"}, &FileInfoUpdating::UpdateCropFileInfo, f);
+  NotifyOpenWindows("UpdateCrop", {"FormFieldProject", "FormManagement"}, &FileInfoUpdating::UpdateCropFileInfo, f);
 }
 void UpdateManagement(const std::string& f) {
-  Notify("UpdateManagement", {"FormFieldProject"}, &FileInfoUpdating::UpdateManagementFileInfo, f);
+  NotifyOpenWindows("UpdateManagement", {"FormFieldProject"}, &FileInfoUpdating::UpdateManagementFileInfo, f);
 }
 void UpdateSoil(const std::string& f) {
-  Notify("UpdateSoil", {"FormFieldProject"}, &FileInfoUpdating::UpdateSoilFileInfo, f);
+  NotifyOpenWindows("UpdateSoil", {"FormFieldProject"}, &FileInfoUpdating::UpdateSoilFileInfo, f);
 }
 void UpdateFieldRun(const std::string& f) {
-  Notify("UpdateFieldRun", {"FormPondProject"}, &FileInfoUpdating::UpdateFieldFileInfo, f);
+  NotifyOpenWindows("UpdateFieldRun", {"FormPondProject"}, &FileInfoUpdating::UpdateFieldFileInfo, f);
 }
 void UpdatePondRun(const std::string& f) {
-  Notify("UpdatePondRun", {"FormPondProject"}, &FileInfoUpdating::UpdatePondFileInfo, f);
+  NotifyOpenWindows("UpdatePondRun", {"FormPondProject"}, &FileInfoUpdating::UpdatePondFileInfo, f);
 }
 
 // --- Window registry ---

@@ -45,7 +45,7 @@ namespace {
 
 using Errors::Arg;
 
-constexpr std::string_view Object = "MDIFormMain";
+constexpr std::string_view kMainFormClass = "MDIFormMain";
 
 bool IsOneOf(const std::string& name, std::initializer_list<const char*> kinds) {
   for (const char* kind : kinds)
@@ -96,7 +96,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   RestoreGeometry();
 
   // Load: nothing of the frame is usable until it is first activated.
-  Trapped(Object, "MDIForm_Load", {}, [&] {
+  Trapped(kMainFormClass, "MDIForm_Load", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(false);
     toolBar_->setEnabled(false);
@@ -453,7 +453,7 @@ QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
 // --- Recent files ---
 
 void MDIFormMain::UpdateRecent(const std::string& fileName) {
-  Trapped(Object, "UpdateRecent", {Arg(fileName)}, [&] {
+  Trapped(kMainFormClass, "UpdateRecent", {Arg(fileName)}, [&] {
     ProgramState& g = Globals();
     RecordSet* rs = g.RecentFilesRS.get();
     if (!fileName.empty() && rs) {
@@ -533,7 +533,7 @@ void MDIFormMain::SetEnabled(std::initializer_list<const char*> names, bool enab
 }
 
 void MDIFormMain::MDIFormActivate() {
-  Trapped(Object, "MDIFormActivate", {}, [&] {
+  Trapped(kMainFormClass, "MDIFormActivate", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(true);
     toolBar_->setEnabled(true);
@@ -541,7 +541,7 @@ void MDIFormMain::MDIFormActivate() {
 }
 
 void MDIFormMain::MDIFormDeactivate() {
-  Trapped(Object, "MDIForm_Deactivate", {}, [&] {
+  Trapped(kMainFormClass, "MDIForm_Deactivate", {}, [&] {
     for (const auto& entry : menus_)
       if (entry.second->parent() == menuBar()) entry.second->menuAction()->setEnabled(false);
     toolBar_->setEnabled(false);
@@ -549,7 +549,7 @@ void MDIFormMain::MDIFormDeactivate() {
 }
 
 void MDIFormMain::Deactivate() {
-  Trapped(Object, "Deactivate", {}, [&] {
+  Trapped(kMainFormClass, "Deactivate", {}, [&] {
     SetEnabled({"MenuClose", "MenuSave", "MenuSaveAs", "MenuSaveChart", "MenuSaveChartAs", "MenuSaveImage",
                 "MenuSaveImageAs", "MenuPrint", "MenuPrintChart", "MenuPrintImage", "MenuFind", "MenuFindNext",
                 "MenuViewGraph", "MenuViewAnnual", "MenuViewMonthly", "MenuViewDaily", "MenuViewIrrigation",
@@ -568,7 +568,7 @@ bool Writable(const std::string& fileName) {
 }  // namespace
 
 void MDIFormMain::Activate(const std::string& fileName) {
-  Trapped(Object, "Activate", {Arg(fileName)}, [&] {
+  Trapped(kMainFormClass, "Activate", {Arg(fileName)}, [&] {
     MDIFormActivate();
     SetEnabled({"MenuClose", "MenuSaveAs"}, true);
     if (Writable(fileName)) {
@@ -579,7 +579,7 @@ void MDIFormMain::Activate(const std::string& fileName) {
 }
 
 void MDIFormMain::ViewTextActivate(const std::string& fileName) {
-  Trapped(Object, "ViewTextActivate", {Arg(fileName)}, [&] {
+  Trapped(kMainFormClass, "ViewTextActivate", {Arg(fileName)}, [&] {
     MDIFormActivate();
     Item("MenuClose")->setEnabled(true);
     if (Writable(fileName)) {
@@ -600,7 +600,7 @@ void MDIFormMain::ViewTextActivate(const std::string& fileName) {
 }
 
 void MDIFormMain::ViewGraphActivate() {
-  Trapped(Object, "ViewGraphActivate", {}, [&] {
+  Trapped(kMainFormClass, "ViewGraphActivate", {}, [&] {
     MDIFormActivate();
     // A graph viewer prints through its chart: Print, its button and Print Chart all reach it.
     SetEnabled({"MenuClose", "MenuSaveChart", "MenuSaveChartAs", "MenuPrint", "MenuPrintChart"}, true);
@@ -609,7 +609,7 @@ void MDIFormMain::ViewGraphActivate() {
 }
 
 void MDIFormMain::ActivateLCV() {
-  Trapped(Object, "ActivateLCV", {}, [&] {
+  Trapped(kMainFormClass, "ActivateLCV", {}, [&] {
     MDIFormActivate();
     SetEnabled({"MenuClose", "MenuSave", "MenuSaveAs", "MenuSaveChart", "MenuSaveChartAs", "MenuSaveImage",
                 "MenuSaveImageAs", "MenuPrint", "MenuPrintChart", "MenuPrintImage"},
@@ -640,7 +640,7 @@ void MDIFormMain::SubWindowActivated(QMdiSubWindow* window) {
   else if (name == "FormSoilWater") ActivateLCV();
   // Then the items only the window itself knows about.
   if (auto* toggling = dynamic_cast<MenuToggling*>(form))
-    Trapped(Object, "ToggleMenu", {Arg(name)}, [&] { toggling->ToggleMenu(); });
+    Trapped(kMainFormClass, "ToggleMenu", {Arg(name)}, [&] { toggling->ToggleMenu(); });
 }
 
 void MDIFormMain::FillWindowList() {
@@ -669,7 +669,7 @@ void MDIFormMain::FillWindowList() {
 // --- Option check marks ---
 
 void MDIFormMain::UpdateUnitSystem() {
-  Trapped(Object, "UpdateUnitSystem", {}, [&] {
+  Trapped(kMainFormClass, "UpdateUnitSystem", {}, [&] {
     bool si = Globals().UnitSystem == SI;
     Item("MenuUnitsMetric")->setChecked(si);
     Item("MenuUnitsEnglish")->setChecked(!si);
@@ -679,7 +679,7 @@ void MDIFormMain::UpdateUnitSystem() {
 }
 
 void MDIFormMain::UpdateGravelUnits() {
-  Trapped(Object, "UpdateGravelUnits", {}, [&] {
+  Trapped(kMainFormClass, "UpdateGravelUnits", {}, [&] {
     bool volume = Globals().GravelUnits == Volume;
     Item("MenuUnitsGravelVolume")->setChecked(volume);
     Item("MenuUnitsGravelWeight")->setChecked(!volume);
@@ -687,7 +687,7 @@ void MDIFormMain::UpdateGravelUnits() {
 }
 
 void MDIFormMain::UpdateTensionRange() {
-  Trapped(Object, "UpdateTensionRange", {}, [&] {
+  Trapped(kMainFormClass, "UpdateTensionRange", {}, [&] {
     bool small = Globals().TensionRange == Small;
     Item("MenuTensionSmall")->setChecked(small);
     Item("MenuTensionLarge")->setChecked(!small);
@@ -695,7 +695,7 @@ void MDIFormMain::UpdateTensionRange() {
 }
 
 void MDIFormMain::UpdateSoilEquation() {
-  Trapped(Object, "SoilEquation", {}, [&] {
+  Trapped(kMainFormClass, "SoilEquation", {}, [&] {
     for (int index = 1; index <= 3; ++index)
       Item("MenuSoilEquation" + std::to_string(index))->setChecked(index == Globals().SoilEquation);
   });
@@ -705,7 +705,7 @@ void MDIFormMain::UpdateSoilEquation() {
 
 template <class Capability, class Member>
 void MDIFormMain::Forward(const char* procedure, std::initializer_list<const char*> kinds, Member member) {
-  Trapped(Object, procedure, {}, [&] {
+  Trapped(kMainFormClass, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (!active || !IsOneOf(FormName(active), kinds)) return;
     if (auto* target = dynamic_cast<Capability*>(active)) (target->*member)();
@@ -713,7 +713,7 @@ void MDIFormMain::Forward(const char* procedure, std::initializer_list<const cha
 }
 
 void MDIFormMain::MenuClose_Click() {
-  Trapped(Object, "MenuClose_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuClose_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (!active || FormName(active).empty()) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget())) sub->close();
@@ -735,7 +735,7 @@ void MDIFormMain::MenuSaveImageAs_Click() {
   Forward<ImageOutput>("MenuSaveImageAs_Click", {"FormSoilWater"}, &ImageOutput::SaveImageAs);
 }
 void MDIFormMain::MenuPrint_Click() {
-  Trapped(Object, "MenuPrint_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuPrint_Click", {}, [&] {
     QWidget* active = ActiveForm();
     std::string name = FormName(active);
     if (name == "FormViewGraph") {
@@ -755,7 +755,7 @@ void MDIFormMain::MenuPrintImage_Click() {
 }
 
 void MDIFormMain::MenuPrintSetup_Click() {
-  Trapped(Object, "MenuPrintSetup_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuPrintSetup_Click", {}, [&] {
     QPrintDialog dialog(&SharedPrinter(), this);
     dialog.setWindowTitle("Print Setup");
     dialog.exec();
@@ -763,34 +763,34 @@ void MDIFormMain::MenuPrintSetup_Click() {
 }
 
 void MDIFormMain::MenuRecent_Click(int index) {
-  Trapped(Object, "MenuRecent_Click", {Arg(index)}, [&] {
+  Trapped(kMainFormClass, "MenuRecent_Click", {Arg(index)}, [&] {
     if (index < 1 || index > static_cast<int>(recent_.size())) return;
     OpenFile(recent_[index - 1]->data().toString().toStdString());
   });
 }
 
 void MDIFormMain::MenuExit_Click() {
-  Trapped(Object, "MenuExit_Click", {}, [&] { EndProgram(false); });
+  Trapped(kMainFormClass, "MenuExit_Click", {}, [&] { EndProgram(false); });
 }
 
 void MDIFormMain::OpenCommand(const std::string& typeWord) {
   std::string procedure = "Menu" + std::string(typeWord) + "_Click";
   procedure.erase(std::remove(procedure.begin(), procedure.end(), ' '), procedure.end());
-  Trapped(Object, procedure.c_str(), {}, [&] { OpenDocument(typeWord, FileSelection(typeWord, FOEOpen, {})); });
+  Trapped(kMainFormClass, procedure.c_str(), {}, [&] { OpenDocument(typeWord, FileSelection(typeWord, FOEOpen, {})); });
 }
 
 void MDIFormMain::MenuLoamCurve_Click() {
-  Trapped(Object, "MenuLoamCurve_Click", {}, [&] { OpenLoamCurve(); });
+  Trapped(kMainFormClass, "MenuLoamCurve_Click", {}, [&] { OpenLoamCurve(); });
 }
 
 void MDIFormMain::OpenAdditional(const std::string& fileName) {
-  Trapped(Object, "OpenAdditional", {Arg(fileName)}, [&] { OpenNamedDocument(fileName); });
+  Trapped(kMainFormClass, "OpenAdditional", {Arg(fileName)}, [&] { OpenNamedDocument(fileName); });
 }
 
 // --- Commands: views, windows, find and toolbar ---
 
 void MDIFormMain::ViewCommand(int32_t viewType) {
-  Trapped(Object, "ViewCommand", {Arg(viewType)}, [&] {
+  Trapped(kMainFormClass, "ViewCommand", {Arg(viewType)}, [&] {
     QWidget* active = ActiveForm();
     if (!active) return;
     std::string name = FormName(active);
@@ -806,12 +806,12 @@ void MDIFormMain::ViewCommand(int32_t viewType) {
 }
 
 void MDIFormMain::Arrange(int code) {
-  Trapped(Object, "Arrange", {Arg(code)}, [&] { CommonGui::ArrangeSubWindows(*area_, code); });
+  Trapped(kMainFormClass, "Arrange", {Arg(code)}, [&] { CommonGui::ArrangeSubWindows(*area_, code); });
 }
 
 // Split and Remove Split: only a text viewer splits; the two items then swap.
 void MDIFormMain::SetViewerSplit(const char* procedure, bool split) {
-  Trapped(Object, procedure, {}, [&] {
+  Trapped(kMainFormClass, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (auto* viewer = dynamic_cast<TextFinding*>(active)) {
@@ -826,7 +826,7 @@ void MDIFormMain::MenuWindowSplit_Click() { SetViewerSplit("MenuWindowSplit_Clic
 void MDIFormMain::MenuWindowRemoveSplit_Click() { SetViewerSplit("MenuWindowRemoveSplit_Click", false); }
 
 void MDIFormMain::MenuFind_Click() {
-  Trapped(Object, "MenuFind_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuFind_Click", {}, [&] {
     if (!FindForm) {
       QWidget* dialog = FormRegistry::Create("FormFind");
       if (!dialog) {
@@ -855,7 +855,7 @@ void MDIFormMain::MenuFind_Click() {
 }
 
 void MDIFormMain::FindForm_FindNext(const std::string& findWhat, bool matchCase, bool wholeWordOnly) {
-  Trapped(Object, "FindForm_FindNext", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
+  Trapped(kMainFormClass, "FindForm_FindNext", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
     LastFindWhat = findWhat;
     LastMatchCase = matchCase;
     LastWholeWordOnly = wholeWordOnly;
@@ -870,7 +870,7 @@ void MDIFormMain::FindForm_FindNext(const std::string& findWhat, bool matchCase,
 }
 
 void MDIFormMain::MenuFindNext_Click() {
-  Trapped(Object, "MenuFindNext_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuFindNext_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) != "FormViewText") return;
     if (LastFindWhat.empty()) {
@@ -885,11 +885,11 @@ void MDIFormMain::MenuFindNext_Click() {
 }
 
 void MDIFormMain::FindForm_Unloading() {
-  Trapped(Object, "FindForm_Unloading", {}, [&] { FindForm = nullptr; });
+  Trapped(kMainFormClass, "FindForm_Unloading", {}, [&] { FindForm = nullptr; });
 }
 
 void MDIFormMain::TBGeneral_ButtonClick(const std::string& key) {
-  Trapped(Object, "TBGeneral_ButtonClick", {Arg::Type("Button")}, [&] {
+  Trapped(kMainFormClass, "TBGeneral_ButtonClick", {Arg::Type("Button")}, [&] {
     if (key == "Print") MenuPrint_Click();
     else if (key == "Save") MenuSave_Click();
     else if (key == "Climate" || key == "Crop" || key == "Field Project" || key == "Management" ||
@@ -903,7 +903,7 @@ void MDIFormMain::TBGeneral_ButtonClick(const std::string& key) {
 // --- Commands: options and help ---
 
 void MDIFormMain::MenuUserInformation_Click() {
-  Trapped(Object, "MenuUserInformation_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuUserInformation_Click", {}, [&] {
     {
       FormUserOptions dialog(this);
       dialog.exec();
@@ -915,7 +915,7 @@ void MDIFormMain::MenuUserInformation_Click() {
 }
 
 void MDIFormMain::MenuProgramOptions_Click() {
-  Trapped(Object, "MenuProgramOptions_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuProgramOptions_Click", {}, [&] {
     QWidget* dialog = FormRegistry::Create("FormProgramOptions");
     if (!dialog) {
       Inform(windowTitle(), NotAvailableMessage("FormProgramOptions"));
@@ -931,7 +931,7 @@ void MDIFormMain::MenuProgramOptions_Click() {
 }
 
 void MDIFormMain::MenuHelp_Click() {
-  Trapped(Object, "MenuHelp_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuHelp_Click", {}, [&] {
     // The crash handler keeps the log open from the start, so an empty file
     // is no log yet.
     std::error_code error;
@@ -944,7 +944,7 @@ void MDIFormMain::MenuHelp_Click() {
 
 // The soil water window opens its own help; any other window, or none, the program's.
 void MDIFormMain::HelpCommand(const char* procedure, void (OwnHelp::*own)(), HelpRequest request) {
-  Trapped(Object, procedure, {}, [&] {
+  Trapped(kMainFormClass, procedure, {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) == "FormSoilWater") {
       if (auto* window = dynamic_cast<OwnHelp*>(active)) (window->*own)();
@@ -961,11 +961,11 @@ void MDIFormMain::MenuHelpIndex_Click() { HelpCommand("MenuHelpIndex_Click", &Ow
 void MDIFormMain::MenuHelpSearch_Click() { HelpCommand("MenuHelpSearch_Click", &OwnHelp::HelpSearch, HelpRequest::Search); }
 
 void MDIFormMain::MenuHelpSubmitReport_Click() {
-  Trapped(Object, "MenuHelpSubmitReport_Click", {}, [&] { SubmitErrorReport(); });
+  Trapped(kMainFormClass, "MenuHelpSubmitReport_Click", {}, [&] { SubmitErrorReport(); });
 }
 
 void MDIFormMain::MenuHelpViewLog_Click() {
-  Trapped(Object, "MenuHelpViewLog_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuHelpViewLog_Click", {}, [&] {
     const std::string& log = Globals().LogFile;
     for (const LoadedWindow& window : LoadedWindows()) {
       if (window.Name != "FormViewText") continue;
@@ -983,11 +983,11 @@ void MDIFormMain::MenuHelpViewLog_Click() {
 }
 
 void MDIFormMain::MenuHelpClearLog_Click() {
-  Trapped(Object, "MenuHelpClearLog_Click", {}, [&] { FileUtilities::Delete(Globals().LogFile, true, false); });
+  Trapped(kMainFormClass, "MenuHelpClearLog_Click", {}, [&] { FileUtilities::Delete(Globals().LogFile, true, false); });
 }
 
 void MDIFormMain::MenuAbout_Click() {
-  Trapped(Object, "MenuAbout_Click", {}, [&] {
+  Trapped(kMainFormClass, "MenuAbout_Click", {}, [&] {
     QWidget* active = ActiveForm();
     if (FormName(active) == "FormSoilWater") {
       if (auto* own = dynamic_cast<OwnHelp*>(active)) own->About();
@@ -1011,7 +1011,7 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Trapped(Object, "MDIForm_Unload", {Arg(0)}, [&] {
+  Trapped(kMainFormClass, "MDIForm_Unload", {Arg(0)}, [&] {
     SaveGeometry();
     if (FindForm) {
       FindForm->close();
@@ -1026,7 +1026,7 @@ void MDIFormMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
-    Trapped(Object, "MDIForm_Activate", {}, [&] { MDIFormActivate(); });
+    Trapped(kMainFormClass, "MDIForm_Activate", {}, [&] { MDIFormActivate(); });
     return;
   }
   // Only another window of this program (a modal dialog, the Find dialog)
@@ -1040,7 +1040,7 @@ void MDIFormMain::changeEvent(QEvent* event) {
 bool MDIFormMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    Trapped(Object, "MDIForm_MouseUp", {Arg(static_cast<int>(mouse->button())), Arg(0)}, [&] {
+    Trapped(kMainFormClass, "MDIForm_MouseUp", {Arg(static_cast<int>(mouse->button())), Arg(0)}, [&] {
       if (mouse->button() == Qt::RightButton) menus_["MenuFile"]->popup(mouse->globalPosition().toPoint());
     });
   }

@@ -19,7 +19,7 @@ namespace Shell {
 namespace {
 
 // A stored whole number: rounded to the nearest, halves to even.
-int32_t WholeNumber(RecordSet& rs, const char* key) {
+int32_t SettingNumber(RecordSet& rs, const char* key) {
   double value = Text::RoundHalfEven(rs.ValueNumber(key), 0);
   if (!(std::fabs(value) < 2147483647.0)) return 0;
   return static_cast<int32_t>(value);
@@ -199,14 +199,14 @@ void ReadSettings(ProgramState& state, Database& db) {
   state.NutrientsEnabled = FileUtilities::FileExists(DocumentPath("System\\Nutrient.ini"));
 
   RecordSet& g = *general;
-  state.CurrentUserID = WholeNumber(g, "Current User ID");
-  state.SavedUnitSystem = WholeNumber(g, "Units");
+  state.CurrentUserID = SettingNumber(g, "Current User ID");
+  state.SavedUnitSystem = SettingNumber(g, "Units");
   state.ShowRecentFiles = Flag(g, "Show Recent Files", true);
-  state.NumberRecentFiles = WholeNumber(g, "Number Recent Files");
+  state.NumberRecentFiles = SettingNumber(g, "Number Recent Files");
   if (state.NumberRecentFiles < 1) state.NumberRecentFiles = 4;
-  state.DirectoryAccess = WholeNumber(g, "Directory Access");
+  state.DirectoryAccess = SettingNumber(g, "Directory Access");
   if (state.DirectoryAccess < 1 || state.DirectoryAccess > 2) state.DirectoryAccess = 1;
-  state.FileSelectionMethod = WholeNumber(g, "File Selection Method");
+  state.FileSelectionMethod = SettingNumber(g, "File Selection Method");
   if (state.FileSelectionMethod != 1 && state.FileSelectionMethod != 2) state.FileSelectionMethod = 2;
   state.PathsRelativeToApp = Flag(g, "Paths Relative To App", true);
   state.PathsRelativeToPrimary = Flag(g, "Paths Relative To Primary", true);

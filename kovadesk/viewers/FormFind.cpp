@@ -19,7 +19,7 @@ using Shell::Q;
 using Shell::Trapped;
 
 namespace {
-constexpr const char* Object = "FormFind";
+constexpr const char* kFindClass = "FormFind";
 }
 
 FormFind::FormFind(QWidget* parent) : QDialog(parent) {
@@ -55,23 +55,23 @@ FormFind::FormFind(QWidget* parent) : QDialog(parent) {
 std::string FormFind::FindWhat() const { return TBFindText->text().toStdString(); }
 
 void FormFind::SetFindWhat(const std::string& value) {
-  Trapped(Object, "FindWhat", {Arg(value)}, [&] { TBFindText->setText(Q(value)); });
+  Trapped(kFindClass, "FindWhat", {Arg(value)}, [&] { TBFindText->setText(Q(value)); });
 }
 
 bool FormFind::MatchCase() const { return CBMatchCase->isChecked(); }
 
 void FormFind::SetMatchCase(bool value) {
-  Trapped(Object, "MatchCase", {Arg(value)}, [&] { CBMatchCase->setChecked(value); });
+  Trapped(kFindClass, "MatchCase", {Arg(value)}, [&] { CBMatchCase->setChecked(value); });
 }
 
 bool FormFind::WholeWordOnly() const { return CBWholeWordOnly->isChecked(); }
 
 void FormFind::SetWholeWordOnly(bool value) {
-  Trapped(Object, "WholeWordOnly", {Arg(value)}, [&] { CBWholeWordOnly->setChecked(value); });
+  Trapped(kFindClass, "WholeWordOnly", {Arg(value)}, [&] { CBWholeWordOnly->setChecked(value); });
 }
 
 void FormFind::CBFindNext_Click() {
-  Trapped(Object, "CBFindNext_Click", {}, [&] {
+  Trapped(kFindClass, "CBFindNext_Click", {}, [&] {
     const std::string what = FindWhat();
     const bool matchCase = MatchCase(), wholeWord = WholeWordOnly();
     if (OnFindNext) OnFindNext(what, matchCase, wholeWord);
@@ -79,12 +79,12 @@ void FormFind::CBFindNext_Click() {
 }
 
 void FormFind::CBCancel_Click() {
-  Trapped(Object, "CBCancel_Click", {}, [&] { close(); });
+  Trapped(kFindClass, "CBCancel_Click", {}, [&] { close(); });
 }
 
 void FormFind::closeEvent(QCloseEvent* event) {
   // The unload is never refused; the owner hears of it once.
-  Trapped(Object, "Form_Unload", {Arg::Type("Integer")}, [&] {
+  Trapped(kFindClass, "Form_Unload", {Arg::Type("Integer")}, [&] {
     if (!unloaded_ && OnUnloading) {
       unloaded_ = true;
       OnUnloading();

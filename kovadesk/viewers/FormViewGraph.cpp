@@ -47,7 +47,7 @@ using Shell::Trapped;
 
 namespace {
 
-constexpr const char* Object = "FormViewGraph";
+constexpr const char* kGraphClass = "FormViewGraph";
 constexpr int KeyRole = Qt::UserRole, LeadingRole = Qt::UserRole + 1, TrailingRole = Qt::UserRole + 2,
               CheckedRole = Qt::UserRole + 3;
 
@@ -299,7 +299,7 @@ int FormViewGraph::ListColumnWidth() const {
 // --- Graph type and options file ---
 
 void FormViewGraph::SetGraphType(const std::string& graphType) {
-  Trapped(Object, "GraphType", {Arg(graphType)}, [&] {
+  Trapped(kGraphClass, "GraphType", {Arg(graphType)}, [&] {
     if (graphType == graphType_) return;
     Shell::BusyCursor busy;
     graphType_ = graphType;
@@ -342,7 +342,7 @@ void FormViewGraph::SetGraphType(const std::string& graphType) {
 // --- Lists ---
 
 void FormViewGraph::UpdateGroups() {
-  Trapped(Object, "UpdateGroups", {}, [&] {
+  Trapped(kGraphClass, "UpdateGroups", {}, [&] {
     if (!optionsDB_ || !loaded_) return;
     Shell::BusyCursor busy;
     Graph->ClearCharts();
@@ -389,7 +389,7 @@ std::vector<std::string> FormViewGraph::DataFieldNames() {
 }
 
 void FormViewGraph::UpdateCharts() {
-  Trapped(Object, "UpdateCharts", {}, [&] {
+  Trapped(kGraphClass, "UpdateCharts", {}, [&] {
     checking_ = true;
     for (QListWidget* list : LVGraphOptions) list->clear();
     checking_ = false;
@@ -456,7 +456,7 @@ void FormViewGraph::LVGraphOptions_ItemCheck(int index, QListWidgetItem* item) {
   if (checking_) return;
   const bool checked = item->checkState() == Qt::Checked;
   if (item->data(CheckedRole).toBool() == checked) return;  // another change of the entry
-  Trapped(Object, "LVGraphOptions_ItemCheck", {Arg(index + 1), Arg::Type("MSComctlLib.ListItem")}, [&] {
+  Trapped(kGraphClass, "LVGraphOptions_ItemCheck", {Arg(index + 1), Arg::Type("MSComctlLib.ListItem")}, [&] {
     Shell::BusyCursor busy;
     checking_ = true;
     item->listWidget()->setCurrentItem(item);
@@ -594,7 +594,7 @@ void FormViewGraph::ConvertSeries(const Shown& shown) {
 }
 
 void FormViewGraph::UpdateUnitSystem() {
-  Trapped(Object, "UpdateUnitSystem", {}, [&] {
+  Trapped(kGraphClass, "UpdateUnitSystem", {}, [&] {
     if (!loaded_ || shown_.empty()) return;
     Shell::BusyCursor busy;
     Graph->SetAllowRedraw(false);
@@ -615,7 +615,7 @@ void FormViewGraph::UpdateUnitSystem() {
 // --- The graph file ---
 
 void FormViewGraph::SetFileName(const std::string& fileName) {
-  Trapped(Object, "FileName", {Arg(fileName)}, [&] {
+  Trapped(kGraphClass, "FileName", {Arg(fileName)}, [&] {
     Shell::BusyCursor busy;
     const std::string path = Shell::DocumentPath(fileName);
     if (path == fileName_) return;
@@ -635,7 +635,7 @@ void FormViewGraph::ReleaseData() {
 }
 
 void FormViewGraph::UpdateData() {
-  Trapped(Object, "UpdateData", {}, [&] {
+  Trapped(kGraphClass, "UpdateData", {}, [&] {
     if (!loaded_) return;
     // A read of an earlier file stops first; its records are not wanted.
     worker_.CloseJob();
@@ -723,7 +723,7 @@ void FormViewGraph::UpdateData() {
 void FormViewGraph::ReadFinished(const Runs::JobOutcome& outcome) {
   // The window is closing: it touches nothing of itself.
   if (outcome.OwnerClosing) return;
-  Trapped(Object, "UpdateData", {}, [&] {
+  Trapped(kGraphClass, "UpdateData", {}, [&] {
     PD->hide();
     FForm->setEnabled(true);
     dataDB_ = outcome.Data;
@@ -786,28 +786,28 @@ void FormViewGraph::ApplyWindow() {
 }
 
 void FormViewGraph::StepClick(int32_t months) {
-  Trapped(Object, "TimerScrolling_Timer", {}, [&] {
+  Trapped(kGraphClass, "TimerScrolling_Timer", {}, [&] {
     window_.Step(months);
     ApplyWindow();
   });
 }
 
 void FormViewGraph::CBBeginning_Click() {
-  Trapped(Object, "CBBeginning_Click", {}, [&] {
+  Trapped(kGraphClass, "CBBeginning_Click", {}, [&] {
     window_.Beginning();
     ApplyWindow();
   });
 }
 
 void FormViewGraph::CBEnding_Click() {
-  Trapped(Object, "CBEnding_Click", {}, [&] {
+  Trapped(kGraphClass, "CBEnding_Click", {}, [&] {
     window_.Ending();
     ApplyWindow();
   });
 }
 
 void FormViewGraph::SBSpan_Change() {
-  Trapped(Object, "SBSpan_Change", {}, [&] {
+  Trapped(kGraphClass, "SBSpan_Change", {}, [&] {
     window_.SetSpan(SBSpan->Value());
     ApplyWindow();
   });
@@ -816,7 +816,7 @@ void FormViewGraph::SBSpan_Change() {
 // --- Output ---
 
 void FormViewGraph::PrintChart() {
-  Trapped(Object, "PrintChart", {Arg(0)}, [&] {
+  Trapped(kGraphClass, "PrintChart", {Arg(0)}, [&] {
     QPrinter& printer = Shell::SharedPrinter();
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -827,7 +827,7 @@ void FormViewGraph::PrintChart() {
 }
 
 void FormViewGraph::PrintChart(QPrinter& printer) {
-  Trapped(Object, "PrintChart", {Arg::Type("Printer")}, [&] {
+  Trapped(kGraphClass, "PrintChart", {Arg::Type("Printer")}, [&] {
     Shell::BusyCursor busy;
     // Half-inch margins: the charts take the page's width beside their legends,
     // on the paper and in the orientation the print dialog chose.
@@ -836,11 +836,11 @@ void FormViewGraph::PrintChart(QPrinter& printer) {
 }
 
 void FormViewGraph::SaveChart() {
-  Trapped(Object, "SaveChart", {}, [&] { picture_.Save(*Graph, this); });
+  Trapped(kGraphClass, "SaveChart", {}, [&] { picture_.Save(*Graph, this); });
 }
 
 void FormViewGraph::SaveChartAs() {
-  Trapped(Object, "SaveChartAs", {}, [&] { picture_.SaveAs(*Graph, this); });
+  Trapped(kGraphClass, "SaveChartAs", {}, [&] { picture_.SaveAs(*Graph, this); });
 }
 
 // --- Window ---

@@ -27,7 +27,7 @@ using Shell::Q;
 using Shell::Trapped;
 
 namespace {
-constexpr const char* Object = "FormViewText";
+constexpr const char* kTextClass = "FormViewText";
 
 // The tables' columns stand under their headings only in a fixed-pitch face:
 // "Courier New" where the desktop has it or a face that stands in for it, else
@@ -93,7 +93,7 @@ void FormViewText::SetCaption(bool markReadOnly) {
 }
 
 void FormViewText::SetFileName(const std::string& fileName) {
-  Trapped(Object, "FileName", {Arg(fileName)}, [&] {
+  Trapped(kTextClass, "FileName", {Arg(fileName)}, [&] {
     Shell::BusyCursor busy;
     const std::string path = Shell::DocumentPath(fileName);
     // The path already shown keeps the text and its changes.
@@ -112,7 +112,7 @@ void FormViewText::SetFileName(const std::string& fileName) {
 std::string FormViewText::Text() const { return EB->ValueString().toStdString(); }
 
 void FormViewText::SetText(const std::string& text) {
-  Trapped(Object, "Text", {Arg(text)}, [&] {
+  Trapped(kTextClass, "Text", {Arg(text)}, [&] {
     EB->SetValueString(Q(text));
     if (loaded_) changed_ = true;
   });
@@ -120,7 +120,7 @@ void FormViewText::SetText(const std::string& text) {
 
 bool FormViewText::SaveData() {
   bool written = false;
-  Trapped(Object, "SaveData", {}, [&] {
+  Trapped(kTextClass, "SaveData", {}, [&] {
     if (fileName_.empty() || FileUtilities::ReadOnly(fileName_)) {
       written = SaveDataAs();
       return;
@@ -138,7 +138,7 @@ bool FormViewText::SaveData() {
 
 bool FormViewText::SaveDataAs() {
   bool written = false;
-  Trapped(Object, "SaveDataAs", {}, [&] {
+  Trapped(kTextClass, "SaveDataAs", {}, [&] {
     std::string chosen = Shell::FileSelection("Text", Shell::FOESaveAs, fileName_);
     if (chosen.empty()) return;
     if (!fileName_.empty()) chosen = FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(fileName_));
@@ -157,7 +157,7 @@ bool FormViewText::SaveDataAs() {
 }
 
 void FormViewText::PrintData() {
-  Trapped(Object, "PrintData", {Arg(0), Arg(false)}, [&] {
+  Trapped(kTextClass, "PrintData", {Arg(0), Arg(false)}, [&] {
     QPrinter& printer = Shell::SharedPrinter();
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, EB->SelLength() != 0);
@@ -169,14 +169,14 @@ void FormViewText::PrintData() {
 }
 
 void FormViewText::PrintData(QPrinter& printer, bool selectionOnly) {
-  Trapped(Object, "PrintData", {Arg::Type("Printer"), Arg(selectionOnly)}, [&] {
+  Trapped(kTextClass, "PrintData", {Arg::Type("Printer"), Arg(selectionOnly)}, [&] {
     Shell::BusyCursor busy;
     EB->PrintData(&printer, selectionOnly && EB->SelLength() != 0);
   });
 }
 
 void FormViewText::Find(std::string& findWhat, bool matchCase, bool wholeWordOnly) {
-  Trapped(Object, "Find", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
+  Trapped(kTextClass, "Find", {Arg(findWhat), Arg(matchCase), Arg(wholeWordOnly)}, [&] {
     if (EB->Find(Q(findWhat), matchCase, wholeWordOnly) < 1) Shell::Inform("Find Text", "Text not found.");
   });
 }
@@ -184,7 +184,7 @@ void FormViewText::Find(std::string& findWhat, bool matchCase, bool wholeWordOnl
 bool FormViewText::Split() const { return EB->HorSplit(); }
 
 void FormViewText::SetSplit(bool split) {
-  Trapped(Object, "Split", {Arg(split)}, [&] {
+  Trapped(kTextClass, "Split", {Arg(split)}, [&] {
     EB->SetHorSplit(split);
     EB->SetVerSplit(split);
     EB->CenterSplits();
@@ -198,7 +198,7 @@ bool FormViewText::CheckSave() {
 
 void FormViewText::closeEvent(QCloseEvent* event) {
   bool close = true;
-  Trapped(Object, "Form_Unload", {Arg::Type("Integer")}, [&] {
+  Trapped(kTextClass, "Form_Unload", {Arg::Type("Integer")}, [&] {
     if (changed_) close = CheckSave();
   });
   if (!close) {

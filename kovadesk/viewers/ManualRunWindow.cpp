@@ -25,9 +25,9 @@ namespace {
 // The progress display's design size, in twips.
 constexpr int kDisplayWidth = 6690, kDisplayHeight = 1875;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
+
+using Shell::Q;
 
 ManualRunWindow::ManualRunWindow(const ManualRunKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setWindowTitle(QString::fromUtf8(kind_.DocumentType));

@@ -50,16 +50,16 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
         EXPECT_GE(form->minimumHeight(), least.height()) << c.name << " " << points << " pt";
         EXPECT_GE(form->minimumWidth(), least.width()) << c.name << " " << points << " pt";
         // The button row stands the style's margins in from the window's edges,
-        // its buttons the style's spacing apart.
+        // its buttons the style's spacing apart, Apply first.
         if (form->CBApply().isVisible()) {
           const QStyle* style = form->style();
           const QRect apply(form->CBApply().mapTo(form, QPoint()), form->CBApply().size());
           const QRect cancel(form->CBCancel().mapTo(form, QPoint()), form->CBCancel().size());
-          EXPECT_GE(form->width() - 1 - apply.right(), style->pixelMetric(QStyle::PM_LayoutRightMargin))
+          EXPECT_GE(form->width() - 1 - cancel.right(), style->pixelMetric(QStyle::PM_LayoutRightMargin))
               << points << " pt";
           EXPECT_GE(form->height() - 1 - apply.bottom(), style->pixelMetric(QStyle::PM_LayoutBottomMargin))
               << points << " pt";
-          EXPECT_GE(apply.left() - cancel.right() - 1, style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing))
+          EXPECT_GE(cancel.left() - apply.right() - 1, style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing))
               << points << " pt";
         }
       }

@@ -22,7 +22,9 @@
 #include "loamcurve/FormSoilWater.h"
 #include "loamcurve/tests/LoamCurveTestSupport.h"
 #include "loamview/SoilWaterControl.h"
+#include "platform/testing/PageChecks.h"
 #include "plotkit/pages/FormImageSize.h"
+#include "plotkit/render/ChartDisplay.h"
 
 using PlotKit::FormImageSize;
 using LoamCurve::FormSoilWater;
@@ -284,3 +286,53 @@ TEST_F(FormSoilWaterTest, SaveAsTakesTheFiltersExtensionAndAsksBeforeReplacing) 
 }
 
 }  // namespace
+
+// Apply and Cancel stand side by side at the bottom right, Apply first,
+// whatever order the style gives a dialog's buttons.
+TEST_F(FormSoilWaterTest, ApplyStandsLeftOfCancelAtTheBottomRight) {
+  FormSoilWater* window = Open();
+  window->SetSoilProperties(40, 20, 2.5, 0, 0, 1.4, true);
+  QApplication::processEvents();
+  window->resize(window->minimumSize());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  QPushButton& apply = window->CBApply();
+  QPushButton& cancel = window->CBCancel();
+  ASSERT_TRUE(apply.isVisible() && cancel.isVisible());
+  const QRect a(apply.mapTo(window, QPoint(0, 0)), apply.size()), c(cancel.mapTo(window, QPoint(0, 0)), cancel.size());
+  EXPECT_EQ(a.top(), c.top());
+  EXPECT_LT(a.right(), c.left());
+  EXPECT_LE(c.right(), window->width() - 1);
+  EXPECT_GT(c.right(), window->width() - 3 * apply.height());
+  EXPECT_GT(a.top(), window->SWControl().geometry().bottom());
+  LoamCurveTest::SaveScreenshots(*window, "FormSoilWater-buttons");
+}
+
+// At the classic font the window takes the design's least width (7920 twips),
+// and at that size the chart keeps a plot ten numbers wide with its titles,
+// numbers and legend clear of it. Disabled: today the panel needs 701 pixels
+// there (the chart's least width 5835 twips beside a right-hand column of
+// 4680, set by the compaction slider's labels); the left column has 3240.
+TEST_F(FormSoilWaterTest, DISABLED_TakesTheDesignsLeastWidthAtTheClassicFont) {
+  const double points[] = {8.25};
+  platform::guitest::AtFontSizes(points, [&](double) {
+    FormSoilWater* window = Open();
+    QApplication::processEvents();
+    EXPECT_EQ(window->minimumWidth(), (7920 * window->logicalDpiY() + 720) / 1440);
+    window->resize(window->minimumSize());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    LoamView::SoilWaterControl& panel = window->SWControl();
+    EXPECT_LE(panel.width(), window->width());
+    const PlotKit::ChartLayout& layout = panel.ChartSoilProperties().LastLayout();
+    ASSERT_EQ(layout.Charts.size(), 1u);
+    const PlotKit::ChartBox& box = layout.Charts[0];
+    const int digits = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("00"));
+    EXPECT_GE(box.PlotWidth, 8 * digits);
+    const int yNumbers = box.Model->YAxis()->LabelsMaxWidth(), y2Numbers = box.Model->Y2Axis()->LabelsMaxWidth();
+    EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers);
+    EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers);
+    EXPECT_LE(box.Y2Title.Left + box.Y2Title.Width, panel.ChartSoilProperties().width());
+    ASSERT_TRUE(box.Legend);
+    EXPECT_LE(box.LegendX + box.LegendWidth, panel.ChartSoilProperties().width());
+    LoamCurveTest::SaveScreenshots(*window, "FormSoilWater-least");
+  });
+}

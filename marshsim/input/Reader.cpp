@@ -14,7 +14,7 @@
 namespace MarshSimInput {
 namespace {
 
-using Target = std::variant<int32_t*, double*>;
+using NumberTarget = std::variant<int32_t*, double*>;
 
 bool StartsWithIgnoringCase(const std::string& Line, const char* Keyword) {
   std::size_t i = 0;
@@ -54,7 +54,7 @@ class Reader {
 
   // One values line into Targets: tokens split at runs of blanks; missing tokens
   // leave their targets, extra ones are dropped; nothing at the end of the file.
-  void Values(std::initializer_list<Target> Targets) {
+  void Values(std::initializer_list<NumberTarget> Targets) {
     if (in_.AtEnd()) return;
     const std::string line = in_.ReadLine();
     const int64_t number = in_.LineCount();
@@ -67,7 +67,7 @@ class Reader {
       if (i > begin) tokens.push_back(line.substr(begin, i - begin));
     }
     std::size_t k = 0;
-    for (const Target& target : Targets) {
+    for (const NumberTarget& target : Targets) {
       if (k >= tokens.size()) break;
       const std::string& token = tokens[k++];
       try {

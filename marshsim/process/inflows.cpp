@@ -34,13 +34,13 @@ std::size_t SkipHead(InputFile& File, const std::string& Marker) {
   return cells;
 }
 
-using Target = std::variant<std::string*, int32_t*, double*>;
+using FieldTarget = std::variant<std::string*, int32_t*, double*>;
 
 // One row split at TAB characters, pieces trimmed, into the targets in order.
 // A row with fewer cells than its table (Cells, at least the targets) is an
 // error naming the file and line: its missing cells would silently keep the
 // day before's values. Nothing at the end of the file.
-bool ReadRow(InputFile& File, std::size_t Cells, std::initializer_list<Target> Targets) {
+bool ReadRow(InputFile& File, std::size_t Cells, std::initializer_list<FieldTarget> Targets) {
   if (!File.IsOpen() || File.AtEnd()) return false;
   const std::string line = File.ReadLine();
   std::vector<std::string> pieces = Text::SplitText(line, "\t");
@@ -50,7 +50,7 @@ bool ReadRow(InputFile& File, std::size_t Cells, std::initializer_list<Target> T
                                "line " + std::to_string(File.LineCount()) + " of " + File.Path() + " has " +
                                    std::to_string(pieces.size()) + " of its " + std::to_string(required) + " cells");
   std::size_t k = 0;
-  for (const Target& target : Targets) {
+  for (const FieldTarget& target : Targets) {
     if (k >= pieces.size()) break;
     const std::string piece = Text::Trim(pieces[k++]);
     try {

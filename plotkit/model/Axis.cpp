@@ -12,10 +12,6 @@ namespace PlotKit {
 
 using Errors::Arg;
 
-namespace {
-constexpr const char* kClass = "Axis";
-}
-
 LibraryContext& PlotKitContext() {
   static LibraryContext context{"PlotKit", {}, 1, 0, 0, ".", {}, nullptr, {}};
   return context;
@@ -136,7 +132,7 @@ void Axis::SetLabelTextRotation(int32_t value) { Set(labelTextRotation_, ReduceA
 void Axis::SetTitleTextRotation(int32_t value) { Set(titleTextRotation_, ReduceAngle(value)); }
 
 void Axis::SetMajorDivision(double value) {
-  Errors::Trap(PlotKitContext(), kClass, "MajorDivision", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kAxisClass, "MajorDivision", {Arg(value)}, [&] {
     if (value == majorDivision_) return;
     double v = value;
     if (LogScaled()) {
@@ -159,7 +155,7 @@ void Axis::SetMinorDivisions(int32_t value) {
 }
 
 void Axis::SetScaleMaximum(double value) {
-  Errors::Trap(PlotKitContext(), kClass, "ScaleMaximum", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kAxisClass, "ScaleMaximum", {Arg(value)}, [&] {
     if (value == scaleMaximum_) return;
     if (LogScaled())
       scaleMaximum_ = value > 0 ? AxisMath::DecadeUp(value) : 10;
@@ -170,7 +166,7 @@ void Axis::SetScaleMaximum(double value) {
 }
 
 void Axis::SetScaleMinimum(double value) {
-  Errors::Trap(PlotKitContext(), kClass, "ScaleMinimum", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kAxisClass, "ScaleMinimum", {Arg(value)}, [&] {
     if (value == scaleMinimum_) return;
     if (LogScaled())
       scaleMinimum_ = value > 0 ? AxisMath::Decade(value) : 1;
@@ -187,7 +183,7 @@ void Axis::SetTitle(const std::string& value) {
 }
 
 void Axis::SetUnits(const std::string& value) {
-  Errors::Trap(PlotKitContext(), kClass, "Units", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kAxisClass, "Units", {Arg(value)}, [&] {
     if (value == units_) return;
     std::string text = Text::ReplaceText(value, "*", "\xC2\xB7", 0);
     size_t first = text.find_first_not_of(' ');
@@ -203,7 +199,7 @@ void Axis::SetUnits(const std::string& value) {
 }
 
 void Axis::SetScaleFormat(const std::string& value) {
-  Errors::Trap(PlotKitContext(), kClass, "ScaleFormat", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kAxisClass, "ScaleFormat", {Arg(value)}, [&] {
     if (value == format_.FormatText) return;
     FormatInfoType info;
     info.FormatText = value;

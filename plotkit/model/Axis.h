@@ -184,6 +184,9 @@ class Axis {
   int32_t labelsMaxHeight_ = 0, labelsMaxWidth_ = 0, titleHeight_ = 0, titleWidth_ = 0;
 };
 
+// The class name the axis's error traps give (its members are in two files).
+inline constexpr const char* kAxisClass = "Axis";
+
 namespace AxisMath {
 // Exact decade of v > 0: the largest power of ten not above v (1000 gives 1000).
 double Decade(double v);

@@ -9,12 +9,8 @@ namespace PlotKit {
 
 using Errors::Arg;
 
-namespace {
-constexpr const char* kClass = "Axis";
-}
-
 double Axis::SetMajorDivisionAuto(int32_t maxDivisions) {
-  return Errors::Trap(PlotKitContext(), kClass, "SetMajorDivision", {Arg(maxDivisions)}, [&] {
+  return Errors::Trap(PlotKitContext(), kAxisClass, "SetMajorDivision", {Arg(maxDivisions)}, [&] {
     if (!autoMajorDivision_) {
       if (axisLog_ && majorDivision_ < 10) majorDivision_ = 10;
       return majorDivision_;
@@ -72,7 +68,7 @@ double Axis::SetMajorDivisionAuto(int32_t maxDivisions) {
 }
 
 double Axis::SetMinorDivisionsAuto() {
-  return Errors::Trap(PlotKitContext(), kClass, "SetMinorDivisions", {}, [&] {
+  return Errors::Trap(PlotKitContext(), kAxisClass, "SetMinorDivisions", {}, [&] {
     if (majorDivision_ > 0 && autoMinorDivisions_) {
       if (categories_ || dateGroup_) minorDivisions_ = 0;
       else if (axisLog_) minorDivisions_ = 10;
@@ -86,7 +82,7 @@ double Axis::SetMinorDivisionsAuto() {
 }
 
 double Axis::SetScaleMin() {
-  return Errors::Trap(PlotKitContext(), kClass, "SetScaleMin", {}, [&] {
+  return Errors::Trap(PlotKitContext(), kAxisClass, "SetScaleMin", {}, [&] {
     if (autoScaleMin_) {
       if (categories_) scaleMinimum_ = 1;
       else if (axisLog_) scaleMinimum_ = valueMinimum_ > 0 ? AxisMath::Decade(valueMinimum_) : 1;
@@ -110,7 +106,7 @@ double Axis::SetScaleMin() {
 }
 
 double Axis::SetScaleMax() {
-  return Errors::Trap(PlotKitContext(), kClass, "SetScaleMax", {}, [&] {
+  return Errors::Trap(PlotKitContext(), kAxisClass, "SetScaleMax", {}, [&] {
     if (autoScaleMax_) {
       double v = stackData_ ? valueTotalMaximum_ : valueMaximum_;
       double d = majorDivision_;
@@ -134,7 +130,7 @@ double Axis::SetScaleMax() {
 }
 
 void Axis::SetScale(double& max, double& min, double& majorDiv, int32_t& minorDiv, int32_t maxDivisions) {
-  Errors::Trap(PlotKitContext(), kClass, "SetScale", {Arg(max), Arg(min), Arg(majorDiv), Arg(minorDiv), Arg(maxDivisions)},
+  Errors::Trap(PlotKitContext(), kAxisClass, "SetScale", {Arg(max), Arg(min), Arg(majorDiv), Arg(minorDiv), Arg(maxDivisions)},
                [&] {
                  majorDiv = SetMajorDivisionAuto(maxDivisions);
                  minorDiv = static_cast<int32_t>(SetMinorDivisionsAuto());

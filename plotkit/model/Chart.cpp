@@ -10,7 +10,7 @@ namespace PlotKit {
 using Errors::Arg;
 
 namespace {
-constexpr const char* kClass = "Chart";
+constexpr const char* kChartClass = "Chart";
 }
 
 std::vector<std::string> ChartText::SplitLines(const std::string& text) {
@@ -71,15 +71,15 @@ void Chart::RequestDataRefresh() {
 }
 
 void Chart::RefreshChart() {
-  Errors::Trap(PlotKitContext(), kClass, "XAxis_RefreshChart", {}, [&] { RequestRedraw(); });
+  Errors::Trap(PlotKitContext(), kChartClass, "XAxis_RefreshChart", {}, [&] { RequestRedraw(); });
 }
 
 void Chart::SeriesRelay::RefreshChart() {
-  Errors::Trap(PlotKitContext(), kClass, "SeriesEvents_RefreshChart", {}, [&] { owner->RequestDataRefresh(); });
+  Errors::Trap(PlotKitContext(), kChartClass, "SeriesEvents_RefreshChart", {}, [&] { owner->RequestDataRefresh(); });
 }
 
 void Chart::SetTitle(const std::string& value) {
-  Errors::Trap(PlotKitContext(), kClass, "Title", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "Title", {Arg(value)}, [&] {
     if (value == title_) return;
     title_ = value;
     titleLines_ = ChartText::SplitLines(value);
@@ -88,7 +88,7 @@ void Chart::SetTitle(const std::string& value) {
 }
 
 void Chart::SetFootnote(const std::string& value) {
-  Errors::Trap(PlotKitContext(), kClass, "Footnote", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "Footnote", {Arg(value)}, [&] {
     footnote_ = value;
     footnoteLines_ = ChartText::SplitLines(value);
     RequestRedraw();
@@ -96,7 +96,7 @@ void Chart::SetFootnote(const std::string& value) {
 }
 
 void Chart::SetPlotBorderColor(uint32_t value) {
-  Errors::Trap(PlotKitContext(), kClass, "PlotBorderColor", {Arg::Type("OLE_COLOR")}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "PlotBorderColor", {Arg::Type("OLE_COLOR")}, [&] {
     if (value == plotBorderColor_) return;
     plotBorderColor_ = value;
     RequestRedraw();
@@ -104,7 +104,7 @@ void Chart::SetPlotBorderColor(uint32_t value) {
 }
 
 void Chart::SetPlotBorderWidth(double value) {
-  Errors::Trap(PlotKitContext(), kClass, "PlotBorderWidth", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "PlotBorderWidth", {Arg(value)}, [&] {
     if (value == plotBorderWidth_) return;
     plotBorderWidth_ = value;
     RequestRedraw();
@@ -112,7 +112,7 @@ void Chart::SetPlotBorderWidth(double value) {
 }
 
 void Chart::SetRelativeWeight(int32_t value) {
-  Errors::Trap(PlotKitContext(), kClass, "RelativeWeight", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "RelativeWeight", {Arg(value)}, [&] {
     if (value == relativeWeight_) return;
     relativeWeight_ = std::clamp(value, 0, MaxRelativeWeight);
     RequestRedraw();
@@ -120,7 +120,7 @@ void Chart::SetRelativeWeight(int32_t value) {
 }
 
 void Chart::SetDataRecordSource(std::shared_ptr<RecordSet> value) {
-  Errors::Trap(PlotKitContext(), kClass, "DataRecordSource", {Arg::Type("Tabula.Recordset")}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "DataRecordSource", {Arg::Type("Tabula.Recordset")}, [&] {
     dataRecordSource_ = std::move(value);
     RequestDataRefresh();
   });
@@ -132,7 +132,7 @@ std::shared_ptr<Series> Chart::Series(int32_t index) const {
 }
 
 std::shared_ptr<Series> Chart::AddSeries(const std::string& xDataField, const std::string& yDataField) {
-  return Errors::Trap(PlotKitContext(), kClass, "AddSeries", {Arg(xDataField), Arg(yDataField)}, [&] {
+  return Errors::Trap(PlotKitContext(), kChartClass, "AddSeries", {Arg(xDataField), Arg(yDataField)}, [&] {
     auto series = std::make_shared<PlotKit::Series>();
     series->XDataField = xDataField;
     series->YDataField = yDataField;
@@ -144,7 +144,7 @@ std::shared_ptr<Series> Chart::AddSeries(const std::string& xDataField, const st
 }
 
 std::shared_ptr<Series> Chart::InsertSeries(int32_t beforeIndex, int32_t xDataField, int32_t yDataField) {
-  return Errors::Trap(PlotKitContext(), kClass, "InsertSeries", {Arg(beforeIndex), Arg(xDataField), Arg(yDataField)}, [&] {
+  return Errors::Trap(PlotKitContext(), kChartClass, "InsertSeries", {Arg(beforeIndex), Arg(xDataField), Arg(yDataField)}, [&] {
     int32_t count = NumberSeries() + 1;
     int32_t p = beforeIndex < 1 ? 1 : (beforeIndex > count ? count : beforeIndex);
     auto series = std::make_shared<PlotKit::Series>();
@@ -164,7 +164,7 @@ void Chart::DeleteSeries(int32_t index) {
 void Chart::ClearSeries() { series_.clear(); }
 
 void Chart::SetAllowRedraw(bool value) {
-  Errors::Trap(PlotKitContext(), kClass, "AllowRedraw", {Arg(value)}, [&] {
+  Errors::Trap(PlotKitContext(), kChartClass, "AllowRedraw", {Arg(value)}, [&] {
     if (value == allowRedraw_) return;
     for (auto& axis : axes_)
       if (axis) axis->SetAllowRedraw(value);

@@ -6,18 +6,12 @@
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
 #include "tabula/Database.h"
+#include "tabula/Internal.h"
 
 using Errors::Arg;
+using TabulaInternal::TypeFromText;
 
 namespace {
-
-DataTypeEnum TypeFromText(const std::string& text) {
-  if (text == "Boolean") return DTBoolean;
-  if (text == "Integer") return DTLong;
-  if (text == "Floating") return DTDouble;
-  if (text == "Date") return DTDate;
-  return DTString;
-}
 
 int32_t WholeNumber(const VariantValue& v) {
   if (v.IsMissing()) return 0;

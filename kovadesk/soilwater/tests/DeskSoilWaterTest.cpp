@@ -21,6 +21,7 @@
 #include "loamview/SoilWaterControl.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "plotkit/render/ChartDisplay.h"
 
 using namespace DeskTest;
 
@@ -101,6 +102,47 @@ TEST_F(DeskSoilWaterTest, ThePanelReadsTheProgramsContactFile) {
   // The panel's error reports go where the program's go, and into its log.
   EXPECT_EQ(LoamViewContext().EventLog.ReportEMail, Shell::Globals().ReportEMail);
   EXPECT_EQ(LoamViewContext().EventLog.EventLogFile, Shell::Globals().LogFile);
+}
+
+// Maximised in a large main window at a 14 pt font, the chart's plot takes the
+// width its legend leaves, and the two axis titles stand beside their axes'
+// numbers (they once stood at the chart's edges, the plot a third as wide).
+TEST_F(DeskSoilWaterTest, MaximisedAtALargeFontThePlotTakesTheWidthTheLegendLeaves) {
+  const double points[] = {14};
+  platform::guitest::AtFontSizes(points, [&](double) {
+    Shell::MainWindow()->resize(1600, 1000);
+    QApplication::processEvents();
+    SoilWater::DeskSoilWater* window = OpenOne();
+    ASSERT_NE(window, nullptr);
+    window->parentWidget()->showMaximized();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const PlotKit::ChartDisplay& chart = window->SWControl().ChartSoilProperties();
+    const PlotKit::ChartLayout& layout = chart.LastLayout();
+    ASSERT_EQ(layout.Charts.size(), 1u);
+    const PlotKit::ChartBox& box = layout.Charts[0];
+    ASSERT_TRUE(box.Legend);
+    const int sp = layout.Spacing;
+    const int yNumbers = box.Model->YAxis()->LabelsMaxWidth(), y2Numbers = box.Model->Y2Axis()->LabelsMaxWidth();
+    const int plotRight = box.PlotLeft + box.PlotWidth;
+    // Each title clear of its numbers and within a few spacings of them.
+    const int yGap = box.PlotLeft - yNumbers - (box.YTitle.Left + box.YTitle.Width);
+    EXPECT_GE(yGap, 0);
+    EXPECT_LE(yGap, 4 * sp);
+    const int y2Gap = box.Y2Title.Left - (plotRight + y2Numbers);
+    EXPECT_GE(y2Gap, 0);
+    EXPECT_LE(y2Gap, 4 * sp);
+    // Beside the plot, not above or under it.
+    EXPECT_GE(box.YTitle.Top + box.YTitle.Height / 2, box.PlotTop);
+    EXPECT_LE(box.YTitle.Top + box.YTitle.Height / 2, box.PlotTop + box.PlotHeight);
+    EXPECT_GE(box.Y2Title.Top + box.Y2Title.Height / 2, box.PlotTop);
+    EXPECT_LE(box.Y2Title.Top + box.Y2Title.Height / 2, box.PlotTop + box.PlotHeight);
+    // The plot has all the width but the titles', numbers' and legend's and a
+    // few spacings between them.
+    const int others = box.YTitle.Width + yNumbers + y2Numbers + box.Y2Title.Width + box.LegendWidth;
+    EXPECT_GE(box.PlotWidth, chart.width() - others - 16 * sp);
+    EXPECT_GT(box.PlotWidth, chart.width() / 2);
+    SaveWindowScreenshots(*Shell::MainWindow(), "soilwater-window-maximised-14pt", "kovadesk");
+  });
 }
 
 TEST_F(DeskSoilWaterTest, ShellSettingsAndPanelSettingsGoBothWays) {
