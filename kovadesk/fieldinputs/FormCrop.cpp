@@ -43,7 +43,7 @@ using Shell::Q;
 
 namespace {
 
-constexpr const char* kObject = "FormCrop";
+constexpr const char* kCropObject = "FormCrop";
 
 // The series colours, chosen for the chart's white page: blue, green, olive,
 // purple and red (colour values are blue * 65536 + green * 256 + red).
@@ -93,7 +93,7 @@ std::string Selected(const QComboBox* list) {
 }  // namespace
 
 FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::/Crop.htm"}, parent) {
-  setObjectName(kObject);
+  setObjectName(kCropObject);
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
 
@@ -209,14 +209,14 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
   boxEdits(soilSurface_, kSoilField);
   boxEdits(wiltingPoint_, kWiltingField);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-    Shell::Trapped(kObject, "TCCropCurves_TabChanging", {}, [&] { ShowCurve(static_cast<CropCurve>(index)); });
+    Shell::Trapped(kCropObject, "TCCropCurves_TabChanging", {}, [&] { ShowCurve(static_cast<CropCurve>(index)); });
   });
   connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(grid_, &CellMat::EntryGrid::ActiveRowChanged, this,
           [this](int32_t row) { delete_->setEnabled(row >= 1); });
   connect(grid_, &CellMat::EntryGrid::ColumnLostFocus, this,
           [this](int32_t row, int32_t column, const VariantValue& value, int32_t record) {
-            Shell::Trapped(kObject, "EGCropCurves_ColumnLostFocus", {}, [&] {
+            Shell::Trapped(kCropObject, "EGCropCurves_ColumnLostFocus", {}, [&] {
               const RecordSetPtr& curve = curves_[current_];
               if (column != 1 || record != -1 || !curve || curve->RecordCount() < 1 || value.IsNull()) return;
               const int32_t before = RecordWithDate(*curve, value.ToDouble());
@@ -226,13 +226,13 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
             });
           });
   connect(add_, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kObject, "CBAddCropCurves_Click", {}, [&] {
+    Shell::Trapped(kCropObject, "CBAddCropCurves_Click", {}, [&] {
       grid_->AddNew();
       MarkChanged();
     });
   });
   connect(delete_, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kObject, "CBDeleteCropCurves_Click", {}, [&] {
+    Shell::Trapped(kCropObject, "CBDeleteCropCurves_Click", {}, [&] {
       grid_->DeleteCurrent();
       grid_->setFocus();
       MarkChanged();
@@ -243,7 +243,7 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
     if (!Loaded() || !old || (!grid_->isAncestorOf(old) && old != grid_)) return;
     if (now && (now == grid_ || grid_->isAncestorOf(now))) return;
     QTimer::singleShot(0, this, [this] {
-      Shell::Trapped(kObject, "EGCropCurves_LostFocus", {}, [&] { VerifyCropCurves(); });
+      Shell::Trapped(kCropObject, "EGCropCurves_LostFocus", {}, [&] { VerifyCropCurves(); });
     });
   });
 }
@@ -524,7 +524,7 @@ void FormCrop::StoreDocument(Database& /*data*/) {
 void FormCrop::Broadcast(const std::string& fileName) { Shell::UpdateCrop(fileName); }
 
 void FormCrop::UpdateUnitSystem() {
-  Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
+  Shell::Trapped(kCropObject, "UpdateUnitSystem", {}, [&] {
     if (!Loaded()) return;
     ConvertDepths();
     Refresh();
@@ -554,7 +554,7 @@ void FormCrop::ToggleMenu() {
 }
 
 void FormCrop::PrintChart() {
-  Shell::Trapped(kObject, "PrintChart", {}, [&] {
+  Shell::Trapped(kCropObject, "PrintChart", {}, [&] {
     QPrinter& printer = Shell::SharedPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -564,11 +564,11 @@ void FormCrop::PrintChart() {
 }
 
 void FormCrop::SaveChart() {
-  Shell::Trapped(kObject, "SaveChart", {}, [&] { picture_.Save(*chart_, this); });
+  Shell::Trapped(kCropObject, "SaveChart", {}, [&] { picture_.Save(*chart_, this); });
 }
 
 void FormCrop::SaveChartAs() {
-  Shell::Trapped(kObject, "SaveChartAs", {}, [&] { picture_.SaveAs(*chart_, this); });
+  Shell::Trapped(kCropObject, "SaveChartAs", {}, [&] { picture_.SaveAs(*chart_, this); });
 }
 
 }  // namespace FieldInputs

@@ -38,8 +38,7 @@ using Shell::Q;
 
 namespace {
 
-constexpr const char* kObject = "FormManagement";
-const char* const kYear = "Rotation Year";
+constexpr const char* kManagementObject = "FormManagement";
 
 struct OptionItem {
   int32_t Option;
@@ -143,7 +142,7 @@ class FormManagement::CropListEvents : public InkWell::EntryListEvents {
 
 FormManagement::FormManagement(QWidget* parent)
     : EditorFrame({"Management", "Management: ", "management", "::/Management.htm"}, parent) {
-  setObjectName(kObject);
+  setObjectName(kManagementObject);
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
   tabs_ = new QTabWidget(Content());
@@ -352,7 +351,7 @@ FormManagement::FormManagement(QWidget* parent)
   connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
           [this](int32_t column, int32_t, bool& setValue, VariantValue& value) {
-            Shell::Trapped(kObject, "EGRotation_ButtonClick", {}, [&] {
+            Shell::Trapped(kManagementObject, "EGRotation_ButtonClick", {}, [&] {
               if (column != 2) return;
               const std::string current = value.IsNull() ? std::string() : value.ToText();
               const std::string chosen =
@@ -364,13 +363,13 @@ FormManagement::FormManagement(QWidget* parent)
             });
           });
   connect(addYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kObject, "CBAddRotation_Click", {}, [&] { AddRotationYear(); });
+    Shell::Trapped(kManagementObject, "CBAddRotation_Click", {}, [&] { AddRotationYear(); });
   });
   connect(insertYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kObject, "CBInsertRotation_Click", {}, [&] { InsertRotationYear(); });
+    Shell::Trapped(kManagementObject, "CBInsertRotation_Click", {}, [&] { InsertRotationYear(); });
   });
   connect(deleteYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kObject, "CBDeleteRotation_Click", {}, [&] { DeleteRotationYear(); });
+    Shell::Trapped(kManagementObject, "CBDeleteRotation_Click", {}, [&] { DeleteRotationYear(); });
   });
   connect(method_, &QComboBox::activated, this, [this] {
     if (RecordSet* irrigation = ShownIrrigation()) {
@@ -380,10 +379,10 @@ FormManagement::FormManagement(QWidget* parent)
     MarkChanged();
   });
   connect(timingList_, &QComboBox::activated, this, [this](int index) {
-    Shell::Trapped(kObject, "CBIrrigTiming_Click", {}, [&] { SetIrrigTiming(timingList_->itemData(index).toInt()); });
+    Shell::Trapped(kManagementObject, "CBIrrigTiming_Click", {}, [&] { SetIrrigTiming(timingList_->itemData(index).toInt()); });
   });
   connect(depthList_, &QComboBox::activated, this, [this](int index) {
-    Shell::Trapped(kObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
+    Shell::Trapped(kManagementObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
   });
 
   for (InkWell::EntryBox* box : irrigationBoxes_)
@@ -654,7 +653,7 @@ void FormManagement::StoreDocument(Database& /*data*/) {
 void FormManagement::Broadcast(const std::string& fileName) { Shell::UpdateManagement(fileName); }
 
 void FormManagement::UpdateUnitSystem() {
-  Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
+  Shell::Trapped(kManagementObject, "UpdateUnitSystem", {}, [&] {
     if (!Loaded() || Si() == unitsSi_) return;
     const bool changed = Changed();
     OverWholeTables([&] { ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits()); });
@@ -693,7 +692,7 @@ int32_t FormManagement::RefreshCropItem(const std::string& path) {
   if (refreshing_) return 0;
   refreshing_ = true;
   int32_t index = 0;
-  Shell::Trapped(kObject, "UpdateCropFileInfo", {Errors::Arg(path)}, [&] {
+  Shell::Trapped(kManagementObject, "UpdateCropFileInfo", {Errors::Arg(path)}, [&] {
     const std::string key = Shell::StoredPath(path);
     // An open crop editor of the file that the user chose to save and could
     // not: the entry keeps the description it showed.

@@ -14,8 +14,6 @@ using RecordSetPtr = std::shared_ptr<RecordSet>;
 
 namespace {
 
-const char* const kYear = "Rotation Year";
-
 int32_t YearOf(RecordSet& table, int32_t record) {
   if (table.RecordValueIsNull(record, kYear)) return 0;
   return static_cast<int32_t>(std::lround(table.RecordValueNumber(record, kYear)));

@@ -23,6 +23,9 @@ class UnitConversion;
 
 namespace FieldInputs {
 
+// The field that numbers a rotation's years in every per-year table.
+inline constexpr const char* kYear = "Rotation Year";
+
 struct ManagementTables {
   std::shared_ptr<RecordSet> General, Rotation, Irrigation, TimingValues, DepthValues, Chemistry, Applied;
 
