@@ -10,9 +10,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
+#include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
@@ -323,6 +327,38 @@ TEST_F(FieldProjectWindowTest, CancelStopsTheRun) {
 }
 
 // The staged sample projects open from the data root and run.
+// The tab-separated rows of a table file below its heading line (the first
+// line with a column named `column`), each as its cells, trimmed of blanks, by
+// column name.
+std::vector<std::map<std::string, std::string>> TableRows(const std::string& path, const std::string& column) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::map<std::string, std::string>> rows;
+  std::vector<std::string> heading;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    std::stringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) {
+      const size_t first = cell.find_first_not_of(' ');
+      cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+    }
+    if (heading.empty()) {
+      if (std::find(cells.begin(), cells.end(), column) != cells.end()) heading = cells;
+      continue;
+    }
+    if (cells.size() != heading.size()) continue;
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < cells.size(); ++k) row[heading[k]] = cells[k];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Each sample project runs, and the model takes the sample climate data file's
+// weather: every day of its graph file holds that day's air temperatures, and
+// its precipitation wherever no snow lies (under snow the graph's precipitation
+// is the water that reaches the soil, which the snow holds back and releases).
 TEST_F(FieldProjectWindowTest, TheSampleProjectsRun) {
   for (const char* name : {"sandy-loam", "silty-clay-loam"}) {
     SCOPED_TRACE(name);
@@ -341,6 +377,33 @@ TEST_F(FieldProjectWindowTest, TheSampleProjectsRun) {
     EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
     window->CloseForm();
     QApplication::processEvents();
+
+    std::map<int64_t, std::map<std::string, std::string>> weather;
+    for (auto& row : TableRows(scratch_->Path("Climate Data/sample-site.kcd"), "Sample Site-date")) {
+      double day = 0;
+      if (DateTime::ReadDateText(row["Sample Site-date"], day)) weather[static_cast<int64_t>(day)] = row;
+    }
+    ASSERT_EQ(weather.size(), 7305u);
+    size_t days = 0, snowFree = 0;
+    double snowBefore = 0;
+    for (auto& row : TableRows(scratch_->Path(std::string("Field/Sample/") + name + "/" + name + ".grf"), "Date")) {
+      double day = 0;
+      if (!DateTime::ReadDateText(row["Date"], day)) continue;
+      const auto found = weather.find(static_cast<int64_t>(day));
+      ASSERT_NE(found, weather.end()) << row["Date"];
+      auto& given = found->second;
+      ++days;
+      EXPECT_NEAR(std::stod(row["TempMax"]), std::stod(given["Maximum Temperature"]), 1.0) << row["Date"];
+      EXPECT_NEAR(std::stod(row["TempMin"]), std::stod(given["Minimum Temperature"]), 1.0) << row["Date"];
+      const double snow = std::stod(row["SnowDep"]);
+      if (snow == 0 && snowBefore == 0) {
+        ++snowFree;
+        EXPECT_NEAR(std::stod(row["Precip"]), std::stod(given["Precipitation"]), 0.0051) << row["Date"];
+      }
+      snowBefore = snow;
+    }
+    EXPECT_EQ(days, weather.size());
+    EXPECT_GT(snowFree, days / 2);
   }
 }
 
