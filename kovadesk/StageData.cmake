@@ -88,3 +88,10 @@ foreach(input IN LISTS managements)
   get_filename_component(name ${input} NAME)
   stage_file(${input} "${DEST}/Management/${name}")
 endforeach()
+# The sample field projects beside the sample studies' input files: they link the
+# sample climate, management and soil documents above by paths below the data root.
+file(GLOB fieldProjects ${SOURCE_DIR}/examples/field/*.kfp)
+foreach(project IN LISTS fieldProjects)
+  get_filename_component(name ${project} NAME_WE)
+  stage_file(${project} ${DEST}/Field/Sample/${name}/${name}.kfp)
+endforeach()

@@ -12,6 +12,7 @@
 #include "commongui/ProgramArguments.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldrun/FieldRunWindows.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/pond/PondWindows.h"
@@ -39,6 +40,7 @@ void RegisterWindowAreas() {
   Climate::RegisterClimateWindows();
   FieldInputs::RegisterFieldInputsWindows();
   FieldRun::RegisterFieldRunWindows();
+  FieldProject::RegisterFieldProjectWindows();
   Pond::RegisterPondWindows();
 }
 

@@ -19,6 +19,13 @@ namespace Climate {
 
 namespace {
 
+bool Present(RecordSet& table, const char* name) {
+  auto field = table.AddField(name, DTString);
+  return field && !field->Missing();
+}
+
+}  // namespace
+
 std::shared_ptr<Database> DocumentDatabase(const std::string& typeWord, const std::string& path) {
   const Shell::ProgramState& g = Shell::Globals();
   auto db = std::make_shared<Database>();
@@ -27,13 +34,6 @@ std::shared_ptr<Database> DocumentDatabase(const std::string& typeWord, const st
   db->SetDataFile(path);
   return db;
 }
-
-bool Present(RecordSet& table, const char* name) {
-  auto field = table.AddField(name, DTString);
-  return field && !field->Missing();
-}
-
-}  // namespace
 
 int EvaporationListID(const std::string& method) {
   if (method == "Pan") return HasPanEvaporation;

@@ -4,11 +4,18 @@
 // folders, read for their headers (station, columns), date range, method and
 // annual evaporation.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class Database;
+
 namespace Climate {
+
+// A database for a document of the type at `path`: the type's template for the
+// file, the event log settings; not yet read.
+std::shared_ptr<Database> DocumentDatabase(const std::string& typeWord, const std::string& path);
 
 // The columns a weather data file has, as the bits of its list item.
 enum ClimateDataBits : int {

@@ -117,7 +117,10 @@ void EditorFrame::SetCaptionSuffix(const QString& suffix) {
 void EditorFrame::UpdateCaption() {
   const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
   const bool readOnly = document_.ReadOnly();
-  QString caption = Q(kind_.CaptionPrefix + Shell::DisplayPath(document_.Path(), type));
+  std::string shown = Shell::DisplayPath(document_.Path(), type);
+  if (kind_.CondensePath && Shell::Globals().CondenseFieldPondPath)
+    shown = FileUtilities::ParentFolder(shown) + " (" + FileUtilities::FileExtension(shown) + ")";
+  QString caption = Q(kind_.CaptionPrefix + shown);
   if (readOnly) caption += " (Read-Only)";
   caption += captionSuffix_;
   setWindowTitle(caption);

@@ -42,6 +42,9 @@ struct EditorKind {
   QString DescriptionLabel = "Description:";
   FileWriteEnum OutputFields = UsedFields;
   bool KeepExtraInfo = false;
+  // A project's caption: with the option to condense field and pond paths it
+  // shows the document's folder and extension, "Sample (kfp)".
+  bool CondensePath = false;
 };
 
 class EditorFrame : public QWidget,

@@ -1,0 +1,182 @@
+#include "kovadesk/fieldproject/FieldSummaries.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "modelinput/GeneralTable.h"
+#include "modelinput/SCSCurveNumber.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+
+namespace FieldProject {
+
+namespace {
+
+std::shared_ptr<Database> Opened(const char* typeWord, const std::string& path) {
+  return Climate::DocumentDatabase(typeWord, path);
+}
+
+// Only `names` of "General" are read.
+std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const char*> names) {
+  std::shared_ptr<RecordSet> general = db.AddTable("General");
+  general->SkipAll();
+  for (const char* name : names) general->AddField(name, DTString)->SetSkip(false);
+  return ModelInput::ReadGeneral(db);
+}
+
+std::string Linked(RecordSet& general, const char* field) {
+  if (general.RecordCount() < 1) return {};
+  const std::string stored = general.ValueString(field);
+  return stored.empty() ? std::string() : Shell::DocumentPath(stored);
+}
+
+}  // namespace
+
+ClimateSummary ReadClimateSummary(const std::string& climateFile) {
+  ClimateSummary summary;
+  if (climateFile.empty() || !FileUtilities::FileExists(climateFile)) return summary;
+  summary.Exists = true;
+  std::shared_ptr<Database> db = Opened("Climate", climateFile);
+  std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
+  summary.ClimateDataFile = Linked(*general, "Precipitation File");
+  summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
+  if (!summary.ClimateDataFile.empty()) {
+    const Climate::ClimateDataInfo info = Climate::ReadClimateDataInfo(summary.ClimateDataFile, true);
+    summary.First = info.First;
+    summary.Last = info.Last;
+  }
+  return summary;
+}
+
+std::string RangeText(const ClimateSummary& summary) {
+  if (!summary.First || !summary.Last) return " - ";
+  return DateTime::FormatDatePicture(*summary.First, "MMM dd, yyyy") + " - " +
+         DateTime::FormatDatePicture(*summary.Last, "MMM dd, yyyy");
+}
+
+int32_t LandUseCode(const std::string& text) {
+  static const char* const kTexts[] = {"Row Crop", "Small Grain", "Close Seed Legume", "Pasture or Range",
+                                       "Meadow",   "Woods",       "Farmsteads",        "Roads"};
+  for (int32_t i = 0; i < 8; ++i)
+    if (text == kTexts[i]) return i + 2;
+  return SCSCurveNumber::LUFallow;
+}
+
+int32_t TreatmentCode(const std::string& text) {
+  if (text == "Straight Row") return SCSCurveNumber::TStraightRow;
+  if (text == "Contoured") return SCSCurveNumber::TContoured;
+  if (text == "Terraced") return SCSCurveNumber::TTerraced;
+  return SCSCurveNumber::TNatural;
+}
+
+int32_t ConditionCode(const std::string& text) {
+  if (text == "Good") return SCSCurveNumber::HCGood;
+  if (text == "Poor") return SCSCurveNumber::HCPoor;
+  return SCSCurveNumber::HCFair;
+}
+
+RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConversion& units,
+                                    bool (*checkCrop)(const std::string&)) {
+  RotationSummary summary;
+  if (managementFile.empty() || !FileUtilities::FileExists(managementFile)) return summary;
+  summary.Exists = true;
+  std::shared_ptr<Database> db = Opened("Management", managementFile);
+  std::shared_ptr<RecordSet> rotation = db->OpenRecordset("Rotation", Data, false);
+  if (!rotation) return summary;
+  const int32_t years = rotation->RecordCount();
+  summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
+  for (int32_t i = 1; i <= years; ++i) {
+    rotation->SetAbsolutePosition(i);
+    const std::string stored = rotation->ValueString("Crop File");
+    const std::string crop = stored.empty() ? std::string() : Shell::DocumentPath(stored);
+    if (crop.empty() || !FileUtilities::FileExists(crop)) continue;
+    if (checkCrop) checkCrop(crop);
+    std::shared_ptr<Database> cropDb = Opened("Crop", crop);
+    std::shared_ptr<RecordSet> general = ModelInput::ReadGeneral(*cropDb, true);
+    RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
+    const bool has = general->RecordCount() > 0;
+    year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
+    year.Treatment = TreatmentCode(has ? general->ValueString("Treatment / Practice") : std::string());
+    year.Condition = ConditionCode(has ? general->ValueString("Hydrologic Condition") : std::string());
+    std::shared_ptr<RecordSet> roots = cropDb->AddTable("Root Depth Curve");
+    const double factor = units.Conversion(roots->FieldUnits("Depth"), "in");
+    for (int32_t r = 1; r <= roots->RecordCount(); ++r) {
+      roots->SetAbsolutePosition(r);
+      if (roots->ValueIsNull("Depth")) continue;
+      summary.MaxRootDepth = std::max(summary.MaxRootDepth, roots->ValueNumber("Depth") * factor);
+    }
+  }
+  return summary;
+}
+
+int32_t HydroGroupOf(const std::string& text) {
+  if (text.empty()) return SCSCurveNumber::HGA;
+  char first = text[0];
+  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+  return std::clamp<int32_t>(static_cast<unsigned char>(first) - 64, 1, 4);
+}
+
+SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) {
+  SoilSummary summary;
+  if (soilFile.empty() || !FileUtilities::FileExists(soilFile)) return summary;
+  summary.Exists = true;
+  std::shared_ptr<Database> db = Opened("Soil", soilFile);
+  std::shared_ptr<RecordSet> layers = db->AddTable("Layers");
+  layers->SkipAll();
+  layers->AddField("Thickness", DTString)->SetSkip(false);
+  std::shared_ptr<RecordSet> general = db->AddTable("General");
+  general->SkipAll();
+  for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
+  // The same clean-up of a leading "=" record as the writer's.
+  general = ModelInput::ReadGeneral(*db, true);
+  if (general->RecordCount() > 0) {
+    summary.Description = general->ValueString("Description");
+    summary.GroupText = general->ValueString("Hydrologic Group");
+  }
+  summary.HydroGroup = HydroGroupOf(summary.GroupText);
+  layers = db->AddTable("Layers");
+  summary.Layers = layers->RecordCount();
+  double sum = 0;
+  for (int32_t i = 1; i < summary.Layers; ++i) {
+    layers->SetAbsolutePosition(i);
+    if (!layers->ValueIsNull("Thickness")) sum += layers->ValueNumber("Thickness");
+  }
+  summary.Depth = summary.Layers > 1 ? sum * units.Conversion(layers->FieldUnits("Thickness"), "in") : 0;
+  return summary;
+}
+
+void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {
+  using namespace SCSCurveNumber;
+  const bool events = table.RaiseEvents();
+  table.SetRaiseEvents(false);
+  const auto n = static_cast<int32_t>(years.size());
+  for (int32_t i = table.RecordCount() + 1; i <= n; ++i)
+    table.AddRecord(std::vector<VariantValue>{"Rotation Year"}, std::vector<VariantValue>{VariantValue(i)});
+  while (table.RecordCount() > n) {
+    table.MoveLast();
+    table.DeleteRecord();
+  }
+  const auto group = static_cast<HydroGroupEnum>(hydroGroup < 1 || hydroGroup > 4 ? 1 : hydroGroup);
+  for (int32_t i = 1; i <= n; ++i) {
+    table.SetAbsolutePosition(i);
+    const RotationYear& y = years[static_cast<size_t>(i - 1)];
+    const auto landUse = static_cast<LandUseEnum>(y.LandUse < 1 || y.LandUse > 9 ? 1 : y.LandUse);
+    const auto treatment = static_cast<TreatmentEnum>(y.Treatment < 1 || y.Treatment > 4 ? 1 : y.Treatment);
+    const auto condition = static_cast<ConditionEnum>(y.Condition < 1 || y.Condition > 3 ? 2 : y.Condition);
+    table.SetValueNumber(i, "Rotation Year");
+    table.SetValueNumber(SCSCN(LUFallow, treatment, condition, group), "Fallow (Calculated)");
+    table.SetValueNumber(SCSCN(landUse, treatment, condition, group), "Crop (Calculated)");
+    table.UpdateRecord();
+  }
+  if (n > 0) table.MoveFirst();
+  table.SetRaiseEvents(events);
+}
+
+}  // namespace FieldProject

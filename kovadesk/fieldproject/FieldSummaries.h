@@ -1,0 +1,68 @@
+#pragma once
+// What the field project window knows of its linked data files: the climate
+// data's date range, the rotation's crops (their curve number codes and the
+// deepest root), and the soil's description, hydrologic group, layers and depth.
+// Every "General" table is read with the library's leading-record clean-up, as
+// the model input writer reads it, so the window shows what a run will use.
+// Also the rebuild of the project's curve number table from these summaries.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RecordSet;
+class UnitConversion;
+
+namespace FieldProject {
+
+struct ClimateSummary {
+  bool Exists = false;
+  std::string ClimateDataFile;      // absolute; empty when the climate file links none
+  std::string EvapDefaultsFile;     // absolute; empty when none
+  std::optional<double> First, Last;  // the weather data's first and last date
+};
+// Reads the climate file's links and its climate data file's date range.
+ClimateSummary ReadClimateSummary(const std::string& climateFile);
+// "Jan 01, 2003 - Dec 31, 2004", or " - " without both dates.
+std::string RangeText(const ClimateSummary& summary);
+
+struct RotationYear {
+  int32_t LandUse = 0, Treatment = 0, Condition = 0;  // 0: the year's crop file is missing
+};
+struct RotationSummary {
+  bool Exists = false;
+  std::vector<RotationYear> Years;
+  double MaxRootDepth = 0;  // inches
+};
+// The code of a crop file's text (exact comparison; a text not listed takes the default).
+int32_t LandUseCode(const std::string& text);
+int32_t TreatmentCode(const std::string& text);
+int32_t ConditionCode(const std::string& text);
+// Reads the management file's rotation and each year's crop file. `checkCrop`
+// is asked first for every crop file that exists (an open, changed crop editor
+// is offered to save).
+RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConversion& units,
+                                    bool (*checkCrop)(const std::string&) = nullptr);
+
+struct SoilSummary {
+  bool Exists = false;
+  std::string Description;
+  std::string GroupText;
+  int32_t HydroGroup = 1;  // 1 to 4 (A to D)
+  int32_t Layers = 0;
+  double Depth = 0;  // inches, without the last (image) layer
+};
+// The group of a text: its first letter in either case, A to D; below A gives A,
+// above D gives D; an empty text gives A.
+int32_t HydroGroupOf(const std::string& text);
+SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
+
+// Rebuilds the curve number table: one row per rotation year ("Rotation Year"
+// 1 to N; rows beyond N dropped from the end, missing rows added), each row's
+// calculated fallow and crop numbers from the table of complexes and the soil's
+// group. The manual entries stay with their row. Codes outside their ranges are
+// taken as their defaults.
+void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup);
+
+}  // namespace FieldProject

@@ -1,0 +1,892 @@
+#include "kovadesk/fieldproject/FormFieldProject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "cellmat/EntryGrid.h"
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/LibraryContext.h"
+#include "common/Text.h"
+#include "inkwell/EntryBox.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/fieldrun/FieldInputRun.h"
+#include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DocumentPaths.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace FieldProject {
+
+using Shell::Q;
+
+namespace {
+
+constexpr const char* kObject = "FormFieldProject";
+const char* const kFileFields[3] = {"Climate File", "Management File", "Soil File"};
+const char* const kTypeWords[3] = {"Climate", "Management", "Soil"};
+const char* const kOutputFields[7] = {"Output Annual", "Output Monthly",  "Output Daily",   "Output Irrigation",
+                                      "Output Graph",  "Output Salinity", "Output Nitrogen"};
+const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Irrigation", "Graph", "Salinity", "Nitrogen"};
+constexpr int kDisplayWidth = 6690, kDisplayHeight = 1875;
+
+bool Flag(RecordSet& table, const char* field) {
+  const VariantValue v = table.Value(field);
+  return !v.IsMissing() && v.IsNumeric() && v.ToDouble() != 0;
+}
+
+std::string Whole(double value) { return Text::NumberFormat(std::round(value), 0, 0, AlignRight, 0, 1, false); }
+
+}  // namespace
+
+FormFieldProject::FormFieldProject(QWidget* parent)
+    : EditorFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
+                   UsedFields, false, true},
+                  parent) {
+  setObjectName(kObject);
+  views_ = new Viewers::ResultViews(Viewers::RunType::Field, this);
+  QWidget* page = Content();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  // The linked files, each with what it says.
+  auto* files = new QGroupBox("Data Files", page);
+  files->setObjectName("FDatabaseFiles");
+  auto* fileGrid = new QGridLayout(files);
+  static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
+  static const char* const kLabels[3] = {"Climate:", "Management:", "Soil:"};
+  climateDates_ = new QLabel(files);
+  climateDates_->setObjectName("LClimateDates");
+  rotationInfo_ = new QLabel(files);
+  rotationInfo_->setObjectName("LRotation");
+  soilInfo_ = new QLabel(files);
+  soilInfo_->setObjectName("LSoil");
+  QLabel* infos[3] = {climateDates_, rotationInfo_, soilInfo_};
+  for (int i = 0; i < 3; ++i) {
+    files_[i] = Climate::HeldEntryBox(files, kEntryNames[i], "Management/sample-rotation.kmg", false);
+    files_[i]->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    files_[i]->SetEntryType(InkWell::ListAndButton);
+    files_[i]->SetButtonCaption("Select File");
+    files_[i]->SetAlignment(AlignLeft);
+    files_[i]->SetFieldName(kFileFields[i]);
+    infos[i]->setWordWrap(true);
+    infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
+    fileGrid->addWidget(new QLabel(kLabels[i], files), i, 0);
+    fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
+    fileGrid->addWidget(infos[i], i, 2);
+    lists_[i] = std::make_shared<InkWell::EntryList>();
+    connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
+    connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });
+  }
+  fileGrid->setColumnStretch(1, 3);
+  fileGrid->setColumnStretch(2, 1);
+  column->addWidget(files);
+
+  auto* lower = new QHBoxLayout;
+  column->addLayout(lower, 1);
+
+  // Observed soil data and runoff, one tab per kind.
+  auto* observed = new QGroupBox("Observed Soil Data (Optional)", page);
+  observed->setObjectName("FObservedData");
+  auto* observedColumn = new QVBoxLayout(observed);
+  obsTabs_ = new QTabBar(observed);
+  obsTabs_->setObjectName("TCObservedData");
+  for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
+    obsTabs_->addTab(caption);
+  obsTabs_->setExpanding(false);
+  obsTabs_->setUsesScrollButtons(false);
+  obsTabs_->setElideMode(Qt::ElideNone);
+  observedColumn->addWidget(obsTabs_);
+  auto* obsGrids = new QHBoxLayout;
+  auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
+    auto* box = new Climate::HintBox(observed);
+    auto* grid = new CellMat::EntryGrid(box);
+    grid->setObjectName(name);
+    grid->InitProperties();
+    grid->SetNumberColumns(2);
+    grid->SetAutoAddNew(false);
+    grid->SetHeaderHeight(480);
+    grid->SetBorderWidth(1);
+    grid->SetColumnWidth(1, width1);
+    grid->SetColumnWidth(2, width2);
+    box->Hold(grid, [grid] {
+      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
+    });
+    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    obsGrids->addWidget(box);
+    return grid;
+  };
+  const double charTwips = fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX());
+  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips), std::max(765.0, 10 * charTwips));
+  obsDatesGrid_->SetColumnCaption(1, "Date");
+  obsDatesGrid_->SetColumnDataField(1, "Date");
+  obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
+  obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
+  obsDatesGrid_->SetUpdateDateSelect(1, true);
+  obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
+  obsValuesGrid_->SetColumnCaption(1, "Layer");
+  obsValuesGrid_->SetColumnDataField(1, "Layer");
+  obsValuesGrid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  obsValuesGrid_->SetColumnCaption(2, "Value");
+  obsValuesGrid_->SetColumnDataField(2, "Value");
+  obsValuesGrid_->SetColumnAllowNull(2, false);
+  obsValuesGrid_->SetColumnMin(2, true);
+  obsValuesGrid_->SetColumnMinValue(2, 0);
+  obsGrids->addStretch(1);
+  observedColumn->addLayout(obsGrids, 1);
+  simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
+  simulateCN_->setObjectName("OBObserved1");
+  simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
+  simulateObserved_->setObjectName("OBObserved2");
+  observedColumn->addWidget(simulateCN_);
+  observedColumn->addWidget(simulateObserved_);
+  auto* obsButtons = new QHBoxLayout;
+  addObs_ = new QPushButton("Add", observed);
+  addObs_->setObjectName("CBAddObservedData");
+  deleteObs_ = new QPushButton("Delete", observed);
+  deleteObs_->setObjectName("CBDeleteObservedData");
+  obsButtons->addWidget(addObs_);
+  obsButtons->addWidget(deleteObs_);
+  obsButtons->addStretch(1);
+  observedColumn->addLayout(obsButtons);
+  lower->addWidget(observed);
+  connect(obsTabs_, &QTabBar::currentChanged, this, [this] { BindObservedTab(); });
+  connect(addObs_, &QPushButton::clicked, this, [this] { AddObservedDate(); });
+  connect(deleteObs_, &QPushButton::clicked, this, [this] { DeleteObservedDate(); });
+  // Typed values are edits too, by keyboard as by mouse.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  RecordBinding::Handlers moves;
+  moves.MoveComplete = [this](int32_t position) {
+    deleteObs_->setEnabled(position >= 1);
+    if (ready_ && obsTabs_->currentIndex() < 5) UpdateObservedDate();
+  };
+  obsMoves_ = std::make_unique<RecordBinding>(std::move(moves));
+
+  // The curve numbers of each rotation year.
+  auto* middle = new QVBoxLayout;
+  auto* numbers = new QGroupBox("Runoff Curve Numbers", page);
+  numbers->setObjectName("FCurveNumbers");
+  auto* numbersColumn = new QVBoxLayout(numbers);
+  auto* options = new QHBoxLayout;
+  calculated_ = new QRadioButton("Calculated", numbers);
+  calculated_->setObjectName("OBSCSCN1");
+  manual_ = new QRadioButton("Manual", numbers);
+  manual_->setObjectName("OBSCSCN2");
+  options->addWidget(new QLabel("Use:", numbers));
+  options->addWidget(calculated_);
+  options->addWidget(manual_);
+  options->addStretch(1);
+  numbersColumn->addLayout(options);
+  auto* gridBox = new Climate::HintBox(numbers);
+  grid_ = new CellMat::EntryGrid(gridBox);
+  grid_->setObjectName("EGSCSCN");
+  grid_->InitProperties();
+  grid_->SetNumberColumns(5);
+  grid_->SetAutoAddNew(false);
+  grid_->SetHeaderHeight(660);
+  grid_->SetBorderWidth(1);
+  static const char* const kCaptions[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
+                                           "Fallow (Manual)", "Crop (Manual)"};
+  static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
+                                         "Fallow (Manual Entry)", "Crop (Manual Entry)"};
+  // Each column as wide as its longest caption word at the grid's font.
+  const QFontMetrics metrics = grid_->fontMetrics();
+  const int columnPixels = metrics.horizontalAdvance("(Calculated)") + 2 * metrics.averageCharWidth();
+  const double columnTwips = columnPixels * 1440.0 / std::max(1, grid_->logicalDpiX());
+  for (int32_t c = 1; c <= 5; ++c) {
+    grid_->SetColumnCaption(c, kCaptions[c - 1]);
+    grid_->SetColumnDataField(c, kFields[c - 1]);
+    grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
+    grid_->SetColumnDisplayFormat(c, "0");
+    grid_->SetColumnWidth(c, columnTwips);
+    grid_->SetColumnEnabled(c, c >= 4);
+    grid_->SetColumnAllowNull(c, false);
+    if (c >= 2) {
+      grid_->SetColumnMin(c, true);
+      grid_->SetColumnMinValue(c, 0);
+      grid_->SetColumnMax(c, true);
+      grid_->SetColumnMaxValue(c, 100);
+    }
+  }
+  gridBox->Hold(grid_, [this] {
+    return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 4 * grid_->RowHeight());
+  });
+  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  numbersColumn->addWidget(gridBox, 1);
+  middle->addWidget(numbers, 1);
+  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(manual_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+
+  // The simulation period.
+  auto* period = new QGroupBox("Simulation Period", page);
+  period->setObjectName("FSimulationPeriod");
+  auto* periodGrid = new QGridLayout(period);
+  startDate_ = Climate::HeldEntryBox(period, "EBStartDate", "Sep 30, 2000", true);
+  endDate_ = Climate::HeldEntryBox(period, "EBEndDate", "Sep 30, 2000", true);
+  for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
+    box->SetEntryType(InkWell::DateTimeAndButton);
+    box->SetDisplayFormat("mmm dd, yyyy");
+    box->SetFieldName(field);
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  }
+  periodGrid->addWidget(new QLabel("Start Date:", period), 0, 0);
+  periodGrid->addWidget(startDate_->parentWidget(), 0, 1);
+  periodGrid->addWidget(new QLabel("End Date:", period), 1, 0);
+  periodGrid->addWidget(endDate_->parentWidget(), 1, 1);
+  periodGrid->setColumnStretch(2, 1);
+  middle->addWidget(period);
+  lower->addLayout(middle, 1);
+
+  // The outputs.
+  auto* output = new QGroupBox("Output", page);
+  output->setObjectName("FOutput");
+  auto* outputColumn = new QVBoxLayout(output);
+  for (int k = 0; k < 7; ++k) {
+    outputs_[k] = new QCheckBox(kOutputCaptions[k], output);
+    outputs_[k]->setObjectName(QString("CB") + kOutputCaptions[k]);
+    connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
+    if (k == 5) {
+      auto* detailedRow = new QHBoxLayout;
+      detailed_ = new QComboBox(output);
+      detailed_->setObjectName("CBDetailed");
+      detailed_->addItems({"Off", "Min", "Med", "Max"});
+      detailedRow->addWidget(detailed_);
+      detailedRow->addWidget(new QLabel("Detailed", output));
+      detailedRow->addStretch(1);
+      outputColumn->addLayout(detailedRow);
+      connect(detailed_, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
+    }
+    outputColumn->addWidget(outputs_[k]);
+  }
+  outputColumn->addStretch(1);
+  lower->addWidget(output);
+
+  begin_ = new QPushButton("Begin Simulation", this);
+  begin_->setObjectName("CBBegin");
+  ButtonRow()->insertWidget(ButtonRow()->count() - 2, begin_);
+  connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
+
+  // The progress display stands centred in front of the window while a run lasts.
+  pd_ = new WidgetPack::ProgressDisplay(this);
+  pd_->InitProperties();
+  pd_->hide();
+  pd_->installEventFilter(this);
+  BuildingState();
+  Runs::ConnectProgress(Worker, *pd_);
+  // The run stops at its next check; the display goes at once.
+  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] { pd_->hide(); });
+  connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
+    if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
+  });
+  connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
+  SetLeastClientArea(9420, 5145);
+}
+
+FormFieldProject::~FormFieldProject() {
+  // The run unwinds before anything it reports to is gone.
+  Worker.CloseJob();
+}
+
+std::string FormFieldProject::LinkedPath(int index) const {
+  const std::string stored = files_[index]->ValueString().toStdString();
+  return stored.empty() ? std::string() : Shell::DocumentPath(stored);
+}
+
+void FormFieldProject::LoadDocument(Database& data) {
+  ready_ = false;
+  const std::string& path = Document().Path();
+  basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
+  views_->SetBasePath(basePath_);
+  general_ = data.AddTable("General");
+  general_->SetRaiseEvents(false);
+  if (general_->RecordCount() > 0) {
+    general_->MoveFirst();
+    SetDescription(Q(general_->ValueString("Description")));
+    for (int k = 0; k < 7; ++k) {
+      QSignalBlocker block(outputs_[k]);
+      outputs_[k]->setChecked(Flag(*general_, kOutputFields[k]));
+    }
+    QSignalBlocker block(detailed_);
+    const int level = general_->ValueIsNull("Detailed Level")
+                          ? 0
+                          : static_cast<int>(std::lround(general_->ValueNumber("Detailed Level")));
+    detailed_->setCurrentIndex(std::clamp(level, 0, 3));
+    QSignalBlocker b1(calculated_), b2(manual_);
+    (Flag(*general_, "Use Override Curve Numbers") ? manual_ : calculated_)->setChecked(true);
+  } else {
+    general_->AddRecord(
+        std::vector<VariantValue>{"Output Annual", "Output Monthly", "Output Daily", "Output Irrigation", "Output Graph",
+                                  "Detailed Level", "Chemical Level", "Use Observed Runoff", "Use Override Curve Numbers"},
+        std::vector<VariantValue>{true, true, false, false, true, 0, 0, false, false});
+    general_->MoveFirst();
+    for (int k = 0; k < 7; ++k) {
+      QSignalBlocker block(outputs_[k]);
+      outputs_[k]->setChecked(k == 0 || k == 1 || k == 4);
+    }
+    QSignalBlocker block(detailed_), b1(calculated_), b2(manual_);
+    detailed_->setCurrentIndex(0);
+    calculated_->setChecked(true);
+  }
+  static const char* const kKinds[5] = {"Moisture", "Salinity", "Nitrate", "Ammonium", "Tracer"};
+  for (int k = 0; k < 5; ++k) {
+    obsDates_[k] = data.AddTable(std::string("Observed ") + kKinds[k] + " Dates");
+    obsValues_[k] = data.AddTable(std::string("Observed ") + kKinds[k] + " Values");
+    if (obsDates_[k]->RecordCount() < 1) obsValues_[k]->ClearValues();
+    // Moisture and salinity are kept in their own units whatever the file names.
+    if (k < 2) {
+      obsValues_[k]->AddField("Value", DTString);
+      Climate::ProgramUnits()->ConvertColumn(*obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
+    }
+    obsValues_[k]->SetSort("[Layer]");
+  }
+  obsDates_[5] = data.AddTable("Observed Runoff");
+  {
+    QSignalBlocker b1(simulateCN_), b2(simulateObserved_);
+    (general_->RecordCount() > 0 && Flag(*general_, "Use Observed Runoff") ? simulateObserved_ : simulateCN_)
+        ->setChecked(true);
+  }
+  const bool nutrients = Shell::Globals().NutrientsEnabled;
+  for (int t = 2; t <= 4; ++t) obsTabs_->setTabVisible(t, nutrients);
+  scscn_ = data.AddTable("SCSCN");
+  scscn_->SetSort("[Rotation Year]");
+  grid_->SetRecordSource(scscn_);
+  startDate_->SetRecordSource(general_);
+  endDate_->SetRecordSource(general_);
+  UpdateUnitSystem();
+  FillLists();
+  for (int i = 0; i < 3; ++i) {
+    files_[i]->SetListItems(lists_[i]);
+    files_[i]->SetRecordSource(general_);
+  }
+  ready_ = true;
+  ReadClimate();
+  ReadRotation();
+  ReadSoil();
+  RebuildCurveNumbers();
+  {
+    QSignalBlocker block(obsTabs_);
+    obsTabs_->setCurrentIndex(0);
+  }
+  BindObservedTab();
+  UpdateFileOptions();
+}
+
+void FormFieldProject::FillLists() {
+  for (int i = 0; i < 3; ++i) {
+    lists_[i]->Clear();
+    for (const std::string& path : Climate::TypeFiles(kTypeWords[i]))
+      lists_[i]->AddItem(Shell::StoredPath(path), {}, Climate::ListDisplayText(path, kTypeWords[i], {}));
+  }
+}
+
+void FormFieldProject::SelectFile(int index) {
+  Shell::Trapped(kObject, "EBFile_ButtonClick", {Errors::Arg(index)}, [&] {
+    const std::string chosen = Shell::FileSelection(kTypeWords[index], Shell::FOESelect, LinkedPath(index));
+    if (chosen.empty()) return;
+    files_[index]->SetValueString(Q(Shell::StoredPath(chosen)));
+  });
+}
+
+void FormFieldProject::FileChanged(int index) {
+  if (!ready_) return;
+  Shell::Trapped(kObject, "EBFile_ValueChanged", {Errors::Arg(index)}, [&] {
+    if (index == 0) ReadClimate();
+    if (index == 1) ReadRotation();
+    if (index == 2) ReadSoil();
+    if (index > 0) RebuildCurveNumbers();
+  });
+}
+
+void FormFieldProject::ReadClimate() {
+  climate_ = ReadClimateSummary(LinkedPath(0));
+  const double none = -1e300;
+  startDate_->SetDefaultDateSelectValue(climate_.First.value_or(none));
+  endDate_->SetDefaultDateSelectValue(climate_.Last.value_or(none));
+  ShowSummaries();
+}
+
+void FormFieldProject::ReadRotation() {
+  rotation_ = ReadRotationSummary(LinkedPath(1), *Climate::ProgramUnits(), &Shell::CheckCropFileChange);
+  ShowSummaries();
+}
+
+void FormFieldProject::ReadSoil() {
+  soil_ = ReadSoilSummary(LinkedPath(2), *Climate::ProgramUnits());
+  ShowSummaries();
+  UpdateObservedDate();
+}
+
+void FormFieldProject::RebuildCurveNumbers() {
+  if (!scscn_) return;
+  // A rebuild alone is no edit of the user's.
+  FieldProject::RebuildCurveNumbers(*scscn_, rotation_.Years, soil_.HydroGroup);
+  QSignalBlocker block(grid_);
+  grid_->RefreshControlData(true, false);
+}
+
+QString FormFieldProject::ClimateDatesText() const { return climateDates_->text(); }
+QString FormFieldProject::SoilText() const { return soilInfo_->text(); }
+QString FormFieldProject::RotationText() const { return rotationInfo_->text(); }
+
+void FormFieldProject::ShowSummaries() {
+  const bool si = Shell::Globals().UnitSystem == Shell::SI;
+  const std::string unit = si ? "cm" : "in";
+  const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
+  climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) : QString());
+  if (rotation_.Exists)
+    rotationInfo_->setText(QString("%1 rotation year(s), roots to %2%3")
+                               .arg(rotation_.Years.size())
+                               .arg(Q(Whole(rotation_.MaxRootDepth * factor)))
+                               .arg(Q(unit)));
+  else
+    rotationInfo_->clear();
+  if (soil_.Exists)
+    soilInfo_->setText(QString("Group %1, %2 layer(s), %3%4")
+                           .arg(QChar('A' + soil_.HydroGroup - 1))
+                           .arg(soil_.Layers)
+                           .arg(Q(Whole(soil_.Depth * factor)))
+                           .arg(Q(unit)));
+  else
+    soilInfo_->clear();
+  if (!soil_.Description.empty()) soilInfo_->setToolTip(Q(soil_.Description));
+}
+
+void FormFieldProject::StoreDocument(Database&) {
+  if (!general_) return;
+  if (general_->RecordCount() < 1) general_->AddRecord();
+  general_->MoveFirst();
+  general_->SetValueString(Description().toStdString(), "Description");
+  for (int k = 0; k < 7; ++k) general_->SetValue(VariantValue(outputs_[k]->isChecked()), kOutputFields[k]);
+  general_->SetValueNumber(detailed_->currentIndex(), "Detailed Level");
+  general_->SetValue(VariantValue(manual_->isChecked()), "Use Override Curve Numbers");
+  general_->SetValue(VariantValue(simulateObserved_->isChecked()), "Use Observed Runoff");
+  general_->UpdateRecord();
+  for (const auto& values : obsValues_)
+    if (values) values->RemoveFilter();
+}
+
+bool FormFieldProject::SaveData() {
+  const bool written = EditorFrame::SaveData();
+  UpdateObservedDate();
+  return written;
+}
+
+bool FormFieldProject::SaveDataAs() {
+  const bool written = EditorFrame::SaveDataAs();
+  UpdateObservedDate();
+  return written;
+}
+
+void FormFieldProject::UnfilterValues() {
+  for (const auto& values : obsValues_)
+    if (values) values->RemoveFilter();
+}
+
+void FormFieldProject::SelectObservedTab(int tab) { obsTabs_->setCurrentIndex(tab); }
+
+void FormFieldProject::BindObservedTab() {
+  if (!obsDates_[0]) return;
+  const int tab = obsTabs_->currentIndex();
+  const bool si = Shell::Globals().UnitSystem == Shell::SI;
+  obsValuesGrid_->SetAllowRedraw(false);
+  obsDatesGrid_->SetAllowRedraw(false);
+  obsValuesGrid_->SetRecordSource(nullptr);
+  obsDatesGrid_->SetRecordSource(nullptr);
+  UnfilterValues();
+  if (tab < 5) {
+    obsDatesGrid_->SetColumnCaption(2, "Sim. Eq. Observed");
+    obsDatesGrid_->SetColumnDataField(2, "Set to Observed");
+    obsDatesGrid_->SetColumnEntryType(2, InkWell::Check);
+    obsDatesGrid_->SetColumnUnits(2, "");
+    obsDatesGrid_->SetColumnDisplayFormat(2, "");
+    obsDatesGrid_->SetColumnMin(2, false);
+    static const char* const kUnits[2] = {"% Vol.", "dS/m"};
+    obsValuesGrid_->SetColumnUnits(2, tab < 2 ? kUnits[tab] : (si ? "kg/ha" : "lb/acre"));
+    obsValuesGrid_->SetColumnDisplayFormat(2, tab == 0 ? "0" : tab == 1 ? "0.0" : "0.00");
+    obsValuesGrid_->SetColumnEntryType(2, tab == 0 ? InkWell::WholeNumber : InkWell::FloatingPoint);
+    obsValuesGrid_->SetColumnMax(2, tab < 2);
+    obsValuesGrid_->SetColumnMaxValue(2, tab == 0 ? 60 : 20);
+    obsDatesGrid_->SetRecordSource(obsDates_[tab]);
+    obsValuesGrid_->SetRecordSource(obsValues_[tab]);
+  } else {
+    obsDatesGrid_->SetColumnCaption(2, "Value");
+    obsDatesGrid_->SetColumnDataField(2, "Value");
+    obsDatesGrid_->SetColumnEntryType(2, InkWell::FloatingPoint);
+    obsDatesGrid_->SetColumnUnits(2, si ? "cm" : "in");
+    obsDatesGrid_->SetColumnDisplayFormat(2, "0.00");
+    obsDatesGrid_->SetColumnMin(2, true);
+    obsDatesGrid_->SetColumnMinValue(2, 0);
+    obsDatesGrid_->SetRecordSource(obsDates_[5]);
+  }
+  obsMoves_->Attach(obsDates_[tab]);
+  obsValuesGrid_->parentWidget()->setVisible(tab < 5);
+  simulateCN_->setVisible(tab == 5);
+  simulateObserved_->setVisible(tab == 5);
+  UpdateObservedDate();
+  // The date picker opens on the day after the last observation, else on the climate data's first day.
+  const double last = obsDates_[tab]->RecordCount() > 0 ? obsDates_[tab]->MaxDbl("Date") : 0;
+  obsDatesGrid_->SetColumnDefaultDateSelectValue(1, last > 0 ? last + 1 : climate_.First.value_or(-1e300));
+  deleteObs_->setEnabled(obsDates_[tab]->AbsolutePosition() >= 1);
+  obsValuesGrid_->SetAllowRedraw(true);
+  obsDatesGrid_->SetAllowRedraw(true);
+}
+
+void FormFieldProject::UpdateObservedDate() {
+  if (!obsDates_[0]) return;
+  const int tab = obsTabs_->currentIndex();
+  if (tab < 5) {
+    RecordSet& dates = *obsDates_[tab];
+    RecordSet& values = *obsValues_[tab];
+    const bool events = values.RaiseEvents();
+    values.SetRaiseEvents(false);
+    const int32_t k = dates.AbsolutePosition() >= 1 && !dates.ValueIsNull("Index")
+                          ? static_cast<int32_t>(std::lround(dates.ValueNumber("Index")))
+                          : 0;
+    values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
+    if (k <= 0) {
+      while (values.RecordCount() > 0) {
+        values.MoveFirst();
+        values.DeleteRecord();
+      }
+    } else {
+      for (int32_t layer = 1; layer <= soil_.Layers; ++layer) {
+        if (layer <= values.RecordCount()) {
+          values.SetAbsolutePosition(layer);
+          values.SetValueNumber(layer, "Layer");
+          values.UpdateRecord();
+        } else {
+          values.AddRecord(std::vector<VariantValue>{"Index", "Layer"}, std::vector<VariantValue>{k, layer});
+        }
+      }
+      while (values.RecordCount() > soil_.Layers) {
+        values.MoveLast();
+        values.DeleteRecord();
+      }
+    }
+    if (values.RecordCount() > 0) values.MoveFirst();
+    values.SetRaiseEvents(events);
+  }
+  QSignalBlocker block(obsValuesGrid_);
+  obsValuesGrid_->RefreshControlData(true, false);
+}
+
+void FormFieldProject::AddObservedDate() {
+  Shell::Trapped(kObject, "CBAddObservedData_Click", {}, [&] {
+    const int tab = obsTabs_->currentIndex();
+    RecordSet& dates = *obsDates_[tab];
+    const double last = dates.RecordCount() > 0 ? dates.MaxDbl("Date") : 0;
+    const double day = last > 0 ? last + 1 : climate_.First.value_or(0);
+    const VariantValue date = day > 0 ? VariantValue::Date(day) : VariantValue::Null();
+    if (tab < 5)
+      dates.AddRecord(std::vector<VariantValue>{"Date", "Set to Observed", "Index"},
+                      std::vector<VariantValue>{date, false, dates.NewIndex("Index")});
+    else
+      dates.AddRecord(std::vector<VariantValue>{"Date", "Value"}, std::vector<VariantValue>{date, 0.0});
+    dates.MoveLast();
+    UpdateObservedDate();
+    QSignalBlocker block(obsDatesGrid_);
+    obsDatesGrid_->RefreshControlData(true, false);
+    deleteObs_->setEnabled(true);
+    MarkChanged();
+  });
+}
+
+void FormFieldProject::DeleteObservedDate() {
+  Shell::Trapped(kObject, "CBDeleteObservedData_Click", {}, [&] {
+    const int tab = obsTabs_->currentIndex();
+    RecordSet& dates = *obsDates_[tab];
+    if (dates.AbsolutePosition() < 1) return;
+    if (tab < 5) {
+      RecordSet& values = *obsValues_[tab];
+      const int32_t k = static_cast<int32_t>(std::lround(dates.ValueNumber("Index")));
+      values.SetRaiseEvents(false);
+      values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
+      while (values.RecordCount() > 0) {
+        values.MoveFirst();
+        values.DeleteRecord();
+      }
+      values.SetRaiseEvents(true);
+    }
+    dates.DeleteRecord();
+    if (tab < 5 && dates.RecordCount() < 1) {
+      obsValues_[tab]->RemoveFilter();
+      obsValues_[tab]->ClearValues();
+    }
+    if (dates.RecordCount() > 0) dates.MoveFirst();
+    UpdateObservedDate();
+    QSignalBlocker block(obsDatesGrid_);
+    obsDatesGrid_->RefreshControlData(true, false);
+    deleteObs_->setEnabled(dates.AbsolutePosition() >= 1);
+    MarkChanged();
+  });
+}
+
+// No other window reads a field project while it is open.
+void FormFieldProject::Broadcast(const std::string&) {}
+
+void FormFieldProject::Refresh() {
+  const bool running = Worker.IsRunning() && !Worker.Closing();
+  Form()->setEnabled(!running);
+  begin_->setEnabled(!running);
+  pd_->setVisible(running);
+  if (running) {
+    PlaceDisplay();
+    pd_->raise();
+  }
+  ShowSummaries();
+  for (InkWell::EntryBox* box : {startDate_, endDate_}) {
+    QSignalBlocker block(box);
+    if (box->RecordSource()) box->RefreshControlData();
+  }
+}
+
+void FormFieldProject::UpdateUnitSystem() {
+  Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
+    if (!general_) return;
+    const bool si = Shell::Globals().UnitSystem == Shell::SI;
+    UnitConversion& units = *Climate::ProgramUnits();
+    Database& data = Document().Tables();
+    UnfilterValues();
+    // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
+    for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
+      std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
+      if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+    }
+    std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
+    if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
+    views_->UpdateUnitSystem();
+    if (ready_) BindObservedTab();
+    Refresh();
+  });
+}
+
+void FormFieldProject::UpdateFileOptions() {
+  EditorFrame::UpdateFileOptions();
+  Shell::Trapped(kObject, "UpdateFileOptions", {}, [&] {
+    if (!Loaded() && !ready_) return;
+    const bool dropDown = Shell::Globals().FileSelectionMethod == 1 && Shell::Globals().DirectoryAccess != 2;
+    for (int i = 0; i < 3; ++i) {
+      files_[i]->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
+      InkWell::EntryList& list = *lists_[i];
+      list.RaiseEvents = false;
+      for (int32_t n = 1; n <= list.NumberEntries(); ++n)
+        list.SetDisplayText(n, Climate::ListDisplayText(Shell::DocumentPath(list.Key(n)), kTypeWords[i], {}));
+      list.RaiseEvents = true;
+      list.Refresh();
+    }
+  });
+}
+
+void FormFieldProject::UpdateClimateFileInfo(std::string& fileName) {
+  if (ready_ && Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
+}
+void FormFieldProject::UpdateClimateDataFileInfo(std::string& fileName) {
+  if (ready_ && Shell::DocumentPath(fileName) == climate_.ClimateDataFile) ReadClimate();
+}
+void FormFieldProject::UpdateSoilFileInfo(std::string& fileName) {
+  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(2)) return;
+  ReadSoil();
+  RebuildCurveNumbers();
+}
+void FormFieldProject::UpdateCropFileInfo(std::string&) {
+  // Whichever crop was saved, the rotation's crops are read again.
+  if (!ready_) return;
+  ReadRotation();
+  RebuildCurveNumbers();
+}
+void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
+  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(1)) return;
+  Shell::CheckManagementFileChange(LinkedPath(1));
+  ReadRotation();
+  RebuildCurveNumbers();
+}
+
+void FormFieldProject::View(int32_t viewType) { views_->View(viewType); }
+void FormFieldProject::ToggleMenu() { views_->ToggleMenu(); }
+
+bool FormFieldProject::Fail(const QString& text) {
+  Shell::Inform("Data Error", text);
+  return false;
+}
+
+ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
+  ModelInput::FieldProjectSnapshot s;
+  UnfilterValues();
+  ModelInput::ReadProjectTables(Document().Tables(), s);
+  UpdateObservedDate();
+  const Shell::ProgramState& g = Shell::Globals();
+  s.FileName = Document().Path();
+  s.BasePath = basePath_;
+  s.AppPath = g.AppPath;
+  s.SoilEquation = g.SoilEquation;
+  s.Version = {ProgramContext().VersionMajor, ProgramContext().VersionMinor, ProgramContext().VersionRevision};
+  s.Templates = FieldRun::DataFileTemplates();
+  s.WrittenAt = writtenAt_;
+  if (RecordSet* users = g.UsersRS.get();
+      users && users->Find("User ID", CompareEnum::Equal, VariantValue(g.CurrentUserID), SearchDirectionEnum::Auto,
+                           true) >= 1)
+    s.User = ModelInput::UserRecord{users->ValueString("Name"), users->ValueString("Title"),
+                                    users->ValueString("Organization"), users->ValueString("Address")};
+  return s;
+}
+
+bool FormFieldProject::Begin() {
+  if (Worker.IsRunning() || !Loaded()) return false;
+  // Unsaved edits are saved first; a save that did not write runs nothing.
+  if (Changed() && !SaveData()) return false;
+  const std::string climate = LinkedPath(0);
+  if (climate.empty() || !FileUtilities::FileExists(climate))
+    return Fail("A climate file has not been selected, or the selected climate file no longer exists.");
+  if (!Shell::CheckClimateFileChange(climate)) return false;
+  ReadClimate();
+  if (!climate_.ClimateDataFile.empty() && !Shell::CheckClimateDataFileChange(climate_.ClimateDataFile)) return false;
+  ReadClimate();
+  if (climate_.EvapDefaultsFile.empty() || !FileUtilities::FileExists(climate_.EvapDefaultsFile))
+    return Fail("An evaporation default file has not been selected, or the selected evaporation default file no "
+                "longer exists.");
+  if (!Shell::CheckEvapDefaultsFileChange(climate_.EvapDefaultsFile)) return false;
+  const std::string management = LinkedPath(1);
+  if (management.empty() || !FileUtilities::FileExists(management))
+    return Fail("A management file has not been selected, or the selected management file no longer exists.");
+  if (!Shell::CheckManagementFileChange(management)) return false;
+  ReadRotation();
+  const std::string soil = LinkedPath(2);
+  if (soil.empty() || !FileUtilities::FileExists(soil))
+    return Fail("A soil file has not been selected, or the selected soil file no longer exists.");
+  if (!Shell::CheckSoilFileChange(soil)) return false;
+  ReadSoil();
+  RebuildCurveNumbers();
+  // The model needs the evaporative layer and one below it.
+  if (soil_.Layers < 2)
+    return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
+                "below it.");
+  if (rotation_.MaxRootDepth > soil_.Depth) {
+    const bool si = Shell::Globals().UnitSystem == Shell::SI;
+    const double factor = Climate::ProgramUnits()->Conversion("in", si ? "cm" : "in");
+    const std::string unit = si ? "cm" : "in";
+    return Fail(Q("The maximum root depth (" + Whole(rotation_.MaxRootDepth * factor) + unit +
+                  ") exceeds the soil depth (" + Whole(soil_.Depth * factor) + unit + ")."));
+  }
+  if (general_->ValueIsNull("Simulation Start Date") || general_->ValueIsNull("Simulation End Date"))
+    return Fail("The simulation period has not been set.");
+  const double start = general_->ValueNumber("Simulation Start Date"), end = general_->ValueNumber("Simulation End Date");
+  if (start > end) return Fail("The simulation period ends before it starts.");
+  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last)
+    return Fail(Q("The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes "
+                  "data from " +
+                  DateTime::FormatDatePicture(climate_.First.value_or(0), "MMM dd, yyyy") + " to " +
+                  DateTime::FormatDatePicture(climate_.Last.value_or(0), "MMM dd, yyyy") + "."));
+  // A rebuild during the checks reaches the file before it is written from.
+  if (Changed() && !SaveData()) return false;
+  // The run rewrites the outputs the views show: none may stay open.
+  if (!views_->CloseAll()) return false;
+  report_.clear();
+  BuildingState();
+  if (!Worker.Begin(FieldRun::ProjectRun(Snapshot(), {}))) return false;
+  Refresh();
+  return true;
+}
+
+void FormFieldProject::Finished(const Runs::JobOutcome& outcome) {
+  // The pond projects fed by this field read its outputs again, after every run.
+  Shell::UpdateFieldRun(basePath_);
+  if (!outcome.OwnerClosing) {
+    report_.clear();
+    if (outcome.WriteFailed && !outcome.Errors.empty()) {
+      report_ = QStringLiteral("The model input could not be written.");
+      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
+    } else if (outcome.ModelRan && outcome.Result == SimulationResult::Failed) {
+      report_ = QStringLiteral("The field model could not run %1.").arg(Q(outcome.InputFile));
+      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
+    } else if (outcome.ModelRan && outcome.Result == SimulationResult::EndedEarly) {
+      report_ = QStringLiteral("The field model ended before the end of the period.");
+      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
+    }
+    BuildingState();
+    Refresh();
+    ToggleMenu();
+    if (!report_.isEmpty() && Shell::Inform) Shell::Inform(QStringLiteral("Field Project"), report_);
+  }
+  emit RunEnded(outcome);
+}
+
+void FormFieldProject::BuildingState() {
+  QSignalBlocker block(pd_);
+  pd_->SetCaption("Building Simulation");
+  pd_->SetButtonText("Cancel Simulation");
+  pd_->SetCurrentText("Current Operation");
+  pd_->SetCurrentFormat(" ");
+  pd_->SetCurrentValue(0);
+  pd_->SetStartText("");
+  pd_->SetStartFormat(" ");
+  pd_->SetStartValue(0);
+  pd_->SetEndText("");
+  pd_->SetEndFormat(" ");
+  pd_->SetEndValue(100);
+}
+
+void FormFieldProject::SimulatingState() {
+  const double start = general_ ? general_->ValueNumber("Simulation Start Date") : 0;
+  const double end = general_ ? general_->ValueNumber("Simulation End Date") : 0;
+  pd_->SetCaption("Simulating");
+  pd_->SetStartText("Start Date");
+  pd_->SetStartFormat("mmm dd, yyyy");
+  pd_->SetStartValue(start);
+  pd_->SetEndText("End Date");
+  pd_->SetEndValue(end);
+  pd_->SetEndFormat("mmm dd, yyyy");
+  pd_->SetCurrentText("Simulation Date");
+  pd_->SetCurrentFormat("mmm yyyy");
+  pd_->SetCurrentValue(start);
+}
+
+void FormFieldProject::PlaceDisplay() {
+  const QSize design(kDisplayWidth * logicalDpiX() / 1440, kDisplayHeight * logicalDpiY() / 1440);
+  const QSize size = design.expandedTo(pd_->sizeHint()).boundedTo(this->size());
+  pd_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();
+  return EditorFrame::eventFilter(watched, event);
+}
+
+void FormFieldProject::resizeEvent(QResizeEvent* event) {
+  EditorFrame::resizeEvent(event);
+  if (pd_->isVisible()) PlaceDisplay();
+}
+
+void FormFieldProject::Closing() {
+  // A run is cancelled and has unwound before the window goes; its end still
+  // reaches the pond projects.
+  ready_ = false;
+  Worker.CloseJob();
+  Shell::Deactivate();
+  views_->CloseAll();
+}
+
+}  // namespace FieldProject

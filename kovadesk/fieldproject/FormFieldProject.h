@@ -1,0 +1,179 @@
+#pragma once
+// The field project window: the climate, management and soil files of a field
+// study with what each says (the climate data's dates, the rotation's crops and
+// deepest root, the soil's group, layers and depth), the curve numbers of each
+// rotation year, the simulation period and the outputs, and Begin, which saves
+// the project, checks it, writes the model input and runs the field model on the
+// background worker. The run's outputs open in result views that this window
+// owns.
+//
+// Closing the window during a run cancels the run; the window goes only after
+// the run has unwound. A run does not start while a result view it must close
+// refuses to.
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/fieldproject/FieldSummaries.h"
+#include "kovadesk/runs/RunWorker.h"
+#include "modelinput/FieldInput.h"
+#include "tabula/RecordBinding.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QTabBar;
+class RecordSet;
+namespace CellMat {
+class EntryGrid;
+}
+namespace InkWell {
+class EntryBox;
+class EntryList;
+}
+namespace WidgetPack {
+class ProgressDisplay;
+}
+namespace Viewers {
+class ResultViews;
+}
+
+namespace FieldProject {
+
+class FormFieldProject : public Climate::EditorFrame,
+                         public Shell::FileInfoUpdating,
+                         public Shell::ResultViewing,
+                         public Shell::MenuToggling {
+  Q_OBJECT
+ public:
+  explicit FormFieldProject(QWidget* parent = nullptr);
+  ~FormFieldProject() override;
+
+  void UpdateUnitSystem() override;
+  void UpdateFileOptions() override;
+  bool SaveData() override;
+  bool SaveDataAs() override;
+  void UpdateClimateFileInfo(std::string& fileName) override;
+  void UpdateClimateDataFileInfo(std::string& fileName) override;
+  void UpdateSoilFileInfo(std::string& fileName) override;
+  void UpdateCropFileInfo(std::string& fileName) override;
+  void UpdateManagementFileInfo(std::string& fileName) override;
+  void View(int32_t viewType) override;
+  void ToggleMenu() override;
+
+  // The project file's folder and base name: the model input is BasePath + ".kvf".
+  const std::string& BasePath() const { return basePath_; }
+  // Begin Simulation: saves, checks, and starts the write and the run; false
+  // when nothing started (a check stopped it, a view refused to close, a run is on).
+  bool Begin();
+  bool Running() const { return Worker.IsRunning(); }
+  // What the last run reported (its errors or warning), empty after a complete run.
+  const QString& Report() const { return report_; }
+  // The project as the writer takes it: the saved tables and what lies beside them.
+  ModelInput::FieldProjectSnapshot Snapshot();
+  // The write time the snapshots carry (tests); 0: now.
+  void SetWrittenAtForTests(double day) { writtenAt_ = day; }
+
+  // The summaries.
+  const ClimateSummary& Climate() const { return climate_; }
+  const RotationSummary& Rotation() const { return rotation_; }
+  const SoilSummary& Soil() const { return soil_; }
+  QString ClimateDatesText() const;
+  QString SoilText() const;
+  QString RotationText() const;
+  const std::shared_ptr<RecordSet>& CurveNumbers() const { return scscn_; }
+
+  // For tests.
+  InkWell::EntryBox* FileEntry(int index) const { return files_[index]; }  // 0 climate, 1 management, 2 soil
+  InkWell::EntryBox* StartDate() const { return startDate_; }
+  InkWell::EntryBox* EndDate() const { return endDate_; }
+  QRadioButton* ManualOption() const { return manual_; }
+  QPushButton* BeginButton() const { return begin_; }
+  Viewers::ResultViews& Views() const { return *views_; }
+  // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
+  void SelectObservedTab(int tab);
+  void AddObservedDate();
+  void DeleteObservedDate();
+  CellMat::EntryGrid* ObservedDatesGrid() const { return obsDatesGrid_; }
+  CellMat::EntryGrid* ObservedValuesGrid() const { return obsValuesGrid_; }
+  const std::shared_ptr<RecordSet>& ObservedDates(int tab) const { return obsDates_[tab]; }
+  const std::shared_ptr<RecordSet>& ObservedValues(int kind) const { return obsValues_[kind]; }
+  WidgetPack::ProgressDisplay* Display() const { return pd_; }
+  Runs::RunWorker Worker;
+
+ signals:
+  // A run has ended and its outcome was shown (or the window closed meanwhile).
+  void RunEnded(const Runs::JobOutcome& Outcome);
+
+ protected:
+  void LoadDocument(Database& data) override;
+  void StoreDocument(Database& data) override;
+  void Broadcast(const std::string& fileName) override;
+  void Refresh() override;
+  void Closing() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillLists();
+  void SelectFile(int index);
+  void FileChanged(int index);
+  void ReadClimate();
+  void ReadRotation();
+  void ReadSoil();
+  void RebuildCurveNumbers();
+  void ShowSummaries();
+  bool Fail(const QString& text);
+  void BuildingState();
+  void SimulatingState();
+  void PlaceDisplay();
+  void Finished(const Runs::JobOutcome& outcome);
+  std::string LinkedPath(int index) const;
+  void BindObservedTab();
+  // Gives the current date of the current tab one value row per soil layer.
+  void UpdateObservedDate();
+  // Shows every value row (saving and the writer read them all), then the current date's again.
+  void UnfilterValues();
+
+  std::shared_ptr<RecordSet> general_, scscn_;
+  std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
+  std::array<InkWell::EntryBox*, 3> files_{};
+  QLabel* climateDates_ = nullptr;
+  QLabel* rotationInfo_ = nullptr;
+  QLabel* soilInfo_ = nullptr;
+  CellMat::EntryGrid* grid_ = nullptr;
+  QRadioButton* calculated_ = nullptr;
+  QRadioButton* manual_ = nullptr;
+  InkWell::EntryBox* startDate_ = nullptr;
+  InkWell::EntryBox* endDate_ = nullptr;
+  std::array<QCheckBox*, 7> outputs_{};
+  QComboBox* detailed_ = nullptr;
+  QPushButton* begin_ = nullptr;
+  QTabBar* obsTabs_ = nullptr;
+  CellMat::EntryGrid* obsDatesGrid_ = nullptr;
+  CellMat::EntryGrid* obsValuesGrid_ = nullptr;
+  QPushButton* addObs_ = nullptr;
+  QPushButton* deleteObs_ = nullptr;
+  QRadioButton* simulateCN_ = nullptr;
+  QRadioButton* simulateObserved_ = nullptr;
+  std::array<std::shared_ptr<RecordSet>, 6> obsDates_;
+  std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
+  std::unique_ptr<RecordBinding> obsMoves_;
+  WidgetPack::ProgressDisplay* pd_ = nullptr;
+  Viewers::ResultViews* views_ = nullptr;
+
+  ClimateSummary climate_;
+  RotationSummary rotation_;
+  SoilSummary soil_;
+  std::string basePath_;
+  QString report_;
+  double writtenAt_ = 0;
+  bool ready_ = false;
+  std::string runoffUnits_ = "in", amountUnits_ = "lb/acre";
+};
+
+}  // namespace FieldProject

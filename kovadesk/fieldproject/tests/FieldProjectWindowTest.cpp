@@ -1,0 +1,522 @@
+// The field project window in the running program: a project built from a
+// small study through the window, its summaries and curve numbers, Begin's
+// checks, the run on the worker (the input equal to the library's, the tables
+// equal to the runner's), closing during a run, the save question, and looks.
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/DateTime.h"
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
+#include "inkwell/EntryBox.h"
+#include "kovadesk/fieldproject/FieldProjectWindows.h"
+#include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
+#include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/ViewersWindows.h"
+#include "modelinput/tests/FieldInputTestSupport.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
+#include "widgetpack/ProgressDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace FieldProject {
+namespace {
+
+constexpr int kRunTimeout = 600000;
+using FieldInputTest::Day;
+
+// The tables of a base path without the line that dates the run.
+std::map<std::string, std::string> Tables(const std::string& base) {
+  return DeskTest::RunTables(base, {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"});
+}
+
+class FieldProjectWindowTest : public DeskTest::ProgramTest {
+ protected:
+  void SetUp() override {
+    DeskTest::ProgramTest::SetUp();
+    RegisterFieldProjectWindows();
+    Viewers::RegisterViewersWindows();
+    study_.WriteAll();
+    DeepSoil();
+  }
+  void TearDown() override {
+    Shell::SetFileSelector(nullptr);
+    Shell::Globals().FileSelectionMethod = 2;
+    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+    DeskTest::ProgramTest::TearDown();
+  }
+
+ public:
+  // Soil deep enough for the corn's 36 in of roots: 12 + 30 in above the image layer.
+  void DeepSoil() {
+    study_.WriteSoil([](Database& d) {
+      auto layers = d.AddTable("Layers");
+      const double thickness[3] = {12, 30, 10};
+      for (int32_t i = 1; i <= 3; ++i) {
+        layers->SetAbsolutePosition(i);
+        layers->SetValueNumber(thickness[i - 1], "Thickness");
+        layers->UpdateRecord();
+      }
+    });
+    Place();
+  }
+  // The study's files under the data root.
+  void Place() {
+    for (const char* folder : {"Climate", "Climate Data", "Evaporation Defaults", "Crop", "Management", "Soil"}) {
+      fs::create_directories(fs::path(scratch_->Root()) / folder);
+      for (const auto& entry : fs::directory_iterator(study_.Root() / folder))
+        fs::copy_file(entry.path(), fs::path(scratch_->Root()) / folder / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+  }
+  FormFieldProject* Open(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    auto* window = dynamic_cast<FormFieldProject*>(Shell::LoadForm("FormFieldProject"));
+    EXPECT_NE(window, nullptr);
+    window->SetFileName(path);
+    Shell::ShowForm(window);
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+    window->SetWrittenAtForTests(Day(2026, 12, 17) + 0.5);
+    return window;
+  }
+  // Links the study's files through the entries' file selection, and sets the period.
+  FormFieldProject* Build(const std::string& path) {
+    FormFieldProject* window = Open(path);
+    const std::string chosen[3] = {scratch_->Path("Climate/site.kcl"), scratch_->Path("Management/m.kmg"),
+                                   scratch_->Path("Soil/s.ksl")};
+    for (int i = 0; i < 3; ++i) {
+      Shell::SetFileSelector([&, i](const std::string&, int, const std::string&) { return chosen[i]; });
+      emit window->FileEntry(i)->ButtonClick();
+    }
+    Shell::SetFileSelector(nullptr);
+    window->StartDate()->SetValueNumber(Day(2003, 1, 1));
+    window->EndDate()->SetValueNumber(Day(2004, 12, 31));
+    return window;
+  }
+  std::vector<Runs::JobOutcome> Watch(FormFieldProject* window) {
+    outcomes_.clear();
+    QObject::connect(window, &FormFieldProject::RunEnded, [this](const Runs::JobOutcome& o) { outcomes_.push_back(o); });
+    return {};
+  }
+
+  FieldInputTest::Study study_;
+  std::vector<Runs::JobOutcome> outcomes_;
+};
+
+TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo) {
+  const std::string path = scratch_->Path("Field/f/f.kfp");
+  FormFieldProject* window = Build(path);
+  // Shown relative to the type's folder ("Field"), condensed to the folder and the extension.
+  EXPECT_EQ(window->windowTitle().toStdString(), "Field Project: f (kfp)");
+  EXPECT_EQ(window->FileEntry(0)->ValueString().toStdString(), "Climate\\site.kcl");  // stored relative
+  EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2003 - Dec 31, 2004");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 36 in");
+  // Row crop, straight row, good, on group B.
+  RecordSet& numbers = *window->CurveNumbers();
+  ASSERT_EQ(numbers.RecordCount(), 1);
+  numbers.MoveFirst();
+  EXPECT_EQ(numbers.ValueNumber("Fallow (Calculated)"), 86);
+  EXPECT_EQ(numbers.ValueNumber("Crop (Calculated)"), 78);
+  EXPECT_TRUE(window->Changed());
+
+  Watch(window);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  ASSERT_TRUE(window->Begin());
+  EXPECT_FALSE(window->Changed());
+  EXPECT_TRUE(window->Display()->isVisible());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(outcomes_[0].ModelRan);
+  EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
+  EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
+  EXPECT_FALSE(window->Display()->isVisible());
+  const std::string base = scratch_->Root() + "/Field/f/f";
+  EXPECT_EQ(window->BasePath(), base);
+  EXPECT_EQ(outcomes_[0].InputFile, base + ".kvf");
+
+  const std::string ours = DeskTest::ReadBytes(base + ".kvf");
+  const auto tables = Tables(base);
+  ASSERT_FALSE(tables.empty());
+
+  // The runner on the same input, in place.
+  QProcess runner;
+  runner.setStandardOutputFile(QProcess::nullDevice());
+  runner.start(QStringLiteral(KOVA_CROPSIM_RUN), {QString::fromStdString(base + ".kvf")});
+  ASSERT_TRUE(runner.waitForFinished(kRunTimeout));
+  EXPECT_EQ(runner.exitCode(), 0);
+  const auto theirs = Tables(base);
+  ASSERT_EQ(tables.size(), theirs.size());
+  for (const auto& [extension, text] : tables) {
+    const std::string& other = theirs.at(extension);
+    size_t at = 0;
+    while (at < text.size() && at < other.size() && text[at] == other[at]) ++at;
+    EXPECT_TRUE(text == other) << extension << " differs at: " << text.substr(at > 80 ? at - 80 : 0, 160) << "\n vs "
+                               << other.substr(at > 80 ? at - 80 : 0, 160);
+  }
+
+  // The library's write from the saved project file and the same data root (after
+  // the runner: the tables print the input file's times).
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  Database saved;
+  saved.SetTemplateFile(FieldInputTest::Study::Template("FieldProject"));
+  saved.SetDataFile(path);
+  ASSERT_TRUE(saved.OpenDatabase(Data, false));
+  ModelInput::ReadProjectTables(saved, snapshot);
+  FieldInputTest::RecordingHost host;
+  UnitConversion units;
+  ASSERT_TRUE(ModelInput::CreateKVFFile(snapshot, units, host));
+  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
+
+  // The views open the outputs.
+  window->View(Shell::VTAnnual);
+  window->ToggleMenu();
+  EXPECT_TRUE(Enabled("MenuViewAnnual"));
+  EXPECT_TRUE(Enabled("MenuViewInputDataFile"));
+  EXPECT_FALSE(Enabled("MenuViewDepthDuration"));
+
+  // An edited input view whose save question is cancelled keeps the next run from starting.
+  window->View(Shell::VTInputDataFile);
+  auto* input = dynamic_cast<Viewers::FormViewText*>(window->Views().Viewer(Shell::VTInputDataFile));
+  ASSERT_NE(input, nullptr);
+  input->SetText("edited\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(outcomes_.size(), 1u);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  ASSERT_TRUE(window->Begin());
+  EXPECT_EQ(window->Views().Viewer(Shell::VTInputDataFile), nullptr);
+  EXPECT_EQ(window->Views().Viewer(Shell::VTAnnual), nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() == 2; }, kRunTimeout));
+  EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
+}
+
+// Begin stops at the first fault with its message, before anything is written.
+TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
+  struct Case {
+    const char* Name;
+    std::function<void(FieldProjectWindowTest&, FormFieldProject&)> Break;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {"no climate", [](FieldProjectWindowTest&, FormFieldProject& w) { w.FileEntry(0)->SetValueString(""); },
+       "A climate file has not been selected, or the selected climate file no longer exists."},
+      {"one soil layer",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil([](Database& d) {
+           auto layers = d.AddTable("Layers");
+           while (layers->RecordCount() > 1) {
+             layers->MoveLast();
+             layers->DeleteRecord();
+           }
+         });
+         t.Place();
+       },
+       "The soil file has fewer than two layers; the field model needs the evaporative layer and a layer below it."},
+      {"roots below the soil",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil();  // 4 + 6 in above the image layer
+         t.Place();
+       },
+       "The maximum root depth (36 in) exceeds the soil depth (10 in)."},
+      {"period reversed",
+       [](FieldProjectWindowTest&, FormFieldProject& w) { w.StartDate()->SetValueNumber(Day(2004, 2, 1)); w.EndDate()->SetValueNumber(Day(2003, 2, 1)); },
+       "The simulation period ends before it starts."},
+      {"period outside the climate",
+       [](FieldProjectWindowTest&, FormFieldProject& w) { w.EndDate()->SetValueNumber(Day(2005, 1, 1)); },
+       "The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes data from "
+       "Jan 01, 2003 to Dec 31, 2004."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = scratch_->Path("Field/c" + std::to_string(n) + "/c" + std::to_string(n) + ".kfp");
+    ++n;
+    FormFieldProject* window = Build(path);
+    c.Break(*this, *window);
+    scratch_->Messages.clear();
+    EXPECT_FALSE(window->Begin());
+    ASSERT_FALSE(scratch_->Messages.empty());
+    EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Message);
+    EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+    EXPECT_FALSE(window->Running());
+    DeepSoil();
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
+// A change check whose save the user asked for and that wrote nothing ends Begin.
+TEST_F(FieldProjectWindowTest, ADeclinedSaveInAChangeCheckRunsNothing) {
+  DeskTest::TestDocument::SaveWrites = false;
+  Shell::OpenClimate(scratch_->Path("Climate/site.kcl"));
+  auto* editor = dynamic_cast<DeskTest::TestDocument*>(Loaded(0));
+  ASSERT_NE(editor, nullptr);
+  editor->SetChanged(true);
+  scratch_->YesAnswer = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/d/d.kfp"));
+  scratch_->Questions.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(scratch_->Questions.empty());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+  EXPECT_FALSE(window->Running());
+  editor->SetChanged(false);
+  DeskTest::TestDocument::SaveWrites = true;
+}
+
+// Closing during a run cancels it; the window goes after the run has unwound and
+// no partial input is left.
+TEST_F(FieldProjectWindowTest, ClosingDuringARunCancelsIt) {
+  FormFieldProject* window = Build(scratch_->Path("Field/r/r.kfp"));
+  Watch(window);
+  const std::string base = scratch_->Root() + "/Field/r/r";
+  ASSERT_TRUE(window->Begin());
+  window->CloseForm();
+  ASSERT_EQ(outcomes_.size(), 1u);
+  EXPECT_TRUE(outcomes_[0].OwnerClosing);
+  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
+  QApplication::processEvents();
+  if (fs::exists(base + ".kvf")) {
+    const std::string bytes = DeskTest::ReadBytes(base + ".kvf");
+    EXPECT_NE(bytes.find("STOP - End Simulation"), std::string::npos);
+  }
+  for (const auto& entry : fs::directory_iterator(scratch_->Path("Field/r")))
+    EXPECT_EQ(entry.path().filename().string().find(".kvf."), std::string::npos) << entry.path();
+}
+
+// The display's Cancel stops the run: the window is usable again and no partial
+// input is left.
+TEST_F(FieldProjectWindowTest, CancelStopsTheRun) {
+  FormFieldProject* window = Build(scratch_->Path("Field/x/x.kfp"));
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  QTest::keyClick(window->Display(), Qt::Key_Return);  // the display's button
+  EXPECT_FALSE(window->Display()->isVisible());  // hidden at once
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_TRUE(outcomes_[0].Cancelled || outcomes_[0].Result == SimulationResult::Completed);
+  EXPECT_FALSE(window->Running());
+  EXPECT_FALSE(window->Display()->isVisible());
+  EXPECT_TRUE(window->BeginButton()->isEnabled());
+  const std::string input = scratch_->Root() + "/Field/x/x.kvf";
+  if (fs::exists(input)) {
+    EXPECT_NE(DeskTest::ReadBytes(input).find("STOP - End Simulation"), std::string::npos);
+  }
+}
+
+// The staged sample projects open from the data root and run.
+// The tab-separated rows of a table file below its heading line (the first
+// line with a column named `column`), each as its cells, trimmed of blanks, by
+// column name.
+std::vector<std::map<std::string, std::string>> TableRows(const std::string& path, const std::string& column) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::map<std::string, std::string>> rows;
+  std::vector<std::string> heading;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    std::stringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) {
+      const size_t first = cell.find_first_not_of(' ');
+      cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+    }
+    if (heading.empty()) {
+      if (std::find(cells.begin(), cells.end(), column) != cells.end()) heading = cells;
+      continue;
+    }
+    if (cells.size() != heading.size()) continue;
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < cells.size(); ++k) row[heading[k]] = cells[k];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Each sample project runs, and the model takes the sample climate data file's
+// weather: every day of its graph file holds that day's air temperatures, and
+// its precipitation wherever no snow lies (under snow the graph's precipitation
+// is the water that reaches the soil, which the snow holds back and releases).
+TEST_F(FieldProjectWindowTest, TheSampleProjectsRun) {
+  for (const char* name : {"sandy-loam", "silty-clay-loam"}) {
+    SCOPED_TRACE(name);
+    const std::string path = scratch_->Path(std::string("Field/Sample/") + name + "/" + name + ".kfp");
+    ASSERT_TRUE(fs::exists(path));
+    FormFieldProject* window = Open(path);
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2001 - Dec 31, 2020");
+    EXPECT_EQ(window->CurveNumbers()->RecordCount(), 3);
+    EXPECT_FALSE(window->Changed());
+    Watch(window);
+    scratch_->Messages.clear();
+    ASSERT_TRUE(window->Begin()) << (scratch_->Messages.empty() ? "" : scratch_->Messages.back().toStdString());
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+    EXPECT_TRUE(outcomes_[0].ModelRan);
+    EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
+    EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
+    window->CloseForm();
+    QApplication::processEvents();
+
+    std::map<int64_t, std::map<std::string, std::string>> weather;
+    for (auto& row : TableRows(scratch_->Path("Climate Data/sample-site.kcd"), "Sample Site-date")) {
+      double day = 0;
+      if (DateTime::ReadDateText(row["Sample Site-date"], day)) weather[static_cast<int64_t>(day)] = row;
+    }
+    ASSERT_EQ(weather.size(), 7305u);
+    size_t days = 0, snowFree = 0;
+    double snowBefore = 0;
+    for (auto& row : TableRows(scratch_->Path(std::string("Field/Sample/") + name + "/" + name + ".grf"), "Date")) {
+      double day = 0;
+      if (!DateTime::ReadDateText(row["Date"], day)) continue;
+      const auto found = weather.find(static_cast<int64_t>(day));
+      ASSERT_NE(found, weather.end()) << row["Date"];
+      auto& given = found->second;
+      ++days;
+      EXPECT_NEAR(std::stod(row["TempMax"]), std::stod(given["Maximum Temperature"]), 1.0) << row["Date"];
+      EXPECT_NEAR(std::stod(row["TempMin"]), std::stod(given["Minimum Temperature"]), 1.0) << row["Date"];
+      const double snow = std::stod(row["SnowDep"]);
+      if (snow == 0 && snowBefore == 0) {
+        ++snowFree;
+        EXPECT_NEAR(std::stod(row["Precip"]), std::stod(given["Precipitation"]), 0.0051) << row["Date"];
+      }
+      snowBefore = snow;
+    }
+    EXPECT_EQ(days, weather.size());
+    EXPECT_GT(snowFree, days / 2);
+  }
+}
+
+// "Yes" to the close question keeps the window when the save wrote nothing; a
+// new project's own values are no edit.
+TEST_F(FieldProjectWindowTest, CloseQuestionKeepsTheWindowWhenNothingWasSaved) {
+  FormFieldProject* window = Open(scratch_->Path("Field/q/q.kfp"));
+  EXPECT_FALSE(window->Changed());
+  window->ManualOption()->setChecked(true);
+  EXPECT_TRUE(window->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Rename, 1);
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  QPointer<QWidget> alive(window);
+  window->CloseForm();
+  QApplication::processEvents();
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(window->Changed());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+}
+
+// A write the writer stops says why, and leaves no input and runs no model.
+TEST_F(FieldProjectWindowTest, AStoppedWriteSaysWhy) {
+  FormFieldProject* window = Build(scratch_->Path("Field/w/w.kfp"));
+  window->ManualOption()->setChecked(true);  // no manual numbers typed
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  EXPECT_TRUE(outcomes_[0].WriteFailed);
+  EXPECT_FALSE(outcomes_[0].ModelRan);
+  EXPECT_TRUE(window->Report().startsWith(
+      "The model input could not be written.\nData Error: The manual curve numbers of rotation year 1"))
+      << window->Report().toStdString();
+  ASSERT_FALSE(scratch_->Messages.empty());
+  EXPECT_EQ(scratch_->Messages.back(), window->Report());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+  EXPECT_TRUE(window->BeginButton()->isEnabled());
+}
+
+// The summaries follow the unit system; with the drop-down method each entry
+// drops down its folder's files.
+TEST_F(FieldProjectWindowTest, UnitsAndFileOptions) {
+  FormFieldProject* window = Build(scratch_->Path("Field/u/u.kfp"));
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 107 cm");
+  EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 91 cm");
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Caption);
+  Shell::Globals().FileSelectionMethod = 1;
+  window->UpdateFileOptions();
+  EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Default);
+}
+
+// Observed dates: each moisture date gets one value row per soil layer; a
+// deleted date takes its values along; the writer's snapshot reads every date.
+TEST_F(FieldProjectWindowTest, ObservedDatesKeepOneValuePerLayer) {
+  FormFieldProject* window = Build(scratch_->Path("Field/o/o.kfp"));
+  window->SelectObservedTab(0);
+  window->AddObservedDate();
+  window->AddObservedDate();
+  RecordSet& dates = *window->ObservedDates(0);
+  RecordSet& values = *window->ObservedValues(0);
+  ASSERT_EQ(dates.RecordCount(), 2);
+  dates.MoveFirst();
+  EXPECT_EQ(dates.ValueNumber("Date"), Day(2003, 1, 1));  // the climate data's first day
+  EXPECT_EQ(dates.ValueNumber("Index"), 1);
+  EXPECT_EQ(values.RecordCount(), 3);  // the first date's layers
+  values.SetAbsolutePosition(2);
+  values.SetValueNumber(25, "Value");
+  values.UpdateRecord();
+  dates.MoveLast();
+  EXPECT_EQ(dates.ValueNumber("Date"), Day(2003, 1, 2));
+  EXPECT_EQ(dates.ValueNumber("Index"), 2);
+  EXPECT_EQ(values.RecordCount(), 3);
+  window->SelectObservedTab(5);
+  window->AddObservedDate();
+  EXPECT_EQ(window->ObservedDates(5)->RecordCount(), 1);
+  window->SelectObservedTab(0);
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  ASSERT_EQ(snapshot.Observed[ModelInput::Moisture].Dates.size(), 2u);
+  ASSERT_EQ(snapshot.Observed[ModelInput::Moisture].Dates[0].Layers.size(), 3u);
+  EXPECT_EQ(snapshot.Observed[ModelInput::Moisture].Dates[0].Layers[1], (std::pair<int32_t, double>{2, 25}));
+  EXPECT_EQ(snapshot.ObservedRunoff.size(), 1u);
+  // Deleting the last date leaves no values of its kind.
+  dates.MoveFirst();
+  window->DeleteObservedDate();
+  window->DeleteObservedDate();
+  EXPECT_EQ(dates.RecordCount(), 0);
+  values.RemoveFilter();
+  EXPECT_EQ(values.RecordCount(), 0);
+  EXPECT_TRUE(window->Changed());
+  // Saved and opened again, the runoff date is there.
+  ASSERT_TRUE(window->SaveData());
+  window->CloseForm();
+  QApplication::processEvents();
+  FormFieldProject* again = Open(scratch_->Path("Field/o/o.kfp"));
+  EXPECT_EQ(again->ObservedDates(5)->RecordCount(), 1);
+  EXPECT_FALSE(again->Changed());
+}
+
+TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
+  FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
+  DeskTest::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
+                                      [] { return new FormFieldProject; }, "fieldproject");
+  // The progress display in front, as during a run.
+  window->Display()->SetCaption("Simulating");
+  window->Display()->show();
+  window->Display()->raise();
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "FieldProject-running", "fieldproject");
+  window->Display()->hide();
+}
+
+}  // namespace
+}  // namespace FieldProject
