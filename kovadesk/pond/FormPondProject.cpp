@@ -583,41 +583,15 @@ void FormPondProject::Finished(const Runs::JobOutcome& outcome) {
   emit RunEnded(outcome);
 }
 
-void FormPondProject::BuildingState() {
-  QSignalBlocker block(pd_);
-  pd_->SetCaption("Building Simulation");
-  pd_->SetButtonText("Cancel Simulation");
-  pd_->SetCurrentText("Current Operation");
-  pd_->SetCurrentFormat(" ");
-  pd_->SetCurrentValue(0);
-  pd_->SetStartText("");
-  pd_->SetStartFormat(" ");
-  pd_->SetStartValue(0);
-  pd_->SetEndText("");
-  pd_->SetEndFormat(" ");
-  pd_->SetEndValue(100);
-}
+void FormPondProject::BuildingState() { Runs::ShowBuildingState(*pd_); }
 
 void FormPondProject::SimulatingState() {
   const double start = general_ ? general_->ValueNumber("Simulation Start Date") : 0;
   const double end = general_ ? general_->ValueNumber("Simulation End Date") : 0;
-  pd_->SetCaption("Simulating");
-  pd_->SetStartText("Start Date");
-  pd_->SetStartFormat("mmm dd, yyyy");
-  pd_->SetStartValue(start);
-  pd_->SetEndText("End Date");
-  pd_->SetEndValue(end);
-  pd_->SetEndFormat("mmm dd, yyyy");
-  pd_->SetCurrentText("Simulation Date");
-  pd_->SetCurrentFormat("mmm yyyy");
-  pd_->SetCurrentValue(start);
+  Runs::ShowSimulatingState(*pd_, start, end);
 }
 
-void FormPondProject::PlaceDisplay() {
-  const QSize design(kDisplayWidth * logicalDpiX() / 1440, kDisplayHeight * logicalDpiY() / 1440);
-  const QSize size = design.expandedTo(pd_->sizeHint()).boundedTo(this->size());
-  pd_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-}
+void FormPondProject::PlaceDisplay() { Runs::CentreDisplay(*this, *pd_, kDisplayWidth, kDisplayHeight); }
 
 bool FormPondProject::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();

@@ -174,11 +174,7 @@ void ManualRunWindow::ResetDisplay() {
   PD->SetCurrentValue(0);
 }
 
-void ManualRunWindow::PlaceDisplay() {
-  const QSize design(kDisplayWidth * logicalDpiX() / 1440, kDisplayHeight * logicalDpiY() / 1440);
-  const QSize size = design.expandedTo(PD->sizeHint()).boundedTo(this->size());
-  PD->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-}
+void ManualRunWindow::PlaceDisplay() { Runs::CentreDisplay(*this, *PD, kDisplayWidth, kDisplayHeight); }
 
 bool ManualRunWindow::eventFilter(QObject* watched, QEvent* event) {
   // Whenever the display shows it stands centred in front of the buttons.
