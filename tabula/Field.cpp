@@ -93,7 +93,8 @@ VariantValue Field::ConvertText(std::string_view text) const {
       // A column of dates repeats the last text, or it holds a new day on
       // every line in a spelling that is read by arithmetic; any other text
       // takes the full reading, whose last answer is kept apart.
-      if (text.size() == plainDateLength_ && std::memcmp(text.data(), plainDate_, text.size()) == 0)
+      // The mark for "none kept" is a length too, so the kept text's size bounds the comparison.
+      if (plainDateLength_ != kNoPlainDate && text.size() == plainDateLength_ && std::memcmp(text.data(), plainDate_, text.size()) == 0)
         return VariantValue::Date(plainDateDay_);
       if (double day = 0; DateTime::ReadPlainDate(text, day, format_)) {
         if (text.size() <= sizeof plainDate_) {

@@ -1218,6 +1218,16 @@ TEST(FileFormat, NumberCellsReadAsTheGeneralRuleReadsThem) {
   EXPECT_TRUE(t->RecordValue(32, "D").IsNull());         // ""
 }
 
+TEST(FileFormat, ADateColumnsFirstTextMayBeAsLongAsTheMarkForNoneKept) {
+  // The shortcut for repeated dates keeps up to 24 characters and marks "none
+  // kept" with the length 255: a first text of that length is read in full,
+  // not compared with the short store.
+  Field field;
+  field.SetDataType(DTDate);
+  EXPECT_TRUE(field.ConvertText(std::string(255, 'x')).IsNull());
+  EXPECT_EQ(field.ConvertText("Jan 01, 2000").Kind(), VariantKind::Date);
+}
+
 TEST(FileFormat, LongRoundingOfWholeNumbersKeepsTheRule) {
   // The shortcut for whole numbers gives the bits of the rule itself.
   const double values[] = {0.0,  -0.0, 1.0,   -1.0,   14880.0, -2147483648.0, 4503599627370495.0, 4503599627370496.0,
