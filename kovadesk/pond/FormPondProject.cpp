@@ -100,7 +100,9 @@ struct FormPondProject::GridPage {
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
-    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm"}, parent),
+    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm", "Description:",
+                   UsedFields, false, true},
+                  parent),
       depthAreaEvents_([this] {
         // Every change of the depth-area table recomputes the column the user did not type.
         RecordBinding::Handlers h;

@@ -175,11 +175,13 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   EXPECT_FALSE(w->Display()->isVisible());
   const std::string input = w->BasePath() + ".pnd";
   ASSERT_TRUE(fs::exists(input));
-  // The input Begin wrote is the one the library writes from the saved project.
-  const std::string begun = DeskTest::ReadBytes(input);
+  // The input Begin wrote is the one the library writes from the saved project,
+  // written aside: the runner below prints the run's input file's own times.
+  ModelInput::PondProjectSnapshot library = w->Snapshot();
+  library.BasePath = scratch_->Path("library");
   ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
+  ASSERT_TRUE(ModelInput::CreatePondFile(library, *Climate::ProgramUnits(), host));
+  EXPECT_TRUE(DeskTest::ReadBytes(library.InputFile()) == DeskTest::ReadBytes(input));
   const std::vector<std::string> extensions = {".anl", ".mon", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
   const auto ours = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_GE(ours.size(), 6u);
