@@ -47,6 +47,8 @@ const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Ou
                                       "Output Inundation", "Output Detailed", "Output Graph"};
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
 constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
+// The groups of blocks the model input writer reports while it writes.
+constexpr int kWriterSteps = 15;
 
 // A column of a grid: its caption, data field, entry type, width in twips and display format.
 struct Column {
@@ -261,8 +263,13 @@ FormPondProject::FormPondProject(QWidget* parent)
   pd_->installEventFilter(this);
   BuildingState();
   Runs::ConnectProgress(Worker, *pd_);
+  // Cancel: the run stops at its next check; the display goes at once, back in its first state.
+  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] {
+    pd_->hide();
+    BuildingState();
+  });
   connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
-    if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
+    if (phase == Runs::JobPhase::Simulating && !Worker.Closing() && !pd_->CancelRequested()) SimulatingState();
   });
   connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
   SetLeastClientArea(9420, 5145);
@@ -469,7 +476,7 @@ void FormPondProject::Refresh() {
   const bool running = Worker.IsRunning() && !Worker.Closing();
   Form()->setEnabled(!running);
   begin_->setEnabled(!running);
-  pd_->setVisible(running);
+  pd_->setVisible(running && !pd_->CancelRequested());
   if (running) {
     PlaceDisplay();
     pd_->raise();
@@ -554,6 +561,7 @@ bool FormPondProject::Begin() {
   if (!views_->CloseAll()) return false;
   report_.clear();
   BuildingState();
+  pd_->SetEndValue(kWriterSteps + 1);  // the writer counts its steps from 0
   if (!Worker.Begin(ProjectRun(std::move(s), {}))) return false;
   Refresh();
   return true;
