@@ -287,6 +287,73 @@ TEST_F(PondProjectBehaviour, TheDisplaysCancelStopsTheRun) {
   EXPECT_EQ(Run(window).Result, SimulationResult::Completed);
 }
 
+// What a run reports after it: the model's refusal with its errors, a run that
+// a source file cut short with the model's warning, the warnings of a complete
+// run, and a write the writer stopped with its data error.
+TEST_F(PondProjectBehaviour, EveryRunSaysHowItEnded) {
+  const std::string sandyLoam = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.fpin");
+  // The sandy loam field's row of Jun 15, 2010 dropped or spoilt.
+  const auto spoilRow = [sandyLoam](const std::string& row) {
+    std::string bytes = DeskTest::ReadBytes(sandyLoam);
+    const size_t at = bytes.find("Jun 15, 2010\t");
+    bytes.replace(at, bytes.find("\r\n", at) + 2 - at, row);
+    DeskTest::WriteBytes(sandyLoam, bytes);
+  };
+  const struct {
+    const char* Name;
+    std::function<void(FormPondProject&)> Spoil;
+    bool ModelRan;
+    SimulationResult Result;
+    std::string Report;
+  } cases[] = {
+      {"refused", [&](FormPondProject&) { spoilRow("Jun 15, 2010\t 15\t    6\t2010\t  x.xx\t   abc\r\n"); }, true,
+       SimulationResult::Failed,
+       "The pond model could not run " + scratch_->Path("Pond/Test/refused/refused.pnd") + ".\nWATERSHED FIELD 2: line "},
+      {"cut-short", [&](FormPondProject&) { spoilRow(""); }, true, SimulationResult::EndedEarly,
+       "The pond model ended before the end of the period.\nTHE RUN ENDED EARLY AFTER Jun 14, 2010, THE LAST DAY "
+       "SIMULATED: WATERSHED FIELD 2 ("},
+      {"warned",
+       [&](FormPondProject& w) {
+         TestPond::Spit(sandyLoam + ".short.fpin",
+                        TestPond::FieldToPond(TestPond::Date(2001, 1, 1), TestPond::Date(2010, 12, 31),
+                                              [](double) { return TestPond::FieldDay{0.1, 0, 0, 0, 0.2}; }));
+         w.Table("Irrigated Fields")
+             ->AddRecord(std::vector<VariantValue>{"Field File", "Area", "Percent"},
+                         std::vector<VariantValue>{std::string("Field\\Sample\\sandy-loam\\sandy-loam.fpin.short.fpin"), 5.0, 80.0});
+         w.Document().SetChanged(true);
+       },
+       true, SimulationResult::Completed,
+       "The pond model warned:\nWARNING: IRRIGATED FIELD 2 HAS NO ROW FOR Jan 01, 2011; IT WITHDRAWS NOTHING"},
+      {"write-stopped",
+       [](FormPondProject& w) {
+         w.Table("Pond Bottom Seepage")
+             ->AddRecord(std::vector<VariantValue>{"Date", "Seepage Rate"},
+                         std::vector<VariantValue>{VariantValue::Date(TestPond::Date(2000, 7, 1)), 0.2});
+         w.Document().SetChanged(true);
+       },
+       false, SimulationResult::Completed,
+       "The model input could not be written.\nData Error: The table \"Pond Bottom Seepage\" has two rows on Jul 01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FieldRuns(2020);
+    FormPondProject* window = Open(c.Name);
+    ASSERT_NE(window, nullptr);
+    c.Spoil(*window);
+    const Runs::JobOutcome outcome = Run(window);
+    EXPECT_EQ(outcome.ModelRan, c.ModelRan);
+    if (c.ModelRan) {
+      EXPECT_EQ(outcome.Result, c.Result);
+    }
+    EXPECT_TRUE(window->Report().startsWith(QString::fromStdString(c.Report))) << window->Report().toStdString();
+    ASSERT_FALSE(scratch_->Messages.empty());
+    EXPECT_EQ(scratch_->Messages.back(), window->Report());
+    EXPECT_TRUE(window->BeginButton()->isEnabled());
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 // Begin's checks on the project's real files, with the values and units the
 // window shows: the first failure stops it before anything is written.
 TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
@@ -326,6 +393,13 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
        },
        "Not all watershed fields were simulated for the complete simulation period.\r\nAll watershed fields have been "
        "simulated from Jan 01, 2001 to Dec 31, 2019."},
+      {"field-without-days",
+       [this](FormPondProject&) {
+         TestPond::Spit(scratch_->Path("Field/Sample/sandy-loam/sandy-loam.fpin"),
+                        TestPond::FieldToPond(1, 0, [](double) { return TestPond::FieldDay{}; }));
+       },
+       "Not all watershed fields were simulated for the complete simulation period.\r\nThe watershed fields have not "
+       "been simulated for an overlapping period."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -108,6 +108,9 @@ TEST_F(PondSampleTest, OpensFromProjectsPondAndRunsAfterTheFieldSamples) {
   EXPECT_EQ(window->windowTitle().toStdString(), "Pond Project: Sample/farm-pond (kpp)");
   EXPECT_FALSE(window->Changed());
   EXPECT_EQ(window->Table("Watershed Fields")->RecordCount(), 2);
+  window->parentWidget()->resize(window->parentWidget()->sizeHint());
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window, "PondProject-Sample", "pond");
 
   // Begin writes the ".pnd" over the staged one and runs it: the same pond.
   std::vector<Runs::JobOutcome> outcomes;
