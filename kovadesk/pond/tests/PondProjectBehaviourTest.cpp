@@ -81,6 +81,19 @@ class PondProjectBehaviour : public DeskTest::ProgramTest {
     }
     return window;
   }
+  // A fresh copy of the sample project, fed by whole field runs, with one thing spoilt.
+  FormPondProject* Spoilt(const std::string& name, const std::function<void(FormPondProject&)>& spoil) {
+    FieldRuns(2020);
+    FormPondProject* window = Open(name);
+    if (window) spoil(*window);
+    return window;
+  }
+  // Closes the window without saving it.
+  void Discard(FormPondProject* window) {
+    scratch_->SaveAnswer = Shell::YesNoCancel::No;
+    window->CloseForm();
+    QApplication::processEvents();
+  }
   std::string ProjectPath(const std::string& name) const {
     return scratch_->Path("Pond/Test/" + name + "/" + name + ".kpp");
   }
@@ -183,9 +196,7 @@ TEST_F(PondProjectBehaviour, TheSaveQuestionOnClosing) {
     }
     if (!alive.isNull()) {
       EXPECT_TRUE(window->Changed());
-      scratch_->SaveAnswer = Shell::YesNoCancel::No;
-      window->CloseForm();
-      QApplication::processEvents();
+      Discard(window);
     }
   }
 }
@@ -336,10 +347,8 @@ TEST_F(PondProjectBehaviour, EveryRunSaysHowItEnded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    FieldRuns(2020);
-    FormPondProject* window = Open(c.Name);
+    FormPondProject* window = Spoilt(c.Name, c.Spoil);
     ASSERT_NE(window, nullptr);
-    c.Spoil(*window);
     const Runs::JobOutcome outcome = Run(window);
     EXPECT_EQ(outcome.ModelRan, c.ModelRan);
     if (c.ModelRan) {
@@ -349,8 +358,7 @@ TEST_F(PondProjectBehaviour, EveryRunSaysHowItEnded) {
     ASSERT_FALSE(scratch_->Messages.empty());
     EXPECT_EQ(scratch_->Messages.back(), window->Report());
     EXPECT_TRUE(window->BeginButton()->isEnabled());
-    window->CloseForm();
-    QApplication::processEvents();
+    Discard(window);
   }
 }
 
@@ -403,10 +411,8 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    FieldRuns(2020);
-    FormPondProject* window = Open(c.Name);
+    FormPondProject* window = Spoilt(c.Name, c.Spoil);
     ASSERT_NE(window, nullptr);
-    c.Spoil(*window);
     scratch_->Messages.clear();
     EXPECT_FALSE(window->Begin());
     EXPECT_FALSE(window->Changed());  // saved before the checks
@@ -415,8 +421,7 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
     EXPECT_FALSE(fs::exists(window->BasePath() + ".pnd"));
     EXPECT_FALSE(window->Running());
     EXPECT_TRUE(window->BeginButton()->isEnabled());
-    window->CloseForm();
-    QApplication::processEvents();
+    Discard(window);
   }
 }
 
