@@ -11,7 +11,9 @@
 #include <filesystem>
 
 #include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
 #include "common/ReplaceFile.h"
+#include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
@@ -478,17 +480,41 @@ TEST_F(PondProjectBehaviour, TheDepthAreaTableAsLoadedAndEdited) {
   EXPECT_EQ(da.RecordValueNumber(2, "Accum. Volume"), 2);
   EXPECT_FALSE(window->Changed());
 
+  // An area typed in the grid: the grid shows every volume above it recomputed.
+  window->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  CellMat::EntryGrid* grid = window->Grid("Pond: Depth-Area");
+  QTest::mouseClick(grid->R(2)->EB(2), Qt::LeftButton);  // the row of 2 ft becomes current
+  ASSERT_EQ(grid->CurrentRow(), 2);
+  grid->R(2)->EB(2)->SetValueString("2.2");  // as if typed: 1.2 acres become 2.2
+  QApplication::processEvents();
+  EXPECT_EQ(da.RecordValueNumber(2, "Area"), 2.2);
+  EXPECT_TRUE(window->Changed());
+  const double volumes[6] = {0, 3, 6.8, 10.4, 14.9, 17.55};
+  for (int32_t row = 1; row <= 6; ++row)
+    EXPECT_NEAR(da.RecordValueNumber(row, "Accum. Volume"), volumes[row - 1], 1e-9) << row;
+  // The rows the grid shows, from its first record.
+  ASSERT_EQ(grid->TopIndex(), 1);
+  int32_t checked = 0;
+  for (int32_t row = 1; row <= std::min(grid->RowCount(), 6); ++row) {
+    if (CellMat::EntryRow* shown = grid->R(row); shown && shown->isVisible()) {
+      EXPECT_EQ(shown->EB(3)->ValueString().toStdString(), Text::FixedText(volumes[row - 1], 2)) << row;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 3);
+
   da.SetRaiseEvents(true);
   da.MoveLast();  // 9 ft, 2.8 acres: its volume typed
   da.SetValueNumber(20, "Accum. Volume");
   da.UpdateRecord();
-  EXPECT_NEAR(da.RecordValueNumber(6, "Area"), 2 * (20 - 12.9) / 1 - 2.5, 1e-9);
+  EXPECT_NEAR(da.RecordValueNumber(6, "Area"), 2 * (20 - 14.9) / 1 - 2.5, 1e-9);
   da.SetAbsolutePosition(2);  // 2 ft becomes 3 ft: every volume from its area
   da.SetValueNumber(3, "Depth");
   da.UpdateRecord();
   ASSERT_EQ(da.RecordValueNumber(2, "Depth"), 3);
-  EXPECT_NEAR(da.RecordValueNumber(2, "Accum. Volume"), 3 * (0.8 + 1.2) / 2, 1e-9);
-  EXPECT_NEAR(da.RecordValueNumber(3, "Accum. Volume"), 3 + 1 * (1.2 + 1.6) / 2, 1e-9);
+  EXPECT_NEAR(da.RecordValueNumber(2, "Accum. Volume"), 3 * (0.8 + 2.2) / 2, 1e-9);
+  EXPECT_NEAR(da.RecordValueNumber(3, "Accum. Volume"), 4.5 + 1 * (2.2 + 1.6) / 2, 1e-9);
   const double area6 = da.RecordValueNumber(6, "Area");
   EXPECT_NEAR(da.RecordValueNumber(6, "Accum. Volume"), da.RecordValueNumber(5, "Accum. Volume") + (2.5 + area6) / 2,
               1e-9);
