@@ -112,6 +112,12 @@ TEST_F(PondSampleTest, OpensFromProjectsPondAndRunsAfterTheFieldSamples) {
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*window, "PondProject-Sample", "pond");
 
+  // No tables yet: the pond's views are off.
+  Activate(window);
+  window->ToggleMenu();
+  EXPECT_FALSE(Enabled("MenuViewDepthDuration"));
+  EXPECT_FALSE(Enabled("MenuViewInundation"));
+
   // Begin writes the ".pnd" over the staged one and runs it: the same pond.
   std::vector<Runs::JobOutcome> outcomes;
   QObject::connect(window, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
