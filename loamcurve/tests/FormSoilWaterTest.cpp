@@ -335,5 +335,17 @@ TEST_F(FormSoilWaterTest, TakesTheDesignsLeastWidthAtTheClassicFont) {
     ASSERT_TRUE(box.Legend);
     EXPECT_LE(box.LegendX + box.LegendWidth, panel.ChartSoilProperties().width());
     LoamCurveTest::SaveScreenshots(*window, "FormSoilWater-least");
+
+    // With Apply and Cancel shown the window is as much taller as their row
+    // needs, and the panel keeps the design's height above it.
+    const int panelHeight = panel.height();
+    window->SetSoilProperties(40, 20, 2.5, 0, 0, 1.4, true);
+    QApplication::processEvents();
+    window->resize(window->minimumSize());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(window->minimumWidth(), (7920 * window->logicalDpiY() + 720) / 1440);
+    EXPECT_EQ(panel.height(), panelHeight);
+    EXPECT_GT(window->CBApply().mapTo(window, QPoint(0, 0)).y(), panel.geometry().bottom());
+    EXPECT_LE(window->CBApply().mapTo(window, QPoint(0, window->CBApply().height())).y(), window->height());
   });
 }
