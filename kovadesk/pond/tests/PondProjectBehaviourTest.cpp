@@ -1,9 +1,9 @@
 // The pond project window's behaviour through the window, on copies of the
 // sample pond project fed by field runs of its period: the caption of a
 // read-only file, the save question on closing, a result view that will not
-// close, the progress display of a run, the display's Cancel, Begin's checks
-// on real files, the file choice of the field and pond grids, and the
-// depth-area table as loaded and edited.
+// close, the progress display of a run, the display's Cancel, what a run says
+// of how it ended, Begin's checks on real files, the file choice of the field
+// and pond grids, and the depth-area table as loaded and edited.
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +16,7 @@
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/pond/FormPondProject.h"
+#include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -425,6 +426,23 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
     EXPECT_TRUE(window->BeginButton()->isEnabled());
     Discard(window);
   }
+}
+
+// Without outlet pipe crests the stage-discharge table is not checked, however
+// far below the spillway crest it ends.
+TEST(PondBeginCheck, NoOutletPipeCrestSkipsTheStageDischargeChecks) {
+  BeginCheckInput in;
+  in.SpillwayCrest = 8;
+  in.CrestUnits = "ft";
+  in.Depths = {0, 8};
+  in.Stages = {0.5, 1};
+  in.StartDate = TestPond::Date(2001, 1, 1);
+  in.EndDate = TestPond::Date(2001, 12, 31);
+  in.WatershedFields = {{"Field/a/a.fpin", true, in.StartDate, in.EndDate}};
+  EXPECT_EQ(BeginCheck(in), std::nullopt);
+  in.OutletPipeCrests = {4};
+  EXPECT_EQ(BeginCheck(in), "The outlet pipe has not been fully described from the outlet pipe crest to the spillway "
+                            "crest (4 ft).");
 }
 
 // The file button of the field grids asks for a field-to-pond file, that of the
