@@ -113,7 +113,11 @@ class PondProjectBehaviour : public DeskTest::ProgramTest {
     auto connection = QObject::connect(window, &FormPondProject::RunEnded,
                                        [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
     scratch_->Messages.clear();
-    EXPECT_TRUE(window->Begin()) << (scratch_->Messages.empty() ? "" : scratch_->Messages.back().toStdString());
+    if (!window->Begin()) {
+      ADD_FAILURE() << "Begin started nothing: " << (scratch_->Messages.empty() ? "" : scratch_->Messages.back().toStdString());
+      QObject::disconnect(connection);
+      return {};
+    }
     EXPECT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kBehaviourRunTimeout));
     QObject::disconnect(connection);
     return outcomes.empty() ? Runs::JobOutcome{} : outcomes.front();
