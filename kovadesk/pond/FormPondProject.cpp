@@ -67,7 +67,7 @@ struct GridTable {
 const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
 const std::vector<Column> kEventColumns = {{"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
                                            {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.00"},
+                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
                                            {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0"}};
 
 // The number boxes of the "General" table: field, caption, display format.
@@ -81,15 +81,53 @@ const Number kDepths[4] = {{"Spillway Crest", "Spillway Crest:", "0.00"},
                            {"Pond Bottom Infiltration", "Infiltration Into Dry Pond Bottom:", "0.00"},
                            {"Irrigation Lower Limit", "Irrigation Lower Limit:", "0.00"}};
 
-// The units a value of `units` is shown in under the program's unit system
-// (empty: as stored).
-std::string ShownUnits(const std::string& units) {
-  const bool si = Shell::Globals().UnitSystem == Shell::SI;
-  static const std::pair<const char*, const char*> kPairs[] = {{"ft", "m"}, {"acre", "ha"}, {"acre-ft", "ha-m"}};
-  for (auto [english, metric] : kPairs)
-    if (units == english || units == metric) return si ? metric : english;
-  return {};
-}
+// Every field of the project that carries a unit, with the unit it is shown
+// and kept in under each unit system. The values are converted in place when
+// the project opens and when the unit system changes, so a saved project holds
+// the units of its last save, each field labelled with its own unit; the model
+// input writer converts from those labels. The percentages and durations keep
+// one unit in both systems and are only labelled.
+struct UnitField {
+  const char* Table;
+  const char* Field;
+  const char* English;
+  const char* Si;
+};
+const UnitField kUnitFields[] = {
+    {"General", "Spillway Crest", "ft", "m"},
+    {"General", "Initial Water Depth", "ft", "m"},
+    {"General", "Irrigation Lower Limit", "ft", "m"},
+    {"General", "Pond Bottom Infiltration", "in", "cm"},
+    {"General", "External Input Upper Limit", "ft", "m"},
+    {"General", "External Input Lower Limit", "ft", "m"},
+    {"General", "Supply Pump Lower Limit", "ft", "m"},
+    {"General", "Drawdown Pump Upper Limit", "ft", "m"},
+    {"General", "Drawdown Pump Lower Limit", "ft", "m"},
+    {"General", "Minimum Inundation Duration", "day", "day"},
+    {kDepthArea, "Depth", "ft", "m"},
+    {kDepthArea, "Area", "acre", "ha"},
+    {kDepthArea, "Accum. Volume", "acre-ft", "ha-m"},
+    {"Pond Bottom Seepage", "Seepage Rate", "in/day", "cm/day"},
+    {"Water Table", "Depth", "ft", "m"},
+    {"Outlet Pipe: Date-Crest", "Crest", "ft", "m"},
+    {"Outlet Pipe: Stage-Discharge", "Stage", "ft", "m"},
+    {"Outlet Pipe: Stage-Discharge", "Discharge", "ft^3/s", "L/s"},
+    {"Watershed Fields", "Area", "acre", "ha"},
+    {"Watershed Fields", "Percent", "%", "%"},
+    {"Irrigated Fields", "Area", "acre", "ha"},
+    {"Irrigated Fields", "Percent", "%", "%"},
+    {"Input Ponds", "Seepage", "%", "%"},
+    {"Input Ponds", "Supply Pump", "%", "%"},
+    {"Input Ponds", "Drawdown Pump", "%", "%"},
+    {"Input Ponds", "Outlet Pipe", "%", "%"},
+    {"Input Ponds", "Spillway", "%", "%"},
+    {"External Input", "Flow Rate", "gal/min", "L/min"},
+    {"External Input", "Daily Duration", "hr/day", "hr/day"},
+    {"Supply Pump", "Flow Rate", "gal/min", "L/min"},
+    {"Supply Pump", "Daily Duration", "hr/day", "hr/day"},
+    {"Drawdown Pump", "Flow Rate", "gal/min", "L/min"},
+    {"Drawdown Pump", "Daily Duration", "hr/day", "hr/day"},
+};
 
 }  // namespace
 
@@ -393,6 +431,12 @@ InkWell::EntryBox* FormPondProject::Entry(const std::string& field) const {
   return nullptr;
 }
 
+QLabel* FormPondProject::UnitLabel(const std::string& field) const {
+  for (size_t k = 0; k < entries_.size(); ++k)
+    if (entries_[k]->FieldName().toStdString() == field) return unitLabels_[k];
+  return nullptr;
+}
+
 void FormPondProject::LoadDocument(Database& data) {
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
@@ -491,15 +535,19 @@ void FormPondProject::Refresh() {
 void FormPondProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
-    const auto convert = [&](RecordSet& set, const std::string& field) {
-      if (!set.GetField(field)) return;
-      const std::string shown = ShownUnits(set.FieldUnits(field));
-      if (!shown.empty()) units.ConvertColumn(set, field, shown);
-    };
-    for (int32_t f = 1; f <= general_->FieldCount(); ++f) convert(*general_, general_->GetField({}, f, AccessKey::ByIndex)->Name());
-    for (const auto& [name, set] : tables_)
-      for (int32_t f = 1; f <= set->FieldCount(); ++f) convert(*set, set->GetField({}, f, AccessKey::ByIndex)->Name());
+    // The tables stay silent while their values change: the depth-area
+    // volumes are converted like every other value, not computed again.
+    std::vector<std::pair<RecordSet*, bool>> silenced;
+    for (const auto& [name, set] : tables_) {
+      silenced.emplace_back(set.get(), set->RaiseEvents());
+      set->SetRaiseEvents(false);
+    }
+    for (const UnitField& f : kUnitFields)
+      if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
+    for (auto [set, raise] : silenced) set->SetRaiseEvents(raise);
+    views_->UpdateUnitSystem();
     Refresh();
   });
 }

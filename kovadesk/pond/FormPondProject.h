@@ -70,6 +70,7 @@ class FormPondProject : public Climate::EditorFrame,
   CellMat::EntryGrid* Grid(const std::string& table) const;
   const std::shared_ptr<RecordSet>& Table(const std::string& table) const;
   InkWell::EntryBox* Entry(const std::string& field) const;
+  QLabel* UnitLabel(const std::string& field) const;  // beside Entry(field); null where none
   QCheckBox* Output(int index) const { return outputs_[index]; }
   QPushButton* BeginButton() const { return begin_; }
   WidgetPack::ProgressDisplay* Display() const { return pd_; }

@@ -2,6 +2,7 @@
 // table, Begin's checks, a run on the worker against the command-line runner,
 // closing during a run, and its looks.
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cellmat/EntryGrid.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
@@ -240,6 +242,68 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   EXPECT_TRUE(scratch_->Messages.back().endsWith("/PondProject.htm")) << scratch_->Messages.back().toStdString();
   const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormPondProject; });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// A stored value of a table and what one unit system change makes of it.
+struct UnitCase {
+  const char* Table;
+  const char* Field;
+  double Value;
+  const char* English;
+  const char* Si;
+  double ToSi;  // the SI value of one English unit
+};
+
+// The seepage, infiltration and flow rates follow the unit system as the
+// depths and areas do: converted and labelled, shown with their units, and
+// back again without drift however often the system changes.
+TEST_F(PondProjectTest, RatesFollowTheUnitSystemAndComeBackWithoutDrift) {
+  const UnitCase cases[] = {
+      {"General", "Pond Bottom Infiltration", 0.7, "in", "cm", 2.54},
+      {"General", "Spillway Crest", 4.3, "ft", "m", 0.3048},
+      {"Pond Bottom Seepage", "Seepage Rate", 0.13, "in/day", "cm/day", 2.54},
+      {"Outlet Pipe: Stage-Discharge", "Discharge", 3.7, "ft^3/s", "L/s", 28.316846592},
+      {"External Input", "Flow Rate", 150, "gal/min", "L/min", 3.785411784},
+      {"Supply Pump", "Flow Rate", 75.5, "gal/min", "L/min", 3.785411784},
+      {"Drawdown Pump", "Flow Rate", 12.25, "gal/min", "L/min", 3.785411784},
+      {"Watershed Fields", "Area", 40, "acre", "ha", 0.40468564224},
+  };
+  FormPondProject* w = Open("units");
+  for (const UnitCase& c : cases) {
+    RecordSet& t = *w->Table(c.Table);
+    if (t.RecordCount() < 1) t.AddRecord();
+    t.MoveFirst();
+    t.SetValueNumber(c.Value, c.Field);
+    t.UpdateRecord();
+  }
+  const auto value = [&](const UnitCase& c) {
+    RecordSet& t = *w->Table(c.Table);
+    t.MoveFirst();
+    return t.ValueNumber(c.Field);
+  };
+  for (int round = 0; round < 3; ++round) {
+    Shell::Globals().UnitSystem = Shell::SI;
+    w->UpdateUnitSystem();
+    for (const UnitCase& c : cases) {
+      EXPECT_EQ(w->Table(c.Table)->FieldUnits(c.Field), c.Si) << c.Field;
+      EXPECT_NEAR(value(c), c.Value * c.ToSi, 1e-9 * c.Value * c.ToSi) << c.Table << " " << c.Field;
+    }
+    EXPECT_EQ(w->UnitLabel("Pond Bottom Infiltration")->text().toStdString(), "cm");
+    EXPECT_EQ(w->Grid("Pond Bottom Seepage")->ColumnUnits(2).toStdString(), "cm/day");
+    EXPECT_EQ(w->Grid("External Input")->ColumnUnits(3).toStdString(), "L/min");
+    Shell::Globals().UnitSystem = Shell::English;
+    w->UpdateUnitSystem();
+    for (const UnitCase& c : cases) {
+      EXPECT_EQ(w->Table(c.Table)->FieldUnits(c.Field), c.English) << c.Field;
+      EXPECT_NEAR(value(c), c.Value, 1e-12 * c.Value) << c.Table << " " << c.Field;
+    }
+  }
+  EXPECT_EQ(w->UnitLabel("Pond Bottom Infiltration")->text().toStdString(), "in");
+  EXPECT_EQ(w->Grid("Drawdown Pump")->ColumnUnits(3).toStdString(), "gal/min");
+  EXPECT_EQ(w->Grid("Drawdown Pump")->ColumnDisplayFormat(3).toStdString(), "0.0");
+  // The same system again changes nothing.
+  w->UpdateUnitSystem();
+  for (const UnitCase& c : cases) EXPECT_NEAR(value(c), c.Value, 1e-12 * c.Value) << c.Field;
 }
 
 }  // namespace
