@@ -16,12 +16,14 @@
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/PondInputRun.h"
 #include "kovadesk/pond/RunFileInfo.h"
+#include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -33,6 +35,7 @@
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
+#include "widgetpack/Constants.h"
 #include "widgetpack/ProgressDisplay.h"
 
 namespace Pond {
@@ -48,16 +51,20 @@ const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Ou
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
 constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
 
-// A column of a grid: its caption, data field, entry type, width in twips and display format.
+// A column of a grid: its caption, data field, entry type, width in twips,
+// display format, and for a number its least and (when above 0) its greatest value.
 struct Column {
   const char* Caption;
   const char* Field;
   int32_t Type;
   int32_t Width;
   const char* Format;
+  int32_t Min = 0, Max = 0;
 };
 constexpr int32_t kDayOfYear = -1;  // a day of the year, held as a date in 2000
-constexpr int32_t kFile = -2;       // a run's output file, chosen through the file selection
+constexpr int32_t kFile = -2;       // a run's output file: its list, or the file selection
+constexpr int32_t kRange = -3;      // the simulated days of the file of the column before
+constexpr int32_t kRangeWidth = -1;  // as wide as a date range at the grid's font
 
 struct GridTable {
   const char* Name;
@@ -146,7 +153,16 @@ FormPondProject::FormPondProject(QWidget* parent)
         h.RecordChangeComplete = [this](int32_t) { DepthAreaRecordsChanged(); };
         h.ValueChangeComplete = [this](std::string& field) { DepthAreaChanged(field); };
         return h;
-      }()) {
+      }()),
+      watershedEvents_([this] {
+        // The simulation period's date selectors open on the days every watershed field was simulated for.
+        RecordBinding::Handlers h;
+        h.RecordsetChangeComplete = [this](int32_t) { UpdateDateRange(); };
+        h.RecordChangeComplete = [this](int32_t) { UpdateDateRange(); };
+        return h;
+      }()),
+      fieldList_(std::make_unique<RunFileList>(RunFileKind::Field)),
+      pondList_(std::make_unique<RunFileList>(RunFileKind::Pond)) {
   setObjectName(kObject);
   views_ = new Viewers::ResultViews(Viewers::RunType::Pond, this);
   QWidget* page = Content();
@@ -191,24 +207,27 @@ FormPondProject::FormPondProject(QWidget* parent)
        {}},
       {"Watershed Fields",
        {{"Watershed Fields",
-         {{"Field", "Field File", kFile, 3600, ""},
+         {{"Field", "Field File", kFile, 3000, ""},
+          {"Date Range", "Field File", kRange, kRangeWidth, ""},
           {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0", 0, 100}}}},
        {}},
       {"Irrigated Fields",
        {{"Irrigated Fields",
-         {{"Field", "Field File", kFile, 3600, ""},
+         {{"Field", "Field File", kFile, 3000, ""},
+          {"Date Range", "Field File", kRange, kRangeWidth, ""},
           {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Irr Eff", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+          {"Irrig. Eff.", "Percent", InkWell::WholeNumber, 900, "0", 50, 100}}}},
        {}},
       {"Input Ponds",
        {{"Input Ponds",
-         {{"Pond", "Pond File", kFile, 3600, ""},
-          {"Seepage", "Seepage", InkWell::WholeNumber, 900, "0"},
-          {"Sup Pump", "Supply Pump", InkWell::WholeNumber, 900, "0"},
-          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0"},
-          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0"},
-          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0"}}}},
+         {{"Pond", "Pond File", kFile, 3000, ""},
+          {"Date Range", "Pond File", kRange, kRangeWidth, ""},
+          {"Seep", "Seepage", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Supply Pump", "Supply Pump", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0", 0, 100}}}},
        {}},
       {"External Input",
        {{"External Input", kEventColumns}},
@@ -340,11 +359,16 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     grid->SetAutoAddNew(false);
     grid->SetNumberColumns(static_cast<int32_t>(t.Columns.size()));
     grid->SetHeaderHeight(480);
+    // The file and its date range show one field.
+    grid->SetSameFieldNameSync(true);
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int32_t rangeTwips = (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) *
+                               1440 / std::max(1, grid->logicalDpiX());
     for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
       const Column& col = t.Columns[static_cast<size_t>(c - 1)];
       grid->SetColumnCaption(c, col.Caption);
       grid->SetColumnDataField(c, col.Field);
-      grid->SetColumnWidth(c, col.Width);
+      grid->SetColumnWidth(c, col.Width == kRangeWidth ? std::max(2160, rangeTwips) : col.Width);
       if (col.Type == kDayOfYear) {
         grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
         grid->SetColumnDisplayFormat(c, "mmm dd");
@@ -355,14 +379,20 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
         grid->SetColumnMaxValue(c, DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
         grid->SetColumnDefaultDateSelectValue(c, DateTime::DateSerial(2000, 1, 1));
       } else if (col.Type == kFile) {
-        grid->SetColumnEntryType(c, InkWell::LabelAndButton);
+        grid->SetColumnEntryType(c, InkWell::ListAndButton);
         grid->SetColumnButtonCaption(c, "Select File");
         grid->SetColumnAlignment(c, AlignLeft);
+      } else if (col.Type == kRange) {
+        grid->SetColumnEntryType(c, InkWell::Linked);
+        grid->SetColumnAlignment(c, AlignCenter);
+        grid->SetColumnBackColor(c, WidgetPack::ButtonFaceColor);
       } else {
         grid->SetColumnEntryType(c, col.Type);
         grid->SetColumnDisplayFormat(c, col.Format);
         grid->SetColumnMin(c, true);
-        grid->SetColumnMinValue(c, 0);
+        grid->SetColumnMinValue(c, col.Min);
+        grid->SetColumnMax(c, col.Max > 0);
+        if (col.Max > 0) grid->SetColumnMaxValue(c, col.Max);
       }
     }
     gridBox->Hold(grid, [grid] {
@@ -383,7 +413,9 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     const std::string name = t.Name;
     connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
     connect(grid, &CellMat::EntryGrid::ButtonClicked, this,
-            [this, grid](int32_t, int32_t r, bool& setValue, VariantValue& value) { SelectFile(grid, r, setValue, value); });
+            [this, grid](int32_t c, int32_t, bool& setValue, VariantValue& value) {
+              if (c == 1) SelectFile(grid, setValue, value);
+            });
     connect(add, &QPushButton::clicked, this, [this, grid, name] {
       Shell::Trapped(kObject, "CBAdd_Click", {Errors::Arg(name)}, [&] {
         grid->AddNew();
@@ -469,7 +501,67 @@ void FormPondProject::LoadDocument(Database& data) {
   }
   UpdateUnitSystem();
   for (InkWell::EntryBox* box : entries_) box->SetRecordSource(general_);
-  for (const auto& [name, grid] : grids_) grid->SetRecordSource(Table(name));
+  SetFileData();
+  for (const auto& [name, grid] : grids_) {
+    if (RunFileList* list = ListOf(grid))
+      for (int32_t c : {1, 2}) grid->SetColumnListItems(c, list->List());
+    grid->SetRecordSource(Table(name));
+  }
+  ApplyFileOptions();
+  watershedEvents_.Attach(Table("Watershed Fields"));
+  UpdateDateRange();
+}
+
+RunFileList* FormPondProject::ListOf(const CellMat::EntryGrid* grid) const {
+  if (grid == Grid("Input Ponds")) return pondList_.get();
+  if (grid == Grid("Watershed Fields") || grid == Grid("Irrigated Fields")) return fieldList_.get();
+  return nullptr;
+}
+
+void FormPondProject::SetFileData() {
+  fieldList_->Scan();
+  pondList_->Scan();
+}
+
+void FormPondProject::UpdateFieldFileInfo(std::string& fileName) {
+  if (!general_) return;
+  fieldList_->Update(fileName);
+  UpdateDateRange();
+}
+
+void FormPondProject::UpdatePondFileInfo(std::string& fileName) {
+  if (general_) pondList_->Update(fileName);
+}
+
+void FormPondProject::UpdateDateRange() {
+  Shell::Trapped(kObject, "UpdateDateRange", {}, [&] {
+    const std::shared_ptr<RecordSet>& fields = Table("Watershed Fields");
+    if (!fields) return;
+    std::vector<BeginCheckFile> files;
+    for (int32_t r = 1; r <= fields->RecordCount(); ++r) {
+      const std::string stored = fields->RecordValueString(r, "Field File");
+      const RunFileInfo info = fieldList_->Info(stored);
+      files.push_back({stored, info.Exists, info.First, info.Last});
+    }
+    const std::optional<std::pair<double, double>> common = CommonPeriod(files);
+    Entry("Simulation Start Date")->SetDefaultDateSelectValue(common ? common->first : InkWell::NoDate);
+    Entry("Simulation End Date")->SetDefaultDateSelectValue(common ? common->second : InkWell::NoDate);
+  });
+}
+
+void FormPondProject::ApplyFileOptions() {
+  const int32_t display = Climate::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
+  fieldList_->RefreshDisplayTexts();
+  pondList_->RefreshDisplayTexts();
+}
+
+void FormPondProject::UpdateFileOptions() {
+  EditorFrame::UpdateFileOptions();
+  Shell::Trapped(kObject, "UpdateFileOptions", {}, [&] {
+    if (general_) ApplyFileOptions();
+  });
 }
 
 void FormPondProject::DepthAreaChanged(std::string& fieldName) {
@@ -484,7 +576,7 @@ void FormPondProject::DepthAreaRecordsChanged() {
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
-void FormPondProject::SelectFile(CellMat::EntryGrid* grid, int32_t, bool& setValue, VariantValue& value) {
+void FormPondProject::SelectFile(CellMat::EntryGrid* grid, bool& setValue, VariantValue& value) {
   Shell::Trapped(kObject, "EG_ButtonClick", {}, [&] {
     const bool pond = grid == Grid("Input Ponds");
     const std::string current = value.IsMissing() ? std::string() : value.ToText();
@@ -576,7 +668,7 @@ ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
                                     users->ValueString("Organization"), users->ValueString("Address")};
   const auto describe = [&](auto& rows, const char* table) {
     for (auto& row : rows) {
-      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table);
+      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table, false);
       if (info.Exists) row.Description = info.Description;
     }
   };
@@ -591,7 +683,13 @@ bool FormPondProject::Begin() {
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
-  BeginCheckInput in = PondCheckInput(s, ReadRunFileInfo);
+  // The files the project names are read again, so that the check and the
+  // lists see them as they are now.
+  BeginCheckInput in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
+    RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
+    list.Update(path);
+    return list.Info(path);
+  });
   general_->MoveFirst();
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();

@@ -3,6 +3,7 @@
 // closing during a run, and its looks.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
@@ -11,9 +12,11 @@
 #include <filesystem>
 
 #include "cellmat/EntryGrid.h"
+#include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -304,6 +307,97 @@ TEST_F(PondProjectTest, RatesFollowTheUnitSystemAndComeBackWithoutDrift) {
   // The same system again changes nothing.
   w->UpdateUnitSystem();
   for (const UnitCase& c : cases) EXPECT_NEAR(value(c), c.Value, 1e-12 * c.Value) << c.Field;
+}
+
+// A run's output file of `years` years from 1990 at `relative` under the data root.
+void RunOutput(const std::string& path, int years, bool pond) {
+  const double first = TestPond::Date(1990, 1, 1), last = TestPond::Date(1990 + years - 1, 12, 31);
+  DeskTest::WriteBytes(path, pond ? TestPond::PondToPond(first, last, [](double) { return TestPond::PondDay{}; })
+                                  : TestPond::FieldToPond(first, last, [](double) { return TestPond::FieldDay{}; }));
+}
+
+// What a file cell drops down: the display texts of its list.
+std::vector<std::string> Offered(CellMat::EntryGrid& grid) {
+  std::vector<std::string> texts;
+  InkWell::EntryBox& cell = *grid.R(1)->EB(1);
+  cell.ShowList();
+  if (QListWidget* list = cell.DropDownList())
+    for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+  cell.CharacterPress(27);  // Escape closes the list
+  return texts;
+}
+
+// With "File Selection Method" 1 the field and pond entries drop down the
+// run files of their folders (<location>/<name>/<name>.<extension>); with the
+// file selector their button asks for a file of their type.
+TEST_F(PondProjectTest, FileEntriesDropDownTheRunFilesOfTheirFolders) {
+  for (const char* name : {"Field/Farm/north/north.fpin", "Field/Farm/south/south.fpin", "Field/Farm/stray.fpin",
+                           "Field/Farm/deep/er/er.fpin", "Field/Farm/other/other.txt"})
+    RunOutput(scratch_->Path(name), 1, false);
+  RunOutput(scratch_->Path("Pond/Farm/upper/upper.ppin"), 1, true);
+  Shell::Globals().FileSelectionMethod = 1;
+  FormPondProject* w = Open("lists");
+  for (const char* table : {"Watershed Fields", "Irrigated Fields", "Input Ponds"}) {
+    w->Table(table)->AddRecord();
+    w->Grid(table)->RefreshControlData();
+    EXPECT_EQ(w->Grid(table)->ColumnButtonDisplay(1), InkWell::Default) << table;
+  }
+  const std::vector<std::string> fields = {"Farm/north (fpin)", "Farm/south (fpin)"};
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Irrigated Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Input Ponds")), (std::vector<std::string>{"Farm/upper (ppin)"}));
+  // The file selector: the entry's button asks for a file of its type.
+  Shell::Globals().FileSelectionMethod = 2;
+  w->UpdateFileOptions();
+  EXPECT_EQ(w->Grid("Input Ponds")->ColumnButtonDisplay(1), InkWell::Caption);
+  std::vector<std::string> asked;
+  Shell::SetFileSelector([&](const std::string& type, int, const std::string&) {
+    asked.push_back(type);
+    return scratch_->Path("Pond/Farm/upper/upper.ppin");
+  });
+  bool set = false;
+  VariantValue value = VariantValue::Null();
+  emit w->Grid("Input Ponds")->ButtonClicked(1, 1, set, value);
+  EXPECT_TRUE(set);
+  EXPECT_EQ(value.ToText(), "Pond\\Farm\\upper\\upper.ppin");
+  emit w->Grid("Watershed Fields")->ButtonClicked(1, 1, set, value);
+  Shell::SetFileSelector(nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Pond Pond Input", "Field Pond Input"}));
+}
+
+// A field run rewrites its field-to-pond file: the shell's word after the run
+// (its base path) refreshes the file's date range, the default days of the
+// simulation period and the coverage check.
+TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
+  FieldRun(1);
+  FormPondProject* w = Open("refresh");
+  Describe(w, 2);
+  ASSERT_TRUE(w->SaveData());
+  w->Grid("Watershed Fields")->RefreshControlData();
+  const auto range = [&] { return w->Grid("Watershed Fields")->R(1)->EB(2)->EditText().toStdString(); };
+  EXPECT_EQ(range(), "Jan 01, 1990 - Dec 31, 1990");
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), TestPond::Date(1990, 12, 31));
+  const size_t before = scratch_->Messages.size();
+  EXPECT_FALSE(w->Begin());
+  ASSERT_EQ(scratch_->Messages.size(), before + 1);
+  EXPECT_TRUE(scratch_->Messages.back().contains("simulated from Jan 01, 1990 to Dec 31, 1990"))
+      << scratch_->Messages.back().toStdString();
+  // The run: two years now, announced as the field project window does.
+  FieldRun(2);
+  Shell::UpdateFieldRun(scratch_->Path("Field/a/a"));
+  w->Grid("Watershed Fields")->RefreshControlData();
+  EXPECT_EQ(range(), "Jan 01, 1990 - Dec 31, 1991");
+  EXPECT_EQ(w->Entry("Simulation Start Date")->DefaultDateSelectValue(), TestPond::Date(1990, 1, 1));
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), TestPond::Date(1991, 12, 31));
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(w->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  EXPECT_EQ(outcomes[0].Result, SimulationResult::Completed);
+  // A watershed field that is missing: no default days.
+  RecordSet& fields = *w->Table("Watershed Fields");
+  fields.AddRecord(std::vector<VariantValue>{"Field File"}, std::vector<VariantValue>{std::string("Field/gone/gone.fpin")});
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), InkWell::NoDate);
 }
 
 }  // namespace
