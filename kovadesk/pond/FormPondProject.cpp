@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "cellmat/EntryGrid.h"
 #include "common/DateTime.h"
@@ -65,6 +66,7 @@ constexpr int32_t kDayOfYear = -1;  // a day of the year, held as a date in 2000
 constexpr int32_t kFile = -2;       // a run's output file: its list, or the file selection
 constexpr int32_t kRange = -3;      // the simulated days of the file of the column before
 constexpr int32_t kRangeWidth = -1;  // as wide as a date range at the grid's font
+constexpr int32_t kNoMin = std::numeric_limits<int32_t>::min();  // a number that may be negative
 
 struct GridTable {
   const char* Name;
@@ -136,12 +138,51 @@ const UnitField kUnitFields[] = {
     {"Drawdown Pump", "Daily Duration", "hr/day", "hr/day"},
 };
 
+// What the values of a tab mean, shown beside them.
+constexpr const char* kDepthsNote =
+    "All values are the depth above the pond bottom, except infiltration into the dry pond bottom.";
+constexpr const char* kWaterTableNote =
+    "Water table depths are the distance above the pond bottom.  Depths below the pond bottom are negative.";
+constexpr const char* kOutletPipeNote =
+    "The outlet pipe crest is the distance above the pond bottom.  Stage is the distance above the outlet pipe crest.";
+constexpr const char* kExternalInputNote =
+    "The external input supplies water to the pond from an external source--such as animal housing flush water, "
+    "off-stream storage, or a natural spring--between the start and end dates.  If controled by depth the external "
+    "input turns off when above the upper limit, and turns on when below the lower limit.";
+constexpr const char* kSupplyPumpNote =
+    "The supply pump removes water form the pond for an external use.  It runs from the start date to the end date "
+    "if the water depth is above the lower limit intake, otherwise it records a deficit.";
+constexpr const char* kDrawdownPumpNote =
+    "The drawdown pump removes water from the pond to create storage space.  If the upper limit is 0 it starts on "
+    "the start date, otherwise it starts between the start and end dates when the pond depth exceeds the upper "
+    "limit.  It runs until either the end date is reached or the pond depth drops below the lower limit.";
+
+// "Note:" and the note's text beside it, wrapping in the room it is given.
+QHBoxLayout* NoteLayout(QWidget* owner, const char* note) {
+  auto* layout = new QHBoxLayout;
+  auto* label = new QLabel("Note:", owner);
+  label->setObjectName("LNoteLabel");
+  auto* text = new QLabel(note, owner);
+  text->setObjectName("LNoteText");
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text->setMinimumWidth(owner->fontMetrics().averageCharWidth() * 24);
+  text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // Set apart from the units before it.
+  layout->setContentsMargins(owner->fontMetrics().averageCharWidth() * 2, 0, 0, 0);
+  layout->addWidget(label, 0, Qt::AlignTop);
+  layout->addWidget(text, 1);
+  return layout;
+}
+
 }  // namespace
 
 struct FormPondProject::GridPage {
   const char* Caption;
   std::vector<GridTable> Tables;
   std::vector<Number> Limits;
+  const char* Note = nullptr;  // what the tab's values mean, beside them
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
@@ -184,8 +225,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   auto* depths = new QWidget(tabs_);
   auto* depthGrid = new QGridLayout(depths);
   for (int k = 0; k < 4; ++k) AddNumberRow(depths, depthGrid, k, kDepths[k].Field, kDepths[k].Caption, kDepths[k].Format);
-  depthGrid->setColumnStretch(3, 1);
   depthGrid->setRowStretch(4, 1);
+  depthGrid->addLayout(NoteLayout(depths, kDepthsNote), 0, 3, 5, 1);
+  depthGrid->setColumnStretch(3, 1);
   tabs_->addTab(depths, "Pond Depths");
 
   const std::vector<GridPage> pages = {
@@ -198,13 +240,17 @@ FormPondProject::FormPondProject(QWidget* parent)
       {"Pond Seepage",
        {{"Pond Bottom Seepage", {kDayColumn, {"Seepage Rate", "Seepage Rate", InkWell::FloatingPoint, 1080, "0.00"}}}},
        {}},
-      {"Water Table", {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00"}}}}, {}},
+      {"Water Table",
+       {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00", kNoMin}}}},
+       {},
+       kWaterTableNote},
       {"Outlet Pipe",
        {{"Outlet Pipe: Stage-Discharge",
          {{"Stage", "Stage", InkWell::FloatingPoint, 1080, "0.00"},
           {"Discharge", "Discharge", InkWell::FloatingPoint, 1080, "0.00"}}},
         {"Outlet Pipe: Date-Crest", {kDayColumn, {"Crest", "Crest", InkWell::FloatingPoint, 1080, "0.00"}}}},
-       {}},
+       {},
+       kOutletPipeNote},
       {"Watershed Fields",
        {{"Watershed Fields",
          {{"Field", "Field File", kFile, 3000, ""},
@@ -231,11 +277,16 @@ FormPondProject::FormPondProject(QWidget* parent)
        {}},
       {"External Input",
        {{"External Input", kEventColumns}},
-       {{"External Input Upper Limit", "Upper Limit:", "0.00"}, {"External Input Lower Limit", "Lower Limit:", "0.00"}}},
-      {"Supply Pump", {{"Supply Pump", kEventColumns}}, {{"Supply Pump Lower Limit", "Lower Limit:", "0.00"}}},
+       {{"External Input Upper Limit", "Upper Limit:", "0.00"}, {"External Input Lower Limit", "Lower Limit:", "0.00"}},
+       kExternalInputNote},
+      {"Supply Pump",
+       {{"Supply Pump", kEventColumns}},
+       {{"Supply Pump Lower Limit", "Lower Limit:", "0.00"}},
+       kSupplyPumpNote},
       {"Drawdown Pump",
        {{"Drawdown Pump", kEventColumns}},
-       {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}}},
+       {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}},
+       kDrawdownPumpNote},
   };
   for (const GridPage& p : pages) BuildGridTab(p);
 
@@ -389,8 +440,8 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
       } else {
         grid->SetColumnEntryType(c, col.Type);
         grid->SetColumnDisplayFormat(c, col.Format);
-        grid->SetColumnMin(c, true);
-        grid->SetColumnMinValue(c, col.Min);
+        grid->SetColumnMin(c, col.Min != kNoMin);
+        if (col.Min != kNoMin) grid->SetColumnMinValue(c, col.Min);
         grid->SetColumnMax(c, col.Max > 0);
         if (col.Max > 0) grid->SetColumnMaxValue(c, col.Max);
       }
@@ -439,7 +490,8 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     limits->setRowStretch(static_cast<int>(p.Limits.size()), 1);
     row->addLayout(limits);
   }
-  row->addStretch(1);
+  if (p.Note) row->addLayout(NoteLayout(tab, p.Note), 1);
+  else row->addStretch(1);
   tabs_->addTab(tab, p.Caption);
 }
 

@@ -180,14 +180,11 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   EXPECT_FALSE(w->Display()->isVisible());
   const std::string input = w->BasePath() + ".pnd";
   ASSERT_TRUE(fs::exists(input));
-  // The input Begin wrote is the one the library writes from the saved project.
-  const std::string begun = DeskTest::ReadBytes(input);
-  ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
   const std::vector<std::string> extensions = {".anl", ".mon", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
   const auto ours = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_GE(ours.size(), 6u);
+  // The runner first: the tables name the input's creation and change times to
+  // the second, so the input must stay as Begin wrote it until then.
   QProcess runner;
   runner.setStandardOutputFile(QProcess::nullDevice());
   runner.start(QStringLiteral(KOVA_MARSHSIM_RUN), {QString::fromStdString(input)});
@@ -196,6 +193,11 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   const auto theirs = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_EQ(ours.size(), theirs.size());
   for (const auto& [extension, text] : ours) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+  // The input Begin wrote is the one the library writes from the saved project.
+  const std::string begun = DeskTest::ReadBytes(input);
+  ModelInput::FieldInputHost host;
+  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
+  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
 }
 
 // Closing the window during a run cancels it; the window goes only after the
@@ -231,6 +233,12 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   w->Tabs()->setCurrentIndex(1);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*w, "PondProject-DepthArea", "pond");
+  w->Tabs()->setCurrentIndex(5);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject-WatershedFields", "pond");
+  w->Tabs()->setCurrentIndex(10);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject-DrawdownPump", "pond");
   w->Tabs()->setCurrentIndex(8);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*w, "PondProject-ExternalInput", "pond");
@@ -398,6 +406,33 @@ TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
   RecordSet& fields = *w->Table("Watershed Fields");
   fields.AddRecord(std::vector<VariantValue>{"Field File"}, std::vector<VariantValue>{std::string("Field/gone/gone.fpin")});
   EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), InkWell::NoDate);
+}
+
+// Six tabs say what their values mean; the water table may lie below the
+// pond bottom, and an irrigated field's efficiency is 50 % at least.
+TEST_F(PondProjectTest, NotesSayWhatTheTabsValuesMean) {
+  FormPondProject* w = Open("notes");
+  const std::pair<int, const char*> notes[] = {
+      {0, "All values are the depth above the pond bottom, except infiltration"},
+      {3, "Depths below the pond bottom are negative."},
+      {4, "Stage is the distance above the outlet pipe crest."},
+      {8, "If controled by depth the external input turns off when above the upper limit"},
+      {9, "It runs from the start date to the end date if the water depth is above the lower limit intake"},
+      {10, "If the upper limit is 0 it starts on the start date"},
+  };
+  for (int tab = 0; tab < w->Tabs()->count(); ++tab) {
+    const QList<QLabel*> labels = w->Tabs()->widget(tab)->findChildren<QLabel*>("LNoteText");
+    const auto note = std::find_if(std::begin(notes), std::end(notes), [&](const auto& n) { return n.first == tab; });
+    if (note == std::end(notes)) {
+      EXPECT_TRUE(labels.isEmpty()) << tab;
+      continue;
+    }
+    ASSERT_EQ(labels.size(), 1) << tab;
+    EXPECT_TRUE(labels[0]->text().contains(note->second)) << labels[0]->text().toStdString();
+  }
+  EXPECT_FALSE(w->Grid("Water Table")->ColumnMin(2));
+  EXPECT_EQ(w->Grid("Irrigated Fields")->ColumnMinValue(4), 50);
+  EXPECT_EQ(w->Grid("Watershed Fields")->ColumnMaxValue(4), 100);
 }
 
 }  // namespace
