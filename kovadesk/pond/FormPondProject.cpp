@@ -578,11 +578,22 @@ void FormPondProject::SetFileData() {
 void FormPondProject::UpdateFieldFileInfo(std::string& fileName) {
   if (!general_) return;
   fieldList_->Update(fileName);
+  ShowFileLists();
   UpdateDateRange();
 }
 
 void FormPondProject::UpdatePondFileInfo(std::string& fileName) {
-  if (general_) pondList_->Update(fileName);
+  if (!general_) return;
+  pondList_->Update(fileName);
+  ShowFileLists();
+}
+
+void FormPondProject::ShowFileLists() {
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) {
+      QSignalBlocker block(grid);
+      grid->RefreshControlData();
+    }
 }
 
 void FormPondProject::UpdateDateRange() {
@@ -739,9 +750,10 @@ bool FormPondProject::Begin() {
   // lists see them as they are now.
   BeginCheckInput in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
     RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
-    list.Update(path);
+    if (FileUtilities::FileExists(path)) list.Update(path);
     return list.Info(path);
   });
+  ShowFileLists();
   general_->MoveFirst();
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();

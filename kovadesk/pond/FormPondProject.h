@@ -113,6 +113,8 @@ class FormPondProject : public Climate::EditorFrame,
   void UpdateDateRange();
   // The file entries' button (drop-down list or file selection) and the lists' texts.
   void ApplyFileOptions();
+  // The file grids redrawn from their lists.
+  void ShowFileLists();
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
   bool Fail(const QString& text);

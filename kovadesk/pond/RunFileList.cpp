@@ -55,7 +55,7 @@ void RunFileList::Scan() {
 }
 
 int32_t RunFileList::Update(const std::string& path) {
-  if (updating_) return 0;
+  if (updating_ || path.empty()) return 0;
   updating_ = true;
   int32_t index = 0;
   Shell::Trapped("FormPondProject", kind_ == RunFileKind::Field ? "UpdateFieldFileInfo" : "UpdatePondFileInfo",

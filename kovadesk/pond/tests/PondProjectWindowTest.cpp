@@ -393,7 +393,6 @@ TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
   // The run: two years now, announced as the field project window does.
   FieldRun(2);
   Shell::UpdateFieldRun(scratch_->Path("Field/a/a"));
-  w->Grid("Watershed Fields")->RefreshControlData();
   EXPECT_EQ(range(), "Jan 01, 1990 - Dec 31, 1991");
   EXPECT_EQ(w->Entry("Simulation Start Date")->DefaultDateSelectValue(), TestPond::Date(1990, 1, 1));
   EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), TestPond::Date(1991, 12, 31));
@@ -404,8 +403,15 @@ TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
   EXPECT_EQ(outcomes[0].Result, SimulationResult::Completed);
   // A watershed field that is missing: no default days.
   RecordSet& fields = *w->Table("Watershed Fields");
+  const size_t shown = scratch_->Messages.size();
   fields.AddRecord(std::vector<VariantValue>{"Field File"}, std::vector<VariantValue>{std::string("Field/gone/gone.fpin")});
   EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), InkWell::NoDate);
+  // Shown in the list, it is named as missing, once.
+  w->Grid("Watershed Fields")->RefreshControlData();
+  w->Grid("Watershed Fields")->RefreshControlData();
+  ASSERT_EQ(scratch_->Messages.size(), shown + 1);
+  EXPECT_TRUE(scratch_->Messages.back().contains("The selected field file:\r\n'")) << scratch_->Messages.back().toStdString();
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("gone.fpin'\r\ndoes not exist.")) << scratch_->Messages.back().toStdString();
 }
 
 // Six tabs say what their values mean; the water table may lie below the
