@@ -236,6 +236,9 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   w->Tabs()->setCurrentIndex(5);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*w, "PondProject-WatershedFields", "pond");
+  w->Tabs()->setCurrentIndex(7);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*w, "PondProject-InputPonds", "pond");
   w->Tabs()->setCurrentIndex(10);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*w, "PondProject-DrawdownPump", "pond");
