@@ -229,22 +229,18 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   w->UpdateUnitSystem();
   w->parentWidget()->resize(w->parentWidget()->sizeHint());
   QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject", "pond");
-  w->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-DepthArea", "pond");
-  w->Tabs()->setCurrentIndex(5);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-WatershedFields", "pond");
-  w->Tabs()->setCurrentIndex(7);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-InputPonds", "pond");
-  w->Tabs()->setCurrentIndex(10);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-DrawdownPump", "pond");
-  w->Tabs()->setCurrentIndex(8);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-ExternalInput", "pond");
+  // The last one shown is the one checked for contrast.
+  const std::pair<int, const char*> pictures[] = {{0, "PondProject"},
+                                                  {1, "PondProject-DepthArea"},
+                                                  {5, "PondProject-WatershedFields"},
+                                                  {7, "PondProject-InputPonds"},
+                                                  {10, "PondProject-DrawdownPump"},
+                                                  {8, "PondProject-ExternalInput"}};
+  for (const auto& [tab, name] : pictures) {
+    w->Tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    DeskTest::SaveWindowScreenshots(*w, name, "pond");
+  }
   const QImage image = platform::guitest::Grab(*w);
   const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*w));
   EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
