@@ -586,23 +586,23 @@ void FormPondProject::SetFileData() {
 
 void FormPondProject::UpdateFieldFileInfo(std::string& fileName) {
   if (!general_) return;
-  fieldList_->Update(fileName);
-  ShowFileLists();
+  ChangeFileLists([&] { fieldList_->Update(fileName); });
   UpdateDateRange();
 }
 
 void FormPondProject::UpdatePondFileInfo(std::string& fileName) {
   if (!general_) return;
-  pondList_->Update(fileName);
-  ShowFileLists();
+  ChangeFileLists([&] { pondList_->Update(fileName); });
 }
 
-void FormPondProject::ShowFileLists() {
+void FormPondProject::ChangeFileLists(const std::function<void()>& change) {
+  // A list redraws the cells that show it as it changes: no edit of the project.
+  std::vector<QSignalBlocker> quiet;
   for (const auto& [name, grid] : grids_)
-    if (ListOf(grid)) {
-      QSignalBlocker block(grid);
-      grid->RefreshControlData();
-    }
+    if (ListOf(grid)) quiet.emplace_back(grid);
+  change();
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) grid->RefreshControlData();
 }
 
 void FormPondProject::UpdateDateRange() {
@@ -623,10 +623,12 @@ void FormPondProject::UpdateDateRange() {
 
 void FormPondProject::ApplyFileOptions() {
   const int32_t display = Climate::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
-  for (const auto& [name, grid] : grids_)
-    if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
-  fieldList_->RefreshDisplayTexts();
-  pondList_->RefreshDisplayTexts();
+  ChangeFileLists([&] {
+    for (const auto& [name, grid] : grids_)
+      if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
+    fieldList_->RefreshDisplayTexts();
+    pondList_->RefreshDisplayTexts();
+  });
 }
 
 void FormPondProject::UpdateFileOptions() {
@@ -757,12 +759,14 @@ bool FormPondProject::Begin() {
   ModelInput::PondProjectSnapshot s = Snapshot();
   // The files the project names are read again, so that the check and the
   // lists see them as they are now.
-  BeginCheckInput in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
-    RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
-    if (FileUtilities::FileExists(path)) list.Update(path);
-    return list.Info(path);
+  BeginCheckInput in;
+  ChangeFileLists([&] {
+    in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
+      RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
+      if (FileUtilities::FileExists(path)) list.Update(path);
+      return list.Info(path);
+    });
   });
-  ShowFileLists();
   general_->MoveFirst();
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();

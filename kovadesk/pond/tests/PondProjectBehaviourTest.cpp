@@ -449,6 +449,31 @@ TEST(PondBeginCheck, NoOutletPipeCrestSkipsTheStageDischargeChecks) {
                             "crest (4 ft).");
 }
 
+// A field run that rewrites a watershed field's file, a change of the file
+// options and a Begin that stops at a check refresh the project's file lists
+// and their date column; none of them changes the project.
+TEST_F(PondProjectBehaviour, RefreshedFileListsDoNotChangeTheProject) {
+  FormPondProject* window = Open("refreshed");
+  ASSERT_NE(window, nullptr);
+  window->Tabs()->setCurrentIndex(5);  // the watershed fields with their dates
+  QApplication::processEvents();
+  ASSERT_FALSE(window->Changed());
+  FieldRuns(2019);
+  Shell::UpdateFieldRun(scratch_->Path("Field/Sample/sandy-loam/sandy-loam"));
+  QApplication::processEvents();
+  EXPECT_FALSE(window->Changed());
+  Shell::Globals().ShowFileDescription = !Shell::Globals().ShowFileDescription;
+  window->UpdateFileOptions();
+  Shell::Globals().ShowFileDescription = !Shell::Globals().ShowFileDescription;
+  EXPECT_FALSE(window->Changed());
+  FieldRuns(2018);
+  scratch_->Messages.clear();
+  EXPECT_FALSE(window->Begin());
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("Jan 01, 2001 to Dec 31, 2018.")) << scratch_->Messages.back().toStdString();
+  EXPECT_FALSE(window->Changed());
+}
+
 // The file button of the field grids asks for a field-to-pond file, that of the
 // input ponds for a pond-to-pond file; a file below the data root is stored
 // relative to it, one elsewhere by its whole path.
