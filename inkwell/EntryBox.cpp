@@ -114,7 +114,24 @@ double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int
 }
 
 int32_t EntryBox::TextWidth(const QString& text) const {
+  // A very long text (a file's line of megabytes) is summed from its
+  // characters' own advances: shaping it whole would take seconds and memory
+  // many times its size, for a width that kerning changes by a few pixels.
+  if (text.size() > kShapedCharacters) return static_cast<int32_t>(std::lround(AdvanceSum(text)));
   return static_cast<int32_t>(std::lround(TabbedAdvance(text, {})));
+}
+
+double EntryBox::AdvanceSum(QStringView text) const {
+  const FontMeasure& measure = Measure();
+  const double stop = tabSpacing_ * measure.TabWidth;
+  double x = 0;
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c == u'\t') x = NextTabStop(x, stop);
+    else if (c < measure.Advance.size()) x += measure.Advance[c];
+    else x += measure.Metrics.horizontalAdvance(ch);
+  }
+  return x;
 }
 
 // The widest line of a large text, without shaping every line: each line's width
@@ -131,14 +148,7 @@ int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
   constexpr double kAgain = std::numeric_limits<double>::quiet_NaN();
   // One line's sum, one character after another.
   auto walkLine = [&](const EntryLine& line) {
-    double x = 0;
-    for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
-      const char16_t ch = c[k];
-      if (ch == u'\t') x = NextTabStop(x, stop);
-      else if (ch < measure.Advance.size()) x += advance[ch];
-      else x += measure.Metrics.horizontalAdvance(QChar(ch));
-    }
-    return x;
+    return AdvanceSum(QStringView(editText_).sliced(line.Start - 1, line.End - line.Start));
   };
   // The same sum without calls, so that four walks keep their sums in
   // registers: a tab stop by multiplying where the quotient lies clearly
