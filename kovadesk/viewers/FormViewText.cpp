@@ -194,9 +194,10 @@ void FormViewText::StartRead(const std::string& path) {
   auto read = std::make_shared<std::optional<QString>>();
   Runs::Task task;
   task.Name = path;
-  task.Work = [read, file = FileUtilities::ResolvePath(path)](Runs::JobControl& control) {
+  task.Work = [read, file = FileUtilities::ResolvePath(path), hook = BlockHook](Runs::JobControl& control) {
     int shown = -1;
     *read = InkWell::ReadTextFile(file, [&](int64_t done, int64_t total) {
+      if (hook) hook(done);
       return ShowTextStep(control, "Read", done, total, shown);
     });
   };
@@ -298,9 +299,10 @@ bool FormViewText::SaveInBackground(const QString& text) {
   auto written = std::make_shared<bool>(false);
   Runs::Task task;
   task.Name = fileName_;
-  task.Work = [written, text, file = FileUtilities::ResolvePath(fileName_)](Runs::JobControl& control) {
+  task.Work = [written, text, file = FileUtilities::ResolvePath(fileName_), hook = BlockHook](Runs::JobControl& control) {
     int shown = -1;
     *written = InkWell::WriteTextFile(file, text, [&](int64_t done, int64_t total) {
+      if (hook) hook(done);
       return ShowTextStep(control, "Saved", done, total, shown);
     });
   };

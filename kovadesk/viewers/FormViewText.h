@@ -14,6 +14,7 @@
 
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class FormViewText : public ResultViewer,
   // which takes less time than the progress display would be seen.
   static int64_t BackgroundBytes();
   static void SetBackgroundBytes(int64_t bytes);
+
+  // For tests: runs on the worker after each block that a background read or
+  // save has done, before its cancel check.
+  std::function<void(int64_t Done)> BlockHook;
 
   InkWell::EntryBox* EB = nullptr;
   WidgetPack::ProgressDisplay* PD = nullptr;
