@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -505,6 +506,9 @@ class EntryBox : public ControlFrame {
   bool undoNull_ = false;
   bool canUndo_ = false;
   QString editText_;
+  // The copy of a large text that its first edit takes, made on a thread of
+  // its own while the text is shown (SetEditText).
+  std::future<QString> editCopy_;
   bool textModified_ = false;
   int busy_ = 0;
 
