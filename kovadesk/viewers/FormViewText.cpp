@@ -321,6 +321,8 @@ bool FormViewText::SaveInBackground(const QString& text) {
 bool FormViewText::SaveDataAs() {
   bool written = false;
   Trapped(kTextClass, "SaveDataAs", {}, [&] {
+    // Nothing to save while a file is read or a text saved.
+    if (job_ != Job::None) return;
     std::string chosen = Shell::FileSelection("Text", Shell::FOESaveAs, fileName_);
     if (chosen.empty()) return;
     if (!fileName_.empty()) chosen = FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(fileName_));
