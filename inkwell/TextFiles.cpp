@@ -61,28 +61,28 @@ bool WriteTextFile(const std::string& path, const QString& text, const TextFileP
   FileUtilities::ReplacingFile out(path);
   const auto* units = reinterpret_cast<const char16_t*>(text.constData());
   const auto count = static_cast<int64_t>(text.size());
-  std::string block;
-  block.reserve(kTextFileBlock);
+  // Each unit gives at most one byte: a block's bytes are placed by index.
+  std::string block(kTextFileBlock, '\0');
   int64_t i = 0;
   do {
-    block.clear();
+    size_t n = 0;
     const int64_t end = std::min(count, i + static_cast<int64_t>(kTextFileBlock));
     while (i < end) {
       const char16_t u = units[i];
       if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        block += static_cast<char>(u);
+        block[n++] = static_cast<char>(u);
         ++i;
       } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
         // A character beyond the first 65,536 (a pair of units) is one "?".
-        block += '?';
+        block[n++] = '?';
         i += 2;
       } else {
         const int byte = Codepage::CodePointToByte(u);
-        block += byte >= 0 ? static_cast<char>(byte) : '?';
+        block[n++] = byte >= 0 ? static_cast<char>(byte) : '?';
         ++i;
       }
     }
-    if (!out.Write(block)) throw Errors::ErrnoError(out.Error(), path);
+    if (!out.Write(std::string_view(block.data(), n))) throw Errors::ErrnoError(out.Error(), path);
     if (progress && !progress(i, count)) {
       out.Abandon();
       return false;
