@@ -171,7 +171,9 @@ void FormViewText::SetFileName(const std::string& fileName) {
     const std::string path = Shell::DocumentPath(fileName);
     // The path already shown keeps the text and its changes.
     if (path == fileName_) return;
-    // The read of another file stops; its text is not wanted.
+    // A save under way ends first, so that the text it writes goes to its own
+    // file; the read of another file stops, its text is not wanted.
+    if (job_ == Job::Saving) WaitForJob();
     StopRead();
     fileName_ = path;
     SetCaption(false);
@@ -247,12 +249,12 @@ void FormViewText::JobFinished(const Runs::JobOutcome& outcome) {
 }
 
 std::string FormViewText::Text() {
-  WaitForRead();
+  WaitForJob();
   return EB->ValueString().toStdString();
 }
 
-void FormViewText::WaitForRead() {
-  if (job_ != Job::Reading) return;
+void FormViewText::WaitForJob() {
+  if (job_ == Job::None) return;
   QEventLoop wait;
   connect(&worker_, &Runs::RunWorker::Finished, &wait, &QEventLoop::quit);
   wait.exec();
@@ -313,8 +315,10 @@ bool FormViewText::SaveInBackground(const QString& text) {
   QEventLoop wait;
   connect(&worker_, &Runs::RunWorker::Finished, &wait, &QEventLoop::quit);
   if (worker_.Begin(std::move(task))) wait.exec();
-  job_ = Job::None;
-  HideProgress();
+  // A read begun once the save had ended (a new file given meanwhile) keeps
+  // its display.
+  if (job_ == Job::Saving) job_ = Job::None;
+  if (job_ == Job::None) HideProgress();
   return *written;
 }
 

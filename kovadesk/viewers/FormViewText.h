@@ -106,8 +106,8 @@ class FormViewText : public ResultViewer,
   void JobFinished(const Runs::JobOutcome& outcome);
   // A read under way stops, and its text is not taken.
   void StopRead();
-  // Waits, events going on, until the read under way has ended.
-  void WaitForRead();
+  // Waits, events going on, until the read or save under way has ended.
+  void WaitForJob();
   void ShowProgress(const QString& caption);
   void HideProgress();
 

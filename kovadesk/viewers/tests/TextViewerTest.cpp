@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -226,6 +227,25 @@ TEST_F(LargeTextTest, ALargeFileIsReadAndSavedWithItsProgressAndItsBytesIntact) 
   EXPECT_FALSE(viewer->PD->isVisible());
   EXPECT_FALSE(viewer->Changed());
   EXPECT_EQ(ReadBytes(path_), "x" + bytes_);
+  // Another file given while a save is under way (an owner's View) waits for
+  // the save: the text saved goes to its own file, and the other is shown after.
+  const std::string other = scratch_->Path("other.txt"), otherBytes = "other\r\n" + AllBytes(2 << 20);
+  WriteBytes(other, otherBytes);
+  viewer->EB->SetSelStart(0);
+  viewer->EB->CharacterPress('y');
+  go = false;
+  viewer->BlockHook = [&go, cancel](int64_t) {
+    while (!go.load() && !cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  QTimer::singleShot(0, viewer, [&] {
+    go = true;
+    viewer->SetFileName(other);
+  });
+  EXPECT_TRUE(viewer->SaveData());
+  QApplication::processEvents();
+  EXPECT_EQ(ReadBytes(path_), "yx" + bytes_);
+  EXPECT_EQ(viewer->FileName(), other);
+  EXPECT_EQ(viewer->Text(), Codepage::ToUtf8(otherBytes));
   EXPECT_TRUE(viewer->CloseWindow());
 }
 
