@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/Text.h"
 #include "platform/Screen.h"
@@ -141,86 +143,51 @@ double EntryBox::AdvanceSum(QStringView text) const {
 // to the screen.
 int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
   const FontMeasure& measure = Measure();
-  const double stop = tabSpacing_ * measure.TabWidth;
-  const double perStop = stop > 0 ? 1 / stop : 0;
-  const char16_t* c = reinterpret_cast<const char16_t*>(editText_.constData());
-  const double* advance = measure.Advance.data();
-  constexpr double kAgain = std::numeric_limits<double>::quiet_NaN();
-  // One line's sum, one character after another.
-  auto walkLine = [&](const EntryLine& line) {
-    return AdvanceSum(QStringView(editText_).sliced(line.Start - 1, line.End - line.Start));
-  };
-  // The same sum without calls, so that four walks keep their sums in
-  // registers: a tab stop by multiplying where the quotient lies clearly
-  // between two whole numbers (the product differs from it by far less than
-  // that margin), which gives NextTabStop's stop; any other tab, or a character
-  // beyond the table, makes the sum "again" (not a number, which stays so),
-  // and that line is walked again by walkLine.
-  auto step = [&](double x, char16_t ch) {
-    if (ch == u'\t') {
-      const double q = x * perStop + 1e-9;
-      if (!(q >= 0 && q < 1e15)) return kAgain;
-      const double whole = static_cast<double>(static_cast<int64_t>(q));
-      const double part = q - whole;
-      return part > 1e-6 && part < 1 - 1e-6 ? (whole + 1) * stop : kAgain;
-    }
-    return x + (ch < 256 ? advance[ch] : kAgain);
-  };
-  // Each line's sum runs in order; four lines are walked side by side so that
-  // their additions overlap in the processor. The widest is the first line of
-  // the largest sum, as in a walk line by line.
-  struct Walk {
-    const char16_t* At = nullptr;
-    const char16_t* End = nullptr;
-    double X = 0;
-    int32_t Line = 0;  // 0: no line left for this walk
-  };
-  constexpr int kWalks = 4;
-  Walk walk[kWalks];
-  const int32_t count = lines.Count();
-  int32_t next = 1;
-  double widest = -1;
-  int32_t widestLine = 1;
-  auto begin = [&](Walk& w) {
-    if (next > count) {
-      w = Walk{};
-      return;
-    }
-    const EntryLine& line = lines.Line[static_cast<size_t>(next - 1)];
-    w = Walk{c + line.Start - 1, c + line.End - 1, 0, next++};
-  };
-  for (Walk& w : walk) begin(w);
-  while (true) {
-    // Steps all walks can take before one of them ends its line.
-    std::ptrdiff_t steps = std::numeric_limits<std::ptrdiff_t>::max();
-    bool any = false;
-    for (const Walk& w : walk)
-      if (w.Line > 0) steps = std::min(steps, w.End - w.At), any = true;
-    if (!any) break;
-    if (walk[0].Line > 0 && walk[1].Line > 0 && walk[2].Line > 0 && walk[3].Line > 0) {
-      double x0 = walk[0].X, x1 = walk[1].X, x2 = walk[2].X, x3 = walk[3].X;
-      const char16_t *c0 = walk[0].At, *c1 = walk[1].At, *c2 = walk[2].At, *c3 = walk[3].At;
-      for (std::ptrdiff_t k = 0; k < steps; ++k) {
-        x0 = step(x0, c0[k]);
-        x1 = step(x1, c1[k]);
-        x2 = step(x2, c2[k]);
-        x3 = step(x3, c3[k]);
-      }
-      walk[0].X = x0, walk[1].X = x1, walk[2].X = x2, walk[3].X = x3;
-      for (Walk& w : walk) w.At += steps;
-    } else {
-      for (Walk& w : walk)
-        if (w.Line > 0)
-          for (std::ptrdiff_t k = 0; k < steps; ++k) w.X = step(w.X, *w.At++);
-    }
-    for (Walk& w : walk) {
-      if (w.Line == 0 || w.At != w.End) continue;
-      if (std::isnan(w.X)) w.X = walkLine(lines.Line[static_cast<size_t>(w.Line - 1)]);
-      if (w.X > widest || (w.X == widest && w.Line < widestLine)) widest = w.X, widestLine = w.Line;
-      begin(w);
-    }
+  const int32_t widest = WidestLineByEstimate(editText_, lines.Line, measure.Advance, tabSpacing_ * measure.TabWidth,
+                                              [this](QStringView line) { return AdvanceSum(line); });
+  return lines(std::max(1, widest)).Width;
+}
+
+LineIndexMeasure EntryBox::LineMeasure() const {
+  const FontMeasure& measure = Measure();
+  LineIndexMeasure m;
+  m.Font = measure.Font;
+  m.Dpi = measure.Dpi;
+  m.TabSpacing = tabSpacing_;
+  m.Advance = measure.Advance;
+  for (size_t k = 0; k < m.High.size(); ++k)
+    m.High[k] = measure.Metrics.horizontalAdvance(
+        QChar(static_cast<char16_t>(Codepage::ByteToCodePoint(static_cast<unsigned char>(0x80 + k)))));
+  m.TabStop = tabSpacing_ * measure.TabWidth;
+  return m;
+}
+
+TextWidthFn EntryBox::WidthMeasure() const {
+  return [this](const QString& t) { return TextWidth(t); };
+}
+
+bool EntryBox::AdoptHandedLines() {
+  std::optional<LineIndex> handed = std::exchange(handedLines_, std::nullopt);
+  if (!handed || !handed->Of(editText_) || !(handed->Measure == LineMeasure())) return false;
+  // What IndexEditText makes itself: the same lines, measured as it measures them.
+  lines_ = EntryLines{};
+  lines_.Line = std::move(handed->Line);
+  lines_.Text = &editText_;
+  lines_.Measure = WidthMeasure();
+  lines_.PartlyMeasured = true;
+  if (handed->Widest == 0) lines_.MeasureAll();
+  else lines_.MaxLineWidth = lines_(handed->Widest).Width;
+  return true;
+}
+
+void EntryBox::IndexEditText() {
+  if (!AdoptHandedLines()) {
+    lines_ = IndexLines(editText_, WidthMeasure());
+    if (lines_.Count() <= kMeasuredLines) lines_.MeasureAll();
+    else lines_.MaxLineWidth = EstimatedMaxLineWidth(lines_);
   }
-  return lines(widestLine).Width;
+  linesKey_ = LinesKey{look_.Font, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
+  linesStale_ = false;
 }
 
 EntryFrame EntryBox::Frame() const {
@@ -331,11 +298,7 @@ void EntryBox::RelayOut(int32_t movement) {
   const LinesKey key{look_.Font, platform::PrimaryScreen().LogicalDpiY, tabSpacing_};
   if (linesStale_ || !(key == linesKey_) || lines_.Text != &editText_ ||
       lines_.Line.back().End != static_cast<int32_t>(editText_.size()) + 1) {
-    lines_ = IndexLines(editText_, [this](const QString& t) { return TextWidth(t); });
-    if (lines_.Count() <= kMeasuredLines) lines_.MeasureAll();
-    else lines_.MaxLineWidth = EstimatedMaxLineWidth(lines_);
-    linesKey_ = key;
-    linesStale_ = false;
+    IndexEditText();
   }
   if (scrollBarsAsNeeded_) FitScrollBars(Frame(), lines_, Metrics(), view_);
   ComputeLayoutOver(movement, editText_, Frame(), Metrics(), lines_.Measure, lines_, geometry_, view_);

@@ -30,6 +30,7 @@
 #include "inkwell/EntryBoxLayout.h"
 #include "inkwell/EntryList.h"
 #include "inkwell/InkWellTypes.h"
+#include "inkwell/LineIndex.h"
 #include "platform/Fonts.h"
 #include "tabula/RecordBinding.h"
 #include "widgetpack/ControlFrame.h"
@@ -269,8 +270,14 @@ class EntryBox : public ControlFrame {
   void OpenFile(const QString& NewValue = {});
   // Takes a file's text that the host read itself (ReadTextFile, on a worker)
   // as OpenFile takes the text it reads: the new value, with the text before
-  // kept for Undo. FileName is the host's to set.
-  void TakeFileText(QString Text);
+  // kept for Undo. FileName is the host's to set. `Index`, when the host made
+  // it on the worker too (IndexText with LineIndexMeasure, for this text), is
+  // taken over instead of indexing the text here; one that does not fit the
+  // text or the present font is ignored.
+  void TakeFileText(QString Text, std::optional<LineIndex> Index = std::nullopt);
+  // The box's character advances and tab stops as they are now, for IndexText
+  // on another thread. Call on the GUI thread.
+  LineIndexMeasure LineMeasure() const;
   // The text a save writes: typing made the value first (Validate), as
   // SaveFile does; shares the value's characters (no copy).
   QString TextToSave();
@@ -458,14 +465,11 @@ class EntryBox : public ControlFrame {
   static double TabCharacterWidth(const QFontMetricsF& metrics);
   // Where a TAB at `x` takes the text: the next stop after it (a text that
   // ends on a stop goes on to the next one); `x` itself where there are no stops.
-  static double NextTabStop(double x, double stop) {
-    return stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
-  }
+  static double NextTabStop(double x, double stop) { return NextTabStopAfter(x, stop); }
   int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
   // The width of a text from its characters' own advances, tabs expanded,
   // without shaping: what TextWidth gives a text longer than this.
   double AdvanceSum(QStringView text) const;
-  static constexpr qsizetype kShapedCharacters = 4096;
   // The displayed text changes only through these two: a whole new text, or a
   // range replaced (which keeps the line index up to date).
   void SetEditText(const QString& text);
@@ -588,9 +592,8 @@ class EntryBox : public ControlFrame {
   EntryView view_;
   EntryLines lines_;
   EntryGeometry geometry_;
-  // The line index: a text of more lines than this has its widest line estimated
-  // instead of every line measured.
-  static constexpr int32_t kMeasuredLines = 2000;
+  // The line index: a text of more than kMeasuredLines lines has its widest line
+  // estimated instead of every line measured.
   struct LinesKey {
     platform::FontSpec Font;
     double Dpi = 0;
@@ -599,6 +602,12 @@ class EntryBox : public ControlFrame {
   };
   LinesKey linesKey_;
   bool linesStale_ = true;
+  // An index of the text being taken over, made by the host (TakeFileText).
+  std::optional<LineIndex> handedLines_;
+  // Makes the line index of the displayed text afresh, or takes the handed one.
+  void IndexEditText();
+  bool AdoptHandedLines();
+  TextWidthFn WidthMeasure() const;
   bool scrollBarsAsNeeded_ = false;
   struct FontMeasure {
     platform::FontSpec Font;

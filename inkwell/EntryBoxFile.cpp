@@ -57,15 +57,24 @@ void EntryBox::OpenFile(const QString& NewValue) {
   });
 }
 
-void EntryBox::TakeFileText(QString Text) {
+void EntryBox::TakeFileText(QString Text, std::optional<LineIndex> Index) {
   Trapped("TakeFileText", {Arg::Type("String")}, [&] {
+    // The handed index is for this text alone: it never outlives the call.
+    struct Forget {
+      std::optional<LineIndex>& Handed;
+      ~Forget() { Handed.reset(); }
+    } forget{handedLines_};
     if (NumericKind()) {
       SetValueCore(VariantValue(Text.toStdString()), true, true);
       return;
     }
     // Each byte of the file is one UTF-16 unit: the text is taken as it was
-    // read, without the detour through UTF-8 and its copies.
+    // read, without the detour through UTF-8 and its copies. The layout the new
+    // value brings takes the handed index; a box not laid out now (hidden)
+    // takes it here, before the text it was made for can change.
+    handedLines_ = std::move(Index);
     SetTextValue(std::move(Text));
+    if (handedLines_ && linesStale_) IndexEditText();
   });
 }
 

@@ -3,9 +3,11 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 
 #include "TestSupport.h"
 #include "inkwell/EntryBoxLayout.h"
+#include "inkwell/LineIndex.h"
 
 namespace InkWell {
 
@@ -180,6 +182,101 @@ TEST_F(EntryLargeText, TheWidestLineIsTheOneAWalkLineByLineFinds) {
     ASSERT_GT(box.Lines().Count(), 2000) << c.name;
     EXPECT_EQ(EntryBoxTestAccess::Estimated(box), EntryBoxTestAccess::WalkedLineByLine(box)) << c.name;
   }
+}
+
+// Two line tables alike: the same lines, the same widths where measured, the
+// same widest width.
+::testing::AssertionResult SameIndex(const EntryLines& taken, const EntryLines& own) {
+  if (taken.Count() != own.Count())
+    return ::testing::AssertionFailure() << taken.Count() << " lines, not " << own.Count();
+  for (size_t i = 0; i < own.Line.size(); ++i) {
+    const EntryLine &a = taken.Line[i], &b = own.Line[i];
+    if (a.Start != b.Start || a.End != b.End || a.Width != b.Width)
+      return ::testing::AssertionFailure() << "line " << i + 1 << " is " << a.Start << ".." << a.End << " of width "
+                                           << a.Width << ", not " << b.Start << ".." << b.End << " of " << b.Width;
+  }
+  if (taken.MaxLineWidth != own.MaxLineWidth || taken.PartlyMeasured != own.PartlyMeasured)
+    return ::testing::AssertionFailure() << "widest " << taken.MaxLineWidth << ", not " << own.MaxLineWidth;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(EntryLargeText, AnIndexMadeBesideTheReadIsTheOneTheBoxMakesItself) {
+  // A line of a lot of tabs and letters, longer than a line is shaped.
+  QString longLine;
+  for (int i = 0; i < 900; ++i) longLine += QStringLiteral("W\til ");
+  auto rows = [](int count, const QString& middle) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+      text += (i == count / 2 ? middle : QStringLiteral("%1\t%2.5\tx").arg(i).arg(i % 13)) + QStringLiteral("\r\n");
+    return text;
+  };
+  const struct Case {
+    const char* Name;
+    QString Text;
+    bool Taken;  // false: the box already shows these lines, and takes nothing
+  } cases[] = {
+      {"CR LF", QStringLiteral("ab\tc\r\nWWW\r\n\r\nx"), true},
+      {"lone CR", QStringLiteral("ab\rc\r\rdef\r"), true},
+      {"lone LF", QStringLiteral("\nab\ncdef\n"), true},
+      {"mixed breaks", QStringLiteral("a\r\n\rb\n\r\nc\n\r"), true},
+      {"no final break", QStringLiteral("one\r\ntwo\tthree"), true},
+      {"empty", QString(), false},
+      {"Windows-1252 above 255", QString::fromUtf8("\u20ac 5\t\u2019x\u2019\r\n\u0152uvre"), true},
+      {"a line over 4,096 characters", QStringLiteral("short\r\n") + longLine + QStringLiteral("\r\nend"), true},
+      {"a long line alone", longLine, true},
+      {"many lines", rows(3000, QStringLiteral("Wide\tWide\tWide")), true},
+      {"many lines, the widest over 4,096", rows(3000, longLine), true},
+  };
+  for (const Case& c : cases) {
+    EntryBox& own = Place(Text, 10, 10, 300, 200);
+    own.SetMultiLine(true);
+    own.TakeFileText(c.Text);
+    EntryBox& taker = Place(Text, 10, 10, 300, 200);
+    taker.SetMultiLine(true);
+    std::optional<LineIndex> index = IndexText(c.Text, taker.LineMeasure());
+    ASSERT_TRUE(index) << c.Name;
+    // The index is taken over, not made again: a width marked in it is kept.
+    const int32_t marked = index->Widest > 0 ? index->Widest : 1;
+    EntryBox& marker = Place(Text, 10, 10, 300, 200);
+    marker.SetMultiLine(true);
+    std::optional<LineIndex> markedIndex = index;
+    markedIndex->Line[static_cast<size_t>(marked - 1)].Width = 99999;
+    taker.TakeFileText(c.Text, std::move(index));
+    marker.TakeFileText(c.Text, std::move(markedIndex));
+    EXPECT_TRUE(SameIndex(taker.Lines(), own.Lines())) << c.Name;
+    EXPECT_TRUE(SameLines(taker.Lines(), c.Text)) << c.Name;
+    if (c.Taken) {
+      EXPECT_EQ(marker.Lines()(marked).Width, 99999) << c.Name;
+    }
+  }
+}
+
+TEST_F(EntryLargeText, AnIndexForAnotherTextOrFontIsMadeAgain) {
+  const QString text = QStringLiteral("one\ttwo\r\nthree\r\n");
+  EntryBox& own = Place(Text, 10, 10, 300, 200);
+  own.SetMultiLine(true);
+  own.TakeFileText(text);
+  auto marked = [&](const QString& of, const LineIndexMeasure& measure) {
+    std::optional<LineIndex> index = IndexText(of, measure);
+    index->Line[0].Width = 99999;
+    return index;
+  };
+  const QString copy(text.constData(), text.size());  // the same characters elsewhere
+  LineIndexMeasure otherFont = own.LineMeasure();
+  otherFont.Font.Size += 2;
+  LineIndexMeasure otherTabs = own.LineMeasure();
+  otherTabs.TabSpacing += 1;
+  const std::optional<LineIndex> indexes[] = {marked(copy, own.LineMeasure()), marked(text, otherFont),
+                                              marked(text, otherTabs)};
+  for (const std::optional<LineIndex>& index : indexes) {
+    EntryBox& taker = Place(Text, 10, 10, 300, 200);
+    taker.SetMultiLine(true);
+    taker.TakeFileText(text, index);
+    EXPECT_TRUE(SameIndex(taker.Lines(), own.Lines()));
+  }
+  // A character no Windows-1252 file holds, in a line summed here, leaves the
+  // indexing to the box.
+  EXPECT_FALSE(IndexText(QString(5000, u'a') + QChar(0x101), own.LineMeasure()));
 }
 
 }  // namespace

@@ -193,15 +193,19 @@ void FormViewText::SetFileName(const std::string& fileName) {
 }
 
 void FormViewText::StartRead(const std::string& path) {
-  auto read = std::make_shared<std::optional<QString>>();
+  auto read = std::make_shared<ReadText>();
   Runs::Task task;
   task.Name = path;
-  task.Work = [read, file = FileUtilities::ResolvePath(path), hook = BlockHook](Runs::JobControl& control) {
+  // The lines are indexed and the widest found here too, in the box's present
+  // font: the GUI thread then only takes the text over.
+  task.Work = [read, file = FileUtilities::ResolvePath(path), hook = BlockHook,
+               measure = EB->LineMeasure()](Runs::JobControl& control) {
     int shown = -1;
-    *read = InkWell::ReadTextFile(file, [&](int64_t done, int64_t total) {
+    read->Text = InkWell::ReadTextFile(file, [&](int64_t done, int64_t total) {
       if (hook) hook(done);
       return ShowTextStep(control, "Read", done, total, shown);
     });
+    if (read->Text && !control.Cancelled()) read->Index = InkWell::IndexText(*read->Text, measure);
   };
   ShowProgress("Reading Text");
   job_ = Job::Reading;
@@ -231,7 +235,7 @@ void FormViewText::JobFinished(const Runs::JobOutcome& outcome) {
   if (job != Job::Reading) return;
   Trapped(kTextClass, "FileName", {Arg(fileName_)}, [&] {
     HideProgress();
-    std::shared_ptr<std::optional<QString>> read = std::move(reading_);
+    std::shared_ptr<ReadText> read = std::move(reading_);
     if (outcome.Cancelled) {
       // The user stopped the open: the window goes, with nothing half shown.
       fileName_.clear();
@@ -242,7 +246,8 @@ void FormViewText::JobFinished(const Runs::JobOutcome& outcome) {
     // A read that failed (reported on the way) leaves the text empty, as the
     // entry box's own open does.
     loaded_ = false;
-    EB->TakeFileText(read && *read ? std::move(**read) : QString());
+    if (read && read->Text) EB->TakeFileText(std::move(*read->Text), std::move(read->Index));
+    else EB->TakeFileText(QString());
     loaded_ = true;
     changed_ = false;
   });

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "inkwell/LineIndex.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ResultViewer.h"
 
@@ -119,8 +120,12 @@ class FormViewText : public ResultViewer,
   uint64_t edits_ = 0;  // text changes since the window opened
   Runs::RunWorker worker_;
   Job job_ = Job::None;
-  // The text of the read under way, filled on the worker.
-  std::shared_ptr<std::optional<QString>> reading_;
+  // The text of the read under way and its line index, both made on the worker.
+  struct ReadText {
+    std::optional<QString> Text;
+    std::optional<InkWell::LineIndex> Index;
+  };
+  std::shared_ptr<ReadText> reading_;
 };
 
 }  // namespace Viewers

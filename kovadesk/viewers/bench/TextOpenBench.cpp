@@ -11,8 +11,11 @@
 // sees as a frozen window), the process's peak resident growth during each
 // (the peak reset before it through /proc/self/clear_refs) and the growth held
 // after the open, as times the file's size, and whether the saved file is the
-// original with the typed character in front, byte for byte. Prints its
-// figures; never fails on a time.
+// original with the typed character in front, byte for byte. Then the GUI
+// thread's pause when a read text reaches the entry box and its first frame is
+// drawn, twice: the box indexing the lines itself, and the box taking the index
+// made on the worker beside the read (as the viewer does). Prints its figures;
+// never fails on a time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -23,10 +26,13 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "inkwell/EntryBox.h"
+#include "inkwell/LineIndex.h"
+#include "inkwell/TextFiles.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/FormViewText.h"
@@ -149,6 +155,34 @@ void Measure(const std::string& label, const std::string& path, const std::strin
   QApplication::processEvents();
 }
 
+// The hand-over of a read text to the box and its first frame, in milliseconds.
+double HandOverMs(const std::string& path, bool indexOnWorker) {
+  auto* viewer = dynamic_cast<Viewers::FormViewText*>(Shell::LoadForm("FormViewText"));
+  Shell::ShowForm(viewer);
+  viewer->parentWidget()->resize(900, 600);
+  QApplication::processEvents();
+  std::optional<QString> text = InkWell::ReadTextFile(path);
+  std::optional<InkWell::LineIndex> index;
+  if (indexOnWorker) index = InkWell::IndexText(*text, viewer->EB->LineMeasure());
+  QElapsedTimer clock;
+  clock.start();
+  viewer->EB->TakeFileText(std::move(*text), std::move(index));
+  QApplication::processEvents();
+  const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  viewer->parentWidget()->close();
+  QApplication::processEvents();
+  return ms;
+}
+
+void MeasureHandOver(const std::string& label, const std::string& path) {
+  const double size = static_cast<double>(fs::file_size(path));
+  const double own = HandOverMs(path, false);
+  const double taken = HandOverMs(path, true);
+  std::printf("%-12s %6.0f MB  hand-over pause: lines indexed on the GUI thread %6.0f ms, index from the worker %6.0f ms\n",
+              label.c_str(), size / 1e6, own, taken);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +200,8 @@ int main(int argc, char** argv) {
     WriteText(original, static_cast<size_t>(megabytes) * 1'000'000, oneLine);
     fs::copy_file(original, path);
     Measure(oneLine ? "one line" : "daily table", path, original);
+    fs::copy_file(original, path, fs::copy_options::overwrite_existing);
+    MeasureHandOver(oneLine ? "one line" : "daily table", path);
     fs::remove(path);
     fs::remove(original);
   }
