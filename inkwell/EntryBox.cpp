@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -84,8 +86,13 @@ const EntryBox::FontMeasure& EntryBox::Measure() const {
     measure_->TabWidth = TabCharacterWidth(fm);
     measure_->Entry.Avg = std::max(1, static_cast<int32_t>(std::lround(fm.averageCharWidth())));
     measure_->Entry.LineHeight = std::max(1, static_cast<int32_t>(std::lround(fm.ascent() + fm.descent())));
-    for (size_t c = 0; c < measure_->Advance.size(); ++c)
-      measure_->Advance[c] = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+    measure_->ExactSums = true;
+    for (size_t c = 0; c < measure_->Advance.size(); ++c) {
+      const double advance = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+      measure_->Advance[c] = advance;
+      const double units = std::ldexp(advance, 6);
+      if (!(std::fabs(advance) < 65536 && units == std::floor(units))) measure_->ExactSums = false;
+    }
   }
   return *measure_;
 }
@@ -115,25 +122,86 @@ double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int
   return x;
 }
 
+namespace {
+// Sums of 64ths of a pixel below this are exact in a double whatever their order.
+constexpr double kExactSumBound = 0x1p40;
+}  // namespace
+
 int32_t EntryBox::TextWidth(const QString& text) const {
   // A very long text (a file's line of megabytes) is summed from its
   // characters' own advances: shaping it whole would take seconds and memory
   // many times its size, for a width that kerning changes by a few pixels.
-  if (text.size() > kShapedCharacters) return static_cast<int32_t>(std::lround(AdvanceSum(text)));
+  if (text.size() > kShapedCharacters) {
+    const FontMeasure& measure = Measure();
+    const qsizetype at = WholeLineOffset(text);
+    LongLineSum& kept = longLineSum_;
+    if (at >= 0 && kept.Start == at && kept.Length == text.size() && kept.Font == measure.Font &&
+        kept.Dpi == measure.Dpi)
+      return static_cast<int32_t>(std::lround(kept.Sum));
+    bool exact = at >= 0;
+    const double sum = AdvanceSum(text, &exact);
+    if (exact && std::fabs(sum) < kExactSumBound) kept = LongLineSum{at, text.size(), sum, measure.Font, measure.Dpi};
+    return static_cast<int32_t>(std::lround(sum));
+  }
   return static_cast<int32_t>(std::lround(TabbedAdvance(text, {})));
 }
 
-double EntryBox::AdvanceSum(QStringView text) const {
+double EntryBox::AdvanceSum(QStringView text, bool* exact) const {
   const FontMeasure& measure = Measure();
   const double stop = tabSpacing_ * measure.TabWidth;
   double x = 0;
+  bool plain = measure.ExactSums;
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
-    if (c == u'\t') x = NextTabStop(x, stop);
+    if (c == u'\t') x = NextTabStop(x, stop), plain = false;
     else if (c < measure.Advance.size()) x += measure.Advance[c];
-    else x += measure.Metrics.horizontalAdvance(ch);
+    else x += measure.Metrics.horizontalAdvance(ch), plain = false;
   }
+  if (exact) *exact = *exact && plain;
   return x;
+}
+
+qsizetype EntryBox::WholeLineOffset(const QString& part) const {
+  const auto base = reinterpret_cast<std::uintptr_t>(editText_.constData());
+  const auto from = reinterpret_cast<std::uintptr_t>(part.constData());
+  if (from < base || (from - base) % sizeof(QChar) != 0) return -1;
+  const auto at = static_cast<qsizetype>((from - base) / sizeof(QChar));
+  const qsizetype end = at + part.size();
+  if (at > editText_.size() || end > editText_.size()) return -1;
+  auto isBreak = [&](qsizetype i) { return editText_[i] == u'\r' || editText_[i] == u'\n'; };
+  if ((at > 0 && !isBreak(at - 1)) || (end < editText_.size() && !isBreak(end))) return -1;
+  return at;
+}
+
+void EntryBox::FollowLongLineSum(int32_t at, int32_t removed, const QString& inserted) {
+  LongLineSum& kept = longLineSum_;
+  if (kept.Start < 0) return;
+  const qsizetype end = kept.Start + kept.Length;
+  if (at + removed < kept.Start) {
+    kept.Start += inserted.size() - removed;  // before the line: it moves
+    return;
+  }
+  if (at > end) return;  // after it
+  // Inside the line (or at its ends): the sum stays exact while no break or
+  // tab comes or goes and every character is in the table.
+  constexpr qsizetype kCorrected = 65536;
+  const FontMeasure& measure = Measure();
+  bool exact = at >= kept.Start && at + removed <= end && removed <= kCorrected && inserted.size() <= kCorrected &&
+               measure.Font == kept.Font && measure.Dpi == kept.Dpi;
+  const QStringView gone = QStringView(editText_).sliced(at, exact ? removed : 0);
+  auto plain = [](QStringView part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](QChar c) { return c != u'\r' && c != u'\n'; });
+  };
+  exact = exact && plain(gone) && plain(inserted);
+  const double less = exact ? AdvanceSum(gone, &exact) : 0;
+  const double more = exact ? AdvanceSum(inserted, &exact) : 0;
+  if (!exact || std::fabs(kept.Sum + more) >= kExactSumBound) {
+    kept = LongLineSum{};
+    return;
+  }
+  kept.Sum = kept.Sum - less + more;
+  kept.Length += inserted.size() - removed;
 }
 
 // The widest line of a large text, without shaping every line: each line's width
@@ -313,6 +381,7 @@ void EntryBox::SetEditText(const QString& text) {
   // twice, it would take the memory of four times its file).
   editCopy_ = {};
   editText_ = text;
+  longLineSum_ = LongLineSum{};
   constexpr qsizetype kCopiedAtOnce = 1024 * 1024;      // characters: 2 MB, well under a millisecond
   constexpr qsizetype kCopiedAside = 16 * 1024 * 1024;  // characters: 32 MB of text
   constexpr qsizetype kRoom = 65536;
@@ -332,6 +401,7 @@ void EntryBox::SetEditText(const QString& text) {
 }
 
 void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserted) {
+  FollowLongLineSum(at, removed, inserted);
   if (editCopy_.valid() && !editText_.isDetached()) {
     // The first edit of a text whose copy was made aside: the copy takes the edit.
     QString copy = editCopy_.get();

@@ -469,7 +469,10 @@ class EntryBox : public ControlFrame {
   int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
   // The width of a text from its characters' own advances, tabs expanded,
   // without shaping: what TextWidth gives a text longer than this.
-  double AdvanceSum(QStringView text) const;
+  // `exact`, when given, is cleared unless the sum is exact and can be corrected
+  // by adding and taking away advances (ExactSums: no tab, no character beyond
+  // the table).
+  double AdvanceSum(QStringView text, bool* exact = nullptr) const;
   // The displayed text changes only through these two: a whole new text, or a
   // range replaced (which keeps the line index up to date).
   void SetEditText(const QString& text);
@@ -608,6 +611,22 @@ class EntryBox : public ControlFrame {
   void IndexEditText();
   bool AdoptHandedLines();
   TextWidthFn WidthMeasure() const;
+  // The exact sum of the advances of one long line of the text (the one last
+  // measured whole), so that an edit inside it costs the characters it removes
+  // and inserts, not a walk over the whole line (one line of a file may be
+  // hundreds of megabytes). Start -1: none kept.
+  struct LongLineSum {
+    qsizetype Start = -1;  // from 0
+    qsizetype Length = 0;
+    double Sum = 0;
+    platform::FontSpec Font;
+    double Dpi = 0;
+  };
+  mutable LongLineSum longLineSum_;
+  // The offset of `part` in the displayed text when it is a whole line of it, else -1.
+  qsizetype WholeLineOffset(const QString& part) const;
+  // Corrects or forgets the long line's sum before an edit of the text.
+  void FollowLongLineSum(int32_t at, int32_t removed, const QString& inserted);
   bool scrollBarsAsNeeded_ = false;
   struct FontMeasure {
     platform::FontSpec Font;
@@ -615,6 +634,9 @@ class EntryBox : public ControlFrame {
     QFontMetricsF Metrics;
     EntryMetrics Entry;
     std::array<double, 256> Advance{};  // of the characters below 256
+    // Every advance of the table a whole number of 64ths of a pixel (as a font
+    // gives them): sums of them, far below 2^47 pixels, are then exact in any order.
+    bool ExactSums = false;
     // TabCharacterWidth: tab stops are whole counts of it, so that in a
     // fixed-pitch face they fall on character columns at every size.
     double TabWidth = 0;

@@ -144,6 +144,20 @@ int32_t LineAt(const std::vector<EntryLine>& lines, int32_t offset) {
   return static_cast<int32_t>(it - lines.begin()) + 1;
 }
 
+// True when an edit (`removed` characters at `at` gave way to `inserted`, the
+// text already edited) stayed inside one line: it took no break away, brought
+// none, and neither split a CR LF nor brought a CR and an LF together.
+bool WithinOneLine(const EntryLines& lines, int32_t at, int32_t removed, int32_t inserted) {
+  const QString& text = *lines.Text;
+  const int32_t len = static_cast<int32_t>(text.size());
+  if (at < 0 || removed < 0 || inserted < 0 || at + inserted > len) return false;
+  const EntryLine& line = lines.Line[static_cast<size_t>(LineAt(lines.Line, at) - 1)];
+  if (at < line.Start - 1 || at + removed > line.End - 1) return false;
+  const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+  if (static_cast<int32_t>(BreakOffset(c + at, inserted)) != inserted) return false;
+  return !(at > 0 && at + inserted < len && c[at - 1] == u'\r' && c[at + inserted] == u'\n');
+}
+
 }  // namespace
 
 void EntryLines::MeasureLine(EntryLine& line) const {
@@ -185,6 +199,21 @@ void UpdateLines(EntryLines& lines, int32_t at, int32_t removed, int32_t inserte
   std::vector<EntryLine>& L = lines.Line;
   const int32_t len = static_cast<int32_t>(lines.Text->size());
   const int32_t delta = inserted - removed;
+  if (WithinOneLine(lines, at, removed, inserted)) {
+    // Only that line's length changes: its breaks are not scanned for again
+    // (a line of a file may be hundreds of megabytes long).
+    const size_t k = static_cast<size_t>(LineAt(L, at) - 1);
+    const bool wasWidest = L[k].Width >= lines.MaxLineWidth;
+    L[k].End += delta;
+    L[k].Width = L[k].End > L[k].Start ? UnmeasuredWidth : 0;
+    if (delta != 0)
+      for (size_t i = k + 1; i < L.size(); ++i) L[i].Start += delta, L[i].End += delta;
+    if (!lines.PartlyMeasured) {
+      if (wasWidest) lines.MeasureAll();
+      else lines(static_cast<int32_t>(k) + 1);
+    }
+    return;
+  }
   // One line of margin on either side: a break next to the edit may pair with
   // a new CR or LF, or lose its partner.
   const int32_t first = std::max(1, LineAt(L, at) - 1);

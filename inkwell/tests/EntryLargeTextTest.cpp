@@ -16,6 +16,9 @@ namespace InkWell {
 class EntryBoxTestAccess {
  public:
   static int32_t Estimated(EntryBox& box) { return box.EstimatedMaxLineWidth(box.lines_); }
+  // The long line's kept sum: whether there is one, and a change of it.
+  static bool KeepsLongLineSum(EntryBox& box) { return box.longLineSum_.Start >= 0; }
+  static void AddToLongLineSum(EntryBox& box, double pixels) { box.longLineSum_.Sum += pixels; }
   static int32_t WalkedLineByLine(EntryBox& box) {
     const EntryBox::FontMeasure& measure = box.Measure();
     const double stop = box.tabSpacing_ * measure.TabWidth;
@@ -70,6 +73,11 @@ TEST(EntryLineIndex, FollowsEditsThatMakeAndBreakLineBreaks) {
       {"ab\r\ncd", 0, 6, ""},             // everything goes
       {"", 0, 0, "\r\n\r\n"},             // into nothing
       {"a\r\nb\r\nc\r\nd\r\ne", 6, 1, "B\r\nb2"},
+      {"ab\r\ncd", 3, 0, "x"},          // a letter between CR and LF: two breaks
+      {"ab\rX\ncd", 3, 1, ""},          // the letter between them goes: one break
+      {"ab\r\ncd\r\nef", 5, 0, "xyz"},  // inside a line: only its length changes
+      {"ab\r\ncdef\ngh", 4, 3, "Q"},     // a part of a line replaced
+      {"ab\r\ncd", 4, 2, ""},            // a last line emptied
   };
   for (const Case& c : cases) {
     QString text = QString::fromLatin1(c.Text);
@@ -277,6 +285,64 @@ TEST_F(EntryLargeText, AnIndexForAnotherTextOrFontIsMadeAgain) {
   // A character no Windows-1252 file holds, in a line summed here, leaves the
   // indexing to the box.
   EXPECT_FALSE(IndexText(QString(5000, u'a') + QChar(0x101), own.LineMeasure()));
+}
+
+TEST_F(EntryLargeText, AnEditInsideALongLineGivesTheWidthAFreshMeasureGives) {
+  QString line;
+  for (int i = 0; i < 2000; ++i) line += QStringLiteral("Wil 1.5 ");
+  const QString text = QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast");
+  const int32_t from = 7, to = from + static_cast<int32_t>(line.size());
+  const struct Edit {
+    const char* Name;
+    int32_t At, Length;
+    QString Inserted;  // through SelText, unless Key
+    int32_t Key;       // 8 Backspace, 46 Delete
+  } edits[] = {
+      {"a letter in the middle", from + 8000, 0, QStringLiteral("M"), 0},
+      {"at the line's start", from, 0, QStringLiteral("WW"), 0},
+      {"at its end", to, 0, QStringLiteral("xy"), 0},
+      {"Backspace", from + 500, 0, {}, 8},
+      {"Delete", from + 500, 0, {}, 46},
+      {"a selection replaced", from + 100, 300, QStringLiteral("Z"), 0},
+      {"a tab", from + 100, 0, QStringLiteral("\t"), 0},
+      {"a line break", from + 100, 0, QStringLiteral("\r\n"), 0},
+      {"the break before it taken", from, 0, {}, 8},
+      {"the break after it taken", to, 0, {}, 46},
+      {"a character beyond the table", from + 100, 0, QString(QChar(0x20AC)), 0},
+      {"the line's text replaced", from, to - from, QStringLiteral("short"), 0},
+      {"before the line", 2, 1, QStringLiteral("ABC"), 0},
+  };
+  for (const Edit& e : edits) {
+    EntryBox& box = Place(Text, 10, 10, 300, 200);
+    box.SetMultiLine(true);
+    box.SetEnterAction(KACharacter);
+    box.TakeFileText(text);
+    Focus(box);
+    box.SetSelStart(e.At);
+    box.SetSelLength(e.Length);
+    if (e.Key == 8) box.CharacterPress(8);
+    else if (e.Key == 46) box.NavigationKey(46);
+    else box.SetSelText(e.Inserted);
+    box.SetSelStart(0);  // the next edit of a kept sum starts from what this one left
+    box.SetSelLength(0);
+    box.SetSelText(QStringLiteral("a"));
+    EntryBox& fresh = Place(Text, 10, 10, 300, 200);
+    fresh.SetMultiLine(true);
+    fresh.TakeFileText(QString(box.EditText().constData(), box.EditText().size()));
+    EXPECT_TRUE(SameIndex(box.Lines(), fresh.Lines())) << e.Name;
+  }
+  // The sum is corrected, not walked again: what was kept carries through the edit.
+  EntryBox& box = Place(Text, 10, 10, 300, 200);
+  box.SetMultiLine(true);
+  box.TakeFileText(text);
+  ASSERT_TRUE(EntryBoxTestAccess::KeepsLongLineSum(box));
+  const int32_t before = box.Lines()(2).Width;
+  EntryBoxTestAccess::AddToLongLineSum(box, 1000);
+  Focus(box);
+  box.SetSelStart(from + 10);
+  box.SetSelLength(1);
+  box.SetSelText(QString(box.EditText()[from + 10]));  // the same character again
+  EXPECT_EQ(box.Lines()(2).Width, before + 1000);
 }
 
 }  // namespace

@@ -140,8 +140,23 @@ void Measure(const std::string& label, const std::string& path, const std::strin
               std::max(openPeak, held) <= 2.5 * size ? "met" : "MISSED");
   std::fflush(stdout);
   viewer->EB->setFocus();
+  QApplication::processEvents();  // the focus first: taking it selects the text
   viewer->EB->SetSelStart(0);
-  viewer->EB->CharacterPress('x');
+  viewer->EB->SetSelLength(0);
+  // A key and its frame: the first copies the shared text; the next two (a
+  // letter and Backspace, which takes it again) show what each key costs.
+  auto key = [&](int32_t ascii) {
+    QElapsedTimer clock;
+    clock.start();
+    viewer->EB->CharacterPress(ascii);
+    QApplication::processEvents();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  };
+  const double first = key('x');
+  const double letter = key('y');
+  const double next = std::max(letter, key(8));
+  std::printf("%-12s %6.0f MB  keys  first %6.0f ms (copies the text), each next %6.0f ms\n", label.c_str(),
+              size / 1e6, first, next);
   ResetPeak();
   const double beforeSave = StatusBytes("VmRSS");
   bool written = false;
