@@ -856,6 +856,33 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
   return true;
 }
 
+bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info, PlainDateMonth& Month) {
+  if (Month.Read(DateText, Result)) return true;
+  if (!ReadPlainDate(DateText, Result, Info)) return false;
+  const bool spelled = DateText.size() == sizeof Month.Text && IsAsciiLetter(DateText[0]) && IsAsciiLetter(DateText[1]) &&
+                       IsAsciiLetter(DateText[2]) && DateText[3] == ' ' && IsDigit(DateText[4]) && IsDigit(DateText[5]) &&
+                       DateText[6] == ',' && DateText[7] == ' ' && IsDigit(DateText[8]) && IsDigit(DateText[9]) &&
+                       IsDigit(DateText[10]) && IsDigit(DateText[11]);
+  if (!spelled) return true;
+  const int32_t day = (DateText[4] - '0') * 10 + (DateText[5] - '0');
+  int32_t lastDay = 0;
+  if (Info.Length <= 0) {
+    // Read as a month name, a day and a four-digit year of 100 to 9999: every
+    // day of the month reads, and no other.
+    const int32_t year = ((DateText[8] - '0') * 10 + (DateText[9] - '0')) * 100 + (DateText[10] - '0') * 10 + (DateText[11] - '0');
+    lastDay = DaysInMonth(NamedMonth(DateText.substr(0, 3)), year);
+  } else if (Info.MonthOrder == 1 && Info.DayOrder == 2 && Info.YearOrder == 3) {
+    // Placed as month, day and year: a day of 1 to 31 is counted on from
+    // the month's first, past its end into the next month.
+    lastDay = 31;
+  }
+  if (lastDay <= 0) return true;
+  std::memcpy(Month.Text, DateText.data(), sizeof Month.Text);
+  Month.LastDay = lastDay;
+  Month.DayZero = Result - day;
+  return true;
+}
+
 bool ParseDate(std::string_view DateText, double& Result, const FormatInfoType& Info) {
   if (ReadPlainDate(DateText, Result, Info)) return true;
   double n = 0;
