@@ -379,9 +379,13 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   // valid until the next is read, and past the final empty line.
   std::string_view lastRead;
   bool readAny = false;
+  // Lines until the next reading event, counted down: the event falls on
+  // every interval-th line without a division on every line.
+  int32_t untilEvent = interval;
   while (!reader.Exhausted()) {
     ++count;
-    if (raise && count % interval == 0) {
+    if (raise && --untilEvent == 0) {
+      untilEvent = interval;
       bool cancel = false;
       FireReadingLine(count, cancel);
       if (cancel) break;
