@@ -251,11 +251,11 @@ void RecomputeGlobalX(Axis& g, const std::vector<std::shared_ptr<Chart>>& charts
 }
 
 SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base) {
+                      const std::vector<ValuePoint>& base, bool markers) {
   SeriesWalk walk;
   walk.Walked = true;
   walk.Path.reserve(points.size() + 2);
-  walk.Markers.reserve(points.size());
+  if (markers) walk.Markers.reserve(points.size());
   size_t j = 1;
   bool first = true;
   ValuePoint p, q;
@@ -290,7 +290,7 @@ SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double mi
         if (BaseValue(base, j, t.X, add)) t.Y += add;
       }
       walk.Path.push_back(t);
-      if (t.X == q.X) walk.Markers.push_back(t);
+      if (markers && t.X == q.X) walk.Markers.push_back(t);
     }
     if (sorted && q.X >= max) break;
   }
@@ -298,7 +298,7 @@ SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double mi
 }
 
 SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series& series, double min, double max,
-                      bool stacked, const std::vector<ValuePoint>& base) {
+                      bool stacked, const std::vector<ValuePoint>& base, bool markers) {
   if (!recordSet) return {};
   RecordSet& r = *recordSet;
   if (r.RecordCount() <= 0) return {};
@@ -319,7 +319,7 @@ SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series&
     r.MoveFirst();
   }
   std::vector<ValuePoint> points = ReadPoints(r, f, [&](const ValuePoint& p) { return sorted && p.X >= max; });
-  return WalkPoints(points, sorted, min, max, stacked, base);
+  return WalkPoints(points, sorted, min, max, stacked, base, markers);
 }
 
 SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Series& series) {
@@ -342,7 +342,7 @@ SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Serie
 }
 
 SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base) {
+                      const std::vector<ValuePoint>& base, bool markers) {
   if (!values.Walked) return {};
   std::span<const ValuePoint> points(values.Points);
   if (values.SortKey != 0) {
@@ -357,7 +357,7 @@ SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool s
     if (first == points.end()) first = points.begin();
     points = points.subspan(static_cast<size_t>(first - points.begin()));
   }
-  return WalkPoints(points, values.SortKey != 0, min, max, stacked, base);
+  return WalkPoints(points, values.SortKey != 0, min, max, stacked, base, markers);
 }
 
 const SeriesValues& ValueCache::Values(const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source) {

@@ -64,8 +64,9 @@ struct SeriesWalk {
 };
 
 // Walks the series' record set (position and events restored afterwards).
+// Without `markers` the walk leaves Markers empty (a line needs none of them).
 SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series& series, double min, double max,
-                      bool stacked, const std::vector<ValuePoint>& base);
+                      bool stacked, const std::vector<ValuePoint>& base, bool markers = true);
 
 // Moves the cursor j (1-based) to the first base vertex at or beyond x.
 void ScanTo(const std::vector<ValuePoint>& base, size_t& j, double x);
@@ -74,7 +75,7 @@ bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& 
 
 // The same over points already read (used by the walk and by tests).
 SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base);
+                      const std::vector<ValuePoint>& base, bool markers = true);
 inline SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max,
                              bool stacked, const std::vector<ValuePoint>& base) {
   return WalkPoints(std::span<const ValuePoint>(points), sorted, min, max, stacked, base);
@@ -96,7 +97,7 @@ SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Serie
 // The walk of WalkSeries over values already read: a sorted series starts at the
 // last value at or before `min` and ends at the first at or beyond `max`.
 SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base);
+                      const std::vector<ValuePoint>& base, bool markers = true);
 
 // The values of the series of a control, read once and kept until the data
 // changes: a redraw with nothing changed reads no record set. Values are read

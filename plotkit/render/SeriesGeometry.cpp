@@ -92,59 +92,103 @@ std::optional<ValuePoint> CrossingAfter(const std::vector<ValuePoint>& list, siz
 
 // The polygon points of one list entry: the point, or for a point outside the Y
 // range the crossing before it, the point moved onto the edge, the crossing after it.
-void AppendFillPoint(std::vector<QPoint>& out, const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& x,
+template <class Points>
+void AppendFillPoint(Points& out, const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& x,
                      const ScaleMapping& y, const Plot& p) {
   const ValuePoint& v = list[k];
   if (!Outside(v, y)) {
-    out.push_back(DevicePoint(v, x, y, p));
+    out.Add(DevicePoint(v, x, y, p));
     return;
   }
-  if (auto c = CrossingBefore(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
-  out.push_back(Limited(x.DeviceX(v.X), v.Y > y.Maximum ? p.Top : p.Bottom, p));
-  if (auto c = CrossingAfter(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
+  if (auto c = CrossingBefore(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
+  out.Add(Limited(x.DeviceX(v.X), v.Y > y.Maximum ? p.Top : p.Bottom, p));
+  if (auto c = CrossingAfter(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
 }
+
+// CompressColumns fed one point at a time, so that a long series is reduced as
+// it is mapped, without all its device points held: the same points come out.
+// Without `reduce` every point is kept.
+class ColumnRuns {
+ public:
+  explicit ColumnRuns(bool reduce) : reduce_(reduce) {}
+  void Add(const QPoint& q) {
+    ++count_;
+    if (!reduce_) {
+      out_.push_back(q);
+      return;
+    }
+    if (run_ > 0 && q.x() != first_.x()) EndRun();
+    if (run_ == 0) {
+      first_ = lo_ = hi_ = q;
+      loAt_ = hiAt_ = 0;
+    } else {
+      if (q.y() < lo_.y()) lo_ = q, loAt_ = run_;
+      if (q.y() > hi_.y()) hi_ = q, hiAt_ = run_;
+    }
+    if (run_ < kShortRun) held_[run_] = q;
+    last_ = q;
+    ++run_;
+  }
+  // Points added since the start or the last Take or Clear.
+  size_t Size() const { return count_; }
+  // The reduced points, and a fresh start.
+  std::vector<QPoint> Take() {
+    if (run_ > 0) EndRun();
+    count_ = 0;
+    return std::exchange(out_, {});
+  }
+  void Clear() {
+    out_.clear();
+    run_ = 0;
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t kShortRun = 4;  // a run this short is kept whole
+  void Push(const QPoint& q) {
+    if (out_.empty() || out_.back() != q) out_.push_back(q);
+  }
+  void EndRun() {
+    if (run_ <= kShortRun) {
+      for (size_t k = 0; k < run_; ++k) Push(held_[k]);
+    } else {
+      // The first, the lowest and the highest (the first of equals) in the
+      // order they came, and the last.
+      Push(first_);
+      Push(loAt_ <= hiAt_ ? lo_ : hi_);
+      Push(loAt_ <= hiAt_ ? hi_ : lo_);
+      Push(last_);
+    }
+    run_ = 0;
+  }
+
+  bool reduce_;
+  std::vector<QPoint> out_;
+  size_t count_ = 0;
+  size_t run_ = 0;  // points of the open run (one pixel column)
+  QPoint first_, lo_, hi_, last_;
+  size_t loAt_ = 0, hiAt_ = 0;
+  QPoint held_[kShortRun];
+};
 
 }  // namespace
 
 std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
-  std::vector<QPoint> out;
-  out.reserve(points.size());
-  auto push = [&](const QPoint& q) {
-    if (out.empty() || out.back() != q) out.push_back(q);
-  };
-  size_t i = 0, n = points.size();
-  while (i < n) {
-    size_t j = i;
-    while (j + 1 < n && points[j + 1].x() == points[i].x()) ++j;
-    if (j - i < 4) {
-      for (size_t k = i; k <= j; ++k) push(points[k]);
-    } else {
-      size_t lo = i, hi = i;
-      for (size_t k = i; k <= j; ++k) {
-        if (points[k].y() < points[lo].y()) lo = k;
-        if (points[k].y() > points[hi].y()) hi = k;
-      }
-      push(points[i]);
-      push(points[std::min(lo, hi)]);
-      push(points[std::max(lo, hi)]);
-      push(points[j]);
-    }
-    i = j + 1;
-  }
-  return out;
+  ColumnRuns runs(true);
+  for (const QPoint& q : points) runs.Add(q);
+  return runs.Take();
 }
 
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
                                 const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
-  std::vector<QPoint> series;
+  ColumnRuns series(reduce);
   for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
-  std::vector<QPoint> polygon = reduce ? CompressColumns(series) : std::move(series);
+  std::vector<QPoint> polygon = series.Take();
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
-    std::vector<QPoint> closing;
+    ColumnRuns closing(reduce);
     for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
-    if (reduce) closing = CompressColumns(closing);
-    for (const QPoint& q : closing) polygon.push_back(q);
+    for (const QPoint& q : closing.Take()) polygon.push_back(q);
   } else {
     int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
     QPoint first = polygon.front(), last = polygon.back();
@@ -162,10 +206,10 @@ struct BarRect {
   std::vector<QPoint> Polygon() const { return {{Left, Base}, {Left, Top}, {Right, Top}, {Right, Base}}; }
 };
 
-std::vector<BarRect> BarRects(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
-                              double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
-  std::vector<BarRect> bars;
-  bars.reserve(markers.size());
+// Each bar of the markers, in their order, to `take`.
+template <class Take>
+void ForEachBar(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
+                double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p, Take&& take) {
   size_t j = 1;
   for (const ValuePoint& b : markers) {
     int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
@@ -181,9 +225,8 @@ std::vector<BarRect> BarRects(const std::vector<ValuePoint>& markers, const std:
       yb = y.Origin;
       if (yb < p.Top || yb > p.Bottom) continue;
     }
-    bars.push_back({xl, xr, yb, yt});
+    take(BarRect{xl, xr, yb, yt});
   }
-  return bars;
 }
 
 // What tells bars apart in a reduction: sides, base and top; nested bars (a
@@ -208,7 +251,7 @@ std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, co
                                       bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
                                       const Plot& p) {
   std::vector<std::vector<QPoint>> bars;
-  for (const BarRect& r : BarRects(markers, base, stacked, halfWidth, x, y, p)) bars.push_back(r.Polygon());
+  ForEachBar(markers, base, stacked, halfWidth, x, y, p, [&](const BarRect& r) { bars.push_back(r.Polygon()); });
   return bars;
 }
 
@@ -220,12 +263,11 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
   // series over a few hundred pixel columns most bars go. A bar with the key
   // of the bar before it needs no look-up (neighbouring days share a column).
   const bool nested = solidFill && solidOutline;
-  const std::vector<BarRect> all = BarRects(markers, base, stacked, halfWidth, x, y, p);
   std::unordered_map<BarKey, size_t, BarKeyHash> kept;  // index in `out`
   std::vector<BarRect> out;
   std::optional<BarKey> lastKey;
   size_t last = 0;
-  for (const BarRect& r : all) {
+  ForEachBar(markers, base, stacked, halfWidth, x, y, p, [&](const BarRect& r) {
     const BarKey key(r.Left, r.Right, r.Base, r.Top, nested);
     bool inserted = false;
     if (!(lastKey && *lastKey == key)) {
@@ -236,7 +278,7 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
     }
     if (inserted) out.push_back(r);
     else if (nested && std::abs(r.Top - r.Base) > std::abs(out[last].Top - out[last].Base)) out[last] = r;
-  }
+  });
   std::vector<std::vector<QPoint>> bars;
   bars.reserve(out.size());
   for (const BarRect& r : out) bars.push_back(r.Polygon());
@@ -245,22 +287,23 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
 
 std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path, const std::vector<int32_t>& breaks,
                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
+  // Each piece reduced as its points are mapped (a piece of one point goes on).
   std::vector<std::vector<QPoint>> pieces;
-  std::vector<QPoint> piece;
+  ColumnRuns piece(reduce);
   auto flush = [&] {
-    if (piece.size() > 1) {
-      pieces.push_back(reduce ? CompressColumns(piece) : piece);
-      piece.clear();
-    }
+    if (piece.Size() > 1) pieces.push_back(piece.Take());
   };
   size_t nextBreak = 0;
   for (size_t k = 0; k < path.size(); ++k) {
     if (Outside(path[k], y)) {
-      if (auto c = CrossingBefore(path, k, y)) piece.push_back(DevicePoint(*c, x, y, p));
+      if (auto c = CrossingBefore(path, k, y)) piece.Add(DevicePoint(*c, x, y, p));
       flush();
-      if (auto c = CrossingAfter(path, k, y)) piece.assign(1, DevicePoint(*c, x, y, p));
+      if (auto c = CrossingAfter(path, k, y)) {
+        piece.Clear();
+        piece.Add(DevicePoint(*c, x, y, p));
+      }
     } else {
-      piece.push_back(DevicePoint(path[k], x, y, p));
+      piece.Add(DevicePoint(path[k], x, y, p));
     }
     while (nextBreak < breaks.size() && breaks[nextBreak] < static_cast<int32_t>(k + 1)) ++nextBreak;
     if (nextBreak < breaks.size() && breaks[nextBreak] == static_cast<int32_t>(k + 1)) flush();
