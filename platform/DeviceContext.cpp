@@ -165,6 +165,12 @@ QTransform DeviceContext::Mapping() const {
 QPointF DeviceContext::Map(int32_t x, int32_t y) const { return Mapping().map(QPointF(x, y)); }
 
 QPoint DeviceContext::LogicalToDevice(int32_t x, int32_t y) const {
+  if (mapMode_ == MappingModeEnum::Pixels) {
+    // Pixels only move the origin: whole numbers stay whole, so the mapping
+    // and its rounding come down to two sums (every point drawn is mapped).
+    const int64_t dx = int64_t{x} - windowOrg_.x() + viewportOrg_.x(), dy = int64_t{y} - windowOrg_.y() + viewportOrg_.y();
+    return QPoint(static_cast<int>(dx), static_cast<int>(dy));
+  }
   QPointF p = Map(x, y);
   return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }

@@ -262,7 +262,25 @@ SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double mi
   auto interpolate = [](const ValuePoint& a, const ValuePoint& b, double x) {
     return b.X == a.X ? a.Y : a.Y + (x - a.X) * (b.Y - a.Y) / (b.X - a.X);
   };
-  for (const ValuePoint& record : points) {
+  // A record in [min, max) after one in [min, max] goes into the walk as it
+  // is: runs of such records (most of a series) are copied whole.
+  auto runs = [&](double x) { return x >= min && x < max; };
+  const size_t n = points.size();
+  for (size_t k = 0; k < n; ++k) {
+    const ValuePoint& record = points[k];
+    if (!stacked && runs(record.X) && (first || (q.X >= min && q.X <= max))) {
+      size_t end = k + 1;
+      while (end < n && runs(points[end].X)) ++end;
+      walk.Path.insert(walk.Path.end(), points.begin() + static_cast<std::ptrdiff_t>(k),
+                       points.begin() + static_cast<std::ptrdiff_t>(end));
+      if (markers)
+        walk.Markers.insert(walk.Markers.end(), points.begin() + static_cast<std::ptrdiff_t>(k),
+                            points.begin() + static_cast<std::ptrdiff_t>(end));
+      q = points[end - 1];
+      first = false;
+      k = end - 1;
+      continue;
+    }
     p = first ? record : q;
     q = record;
     first = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -97,7 +98,7 @@ void AppendFillPoint(Points& out, const std::vector<ValuePoint>& list, size_t k,
                      const ScaleMapping& y, const Plot& p) {
   const ValuePoint& v = list[k];
   if (!Outside(v, y)) {
-    out.Add(DevicePoint(v, x, y, p));
+    out.AddValue(std::clamp(x.DeviceX(v.X), p.Left, p.Right), v.Y);
     return;
   }
   if (auto c = CrossingBefore(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
@@ -107,27 +108,25 @@ void AppendFillPoint(Points& out, const std::vector<ValuePoint>& list, size_t k,
 
 // CompressColumns fed one point at a time, so that a long series is reduced as
 // it is mapped, without all its device points held: the same points come out.
-// Without `reduce` every point is kept.
+// Without `reduce` every point is kept. A point may come as its column and
+// its value (AddValue): the value is mapped only when the point is kept or
+// may be the lowest or highest of its column. The mapping is monotonic, so a
+// value no further out than the run's lowest or highest so far cannot be
+// strictly lower or higher on the device: of a daily series most values are
+// never mapped.
 class ColumnRuns {
  public:
-  explicit ColumnRuns(bool reduce) : reduce_(reduce) {}
-  void Add(const QPoint& q) {
-    ++count_;
-    if (!reduce_) {
-      out_.push_back(q);
+  explicit ColumnRuns(bool reduce, const ScaleMapping* y = nullptr, const Plot* plot = nullptr)
+      : reduce_(reduce), y_(y), plot_(plot), upward_(y && y->PixelsPerUnit > 0) {}
+  void Add(const QPoint& q) { Add(q.x(), kNoValue, q.y()); }
+  // The point at column `x` (already held inside the plot) and value `value`,
+  // as Add(x, the value mapped and held inside the plot).
+  void AddValue(int32_t x, double value) {
+    if (!reduce_ || !std::isfinite(value)) {
+      Add(x, kNoValue, Map(value));
       return;
     }
-    if (run_ > 0 && q.x() != first_.x()) EndRun();
-    if (run_ == 0) {
-      first_ = lo_ = hi_ = q;
-      loAt_ = hiAt_ = 0;
-    } else {
-      if (q.y() < lo_.y()) lo_ = q, loAt_ = run_;
-      if (q.y() > hi_.y()) hi_ = q, hiAt_ = run_;
-    }
-    if (run_ < kShortRun) held_[run_] = q;
-    last_ = q;
-    ++run_;
+    Add(x, value, kUnmapped);
   }
   // Points added since the start or the last Take or Clear.
   size_t Size() const { return count_; }
@@ -144,31 +143,83 @@ class ColumnRuns {
   }
 
  private:
+  // A point of the open run is its value (kNoValue: given on the device) and
+  // its device y (kUnmapped: not mapped yet); the run shares one column.
+  static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+  static constexpr int32_t kUnmapped = std::numeric_limits<int32_t>::min();
   static constexpr size_t kShortRun = 4;  // a run this short is kept whole
-  void Push(const QPoint& q) {
+  int32_t Map(double value) const { return std::clamp(y_->DeviceY(value), plot_->Top, plot_->Bottom); }
+  int32_t YOf(double value, int32_t& y) const {
+    if (y == kUnmapped) y = Map(value);
+    return y;
+  }
+  // Whether (v, y) lies strictly above (lower device y than) the run's
+  // highest point so far, or strictly below its lowest; values known on both
+  // sides that rule it out spare the mapping.
+  bool Above(double v, int32_t& y) {
+    if (upward_ ? v <= loValue_ : v >= loValue_) return false;  // false for a missing value
+    return YOf(v, y) < YOf(loValue_, loY_);
+  }
+  bool Below(double v, int32_t& y) {
+    if (upward_ ? v >= hiValue_ : v <= hiValue_) return false;
+    return YOf(v, y) > YOf(hiValue_, hiY_);
+  }
+  void Add(int32_t x, double v, int32_t y) {
+    ++count_;
+    if (!reduce_) {
+      out_.emplace_back(x, y);
+      return;
+    }
+    if (run_ > 0 && x != x_) EndRun();
+    if (run_ == 0) {
+      x_ = x;
+      firstValue_ = loValue_ = hiValue_ = v;
+      firstY_ = loY_ = hiY_ = y;
+      loAt_ = hiAt_ = 0;
+    } else {
+      if (Above(v, y)) loValue_ = v, loY_ = y, loAt_ = run_;
+      if (Below(v, y)) hiValue_ = v, hiY_ = y, hiAt_ = run_;
+    }
+    if (run_ < kShortRun) heldValue_[run_] = v, heldY_[run_] = y;
+    lastValue_ = v, lastY_ = y;
+    ++run_;
+  }
+  void Push(double value, int32_t& y) {
+    const QPoint q(x_, YOf(value, y));
     if (out_.empty() || out_.back() != q) out_.push_back(q);
   }
   void EndRun() {
     if (run_ <= kShortRun) {
-      for (size_t k = 0; k < run_; ++k) Push(held_[k]);
+      for (size_t k = 0; k < run_; ++k) Push(heldValue_[k], heldY_[k]);
     } else {
       // The first, the lowest and the highest (the first of equals) in the
       // order they came, and the last.
-      Push(first_);
-      Push(loAt_ <= hiAt_ ? lo_ : hi_);
-      Push(loAt_ <= hiAt_ ? hi_ : lo_);
-      Push(last_);
+      Push(firstValue_, firstY_);
+      if (loAt_ <= hiAt_) {
+        Push(loValue_, loY_);
+        Push(hiValue_, hiY_);
+      } else {
+        Push(hiValue_, hiY_);
+        Push(loValue_, loY_);
+      }
+      Push(lastValue_, lastY_);
     }
     run_ = 0;
   }
 
   bool reduce_;
+  const ScaleMapping* y_;
+  const Plot* plot_;
+  bool upward_;  // a larger value lies higher (a smaller device y) or level
   std::vector<QPoint> out_;
   size_t count_ = 0;
   size_t run_ = 0;  // points of the open run (one pixel column)
-  QPoint first_, lo_, hi_, last_;
+  int32_t x_ = 0;
+  double firstValue_ = 0, loValue_ = 0, hiValue_ = 0, lastValue_ = 0;
+  int32_t firstY_ = 0, loY_ = 0, hiY_ = 0, lastY_ = 0;
   size_t loAt_ = 0, hiAt_ = 0;
-  QPoint held_[kShortRun];
+  double heldValue_[kShortRun] = {};
+  int32_t heldY_[kShortRun] = {};
 };
 
 }  // namespace
@@ -181,12 +232,12 @@ std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
 
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
                                 const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
-  ColumnRuns series(reduce);
+  ColumnRuns series(reduce, &y, &p);
   for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
   std::vector<QPoint> polygon = series.Take();
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
-    ColumnRuns closing(reduce);
+    ColumnRuns closing(reduce, &y, &p);
     for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
     for (const QPoint& q : closing.Take()) polygon.push_back(q);
   } else {
@@ -211,10 +262,21 @@ template <class Take>
 void ForEachBar(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
                 double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p, Take&& take) {
   size_t j = 1;
+  // Neighbouring days mostly share their column and often their value (days
+  // without rain): their sides and top are taken over, not computed again.
+  std::optional<int32_t> lastCentre;
+  std::optional<double> lastValue;
+  int32_t xl = 0, xr = 0, yt = 0;
   for (const ValuePoint& b : markers) {
-    int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
-    int32_t yt = std::clamp(y.DeviceY(std::clamp(b.Y, y.Minimum, y.Maximum)), p.Top, p.Bottom);
-    int32_t xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
+    const int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
+    if (lastCentre != xc) {
+      xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
+      lastCentre = xc;
+    }
+    if (!(lastValue && *lastValue == b.Y)) {
+      yt = std::clamp(y.DeviceY(std::clamp(b.Y, y.Minimum, y.Maximum)), p.Top, p.Bottom);
+      lastValue = b.Y;
+    }
     int32_t yb;
     if (stacked) {
       ChartData::ScanTo(base, j, b.X);
@@ -289,7 +351,7 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
   // Each piece reduced as its points are mapped (a piece of one point goes on).
   std::vector<std::vector<QPoint>> pieces;
-  ColumnRuns piece(reduce);
+  ColumnRuns piece(reduce, &y, &p);
   auto flush = [&] {
     if (piece.Size() > 1) pieces.push_back(piece.Take());
   };
@@ -303,7 +365,7 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
         piece.Add(DevicePoint(*c, x, y, p));
       }
     } else {
-      piece.Add(DevicePoint(path[k], x, y, p));
+      piece.AddValue(std::clamp(x.DeviceX(path[k].X), p.Left, p.Right), path[k].Y);
     }
     while (nextBreak < breaks.size() && breaks[nextBreak] < static_cast<int32_t>(k + 1)) ++nextBreak;
     if (nextBreak < breaks.size() && breaks[nextBreak] == static_cast<int32_t>(k + 1)) flush();
