@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <functional>
+#include <limits>
 
 #include "common/DateTime.h"
 #include "platform/Screen.h"
@@ -160,6 +161,44 @@ TEST(ReducedSeriesGeometry, PolylinePaintsWhatItsSegmentsPaint) {
     return image;
   };
   EXPECT_EQ(DifferentPixels(draw(true), draw(false)), 0);
+}
+
+// A line and a fill reduced as they are mapped (values mapped only where they
+// may be a column's lowest or highest) give what the full geometry compressed
+// column by column gives: on an upward, a reversed and a logarithmic scale,
+// with values beyond the scale, missing values, repeated values and breaks.
+TEST(ReducedSeriesGeometry, ReducedAsMappedEqualsTheFullGeometryCompressed) {
+  std::vector<ValuePoint> path;
+  unsigned seed = 11;
+  for (int i = 0; i < 4000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    double v = 1 + static_cast<double>((seed >> 16) % 1000) / 10;  // 1 .. 100.9
+    if (i % 37 == 0) v = 150;                                      // beyond the scale
+    if (i % 53 == 0) v = std::numeric_limits<double>::quiet_NaN();
+    if (i % 5 == 0) v = 40;  // repeated
+    path.push_back({i * 0.25, v});
+  }
+  const std::vector<int32_t> breaks{700, 2100};
+  const SeriesGeometry::Plot plot{20, 10, 420, 210};
+  const ScaleMapping x = ScaleMapping::Linear(false, 0, 1000, 20, 400, false, true);
+  const ScaleMapping scales[] = {ScaleMapping::Linear(false, 0, 120, 10, 200, false, false),
+                                 ScaleMapping::Linear(false, 0, 120, 10, 200, true, false),
+                                 ScaleMapping::Linear(true, 1, 120, 10, 200, false, false)};
+  for (const ScaleMapping& y : scales) {
+    std::vector<std::vector<QPoint>> expected;
+    for (const auto& piece : SeriesGeometry::LinePieces(path, breaks, x, y, plot, false))
+      expected.push_back(SeriesGeometry::CompressColumns(piece));
+    EXPECT_EQ(SeriesGeometry::LinePieces(path, breaks, x, y, plot, true), expected) << y.IsLog << y.PixelsPerUnit;
+    // The fill down to the reference line: the series' points, then two on the line.
+    std::vector<QPoint> full = SeriesGeometry::FillPolygon(path, {}, x, y, plot, false);
+    ASSERT_GT(full.size(), 2u);
+    const int32_t line = full.back().y();
+    full.resize(full.size() - 2);
+    std::vector<QPoint> fill = SeriesGeometry::CompressColumns(full);
+    const QPoint first = fill.front(), last = fill.back();
+    fill.insert(fill.end(), {{last.x(), line}, {first.x(), line}});
+    EXPECT_EQ(SeriesGeometry::FillPolygon(path, {}, x, y, plot, true), fill) << y.IsLog << y.PixelsPerUnit;
+  }
 }
 
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {
