@@ -93,12 +93,42 @@ std::optional<ValuePoint> CrossingAfter(const std::vector<ValuePoint>& list, siz
 
 // The polygon points of one list entry: the point, or for a point outside the Y
 // range the crossing before it, the point moved onto the edge, the crossing after it.
+// The pixel column of X values (held inside the plot), mapped again only when
+// a value may lie in another column than the last one mapped: on a linear
+// scale running right, a value from the last one mapped up to where the
+// device position comes within a hundredth of the next column's edge has the
+// last one's column (the rounding is monotonic and counts a position within
+// a hundred-thousandth of a half as the half). A daily series walked in
+// order maps one value a column.
+class ColumnOf {
+ public:
+  ColumnOf(const ScaleMapping& x, const Plot& p)
+      : x_(x), p_(p), ahead_(!x.IsLog && x.PixelsPerUnit > 0 && std::isfinite(x.PixelsPerUnit)) {}
+  int32_t operator()(double v) {
+    if (v >= from_ && v < to_) return column_;
+    const int32_t device = x_.DeviceX(v);
+    column_ = std::clamp(device, p_.Left, p_.Right);
+    if (ahead_) {
+      from_ = v;
+      to_ = x_.Reference + (device + 0.49 - x_.Origin) / x_.PixelsPerUnit;
+    }
+    return column_;
+  }
+
+ private:
+  const ScaleMapping& x_;
+  const Plot& p_;
+  bool ahead_;
+  double from_ = 1, to_ = 0;  // empty until a value is mapped
+  int32_t column_ = 0;
+};
+
 template <class Points>
-void AppendFillPoint(Points& out, const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& x,
-                     const ScaleMapping& y, const Plot& p) {
+void AppendFillPoint(Points& out, ColumnOf& columns, const std::vector<ValuePoint>& list, size_t k,
+                     const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
   const ValuePoint& v = list[k];
   if (!Outside(v, y)) {
-    out.AddValue(std::clamp(x.DeviceX(v.X), p.Left, p.Right), v.Y);
+    out.AddValue(columns(v.X), v.Y);
     return;
   }
   if (auto c = CrossingBefore(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
@@ -233,12 +263,13 @@ std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
                                 const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
   ColumnRuns series(reduce, &y, &p);
-  for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
+  ColumnOf columns(x, p);
+  for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, columns, path, k, x, y, p);
   std::vector<QPoint> polygon = series.Take();
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
     ColumnRuns closing(reduce, &y, &p);
-    for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
+    for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, columns, base, k, x, y, p);
     for (const QPoint& q : closing.Take()) polygon.push_back(q);
   } else {
     int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
@@ -264,11 +295,12 @@ void ForEachBar(const std::vector<ValuePoint>& markers, const std::vector<ValueP
   size_t j = 1;
   // Neighbouring days mostly share their column and often their value (days
   // without rain): their sides and top are taken over, not computed again.
+  ColumnOf columns(x, p);
   std::optional<int32_t> lastCentre;
   std::optional<double> lastValue;
   int32_t xl = 0, xr = 0, yt = 0;
   for (const ValuePoint& b : markers) {
-    const int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
+    const int32_t xc = columns(b.X);
     if (lastCentre != xc) {
       xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
       lastCentre = xc;
@@ -352,6 +384,7 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
   // Each piece reduced as its points are mapped (a piece of one point goes on).
   std::vector<std::vector<QPoint>> pieces;
   ColumnRuns piece(reduce, &y, &p);
+  ColumnOf columns(x, p);
   auto flush = [&] {
     if (piece.Size() > 1) pieces.push_back(piece.Take());
   };
@@ -365,7 +398,7 @@ std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path,
         piece.Add(DevicePoint(*c, x, y, p));
       }
     } else {
-      piece.AddValue(std::clamp(x.DeviceX(path[k].X), p.Left, p.Right), path[k].Y);
+      piece.AddValue(columns(path[k].X), path[k].Y);
     }
     while (nextBreak < breaks.size() && breaks[nextBreak] < static_cast<int32_t>(k + 1)) ++nextBreak;
     if (nextBreak < breaks.size() && breaks[nextBreak] == static_cast<int32_t>(k + 1)) flush();

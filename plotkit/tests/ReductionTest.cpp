@@ -201,6 +201,30 @@ TEST(ReducedSeriesGeometry, ReducedAsMappedEqualsTheFullGeometryCompressed) {
   }
 }
 
+// Values mapped to pixel columns without mapping each one land where mapping
+// each one puts them: on a scale whose positions fall on halves of a pixel,
+// forwards, backwards, repeated, and beyond the plot on both sides.
+TEST(ReducedSeriesGeometry, ColumnsOfValuesAreThoseOfEachValueMapped) {
+  std::vector<ValuePoint> path;
+  for (int i = -40; i < 4100; ++i) path.push_back({i * 0.25, 50});
+  for (int i = 300; i > 200; --i) path.push_back({i * 0.25 + 1e-9, 60});
+  for (int i = 0; i < 20; ++i) path.push_back({37.5, 70});
+  for (int c = 30; c < 100; ++c)  // on a column, then within a hundred-thousandth below its edge
+    for (double d : {0.0, 0.5 - 3e-6}) path.push_back({(c + d - 20) / 0.4, 80});
+  const SeriesGeometry::Plot plot{20, 10, 420, 210};
+  const ScaleMapping y = ScaleMapping::Linear(false, 0, 120, 10, 200, false, false);
+  for (const ScaleMapping& x : {ScaleMapping::Linear(false, 0, 1000, 20, 400, false, true),
+                                ScaleMapping::Linear(false, 0, 1000, 20, 400, true, true),
+                                ScaleMapping::Linear(false, 3, 7, 20, 400, false, true)}) {
+    std::vector<QPoint> each;
+    for (const ValuePoint& v : path)
+      each.emplace_back(std::clamp(x.DeviceX(v.X), plot.Left, plot.Right), std::clamp(y.DeviceY(v.Y), plot.Top, plot.Bottom));
+    const auto pieces = SeriesGeometry::LinePieces(path, {}, x, y, plot, false);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], each) << x.PixelsPerUnit;
+  }
+}
+
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {
   WidgetPackTest::UseTestScreen();
   auto data = PlotKitTest::MakeDailyTable(kDays, DateTime::DateSerial(1920, 1, 1));
