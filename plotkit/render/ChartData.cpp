@@ -30,12 +30,16 @@ FieldPair FindFields(RecordSet& recordSet, const Series& series) {
 // The used records (neither value missing) from the current one on, in order.
 template <class Stop>
 std::vector<ValuePoint> ReadPoints(RecordSet& recordSet, FieldPair f, Stop stop) {
-  std::vector<ValuePoint> points;
-  points.reserve(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)));
+  // Written in place into room for every record (a record more when the edit
+  // buffer holds one), grown only if more come: a push a value costs a call.
+  std::vector<ValuePoint> points(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)) + 1);
+  size_t n = 0;
   recordSet.VisitNumberPairs(f.X, f.Y, [&](double x, double y) {
-    points.push_back({x, y});
-    return stop(points.back());
+    if (n == points.size()) points.resize(2 * n);
+    points[n] = {x, y};
+    return stop(points[n++]);
   });
+  points.resize(n);
   return points;
 }
 
@@ -49,28 +53,6 @@ void MergeExtremes(Axis& axis, double maximum, double minimum) {
   }
 }
 
-struct FieldStatistics {
-  const RecordSet* Source = nullptr;
-  int32_t Field = 0;
-  double Max = 0, Min = 0, Average = 0;
-};
-
-// A field's statistics taken once for all the series of a chart that show it
-// (the series of a chart mostly share their X field).
-class StatisticsOnce {
- public:
-  const FieldStatistics& Of(RecordSet& source, int32_t field) {
-    for (const FieldStatistics& s : taken_)
-      if (s.Source == &source && s.Field == field) return s;
-    FieldStatistics& s = taken_.emplace_back(FieldStatistics{&source, field});
-    source.GetStatsDbl({}, field, &s.Max, &s.Min, &s.Average);
-    return s;
-  }
-
- private:
-  std::deque<FieldStatistics> taken_;  // a deque: what Of returned stays in place
-};
-
 void ResetStatistics(Axis& axis) {
   axis.SetCategoryField({});
   axis.SetCategories(false);
@@ -82,6 +64,14 @@ void ResetStatistics(Axis& axis) {
 }
 
 }  // namespace
+
+const FieldStatistics& StatisticsOnce::Of(RecordSet& source, int32_t field) {
+  for (const FieldStatistics& s : taken_)
+    if (s.Source == &source && s.Field == field) return s;
+  FieldStatistics& s = taken_.emplace_back(FieldStatistics{&source, field});
+  source.GetStatsDbl({}, field, &s.Max, &s.Min, &s.Average);
+  return s;
+}
 
 WalkGuard::WalkGuard(RecordSet& recordSet, bool keepPosition)
     : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
@@ -166,14 +156,15 @@ std::vector<ValuePoint> StackOnBase(const std::vector<ValuePoint>& points, const
   return total;
 }
 
-void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource) {
+void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource, StatisticsOnce* shared) {
   Axis& x = *chart.XAxis();
   Axis& y = *chart.YAxis();
   Axis& y2 = *chart.Y2Axis();
   for (Axis* axis : {&x, &y, &y2}) ResetStatistics(*axis);
   if (chart.NumberSeries() > 0) x.SetCategoryField(chart.Series(1)->XDataField);
   std::vector<ValuePoint> stackBase[2];
-  StatisticsOnce statistics;
+  StatisticsOnce own;
+  StatisticsOnce& statistics = shared ? *shared : own;
   for (int32_t i = 1; i <= chart.NumberSeries(); ++i) {
     Series& s = *chart.Series(i);
     bool read = false;
