@@ -137,6 +137,7 @@ void ChartDisplay::SizeCharts() {
     state_.PixelsPerInchY = static_cast<int32_t>(std::nearbyint(screen.LogicalDpiY));
     state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
     state_.Margin = state_.Spacing;
+    state_.LabelSizes.Clear();  // a new screen may measure fonts anew
     InvalidateLayout();
   });
 }

@@ -219,7 +219,7 @@ void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Ax
   const int32_t stride = DateStride(fmt, min, max, limit);
   dc.SetTextAlign(place.Align);
   const double k = p.W / (max - min);
-  const int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+  const int32_t sample = state.LabelSizes.Of(dc, LabelText(min, fmt)).width() + state.Spacing;
   const int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
   int64_t period = 0;
   for (double d = s; d <= max + tol; ++period) {
@@ -227,7 +227,7 @@ void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Ax
     if (labels && period % every == 0 && d >= min - 10 * tol && e <= max + 10 * tol) {
       const int32_t x1 = DeviceRound(p.L + (d - min) * k), x2 = DeviceRound(p.L + (e - min) * k);
       const QString text = LabelText(d, fmt);
-      const int32_t w = dc.TextExtent(text).width();
+      const int32_t w = state.LabelSizes.Of(dc, text).width();
       dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
     }
     if (d >= min - tol && d <= max + tol) tick(d < min ? p.L : (d > max ? p.R : DeviceRound(p.L + (d - min) * k)));
