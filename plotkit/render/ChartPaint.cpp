@@ -1,6 +1,7 @@
 // Drawing a laid-out ChartDisplay: background, titles, footnotes, legends, axis
 // titles, axes with their scale mappings, and the series (statistic lines, fill,
 // bars, line, markers). It reads the state and the layout and changes nothing.
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -527,7 +528,11 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
           const int32_t top = std::min(bar[0].y(), bar[1].y()), bottom = std::max(bar[0].y(), bar[1].y());
           rects.push_back({xl, top, xr + grow, bottom + grow});
         }
-        dc.FillRects(rects, Brush{FillStyleEnum::Solid, barColor});
+        // On an image each pixel is set once; a drawing kept as figures (a
+        // saved drawing, a printer's page) keeps its bars.
+        const QPaintEngine* engine = dc.Painter().paintEngine();
+        const bool image = engine && engine->type() == QPaintEngine::Raster;
+        dc.FillRects(image ? SeriesGeometry::CoverOf(rects) : rects, Brush{FillStyleEnum::Solid, barColor});
       } else {
         PenScope pen(dc, MakePen(s.LineStyle, 0, barColor));
         BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), barColor});

@@ -430,6 +430,64 @@ std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bar
   return out;
 }
 
+std::vector<RectangleType> CoverOf(const std::vector<RectangleType>& rects) {
+  if (rects.size() < 2) return rects;
+  int64_t from = INT64_MAX, to = INT64_MIN, cells = 0;
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    from = std::min<int64_t>(from, r.Left);
+    to = std::max<int64_t>(to, r.Right);
+    cells += int64_t{r.Right} - r.Left;
+  }
+  // Rectangles far apart or very wide are filled as they are.
+  constexpr int64_t kMostColumns = 1 << 16, kMostCells = 1 << 22;
+  if (from >= to || to - from > kMostColumns || cells > kMostCells) return rects;
+  const size_t columns = static_cast<size_t>(to - from);
+  // The runs (top, bottom) of each column, gathered column by column.
+  std::vector<size_t> start(columns + 1, 0);
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    for (int64_t c = r.Left; c < r.Right; ++c) ++start[static_cast<size_t>(c - from) + 1];
+  }
+  for (size_t c = 0; c < columns; ++c) start[c + 1] += start[c];
+  std::vector<std::pair<int32_t, int32_t>> runs(static_cast<size_t>(cells));
+  std::vector<size_t> next(start.begin(), start.end() - 1);
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    for (int64_t c = r.Left; c < r.Right; ++c) runs[next[static_cast<size_t>(c - from)]++] = {r.Top, r.Bottom};
+  }
+  std::vector<RectangleType> out, open;  // open: the last column's runs, still growing to the right
+  std::vector<std::pair<int32_t, int32_t>> merged;
+  auto close = [&] {
+    out.insert(out.end(), open.begin(), open.end());
+    open.clear();
+  };
+  for (size_t c = 0; c < columns; ++c) {
+    const auto first = runs.begin() + static_cast<std::ptrdiff_t>(start[c]);
+    const auto last = runs.begin() + static_cast<std::ptrdiff_t>(start[c + 1]);
+    std::sort(first, last);
+    merged.clear();
+    for (auto it = first; it != last; ++it) {
+      if (!merged.empty() && it->first <= merged.back().second)
+        merged.back().second = std::max(merged.back().second, it->second);
+      else
+        merged.push_back(*it);
+    }
+    const int32_t x = static_cast<int32_t>(from + static_cast<int64_t>(c));
+    bool same = merged.size() == open.size() && !open.empty() && open.front().Right == x;
+    for (size_t k = 0; same && k < merged.size(); ++k)
+      same = open[k].Top == merged[k].first && open[k].Bottom == merged[k].second;
+    if (same) {
+      for (RectangleType& r : open) r.Right = x + 1;
+      continue;
+    }
+    close();
+    for (const auto& [top, bottom] : merged) open.push_back({x, top, x + 1, bottom});
+  }
+  close();
+  return out;
+}
+
 std::vector<QPoint> ReduceMarkers(const std::vector<QPoint>& points) {
   std::vector<QPoint> out;
   out.reserve(points.size());

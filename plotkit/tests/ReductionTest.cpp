@@ -225,6 +225,33 @@ TEST(ReducedSeriesGeometry, ColumnsOfValuesAreThoseOfEachValueMapped) {
   }
 }
 
+// The cover of overlapping rectangles (bars on both sides of a base, stacked,
+// empty, one pixel wide) paints what they paint, each pixel once.
+TEST(ReducedSeriesGeometry, CoverOfRectanglesPaintsEachPixelOnce) {
+  std::vector<RectangleType> rects{{5, 5, 5, 40}, {7, 9, 7, 9}};
+  unsigned seed = 3;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int32_t x = static_cast<int32_t>((seed >> 16) % 180), h = static_cast<int32_t>((seed >> 8) % 30);
+    const int32_t w = 1 + i % 4, base = i % 3 == 0 ? 60 : 30;
+    rects.push_back(i % 2 ? RectangleType{x, base - h, x + w, base} : RectangleType{x, base, x + w, base + h / 2});
+  }
+  const std::vector<RectangleType> cover = SeriesGeometry::CoverOf(rects);
+  auto paint = [](const std::vector<RectangleType>& list) {
+    return WidgetPackTest::PaintImage(200, 100, 1, [&](platform::DeviceContext& dc) {
+      for (const RectangleType& r : list) dc.FillRect(r, platform::Brush{FillStyleEnum::Solid, 0x2020D0});
+    });
+  };
+  const QImage painted = paint(rects);
+  EXPECT_EQ(paint(cover), painted);
+  int64_t area = 0, pixels = 0;
+  for (const RectangleType& r : cover) area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x) pixels += painted.pixel(x, y) != QColor(Qt::white).rgb();
+  EXPECT_EQ(area, pixels);
+  EXPECT_LT(cover.size(), rects.size());
+}
+
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {
   WidgetPackTest::UseTestScreen();
   auto data = PlotKitTest::MakeDailyTable(kDays, DateTime::DateSerial(1920, 1, 1));
