@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "plotkit/render/ChartData.h"
@@ -195,6 +196,17 @@ class ColumnRuns {
     return YOf(v, y) > YOf(hiValue_, hiY_);
   }
   void Add(int32_t x, double v, int32_t y) {
+    // Most points of a long run lie between its lowest and highest so far:
+    // they change only its last point.
+    if (run_ >= kShortRun && x == x_ && (upward_ ? v <= loValue_ && v >= hiValue_ : v >= loValue_ && v <= hiValue_)) {
+      ++count_;
+      ++run_;
+      lastValue_ = v, lastY_ = y;
+      return;
+    }
+    AddToRun(x, v, y);
+  }
+  void AddToRun(int32_t x, double v, int32_t y) {
     ++count_;
     if (!reduce_) {
       out_.emplace_back(x, y);
@@ -361,13 +373,35 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
   std::vector<BarRect> out;
   std::optional<BarKey> lastKey;
   size_t last = 0;
+  // While the bars come from left to right (a series in time order) a key can
+  // recur only among the bars of the column at hand, which a short list holds.
+  // A bar left of the one before it, or a column of many keys, puts the keys
+  // kept so far into the map, which then takes every look-up.
+  constexpr size_t kColumnKeys = 32;
+  std::vector<std::pair<BarKey, size_t>> column;
+  int32_t columnLeft = std::numeric_limits<int32_t>::min();
+  bool inColumn = true;
+  auto keep = [&](const BarKey& key) -> std::pair<size_t, bool> {  // index in `out`, new
+    if (inColumn && (key.Left < columnLeft || (key.Left == columnLeft && column.size() >= kColumnKeys))) {
+      inColumn = false;
+      for (size_t i = 0; i < out.size(); ++i)
+        kept.try_emplace(BarKey(out[i].Left, out[i].Right, out[i].Base, out[i].Top, nested), i);
+    }
+    if (!inColumn) {
+      auto it = kept.try_emplace(key, out.size());
+      return {it.first->second, it.second};
+    }
+    if (key.Left != columnLeft) column.clear(), columnLeft = key.Left;
+    for (const auto& [k, i] : column)
+      if (k == key) return {i, false};
+    column.emplace_back(key, out.size());
+    return {out.size(), true};
+  };
   ForEachBar(markers, base, stacked, halfWidth, x, y, p, [&](const BarRect& r) {
     const BarKey key(r.Left, r.Right, r.Base, r.Top, nested);
     bool inserted = false;
     if (!(lastKey && *lastKey == key)) {
-      auto it = kept.try_emplace(key, out.size());
-      inserted = it.second;
-      last = it.first->second;
+      std::tie(last, inserted) = keep(key);
       lastKey = key;
     }
     if (inserted) out.push_back(r);

@@ -252,6 +252,39 @@ TEST(ReducedSeriesGeometry, CoverOfRectanglesPaintsEachPixelOnce) {
   EXPECT_LT(cover.size(), rects.size());
 }
 
+// Bars reduced as they are made are those all bars made and then reduced
+// give: in time order, backwards, shuffled, stacked, and with many tops in one
+// column, for nested (solid) and other bars.
+TEST(ReducedSeriesGeometry, BarsReducedAsMadeEqualAllBarsReduced) {
+  std::vector<ValuePoint> ordered, base;
+  unsigned seed = 5;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    ordered.push_back({i * 0.1, i % 3 ? 0.0 : static_cast<double>((seed >> 16) % 100) - 20});
+    base.push_back({i * 0.1, 5});
+  }
+  std::vector<ValuePoint> backwards(ordered.rbegin(), ordered.rend()), shuffled = ordered;
+  for (size_t i = shuffled.size() - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(shuffled[i], shuffled[(seed >> 8) % (i + 1)]);
+  }
+  const SeriesGeometry::Plot wide{10, 10, 410, 210}, narrow{10, 10, 14, 210};
+  const ScaleMapping y = ScaleMapping::Linear(false, -30, 90, 10, 200, false, false);
+  for (const SeriesGeometry::Plot& plot : {wide, narrow}) {
+    const ScaleMapping x = ScaleMapping::Linear(false, 0, 300, plot.Left, plot.Right - plot.Left, false, true);
+    for (const auto* markers : {&ordered, &backwards, &shuffled})
+      for (bool stacked : {false, true})
+        for (auto [fill, outline] : {std::pair{true, true}, {true, false}, {false, true}}) {
+          const auto& under = stacked ? base : std::vector<ValuePoint>{};
+          EXPECT_EQ(SeriesGeometry::ReducedBars(*markers, under, stacked, 1.5, x, y, plot, fill, outline),
+                    SeriesGeometry::ReduceBars(SeriesGeometry::Bars(*markers, under, stacked, 1.5, x, y, plot), fill,
+                                               outline))
+              << (markers == &ordered ? "ordered" : markers == &backwards ? "backwards" : "shuffled") << stacked
+              << fill << outline << plot.Right;
+        }
+  }
+}
+
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {
   WidgetPackTest::UseTestScreen();
   auto data = PlotKitTest::MakeDailyTable(kDays, DateTime::DateSerial(1920, 1, 1));
