@@ -84,12 +84,11 @@ FormSoilWater::FormSoilWater(SoilWaterProgram& program, QWidget* parent) : QWidg
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(control_, 1);
   // The panel fills the window to its edges; the button row stands the style's
-  // margins in from them, as a dialog's would (a hidden row takes no room).
+  // margins in from them, as a dialog's would (Refresh gives it its margins
+  // while it is shown: a hidden row takes no room).
   auto* buttonRow = new QHBoxLayout;
   buttonRow_ = buttonRow;
-  buttonRow->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this), 0,
-                                style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
-                                style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+  buttonRow->setContentsMargins(0, 0, 0, 0);
   buttonRow->addWidget(buttons_);
   layout->addLayout(buttonRow);
 
@@ -135,6 +134,12 @@ QSize FormSoilWater::MinimumTwips() const {
 void FormSoilWater::Refresh() {
   setWindowTitle(QString("Sand: %1%, Clay: %2%").arg(control_->PercentSand()).arg(control_->PercentClay()));
   buttons_->setVisible(buttonsShown_);
+  // The margins of a hidden row would still count in the window's least height.
+  const QMargins margins = buttonsShown_ ? QMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this), 0,
+                                                    style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                                                    style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this))
+                                         : QMargins();
+  if (buttonRow_->contentsMargins() != margins) buttonRow_->setContentsMargins(margins);
   UpdateMinimumSize();
 }
 

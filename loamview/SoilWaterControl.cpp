@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/FileUtilities.h"
 #include "inkwell/EntryBox.h"
@@ -226,6 +227,16 @@ void SoilWaterControl::CreateChildren() {
   for (int i = 0; i < 5; ++i) compaction.SetCustomLabels(i + 1, QString::fromLatin1(labels[i]));
   setFocusPolicy(Qt::ClickFocus);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+int SoilWaterControl::EntryWidth(int group) const {
+  const GroupDesign& d = Groups[group];
+  const char* point = std::strchr(d.Format, '.');
+  const int decimals = point ? static_cast<int>(std::strlen(point + 1)) : 0;
+  int width = 0;
+  for (double value : {d.Min, d.Max})
+    width = std::max(width, ebInput_[group]->WidthToShow(QString::number(value, 'f', decimals)));
+  return width;
 }
 
 void SoilWaterControl::SetUpChart() {

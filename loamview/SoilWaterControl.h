@@ -228,6 +228,8 @@ class SoilWaterControl : public ControlFrame {
   // The five input groups (a slider and its box each), in the order of their rows.
   enum Group { OrganicMatterGroup, SalinityGroup, GravelGroup, CompactionGroup, MoistureGroup };
   QSize least_;
+  // The width at which a group's entry box shows the widest value it takes whole.
+  int EntryWidth(int group) const;
   std::string SoilFileBytes() const;
   void ApplyFont(const platform::FontSpec& value);
   // The children a change writes (RefreshChildren).

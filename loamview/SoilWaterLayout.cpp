@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "inkwell/EntryBox.h"
@@ -33,8 +34,8 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   // The left column holds the triangle and, under it, the chart: it is as wide
   // as the wider of the two needs.
   const int32_t ColumnLeast = std::max(TriangleLeast, m.ChartLeastWidth);
-  const int32_t G = m.G, R = m.R, V = m.V, E = m.E, C = m.C, L = m.L, U = m.U, N = m.N;
-  int32_t P = std::max(3 * G + L + V + m.U1, m.S + N + U + 3 * G);
+  const int32_t G = m.G, R = m.R, V = m.V, E = m.E, C = m.C, L = m.L, U1 = m.U1, U = m.U, N = m.N;
+  int32_t P = std::max(3 * G + L + V + U1, m.S + N + U + 3 * G);
   // A control too narrow for the least left column beside the panel is widened
   // first, so that the columns are laid out at the width it will have.
   int32_t clientWidth = std::max(m.ClientWidth, 2 * m.Bx + ColumnLeast + P), clientHeight = m.ClientHeight;
@@ -76,9 +77,9 @@ PanelLayout LayPanel(const PanelMeasures& m) {
     const int32_t top = F + C + G + E + k * R + (k == 5 ? extra / 2 : 0);
     out.Value[k] = QRect(X + 2 * G + L, top, V, R);
     out.Label[k] = QRect(X + G, top + (R - C) / 2, L, C);
-    out.UnitLabel[k] = QRect(X + 2 * G + L + V, top + (R - m.UnitLabelHeight[k]) / 2, U, m.UnitLabelHeight[k]);
+    out.UnitLabel[k] = QRect(X + 2 * G + L + V, top + (R - m.UnitLabelHeight[k]) / 2, U1, m.UnitLabelHeight[k]);
   }
-  out.BulkDensityUnits = QRect(X + 2 * G + L + V, out.Value[5].top() + (R - m.Hb) / 2, U, m.Hb);
+  out.BulkDensityUnits = QRect(X + 2 * G + L + V, out.Value[5].top() + (R - m.Hb) / 2, U1, m.Hb);
 
   // Slider groups.
   int32_t top = out.Characteristics.bottom() + 1;
@@ -98,7 +99,7 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   for (int k = 0; k < 3; ++k) {
     out.MoistureValue[k] = QRect(X + 2 * G + L, rowTop, V, R);
     out.MoistureLabel[k] = QRect(X + G, rowTop + (R - C) / 2, L, C);
-    out.MoistureUnits[k] = QRect(X + 2 * G + L + V, rowTop + (R - m.UnitLabelHeight[6 + k]) / 2, U,
+    out.MoistureUnits[k] = QRect(X + 2 * G + L + V, rowTop + (R - m.UnitLabelHeight[6 + k]) / 2, U1,
                                  m.UnitLabelHeight[6 + k]);
     rowTop += R;
   }
@@ -115,45 +116,133 @@ PanelLayout LayPanel(const PanelMeasures& m) {
 
 namespace {
 
-// The least width of the water characteristic chart, in pixels: the titles
-// (turned along their axes, `leastHeight` the chart's least height) and
-// numbers of both its axes, its legend and a plot ten two-digit numbers wide,
-// measured in its own fonts as they follow the desktop's (the panel never sets
-// them). The units and numbers of both unit systems are measured, so that the
-// panel's least size stays when the units change.
-int ChartLeastWidth(const ChartDisplay& display, int leastHeight) {
-  std::shared_ptr<Chart> chart = display.Chart(1);
-  if (!chart) return 0;
-  const double dpi = display.logicalDpiY();
-  auto metricsOf = [&](FontRecord record) {
-    record.Scale = platform::DesktopFontScale();
-    return QFontMetrics(platform::ToQFont(record.Spec(), dpi));
-  };
-  const ChartDisplayState& state = display.State();
-  const QFontMetrics titles = metricsOf(state.AxisTitleFont), numbers = metricsOf(state.AxisLabelFont),
-                     legend = metricsOf(state.SeriesFont);
-  auto widest = [](const QFontMetrics& metrics, std::initializer_list<QString> texts) {
-    int width = 0;
-    for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+// What the water characteristic chart needs, in pixels, measured in its own
+// fonts as they follow the desktop's (the panel never sets them); the units
+// and numbers of both unit systems are measured, so that the panel's least
+// size stays when the units change.
+class ChartNeeds {
+ public:
+  explicit ChartNeeds(const ChartDisplay& display) : display_(display), chart_(display.Chart(1)) {
+    if (!chart_) return;
+    const double dpi = display.logicalDpiY();
+    const ChartDisplayState& state = display.State();
+    auto fontOf = [&](FontRecord record) {
+      record.Scale = platform::DesktopFontScale();
+      return record;
+    };
+    const FontRecord seriesFont = fontOf(state.SeriesFont);
+    titles_ = QFontMetrics(platform::ToQFont(fontOf(state.AxisTitleFont).Spec(), dpi));
+    const QFontMetrics numbers(platform::ToQFont(fontOf(state.AxisLabelFont).Spec(), dpi)),
+        legend(platform::ToQFont(seriesFont.Spec(), dpi));
+    auto widest = [](const QFontMetrics& metrics, std::initializer_list<QString> texts) {
+      int width = 0;
+      for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+      return width;
+    };
+    sp_ = state.Spacing;
+    // The border, and the margin the chart keeps inside it.
+    edge_ = display.BorderInset() + state.Margin;
+    numbersWidth_ = widest(numbers, {"1500", "0.5"}) + widest(numbers, {"0.0001", "100"});
+    numbersHeight_ = numbers.ascent() + numbers.descent();
+    // Two digits in the chart's numbers or in the desktop's font, whichever is wider.
+    digits_ = std::max(numbers.horizontalAdvance(QStringLiteral("00")),
+                       display.fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    for (int32_t i = 1; i <= chart_->NumberSeries(); ++i)
+      cell_ = std::max(cell_, legend.horizontalAdvance(QString::fromStdString(chart_->Series(i)->Label)));
+    // A legend cell: a unit, a line sample two units long, a unit, the label and a unit.
+    cell_ += 5 * ChartRender::LegendUnit(sp_, seriesFont.Spec().Size);
+    legendLine_ = legend.ascent() + legend.descent();
+    lineHeight_ = titles_.ascent() + titles_.descent();
+    xTitle_ = static_cast<int>(std::lround(lineHeight_ * 1.25));
+  }
+
+  // The least height: the legend under the plot, the X axis's title and
+  // numbers, the value axes' end numbers standing out above and below the
+  // plot, a plot four number lines high and the spacings between them; and
+  // room along the value axes for each title on one line, so that a title
+  // wrapped to more lines does not take the plot's width.
+  int Height() const {
+    if (!chart_) return 0;
+    const int rows = ChartRender::LegendGridOf(chart_->NumberSeries(), false, 0,
+                                               std::max(Across(0, 0), LegendWidth()) - 2 * edge_, cell_, legendLine_)
+                         .Rows;
+    const int legend = std::max(1, rows) * legendLine_;
+    const int plot = 2 * edge_ + 4 * sp_ + legend + xTitle_ + 6 * numbersHeight_;
+    const int titles = std::max(TitleLength(chart_->YAxis()->Title(), {"(bar)", "(kPa)"}),
+                                TitleLength(chart_->Y2Axis()->Title(), {"(in/hr)", "(mm/hr)"}));
+    return std::max(plot, titles + 2 * edge_ + xTitle_ + legend + 2 * sp_ + 1);
+  }
+
+  // The least width at a height of `height` pixels with the legend under the
+  // plot: the two value axes' titles (turned along their axes, wrapped to the
+  // lines that height gives them) and numbers, a plot eight two-digit numbers
+  // wide and the spacings between them; and the legend's two columns. The
+  // legend takes as many rows as its cells need at the width, and the titles
+  // the height left.
+  int Below(int height) const {
+    if (!chart_) return 0;
+    int width = std::max(Across(height, legendLine_), LegendWidth());
+    for (int pass = 0; pass < 3; ++pass) {
+      const ChartRender::LegendGrid grid =
+          ChartRender::LegendGridOf(chart_->NumberSeries(), false, 0, width - 2 * edge_, cell_, legendLine_);
+      width = std::max(width, Across(height, grid.Rows * legendLine_));
+    }
     return width;
-  };
-  const int sp = static_cast<int>(std::lround(3 * dpi / 72));  // the chart's spacing
-  // A title runs along its axis: one line high, or two where its text with
-  // its units is longer than the chart's least height (it then wraps).
-  const QString y = QString::fromStdString(chart->YAxis()->Title());
-  const QString y2 = QString::fromStdString(chart->Y2Axis()->Title());
-  auto across = [&](int along) { return titles.height() * (along > leastHeight ? 2 : 1); };
-  const int yTitle = across(widest(titles, {y + " (bar)", y + " (kPa)"}));
-  const int y2Title = across(widest(titles, {y2 + " (in/hr)", y2 + " (mm/hr)"}));
-  const int yNumbers = widest(numbers, {"1500", "0.5"});
-  const int y2Numbers = widest(numbers, {"0.0001", "100"});
-  int labels = 0;
-  for (int32_t i = 1; i <= chart->NumberSeries(); ++i)
-    labels = std::max(labels, legend.horizontalAdvance(QString::fromStdString(chart->Series(i)->Label)));
-  const int plot = 10 * numbers.horizontalAdvance(QStringLiteral("00"));
-  // Between the parts, around the legend's line samples and inside the border.
-  return yTitle + yNumbers + plot + y2Numbers + y2Title + labels + 12 * sp;
-}
+  }
+
+  // The least width with the legend beside the plot.
+  int Right(int height) const { return chart_ ? Across(height, 0) + cell_ + sp_ : 0; }
+
+ private:
+  // A turned title wraps at its spaces to lines no longer than the room along
+  // its axis, its units on the last line where they fit; the chart gives it a
+  // quarter line more than its lines.
+  int TitleDepth(const std::string& title, std::initializer_list<QString> units, int room) const {
+    int lines = 0;
+    for (const QString& unit : units) {
+      int count = 0, line = -1;
+      for (const QString& word : QString::fromStdString(title).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int longer =
+            line < 0 ? titles_.horizontalAdvance(word) : line + titles_.horizontalAdvance(QLatin1Char(' ') + word);
+        if (line >= 0 && longer <= room) {
+          line = longer;
+        } else {
+          ++count;
+          line = titles_.horizontalAdvance(word);
+        }
+      }
+      if (line < 0 || line + titles_.horizontalAdvance(QLatin1Char(' ') + unit) > room) ++count;
+      lines = std::max(lines, count);
+    }
+    return static_cast<int>(std::lround(lineHeight_ * (lines + 0.25)));
+  }
+  // Under the plot the legend stands in two columns at least (in fewer rows,
+  // so that the chart keeps its height for the plot).
+  int LegendWidth() const { return 2 * edge_ + std::min(2, chart_->NumberSeries()) * cell_; }
+  // A title on one line with the longer of its units.
+  int TitleLength(const std::string& title, std::initializer_list<QString> units) const {
+    int length = 0;
+    for (const QString& unit : units)
+      length = std::max(length, titles_.horizontalAdvance(QString::fromStdString(title) + QLatin1Char(' ') + unit));
+    return length;
+  }
+  // Across at a height (0: titles on one line), the legend under the plot taking `legendHeight`: the
+  // border and margins, each title and its spacing, each axis's numbers and
+  // their spacing, and the plot, with a pixel for the rounding of each title
+  // and each axis's numbers.
+  int Across(int height, int legendHeight) const {
+    const int room = height > 0 ? height - 2 * edge_ - xTitle_ - legendHeight - 2 * sp_ : INT_MAX / 2;
+    const int y = TitleDepth(chart_->YAxis()->Title(), {"(bar)", "(kPa)"}, room);
+    const int y2 = TitleDepth(chart_->Y2Axis()->Title(), {"(in/hr)", "(mm/hr)"}, room);
+    return 2 * edge_ + y + y2 + numbersWidth_ + 8 * digits_ + 4 * sp_ + 3;
+  }
+
+  const ChartDisplay& display_;
+  std::shared_ptr<Chart> chart_;
+  QFontMetrics titles_{QFont()};
+  int sp_ = 0, edge_ = 0, numbersWidth_ = 0, numbersHeight_ = 0, digits_ = 0, cell_ = 0, legendLine_ = 0,
+      lineHeight_ = 0, xTitle_ = 0;
+};
 
 }  // namespace
 
@@ -165,8 +254,8 @@ void SoilWaterControl::LayoutControl() {
   const QFontMetrics boxMetrics(rowLabel_[0]->font());
   const int boxHeight = std::max(20, boxMetrics.height() + 7);
   ebTextureClass_->resize(ebTextureClass_->width(), boxHeight);
-  for (InkWell::EntryBox* box : ebInput_)
-    box->resize(std::max(44, boxMetrics.horizontalAdvance(QStringLiteral("0000")) + 12), boxHeight);
+  // Each slider group's box as wide as the widest value it takes shows.
+  for (int g = 0; g < 5; ++g) ebInput_[g]->resize(EntryWidth(g), boxHeight);
   PanelMeasures m;
   m.Px = px;
   m.Py = py;
@@ -201,7 +290,8 @@ void SoilWaterControl::LayoutControl() {
   dcBulkDensityUnits_->SetUnits(bdUnits);
   dcBulkDensityUnits_->SetAutoSize(false);
 
-  m.U = m.U1;
+  // The slider groups' units column holds their own units only: the rows'
+  // units (the bulk density's the widest) have a column of their own.
   for (const char* text : {"% Wt", "% Vol", "dS/m"}) m.U = std::max(m.U, textWidth(text));
   for (InkWell::EntryBox* box : ebInput_) m.N = std::max(m.N, tw(box->width()));
   {
@@ -241,12 +331,18 @@ void SoilWaterControl::LayoutControl() {
   m.DisplayUnitSelection = displayUnitSelection_;
   const double scale = std::max(1.0, platform::DesktopFontScale());
   m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
-  m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
-  m.ChartLeastWidth = tw(ChartLeastWidth(*chart_, static_cast<int>(m.ChartLeast / py)));
+  // The chart is at least as tall as its legend, axes and a readable plot need.
+  const ChartNeeds chartNeeds(*chart_);
+  m.ChartLeast = std::max(static_cast<int32_t>(std::lround(m.ChartLeast * scale)), th(chartNeeds.Height()));
+  // The chart's least width is what it needs, its legend under the plot, at the
+  // height it has when the panel is at its least size (that height does not
+  // depend on the width).
+  PanelMeasures bare = m;
+  bare.ClientWidth = bare.ClientHeight = 0;
+  m.ChartLeastWidth = bare.ChartLeastWidth =
+      tw(chartNeeds.Below(static_cast<int>(LayPanel(bare).Chart.height() / py)));
   const PanelLayout layout = LayPanel(m);
   {
-    PanelMeasures bare = m;
-    bare.ClientWidth = bare.ClientHeight = 0;
     const PanelLayout least = LayPanel(bare);
     const QSize size(static_cast<int>(std::ceil(least.ControlWidth / px)),
                      static_cast<int>(std::ceil(least.ControlHeight / py)));
@@ -286,6 +382,14 @@ void SoilWaterControl::LayoutControl() {
     place(display_[6 + k], layout.MoistureValue[k]);
     place(rowLabel_[6 + k], layout.MoistureLabel[k]);
     place(unitLabel_[6 + k], layout.MoistureUnits[k]);
+  }
+  {
+    // The legend stands beside the plot where the chart has the room for it,
+    // under the plot where it is narrower (the panel at its least size).
+    const int chartHeight = static_cast<int>(std::lround(layout.Chart.height() / py));
+    const bool right = std::lround(layout.Chart.width() / px) >= chartNeeds.Right(chartHeight);
+    const SeriesLabelEnum legend = right ? SeriesLabelEnum::LegendRight : SeriesLabelEnum::LegendBottom;
+    if (chart_->SeriesLabelPosition() != legend) chart_->SetSeriesLabelPosition(legend);
   }
   place(chart_, layout.Chart);
   const QSize needed(static_cast<int>(std::ceil(layout.ControlWidth / px)),

@@ -16,7 +16,7 @@ struct PanelMeasures {
   int32_t E = 0;                      // height of the texture class box
   int32_t C = 0;                      // caption line height
   int32_t L = 0;                      // label column width
-  int32_t U1 = 0, U = 0;              // units column widths (characteristics rows; whole panel)
+  int32_t U1 = 0, U = 0;              // units column widths (characteristics and moisture rows; slider groups)
   int32_t Hb = 0;                     // bulk density units height
   int32_t N = 0;                      // entry column width
   int32_t S = 0;                      // least width of the compaction slider

@@ -148,12 +148,36 @@ void SoilWaterControl::HelpAbout() {
   });
 }
 
+namespace {
+
+// A picture or a page of the chart has its legend beside the plot, as the
+// chart is designed, whatever the panel's width put it under the plot on the
+// screen; the screen's place comes back afterwards.
+template <class F>
+void WithLegendBeside(PlotKit::ChartDisplay& chart, F&& output) {
+  const PlotKit::SeriesLabelEnum screen = chart.SeriesLabelPosition();
+  if (screen == PlotKit::SeriesLabelEnum::LegendRight) return output();
+  chart.SetAllowRedraw(false);
+  chart.SetSeriesLabelPosition(PlotKit::SeriesLabelEnum::LegendRight);
+  struct Restore {
+    PlotKit::ChartDisplay& chart;
+    PlotKit::SeriesLabelEnum position;
+    ~Restore() {
+      chart.SetSeriesLabelPosition(position);
+      chart.SetAllowRedraw(true);
+    }
+  } restore{chart, screen};
+  output();
+}
+
+}  // namespace
+
 void SoilWaterControl::SaveSoilChart(const QString& FilePath, int32_t Width, int32_t Height) {
   Trapped("SaveSoilChart", {Arg(FilePath.toStdString()), Arg(Width), Arg(Height)},
-          [&] { chart_->SaveChart(FilePath, Width, Height); });
+          [&] { WithLegendBeside(*chart_, [&] { chart_->SaveChart(FilePath, Width, Height); }); });
 }
 void SoilWaterControl::PrintSoilChart(QPrinter* printer) {
-  Trapped("PrintSoilChart", {Arg(printer ? 1 : 0)}, [&] { chart_->PrintChart(printer); });
+  Trapped("PrintSoilChart", {Arg(printer ? 1 : 0)}, [&] { WithLegendBeside(*chart_, [&] { chart_->PrintChart(printer); }); });
 }
 void SoilWaterControl::SaveTextureTriangle(const QString& FilePath, int32_t Width, int32_t Height) {
   Trapped("SaveTextureTriangle", {Arg(FilePath.toStdString()), Arg(Width), Arg(Height)},

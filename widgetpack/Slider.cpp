@@ -218,6 +218,7 @@ void Slider::LayoutControl() {
   const SliderSize size =
       LayOutSlider(state_, width(), height(), [&](const QString& text) { return measure_.Extent(font, text); });
   maxLabelWidth_ = size.MaxLabelWidth;
+  endLabelWidth_ = size.EndLabelWidth;
   maxLabelHeight_ = size.MaxLabelHeight;
   sliderLength_ = size.SliderLength;
   if (size.Width != width() || size.Height != height()) resize(size.Width, size.Height);
@@ -225,7 +226,7 @@ void Slider::LayoutControl() {
 
 SliderPlacement Slider::Placement() const {
   const int32_t textHeight = measure_.Extent(MeasureFont(), QStringLiteral("Text")).height();
-  return PlaceSlider(state_, width(), height(), maxLabelWidth_, maxLabelHeight_, textHeight);
+  return PlaceSlider(state_, width(), height(), maxLabelWidth_, maxLabelHeight_, textHeight, endLabelWidth_);
 }
 
 void Slider::PaintControl(platform::DeviceContext& dc) const {

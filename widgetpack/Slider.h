@@ -111,6 +111,7 @@ class Slider : public ControlFrame {
   Appearance look_;  // font and mouse pointer
   int32_t sliderLength_ = 0;
   int32_t maxLabelWidth_ = 0;
+  int32_t endLabelWidth_ = 0;
   int32_t maxLabelHeight_ = 0;
   MouseModeEnum mouseMode_ = MouseIdle;
   double pageTarget_ = 0;

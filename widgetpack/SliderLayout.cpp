@@ -83,6 +83,10 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
     }
   }
   const bool horizontal = s.Orientation == Horizontal;
+  out.EndLabelWidth = out.MaxLabelWidth;
+  if (horizontal && s.LabelRotation % 180 == 0 && SliderShowsLabels(s) && ticks >= 1)
+    out.EndLabelWidth = std::max(measure(QString::fromStdString(SliderLabelText(s, 0))).width(),
+                                 measure(QString::fromStdString(SliderLabelText(s, ticks - 1))).width());
   const int32_t labelAlong = horizontal ? out.MaxLabelWidth : out.MaxLabelHeight;
   const int32_t labelAcross = horizontal ? out.MaxLabelHeight : out.MaxLabelWidth;
   int32_t along = horizontal ? width : height;
@@ -91,7 +95,9 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
   // control's ends.
   const int32_t textHeight = SliderShowsLabels(s) ? measure(QStringLiteral("Text")).height() : 0;
   const int32_t gap = SliderShowsLabels(s) ? SliderLabelGap(textHeight) : 0;
-  const int32_t ends = labelAlong + 2 * SliderMark(s, 2) + (horizontal ? 2 * gap : 0);
+  // Level labels centred on the end ticks reach half their width past them:
+  // the ends are as long as the wider end label needs, the track centred.
+  const int32_t ends = (horizontal ? out.EndLabelWidth : labelAlong) + 2 * SliderMark(s, 2) + (horizontal ? 2 * gap : 0);
   const int32_t fixedLength = SliderFixedLengthOf(s);
   out.SliderLength = fixedLength > 0 ? fixedLength : CheckedInt(int64_t{ticks - 1} * labelAlong);
   if (int64_t{out.SliderLength} + ends > along) along = CheckedInt(int64_t{out.SliderLength} + ends);
@@ -114,13 +120,27 @@ SliderSize LayOutSlider(const SliderState& s, int32_t width, int32_t height, con
 int32_t SliderSpacedLabelsLength(const SliderState& s, const MeasureText& measure) {
   const int32_t ticks = SliderTickCount(s);
   if (s.Orientation != Horizontal || s.TickPosition == TickNone || ticks < 2 || !SliderShowsLabels(s)) return 0;
-  const int32_t widest = LayOutSlider(s, 0, 0, measure).MaxLabelWidth;
   const int32_t gap = SliderLabelGap(measure(QStringLiteral("Text")).height());
-  return CheckedInt(int64_t{ticks - 1} * (widest + gap));
+  if (s.LabelRotation % 180 != 0) {
+    const int32_t widest = LayOutSlider(s, 0, 0, measure).MaxLabelWidth;
+    return CheckedInt(int64_t{ticks - 1} * (widest + gap));
+  }
+  // Level labels are centred on their ticks: two neighbours need half of each
+  // one's width between their ticks, so that a short word beside a long one
+  // does not space every tick as if all were the longest.
+  int64_t step = 0, previous = -1;
+  for (int32_t i = 0; i < ticks; ++i) {
+    const int64_t width = measure(QString::fromStdString(SliderLabelText(s, i))).width();
+    if (previous >= 0) step = std::max(step, (previous + width + 1) / 2);
+    previous = width;
+  }
+  // A pixel more for each pair: a label centred on its tick is placed to
+  // whole pixels, and the ticks divide the track's length less one.
+  return CheckedInt(int64_t{ticks - 1} * (step + gap + 1));
 }
 
 SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height, int32_t maxLabelWidth,
-                            int32_t maxLabelHeight, int32_t textHeight) {
+                            int32_t maxLabelHeight, int32_t textHeight, int32_t endLabelWidth) {
   SliderPlacement p;
   const bool horizontal = s.Orientation == Horizontal;
   p.TickCount = SliderTickCount(s);
@@ -128,7 +148,8 @@ SliderPlacement PlaceSlider(const SliderState& s, int32_t width, int32_t height,
   p.Labels = p.Ticks && SliderShowsLabels(s);
   p.Rotation = p.Labels ? s.LabelRotation : 0;
   if (horizontal) {
-    const int32_t ends = maxLabelWidth + 2 * SliderMark(s, 2) + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
+    const int32_t endLabels = endLabelWidth < 0 ? maxLabelWidth : endLabelWidth;
+    const int32_t ends = endLabels + 2 * SliderMark(s, 2) + (p.Labels ? 2 * SliderLabelGap(textHeight) : 0);
     p.SliderLength = SliderFixedLengthOf(s) > 0 ? SliderFixedLengthOf(s) : width - ends;
     p.TrackLeft = RoundEven((static_cast<double>(width) - p.SliderLength) / 2.0);
   } else {

@@ -81,6 +81,9 @@ std::string SliderLabelText(const SliderState& state, int32_t tick);
 struct SliderSize {
   int32_t MaxLabelWidth = 0;   // widest label after rotation
   int32_t MaxLabelHeight = 0;  // tallest label after rotation
+  // The wider of the two end labels of a horizontal slider with level labels
+  // (half of each reaches past the track's ends); the widest label otherwise.
+  int32_t EndLabelWidth = 0;
   int32_t SliderLength = 0;
   int32_t Width = 0;   // the control's size after the layout
   int32_t Height = 0;
@@ -117,14 +120,17 @@ int32_t SliderLabelGap(int32_t textHeight);
 int32_t SliderHorizontalLabelGap(int32_t textHeight);
 
 // The track length at which a horizontal slider's neighbouring labels stand a
-// label gap apart (each tick as far from the next as the widest label and the
-// gap); 0 without labels drawn along a track, where the layout pass alone rules.
+// label gap apart (each tick as far from the next as the widest pair of
+// neighbours needs, half of each label and the gap; the widest label where the
+// labels are turned); 0 without labels drawn along a track, where the layout
+// pass alone rules.
 int32_t SliderSpacedLabelsLength(const SliderState& state, const MeasureText& measure);
 
-// Placement in a drawing pass: maxLabel* from the last layout pass, textHeight
-// the height of "Text" in the label font.
+// Placement in a drawing pass: maxLabel* and endLabelWidth from the last layout
+// pass (a negative endLabelWidth: the widest label), textHeight the height of
+// "Text" in the label font.
 SliderPlacement PlaceSlider(const SliderState& state, int32_t width, int32_t height, int32_t maxLabelWidth,
-                            int32_t maxLabelHeight, int32_t textHeight);
+                            int32_t maxLabelHeight, int32_t textHeight, int32_t endLabelWidth = -1);
 
 // Whether values grow with the pixel coordinate along the track.
 bool SliderRunsForward(const SliderState& state);

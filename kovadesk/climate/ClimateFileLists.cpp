@@ -6,6 +6,7 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/Text.h"
+#include "inkwell/EntryList.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileTypeQueries.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -103,28 +104,67 @@ std::string ReadDescription(const std::string& typeWord, const std::string& path
 std::vector<std::string> TypeFiles(const std::string& typeWord) {
   std::vector<std::string> files;
   const std::vector<Shell::TypeExtension> extensions = Shell::TypeExtensions(typeWord);
-  for (const std::string& folder : Shell::TypeFolders(typeWord)) {
+  const auto ofType = [&](const std::string& name) {
+    const std::string extension = FileUtilities::FileExtension(name);
+    return std::any_of(extensions.begin(), extensions.end(), [&](const Shell::TypeExtension& e) {
+      return Text::CompareText(e.Extension, extension, true) == 0;
+    });
+  };
+  const auto entries = [](const std::string& folder, bool folders) {
+    std::vector<std::string> names;
     std::error_code error;
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(FileUtilities::NativePath(folder), error)) {
-      if (entry.is_directory(error)) continue;
-      const std::string name = entry.path().filename().string();
-      const std::string extension = FileUtilities::FileExtension(name);
-      const bool ofType = std::any_of(extensions.begin(), extensions.end(), [&](const Shell::TypeExtension& e) {
-        return Text::CompareText(e.Extension, extension, true) == 0;
-      });
-      if (ofType) found.push_back(folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name);
+    for (const auto& entry : std::filesystem::directory_iterator(FileUtilities::NativePath(folder), error))
+      if (entry.is_directory(error) == folders) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto join = [](const std::string& folder, const std::string& name) {
+    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+  };
+  // A group type's documents lie two folders down: <location>/<name>/<name>.<extension>.
+  const bool group = Shell::IsGroupType(typeWord);
+  for (const std::string& base : Shell::TypeFolders(typeWord)) {
+    std::vector<std::string> folders{base};
+    if (group) {
+      std::vector<std::string> names;
+      for (const std::string& location : entries(base, true))
+        for (const std::string& name : entries(join(base, location), true)) names.push_back(join(join(base, location), name));
+      folders = std::move(names);
     }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    for (const std::string& folder : folders)
+      for (const std::string& name : entries(folder, false))
+        if (ofType(name)) files.push_back(join(folder, name));
   }
   return files;
 }
 
 std::string ListDisplayText(const std::string& path, const std::string& typeWord, const std::string& description) {
-  std::string text = Shell::DisplayPath(path, Shell::DocumentTypeIndex(typeWord));
-  if (Shell::Globals().ShowFileDescription && !description.empty()) text += " - " + description;
+  const Shell::ProgramState& g = Shell::Globals();
+  std::string text;
+  if (Shell::IsGroupType(typeWord)) {
+    // A run's files are shown beside the projects of their group.
+    int type = Shell::DocumentTypeIndex(typeWord);
+    if (type < 0) type = Shell::DocumentTypeIndex(std::string(Shell::GroupOf(typeWord)) + " Project");
+    text = Shell::DisplayPath(path, type);
+    if (g.CondenseFieldPondPath) text = Shell::CondensedPath(text);
+  } else {
+    text = Shell::DisplayPath(path, Shell::DocumentTypeIndex(typeWord));
+  }
+  if (g.ShowFileDescription && !description.empty()) text += " - " + description;
   return text;
+}
+
+void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord) {
+  list.RaiseEvents = false;
+  for (int32_t n = 1; n <= list.NumberEntries(); ++n)
+    list.SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list.Key(n)), typeWord, list.Description(n)));
+  list.RaiseEvents = true;
+  list.Refresh();
+}
+
+bool DropDownFileLists() {
+  const Shell::ProgramState& g = Shell::Globals();
+  return g.FileSelectionMethod == 1 && g.DirectoryAccess != 2;
 }
 
 }  // namespace Climate

@@ -10,6 +10,9 @@
 #include <vector>
 
 class Database;
+namespace InkWell {
+class EntryList;
+}
 
 namespace Climate {
 
@@ -56,11 +59,25 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path);
 std::string ReadDescription(const std::string& typeWord, const std::string& path);
 
 // The files of a document type: every file with one of the type's extensions
-// in one of its folders (absolute paths, sorted within each folder).
+// in one of its folders (absolute paths, sorted within each folder); for a
+// group type (a field or pond document) every such file two folders below a
+// base directory, <location>/<name>/<name>.<extension>, as the file selector
+// keeps them.
 std::vector<std::string> TypeFiles(const std::string& typeWord);
 
-// A list item's display text: the display path, with " - " and the
+// A list item's display text: the display path (for a field or pond
+// document, after the file display options of the projects of its group, and
+// condensed to its folder and extension when they say so), with " - " and the
 // description when the file display option asks for it.
 std::string ListDisplayText(const std::string& path, const std::string& typeWord, const std::string& description);
+
+// Rewrites the display texts of a list of the type's files, each item with its
+// own description, after the file display options changed.
+void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord);
+
+// Whether file entries drop down the lists of their type's files ("File
+// Selection Method" 1, within the standard folders); else their button opens
+// the file selector.
+bool DropDownFileLists();
 
 }  // namespace Climate

@@ -119,7 +119,7 @@ void EditorFrame::UpdateCaption() {
   const bool readOnly = document_.ReadOnly();
   std::string shown = Shell::DisplayPath(document_.Path(), type);
   if (kind_.CondensePath && Shell::Globals().CondenseFieldPondPath)
-    shown = FileUtilities::ParentFolder(shown) + " (" + FileUtilities::FileExtension(shown) + ")";
+    shown = Shell::CondensedPath(shown);
   QString caption = Q(kind_.CaptionPrefix + shown);
   if (readOnly) caption += " (Read-Only)";
   caption += captionSuffix_;

@@ -448,19 +448,12 @@ void FormClimate::ApplyUseFiles() {
 }
 
 void FormClimate::ApplyFileOptions() {
-  const Shell::ProgramState& g = Shell::Globals();
   // The drop-down list of method 1, within the standard folders; else the file selector.
-  const bool dropDown = g.FileSelectionMethod == 1 && g.DirectoryAccess != 2;
+  const bool dropDown = DropDownFileLists();
   for (InkWell::EntryBox* entry : {climateFile_[0], climateFile_[1], climateFile_[2], evapDefaults_})
     entry->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-  for (auto [list, type] : {std::pair{climateDataList_.get(), "Climate Data"},
-                            std::pair{evapDefaultsList_.get(), "Evaporation Defaults"}}) {
-    list->RaiseEvents = false;
-    for (int32_t n = 1; n <= list->NumberEntries(); ++n)
-      list->SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list->Key(n)), type, list->Description(n)));
-    list->RaiseEvents = true;
-    list->Refresh();
-  }
+  RefreshDisplayTexts(*climateDataList_, "Climate Data");
+  RefreshDisplayTexts(*evapDefaultsList_, "Evaporation Defaults");
 }
 
 void FormClimate::UpdateFileOptions() {

@@ -670,12 +670,7 @@ void FormManagement::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
   ShowSelectFileButton();
   if (!cropList_) return;
-  cropList_->RaiseEvents = false;
-  for (int32_t k = 1; k <= cropList_->NumberEntries(); ++k)
-    cropList_->SetDisplayText(k, Climate::ListDisplayText(Shell::DocumentPath(cropList_->Key(k)), "Crop",
-                                                          cropList_->Description(k)));
-  cropList_->RaiseEvents = true;
-  cropList_->Refresh();
+  Climate::RefreshDisplayTexts(*cropList_, "Crop");
 }
 
 void FormManagement::ShowSelectFileButton() {

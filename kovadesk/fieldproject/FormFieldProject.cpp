@@ -688,15 +688,10 @@ void FormFieldProject::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
   Shell::Trapped(kObject, "UpdateFileOptions", {}, [&] {
     if (!Loaded() && !ready_) return;
-    const bool dropDown = Shell::Globals().FileSelectionMethod == 1 && Shell::Globals().DirectoryAccess != 2;
+    const bool dropDown = Climate::DropDownFileLists();
     for (int i = 0; i < 3; ++i) {
       files_[i]->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-      InkWell::EntryList& list = *lists_[i];
-      list.RaiseEvents = false;
-      for (int32_t n = 1; n <= list.NumberEntries(); ++n)
-        list.SetDisplayText(n, Climate::ListDisplayText(Shell::DocumentPath(list.Key(n)), kTypeWords[i], {}));
-      list.RaiseEvents = true;
-      list.Refresh();
+      Climate::RefreshDisplayTexts(*lists_[i], kTypeWords[i]);
     }
   });
 }

@@ -10,18 +10,21 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "cellmat/EntryGrid.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/PondInputRun.h"
 #include "kovadesk/pond/RunFileInfo.h"
+#include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -33,6 +36,7 @@
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
+#include "widgetpack/Constants.h"
 #include "widgetpack/ProgressDisplay.h"
 
 namespace Pond {
@@ -48,16 +52,21 @@ const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Ou
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
 constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
 
-// A column of a grid: its caption, data field, entry type, width in twips and display format.
+// A column of a grid: its caption, data field, entry type, width in twips,
+// display format, and for a number its least and (when above 0) its greatest value.
 struct Column {
   const char* Caption;
   const char* Field;
   int32_t Type;
   int32_t Width;
   const char* Format;
+  int32_t Min = 0, Max = 0;
 };
 constexpr int32_t kDayOfYear = -1;  // a day of the year, held as a date in 2000
-constexpr int32_t kFile = -2;       // a run's output file, chosen through the file selection
+constexpr int32_t kFile = -2;       // a run's output file: its list, or the file selection
+constexpr int32_t kRange = -3;      // the simulated days of the file of the column before
+constexpr int32_t kRangeWidth = -1;  // as wide as a date range at the grid's font
+constexpr int32_t kNoMin = std::numeric_limits<int32_t>::min();  // a number that may be negative
 
 struct GridTable {
   const char* Name;
@@ -67,7 +76,7 @@ struct GridTable {
 const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
 const std::vector<Column> kEventColumns = {{"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
                                            {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.00"},
+                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
                                            {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0"}};
 
 // The number boxes of the "General" table: field, caption, display format.
@@ -81,14 +90,90 @@ const Number kDepths[4] = {{"Spillway Crest", "Spillway Crest:", "0.00"},
                            {"Pond Bottom Infiltration", "Infiltration Into Dry Pond Bottom:", "0.00"},
                            {"Irrigation Lower Limit", "Irrigation Lower Limit:", "0.00"}};
 
-// The units a value of `units` is shown in under the program's unit system
-// (empty: as stored).
-std::string ShownUnits(const std::string& units) {
-  const bool si = Shell::Globals().UnitSystem == Shell::SI;
-  static const std::pair<const char*, const char*> kPairs[] = {{"ft", "m"}, {"acre", "ha"}, {"acre-ft", "ha-m"}};
-  for (auto [english, metric] : kPairs)
-    if (units == english || units == metric) return si ? metric : english;
-  return {};
+// Every field of the project that carries a unit, with the unit it is shown
+// and kept in under each unit system. The values are converted in place when
+// the project opens and when the unit system changes, so a saved project holds
+// the units of its last save, each field labelled with its own unit; the model
+// input writer converts from those labels. The percentages and durations keep
+// one unit in both systems and are only labelled.
+struct UnitField {
+  const char* Table;
+  const char* Field;
+  const char* English;
+  const char* Si;
+};
+const UnitField kUnitFields[] = {
+    {"General", "Spillway Crest", "ft", "m"},
+    {"General", "Initial Water Depth", "ft", "m"},
+    {"General", "Irrigation Lower Limit", "ft", "m"},
+    {"General", "Pond Bottom Infiltration", "in", "cm"},
+    {"General", "External Input Upper Limit", "ft", "m"},
+    {"General", "External Input Lower Limit", "ft", "m"},
+    {"General", "Supply Pump Lower Limit", "ft", "m"},
+    {"General", "Drawdown Pump Upper Limit", "ft", "m"},
+    {"General", "Drawdown Pump Lower Limit", "ft", "m"},
+    {"General", "Minimum Inundation Duration", "day", "day"},
+    {kDepthArea, "Depth", "ft", "m"},
+    {kDepthArea, "Area", "acre", "ha"},
+    {kDepthArea, "Accum. Volume", "acre-ft", "ha-m"},
+    {"Pond Bottom Seepage", "Seepage Rate", "in/day", "cm/day"},
+    {"Water Table", "Depth", "ft", "m"},
+    {"Outlet Pipe: Date-Crest", "Crest", "ft", "m"},
+    {"Outlet Pipe: Stage-Discharge", "Stage", "ft", "m"},
+    {"Outlet Pipe: Stage-Discharge", "Discharge", "ft^3/s", "L/s"},
+    {"Watershed Fields", "Area", "acre", "ha"},
+    {"Watershed Fields", "Percent", "%", "%"},
+    {"Irrigated Fields", "Area", "acre", "ha"},
+    {"Irrigated Fields", "Percent", "%", "%"},
+    {"Input Ponds", "Seepage", "%", "%"},
+    {"Input Ponds", "Supply Pump", "%", "%"},
+    {"Input Ponds", "Drawdown Pump", "%", "%"},
+    {"Input Ponds", "Outlet Pipe", "%", "%"},
+    {"Input Ponds", "Spillway", "%", "%"},
+    {"External Input", "Flow Rate", "gal/min", "L/min"},
+    {"External Input", "Daily Duration", "hr/day", "hr/day"},
+    {"Supply Pump", "Flow Rate", "gal/min", "L/min"},
+    {"Supply Pump", "Daily Duration", "hr/day", "hr/day"},
+    {"Drawdown Pump", "Flow Rate", "gal/min", "L/min"},
+    {"Drawdown Pump", "Daily Duration", "hr/day", "hr/day"},
+};
+
+// What the values of a tab mean, shown beside them.
+constexpr const char* kDepthsNote =
+    "All values are the depth above the pond bottom, except infiltration into the dry pond bottom.";
+constexpr const char* kWaterTableNote =
+    "Water table depths are the distance above the pond bottom.  Depths below the pond bottom are negative.";
+constexpr const char* kOutletPipeNote =
+    "The outlet pipe crest is the distance above the pond bottom.  Stage is the distance above the outlet pipe crest.";
+constexpr const char* kExternalInputNote =
+    "The external input supplies water to the pond from an external source--such as animal housing flush water, "
+    "off-stream storage, or a natural spring--between the start and end dates.  If controled by depth the external "
+    "input turns off when above the upper limit, and turns on when below the lower limit.";
+constexpr const char* kSupplyPumpNote =
+    "The supply pump removes water form the pond for an external use.  It runs from the start date to the end date "
+    "if the water depth is above the lower limit intake, otherwise it records a deficit.";
+constexpr const char* kDrawdownPumpNote =
+    "The drawdown pump removes water from the pond to create storage space.  If the upper limit is 0 it starts on "
+    "the start date, otherwise it starts between the start and end dates when the pond depth exceeds the upper "
+    "limit.  It runs until either the end date is reached or the pond depth drops below the lower limit.";
+
+// "Note:" and the note's text beside it, wrapping in the room it is given.
+QHBoxLayout* NoteLayout(QWidget* owner, const char* note) {
+  auto* layout = new QHBoxLayout;
+  auto* label = new QLabel("Note:", owner);
+  label->setObjectName("LNoteLabel");
+  auto* text = new QLabel(note, owner);
+  text->setObjectName("LNoteText");
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text->setMinimumWidth(owner->fontMetrics().averageCharWidth() * 24);
+  text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // Set apart from the units before it.
+  layout->setContentsMargins(owner->fontMetrics().averageCharWidth() * 2, 0, 0, 0);
+  layout->addWidget(label, 0, Qt::AlignTop);
+  layout->addWidget(text, 1);
+  return layout;
 }
 
 }  // namespace
@@ -97,6 +182,7 @@ struct FormPondProject::GridPage {
   const char* Caption;
   std::vector<GridTable> Tables;
   std::vector<Number> Limits;
+  const char* Note = nullptr;  // what the tab's values mean, beside them
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
@@ -108,7 +194,16 @@ FormPondProject::FormPondProject(QWidget* parent)
         h.RecordChangeComplete = [this](int32_t) { DepthAreaRecordsChanged(); };
         h.ValueChangeComplete = [this](std::string& field) { DepthAreaChanged(field); };
         return h;
-      }()) {
+      }()),
+      watershedEvents_([this] {
+        // The simulation period's date selectors open on the days every watershed field was simulated for.
+        RecordBinding::Handlers h;
+        h.RecordsetChangeComplete = [this](int32_t) { UpdateDateRange(); };
+        h.RecordChangeComplete = [this](int32_t) { UpdateDateRange(); };
+        return h;
+      }()),
+      fieldList_(std::make_unique<RunFileList>(RunFileKind::Field)),
+      pondList_(std::make_unique<RunFileList>(RunFileKind::Pond)) {
   setObjectName(kObject);
   views_ = new Viewers::ResultViews(Viewers::RunType::Pond, this);
   QWidget* page = Content();
@@ -130,8 +225,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   auto* depths = new QWidget(tabs_);
   auto* depthGrid = new QGridLayout(depths);
   for (int k = 0; k < 4; ++k) AddNumberRow(depths, depthGrid, k, kDepths[k].Field, kDepths[k].Caption, kDepths[k].Format);
-  depthGrid->setColumnStretch(3, 1);
   depthGrid->setRowStretch(4, 1);
+  depthGrid->addLayout(NoteLayout(depths, kDepthsNote), 0, 3, 5, 1);
+  depthGrid->setColumnStretch(3, 1);
   tabs_->addTab(depths, "Pond Depths");
 
   const std::vector<GridPage> pages = {
@@ -144,41 +240,53 @@ FormPondProject::FormPondProject(QWidget* parent)
       {"Pond Seepage",
        {{"Pond Bottom Seepage", {kDayColumn, {"Seepage Rate", "Seepage Rate", InkWell::FloatingPoint, 1080, "0.00"}}}},
        {}},
-      {"Water Table", {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00"}}}}, {}},
+      {"Water Table",
+       {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00", kNoMin}}}},
+       {},
+       kWaterTableNote},
       {"Outlet Pipe",
        {{"Outlet Pipe: Stage-Discharge",
          {{"Stage", "Stage", InkWell::FloatingPoint, 1080, "0.00"},
           {"Discharge", "Discharge", InkWell::FloatingPoint, 1080, "0.00"}}},
         {"Outlet Pipe: Date-Crest", {kDayColumn, {"Crest", "Crest", InkWell::FloatingPoint, 1080, "0.00"}}}},
-       {}},
+       {},
+       kOutletPipeNote},
       {"Watershed Fields",
        {{"Watershed Fields",
-         {{"Field", "Field File", kFile, 3600, ""},
+         {{"Field", "Field File", kFile, 3000, ""},
+          {"Date Range", "Field File", kRange, kRangeWidth, ""},
           {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0", 0, 100}}}},
        {}},
       {"Irrigated Fields",
        {{"Irrigated Fields",
-         {{"Field", "Field File", kFile, 3600, ""},
+         {{"Field", "Field File", kFile, 3000, ""},
+          {"Date Range", "Field File", kRange, kRangeWidth, ""},
           {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Irr Eff", "Percent", InkWell::WholeNumber, 900, "0"}}}},
+          {"Irrig. Eff.", "Percent", InkWell::WholeNumber, 900, "0", 50, 100}}}},
        {}},
       {"Input Ponds",
        {{"Input Ponds",
-         {{"Pond", "Pond File", kFile, 3600, ""},
-          {"Seepage", "Seepage", InkWell::WholeNumber, 900, "0"},
-          {"Sup Pump", "Supply Pump", InkWell::WholeNumber, 900, "0"},
-          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0"},
-          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0"},
-          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0"}}}},
+         {{"Pond", "Pond File", kFile, 3000, ""},
+          {"Date Range", "Pond File", kRange, kRangeWidth, ""},
+          {"Seep", "Seepage", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Supply Pump", "Supply Pump", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0", 0, 100},
+          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0", 0, 100}}}},
        {}},
       {"External Input",
        {{"External Input", kEventColumns}},
-       {{"External Input Upper Limit", "Upper Limit:", "0.00"}, {"External Input Lower Limit", "Lower Limit:", "0.00"}}},
-      {"Supply Pump", {{"Supply Pump", kEventColumns}}, {{"Supply Pump Lower Limit", "Lower Limit:", "0.00"}}},
+       {{"External Input Upper Limit", "Upper Limit:", "0.00"}, {"External Input Lower Limit", "Lower Limit:", "0.00"}},
+       kExternalInputNote},
+      {"Supply Pump",
+       {{"Supply Pump", kEventColumns}},
+       {{"Supply Pump Lower Limit", "Lower Limit:", "0.00"}},
+       kSupplyPumpNote},
       {"Drawdown Pump",
        {{"Drawdown Pump", kEventColumns}},
-       {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}}},
+       {{"Drawdown Pump Upper Limit", "Upper Limit:", "0.00"}, {"Drawdown Pump Lower Limit", "Lower Limit:", "0.00"}},
+       kDrawdownPumpNote},
   };
   for (const GridPage& p : pages) BuildGridTab(p);
 
@@ -302,11 +410,16 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     grid->SetAutoAddNew(false);
     grid->SetNumberColumns(static_cast<int32_t>(t.Columns.size()));
     grid->SetHeaderHeight(480);
+    // The file and its date range show one field.
+    grid->SetSameFieldNameSync(true);
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int32_t rangeTwips = (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) *
+                               1440 / std::max(1, grid->logicalDpiX());
     for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
       const Column& col = t.Columns[static_cast<size_t>(c - 1)];
       grid->SetColumnCaption(c, col.Caption);
       grid->SetColumnDataField(c, col.Field);
-      grid->SetColumnWidth(c, col.Width);
+      grid->SetColumnWidth(c, col.Width == kRangeWidth ? std::max(2160, rangeTwips) : col.Width);
       if (col.Type == kDayOfYear) {
         grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
         grid->SetColumnDisplayFormat(c, "mmm dd");
@@ -317,14 +430,20 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
         grid->SetColumnMaxValue(c, DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
         grid->SetColumnDefaultDateSelectValue(c, DateTime::DateSerial(2000, 1, 1));
       } else if (col.Type == kFile) {
-        grid->SetColumnEntryType(c, InkWell::LabelAndButton);
+        grid->SetColumnEntryType(c, InkWell::ListAndButton);
         grid->SetColumnButtonCaption(c, "Select File");
         grid->SetColumnAlignment(c, AlignLeft);
+      } else if (col.Type == kRange) {
+        grid->SetColumnEntryType(c, InkWell::Linked);
+        grid->SetColumnAlignment(c, AlignCenter);
+        grid->SetColumnBackColor(c, WidgetPack::ButtonFaceColor);
       } else {
         grid->SetColumnEntryType(c, col.Type);
         grid->SetColumnDisplayFormat(c, col.Format);
-        grid->SetColumnMin(c, true);
-        grid->SetColumnMinValue(c, 0);
+        grid->SetColumnMin(c, col.Min != kNoMin);
+        if (col.Min != kNoMin) grid->SetColumnMinValue(c, col.Min);
+        grid->SetColumnMax(c, col.Max > 0);
+        if (col.Max > 0) grid->SetColumnMaxValue(c, col.Max);
       }
     }
     gridBox->Hold(grid, [grid] {
@@ -345,7 +464,9 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     const std::string name = t.Name;
     connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
     connect(grid, &CellMat::EntryGrid::ButtonClicked, this,
-            [this, grid](int32_t, int32_t r, bool& setValue, VariantValue& value) { SelectFile(grid, r, setValue, value); });
+            [this, grid](int32_t c, int32_t, bool& setValue, VariantValue& value) {
+              if (c == 1) SelectFile(grid, setValue, value);
+            });
     connect(add, &QPushButton::clicked, this, [this, grid, name] {
       Shell::Trapped(kObject, "CBAdd_Click", {Errors::Arg(name)}, [&] {
         grid->AddNew();
@@ -369,7 +490,8 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     limits->setRowStretch(static_cast<int>(p.Limits.size()), 1);
     row->addLayout(limits);
   }
-  row->addStretch(1);
+  if (p.Note) row->addLayout(NoteLayout(tab, p.Note), 1);
+  else row->addStretch(1);
   tabs_->addTab(tab, p.Caption);
 }
 
@@ -390,6 +512,12 @@ const std::shared_ptr<RecordSet>& FormPondProject::Table(const std::string& tabl
 InkWell::EntryBox* FormPondProject::Entry(const std::string& field) const {
   for (InkWell::EntryBox* box : entries_)
     if (box->FieldName().toStdString() == field) return box;
+  return nullptr;
+}
+
+QLabel* FormPondProject::UnitLabel(const std::string& field) const {
+  for (size_t k = 0; k < entries_.size(); ++k)
+    if (entries_[k]->FieldName().toStdString() == field) return unitLabels_[k];
   return nullptr;
 }
 
@@ -425,7 +553,78 @@ void FormPondProject::LoadDocument(Database& data) {
   }
   UpdateUnitSystem();
   for (InkWell::EntryBox* box : entries_) box->SetRecordSource(general_);
-  for (const auto& [name, grid] : grids_) grid->SetRecordSource(Table(name));
+  SetFileData();
+  for (const auto& [name, grid] : grids_) {
+    if (RunFileList* list = ListOf(grid))
+      for (int32_t c : {1, 2}) grid->SetColumnListItems(c, list->List());
+    grid->SetRecordSource(Table(name));
+  }
+  ApplyFileOptions();
+  watershedEvents_.Attach(Table("Watershed Fields"));
+  UpdateDateRange();
+}
+
+RunFileList* FormPondProject::ListOf(const CellMat::EntryGrid* grid) const {
+  if (grid == Grid("Input Ponds")) return pondList_.get();
+  if (grid == Grid("Watershed Fields") || grid == Grid("Irrigated Fields")) return fieldList_.get();
+  return nullptr;
+}
+
+void FormPondProject::SetFileData() {
+  fieldList_->Scan();
+  pondList_->Scan();
+}
+
+void FormPondProject::UpdateFieldFileInfo(std::string& fileName) {
+  if (!general_) return;
+  fieldList_->Update(fileName);
+  ShowFileLists();
+  UpdateDateRange();
+}
+
+void FormPondProject::UpdatePondFileInfo(std::string& fileName) {
+  if (!general_) return;
+  pondList_->Update(fileName);
+  ShowFileLists();
+}
+
+void FormPondProject::ShowFileLists() {
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) {
+      QSignalBlocker block(grid);
+      grid->RefreshControlData();
+    }
+}
+
+void FormPondProject::UpdateDateRange() {
+  Shell::Trapped(kObject, "UpdateDateRange", {}, [&] {
+    const std::shared_ptr<RecordSet>& fields = Table("Watershed Fields");
+    if (!fields) return;
+    std::vector<BeginCheckFile> files;
+    for (int32_t r = 1; r <= fields->RecordCount(); ++r) {
+      const std::string stored = fields->RecordValueString(r, "Field File");
+      const RunFileInfo info = fieldList_->Info(stored);
+      files.push_back({stored, info.Exists, info.First, info.Last});
+    }
+    const std::optional<std::pair<double, double>> common = CommonPeriod(files);
+    Entry("Simulation Start Date")->SetDefaultDateSelectValue(common ? common->first : InkWell::NoDate);
+    Entry("Simulation End Date")->SetDefaultDateSelectValue(common ? common->second : InkWell::NoDate);
+  });
+}
+
+void FormPondProject::ApplyFileOptions() {
+  const int32_t display = Climate::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
+  fieldList_->RefreshDisplayTexts();
+  pondList_->RefreshDisplayTexts();
+}
+
+void FormPondProject::UpdateFileOptions() {
+  EditorFrame::UpdateFileOptions();
+  Shell::Trapped(kObject, "UpdateFileOptions", {}, [&] {
+    if (general_) ApplyFileOptions();
+  });
 }
 
 void FormPondProject::DepthAreaChanged(std::string& fieldName) {
@@ -440,7 +639,7 @@ void FormPondProject::DepthAreaRecordsChanged() {
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
-void FormPondProject::SelectFile(CellMat::EntryGrid* grid, int32_t, bool& setValue, VariantValue& value) {
+void FormPondProject::SelectFile(CellMat::EntryGrid* grid, bool& setValue, VariantValue& value) {
   Shell::Trapped(kObject, "EG_ButtonClick", {}, [&] {
     const bool pond = grid == Grid("Input Ponds");
     const std::string current = value.IsMissing() ? std::string() : value.ToText();
@@ -491,15 +690,19 @@ void FormPondProject::Refresh() {
 void FormPondProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
-    const auto convert = [&](RecordSet& set, const std::string& field) {
-      if (!set.GetField(field)) return;
-      const std::string shown = ShownUnits(set.FieldUnits(field));
-      if (!shown.empty()) units.ConvertColumn(set, field, shown);
-    };
-    for (int32_t f = 1; f <= general_->FieldCount(); ++f) convert(*general_, general_->GetField({}, f, AccessKey::ByIndex)->Name());
-    for (const auto& [name, set] : tables_)
-      for (int32_t f = 1; f <= set->FieldCount(); ++f) convert(*set, set->GetField({}, f, AccessKey::ByIndex)->Name());
+    // The tables stay silent while their values change: the depth-area
+    // volumes are converted like every other value, not computed again.
+    std::vector<std::pair<RecordSet*, bool>> silenced;
+    for (const auto& [name, set] : tables_) {
+      silenced.emplace_back(set.get(), set->RaiseEvents());
+      set->SetRaiseEvents(false);
+    }
+    for (const UnitField& f : kUnitFields)
+      if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
+    for (auto [set, raise] : silenced) set->SetRaiseEvents(raise);
+    views_->UpdateUnitSystem();
     Refresh();
   });
 }
@@ -528,7 +731,7 @@ ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
                                     users->ValueString("Organization"), users->ValueString("Address")};
   const auto describe = [&](auto& rows, const char* table) {
     for (auto& row : rows) {
-      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table);
+      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table, false);
       if (info.Exists) row.Description = info.Description;
     }
   };
@@ -543,7 +746,14 @@ bool FormPondProject::Begin() {
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
-  BeginCheckInput in = PondCheckInput(s, ReadRunFileInfo);
+  // The files the project names are read again, so that the check and the
+  // lists see them as they are now.
+  BeginCheckInput in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
+    RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
+    if (FileUtilities::FileExists(path)) list.Update(path);
+    return list.Info(path);
+  });
+  ShowFileLists();
   general_->MoveFirst();
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();

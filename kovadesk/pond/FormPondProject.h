@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "modelinput/PondInput.h"
 #include "tabula/RecordBinding.h"
@@ -50,6 +51,11 @@ class FormPondProject : public Climate::EditorFrame,
   ~FormPondProject() override;
 
   void UpdateUnitSystem() override;
+  void UpdateFileOptions() override;
+  // After a field or pond run: `fileName` is the run's base path (or its
+  // output file); the item of the file the run wrote is read again.
+  void UpdateFieldFileInfo(std::string& fileName) override;
+  void UpdatePondFileInfo(std::string& fileName) override;
   void View(int32_t viewType) override;
   void ToggleMenu() override;
 
@@ -70,7 +76,10 @@ class FormPondProject : public Climate::EditorFrame,
   CellMat::EntryGrid* Grid(const std::string& table) const;
   const std::shared_ptr<RecordSet>& Table(const std::string& table) const;
   InkWell::EntryBox* Entry(const std::string& field) const;
+  QLabel* UnitLabel(const std::string& field) const;  // beside Entry(field); null where none
   QCheckBox* Output(int index) const { return outputs_[index]; }
+  RunFileList& FieldList() const { return *fieldList_; }
+  RunFileList& PondList() const { return *pondList_; }
   QPushButton* BeginButton() const { return begin_; }
   WidgetPack::ProgressDisplay* Display() const { return pd_; }
   Runs::RunWorker Worker;
@@ -94,7 +103,18 @@ class FormPondProject : public Climate::EditorFrame,
   // A row of `grid`: the caption, a number box bound to the "General" field, its unit.
   void AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
                     const char* format);
-  void SelectFile(CellMat::EntryGrid* grid, int32_t row, bool& setValue, VariantValue& value);
+  void SelectFile(CellMat::EntryGrid* grid, bool& setValue, VariantValue& value);
+  // The list of the files a grid's first column names; null for the other grids.
+  RunFileList* ListOf(const CellMat::EntryGrid* grid) const;
+  // Lists the field and pond run files of their folders.
+  void SetFileData();
+  // The default days of the simulation period's date selectors: the days every
+  // watershed field was simulated for; none when a field is missing or unsimulated.
+  void UpdateDateRange();
+  // The file entries' button (drop-down list or file selection) and the lists' texts.
+  void ApplyFileOptions();
+  // The file grids redrawn from their lists.
+  void ShowFileLists();
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
   bool Fail(const QString& text);
@@ -110,6 +130,8 @@ class FormPondProject : public Climate::EditorFrame,
   std::vector<InkWell::EntryBox*> entries_;
   std::vector<QLabel*> unitLabels_;  // beside entries_ (null where none)
   RecordBinding depthAreaEvents_;
+  RecordBinding watershedEvents_;
+  std::unique_ptr<RunFileList> fieldList_, pondList_;
   QTabWidget* tabs_ = nullptr;
   std::array<QCheckBox*, 7> outputs_{};
   QPushButton* begin_ = nullptr;

@@ -26,6 +26,17 @@ std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, con
 
 }  // namespace
 
+std::optional<std::pair<double, double>> CommonPeriod(const std::vector<BeginCheckFile>& Files) {
+  if (Files.empty()) return std::nullopt;
+  double latestStart = kFirstDate, earliestEnd = kLastDate;
+  for (const BeginCheckFile& file : Files) {
+    if (!file.Exists || !file.First || !file.Last) return std::nullopt;
+    latestStart = std::max(latestStart, *file.First);
+    earliestEnd = std::min(earliestEnd, *file.Last);
+  }
+  return std::pair{latestStart, earliestEnd};
+}
+
 std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
   if (In.WatershedFields.empty()) return "A watershed field has not been selected.";
 
@@ -57,20 +68,16 @@ std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
   if (!In.StartDate || !In.EndDate) return "The simulation period has not been set.";
   if (*In.EndDate < *In.StartDate) return "The simulation period ends before it starts.";
 
-  double latestStart = kFirstDate, earliestEnd = kLastDate;
   if (auto m = Missing(In.WatershedFields, "watershed field")) return m;
-  for (const BeginCheckFile& file : In.WatershedFields) {
-    latestStart = file.First ? std::max(latestStart, *file.First) : kLastDate;
-    earliestEnd = file.Last ? std::min(earliestEnd, *file.Last) : kFirstDate;
-  }
+  const std::optional<std::pair<double, double>> common = CommonPeriod(In.WatershedFields);
   if (auto m = Missing(In.IrrigatedFields, "irrigated field")) return m;
   if (auto m = Missing(In.InputPonds, "Input Pond")) return m;
 
-  if (*In.StartDate >= latestStart && *In.EndDate <= earliestEnd) return std::nullopt;
+  if (common && *In.StartDate >= common->first && *In.EndDate <= common->second) return std::nullopt;
   const std::string head = "Not all watershed fields were simulated for the complete simulation period.\r\n";
-  if (latestStart <= earliestEnd)
-    return head + "All watershed fields have been simulated from " + DayText(latestStart) + " to " +
-           DayText(earliestEnd) + ".";
+  if (common && common->first <= common->second)
+    return head + "All watershed fields have been simulated from " + DayText(common->first) + " to " +
+           DayText(common->second) + ".";
   return head + "The watershed fields have not been simulated for an overlapping period.";
 }
 

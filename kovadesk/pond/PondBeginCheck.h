@@ -7,6 +7,7 @@
 // project and of its file lists, and shows the message of the first failure.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pond {
@@ -29,6 +30,11 @@ struct BeginCheckInput {
   std::optional<double> StartDate, EndDate;  // none when the text is not a date
   std::vector<BeginCheckFile> WatershedFields, IrrigatedFields, InputPonds;
 };
+
+// The period that all of `Files` were simulated for: the latest first day and
+// the earliest last day, crossed when the files do not overlap; none when
+// there is no file, or a file is missing or has no simulated days.
+std::optional<std::pair<double, double>> CommonPeriod(const std::vector<BeginCheckFile>& Files);
 
 // The message of the first failed check (shown with the title "Data Error"),
 // or none when the project can be run.

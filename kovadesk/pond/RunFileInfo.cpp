@@ -1,7 +1,7 @@
 #include "kovadesk/pond/RunFileInfo.h"
 
 #include <fstream>
-#include <sstream>
+#include <istream>
 #include <vector>
 
 #include "common/Codepage.h"
@@ -14,14 +14,11 @@ namespace Pond {
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& Bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(Bytes);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
+// The next line of `In` without its CR LF; false at the end of the file.
+bool NextLine(std::istream& In, std::string& Line) {
+  if (!std::getline(In, Line)) return false;
+  if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+  return true;
 }
 
 std::vector<std::string> Cells(const std::string& Line) {
@@ -57,25 +54,27 @@ std::optional<double> RowDate(const std::string& Line) {
 
 }  // namespace
 
-RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable) {
+RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable, bool Dates) {
   RunFileInfo info;
   std::ifstream file(Path, std::ios::binary);
   if (!file) return info;
   info.Exists = true;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  const std::vector<std::string> lines = Lines(bytes.str());
-  size_t i = 0;
-  for (bool inBlock = false; i < lines.size(); ++i) {
-    const std::string text = Text::Trim(lines[i]);
-    if (text == OutputTable) break;
-    if (text == "SIMULATION FOR:") inBlock = true;
+  std::string line;
+  bool found = false;
+  for (bool inBlock = false; !found && NextLine(file, line);) {
+    const std::string text = Text::Trim(line);
+    if (text == OutputTable) found = true;
+    else if (text == "SIMULATION FOR:") inBlock = true;
     else if (text.empty()) inBlock = false;
     else if (inBlock && text.rfind("Description", 0) == 0 && text.find(':') != std::string::npos)
       info.Description = Codepage::ToUtf8(Text::Trim(text.substr(text.find(':') + 1)));
   }
-  for (i += 3; i < lines.size(); ++i) {
-    const std::optional<double> date = RowDate(lines[i]);
+  if (!found || !Dates) return info;
+  // The table's two header lines, then its rows.
+  for (int header = 0; header < 2; ++header)
+    if (!NextLine(file, line)) return info;
+  while (NextLine(file, line)) {
+    const std::optional<double> date = RowDate(line);
     if (!date) break;
     if (!info.First) info.First = date;
     info.Last = date;

@@ -26,7 +26,8 @@ struct RunFileInfo {
 // of the rows of `OutputTable`, which follow the table's name and two header
 // lines, each row's date made of its DAY, MONTH and YEAR cells. The table ends
 // at an empty line, at the end of the file or at a row that is not a date row.
-RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable);
+// Without `Dates` the reading stops at the table's name: the description only.
+RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable, bool Dates = true);
 
 // What Begin checks of a project: its tables from the snapshot, its files
 // (stored paths, made absolute against the snapshot's data root) through

@@ -24,6 +24,10 @@ std::string DisplayPath(const std::string& path, int typeIndex) {
   return ShownPath(shown);
 }
 
+std::string CondensedPath(const std::string& shown) {
+  return FileUtilities::ParentFolder(shown) + " (" + FileUtilities::FileExtension(shown) + ")";
+}
+
 std::string TemplateFor(std::string_view typeWord, const std::string& fileName) {
   std::optional<TypeExtension> entry = FindTypeExtension(typeWord, FileUtilities::FileExtension(fileName));
   if (entry && !entry->Template.empty()) return DocumentPath(entry->Template);

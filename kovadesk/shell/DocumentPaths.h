@@ -22,6 +22,11 @@ int DocumentTypeIndex(std::string_view typeWord);
 // themselves when CondenseFieldPondPath is on.
 std::string DisplayPath(const std::string& path, int typeIndex);
 
+// A display path of a field or pond document condensed to its folder and, in
+// brackets, its extension: "Field/a/a.fpin" is shown as "Field/a (fpin)". Such
+// a document lies in a folder of its own and bears the folder's name.
+std::string CondensedPath(const std::string& shown);
+
 // The template a data file of document type `typeWord` is opened with, made
 // absolute against the data root: the "Template" of the type's row in the file
 // extensions table whose "Extension" is the file's extension (letter case

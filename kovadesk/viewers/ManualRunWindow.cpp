@@ -93,7 +93,7 @@ void ManualRunWindow::UpdateFileOptions() {
   Shell::Trapped(kind_.ClassName, "UpdateFileOptions", {}, [&] {
     std::string shown = Shell::DisplayPath(fileName_, Shell::DocumentTypeIndex(kind_.DocumentType));
     if (Shell::Globals().CondenseFieldPondPath)
-      shown = FileUtilities::ParentFolder(shown) + " (" + FileUtilities::FileExtension(shown) + ")";
+      shown = Shell::CondensedPath(shown);
     QString caption = QString::fromUtf8(kind_.DocumentType) + QStringLiteral(": ") + Q(shown);
     if (FileUtilities::ReadOnly(fileName_)) caption += QStringLiteral(" (Read-Only)");
     setWindowTitle(caption);

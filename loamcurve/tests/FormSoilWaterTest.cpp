@@ -307,17 +307,18 @@ TEST_F(FormSoilWaterTest, ApplyStandsLeftOfCancelAtTheBottomRight) {
   LoamCurveTest::SaveScreenshots(*window, "FormSoilWater-buttons");
 }
 
-// At the classic font the window takes the design's least width (7920 twips),
-// and at that size the chart keeps a plot ten numbers wide with its titles,
-// numbers and legend clear of it. Disabled: today the panel needs 701 pixels
-// there (the chart's least width 5835 twips beside a right-hand column of
-// 4680, set by the compaction slider's labels); the left column has 3240.
-TEST_F(FormSoilWaterTest, DISABLED_TakesTheDesignsLeastWidthAtTheClassicFont) {
+// At the classic font the window takes the design's least size (7920 by 5925
+// twips), and at that size the chart keeps a plot eight numbers wide with its
+// titles, numbers and legend clear of it. The panel once needed 701 pixels
+// there (the chart's least width 5835 twips, its legend beside the plot, next
+// to a right-hand column of 4680 set by the compaction slider's labels).
+TEST_F(FormSoilWaterTest, TakesTheDesignsLeastWidthAtTheClassicFont) {
   const double points[] = {8.25};
   platform::guitest::AtFontSizes(points, [&](double) {
     FormSoilWater* window = Open();
     QApplication::processEvents();
     EXPECT_EQ(window->minimumWidth(), (7920 * window->logicalDpiY() + 720) / 1440);
+    EXPECT_EQ(window->minimumHeight(), (5925 * window->logicalDpiY() + 720) / 1440);
     window->resize(window->minimumSize());
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     LoamView::SoilWaterControl& panel = window->SWControl();
@@ -334,5 +335,17 @@ TEST_F(FormSoilWaterTest, DISABLED_TakesTheDesignsLeastWidthAtTheClassicFont) {
     ASSERT_TRUE(box.Legend);
     EXPECT_LE(box.LegendX + box.LegendWidth, panel.ChartSoilProperties().width());
     LoamCurveTest::SaveScreenshots(*window, "FormSoilWater-least");
+
+    // With Apply and Cancel shown the window is as much taller as their row
+    // needs, and the panel keeps the design's height above it.
+    const int panelHeight = panel.height();
+    window->SetSoilProperties(40, 20, 2.5, 0, 0, 1.4, true);
+    QApplication::processEvents();
+    window->resize(window->minimumSize());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(window->minimumWidth(), (7920 * window->logicalDpiY() + 720) / 1440);
+    EXPECT_EQ(panel.height(), panelHeight);
+    EXPECT_GT(window->CBApply().mapTo(window, QPoint(0, 0)).y(), panel.geometry().bottom());
+    EXPECT_LE(window->CBApply().mapTo(window, QPoint(0, window->CBApply().height())).y(), window->height());
   });
 }

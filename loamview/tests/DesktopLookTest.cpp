@@ -4,12 +4,14 @@
 // lays out at every test font size without overlapping rows.
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -127,8 +129,11 @@ TEST(DialogLayout, SoilWaterWindowsAtEveryFontSize) {
   }
 }
 
-// At its least size the panel's chart keeps a plot ten numbers wide at every
-// font size, its axis titles clear of each other and of the axes' numbers.
+// At its least size the panel's chart keeps a plot eight numbers wide at every
+// font size, its axis titles on one line each, clear of each other and of the
+// axes' numbers, and its legend under the plot inside the chart. Wider, the
+// legend stands beside the plot; a saved picture has it beside the plot
+// whatever the screen shows.
 TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
   WidgetPackTest::UseTestScreen();
   platform::guitest::AtEveryTestFontSize([&](double points) {
@@ -150,6 +155,36 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
     EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers) << points << " pt";
     EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers)
         << points << " pt";
+    EXPECT_EQ(box.YTitle.Block.Lines.size(), 1u) << points << " pt";
+    EXPECT_EQ(box.Y2Title.Block.Lines.size(), 1u) << points << " pt";
+    const PlotKit::ChartDisplay& chart = panel.ChartSoilProperties();
+    EXPECT_EQ(chart.SeriesLabelPosition(), PlotKit::SeriesLabelEnum::LegendBottom) << points << " pt";
+    ASSERT_TRUE(box.Legend) << points << " pt";
+    EXPECT_GE(box.LegendY, box.PlotTop + box.PlotHeight) << points << " pt";
+    EXPECT_LE(box.LegendX + box.LegendWidth, chart.width()) << points << " pt";
+    EXPECT_LE(box.LegendY + box.LegendHeight, chart.height()) << points << " pt";
+    // The plot keeps a few lines of height for its curves.
+    EXPECT_GE(box.PlotHeight, 3 * QFontMetrics(QApplication::font()).height()) << points << " pt";
+
+    // A saved picture's legend stands right of the plot; the screen's stays below.
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("chart.png"));
+    platform::TextProbe probe;
+    panel.SaveSoilChart(file, 800, 600);
+    // The picture is drawn first (the screen redraws after it).
+    const auto legend = std::find_if(probe.Texts().begin(), probe.Texts().end(), [](const platform::DrawnText& text) {
+      return text.Text == QLatin1String("Matric + Osmotic");
+    });
+    ASSERT_NE(legend, probe.Texts().end()) << points << " pt";
+    EXPECT_GT(legend->Box.left(), 600) << points << " pt";
+    EXPECT_EQ(chart.SeriesLabelPosition(), PlotKit::SeriesLabelEnum::LegendBottom) << points << " pt";
+
+    panel.resize(panel.width() + 400, panel.height());
+    QApplication::processEvents();
+    platform::guitest::Grab(panel);
+    EXPECT_EQ(chart.SeriesLabelPosition(), PlotKit::SeriesLabelEnum::LegendRight) << points << " pt";
+    const PlotKit::ChartBox& wide = chart.LastLayout().Charts.at(0);
+    EXPECT_GE(wide.LegendX, wide.PlotLeft + wide.PlotWidth) << points << " pt";
   });
 }
 

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -545,6 +546,38 @@ TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
   // Without the unit selection the characteristics start at the border.
   m.DisplayUnitSelection = false;
   EXPECT_EQ(LayPanel(m).Characteristics.top(), 30);
+}
+
+// The rows' units (the bulk density's the widest) and the slider groups'
+// units have columns of their own: a wide row unit does not push the sliders
+// right, and the panel is as wide as the wider of the rows and the groups.
+TEST(SoilWaterLayout, RowsAndSliderGroupsKeepTheirOwnUnitsColumns) {
+  struct Case {
+    const char* name;
+    int32_t U1, U, S;
+    int32_t P, sliderLeft, rowUnitsWidth;
+  } cases[] = {
+      // 3G + L + V + U1 = 135 + 1695 + 885 + 555 = 3270; S + N + U + 3G = S + 495 + 450 + 135.
+      {"groups wider", 555, 450, 3090, 4170, 90 + 495 + 450, 555},
+      {"rows wider", 555, 450, 2000, 3270, 90 + 495 + 450, 555},
+      {"wide row units", 900, 450, 3090, 4170, 90 + 495 + 450, 900},
+  };
+  for (const Case& c : cases) {
+    PanelMeasures m;
+    m.Bx = m.By = 45;
+    m.R = 225, m.V = 885, m.E = 300, m.C = 165, m.L = 1695, m.N = 495;
+    m.U1 = c.U1, m.U = c.U, m.S = c.S;
+    for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 420, m.EntryWidth[g] = 495;
+    m.ClientWidth = 9000, m.ClientHeight = 6000;
+    const PanelLayout layout = LayPanel(m);
+    EXPECT_EQ(layout.P, std::max(c.P, 135 + 1695 + 885 + c.U1)) << c.name;
+    EXPECT_EQ(layout.Slider[3].left() - layout.X, c.sliderLeft) << c.name;
+    EXPECT_EQ(layout.Slider[3].right() + 1, layout.X + layout.P - 45) << c.name;
+    EXPECT_EQ(layout.UnitLabel[0].width(), c.rowUnitsWidth) << c.name;
+    EXPECT_EQ(layout.BulkDensityUnits.width(), c.rowUnitsWidth) << c.name;
+    EXPECT_EQ(layout.MoistureUnits[2].width(), c.rowUnitsWidth) << c.name;
+    EXPECT_EQ(layout.EntryUnits[2].width(), c.U) << c.name;
+  }
 }
 
 TEST_F(SoilPanelTest, ContextMenuAndMouseUp) {

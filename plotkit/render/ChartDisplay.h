@@ -118,6 +118,8 @@ class ChartDisplay : public ControlFrame {
   // The layout the control draws with (empty before the first drawing), and how
   // many times it was computed: only when the size, the data or a property changed.
   const ChartLayout& LastLayout() const { return lastLayout_; }
+  // The border's width when one is drawn, else 0: the charts are laid out inside it.
+  int32_t BorderInset() const;
   int LayoutPasses() const { return layoutPasses_; }
   // How many times a series' values were read from a record set: once after
   // each data change, never by a redraw with nothing changed.
@@ -172,8 +174,6 @@ class ChartDisplay : public ControlFrame {
   void RequestRedraw();
   bool Idle() const { return Ready() && !processing_; }
   std::shared_ptr<PlotKit::Chart> NewChart();
-  // The border's width when one is drawn, else 0.
-  int32_t BorderInset() const;
   // The charts laid out for another surface (a page, a picture) at the state's
   // measures: scales, label sizes, legends and plot areas, computed once for it.
   ChartLayout LayOutFor(platform::DeviceContext& dc, int32_t left, int32_t width, int32_t top, int32_t height);

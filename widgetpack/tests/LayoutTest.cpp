@@ -216,6 +216,47 @@ TEST(SliderLayout, ControlSizeFollowsTheLabels) {
   EXPECT_EQ(size.Height, 13 + 15);
 }
 
+// A track long enough for its labels to stand apart spaces the ticks by the
+// widest pair of neighbours (half of each, the gap of 3 and a pixel), not by
+// the widest label; its ends reach half the wider end label past the end ticks.
+TEST(SliderLayout, SpacedLabelsFollowTheirNeighbours) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> custom;  // empty: the numbers 0 to 100
+    int32_t rotation;
+    int32_t length, endLabel, width;
+  } cases[] = {
+      // Widths 35, 42, 35, 28, 35: the widest pairs need 39 between ticks.
+      {"words", {"Loose", "Normal", "Dense", "Hard", "Sever"}, 0, 4 * (39 + 3 + 1), 35, 172 + 35 + 4 + 6},
+      // "90" and "100" need 18; the ends "0" and "100" reach 21.
+      {"numbers", {}, 0, 10 * (18 + 3 + 1), 21, 220 + 21 + 4 + 6},
+      // Turned labels keep the widest label's room.
+      {"turned", {}, 90, 10 * (13 + 3), 13, 160 + 13 + 4 + 6},
+  };
+  for (const Case& c : cases) {
+    SliderState s;
+    if (!c.custom.empty()) {
+      s.MinValue = 0.9, s.MaxValue = 1.3, s.TickResolution = 0.1;
+      s.Label = Custom;
+      s.CustomLabels = c.custom;
+    }
+    s.LabelRotation = c.rotation;
+    for (bool reversed : {false, true}) {
+      s.ReverseOrder = reversed;
+      EXPECT_EQ(SliderSpacedLabelsLength(s, CharSize), c.length) << c.name;
+      SliderState least = s;
+      least.SliderFixedLength = c.length;
+      const SliderSize size = LayOutSlider(least, 0, 30, CharSize);
+      EXPECT_EQ(size.EndLabelWidth, c.endLabel) << c.name;
+      EXPECT_EQ(size.Width, c.width) << c.name;
+      // The track is centred between the ends the layout gave it.
+      const SliderPlacement p =
+          PlaceSlider(least, size.Width, size.Height, size.MaxLabelWidth, size.MaxLabelHeight, 13, size.EndLabelWidth);
+      EXPECT_NEAR(p.TrackLeft, (size.Width - c.length) / 2.0, 0.5) << c.name;
+    }
+  }
+}
+
 // Every label, the end ones included, lies inside the control the layout sizes.
 TEST(SliderLayout, LabelsStayInsideTheControl) {
   struct Case {

@@ -223,5 +223,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kNotCovered + "The watershed fields have not been simulated for an overlapping period."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The days the simulation period's date pickers open on: what every watershed
+// field was simulated for, or nothing as soon as one field is missing or has no days.
+TEST(CommonPeriod, IsWhatEveryWatershedFieldWasSimulatedFor) {
+  const BeginCheckFile early = Field("a", Day(1990, 1, 1), Day(2000, 12, 31));
+  const BeginCheckFile late = Field("b", Day(1995, 1, 1), Day(2005, 12, 31));
+  EXPECT_EQ(CommonPeriod({early, late}), (std::pair{Day(1995, 1, 1), Day(2000, 12, 31)}));
+  BeginCheckFile missing = late;
+  missing.Exists = false;
+  EXPECT_EQ(CommonPeriod({early, missing}), std::nullopt);
+  EXPECT_EQ(CommonPeriod({early, Field("c", std::nullopt, std::nullopt)}), std::nullopt);
+  EXPECT_EQ(CommonPeriod({}), std::nullopt);
+  // Fields that do not overlap give the crossed days.
+  EXPECT_EQ(CommonPeriod({Field("a", Day(1990, 1, 1), Day(1991, 12, 31)), late}),
+            (std::pair{Day(1995, 1, 1), Day(1991, 12, 31)}));
+}
+
 }  // namespace
 }  // namespace Pond

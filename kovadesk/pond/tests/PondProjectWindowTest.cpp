@@ -2,6 +2,8 @@
 // table, Begin's checks, a run on the worker against the command-line runner,
 // closing during a run, and its looks.
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
@@ -9,9 +11,12 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cellmat/EntryGrid.h"
+#include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -175,14 +180,11 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   EXPECT_FALSE(w->Display()->isVisible());
   const std::string input = w->BasePath() + ".pnd";
   ASSERT_TRUE(fs::exists(input));
-  // The input Begin wrote is the one the library writes from the saved project.
-  const std::string begun = DeskTest::ReadBytes(input);
-  ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
   const std::vector<std::string> extensions = {".anl", ".mon", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
   const auto ours = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_GE(ours.size(), 6u);
+  // The runner first: the tables name the input's creation and change times to
+  // the second, so the input must stay as Begin wrote it until then.
   QProcess runner;
   runner.setStandardOutputFile(QProcess::nullDevice());
   runner.start(QStringLiteral(KOVA_MARSHSIM_RUN), {QString::fromStdString(input)});
@@ -191,6 +193,11 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   const auto theirs = DeskTest::RunTables(w->BasePath(), extensions);
   ASSERT_EQ(ours.size(), theirs.size());
   for (const auto& [extension, text] : ours) EXPECT_TRUE(text == theirs.at(extension)) << extension;
+  // The input Begin wrote is the one the library writes from the saved project.
+  const std::string begun = DeskTest::ReadBytes(input);
+  ModelInput::FieldInputHost host;
+  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
+  EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
 }
 
 // Closing the window during a run cancels it; the window goes only after the
@@ -222,13 +229,18 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   w->UpdateUnitSystem();
   w->parentWidget()->resize(w->parentWidget()->sizeHint());
   QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject", "pond");
-  w->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-DepthArea", "pond");
-  w->Tabs()->setCurrentIndex(8);
-  QApplication::processEvents();
-  DeskTest::SaveWindowScreenshots(*w, "PondProject-ExternalInput", "pond");
+  // The last one shown is the one checked for contrast.
+  const std::pair<int, const char*> pictures[] = {{0, "PondProject"},
+                                                  {1, "PondProject-DepthArea"},
+                                                  {5, "PondProject-WatershedFields"},
+                                                  {7, "PondProject-InputPonds"},
+                                                  {10, "PondProject-DrawdownPump"},
+                                                  {8, "PondProject-ExternalInput"}};
+  for (const auto& [tab, name] : pictures) {
+    w->Tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    DeskTest::SaveWindowScreenshots(*w, name, "pond");
+  }
   const QImage image = platform::guitest::Grab(*w);
   const auto contrast = platform::guitest::ContrastFaults(image, platform::guitest::LabelTexts(*w));
   EXPECT_TRUE(contrast.empty()) << platform::guitest::FaultLines(contrast);
@@ -240,6 +252,192 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   EXPECT_TRUE(scratch_->Messages.back().endsWith("/PondProject.htm")) << scratch_->Messages.back().toStdString();
   const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormPondProject; });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// A stored value of a table and what one unit system change makes of it.
+struct UnitCase {
+  const char* Table;
+  const char* Field;
+  double Value;
+  const char* English;
+  const char* Si;
+  double ToSi;  // the SI value of one English unit
+};
+
+// The seepage, infiltration and flow rates follow the unit system as the
+// depths and areas do: converted and labelled, shown with their units, and
+// back again without drift however often the system changes.
+TEST_F(PondProjectTest, RatesFollowTheUnitSystemAndComeBackWithoutDrift) {
+  const UnitCase cases[] = {
+      {"General", "Pond Bottom Infiltration", 0.7, "in", "cm", 2.54},
+      {"General", "Spillway Crest", 4.3, "ft", "m", 0.3048},
+      {"Pond Bottom Seepage", "Seepage Rate", 0.13, "in/day", "cm/day", 2.54},
+      {"Outlet Pipe: Stage-Discharge", "Discharge", 3.7, "ft^3/s", "L/s", 28.316846592},
+      {"External Input", "Flow Rate", 150, "gal/min", "L/min", 3.785411784},
+      {"Supply Pump", "Flow Rate", 75.5, "gal/min", "L/min", 3.785411784},
+      {"Drawdown Pump", "Flow Rate", 12.25, "gal/min", "L/min", 3.785411784},
+      {"Watershed Fields", "Area", 40, "acre", "ha", 0.40468564224},
+  };
+  FormPondProject* w = Open("units");
+  for (const UnitCase& c : cases) {
+    RecordSet& t = *w->Table(c.Table);
+    if (t.RecordCount() < 1) t.AddRecord();
+    t.MoveFirst();
+    t.SetValueNumber(c.Value, c.Field);
+    t.UpdateRecord();
+  }
+  const auto value = [&](const UnitCase& c) {
+    RecordSet& t = *w->Table(c.Table);
+    t.MoveFirst();
+    return t.ValueNumber(c.Field);
+  };
+  for (int round = 0; round < 3; ++round) {
+    Shell::Globals().UnitSystem = Shell::SI;
+    w->UpdateUnitSystem();
+    for (const UnitCase& c : cases) {
+      EXPECT_EQ(w->Table(c.Table)->FieldUnits(c.Field), c.Si) << c.Field;
+      EXPECT_NEAR(value(c), c.Value * c.ToSi, 1e-9 * c.Value * c.ToSi) << c.Table << " " << c.Field;
+    }
+    EXPECT_EQ(w->UnitLabel("Pond Bottom Infiltration")->text().toStdString(), "cm");
+    EXPECT_EQ(w->Grid("Pond Bottom Seepage")->ColumnUnits(2).toStdString(), "cm/day");
+    EXPECT_EQ(w->Grid("External Input")->ColumnUnits(3).toStdString(), "L/min");
+    Shell::Globals().UnitSystem = Shell::English;
+    w->UpdateUnitSystem();
+    for (const UnitCase& c : cases) {
+      EXPECT_EQ(w->Table(c.Table)->FieldUnits(c.Field), c.English) << c.Field;
+      EXPECT_NEAR(value(c), c.Value, 1e-12 * c.Value) << c.Table << " " << c.Field;
+    }
+  }
+  EXPECT_EQ(w->UnitLabel("Pond Bottom Infiltration")->text().toStdString(), "in");
+  EXPECT_EQ(w->Grid("Drawdown Pump")->ColumnUnits(3).toStdString(), "gal/min");
+  EXPECT_EQ(w->Grid("Drawdown Pump")->ColumnDisplayFormat(3).toStdString(), "0.0");
+  // The same system again changes nothing.
+  w->UpdateUnitSystem();
+  for (const UnitCase& c : cases) EXPECT_NEAR(value(c), c.Value, 1e-12 * c.Value) << c.Field;
+}
+
+// A run's output file of `years` years from 1990 at `relative` under the data root.
+void RunOutput(const std::string& path, int years, bool pond) {
+  const double first = TestPond::Date(1990, 1, 1), last = TestPond::Date(1990 + years - 1, 12, 31);
+  DeskTest::WriteBytes(path, pond ? TestPond::PondToPond(first, last, [](double) { return TestPond::PondDay{}; })
+                                  : TestPond::FieldToPond(first, last, [](double) { return TestPond::FieldDay{}; }));
+}
+
+// What a file cell drops down: the display texts of its list.
+std::vector<std::string> Offered(CellMat::EntryGrid& grid) {
+  std::vector<std::string> texts;
+  InkWell::EntryBox& cell = *grid.R(1)->EB(1);
+  cell.ShowList();
+  if (QListWidget* list = cell.DropDownList())
+    for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+  cell.CharacterPress(27);  // Escape closes the list
+  return texts;
+}
+
+// With "File Selection Method" 1 the field and pond entries drop down the
+// run files of their folders (<location>/<name>/<name>.<extension>); with the
+// file selector their button asks for a file of their type.
+TEST_F(PondProjectTest, FileEntriesDropDownTheRunFilesOfTheirFolders) {
+  for (const char* name : {"Field/Farm/north/north.fpin", "Field/Farm/south/south.fpin", "Field/Farm/stray.fpin",
+                           "Field/Farm/deep/er/er.fpin", "Field/Farm/other/other.txt"})
+    RunOutput(scratch_->Path(name), 1, false);
+  RunOutput(scratch_->Path("Pond/Farm/upper/upper.ppin"), 1, true);
+  Shell::Globals().FileSelectionMethod = 1;
+  FormPondProject* w = Open("lists");
+  for (const char* table : {"Watershed Fields", "Irrigated Fields", "Input Ponds"}) {
+    w->Table(table)->AddRecord();
+    w->Grid(table)->RefreshControlData();
+    EXPECT_EQ(w->Grid(table)->ColumnButtonDisplay(1), InkWell::Default) << table;
+  }
+  const std::vector<std::string> fields = {"Farm/north (fpin)", "Farm/south (fpin)"};
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Irrigated Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Input Ponds")), (std::vector<std::string>{"Farm/upper (ppin)"}));
+  // The file selector: the entry's button asks for a file of its type.
+  Shell::Globals().FileSelectionMethod = 2;
+  w->UpdateFileOptions();
+  EXPECT_EQ(w->Grid("Input Ponds")->ColumnButtonDisplay(1), InkWell::Caption);
+  std::vector<std::string> asked;
+  Shell::SetFileSelector([&](const std::string& type, int, const std::string&) {
+    asked.push_back(type);
+    return scratch_->Path("Pond/Farm/upper/upper.ppin");
+  });
+  bool set = false;
+  VariantValue value = VariantValue::Null();
+  emit w->Grid("Input Ponds")->ButtonClicked(1, 1, set, value);
+  EXPECT_TRUE(set);
+  EXPECT_EQ(value.ToText(), "Pond\\Farm\\upper\\upper.ppin");
+  emit w->Grid("Watershed Fields")->ButtonClicked(1, 1, set, value);
+  Shell::SetFileSelector(nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Pond Pond Input", "Field Pond Input"}));
+}
+
+// A field run rewrites its field-to-pond file: the shell's word after the run
+// (its base path) refreshes the file's date range, the default days of the
+// simulation period and the coverage check.
+TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
+  FieldRun(1);
+  FormPondProject* w = Open("refresh");
+  Describe(w, 2);
+  ASSERT_TRUE(w->SaveData());
+  w->Grid("Watershed Fields")->RefreshControlData();
+  const auto range = [&] { return w->Grid("Watershed Fields")->R(1)->EB(2)->EditText().toStdString(); };
+  EXPECT_EQ(range(), "Jan 01, 1990 - Dec 31, 1990");
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), TestPond::Date(1990, 12, 31));
+  const size_t before = scratch_->Messages.size();
+  EXPECT_FALSE(w->Begin());
+  ASSERT_EQ(scratch_->Messages.size(), before + 1);
+  EXPECT_TRUE(scratch_->Messages.back().contains("simulated from Jan 01, 1990 to Dec 31, 1990"))
+      << scratch_->Messages.back().toStdString();
+  // The run: two years now, announced as the field project window does.
+  FieldRun(2);
+  Shell::UpdateFieldRun(scratch_->Path("Field/a/a"));
+  EXPECT_EQ(range(), "Jan 01, 1990 - Dec 31, 1991");
+  EXPECT_EQ(w->Entry("Simulation Start Date")->DefaultDateSelectValue(), TestPond::Date(1990, 1, 1));
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), TestPond::Date(1991, 12, 31));
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(w->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  EXPECT_EQ(outcomes[0].Result, SimulationResult::Completed);
+  // A watershed field that is missing: no default days.
+  RecordSet& fields = *w->Table("Watershed Fields");
+  const size_t shown = scratch_->Messages.size();
+  fields.AddRecord(std::vector<VariantValue>{"Field File"}, std::vector<VariantValue>{std::string("Field/gone/gone.fpin")});
+  EXPECT_EQ(w->Entry("Simulation End Date")->DefaultDateSelectValue(), InkWell::NoDate);
+  // Shown in the list, it is named as missing, once.
+  w->Grid("Watershed Fields")->RefreshControlData();
+  w->Grid("Watershed Fields")->RefreshControlData();
+  ASSERT_EQ(scratch_->Messages.size(), shown + 1);
+  EXPECT_TRUE(scratch_->Messages.back().contains("The selected field file:\r\n'")) << scratch_->Messages.back().toStdString();
+  EXPECT_TRUE(scratch_->Messages.back().endsWith("gone.fpin'\r\ndoes not exist.")) << scratch_->Messages.back().toStdString();
+}
+
+// Six tabs say what their values mean; the water table may lie below the
+// pond bottom, and an irrigated field's efficiency is 50 % at least.
+TEST_F(PondProjectTest, NotesSayWhatTheTabsValuesMean) {
+  FormPondProject* w = Open("notes");
+  const std::pair<int, const char*> notes[] = {
+      {0, "All values are the depth above the pond bottom, except infiltration"},
+      {3, "Depths below the pond bottom are negative."},
+      {4, "Stage is the distance above the outlet pipe crest."},
+      {8, "If controled by depth the external input turns off when above the upper limit"},
+      {9, "It runs from the start date to the end date if the water depth is above the lower limit intake"},
+      {10, "If the upper limit is 0 it starts on the start date"},
+  };
+  for (int tab = 0; tab < w->Tabs()->count(); ++tab) {
+    const QList<QLabel*> labels = w->Tabs()->widget(tab)->findChildren<QLabel*>("LNoteText");
+    const auto note = std::find_if(std::begin(notes), std::end(notes), [&](const auto& n) { return n.first == tab; });
+    if (note == std::end(notes)) {
+      EXPECT_TRUE(labels.isEmpty()) << tab;
+      continue;
+    }
+    ASSERT_EQ(labels.size(), 1) << tab;
+    EXPECT_TRUE(labels[0]->text().contains(note->second)) << labels[0]->text().toStdString();
+  }
+  EXPECT_FALSE(w->Grid("Water Table")->ColumnMin(2));
+  EXPECT_EQ(w->Grid("Irrigated Fields")->ColumnMinValue(4), 50);
+  EXPECT_EQ(w->Grid("Watershed Fields")->ColumnMaxValue(4), 100);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ TEST_F(RunFiles, FieldAndPondFilesGiveDescriptionAndSimulatedDays) {
   EXPECT_EQ(field.Description, "Nord\u00e9 field");
   EXPECT_EQ(field.First, first);
   EXPECT_EQ(field.Last, last);
+  // The description alone: the table is not read.
+  const RunFileInfo head = ReadRunFileInfo((folder_ / "f.fpin").string(), "Field Output", false);
+  EXPECT_EQ(head.Description, "Nord\u00e9 field");
+  EXPECT_FALSE(head.First);
 
   const RunFileInfo pond = ReadRunFileInfo(
       Write("p.ppin", TestPond::PondToPond(first, first + 9, [](double) { return TestPond::PondDay{}; })),

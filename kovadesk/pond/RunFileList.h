@@ -1,0 +1,66 @@
+#pragma once
+// A pond project's list of the run output files it can take water from: the
+// field-to-pond files of field runs or the pond-to-pond files of pond runs.
+// Each item is keyed by the file's path as the project stores it and carries
+// the run's description, a display text after the file display options, and,
+// read when first asked for, the first and last simulated day (Value1, Value2)
+// with their range as link text ("Jan 01, 1990 - Dec 31, 2001").
+//
+// The list fills itself from the type's folders, adds a file it is asked for
+// and does not hold (with a warning when the file is missing), and reads an
+// item again after a run rewrote its file.
+#include <memory>
+#include <string>
+
+#include "inkwell/EntryList.h"
+#include "kovadesk/pond/RunFileInfo.h"
+
+namespace Pond {
+
+enum class RunFileKind { Field, Pond };
+
+class RunFileList : private InkWell::EntryListEvents {
+ public:
+  explicit RunFileList(RunFileKind kind);
+  ~RunFileList() override;
+  RunFileList(const RunFileList&) = delete;
+  RunFileList& operator=(const RunFileList&) = delete;
+
+  const std::shared_ptr<InkWell::EntryList>& List() const { return list_; }
+  // The document type of the files: "Field Pond Input" or "Pond Pond Input".
+  const char* TypeWord() const;
+  // The output table whose dates a file is simulated for: "Field Output" or "Pond Output".
+  const char* OutputTable() const;
+
+  // Lists every file of the type in its folders anew (Climate::TypeFiles).
+  void Scan();
+  // Adds or refreshes the item of the file at `path` (absolute) and of every
+  // item that names the same file: the description and display text are read
+  // anew, the dates again at the next lookup. A path without the extension
+  // the model writes (".fpin", ".ppin") is a run's base path: the file that
+  // run wrote is meant. Returns the number of the file's item; 0 while an
+  // update is under way.
+  int32_t Update(const std::string& path);
+  // The display texts after a change of the file display options.
+  void RefreshDisplayTexts();
+  // What the list holds of the file `path` (stored or absolute), looked up
+  // under the key of its item (a file not listed is added); nothing for a
+  // missing file.
+  RunFileInfo Info(const std::string& path);
+
+ private:
+  // The key of the item that names the file at `file` (absolute), whatever
+  // form it was stored in; else the stored form of the path.
+  std::string KeyOf(const std::string& file) const;
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string& Description, std::string& DisplayText,
+                    std::string& LinkText, InkWell::ItemValue& Value1, InkWell::ItemValue& Value2,
+                    int32_t& DisplayListID) override;
+  void MissingValues(const std::string& Key, std::string& Description, std::string& DisplayText,
+                     std::string& LinkText, InkWell::ItemValue& Value1, InkWell::ItemValue& Value2) override;
+
+  RunFileKind kind_;
+  std::shared_ptr<InkWell::EntryList> list_;
+  bool updating_ = false;
+};
+
+}  // namespace Pond
