@@ -114,7 +114,24 @@ double EntryBox::TabbedAdvance(const QString& text, const std::function<void(int
 }
 
 int32_t EntryBox::TextWidth(const QString& text) const {
+  // A very long text (a file's line of megabytes) is summed from its
+  // characters' own advances: shaping it whole would take seconds and memory
+  // many times its size, for a width that kerning changes by a few pixels.
+  if (text.size() > kShapedCharacters) return static_cast<int32_t>(std::lround(AdvanceSum(text)));
   return static_cast<int32_t>(std::lround(TabbedAdvance(text, {})));
+}
+
+double EntryBox::AdvanceSum(QStringView text) const {
+  const FontMeasure& measure = Measure();
+  const double stop = tabSpacing_ * measure.TabWidth;
+  double x = 0;
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c == u'\t') x = NextTabStop(x, stop);
+    else if (c < measure.Advance.size()) x += measure.Advance[c];
+    else x += measure.Metrics.horizontalAdvance(ch);
+  }
+  return x;
 }
 
 // The widest line of a large text, without shaping every line: each line's width
@@ -131,14 +148,7 @@ int32_t EntryBox::EstimatedMaxLineWidth(const EntryLines& lines) const {
   constexpr double kAgain = std::numeric_limits<double>::quiet_NaN();
   // One line's sum, one character after another.
   auto walkLine = [&](const EntryLine& line) {
-    double x = 0;
-    for (int32_t k = line.Start - 1; k < line.End - 1; ++k) {
-      const char16_t ch = c[k];
-      if (ch == u'\t') x = NextTabStop(x, stop);
-      else if (ch < measure.Advance.size()) x += advance[ch];
-      else x += measure.Metrics.horizontalAdvance(QChar(ch));
-    }
-    return x;
+    return AdvanceSum(QStringView(editText_).sliced(line.Start - 1, line.End - line.Start));
   };
   // The same sum without calls, so that four walks keep their sums in
   // registers: a tab stop by multiplying where the quotient lies clearly
@@ -332,20 +342,39 @@ void EntryBox::RelayOut(int32_t movement) {
 }
 
 void EntryBox::SetEditText(const QString& text) {
-  // The text shares its characters with the value. An editable box takes its
-  // own copy of a text of some size now, with room to grow, so that the first
-  // key does not pay for copying it; a very large text is held once until the
-  // first edit makes the copy (held twice, it would take the memory of four
-  // times its file).
+  // The text shares its characters with the value. An editable box needs its
+  // own copy once it is edited: for a text of some size it is made now, with
+  // room to grow, so that the first key does not pay for copying it; a large
+  // one (a file's) is copied on a thread of its own, off the open's time; a
+  // very large text is held once until the first edit makes the copy (held
+  // twice, it would take the memory of four times its file).
+  editCopy_ = {};
   editText_ = text;
-  constexpr qsizetype kCopiedAtOnce = 16 * 1024 * 1024;  // characters: 32 MB of text
-  if (!locked_ && editText_.size() > 65536 && editText_.size() <= kCopiedAtOnce)
-    editText_.reserve(editText_.size() + 65536);
+  constexpr qsizetype kCopiedAtOnce = 1024 * 1024;      // characters: 2 MB, well under a millisecond
+  constexpr qsizetype kCopiedAside = 16 * 1024 * 1024;  // characters: 32 MB of text
+  constexpr qsizetype kRoom = 65536;
+  if (!locked_ && editText_.size() > kRoom && editText_.size() <= kCopiedAtOnce) {
+    editText_.reserve(editText_.size() + kRoom);
+  } else if (!locked_ && editText_.size() > kCopiedAtOnce && editText_.size() <= kCopiedAside) {
+    // The thread only reads the shared characters, which no one changes: an
+    // edit of the text here makes its own copy first.
+    editCopy_ = std::async(std::launch::async, [shared = editText_] {
+      QString copy;
+      copy.reserve(shared.size() + kRoom);
+      copy.append(shared);
+      return copy;
+    });
+  }
   linesStale_ = true;
 }
 
 void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserted) {
-  if (!editText_.isDetached() && editText_.size() > 65536) {
+  if (editCopy_.valid() && !editText_.isDetached()) {
+    // The first edit of a text whose copy was made aside: the copy takes the edit.
+    QString copy = editCopy_.get();
+    copy.replace(at, removed, inserted);
+    editText_ = std::move(copy);
+  } else if (!editText_.isDetached() && editText_.size() > 65536) {
     // The first edit of a large text shared with the value: the edited text
     // made in one copy, with room to grow for the keys that follow.
     const QStringView was(editText_);
@@ -356,6 +385,7 @@ void EntryBox::EditTextRange(int32_t at, int32_t removed, const QString& inserte
   } else {
     editText_.replace(at, removed, inserted);
   }
+  editCopy_ = {};
   if (!linesStale_ && lines_.Text == &editText_)
     UpdateLines(lines_, at, removed, static_cast<int32_t>(inserted.size()));
 }

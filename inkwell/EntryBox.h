@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -266,6 +267,13 @@ class EntryBox : public ControlFrame {
   QString FileName() const { return fileName_; }
   void SetFileName(const QString& value);
   void OpenFile(const QString& NewValue = {});
+  // Takes a file's text that the host read itself (ReadTextFile, on a worker)
+  // as OpenFile takes the text it reads: the new value, with the text before
+  // kept for Undo. FileName is the host's to set.
+  void TakeFileText(QString Text);
+  // The text a save writes: typing made the value first (Validate), as
+  // SaveFile does; shares the value's characters (no copy).
+  QString TextToSave();
   // Writes the text (Windows-1252, through a temporary file); true when the file
   // was written, false when there is no file name or the write failed (the
   // error was reported through the trap).
@@ -365,11 +373,11 @@ class EntryBox : public ControlFrame {
   // Value pipeline.
   bool SetValueCore(const std::optional<VariantValue>& newValue, bool writeRecord, bool forceDisplay,
                     Source source = Source::Host);
-  // A text box's value from a text read as single bytes (Windows-1252 or
-  // ASCII), given both as Unicode (`text`) and as those bytes; the number and
-  // null state beside the text come from the bytes, as SetValueCore reads them
-  // from the UTF-8 form. Not for the numeric kinds, which read the text itself.
-  bool SetSingleByteText(QString text, const std::string& bytes);
+  // A text box's value from a text (a file's, or the typed text); the number
+  // and null state beside it are read as SetValueCore reads them from the
+  // UTF-8 form, without a copy of a long text that can be neither a number nor
+  // a date. Not for the numeric kinds, which read the text itself.
+  bool SetTextValue(QString text, bool forceDisplay = true);
   // The number beside a text and whether it stands for no value, as the kind of
   // the box reads `text` (its UTF-8 form, or the same text as single bytes where
   // the kind is not numeric); `shown` is the text itself.
@@ -428,6 +436,8 @@ class EntryBox : public ControlFrame {
   void ScrollStep();
   EntryMetrics Metrics() const;
   void DrawTabbed(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text) const;
+  void DrawLongLine(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text, int32_t left,
+                    int32_t right) const;
   void DrawJustified(platform::DeviceContext& dc, int32_t x, int32_t y, const QString& text,
                      const LineJustification& j) const;
   void PaintText(platform::DeviceContext& dc) const;
@@ -452,6 +462,10 @@ class EntryBox : public ControlFrame {
     return stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
   }
   int32_t EstimatedMaxLineWidth(const EntryLines& lines) const;
+  // The width of a text from its characters' own advances, tabs expanded,
+  // without shaping: what TextWidth gives a text longer than this.
+  double AdvanceSum(QStringView text) const;
+  static constexpr qsizetype kShapedCharacters = 4096;
   // The displayed text changes only through these two: a whole new text, or a
   // range replaced (which keeps the line index up to date).
   void SetEditText(const QString& text);
@@ -492,6 +506,9 @@ class EntryBox : public ControlFrame {
   bool undoNull_ = false;
   bool canUndo_ = false;
   QString editText_;
+  // The copy of a large text that its first edit takes, made on a thread of
+  // its own while the text is shown (SetEditText).
+  std::future<QString> editCopy_;
   bool textModified_ = false;
   int busy_ = 0;
 

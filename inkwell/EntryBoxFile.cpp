@@ -6,14 +6,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 
 #include "common/Codepage.h"
 #include "common/FileUtilities.h"
-#include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
+#include "inkwell/TextFiles.h"
 
 namespace InkWell {
 
@@ -37,39 +34,6 @@ class BusyPointer {
   EntryBox& box_;
 };
 
-std::string ReadFileBytes(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw Errors::ErrnoError(errno, path);
-  std::string bytes;
-  // A known size is read straight into a string of that size (a large file
-  // would otherwise be copied on its way in); a file that grows meanwhile is
-  // read on to its end.
-  std::error_code sizeError;
-  const auto size = std::filesystem::file_size(path, sizeError);
-  size_t have = 0;
-  if (!sizeError) {
-    bytes.resize(static_cast<size_t>(size));
-    have = std::fread(bytes.data(), 1, bytes.size(), file);
-    bytes.resize(have);
-  }
-  if (sizeError || have == static_cast<size_t>(size)) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  }
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) throw Errors::ErrnoError(EIO, path);
-  return bytes;
-}
-
-// Writes beside the file and renames over it, so a failed save never leaves a
-// cut-off file: the old text stays until the new one is complete on disk.
-void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
-  int error = 0;
-  if (!FileUtilities::ReplaceFile(path, bytes, &error)) throw Errors::ErrnoError(error, path);
-}
-
 }  // namespace
 
 void EntryBox::SetFileName(const QString& value) {
@@ -84,20 +48,35 @@ void EntryBox::OpenFile(const QString& NewValue) {
   Trapped("OpenFile", {Arg(NewValue.toStdString())}, [&] {
     BusyPointer busy(*this);
     if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
-    std::string bytes;
+    QString text;
     const std::string name = fileName_.toStdString();
     if (!name.empty() && FileUtilities::FileExists(name))
-      bytes = Errors::Step([&] { return ReadFileBytes(FileUtilities::ResolvePath(name)); }, std::string());
+      text = Errors::Step([&] { return ReadTextFile(FileUtilities::ResolvePath(name)).value_or(QString()); },
+                          QString());
+    TakeFileText(std::move(text));
+  });
+}
+
+void EntryBox::TakeFileText(QString Text) {
+  Trapped("TakeFileText", {Arg::Type("String")}, [&] {
     if (NumericKind()) {
-      SetValueCore(VariantValue(Codepage::ToUtf8(bytes)), true, true);
+      SetValueCore(VariantValue(Text.toStdString()), true, true);
       return;
     }
-    // Each byte is one UTF-16 unit: the text is made straight from the bytes,
-    // without the detour through UTF-8 and its copies.
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    Codepage::ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
-    SetSingleByteText(std::move(text), bytes);
+    // Each byte of the file is one UTF-16 unit: the text is taken as it was
+    // read, without the detour through UTF-8 and its copies.
+    SetTextValue(std::move(Text));
   });
+}
+
+QString EntryBox::TextToSave() {
+  return Trapped(
+      "TextToSave", {},
+      [&]() -> QString {
+        Validate();
+        return valueString_;
+      },
+      QString());
 }
 
 bool EntryBox::SaveFile(const QString& NewValue) {
@@ -108,16 +87,11 @@ bool EntryBox::SaveFile(const QString& NewValue) {
         BusyPointer busy(*this);
         if (!NewValue.isEmpty() && NewValue != fileName_) fileName_ = NewValue;
         if (fileName_.isEmpty()) return false;
-        // Characters that Windows-1252 lacks are written as "?".
-        const std::string bytes =
-            Codepage::FromUtf8(valueString_.toStdString(), [](char32_t) { return std::string("?"); });
         const std::string path = FileUtilities::ResolvePath(fileName_.toStdString());
-        // An ignored write error leaves the file as it was: not written.
+        // Written beside the file and renamed over it, so a failed save never
+        // leaves a cut-off file; an ignored write error leaves it as it was.
         bool written = false;
-        Errors::Step([&] {
-          ReplaceFileBytes(path, bytes);
-          written = true;
-        });
+        Errors::Step([&] { written = WriteTextFile(path, valueString_); });
         return written;
       },
       false);

@@ -22,7 +22,7 @@ bool RightAligned(int32_t a) { return (a & 2) != 0; }
 // Width of the first `count` characters of line `line`.
 int32_t PrefixWidth(const QString& text, const EntryLine& line, int32_t count, const TextWidthFn& width) {
   if (count <= 0) return 0;
-  return width(text.mid(line.Start - 1, std::min(count, line.End - line.Start)));
+  return width(SharedPart(text, line.Start - 1, std::min(count, line.End - line.Start)));
 }
 
 // The width of a pane column's text inside its padding, split bar and margins:
@@ -121,7 +121,7 @@ void ScanLines(const QString& text, int32_t from, int32_t to, const TextWidthFn*
     line.Start = start;
     line.End = pos;
     if (pos == start) line.Width = 0;
-    else if (width) line.Width = (*width)(text.mid(start - 1, pos - start));
+    else if (width) line.Width = (*width)(SharedPart(text, start - 1, pos - start));
     else line.Width = UnmeasuredWidth;
     maxWidth = std::max(maxWidth, line.Width);
     out.push_back(line);
@@ -147,7 +147,8 @@ int32_t LineAt(const std::vector<EntryLine>& lines, int32_t offset) {
 }  // namespace
 
 void EntryLines::MeasureLine(EntryLine& line) const {
-  line.Width = (line.End > line.Start && Text && Measure) ? Measure(Text->mid(line.Start - 1, line.End - line.Start)) : 0;
+  line.Width =
+      (line.End > line.Start && Text && Measure) ? Measure(SharedPart(*Text, line.Start - 1, line.End - line.Start)) : 0;
   MaxLineWidth = std::max(MaxLineWidth, line.Width);
 }
 
@@ -232,7 +233,7 @@ int32_t PanePrefixWidth(int32_t pane, const QString& text, const EntryLine& L, i
   const int32_t plain = PrefixWidth(text, L, count, width);
   if (!(f.Alignment & JustifyBit) || count <= 0 || L.End <= L.Start) return plain;
   const int32_t paneWidth = (pane == 1 || pane == 3) ? g.LeftPaneWidth : g.RightPaneWidth;
-  const QString line = text.mid(L.Start - 1, L.End - L.Start);
+  const QString line = SharedPart(text, L.Start - 1, L.End - L.Start);
   return plain + JustifyLine(f.Alignment, line, paneWidth, L.Width).Before(line, count);
 }
 

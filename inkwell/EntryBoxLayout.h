@@ -22,6 +22,14 @@ struct EntryMetrics {
 // The width in pixels of a text that starts at a tab stop (tabs expanded).
 using TextWidthFn = std::function<int32_t(const QString& text)>;
 
+// Characters `from` (0-based) to `from + count` of `text` as a QString that
+// shares them: a line is measured and drawn without being copied (a line of a
+// large file may be hundreds of megabytes). `text` must stay unchanged while
+// the result is used.
+inline QString SharedPart(const QString& text, qsizetype from, qsizetype count) {
+  return QString::fromRawData(text.constData() + from, count);
+}
+
 struct EntryLine {
   int32_t Start = 1;
   int32_t End = 1;

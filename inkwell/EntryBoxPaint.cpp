@@ -52,6 +52,41 @@ void EntryBox::DrawTabbed(DeviceContext& dc, int32_t x, int32_t y, const QString
   if (from < text.size()) dc.TextOut(cx, y, text.mid(from));
 }
 
+// A line too long to be shaped whole: only the characters between `left` and
+// `right` are drawn, each run between tabs where the advances of the
+// characters before it put it (as TextWidth measures such a line).
+void EntryBox::DrawLongLine(DeviceContext& dc, int32_t x, int32_t y, const QString& text, int32_t left,
+                            int32_t right) const {
+  const FontMeasure& measure = Measure();
+  const double stop = tabSpacing_ * measure.TabWidth;
+  auto advance = [&](char16_t c) {
+    return c < measure.Advance.size() ? measure.Advance[c] : measure.Metrics.horizontalAdvance(QChar(c));
+  };
+  // A character's ink may reach a little beyond its advance: one more at either end.
+  const double slack = 2 * measure.Entry.Avg;
+  const qsizetype n = text.size();
+  double cx = x;
+  qsizetype i = 0;
+  while (i < n) {
+    const char16_t c = text[i].unicode();
+    const double next = c == u'\t' ? x + NextTabStop(cx - x, stop) : cx + advance(c);
+    if (next >= left - slack) break;
+    cx = next;
+    ++i;
+  }
+  while (i < n && cx <= right + slack) {
+    if (text[i] == u'\t') {
+      cx = x + NextTabStop(cx - x, stop);
+      ++i;
+      continue;
+    }
+    const qsizetype from = i;
+    const double at = cx;
+    while (i < n && text[i] != u'\t' && cx <= right + slack) cx += advance(text[i++].unicode());
+    dc.TextOut(static_cast<int32_t>(std::lround(at)), y, text.mid(from, i - from));
+  }
+}
+
 // A justified line: the part up to its last tab as usual, then each word of the
 // rest where the line's measure and the room given to the blanks before it put it.
 void EntryBox::DrawJustified(DeviceContext& dc, int32_t x, int32_t y, const QString& text,
@@ -152,12 +187,13 @@ void EntryBox::PaintText(DeviceContext& dc) const {
         const EntryLine& L = lines_(i);
         const int32_t n = L.End - L.Start;
         const int32_t x0 = LineOrigin(pane, L.Width, f, m, geometry_, view_);
-        const QString lineText = editText_.mid(L.Start - 1, n);
+        const QString lineText = SharedPart(editText_, L.Start - 1, n);
         const LineJustification j = JustifyLine(
             alignment_, lineText, (pane == 1 || pane == 3) ? geometry_.LeftPaneWidth : geometry_.RightPaneWidth, L.Width);
         auto drawLine = [&] {
           if (n <= 0) return;
           if (j.Active()) DrawJustified(dc, x0, top - 1, lineText, j);
+          else if (n > kShapedCharacters) DrawLongLine(dc, x0, top - 1, lineText, r.Left, r.Right);
           else DrawTabbed(dc, x0, top - 1, lineText);
         };
         dc.SetTextColor(text);
@@ -166,8 +202,8 @@ void EntryBox::PaintText(DeviceContext& dc) const {
         if (look && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
           const int32_t a = std::max(selLo, L.Start - 1) - (L.Start - 1);
           const int32_t b = std::min(selHi, L.End - 1) - (L.Start - 1);
-          const int32_t xa = x0 + TextWidth(lineText.left(a)) + j.Before(lineText, a);
-          int32_t xb = x0 + TextWidth(lineText.left(b)) + j.Before(lineText, b);
+          const int32_t xa = x0 + TextWidth(SharedPart(lineText, 0, a)) + j.Before(lineText, a);
+          int32_t xb = x0 + TextWidth(SharedPart(lineText, 0, b)) + j.Before(lineText, b);
           if (selHi > L.End - 1 && i < lines_.Count()) xb += m.Avg / 2;
           if (xb > xa) {
             FillBox(dc, std::max(xa, r.Left), top - 1, std::min(xb, r.Right), top - 1 + m.LineHeight, highlight);

@@ -132,17 +132,64 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
       writeRecord, forceDisplay, source);
 }
 
-bool EntryBox::SetSingleByteText(QString text, const std::string& bytes) {
-  // The tests of the text side look only at ASCII characters and stop at the
-  // first other one, which a single byte and a UTF-8 sequence both are: the
-  // bytes read as the UTF-8 form would.
+namespace {
+
+// The tests of a text's side look only at ASCII characters and stop at the
+// first other one, which one byte of 0x80 and the character's UTF-8 sequence
+// both are: this single-byte form reads as the UTF-8 form would.
+std::string SideBytes(QStringView text) {
+  std::string bytes(static_cast<size_t>(text.size()), '\x80');
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i].unicode() < 0x80) bytes[static_cast<size_t>(i)] = static_cast<char>(text[i].unicode());
+  return bytes;
+}
+
+// Whether a text may read as a number (Text::IsNumericText) or a date without
+// a format (DateTime::ReadDateText) at all, from its characters alone: a
+// number has no blank inside it and only digits, signs, "," and ".", an
+// exponent letter and the digits of "&H" and "&O"; a date only blanks,
+// digits, letters, "/", "-", ".", ",", ":" and at most six runs of digits
+// (three numbers and a time). Most long texts are ruled out by one of their
+// first characters, so a file's text is not copied to be tested.
+bool MayReadAsNumberOrDate(QStringView text) {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && blank(text[begin].unicode())) ++begin;
+  while (end > begin && blank(text[end - 1].unicode())) --end;
+  bool number = true, date = true;
+  int digitRuns = 0;
+  bool inDigits = false;
+  for (qsizetype i = begin; i < end && (number || date); ++i) {
+    const char16_t c = text[i].unicode();
+    const bool d = digit(c);
+    if (d && !inDigits && ++digitRuns > 6) date = false;
+    inDigits = d;
+    if (number && !(d || c == u'+' || c == u'-' || c == u',' || c == u'.' || c == u'&' ||
+                    (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u'h' || c == u'H' ||
+                    c == u'o' || c == u'O'))
+      number = false;
+    if (date && !(d || letter(c) || blank(c) || c == u'/' || c == u'-' || c == u'.' || c == u',' || c == u':'))
+      date = false;
+  }
+  return number || date;
+}
+
+}  // namespace
+
+bool EntryBox::SetTextValue(QString text, bool forceDisplay) {
   return StoreValue(
       [&](double& n, QString& s, bool& isNull) {
         isNull = false;
         s = std::move(text);
-        ReadTextSide(bytes, s, n, isNull);
+        // A text longer than any of the short words read as true or false,
+        // that can be no number and no date, stands for no value.
+        constexpr qsizetype kAlwaysRead = 4096;
+        if (s.size() > kAlwaysRead && !MayReadAsNumberOrDate(s)) isNull = true;
+        else ReadTextSide(SideBytes(s), s, n, isNull);
       },
-      true, true, Source::Host);
+      true, forceDisplay, Source::Host);
 }
 
 bool EntryBox::StoreValue(const ValueReader& read, bool writeRecord, bool forceDisplay, Source source) {
@@ -300,7 +347,10 @@ bool EntryBox::Validate() {
       [&]() -> bool {
         bool result = true;
         if (textModified_) {
-          result = SetValueCore(VariantValue(Utf8(editText_)), true, false);
+          // A text box takes the typed text as it stands (sharing its
+          // characters); a number or a date is read from its UTF-8 form.
+          result = NumericKind() ? SetValueCore(VariantValue(Utf8(editText_)), true, false)
+                                 : SetTextValue(editText_, false);
           if (focusResponse_ && !result && DisplayedTextOfKind() && displayValidationPrompt_ &&
               focusState_ != NoFocus && !buttonHasFocus_) {
             if (isVisible()) setFocus(Qt::OtherFocusReason);

@@ -194,6 +194,11 @@ void MeasureHeld(QWidget& host, const QString& path, size_t bytes) {
 
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  // Every large block gets fresh pages from the system, in the open and in its
+  // floor alike, as in a program that opens its first large file: otherwise the
+  // allocator's moving threshold lets one of them reuse the other's pages and
+  // the ratio swings with the order of frees (by 3 times on a busy machine).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   QApplication application(argc, argv);
   platform::guitest::UseTestEnvironment();
   // "--runs N" sets the key presses timed per figure (default 100), "--pairs N"

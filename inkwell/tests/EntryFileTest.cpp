@@ -9,6 +9,9 @@
 
 #include "TestSupport.h"
 #include "common/Codepage.h"
+#include "common/ErrorNumber.h"
+#include "common/ReplaceFile.h"
+#include "inkwell/TextFiles.h"
 #include "platform/PropertyBag.h"
 
 namespace InkWell {
@@ -79,6 +82,84 @@ TEST_F(EntryFile, AFileTakesTheValueItsTextTakesWhenSet) {
       EXPECT_EQ(opened.CheckValue(), set.CheckValue()) << type << " " << bytes.constData();
     }
   }
+}
+
+// A long text (a file's) is first looked at for characters that rule out a
+// number and a date, so that it is not copied to be tested: what it decides
+// is what the whole test of the text would, in the text and check boxes (a
+// numeric box reads the text itself).
+TEST_F(EntryFile, ALongFileTakesTheValueItsTextTakesWhenSet) {
+  const std::string pad(5000, ' ');
+  std::string weekdays, table;
+  for (int i = 0; i < 1500; ++i) weekdays += "Mon ";
+  for (int i = 0; i < 400; ++i) table += "1\t2.5\t12/14/2026\r\n";
+  const std::string files[] = {" 42.5" + pad,
+                               pad + "Dec 14, 2026\r\n" + pad,
+                               std::string(5000, 'a'),
+                               std::string(5000, '9'),
+                               "1,000" + pad + "x",
+                               weekdays + "12/14/2026",
+                               table,
+                               "&H" + std::string(5000, 'F'),
+                               pad + "21:47" + pad,
+                               pad + "12/14/2026 \xE9"};
+  const QString path = Path("long.txt");
+  for (int32_t type : {Text, Check}) {
+    for (const std::string& bytes : files) {
+      SCOPED_TRACE(bytes.substr(0, 40));
+      Write(path, QByteArray::fromStdString(bytes));
+      EntryBox& opened = Place(type);
+      opened.OpenFile(path);
+      EntryBox& set = Place(type);
+      set.SetValue(VariantValue(Codepage::ToUtf8(bytes)));
+      EXPECT_EQ(opened.EditText(), set.EditText()) << type;
+      EXPECT_EQ(opened.ValueNumber(), set.ValueNumber()) << type;
+      EXPECT_EQ(opened.ValueNull(), set.ValueNull()) << type;
+      EXPECT_EQ(opened.CheckValue(), set.CheckValue()) << type;
+    }
+  }
+}
+
+// The file functions a host runs on its worker: every byte comes back as it
+// was, a stop leaves nothing read or the file as it was, and a failed write
+// keeps the old file.
+TEST_F(EntryFile, TextFilesKeepEveryByteAndAStopOrAFailureKeepsTheFile) {
+  std::string bytes;
+  for (int round = 0; round < 9000; ++round)
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  bytes += "\r\nlone\rCR\nlone LF\r\n";
+  const QString path = Path("all-bytes.txt");
+  Write(path, QByteArray::fromStdString(bytes));
+  int64_t steps = 0, last = 0;
+  std::optional<QString> text = ReadTextFile(path.toStdString(), [&](int64_t done, int64_t total) {
+    ++steps;
+    last = done;
+    EXPECT_EQ(total, static_cast<int64_t>(bytes.size()));
+    return true;
+  });
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(steps, 3);  // blocks of a megabyte
+  EXPECT_EQ(last, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(text->toStdString(), Codepage::ToUtf8(bytes));
+  EXPECT_FALSE(ReadTextFile(path.toStdString(), [](int64_t, int64_t) { return false; }).has_value());
+  // Written back unchanged, then with characters Windows-1252 lacks: one "?"
+  // each, a pair of UTF-16 units and a lone one alike.
+  const QString saved = Path("saved.txt");
+  EXPECT_TRUE(WriteTextFile(saved.toStdString(), *text));
+  EXPECT_EQ(Bytes(saved).toStdString(), bytes);
+  const QString odd = QString::fromUtf16(u"\u20AC\u0080\U0001F600 \xD800x\u0101");
+  EXPECT_TRUE(WriteTextFile(saved.toStdString(), odd));
+  EXPECT_EQ(Bytes(saved), QByteArray("\x80?? ?x?"));
+  // Stopped after its first block, or failed: the file is as it was, with
+  // nothing left beside it.
+  EXPECT_FALSE(WriteTextFile(saved.toStdString(), *text, [](int64_t, int64_t) { return false; }));
+  EXPECT_EQ(Bytes(saved), QByteArray("\x80?? ?x?"));
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, ENOSPC);
+  EXPECT_THROW(WriteTextFile(saved.toStdString(), *text), NumberedError);
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  EXPECT_EQ(Bytes(saved), QByteArray("\x80?? ?x?"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"all-bytes.txt", "saved.txt"}));
+  EXPECT_THROW(ReadTextFile(Path("missing.txt").toStdString()), NumberedError);
 }
 
 TEST_F(EntryFile, FindSelectsTheNextMatchAndWraps) {

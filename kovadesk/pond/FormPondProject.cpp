@@ -51,6 +51,8 @@ const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Ou
                                       "Output Inundation", "Output Detailed", "Output Graph"};
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
 constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
+// The groups of blocks the model input writer reports while it writes.
+constexpr int kWriterSteps = 15;
 
 // A column of a grid: its caption, data field, entry type, width in twips,
 // display format, and for a number its least and (when above 0) its greatest value.
@@ -186,7 +188,9 @@ struct FormPondProject::GridPage {
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
-    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm"}, parent),
+    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm", "Description:",
+                   UsedFields, false, true},
+                  parent),
       depthAreaEvents_([this] {
         // Every change of the depth-area table recomputes the column the user did not type.
         RecordBinding::Handlers h;
@@ -367,8 +371,13 @@ FormPondProject::FormPondProject(QWidget* parent)
   pd_->installEventFilter(this);
   BuildingState();
   Runs::ConnectProgress(Worker, *pd_);
+  // Cancel: the run stops at its next check; the display goes at once, back in its first state.
+  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] {
+    pd_->hide();
+    BuildingState();
+  });
   connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
-    if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
+    if (phase == Runs::JobPhase::Simulating && !Worker.Closing() && !pd_->CancelRequested()) SimulatingState();
   });
   connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
   SetLeastClientArea(9420, 5145);
@@ -577,23 +586,23 @@ void FormPondProject::SetFileData() {
 
 void FormPondProject::UpdateFieldFileInfo(std::string& fileName) {
   if (!general_) return;
-  fieldList_->Update(fileName);
-  ShowFileLists();
+  ChangeFileLists([&] { fieldList_->Update(fileName); });
   UpdateDateRange();
 }
 
 void FormPondProject::UpdatePondFileInfo(std::string& fileName) {
   if (!general_) return;
-  pondList_->Update(fileName);
-  ShowFileLists();
+  ChangeFileLists([&] { pondList_->Update(fileName); });
 }
 
-void FormPondProject::ShowFileLists() {
+void FormPondProject::ChangeFileLists(const std::function<void()>& change) {
+  // A list redraws the cells that show it as it changes: no edit of the project.
+  std::vector<QSignalBlocker> quiet;
   for (const auto& [name, grid] : grids_)
-    if (ListOf(grid)) {
-      QSignalBlocker block(grid);
-      grid->RefreshControlData();
-    }
+    if (ListOf(grid)) quiet.emplace_back(grid);
+  change();
+  for (const auto& [name, grid] : grids_)
+    if (ListOf(grid)) grid->RefreshControlData();
 }
 
 void FormPondProject::UpdateDateRange() {
@@ -614,10 +623,12 @@ void FormPondProject::UpdateDateRange() {
 
 void FormPondProject::ApplyFileOptions() {
   const int32_t display = Climate::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
-  for (const auto& [name, grid] : grids_)
-    if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
-  fieldList_->RefreshDisplayTexts();
-  pondList_->RefreshDisplayTexts();
+  ChangeFileLists([&] {
+    for (const auto& [name, grid] : grids_)
+      if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
+    fieldList_->RefreshDisplayTexts();
+    pondList_->RefreshDisplayTexts();
+  });
 }
 
 void FormPondProject::UpdateFileOptions() {
@@ -666,7 +677,7 @@ void FormPondProject::Refresh() {
   const bool running = Worker.IsRunning() && !Worker.Closing();
   Form()->setEnabled(!running);
   begin_->setEnabled(!running);
-  pd_->setVisible(running);
+  pd_->setVisible(running && !pd_->CancelRequested());
   if (running) {
     PlaceDisplay();
     pd_->raise();
@@ -748,12 +759,14 @@ bool FormPondProject::Begin() {
   ModelInput::PondProjectSnapshot s = Snapshot();
   // The files the project names are read again, so that the check and the
   // lists see them as they are now.
-  BeginCheckInput in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
-    RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
-    if (FileUtilities::FileExists(path)) list.Update(path);
-    return list.Info(path);
+  BeginCheckInput in;
+  ChangeFileLists([&] {
+    in = PondCheckInput(s, [this](const std::string& path, const std::string& table) {
+      RunFileList& list = table == pondList_->OutputTable() ? *pondList_ : *fieldList_;
+      if (FileUtilities::FileExists(path)) list.Update(path);
+      return list.Info(path);
+    });
   });
-  ShowFileLists();
   general_->MoveFirst();
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
@@ -762,6 +775,7 @@ bool FormPondProject::Begin() {
   if (!views_->CloseAll()) return false;
   report_.clear();
   BuildingState();
+  pd_->SetEndValue(kWriterSteps + 1);  // the writer counts its steps from 0
   if (!Worker.Begin(ProjectRun(std::move(s), {}))) return false;
   Refresh();
   return true;

@@ -11,6 +11,7 @@
 // refuses to.
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,8 +114,9 @@ class FormPondProject : public Climate::EditorFrame,
   void UpdateDateRange();
   // The file entries' button (drop-down list or file selection) and the lists' texts.
   void ApplyFileOptions();
-  // The file grids redrawn from their lists.
-  void ShowFileLists();
+  // Runs `change` of the file lists with the grids that show them quiet, then
+  // redraws those grids: what a list's change redraws is no edit of the project.
+  void ChangeFileLists(const std::function<void()>& change);
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
   bool Fail(const QString& text);

@@ -56,7 +56,10 @@ std::optional<double> RowDate(const std::string& Line) {
 
 RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable, bool Dates) {
   RunFileInfo info;
-  std::ifstream file(Path, std::ios::binary);
+  // A stored name may hold "\" and differ from the file's name in letter case.
+  const std::string native = FileUtilities::ResolvePath(Path);
+  if (native.empty()) return info;
+  std::ifstream file(native, std::ios::binary);
   if (!file) return info;
   info.Exists = true;
   std::string line;

@@ -33,6 +33,7 @@ struct JobState : std::enable_shared_from_this<JobState> {
   JobKind Kind = JobKind::ModelRun;
   ModelRun Run;
   TableRead Read;
+  Task Work;
   std::shared_ptr<std::atomic<bool>> Cancel;
   std::atomic<bool> Closing{false};
   std::unique_ptr<UnitConversion> Units;
@@ -209,13 +210,19 @@ void JobState::Execute() {
   Outcome.Kind = Kind;
   // The job's own errors go to the program's error handler, whose prompt asks
   // on the GUI thread; the job then ends as far as it got.
-  Errors::Trap(ProgramContext(), "RunWorker", Kind == JobKind::ModelRun ? "Run" : "Read",
-               {Arg(Kind == JobKind::ModelRun ? Run.InputFile : Read.Table)}, [&] {
-                 if (Kind == JobKind::ModelRun)
-                   RunModel(control);
-                 else
-                   ReadTable(control);
-               });
+  const char* procedure = Kind == JobKind::ModelRun ? "Run" : Kind == JobKind::TableRead ? "Read" : "Task";
+  const std::string& what = Kind == JobKind::ModelRun ? Run.InputFile : Kind == JobKind::TableRead ? Read.Table : Work.Name;
+  Errors::Trap(ProgramContext(), "RunWorker", procedure, {Arg(what)}, [&] {
+    if (Kind == JobKind::ModelRun) {
+      RunModel(control);
+    } else if (Kind == JobKind::TableRead) {
+      ReadTable(control);
+    } else {
+      Work.Work(control);
+      Outcome.Cancelled = control.Cancelled();
+    }
+  });
+  Work.Work = nullptr;  // what the work captured is released on this thread
   Units.reset();  // made on this thread, released on it
   std::lock_guard<std::mutex> lock(PostLock);  // publishes the outcome to the GUI thread
   Done = true;
@@ -337,6 +344,17 @@ bool RunWorker::Begin(TableRead Job) {
     state->Kind = JobKind::TableRead;
     state->UnitFolder = Job.UnitFolder;
     state->Read = std::move(Job);
+    return Start(std::move(state));
+  }, false);
+}
+
+bool RunWorker::Begin(Task Job) {
+  return Errors::Trap(ProgramContext(), "RunWorker", "Begin", {Arg(Job.Name)}, [&] {
+    if (state_) return false;
+    if (!Job.Work) throw Errors::RuntimeError(Errors::InvalidArgument);
+    auto state = std::make_shared<JobState>();
+    state->Kind = JobKind::Task;
+    state->Work = std::move(Job);
     return Start(std::move(state));
   }, false);
 }

@@ -118,13 +118,24 @@ struct TableRead {
   std::string UnitFolder;
 };
 
-enum class JobKind { ModelRun, TableRead };
+// Other work of a window that must not hold up the GUI thread (the text
+// viewer's read and save of a large text): Work runs on the worker, checks
+// control.Cancelled() between its steps and shows them with control.Step. What
+// it makes it leaves in state of its own that the owner holds too and reads
+// once Finished has come (the thread has ended by then); it touches no widget.
+// A throw is reported through the program's error handler and ends the job.
+struct Task {
+  std::string Name;  // what the work is, for the error report
+  std::function<void(JobControl&)> Work;
+};
+
+enum class JobKind { ModelRun, TableRead, Task };
 enum class JobPhase { Writing, Simulating, Reading };
 
 // How a job ended, handed to the owner on the GUI thread.
 struct JobOutcome {
   JobKind Kind = JobKind::ModelRun;
-  bool Cancelled = false;     // a cancel request stopped the job (or kept the model from starting)
+  bool Cancelled = false;     // a cancel request stopped the job (or kept the model from starting, or came during a task)
   bool OwnerClosing = false;  // the owner closed, or the program quit, during the job
   // Model runs.
   std::string InputFile;
@@ -155,6 +166,7 @@ class RunWorker : public QObject {
   // starts, while a job is running. The cancel flag is cleared first.
   bool Begin(ModelRun Job);
   bool Begin(TableRead Job);
+  bool Begin(Task Job);
   bool IsRunning() const { return state_ != nullptr; }
   // True while a running job is being closed: its progress is no longer shown.
   bool Closing() const;

@@ -1,5 +1,6 @@
 #include "kovadesk/shell/Settings.h"
 
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -186,9 +187,55 @@ void ReadContactInfo(ProgramState& state) {
   state.ProgramWebPage = general->ValueString("Program Web Page");
 }
 
+namespace {
+
+// The program writes its settings in lines ended by CR LF, and a CR inside a
+// value (a recent file's name may hold one) as "&#13;". A settings file made
+// elsewhere may hold such a CR raw, which the table reader takes for the end
+// of a line: the entry would be cut in two, or end its table at an empty line,
+// and every entry after it would move. In a file of CR LF lines, a CR that no
+// LF follows is read as the escape the program would have written. The file
+// is read whole: a settings file is at most MaxStartFileBytes.
+std::string WithLoneReturnsEscaped(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || static_cast<long long>(fs::file_size(path, ec)) > MaxStartFileBytes || ec)
+    return {};
+  std::string bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  if (bytes.find("\r\n") == std::string::npos) return {};
+  std::string escaped;
+  bool lone = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // A CR ending the file ends its last line.
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] != '\n') {
+      if (!lone) escaped.assign(bytes, 0, i);
+      lone = true;
+      escaped += "&#13;";
+    } else if (lone) {
+      escaped += bytes[i];
+    }
+  }
+  return lone ? escaped : std::string();
+}
+
+}  // namespace
+
 void ReadSettings(ProgramState& state, Database& db) {
   SetAsideIfUnusable(state.SettingsFile);
   PointAt(db, state.SettingsTemplate, state.SettingsFile);
+  // A file with a CR alone in a line is read from a private copy that holds it
+  // escaped; the file itself is left as it is until the program writes it.
+  QTemporaryFile repaired;
+  if (const std::string escaped = WithLoneReturnsEscaped(state.SettingsFile); !escaped.empty() && repaired.open()) {
+    const auto size = static_cast<qint64>(escaped.size());
+    if (repaired.write(escaped.data(), size) == size && repaired.flush())
+      db.SetDataFile(repaired.fileName().toStdString());
+  }
   db.OpenDatabase(Data, false);
   RecordSetPtr general = db.AddTable("General");
   general->MoveFirst();

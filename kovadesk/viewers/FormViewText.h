@@ -5,16 +5,30 @@
 // as they are (CR LF kept), so an edited ".kvf" or ".pnd" still runs. The user
 // edits, saves, saves under another name, prints the text or the selection,
 // searches (through the find dialog) and splits the view into four panes.
+//
+// A large file is read, and a large text saved, on the background worker
+// while the progress display shows how far it has come, with Cancel: the
+// window keeps painting, and the text reaches the entry box only once it has
+// been read whole. Cancel of a read closes the window (nothing is left half
+// open); Cancel of a save leaves the file as it was and the text unsaved.
 
 #include <QSize>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/viewers/ResultViewer.h"
 
 class QPrinter;
 
 namespace InkWell {
 class EntryBox;
+}
+namespace WidgetPack {
+class ProgressDisplay;
 }
 
 namespace Viewers {
@@ -27,12 +41,16 @@ class FormViewText : public ResultViewer,
   Q_OBJECT
  public:
   explicit FormViewText(QWidget* parent = nullptr);
+  ~FormViewText() override;
 
   std::string FileName() const override { return fileName_; }
   // Made absolute against the data root; a new path is read at once. Every
   // call ends with the text unchanged from the file.
   void SetFileName(const std::string& fileName) override;
-  std::string Text() const;
+  // The text; the file's whole text while it is still being read (the read
+  // is waited for, the window painting and its Cancel answering meanwhile;
+  // a cancelled read gives an empty text).
+  std::string Text();
   void SetText(const std::string& text);
   bool Changed() const override { return changed_; }
 
@@ -51,13 +69,27 @@ class FormViewText : public ResultViewer,
   bool Split() const override;
   void SetSplit(bool split) override;
 
+  // True while a file is read or a text saved on the background worker.
+  bool Busy() const { return job_ != Job::None; }
+  // Files of this many bytes or more, and texts of this many characters or
+  // more, are read and saved on the background worker; smaller ones at once,
+  // which takes less time than the progress display would be seen.
+  static int64_t BackgroundBytes();
+  static void SetBackgroundBytes(int64_t bytes);
+
+  // For tests: runs on the worker after each block that a background read or
+  // save has done, before its cancel check.
+  std::function<void(int64_t Done)> BlockHook;
+
   InkWell::EntryBox* EB = nullptr;
+  WidgetPack::ProgressDisplay* PD = nullptr;
 
  protected:
   QSize sizeHint() const override;
   std::string HelpTopic() const override { return "::/ViewText.htm"; }
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The text's size is the desktop font's, now and after each change of it.
@@ -66,10 +98,29 @@ class FormViewText : public ResultViewer,
   std::string DisplayName() const;
   // The save question; true when the window may close.
   bool CheckSave();
+  // The read of a large file on the worker; JobFinished takes its text.
+  void StartRead(const std::string& path);
+  // Writes a large text on the worker while the display shows the save and
+  // events go on; true when the file was replaced.
+  bool SaveInBackground(const QString& text);
+  void JobFinished(const Runs::JobOutcome& outcome);
+  // A read under way stops, and its text is not taken.
+  void StopRead();
+  // Waits, events going on, until the read or save under way has ended.
+  void WaitForJob();
+  void ShowProgress(const QString& caption);
+  void HideProgress();
+
+  enum class Job { None, Reading, Saving };
 
   std::string fileName_;
   bool loaded_ = false;
   bool changed_ = false;
+  uint64_t edits_ = 0;  // text changes since the window opened
+  Runs::RunWorker worker_;
+  Job job_ = Job::None;
+  // The text of the read under way, filled on the worker.
+  std::shared_ptr<std::optional<QString>> reading_;
 };
 
 }  // namespace Viewers

@@ -571,3 +571,54 @@ TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {
   EXPECT_EQ(prompt_.Reports.size(), 1u);
   Runs::SetModelEventLog({}, {}, {});
 }
+
+// Other work of a window (the text viewer's read and save): it runs on the
+// worker while the GUI thread goes on, its steps reach the display, a cancel
+// is seen between its steps and said in the outcome, and a throw is reported
+// once on the GUI thread with the work's name.
+TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
+  JobWindow window;
+  WidgetPack::ProgressDisplay display(&window);
+  Runs::ConnectProgress(window.Worker, display);
+  Ticker ticker;
+  std::atomic<bool> onGuiThread{true};
+  auto result = std::make_shared<int>(0);
+  Runs::Task task;
+  task.Name = "work.txt";
+  task.Work = [&, result](Runs::JobControl& control) {
+    onGuiThread = CommonGui::IsGuiThread();
+    WaitUntil(ticker, control);
+    control.Step("Read 1 of 2 MB", 50);
+    *result = 42;
+  };
+  ASSERT_TRUE(window.Worker.Begin(std::move(task)));
+  EXPECT_FALSE(window.Worker.Begin(Runs::Task{"second", [](Runs::JobControl&) {}}));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+  EXPECT_FALSE(onGuiThread.load());
+  EXPECT_GE(ticker.Ticks.load(), 3);
+  EXPECT_EQ(*result, 42);
+  EXPECT_EQ(window.Outcomes[0].Kind, Runs::JobKind::Task);
+  EXPECT_FALSE(window.Outcomes[0].Cancelled);
+  EXPECT_EQ(display.CurrentText(), "Read 1 of 2 MB");
+  EXPECT_EQ(display.CurrentValue(), 50);
+
+  // The display's button pressed while the work waits: seen at its next check.
+  std::atomic<bool> checked{false};
+  auto flag = display.CancelFlag();
+  ASSERT_TRUE(window.Worker.Begin(Runs::Task{"cancelled", [&](Runs::JobControl& control) {
+    flag->store(true);
+    checked = control.Cancelled();
+  }}));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Outcomes.size() == 2; }, kRunTimeout));
+  EXPECT_TRUE(checked.load());
+  EXPECT_TRUE(window.Outcomes[1].Cancelled);
+
+  ASSERT_TRUE(window.Worker.Begin(Runs::Task{"failing.txt", [](Runs::JobControl&) {
+    throw std::runtime_error("the disk is gone");
+  }}));
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Outcomes.size() == 3; }, kRunTimeout));
+  ASSERT_EQ(prompt_.Reports.size(), 1u);
+  EXPECT_EQ(prompt_.AnsweredOnGuiThread, 1);
+  EXPECT_NE(prompt_.Reports[0].find("RunWorker.Task(failing.txt"), std::string::npos) << prompt_.Reports[0];
+  EXPECT_FALSE(window.Outcomes[2].Cancelled);
+}

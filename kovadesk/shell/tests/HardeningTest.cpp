@@ -494,3 +494,37 @@ TEST_F(Hardening, ARecentFileWithALineBreakInItsNameKeepsEveryEntry) {
 }
 
 }  // namespace
+
+// A settings file made elsewhere (an older program, an editor) may hold a raw
+// CR inside a recent file's name, which the table reader would take as the end
+// of a line: the name comes back whole, and the entries after it keep their
+// places (none is pushed out by a piece of the cut name).
+TEST_F(Hardening, ARawCarriageReturnInAStoredRecentNameShiftsNoEntry) {
+  for (const char* odd : {"two\rlines.ksl", "ends in\r", "two\r\rbreaks.ksl", "\rstarts.ksl"}) {
+    SCOPED_TRACE(odd);
+    Scratch scratch;
+    Shell::FillDataRoot(scratch.Root(), ShippedData());
+    WriteBytes(scratch.Path("System/KOVA.ini"), std::string("General\r\nNumber Recent Files\t4\r\n\r\n"
+                                                            "Recent Files\r\nOrder\tFile\r\n"
+                                                            "1\tSoil\\a.ksl\r\n2\tSoil\\") +
+                                                    odd + "\r\n3\tSoil\\b.ksl\r\n4\tSoil\\c.ksl\r\n");
+    Shell::Main(scratch.Options());
+    ASSERT_NE(MainWindow(), nullptr);
+    const std::vector<std::string> entries = MainWindow()->RecentEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], "Soil\\a.ksl");
+    EXPECT_EQ(entries[1], std::string("Soil\\") + odd);
+    EXPECT_EQ(entries[2], "Soil\\b.ksl");
+    EXPECT_EQ(entries[3], "Soil\\c.ksl");
+    // Opening a new file keeps the three newest of the four.
+    MainWindow()->UpdateRecent(scratch.Path("Soil/d.ksl"));
+    EXPECT_EQ(MainWindow()->RecentEntries(),
+              (std::vector<std::string>{"Soil\\d.ksl", "Soil\\a.ksl", entries[1], "Soil\\b.ksl"}));
+    // Written back with the CR escaped, the list reads the same at the next start.
+    const std::vector<std::string> before = MainWindow()->RecentEntries();
+    ASSERT_TRUE(Shell::EndProgram(false));
+    Shell::Main(scratch.Options());
+    EXPECT_EQ(MainWindow()->RecentEntries(), before);
+    TearDownProgram();
+  }
+}

@@ -13,10 +13,15 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
+#include "common/Codepage.h"
 #include "cropsim/CropSim.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/InkWellTypes.h"
@@ -25,6 +30,7 @@
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "platform/testing/PageChecks.h"
+#include "widgetpack/ProgressDisplay.h"
 #include "plotkit/PlotKitTypes.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -140,6 +146,159 @@ TEST_F(TextViewerTest, AFileThatIsOneLongNumberIsShownAsItIs) {
     viewer->parentWidget()->close();
     QApplication::processEvents();
   }
+}
+
+// Every byte value, and lines ended by CR LF with a CR and an LF alone among
+// them, repeated to `size` bytes.
+std::string AllBytes(size_t size) {
+  std::string block;
+  for (int b = 0; b < 256; ++b) block += static_cast<char>(b);
+  block += "\r\nTab\tCR\ralone LF\nalone\r\n";
+  std::string bytes;
+  while (bytes.size() < size) bytes += block;
+  return bytes;
+}
+
+// A large file for the viewer: what it reads and saves on the worker (the
+// bound lowered so that a few megabytes take that road).
+class LargeTextTest : public TextViewerTest {
+ protected:
+  void SetUp() override {
+    TextViewerTest::SetUp();
+    was_ = FormViewText::BackgroundBytes();
+    FormViewText::SetBackgroundBytes(1 << 20);
+    path_ = scratch_->Path("large.txt");
+    bytes_ = AllBytes(3 << 20);
+    WriteBytes(path_, bytes_);
+  }
+  void TearDown() override {
+    FormViewText::SetBackgroundBytes(was_);
+    TextViewerTest::TearDown();
+  }
+  FormViewText* NewViewer() {
+    auto* viewer = dynamic_cast<FormViewText*>(Shell::LoadForm("FormViewText"));
+    Shell::ShowForm(viewer);
+    viewer->parentWidget()->resize(900, 600);
+    return viewer;
+  }
+  int64_t was_ = 0;
+  std::string path_, bytes_;
+};
+
+// The read goes on the worker while the window shows its progress with Cancel
+// and keeps the text closed to the user; the whole file's text then comes in
+// at once. An edit is saved on the worker too, and the file holds exactly the
+// bytes it held, the typed one in front.
+TEST_F(LargeTextTest, ALargeFileIsReadAndSavedWithItsProgressAndItsBytesIntact) {
+  FormViewText* viewer = NewViewer();
+  std::atomic<bool> go{false};
+  std::atomic<int> blocks{0};
+  auto cancel = viewer->PD->CancelFlag();
+  // The first block waits until the test has looked at the window.
+  viewer->BlockHook = [&go, &blocks, cancel](int64_t) {
+    ++blocks;
+    while (!go.load() && !cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  viewer->SetFileName(path_);
+  EXPECT_TRUE(viewer->Busy());
+  EXPECT_TRUE(viewer->PD->isVisible());
+  EXPECT_EQ(viewer->PD->Caption(), "Reading Text");
+  EXPECT_EQ(viewer->PD->ButtonText(), "Cancel");
+  EXPECT_FALSE(viewer->EB->isEnabled());
+  EXPECT_EQ(viewer->EB->EditText(), "");
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-reading", "viewers");
+  go = true;
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !viewer->Busy(); }));
+  EXPECT_FALSE(viewer->PD->isVisible());
+  EXPECT_TRUE(viewer->EB->isEnabled());
+  EXPECT_EQ(blocks.load(), 4);  // three megabytes and the rest
+  EXPECT_EQ(viewer->PD->CurrentText(), "Read 3 of 3 MB");
+  EXPECT_EQ(viewer->PD->CurrentValue(), 100);
+  EXPECT_EQ(viewer->Text(), Codepage::ToUtf8(bytes_));
+  EXPECT_FALSE(viewer->Changed());
+  viewer->EB->SetSelStart(0);
+  viewer->EB->CharacterPress('x');
+  EXPECT_TRUE(viewer->Changed());
+  blocks = 0;
+  EXPECT_TRUE(viewer->SaveData());
+  EXPECT_EQ(blocks.load(), 4);
+  EXPECT_EQ(viewer->PD->Caption(), "Saving Text");
+  EXPECT_EQ(viewer->PD->CurrentText(), "Saved 3 of 3 MB");
+  EXPECT_FALSE(viewer->PD->isVisible());
+  EXPECT_FALSE(viewer->Changed());
+  EXPECT_EQ(ReadBytes(path_), "x" + bytes_);
+  // Another file given while a save is under way (an owner's View) waits for
+  // the save: the text saved goes to its own file, and the other is shown after.
+  const std::string other = scratch_->Path("other.txt"), otherBytes = "other\r\n" + AllBytes(2 << 20);
+  WriteBytes(other, otherBytes);
+  viewer->EB->SetSelStart(0);
+  viewer->EB->CharacterPress('y');
+  go = false;
+  viewer->BlockHook = [&go, cancel](int64_t) {
+    while (!go.load() && !cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  QTimer::singleShot(0, viewer, [&] {
+    go = true;
+    viewer->SetFileName(other);
+  });
+  EXPECT_TRUE(viewer->SaveData());
+  QApplication::processEvents();
+  EXPECT_EQ(ReadBytes(path_), "yx" + bytes_);
+  EXPECT_EQ(viewer->FileName(), other);
+  EXPECT_EQ(viewer->Text(), Codepage::ToUtf8(otherBytes));
+  EXPECT_TRUE(viewer->CloseWindow());
+}
+
+// Cancel while the file is read closes the window: nothing is left half
+// open, and the file is untouched. A text set while the file is read (the
+// data check's report) stops the read and stays. Cancel while a text is saved
+// leaves the file as it was, nothing beside it, and the text unsaved.
+TEST_F(LargeTextTest, CancelOfAReadClosesTheWindowAndOfASaveLeavesTheFile) {
+  QPointer<FormViewText> viewer = NewViewer();
+  int closing = 0;
+  QObject::connect(viewer, &ResultViewer::Closing, [&] { ++closing; });
+  // The user presses Cancel once the first megabyte is read.
+  auto cancel = viewer->PD->CancelFlag();
+  viewer->BlockHook = [cancel](int64_t) { cancel->store(true); };
+  viewer->SetFileName(path_);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return closing == 1; }));
+  EXPECT_TRUE(!viewer || !viewer->isVisible());
+  EXPECT_EQ(ReadBytes(path_), bytes_);
+
+  QPointer<FormViewText> report = NewViewer();
+  std::atomic<bool> go{false};
+  auto stop = report->PD->CancelFlag();
+  report->BlockHook = [&go, stop](int64_t) {
+    while (!go.load() && !stop->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  report->SetFileName(path_);
+  EXPECT_TRUE(report->Busy());
+  report->SetText("Check report\r\n");
+  EXPECT_FALSE(report->Busy());
+  EXPECT_FALSE(report->PD->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(report->Text(), "Check report\r\n");
+  EXPECT_EQ(report->FileName(), path_);
+  EXPECT_TRUE(report->Changed());
+  EXPECT_EQ(ReadBytes(path_), bytes_);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(report->CloseWindow());
+
+  QPointer<FormViewText> edited = NewViewer();
+  edited->SetFileName(path_);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !edited->Busy(); }));
+  edited->EB->SetSelStart(0);
+  edited->EB->CharacterPress('x');
+  auto saveCancel = edited->PD->CancelFlag();
+  edited->BlockHook = [saveCancel](int64_t) { saveCancel->store(true); };
+  EXPECT_FALSE(edited->SaveData());
+  EXPECT_TRUE(edited->Changed());
+  EXPECT_FALSE(edited->PD->isVisible());
+  EXPECT_TRUE(edited->EB->isEnabled());
+  EXPECT_EQ(ReadBytes(path_), bytes_);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << entry.path();
+  EXPECT_TRUE(edited->CloseWindow());
 }
 
 // A result table as the models write it: fixed-width cells after TABs, the
