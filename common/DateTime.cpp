@@ -762,6 +762,17 @@ std::string DateString(int32_t Kind) {
 
 // ---- Readers --------------------------------------------------------------
 
+namespace {
+// Whether a text is spelled as the files of this system spell their dates:
+// "Dec 14, 2026" (three letters, a blank, two digits, a comma, a blank and
+// four digits).
+bool SpelledAsFilesSpellDates(std::string_view text) {
+  return text.size() == 12 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]) && IsAsciiLetter(text[2]) &&
+         text[3] == ' ' && IsDigit(text[4]) && IsDigit(text[5]) && text[6] == ',' && text[7] == ' ' &&
+         IsDigit(text[8]) && IsDigit(text[9]) && IsDigit(text[10]) && IsDigit(text[11]);
+}
+}  // namespace
+
 bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info) {
   // The parts: numbers of one to four digits (their values) and words of
   // letters, never touching each other, cut by single separators.
@@ -779,9 +790,7 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
   const size_t n = DateText.size();
   size_t i = 0;
   auto digit = [&](size_t k) { return static_cast<int32_t>(DateText[k] - '0'); };
-  if (n == 12 && IsAsciiLetter(DateText[0]) && IsAsciiLetter(DateText[1]) && IsAsciiLetter(DateText[2]) &&
-      DateText[3] == ' ' && IsDigit(DateText[4]) && IsDigit(DateText[5]) && DateText[6] == ',' && DateText[7] == ' ' &&
-      IsDigit(DateText[8]) && IsDigit(DateText[9]) && IsDigit(DateText[10]) && IsDigit(DateText[11])) {
+  if (SpelledAsFilesSpellDates(DateText)) {
     // "Dec 14, 2026", as the files of this system spell their dates: the
     // parts the loop below would find, found at once.
     parts[0].word = DateText.substr(0, 3);
@@ -853,6 +862,29 @@ bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoTy
   placed.Repair();
   if (placed.month < 1 || placed.month > 12 || placed.day < 1 || placed.day > 31) return false;
   Result = DateSerial(placed.year, placed.month, placed.day);  // cannot fail: the year is 100 to 9999
+  return true;
+}
+
+bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info, PlainDateMonth& Month) {
+  if (Month.Read(DateText, Result)) return true;
+  if (!ReadPlainDate(DateText, Result, Info)) return false;
+  if (!SpelledAsFilesSpellDates(DateText)) return true;
+  const int32_t day = (DateText[4] - '0') * 10 + (DateText[5] - '0');
+  int32_t lastDay = 0;
+  if (Info.Length <= 0) {
+    // Read as a month name, a day and a four-digit year of 100 to 9999: every
+    // day of the month reads, and no other.
+    const int32_t year = ((DateText[8] - '0') * 10 + (DateText[9] - '0')) * 100 + (DateText[10] - '0') * 10 + (DateText[11] - '0');
+    lastDay = DaysInMonth(NamedMonth(DateText.substr(0, 3)), year);
+  } else if (Info.MonthOrder == 1 && Info.DayOrder == 2 && Info.YearOrder == 3) {
+    // Placed as month, day and year: a day of 1 to 31 is counted on from
+    // the month's first, past its end into the next month.
+    lastDay = 31;
+  }
+  if (lastDay <= 0) return true;
+  std::memcpy(Month.Text, DateText.data(), sizeof Month.Text);
+  Month.LastDay = lastDay;
+  Month.DayZero = Result - day;
   return true;
 }
 

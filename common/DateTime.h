@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,37 @@ bool ParseDate(std::string_view DateText, double& Result, const FormatInfoType& 
 // ParseDate has to decide (any other text, one that makes no date, a day or
 // month that rolls over). Never throws. ParseDate tries it first.
 bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info);
+
+// What ReadPlainDate found for a text spelled "Dec 14, 2026" and gives every
+// other day of that month: a column of daily dates changes only the day from
+// line to line, and such a day is then read by arithmetic alone. Kept by the
+// caller for one format; a new format needs a new memo.
+struct PlainDateMonth {
+  // The text read; its day digits (the fifth and sixth bytes) are not compared.
+  char Text[12] = {};
+  // The days read from the memo, 1 to LastDay; 0 when nothing is kept.
+  int32_t LastDay = 0;
+  // The day number of day 0 of the month (the day before its first).
+  double DayZero = 0;
+
+  // The day number of a text that differs from the kept one in its day
+  // digits at most, with a day the memo covers; false otherwise.
+  bool Read(std::string_view DateText, double& Result) const {
+    if (LastDay == 0 || DateText.size() != sizeof Text) return false;
+    const unsigned tens = static_cast<unsigned char>(DateText[4]) - '0', ones = static_cast<unsigned char>(DateText[5]) - '0';
+    if (tens > 9 || ones > 9) return false;
+    const int32_t day = static_cast<int32_t>(tens * 10 + ones);
+    if (day < 1 || day > LastDay) return false;
+    if (std::memcmp(DateText.data(), Text, 4) != 0 || std::memcmp(DateText.data() + 6, Text + 6, 6) != 0) return false;
+    Result = DayZero + day;
+    return true;
+  }
+};
+
+// ReadPlainDate through a memo of the last month read: a day of the kept
+// month is read from the memo, any other text as ReadPlainDate reads it, the
+// memo then kept for its month. The same answers as ReadPlainDate.
+bool ReadPlainDate(std::string_view DateText, double& Result, const FormatInfoType& Info, PlainDateMonth& Month);
 
 // A date from a number: above 10000 with a format a digit date such as 20261214
 // read by Info (up to 999999 as six digits); up to 10000 with a format that has

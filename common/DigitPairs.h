@@ -20,7 +20,13 @@ inline constexpr char kDigitPairs[201] =
 // at a time so that they end just before `end`; returns where they start.
 // (Units is std::uint64_t or, for a number known to be smaller, the
 // std::uint32_t whose divisions by constants take fewer steps.)
+// Inlined always, as LowDigits and UnitsBefore: the compiler otherwise
+// calls them from the cell writers, with a count of decimals it knows and
+// their arguments through memory, for every number cell.
 template <class Units>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 inline char* WholeBefore(char* end, Units whole) {
   while (whole >= 100) {
     const Units rest = whole / 100;
@@ -112,6 +118,9 @@ inline constexpr auto kUnitPowers = [] {
 // step, dividing by constants only, which the compiler does without a
 // division; inlined with a constant count, the loop unrolls.
 template <class Units>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 inline char* LowDigits(char* end, Units& units, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = static_cast<std::size_t>(units % 100);
@@ -130,6 +139,9 @@ inline char* LowDigits(char* end, Units& units, int count) {
 // the decimals, the point, the whole digits (at least "0"). Returns where
 // the text begins.
 template <class Units>
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 inline char* UnitsBefore(char* end, Units units, int decimals, char point) {
   // The usual counts of decimals as constants.
   switch (decimals) {

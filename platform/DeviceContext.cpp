@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QStringList>
 #include <QStyle>
 #include <algorithm>
@@ -164,6 +165,12 @@ QTransform DeviceContext::Mapping() const {
 QPointF DeviceContext::Map(int32_t x, int32_t y) const { return Mapping().map(QPointF(x, y)); }
 
 QPoint DeviceContext::LogicalToDevice(int32_t x, int32_t y) const {
+  if (mapMode_ == MappingModeEnum::Pixels) {
+    // Pixels only move the origin: whole numbers stay whole, so the mapping
+    // and its rounding come down to two sums (every point drawn is mapped).
+    const int64_t dx = int64_t{x} - windowOrg_.x() + viewportOrg_.x(), dy = int64_t{y} - windowOrg_.y() + viewportOrg_.y();
+    return QPoint(static_cast<int>(dx), static_cast<int>(dy));
+  }
   QPointF p = Map(x, y);
   return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
@@ -250,6 +257,14 @@ void DeviceContext::StrokeLine(QPoint from, QPoint to) {
   }
   if (!pen.dashPattern().isEmpty()) pen.setDashOffset(styleOffset_);
   styleOffset_ += length;
+  if (pen.dashPattern().isEmpty() && (from.x() == to.x() || from.y() == to.y()) && PixelExact()) {
+    // A solid line along a pixel row or column (grid lines, ticks, axes): the
+    // pixels the raster engine sets for it, filled as a rectangle, which costs
+    // a fraction of stroking it.
+    const QLine line = OnePixelLine(from, to);
+    FillSolidDeviceRects({QRect(line.p1(), QSize(std::max(line.dx(), 1), std::max(line.dy(), 1)))}, pen.color());
+    return;
+  }
   auto draw = [&](const QPen& linePen) {
     painter_.setPen(linePen);
     if (dpr_ == 1) {
@@ -297,6 +312,7 @@ void DeviceContext::Polyline(const std::vector<QPoint>& points) {
     }
     std::vector<QLine> lines;
     lines.reserve(device.size());
+    std::vector<QRect> columns;
     const QColor color = ToQColor(pen_.Color);
     size_t i = 0;
     while (i + 1 < device.size()) {
@@ -305,13 +321,14 @@ void DeviceContext::Polyline(const std::vector<QPoint>& points) {
       if (j > i && j + 1 < device.size()) {
         int32_t top = device[i].y(), bottom = top;
         for (size_t k = i; k <= j; ++k) top = std::min(top, device[k].y()), bottom = std::max(bottom, device[k].y());
-        painter_.fillRect(QRect(device[i].x(), top, 1, bottom - top + 1), color);
+        columns.emplace_back(device[i].x(), top, 1, bottom - top + 1);
       } else {
         for (size_t k = i; k < j; ++k) lines.push_back(OnePixelLine(device[k], device[k + 1]));
       }
       if (j + 1 < device.size()) lines.push_back(OnePixelLine(device[j], device[j + 1]));
       i = j + 1;
     }
+    FillSolidDeviceRects(columns, color);
     if (!lines.empty()) {
       painter_.setPen(MakeQPen(false));
       painter_.drawLines(lines.data(), static_cast<int>(lines.size()));
@@ -333,6 +350,65 @@ void DeviceContext::FillDeviceRect(const QRect& rect, const Brush& brush) {
 
 void DeviceContext::FillRect(const RectangleType& rect, const Brush& brush) {
   FillDeviceRect(DeviceRect(LogicalToDevice(rect.Left, rect.Top), LogicalToDevice(rect.Right, rect.Bottom)), brush);
+}
+
+void DeviceContext::FillRects(const std::vector<RectangleType>& rects, const Brush& brush) {
+  if (brush.Style != FillStyleEnum::Solid || !PixelExact()) {
+    for (const RectangleType& r : rects) FillRect(r, brush);
+    return;
+  }
+  std::vector<QRect> device;
+  device.reserve(rects.size());
+  for (const RectangleType& r : rects) {
+    const QRect d = DeviceRect(LogicalToDevice(r.Left, r.Top), LogicalToDevice(r.Right, r.Bottom));
+    if (!d.isEmpty()) device.push_back(d);
+  }
+  FillSolidDeviceRects(device, ToQColor(brush.Color));
+}
+
+bool DeviceContext::PixelExact() const {
+  const QPaintEngine* engine = painter_.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster && dpr_ == 1 && !painter_.testRenderHint(QPainter::Antialiasing) &&
+         painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+         painter_.transform().type() <= QTransform::TxTranslate;
+}
+
+void DeviceContext::FillSolidDeviceRects(const std::vector<QRect>& rects, const QColor& color) {
+  if (rects.empty()) return;
+  if (!PixelExact()) {
+    for (const QRect& r : rects) painter_.fillRect(r, color);
+    return;
+  }
+  if (color.alpha() == 255 && painter_.device() == &image_ && !painter_.hasClipping() &&
+      painter_.transform().type() == QTransform::TxNone && image_.isDetached() &&
+      (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32_Premultiplied ||
+       image_.format() == QImage::Format_ARGB32)) {
+    // An opaque colour over whole pixels sets them: written straight into the
+    // image the painter draws on (nothing of it is held back in the painter),
+    // which for thin rectangles saves the engine's call for every pixel row.
+    const QRgb pixel = color.rgba();
+    const QRect bounds = image_.rect();
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* bits = image_.bits();
+    for (const QRect& r : rects) {
+      const QRect c = r.intersected(bounds);
+      if (c.isEmpty()) continue;
+      for (int y = c.top(); y <= c.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + c.left(), row + c.right() + 1, pixel);
+      }
+    }
+    return;
+  }
+  // Without a pen the raster engine fills each rectangle of a batch as
+  // fillRect fills it, with one call for all of them.
+  const QPen pen = painter_.pen();
+  const QBrush brush = painter_.brush();
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(color);
+  painter_.drawRects(rects.data(), static_cast<int>(rects.size()));
+  painter_.setPen(pen);
+  painter_.setBrush(brush);
 }
 
 void DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -188,6 +188,8 @@ class DeviceContext {
   // counter-clockwise to the radial through (x2, y2); the same points: the whole ellipse.
   void Pie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   void FillRect(const RectangleType& rect, const Brush& brush);
+  // FillRect for each rectangle, in one call to the painter where it can.
+  void FillRects(const std::vector<RectangleType>& rects, const Brush& brush);
   void SetPixel(int32_t x, int32_t y, ColorValue color);
   ColorValue GetPixel(int32_t x, int32_t y) const;
 
@@ -225,6 +227,11 @@ class DeviceContext {
   // A one-pixel line as the raster engine is to draw it: start pixel set, end pixel left out.
   static QLine OnePixelLine(QPoint from, QPoint to);
   void FillDeviceRect(const QRect& rect, const Brush& brush);
+  // Whether the painter fills a whole-pixel rectangle on the image's own
+  // pixels: no antialiasing, no scale, the plain source-over mode.
+  bool PixelExact() const;
+  // Solid rectangles of device pixels in one colour, as fillRect fills each.
+  void FillSolidDeviceRects(const std::vector<QRect>& rects, const QColor& color);
 
   QImage noImage_;  // the image of a context on another paint device: empty
   QImage& image_;

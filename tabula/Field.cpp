@@ -35,6 +35,7 @@ void Field::SetDataFormat(const std::string& value) {
     format_ = std::move(info);
     lastDateKnown_ = false;
     plainDateLength_ = kNoPlainDate;
+    plainMonth_ = {};
   });
 }
 
@@ -90,13 +91,15 @@ VariantValue Field::ConvertText(std::string_view text) const {
       return VariantValue(d);
     }
     case DTDate: {
-      // A column of dates repeats the last text, or it holds a new day on
-      // every line in a spelling that is read by arithmetic; any other text
-      // takes the full reading, whose last answer is kept apart.
+      // A column of dates holds a new day of the same month on most lines
+      // (read from the month kept), or it repeats the last text, or it holds
+      // a spelling that is read by arithmetic; any other text takes the full
+      // reading, whose last answer is kept apart.
+      if (double day = 0; plainMonth_.Read(text, day)) return VariantValue::Date(day);
       // The mark for "none kept" is a length too, so the kept text's size bounds the comparison.
       if (plainDateLength_ != kNoPlainDate && text.size() == plainDateLength_ && std::memcmp(text.data(), plainDate_, text.size()) == 0)
         return VariantValue::Date(plainDateDay_);
-      if (double day = 0; DateTime::ReadPlainDate(text, day, format_)) {
+      if (double day = 0; DateTime::ReadPlainDate(text, day, format_, plainMonth_)) {
         if (text.size() <= sizeof plainDate_) {
           std::memcpy(plainDate_, text.data(), text.size());
           plainDateLength_ = static_cast<uint8_t>(text.size());

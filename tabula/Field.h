@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/DateTime.h"
 #include "common/FormatInfo.h"
 #include "common/LibraryContext.h"
 #include "common/VariantValue.h"
@@ -113,6 +114,8 @@ class Field {
   mutable char plainDate_[24] = {};
   mutable uint8_t plainDateLength_ = kNoPlainDate;
   mutable double plainDateDay_ = 0;
+  // The month of the last date text spelled "Dec 14, 2026": its other days follow from it.
+  mutable DateTime::PlainDateMonth plainMonth_;
   VariantValue fileMax_ = VariantValue::Null();
   VariantValue fileMin_ = VariantValue::Null();
 };

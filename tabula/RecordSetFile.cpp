@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -358,6 +360,18 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   for (size_t k = 0; k + 1 < readColumns.size(); ++k) {
     if (readColumns[k].Kind <= CellKind::Long && readColumns[k + 1].Kind <= CellKind::Long) readColumns[k++].PairsWithNext = true;
   }
+  // Where the columns read fill every value of a record, each once (the
+  // common table), a record's values are made as they are read, not made
+  // empty first and then replaced: `made` counts the columns whose values
+  // stand, and a record taken back has the rest made empty first.
+  bool fillsRecord = readColumns.size() == records_.Width();
+  {
+    std::vector<bool> filled(records_.Width(), false);
+    for (const ReadColumn& col : readColumns) {
+      if (col.Value >= filled.size() || filled[col.Value]) fillsRecord = false;
+      else filled[col.Value] = true;
+    }
+  }
   const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
@@ -365,9 +379,13 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   // valid until the next is read, and past the final empty line.
   std::string_view lastRead;
   bool readAny = false;
+  // Lines until the next reading event, counted down: the event falls on
+  // every interval-th line without a division on every line.
+  int32_t untilEvent = interval;
   while (!reader.Exhausted()) {
     ++count;
-    if (raise && count % interval == 0) {
+    if (raise && --untilEvent == 0) {
+      untilEvent = interval;
       bool cancel = false;
       FireReadingLine(count, cancel);
       if (cancel) break;
@@ -382,7 +400,21 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     if (readMode_ == Data || readMode_ == DataAndExtremes) {
       // Filled in place; taken back when a filter turns it down, or when a
       // value cannot be made (the error leaves the records read before it).
-      RecordStore::Row record = records_.AppendEmpty();
+      RecordStore::Row record = fillsRecord ? records_.AppendUnmade() : records_.AppendEmpty();
+      // The columns whose values are made: those of readColumns[0, made).
+      size_t made = 0;
+      auto takeBack = [&](size_t from) {
+        if (fillsRecord) {
+          for (size_t k = from; k < readColumns.size(); ++k) ::new (&record[readColumns[k].Value]) VariantValue();
+        }
+        records_.PopBack();
+      };
+      // A value of the record, `make()`, made in place in a record of
+      // unmade values (without a copy), or put in place of the empty one.
+      auto put = [&](VariantValue& value, auto make) {
+        if (fillsRecord) ::new (&value) VariantValue(make());
+        else value = make();
+      };
       bool keep = true;
       try {
         const size_t cellCount = FindCellStarts(line, delim, starts) - 1;
@@ -397,12 +429,12 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           std::memcpy(&word, cell.data(), 8);
           return word;
         };
-        auto setNumber = [](const ReadColumn& col, VariantValue& value, double number) {
-          value = col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number);
+        auto setNumber = [&](const ReadColumn& col, VariantValue& value, double number) {
+          put(value, [&] { return col.Kind == CellKind::Long ? VariantValue(TabulaFormat::RoundLong(number)) : VariantValue(number); });
         };
         auto readCell = [&](const ReadColumn& col, VariantValue& value) {
           if (col.Cell >= cellCount) [[unlikely]] {
-            value = VariantValue::Null();
+            put(value, [] { return VariantValue::Null(); });
             return;
           }
           const std::string_view cell = cellText(col);
@@ -412,9 +444,9 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           } else if (!cell.empty() && cell.front() != ' ' && cell.back() != ' ' &&
                      std::memchr(cell.data(), '&', cell.size()) == nullptr) {
             // Nothing to trim or decode.
-            value = col.Kind == CellKind::Text ? VariantValue(cell) : col.Target->ConvertText(cell);
+            put(value, [&] { return col.Kind == CellKind::Text ? VariantValue(cell) : col.Target->ConvertText(cell); });
           } else {
-            value = GeneralCellValue(*col.Target, cell, scratch);
+            put(value, [&] { return GeneralCellValue(*col.Target, cell, scratch); });
           }
         };
         // False when a filter turns the record down.
@@ -427,12 +459,12 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           }
           return true;
         };
-        for (size_t k = 0; k < readColumns.size() && keep; ++k) {
-          const ReadColumn& col = readColumns[k];
+        while (made < readColumns.size() && keep) {
+          const ReadColumn& col = readColumns[made];
           VariantValue& value = record[col.Value];
-          if (col.PairsWithNext && readColumns[k + 1].Cell < cellCount && col.Cell < cellCount) {
+          if (col.PairsWithNext && readColumns[made + 1].Cell < cellCount && col.Cell < cellCount) {
             // Two number cells read at once; a cell the pair leaves is read on its own.
-            const ReadColumn& next = readColumns[++k];
+            const ReadColumn& next = readColumns[made + 1];
             VariantValue& nextValue = record[next.Value];
             const std::string_view cell = cellText(col), nextCell = cellText(next);
             double number = 0, nextNumber = 0;
@@ -440,21 +472,24 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
                                                                          nextCell.size(), number, nextNumber);
             if (read & 1) setNumber(col, value, number);
             else readCell(col, value);
+            ++made;
             if (read & 2) setNumber(next, nextValue, nextNumber);
             else readCell(next, nextValue);
+            ++made;
             if (col.Checked) [[unlikely]] keep = check(col, value);
             if (next.Checked && keep) [[unlikely]] keep = check(next, nextValue);
           } else {
             readCell(col, value);
+            ++made;
             if (col.Checked) [[unlikely]] keep = check(col, value);
           }
         }
       } catch (...) {
-        records_.PopBack();
+        takeBack(made);
         throw;
       }
       if (keep) NoteStoredRecord();
-      else records_.PopBack();
+      else takeBack(made);
     } else if (readMode_ == Extremes) {
       if (!firstAndLast || firstData) {
         convertLine(line);

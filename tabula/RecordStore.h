@@ -51,6 +51,16 @@ class RecordStore {
     ++count_;
     return Row(slot, width_);
   }
+  // Appends a record whose values are not made: the caller makes each of
+  // them (placement new) before the store is used again, PopBack included.
+  // For a reader that fills every value of a record, which would otherwise
+  // write each twice.
+  Row AppendUnmade() {
+    if (count_ % kChunkRecords == 0) AddChunk();
+    VariantValue* slot = Slot(count_);
+    ++count_;
+    return Row(slot, width_);
+  }
   // Appends a copy of the values (as many as the width).
   void Append(ConstRow values);
   // Removes the last record.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
@@ -277,6 +278,37 @@ TEST(DateTimeReadPlainDate, LeavesTheRestToParseDate) {
     double result = 123;
     EXPECT_FALSE(DateTime::ReadPlainDate(c.text, result, Parsed(c.format))) << c.text << " | " << c.format;
     EXPECT_EQ(result, 123) << c.text;
+  }
+}
+
+// Through the memo of the last month read, every text reads as without it:
+// each day of a kept month (the days past its end, "00", letters and blanks
+// in the day's place too), and the neighbouring months and years, by formats
+// that place the day second and by those that do not.
+TEST(DateTimeReadPlainDate, TheMonthMemoGivesTheSameDays) {
+  const char* formats[] = {"", "MMM dd, yyyy", "MMM dd, yyyy hh:mm", "dd MMM yyyy", "yyyy MMM dd", "MM/dd/yyyy"};
+  const char* kept[] = {"Feb 14, 2000", "Feb 14, 2001", "Apr 10, 2026", "Dec 31, 9999", "Jan 05, 0100",
+                        "Xyz 14, 2026", "Jan 05, 0050", "Sep 09, 1999", "feb 01, 2100"};
+  std::vector<std::string> texts;
+  for (const char* k : kept) {
+    texts.push_back(k);
+    for (int day = 0; day <= 39; ++day) texts.push_back(std::string(k).replace(4, 2, std::to_string(100 + day).substr(1)));
+    for (const char* day : {"0a", " 5", "5 ", "+1", "-1"}) texts.push_back(std::string(k).replace(4, 2, day));
+  }
+  for (const char* other : {"Mar 14, 2000", "Feb 14, 2002", "Feb 14, 2000", "Feb 14; 2000", "Feb 14,  200", "Feb 1, 2000"})
+    texts.push_back(other);
+  for (const char* format : formats) {
+    const FormatInfoType info = Parsed(format);
+    DateTime::PlainDateMonth memo;
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text + " | " + format);
+      double expected = -1, result = -1;
+      const bool read = DateTime::ReadPlainDate(text, expected, info);
+      EXPECT_EQ(DateTime::ReadPlainDate(text, result, info, memo), read);
+      if (read) {
+        EXPECT_EQ(result, expected);
+      }
+    }
   }
 }
 

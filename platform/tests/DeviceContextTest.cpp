@@ -79,6 +79,45 @@ TEST_F(DeviceContextTest, LinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(Row(image, 2, 0, 9), "..#####..");
 }
 
+// Solid one-pixel lines along a row or column, the column runs of a polyline
+// and batches of filled rectangles are filled as rectangles, or written
+// straight into the image: they paint what the raster engine paints when it
+// strokes and fills them one by one (here made to by the plain source mode,
+// which gives the same colours for opaque ink on an opaque image), on the
+// image's edges, under a clip, and on an image another copy shares.
+TEST_F(DeviceContextTest, LinesAndFillsAsRectanglesPaintWhatTheEngineStrokes) {
+  enum class Setting { Plain, Clipped, Shared };
+  auto draw = [](Setting setting, bool byEngine) {
+    QImage image = Surface(40, 30);
+    QImage other;
+    if (setting == Setting::Shared) other = image;
+    {
+      DeviceContext dc(image);
+      if (byEngine) dc.Painter().setCompositionMode(QPainter::CompositionMode_Source);
+      if (setting == Setting::Clipped) dc.SetClipRect({3, 2, 33, 25});
+      dc.SelectPen({PenLineStyleEnum::Solid, 1, RGBColor(20, 40, 200)});
+      const int lines[][4] = {{2, 2, 9, 2},  {9, 4, 2, 4},   {5, 6, 5, 14}, {7, 14, 7, 6},   {11, 3, 12, 3},
+                              {13, 3, 13, 4}, {-5, 8, 50, 8}, {38, -4, 38, 40}, {20, 20, 20, 20}, {0, 29, 40, 29}};
+      for (const auto& l : lines) {
+        dc.MoveTo(l[0], l[1]);
+        dc.LineTo(l[2], l[3]);
+      }
+      dc.Rectangle(14, 10, 22, 18);
+      std::vector<QPoint> spiky;
+      for (int i = 0; i < 60; ++i) spiky.emplace_back(15 + i / 4, 28 - (i * 7) % 13);
+      dc.Polyline(spiky);
+      dc.FillRects({{24, 12, 27, 26}, {25, 5, 26, 20}, {30, 1, 45, 4}, {26, 26, 29, 26}},
+                   Brush{FillStyleEnum::Solid, RGBColor(200, 60, 0)});
+    }
+    return image;
+  };
+  for (Setting setting : {Setting::Plain, Setting::Clipped, Setting::Shared}) {
+    const QImage fast = draw(setting, false), engine = draw(setting, true);
+    EXPECT_EQ(fast, engine) << static_cast<int>(setting);
+    if (setting == Setting::Plain) guitest::SaveTestScreenshot(fast.scaled(fast.size() * 8), "platform", "lines-as-rectangles");
+  }
+}
+
 TEST_F(DeviceContextTest, PenStylesDrawTheirPatternAndWidePensAreSolid) {
   struct Case {
     PenLineStyleEnum Style;

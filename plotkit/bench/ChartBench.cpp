@@ -2,7 +2,8 @@
 // smooth line, bars and a spiky line) over two charts, drawn as the control
 // draws them (its layout step, then its painting), one frame after another with
 // nothing changed, and the first frame after a data change on its own.
-//   plotkit_bench [days] [frames]   (default: 36500 days, 300 frames)
+//   plotkit_bench [days] [frames] [first frames]   (default: 36500 days, 300
+//   frames, 20 first frames; more first frames for a profile of them)
 // Times are the processor time of this thread, so waiting for a processor
 // under load is not counted.
 #include <QApplication>
@@ -40,7 +41,7 @@ Figures Summary(std::vector<double> ms) {
 
 double Milliseconds(const std::function<void()>& work) { return Bench::TimeOnce(work) * 1000; }
 
-void Run(int days, int frames) {
+void Run(int days, int frames, int firstFrames) {
   const int width = 1200, height = 700;
   ChartDisplay control;
   control.InitProperties();
@@ -65,7 +66,7 @@ void Run(int days, int frames) {
   // The first frame after a data change: the charts processed again, then drawn.
   std::vector<double> firsts;
   (void)control.RenderImage(1);  // fonts and caches warm
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < firstFrames; ++i) {
     firsts.push_back(Milliseconds([&] {
       control.InitilizeCharts();
       (void)control.RenderImage(1);
@@ -116,8 +117,8 @@ void Run(int days, int frames) {
   std::printf("%d days x 3 series (bars, a spiky line, a line), %dx%d pixels, processor time of one core\n", days,
               width, height);
   std::printf("  making the record set             %8.1f ms\n", making);
-  std::printf("  first draw after a data change    median %7.2f ms, worst %7.2f ms, best %7.2f ms (20 frames)\n",
-              first.median, first.worst, first.best);
+  std::printf("  first draw after a data change    median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
+              first.median, first.worst, first.best, firstFrames);
   std::printf("  redraw                            median %7.2f ms, worst %7.2f ms, best %7.2f ms (%d frames)\n",
               redraw.median, redraw.worst, redraw.best, frames);
   std::printf("  drawn a frame: %zu line segments (2 lines of %d days) and %zu bars (of %d) on %d plot columns\n",
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   platform::guitest::UseTestEnvironment();
   const int days = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 36500;
   const int frames = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 300;
-  Run(days, frames);
+  const int firstFrames = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 20;
+  Run(days, frames, firstFrames);
   return 0;
 }

@@ -30,12 +30,16 @@ FieldPair FindFields(RecordSet& recordSet, const Series& series) {
 // The used records (neither value missing) from the current one on, in order.
 template <class Stop>
 std::vector<ValuePoint> ReadPoints(RecordSet& recordSet, FieldPair f, Stop stop) {
-  std::vector<ValuePoint> points;
-  points.reserve(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)));
+  // Written in place into room for every record (a record more when the edit
+  // buffer holds one), grown only if more come: a push a value costs a call.
+  std::vector<ValuePoint> points(static_cast<size_t>(std::max(recordSet.RecordCount(), 0)) + 1);
+  size_t n = 0;
   recordSet.VisitNumberPairs(f.X, f.Y, [&](double x, double y) {
-    points.push_back({x, y});
-    return stop(points.back());
+    if (n == points.size()) points.resize(2 * n);
+    points[n] = {x, y};
+    return stop(points[n++]);
   });
+  points.resize(n);
   return points;
 }
 
@@ -49,28 +53,6 @@ void MergeExtremes(Axis& axis, double maximum, double minimum) {
   }
 }
 
-struct FieldStatistics {
-  const RecordSet* Source = nullptr;
-  int32_t Field = 0;
-  double Max = 0, Min = 0, Average = 0;
-};
-
-// A field's statistics taken once for all the series of a chart that show it
-// (the series of a chart mostly share their X field).
-class StatisticsOnce {
- public:
-  const FieldStatistics& Of(RecordSet& source, int32_t field) {
-    for (const FieldStatistics& s : taken_)
-      if (s.Source == &source && s.Field == field) return s;
-    FieldStatistics& s = taken_.emplace_back(FieldStatistics{&source, field});
-    source.GetStatsDbl({}, field, &s.Max, &s.Min, &s.Average);
-    return s;
-  }
-
- private:
-  std::deque<FieldStatistics> taken_;  // a deque: what Of returned stays in place
-};
-
 void ResetStatistics(Axis& axis) {
   axis.SetCategoryField({});
   axis.SetCategories(false);
@@ -82,6 +64,14 @@ void ResetStatistics(Axis& axis) {
 }
 
 }  // namespace
+
+const FieldStatistics& StatisticsOnce::Of(RecordSet& source, int32_t field) {
+  for (const FieldStatistics& s : taken_)
+    if (s.Source == &source && s.Field == field) return s;
+  FieldStatistics& s = taken_.emplace_back(FieldStatistics{&source, field});
+  source.GetStatsDbl({}, field, &s.Max, &s.Min, &s.Average);
+  return s;
+}
 
 WalkGuard::WalkGuard(RecordSet& recordSet, bool keepPosition)
     : recordSet_(recordSet), raiseEvents_(recordSet.RaiseEvents()), keepPosition_(keepPosition) {
@@ -166,14 +156,15 @@ std::vector<ValuePoint> StackOnBase(const std::vector<ValuePoint>& points, const
   return total;
 }
 
-void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource) {
+void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource, StatisticsOnce* shared) {
   Axis& x = *chart.XAxis();
   Axis& y = *chart.YAxis();
   Axis& y2 = *chart.Y2Axis();
   for (Axis* axis : {&x, &y, &y2}) ResetStatistics(*axis);
   if (chart.NumberSeries() > 0) x.SetCategoryField(chart.Series(1)->XDataField);
   std::vector<ValuePoint> stackBase[2];
-  StatisticsOnce statistics;
+  StatisticsOnce own;
+  StatisticsOnce& statistics = shared ? *shared : own;
   for (int32_t i = 1; i <= chart.NumberSeries(); ++i) {
     Series& s = *chart.Series(i);
     bool read = false;
@@ -251,18 +242,36 @@ void RecomputeGlobalX(Axis& g, const std::vector<std::shared_ptr<Chart>>& charts
 }
 
 SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base) {
+                      const std::vector<ValuePoint>& base, bool markers) {
   SeriesWalk walk;
   walk.Walked = true;
   walk.Path.reserve(points.size() + 2);
-  walk.Markers.reserve(points.size());
+  if (markers) walk.Markers.reserve(points.size());
   size_t j = 1;
   bool first = true;
   ValuePoint p, q;
   auto interpolate = [](const ValuePoint& a, const ValuePoint& b, double x) {
     return b.X == a.X ? a.Y : a.Y + (x - a.X) * (b.Y - a.Y) / (b.X - a.X);
   };
-  for (const ValuePoint& record : points) {
+  // A record in [min, max) after one in [min, max] goes into the walk as it
+  // is: runs of such records (most of a series) are copied whole.
+  auto runs = [&](double x) { return x >= min && x < max; };
+  const size_t n = points.size();
+  for (size_t k = 0; k < n; ++k) {
+    const ValuePoint& record = points[k];
+    if (!stacked && runs(record.X) && (first || (q.X >= min && q.X <= max))) {
+      size_t end = k + 1;
+      while (end < n && runs(points[end].X)) ++end;
+      walk.Path.insert(walk.Path.end(), points.begin() + static_cast<std::ptrdiff_t>(k),
+                       points.begin() + static_cast<std::ptrdiff_t>(end));
+      if (markers)
+        walk.Markers.insert(walk.Markers.end(), points.begin() + static_cast<std::ptrdiff_t>(k),
+                            points.begin() + static_cast<std::ptrdiff_t>(end));
+      q = points[end - 1];
+      first = false;
+      k = end - 1;
+      continue;
+    }
     p = first ? record : q;
     q = record;
     first = false;
@@ -290,7 +299,7 @@ SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double mi
         if (BaseValue(base, j, t.X, add)) t.Y += add;
       }
       walk.Path.push_back(t);
-      if (t.X == q.X) walk.Markers.push_back(t);
+      if (markers && t.X == q.X) walk.Markers.push_back(t);
     }
     if (sorted && q.X >= max) break;
   }
@@ -298,7 +307,7 @@ SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double mi
 }
 
 SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series& series, double min, double max,
-                      bool stacked, const std::vector<ValuePoint>& base) {
+                      bool stacked, const std::vector<ValuePoint>& base, bool markers) {
   if (!recordSet) return {};
   RecordSet& r = *recordSet;
   if (r.RecordCount() <= 0) return {};
@@ -319,7 +328,7 @@ SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series&
     r.MoveFirst();
   }
   std::vector<ValuePoint> points = ReadPoints(r, f, [&](const ValuePoint& p) { return sorted && p.X >= max; });
-  return WalkPoints(points, sorted, min, max, stacked, base);
+  return WalkPoints(points, sorted, min, max, stacked, base, markers);
 }
 
 SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Series& series) {
@@ -342,7 +351,7 @@ SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Serie
 }
 
 SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base) {
+                      const std::vector<ValuePoint>& base, bool markers) {
   if (!values.Walked) return {};
   std::span<const ValuePoint> points(values.Points);
   if (values.SortKey != 0) {
@@ -357,7 +366,7 @@ SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool s
     if (first == points.end()) first = points.begin();
     points = points.subspan(static_cast<size_t>(first - points.begin()));
   }
-  return WalkPoints(points, values.SortKey != 0, min, max, stacked, base);
+  return WalkPoints(points, values.SortKey != 0, min, max, stacked, base, markers);
 }
 
 const SeriesValues& ValueCache::Values(const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source) {

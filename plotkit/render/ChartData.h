@@ -5,6 +5,7 @@
 // off and puts back its position and events afterwards, also when it fails.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,10 +44,29 @@ class WalkGuard {
 std::shared_ptr<RecordSet> SourceOf(const Series& series, const Chart& chart,
                                     const std::shared_ptr<RecordSet>& controlSource);
 
-// The statistics of one chart's series and axes from the record sets. A series
-// that yields no data (no record set, no records, a field it names is missing)
-// gets zero statistics and takes no part in its axes' statistics.
-void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource);
+struct FieldStatistics {
+  const RecordSet* Source = nullptr;
+  int32_t Field = 0;
+  double Max = 0, Min = 0, Average = 0;
+};
+
+// A field's statistics taken once for all the series that show it while the
+// record sets stay as they are (the series of a chart, and of the charts of a
+// control, mostly share their X field).
+class StatisticsOnce {
+ public:
+  const FieldStatistics& Of(RecordSet& source, int32_t field);
+
+ private:
+  std::deque<FieldStatistics> taken_;  // a deque: what Of returned stays in place
+};
+
+// The statistics of one chart's series and axes from the record sets, those of
+// a field taken from `shared` when another chart took them. A series that
+// yields no data (no record set, no records, a field it names is missing) gets
+// zero statistics and takes no part in its axes' statistics.
+void ProcessChartStatistics(Chart& chart, const std::shared_ptr<RecordSet>& controlSource,
+                            StatisticsOnce* shared = nullptr);
 
 // Resets the global X axis's statistics and merges those of every chart's X axis
 // that has series into it.
@@ -64,8 +84,9 @@ struct SeriesWalk {
 };
 
 // Walks the series' record set (position and events restored afterwards).
+// Without `markers` the walk leaves Markers empty (a line needs none of them).
 SeriesWalk WalkSeries(const std::shared_ptr<RecordSet>& recordSet, const Series& series, double min, double max,
-                      bool stacked, const std::vector<ValuePoint>& base);
+                      bool stacked, const std::vector<ValuePoint>& base, bool markers = true);
 
 // Moves the cursor j (1-based) to the first base vertex at or beyond x.
 void ScanTo(const std::vector<ValuePoint>& base, size_t& j, double x);
@@ -74,7 +95,7 @@ bool BaseValue(const std::vector<ValuePoint>& base, size_t j, double x, double& 
 
 // The same over points already read (used by the walk and by tests).
 SeriesWalk WalkPoints(std::span<const ValuePoint> points, bool sorted, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base);
+                      const std::vector<ValuePoint>& base, bool markers = true);
 inline SeriesWalk WalkPoints(const std::vector<ValuePoint>& points, bool sorted, double min, double max,
                              bool stacked, const std::vector<ValuePoint>& base) {
   return WalkPoints(std::span<const ValuePoint>(points), sorted, min, max, stacked, base);
@@ -96,7 +117,7 @@ SeriesValues ReadValues(const std::shared_ptr<RecordSet>& recordSet, const Serie
 // The walk of WalkSeries over values already read: a sorted series starts at the
 // last value at or before `min` and ends at the first at or beyond `max`.
 SeriesWalk WalkValues(const SeriesValues& values, double min, double max, bool stacked,
-                      const std::vector<ValuePoint>& base);
+                      const std::vector<ValuePoint>& base, bool markers = true);
 
 // The values of the series of a control, read once and kept until the data
 // changes: a redraw with nothing changed reads no record set. Values are read

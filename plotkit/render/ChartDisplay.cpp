@@ -101,7 +101,7 @@ void ChartDisplay::ProcessData(PlotKit::Chart& forChart) {
     } release{forChart, g};
     forChart.SetAllowRedraw(false);
     g.SetAllowRedraw(false);
-    ChartData::ProcessChartStatistics(forChart, state_.DataRecordSource);
+    ChartData::ProcessChartStatistics(forChart, state_.DataRecordSource, sharedStatistics_);
     // The shared X axis follows the charts as they are now, not only ever wider.
     ChartData::RecomputeGlobalX(g, state_.Charts);
   });
@@ -119,6 +119,12 @@ void ChartDisplay::InitilizeCharts() {
     g.SetAllowRedraw(false);
     ChartData::RecomputeGlobalX(g, {});
     std::vector<std::shared_ptr<PlotKit::Chart>> charts = state_.Charts;
+    ChartData::StatisticsOnce statistics;
+    sharedStatistics_ = &statistics;
+    struct Unshare {
+      ChartData::StatisticsOnce*& shared;
+      ~Unshare() { shared = nullptr; }
+    } unshare{sharedStatistics_};
     for (const auto& chart : charts) ProcessData(*chart);
     g.SetAllowRedraw(true);
   });
@@ -131,6 +137,7 @@ void ChartDisplay::SizeCharts() {
     state_.PixelsPerInchY = static_cast<int32_t>(std::nearbyint(screen.LogicalDpiY));
     state_.Spacing = ChartRender::MulDiv(3, state_.PixelsPerInchY, 72);
     state_.Margin = state_.Spacing;
+    state_.LabelSizes.Clear();  // a new screen may measure fonts anew
     InvalidateLayout();
   });
 }

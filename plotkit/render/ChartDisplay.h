@@ -187,6 +187,9 @@ class ChartDisplay : public ControlFrame {
   ChartDisplayState state_;
   ChartLayout lastLayout_;
   ChartData::ValueCache values_;  // the series' values, kept from the last data change
+  // While InitilizeCharts processes every chart: the fields' statistics, taken
+  // once for all of them.
+  ChartData::StatisticsOnce* sharedStatistics_ = nullptr;
   bool reduceSeries_ = true;
   bool layoutStale_ = true;
   QSize laidOutSize_;

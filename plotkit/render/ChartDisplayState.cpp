@@ -1,5 +1,7 @@
 #include "plotkit/render/ChartDisplayState.h"
 
+#include "platform/DeviceContext.h"
+
 #include <cmath>
 
 namespace PlotKit {
@@ -26,6 +28,21 @@ platform::FontSpec FontRecord::Spec(int32_t escapement, double points) const {
   spec.Strikethrough = Strikethrough != 0;
   spec.Escapement = escapement;
   return spec;
+}
+
+QSize TextSizes::Of(const platform::DeviceContext& dc, const QString& text) {
+  constexpr int kMost = 4096;  // texts kept before they are all let go
+  const QFont font = dc.CurrentQFont();
+  auto kept = sizes_.constFind(font);
+  if (kept != sizes_.cend()) {
+    auto size = kept->constFind(text);
+    if (size != kept->cend()) return *size;
+  }
+  const QSize size = dc.TextExtent(text);
+  if (count_ >= kMost) Clear();
+  sizes_[font].insert(text, size);
+  ++count_;
+  return size;
 }
 
 int32_t ChartDisplayState::SuperscriptSize() const {

@@ -4,6 +4,9 @@
 // The control owns one; printing and saving draw from the same state at the
 // printer's or bitmap's measures.
 
+#include <QFont>
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -14,6 +17,10 @@
 #include "plotkit/PlotKitTypes.h"
 
 class RecordSet;
+
+namespace platform {
+class DeviceContext;
+}
 
 namespace PlotKit {
 
@@ -43,6 +50,24 @@ struct FontRecord {
   friend bool operator==(const FontRecord&, const FontRecord&) = default;
 };
 
+// The sizes of texts measured in a font, kept for the next measuring: laying
+// out an axis measures each of its labels, and drawing a date axis measures
+// them again, frame after frame. Kept per font (the face, size, style and
+// resolution it is drawn in); emptied when it grows large.
+class TextSizes {
+ public:
+  // dc.TextExtent(text) in the context's current font.
+  QSize Of(const platform::DeviceContext& dc, const QString& text);
+  void Clear() {
+    sizes_.clear();
+    count_ = 0;
+  }
+
+ private:
+  QHash<QFont, QHash<QString, QSize>> sizes_;
+  int count_ = 0;
+};
+
 struct ChartDisplayState {
   std::vector<std::shared_ptr<Chart>> Charts;  // top to bottom
   std::shared_ptr<Axis> GlobalXAxis;
@@ -65,6 +90,8 @@ struct ChartDisplayState {
   int32_t Margin = 4;   // the spacing on the screen, 0 on paper
   // The superscript of axis titles: three quarters of the axis title size, halves to even.
   int32_t SuperscriptSize() const;
+  // Axis labels measured so far (a cache: the drawing reads the state as const).
+  mutable TextSizes LabelSizes;
 };
 
 }  // namespace PlotKit

@@ -97,7 +97,7 @@ void FindAxisLabelSize(platform::DeviceContext& dc, const ChartDisplayState& sta
       wMax = hMax = 0;
       int32_t n = 0;
       for (double v : MajorValues(axis, std::max(length, 1) + 1)) {
-        QSize e = dc.TextExtent(LabelText(v, axis.ScaleFormatInfo()));
+        QSize e = state.LabelSizes.Of(dc, LabelText(v, axis.ScaleFormatInfo()));
         ++n;
         hMax = std::max(hMax, RoundEven(std::abs(std::cos(angle) * e.height()) + std::abs(std::sin(angle) * e.width())));
         wMax = std::max(wMax, RoundEven(std::abs(std::sin(angle) * e.height()) + std::abs(std::cos(angle) * e.width())));

@@ -1,6 +1,7 @@
 // Drawing a laid-out ChartDisplay: background, titles, footnotes, legends, axis
 // titles, axes with their scale mappings, and the series (statistic lines, fill,
 // bars, line, markers). It reads the state and the layout and changes nothing.
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -219,7 +220,7 @@ void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Ax
   const int32_t stride = DateStride(fmt, min, max, limit);
   dc.SetTextAlign(place.Align);
   const double k = p.W / (max - min);
-  const int32_t sample = dc.TextExtent(LabelText(min, fmt)).width() + state.Spacing;
+  const int32_t sample = state.LabelSizes.Of(dc, LabelText(min, fmt)).width() + state.Spacing;
   const int64_t every = DateLabelStride(fmt, min, max, stride, sample, p.W);
   int64_t period = 0;
   for (double d = s; d <= max + tol; ++period) {
@@ -227,7 +228,7 @@ void DrawDatePeriods(DeviceContext& dc, const ChartDisplayState& state, const Ax
     if (labels && period % every == 0 && d >= min - 10 * tol && e <= max + 10 * tol) {
       const int32_t x1 = DeviceRound(p.L + (d - min) * k), x2 = DeviceRound(p.L + (e - min) * k);
       const QString text = LabelText(d, fmt);
-      const int32_t w = dc.TextExtent(text).width();
+      const int32_t w = state.LabelSizes.Of(dc, text).width();
       dc.TextOut(DeviceRound((x1 + x2 + w * place.C + place.D) / 2), labelLine, text);
     }
     if (d >= min - tol && d <= max + tol) tick(d < min ? p.L : (d > max ? p.R : DeviceRound(p.L + (d - min) * k)));
@@ -411,10 +412,11 @@ bool StackedOn(const Chart& chart, const Series& s) {
   return (s.YAxis == 1 ? *chart.YAxis() : *chart.Y2Axis()).StackData();
 }
 
-// Walks one series in X over [min, max], stacked on `base` when asked.
+// Walks one series in X over [min, max], stacked on `base` when asked, with
+// the record points inside when `markers` (bars and markers are drawn at them).
 using WalkFn = std::function<ChartData::SeriesWalk(const std::shared_ptr<Series>& series,
                                                    const std::shared_ptr<RecordSet>& source, double min, double max,
-                                                   bool stacked, const std::vector<ValuePoint>& base)>;
+                                                   bool stacked, const std::vector<ValuePoint>& base, bool markers)>;
 
 // The device geometry of a chart's series, in drawing order: the last series
 // first, so that series 1 covers the others, each stacked on the one walked
@@ -441,7 +443,8 @@ std::vector<SeriesDrawing> MakeSeriesDrawings(const ChartDisplayState& state, co
     // An axis without a usable scale shows nothing of its series.
     if (!m.Valid) continue;
     // A series whose record set lacks its fields shows nothing at all.
-    ChartData::SeriesWalk walk = walkSeries(series, source, xm.Minimum, xm.Maximum, stacked, base[side]);
+    const bool markers = s.BarWidth > 0 || (s.MarkerStyle != 0 && s.MarkerSize > 0);
+    ChartData::SeriesWalk walk = walkSeries(series, source, xm.Minimum, xm.Maximum, stacked, base[side], markers);
     if (!walk.Walked) continue;
     d.Walked = true;
     d.Reduced = reduce;
@@ -518,11 +521,18 @@ void DrawSeries(DeviceContext& dc, const ChartDisplayState& state, const ChartBo
         // colour: with the outline it covers its corners' pixels, without it
         // the pixels inside its edges (the right and bottom edge left out).
         const int32_t grow = outlined ? 1 : 0;
+        std::vector<RectangleType> rects;
+        rects.reserve(d.Bars.size());
         for (const auto& bar : d.Bars) {
           const int32_t xl = bar[0].x(), xr = bar[2].x();
           const int32_t top = std::min(bar[0].y(), bar[1].y()), bottom = std::max(bar[0].y(), bar[1].y());
-          dc.FillRect({xl, top, xr + grow, bottom + grow}, Brush{FillStyleEnum::Solid, barColor});
+          rects.push_back({xl, top, xr + grow, bottom + grow});
         }
+        // On an image each pixel is set once; a drawing kept as figures (a
+        // saved drawing, a printer's page) keeps its bars.
+        const QPaintEngine* engine = dc.Painter().paintEngine();
+        const bool image = engine && engine->type() == QPaintEngine::Raster;
+        dc.FillRects(image ? SeriesGeometry::CoverOf(rects) : rects, Brush{FillStyleEnum::Solid, barColor});
       } else {
         PenScope pen(dc, MakePen(s.LineStyle, 0, barColor));
         BrushScope brush(dc, Brush{static_cast<FillStyleEnum>(s.BarFillStyle), barColor});
@@ -655,8 +665,8 @@ void PaintCharts(DeviceContext& dc, const ChartDisplayState& state, const ChartL
         DrawSeries(dc, state, box, box.Series, xm, ym, y2m);
       } else {
         WalkFn walk = [&](const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source, double min,
-                          double max, bool stacked, const std::vector<ValuePoint>& base) {
-          return ChartData::WalkSeries(source, *series, min, max, stacked, base);
+                          double max, bool stacked, const std::vector<ValuePoint>& base, bool markers) {
+          return ChartData::WalkSeries(source, *series, min, max, stacked, base, markers);
         };
         DrawSeries(dc, state, box,
                    MakeSeriesDrawings(state, box, xm, ym, y2m, walk, layout.ReduceSeries && reducible), xm, ym, y2m);
@@ -692,8 +702,8 @@ ScaleMapping YMappingOf(const Axis& ya, int32_t top, int32_t height) {
 
 void PrepareSeries(const ChartDisplayState& state, ChartLayout& layout, ChartData::ValueCache& values) {
   WalkFn walk = [&](const std::shared_ptr<Series>& series, const std::shared_ptr<RecordSet>& source, double min,
-                    double max, bool stacked, const std::vector<ValuePoint>& base) {
-    return ChartData::WalkValues(values.Values(series, source), min, max, stacked, base);
+                    double max, bool stacked, const std::vector<ValuePoint>& base, bool markers) {
+    return ChartData::WalkValues(values.Values(series, source), min, max, stacked, base, markers);
   };
   for (ChartBox& box : layout.Charts) {
     const Chart& chart = *box.Model;

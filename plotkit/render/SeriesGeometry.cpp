@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "plotkit/render/ChartData.h"
@@ -92,59 +94,195 @@ std::optional<ValuePoint> CrossingAfter(const std::vector<ValuePoint>& list, siz
 
 // The polygon points of one list entry: the point, or for a point outside the Y
 // range the crossing before it, the point moved onto the edge, the crossing after it.
-void AppendFillPoint(std::vector<QPoint>& out, const std::vector<ValuePoint>& list, size_t k, const ScaleMapping& x,
-                     const ScaleMapping& y, const Plot& p) {
+// The pixel column of X values (held inside the plot), mapped again only when
+// a value may lie in another column than the last one mapped: on a linear
+// scale running right, a value from the last one mapped up to where the
+// device position comes within a hundredth of the next column's edge has the
+// last one's column (the rounding is monotonic and counts a position within
+// a hundred-thousandth of a half as the half). A daily series walked in
+// order maps one value a column.
+class ColumnOf {
+ public:
+  ColumnOf(const ScaleMapping& x, const Plot& p)
+      : x_(x), p_(p), ahead_(!x.IsLog && x.PixelsPerUnit > 0 && std::isfinite(x.PixelsPerUnit)) {}
+  int32_t operator()(double v) {
+    if (v >= from_ && v < to_) return column_;
+    const int32_t device = x_.DeviceX(v);
+    column_ = std::clamp(device, p_.Left, p_.Right);
+    if (ahead_) {
+      from_ = v;
+      to_ = x_.Reference + (device + 0.49 - x_.Origin) / x_.PixelsPerUnit;
+    }
+    return column_;
+  }
+
+ private:
+  const ScaleMapping& x_;
+  const Plot& p_;
+  bool ahead_;
+  double from_ = 1, to_ = 0;  // empty until a value is mapped
+  int32_t column_ = 0;
+};
+
+template <class Points>
+void AppendFillPoint(Points& out, ColumnOf& columns, const std::vector<ValuePoint>& list, size_t k,
+                     const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
   const ValuePoint& v = list[k];
   if (!Outside(v, y)) {
-    out.push_back(DevicePoint(v, x, y, p));
+    out.AddValue(columns(v.X), v.Y);
     return;
   }
-  if (auto c = CrossingBefore(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
-  out.push_back(Limited(x.DeviceX(v.X), v.Y > y.Maximum ? p.Top : p.Bottom, p));
-  if (auto c = CrossingAfter(list, k, y)) out.push_back(DevicePoint(*c, x, y, p));
+  if (auto c = CrossingBefore(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
+  out.Add(Limited(x.DeviceX(v.X), v.Y > y.Maximum ? p.Top : p.Bottom, p));
+  if (auto c = CrossingAfter(list, k, y)) out.Add(DevicePoint(*c, x, y, p));
 }
+
+// CompressColumns fed one point at a time, so that a long series is reduced as
+// it is mapped, without all its device points held: the same points come out.
+// Without `reduce` every point is kept. A point may come as its column and
+// its value (AddValue): the value is mapped only when the point is kept or
+// may be the lowest or highest of its column. The mapping is monotonic, so a
+// value no further out than the run's lowest or highest so far cannot be
+// strictly lower or higher on the device: of a daily series most values are
+// never mapped.
+class ColumnRuns {
+ public:
+  explicit ColumnRuns(bool reduce, const ScaleMapping* y = nullptr, const Plot* plot = nullptr)
+      : reduce_(reduce), y_(y), plot_(plot), upward_(y && y->PixelsPerUnit > 0) {}
+  void Add(const QPoint& q) { Add(q.x(), kNoValue, q.y()); }
+  // The point at column `x` (already held inside the plot) and value `value`,
+  // as Add(x, the value mapped and held inside the plot).
+  void AddValue(int32_t x, double value) {
+    if (!reduce_ || !std::isfinite(value)) {
+      Add(x, kNoValue, Map(value));
+      return;
+    }
+    Add(x, value, kUnmapped);
+  }
+  // Points added since the start or the last Take or Clear.
+  size_t Size() const { return count_; }
+  // The reduced points, and a fresh start.
+  std::vector<QPoint> Take() {
+    if (run_ > 0) EndRun();
+    count_ = 0;
+    return std::exchange(out_, {});
+  }
+  void Clear() {
+    out_.clear();
+    run_ = 0;
+    count_ = 0;
+  }
+
+ private:
+  // A point of the open run is its value (kNoValue: given on the device) and
+  // its device y (kUnmapped: not mapped yet); the run shares one column.
+  static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+  static constexpr int32_t kUnmapped = std::numeric_limits<int32_t>::min();
+  static constexpr size_t kShortRun = 4;  // a run this short is kept whole
+  int32_t Map(double value) const { return std::clamp(y_->DeviceY(value), plot_->Top, plot_->Bottom); }
+  int32_t YOf(double value, int32_t& y) const {
+    if (y == kUnmapped) y = Map(value);
+    return y;
+  }
+  // Whether (v, y) lies strictly above (lower device y than) the run's
+  // highest point so far, or strictly below its lowest; values known on both
+  // sides that rule it out spare the mapping.
+  bool Above(double v, int32_t& y) {
+    if (upward_ ? v <= loValue_ : v >= loValue_) return false;  // false for a missing value
+    return YOf(v, y) < YOf(loValue_, loY_);
+  }
+  bool Below(double v, int32_t& y) {
+    if (upward_ ? v >= hiValue_ : v <= hiValue_) return false;
+    return YOf(v, y) > YOf(hiValue_, hiY_);
+  }
+  void Add(int32_t x, double v, int32_t y) {
+    // Most points of a long run lie between its lowest and highest so far:
+    // they change only its last point.
+    if (run_ >= kShortRun && x == x_ && (upward_ ? v <= loValue_ && v >= hiValue_ : v >= loValue_ && v <= hiValue_)) {
+      ++count_;
+      ++run_;
+      lastValue_ = v, lastY_ = y;
+      return;
+    }
+    AddToRun(x, v, y);
+  }
+  void AddToRun(int32_t x, double v, int32_t y) {
+    ++count_;
+    if (!reduce_) {
+      out_.emplace_back(x, y);
+      return;
+    }
+    if (run_ > 0 && x != x_) EndRun();
+    if (run_ == 0) {
+      x_ = x;
+      firstValue_ = loValue_ = hiValue_ = v;
+      firstY_ = loY_ = hiY_ = y;
+      loAt_ = hiAt_ = 0;
+    } else {
+      if (Above(v, y)) loValue_ = v, loY_ = y, loAt_ = run_;
+      if (Below(v, y)) hiValue_ = v, hiY_ = y, hiAt_ = run_;
+    }
+    if (run_ < kShortRun) heldValue_[run_] = v, heldY_[run_] = y;
+    lastValue_ = v, lastY_ = y;
+    ++run_;
+  }
+  void Push(double value, int32_t& y) {
+    const QPoint q(x_, YOf(value, y));
+    if (out_.empty() || out_.back() != q) out_.push_back(q);
+  }
+  void EndRun() {
+    if (run_ <= kShortRun) {
+      for (size_t k = 0; k < run_; ++k) Push(heldValue_[k], heldY_[k]);
+    } else {
+      // The first, the lowest and the highest (the first of equals) in the
+      // order they came, and the last.
+      Push(firstValue_, firstY_);
+      if (loAt_ <= hiAt_) {
+        Push(loValue_, loY_);
+        Push(hiValue_, hiY_);
+      } else {
+        Push(hiValue_, hiY_);
+        Push(loValue_, loY_);
+      }
+      Push(lastValue_, lastY_);
+    }
+    run_ = 0;
+  }
+
+  bool reduce_;
+  const ScaleMapping* y_;
+  const Plot* plot_;
+  bool upward_;  // a larger value lies higher (a smaller device y) or level
+  std::vector<QPoint> out_;
+  size_t count_ = 0;
+  size_t run_ = 0;  // points of the open run (one pixel column)
+  int32_t x_ = 0;
+  double firstValue_ = 0, loValue_ = 0, hiValue_ = 0, lastValue_ = 0;
+  int32_t firstY_ = 0, loY_ = 0, hiY_ = 0, lastY_ = 0;
+  size_t loAt_ = 0, hiAt_ = 0;
+  double heldValue_[kShortRun] = {};
+  int32_t heldY_[kShortRun] = {};
+};
 
 }  // namespace
 
 std::vector<QPoint> CompressColumns(const std::vector<QPoint>& points) {
-  std::vector<QPoint> out;
-  out.reserve(points.size());
-  auto push = [&](const QPoint& q) {
-    if (out.empty() || out.back() != q) out.push_back(q);
-  };
-  size_t i = 0, n = points.size();
-  while (i < n) {
-    size_t j = i;
-    while (j + 1 < n && points[j + 1].x() == points[i].x()) ++j;
-    if (j - i < 4) {
-      for (size_t k = i; k <= j; ++k) push(points[k]);
-    } else {
-      size_t lo = i, hi = i;
-      for (size_t k = i; k <= j; ++k) {
-        if (points[k].y() < points[lo].y()) lo = k;
-        if (points[k].y() > points[hi].y()) hi = k;
-      }
-      push(points[i]);
-      push(points[std::min(lo, hi)]);
-      push(points[std::max(lo, hi)]);
-      push(points[j]);
-    }
-    i = j + 1;
-  }
-  return out;
+  ColumnRuns runs(true);
+  for (const QPoint& q : points) runs.Add(q);
+  return runs.Take();
 }
 
 std::vector<QPoint> FillPolygon(const std::vector<ValuePoint>& path, const std::vector<ValuePoint>& base,
                                 const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
-  std::vector<QPoint> series;
-  for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, path, k, x, y, p);
-  std::vector<QPoint> polygon = reduce ? CompressColumns(series) : std::move(series);
+  ColumnRuns series(reduce, &y, &p);
+  ColumnOf columns(x, p);
+  for (size_t k = 0; k < path.size(); ++k) AppendFillPoint(series, columns, path, k, x, y, p);
+  std::vector<QPoint> polygon = series.Take();
   if (polygon.empty()) return polygon;
   if (!base.empty()) {
-    std::vector<QPoint> closing;
-    for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, base, k, x, y, p);
-    if (reduce) closing = CompressColumns(closing);
-    for (const QPoint& q : closing) polygon.push_back(q);
+    ColumnRuns closing(reduce, &y, &p);
+    for (size_t k = base.size(); k-- > 0;) AppendFillPoint(closing, columns, base, k, x, y, p);
+    for (const QPoint& q : closing.Take()) polygon.push_back(q);
   } else {
     int32_t yb = std::clamp(y.Origin, p.Top, p.Bottom);
     QPoint first = polygon.front(), last = polygon.back();
@@ -162,15 +300,27 @@ struct BarRect {
   std::vector<QPoint> Polygon() const { return {{Left, Base}, {Left, Top}, {Right, Top}, {Right, Base}}; }
 };
 
-std::vector<BarRect> BarRects(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
-                              double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p) {
-  std::vector<BarRect> bars;
-  bars.reserve(markers.size());
+// Each bar of the markers, in their order, to `take`.
+template <class Take>
+void ForEachBar(const std::vector<ValuePoint>& markers, const std::vector<ValuePoint>& base, bool stacked,
+                double halfWidth, const ScaleMapping& x, const ScaleMapping& y, const Plot& p, Take&& take) {
   size_t j = 1;
+  // Neighbouring days mostly share their column and often their value (days
+  // without rain): their sides and top are taken over, not computed again.
+  ColumnOf columns(x, p);
+  std::optional<int32_t> lastCentre;
+  std::optional<double> lastValue;
+  int32_t xl = 0, xr = 0, yt = 0;
   for (const ValuePoint& b : markers) {
-    int32_t xc = std::clamp(x.DeviceX(b.X), p.Left, p.Right);
-    int32_t yt = std::clamp(y.DeviceY(std::clamp(b.Y, y.Minimum, y.Maximum)), p.Top, p.Bottom);
-    int32_t xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
+    const int32_t xc = columns(b.X);
+    if (lastCentre != xc) {
+      xl = RoundEven(xc - halfWidth), xr = RoundEven(xc + halfWidth);
+      lastCentre = xc;
+    }
+    if (!(lastValue && *lastValue == b.Y)) {
+      yt = std::clamp(y.DeviceY(std::clamp(b.Y, y.Minimum, y.Maximum)), p.Top, p.Bottom);
+      lastValue = b.Y;
+    }
     int32_t yb;
     if (stacked) {
       ChartData::ScanTo(base, j, b.X);
@@ -181,9 +331,8 @@ std::vector<BarRect> BarRects(const std::vector<ValuePoint>& markers, const std:
       yb = y.Origin;
       if (yb < p.Top || yb > p.Bottom) continue;
     }
-    bars.push_back({xl, xr, yb, yt});
+    take(BarRect{xl, xr, yb, yt});
   }
-  return bars;
 }
 
 // What tells bars apart in a reduction: sides, base and top; nested bars (a
@@ -208,7 +357,7 @@ std::vector<std::vector<QPoint>> Bars(const std::vector<ValuePoint>& markers, co
                                       bool stacked, double halfWidth, const ScaleMapping& x, const ScaleMapping& y,
                                       const Plot& p) {
   std::vector<std::vector<QPoint>> bars;
-  for (const BarRect& r : BarRects(markers, base, stacked, halfWidth, x, y, p)) bars.push_back(r.Polygon());
+  ForEachBar(markers, base, stacked, halfWidth, x, y, p, [&](const BarRect& r) { bars.push_back(r.Polygon()); });
   return bars;
 }
 
@@ -220,23 +369,44 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
   // series over a few hundred pixel columns most bars go. A bar with the key
   // of the bar before it needs no look-up (neighbouring days share a column).
   const bool nested = solidFill && solidOutline;
-  const std::vector<BarRect> all = BarRects(markers, base, stacked, halfWidth, x, y, p);
   std::unordered_map<BarKey, size_t, BarKeyHash> kept;  // index in `out`
   std::vector<BarRect> out;
   std::optional<BarKey> lastKey;
   size_t last = 0;
-  for (const BarRect& r : all) {
+  // While the bars come from left to right (a series in time order) a key can
+  // recur only among the bars of the column at hand, which a short list holds.
+  // A bar left of the one before it, or a column of many keys, puts the keys
+  // kept so far into the map, which then takes every look-up.
+  constexpr size_t kColumnKeys = 32;
+  std::vector<std::pair<BarKey, size_t>> column;
+  int32_t columnLeft = std::numeric_limits<int32_t>::min();
+  bool inColumn = true;
+  auto keep = [&](const BarKey& key) -> std::pair<size_t, bool> {  // index in `out`, new
+    if (inColumn && (key.Left < columnLeft || (key.Left == columnLeft && column.size() >= kColumnKeys))) {
+      inColumn = false;
+      for (size_t i = 0; i < out.size(); ++i)
+        kept.try_emplace(BarKey(out[i].Left, out[i].Right, out[i].Base, out[i].Top, nested), i);
+    }
+    if (!inColumn) {
+      auto it = kept.try_emplace(key, out.size());
+      return {it.first->second, it.second};
+    }
+    if (key.Left != columnLeft) column.clear(), columnLeft = key.Left;
+    for (const auto& [k, i] : column)
+      if (k == key) return {i, false};
+    column.emplace_back(key, out.size());
+    return {out.size(), true};
+  };
+  ForEachBar(markers, base, stacked, halfWidth, x, y, p, [&](const BarRect& r) {
     const BarKey key(r.Left, r.Right, r.Base, r.Top, nested);
     bool inserted = false;
     if (!(lastKey && *lastKey == key)) {
-      auto it = kept.try_emplace(key, out.size());
-      inserted = it.second;
-      last = it.first->second;
+      std::tie(last, inserted) = keep(key);
       lastKey = key;
     }
     if (inserted) out.push_back(r);
     else if (nested && std::abs(r.Top - r.Base) > std::abs(out[last].Top - out[last].Base)) out[last] = r;
-  }
+  });
   std::vector<std::vector<QPoint>> bars;
   bars.reserve(out.size());
   for (const BarRect& r : out) bars.push_back(r.Polygon());
@@ -245,22 +415,24 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
 
 std::vector<std::vector<QPoint>> LinePieces(const std::vector<ValuePoint>& path, const std::vector<int32_t>& breaks,
                                             const ScaleMapping& x, const ScaleMapping& y, const Plot& p, bool reduce) {
+  // Each piece reduced as its points are mapped (a piece of one point goes on).
   std::vector<std::vector<QPoint>> pieces;
-  std::vector<QPoint> piece;
+  ColumnRuns piece(reduce, &y, &p);
+  ColumnOf columns(x, p);
   auto flush = [&] {
-    if (piece.size() > 1) {
-      pieces.push_back(reduce ? CompressColumns(piece) : piece);
-      piece.clear();
-    }
+    if (piece.Size() > 1) pieces.push_back(piece.Take());
   };
   size_t nextBreak = 0;
   for (size_t k = 0; k < path.size(); ++k) {
     if (Outside(path[k], y)) {
-      if (auto c = CrossingBefore(path, k, y)) piece.push_back(DevicePoint(*c, x, y, p));
+      if (auto c = CrossingBefore(path, k, y)) piece.Add(DevicePoint(*c, x, y, p));
       flush();
-      if (auto c = CrossingAfter(path, k, y)) piece.assign(1, DevicePoint(*c, x, y, p));
+      if (auto c = CrossingAfter(path, k, y)) {
+        piece.Clear();
+        piece.Add(DevicePoint(*c, x, y, p));
+      }
     } else {
-      piece.push_back(DevicePoint(path[k], x, y, p));
+      piece.AddValue(columns(path[k].X), path[k].Y);
     }
     while (nextBreak < breaks.size() && breaks[nextBreak] < static_cast<int32_t>(k + 1)) ++nextBreak;
     if (nextBreak < breaks.size() && breaks[nextBreak] == static_cast<int32_t>(k + 1)) flush();
@@ -289,6 +461,64 @@ std::vector<std::vector<QPoint>> ReduceBars(std::vector<std::vector<QPoint>> bar
       if (std::abs(yt - yb) > std::abs(held[1].y() - yb)) held = std::move(bar);
     }
   }
+  return out;
+}
+
+std::vector<RectangleType> CoverOf(const std::vector<RectangleType>& rects) {
+  if (rects.size() < 2) return rects;
+  int64_t from = INT64_MAX, to = INT64_MIN, cells = 0;
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    from = std::min<int64_t>(from, r.Left);
+    to = std::max<int64_t>(to, r.Right);
+    cells += int64_t{r.Right} - r.Left;
+  }
+  // Rectangles far apart or very wide are filled as they are.
+  constexpr int64_t kMostColumns = 1 << 16, kMostCells = 1 << 22;
+  if (from >= to || to - from > kMostColumns || cells > kMostCells) return rects;
+  const size_t columns = static_cast<size_t>(to - from);
+  // The runs (top, bottom) of each column, gathered column by column.
+  std::vector<size_t> start(columns + 1, 0);
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    for (int64_t c = r.Left; c < r.Right; ++c) ++start[static_cast<size_t>(c - from) + 1];
+  }
+  for (size_t c = 0; c < columns; ++c) start[c + 1] += start[c];
+  std::vector<std::pair<int32_t, int32_t>> runs(static_cast<size_t>(cells));
+  std::vector<size_t> next(start.begin(), start.end() - 1);
+  for (const RectangleType& r : rects) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    for (int64_t c = r.Left; c < r.Right; ++c) runs[next[static_cast<size_t>(c - from)]++] = {r.Top, r.Bottom};
+  }
+  std::vector<RectangleType> out, open;  // open: the last column's runs, still growing to the right
+  std::vector<std::pair<int32_t, int32_t>> merged;
+  auto close = [&] {
+    out.insert(out.end(), open.begin(), open.end());
+    open.clear();
+  };
+  for (size_t c = 0; c < columns; ++c) {
+    const auto first = runs.begin() + static_cast<std::ptrdiff_t>(start[c]);
+    const auto last = runs.begin() + static_cast<std::ptrdiff_t>(start[c + 1]);
+    std::sort(first, last);
+    merged.clear();
+    for (auto it = first; it != last; ++it) {
+      if (!merged.empty() && it->first <= merged.back().second)
+        merged.back().second = std::max(merged.back().second, it->second);
+      else
+        merged.push_back(*it);
+    }
+    const int32_t x = static_cast<int32_t>(from + static_cast<int64_t>(c));
+    bool same = merged.size() == open.size() && !open.empty() && open.front().Right == x;
+    for (size_t k = 0; same && k < merged.size(); ++k)
+      same = open[k].Top == merged[k].first && open[k].Bottom == merged[k].second;
+    if (same) {
+      for (RectangleType& r : open) r.Right = x + 1;
+      continue;
+    }
+    close();
+    for (const auto& [top, bottom] : merged) open.push_back({x, top, x + 1, bottom});
+  }
+  close();
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Types.h"
 #include "plotkit/PlotKitTypes.h"
 
 namespace PlotKit {
@@ -106,6 +107,13 @@ std::vector<std::vector<QPoint>> ReducedBars(const std::vector<ValuePoint>& mark
                                              const std::vector<ValuePoint>& base, bool stacked, double halfWidth,
                                              const ScaleMapping& x, const ScaleMapping& y, const Plot& plot,
                                              bool solidFill, bool solidOutline);
+
+// The pixels of rectangles (right and bottom outside) as rectangles that do
+// not overlap: column by column the runs the rectangles cover, neighbouring
+// columns with the same runs joined. Filled in one opaque colour they paint
+// what the rectangles paint, each pixel once (the bars of a long daily series
+// overlap their neighbours several times over).
+std::vector<RectangleType> CoverOf(const std::vector<RectangleType>& rects);
 
 // Marker positions without repeats: a marker drawn twice at one spot in one
 // colour paints nothing new.

@@ -140,4 +140,27 @@ TEST(ChartData, WalkStacksOnTheSeriesBelow) {
   EXPECT_TRUE(std::isfinite(far.Path[0].Y));
 }
 
+// Runs of records inside the X range go into a walk whole; a stacked walk on
+// an empty base takes every record one by one and adds nothing, so the two
+// walks agree wherever records leave, re-enter or sit on the range's ends.
+TEST(ChartData, WalkTakesRunsInsideTheRangeAsRecordByRecord) {
+  const std::vector<ValuePoint> leaving{{0, 1}, {5, 2}, {12, 3}, {14, 4}, {30, 5}, {16, 6}, {17, 7}, {9, 8}, {20, 9}};
+  const std::vector<ValuePoint> onEnds{{10, 1}, {10, 2}, {11, 3}, {20, 4}, {20, 5}, {21, 6}};
+  const std::vector<ValuePoint> inside{{11, 1}, {12, 2}, {13, 3}};
+  struct Case {
+    const std::vector<ValuePoint>* points;
+    bool sorted;
+  } cases[] = {{&leaving, false}, {&onEnds, true}, {&onEnds, false}, {&inside, true}};
+  for (const Case& c : cases) {
+    for (bool markers : {true, false}) {
+      ChartData::SeriesWalk runs = ChartData::WalkPoints(*c.points, c.sorted, 10, 20, false, {}, markers);
+      ChartData::SeriesWalk single = ChartData::WalkPoints(*c.points, c.sorted, 10, 20, true, {}, markers);
+      EXPECT_EQ(runs.Path, single.Path) << c.points->size() << c.sorted;
+      EXPECT_EQ(runs.Markers, single.Markers) << c.points->size() << c.sorted;
+      EXPECT_EQ(runs.Breaks, single.Breaks) << c.points->size() << c.sorted;
+      EXPECT_EQ(runs.Markers.empty(), !markers);
+    }
+  }
+}
+
 }  // namespace

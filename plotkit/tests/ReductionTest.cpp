@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <functional>
+#include <limits>
 
 #include "common/DateTime.h"
 #include "platform/Screen.h"
@@ -160,6 +161,128 @@ TEST(ReducedSeriesGeometry, PolylinePaintsWhatItsSegmentsPaint) {
     return image;
   };
   EXPECT_EQ(DifferentPixels(draw(true), draw(false)), 0);
+}
+
+// A line and a fill reduced as they are mapped (values mapped only where they
+// may be a column's lowest or highest) give what the full geometry compressed
+// column by column gives: on an upward, a reversed and a logarithmic scale,
+// with values beyond the scale, missing values, repeated values and breaks.
+TEST(ReducedSeriesGeometry, ReducedAsMappedEqualsTheFullGeometryCompressed) {
+  std::vector<ValuePoint> path;
+  unsigned seed = 11;
+  for (int i = 0; i < 4000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    double v = 1 + static_cast<double>((seed >> 16) % 1000) / 10;  // 1 .. 100.9
+    if (i % 37 == 0) v = 150;                                      // beyond the scale
+    if (i % 53 == 0) v = std::numeric_limits<double>::quiet_NaN();
+    if (i % 5 == 0) v = 40;  // repeated
+    path.push_back({i * 0.25, v});
+  }
+  const std::vector<int32_t> breaks{700, 2100};
+  const SeriesGeometry::Plot plot{20, 10, 420, 210};
+  const ScaleMapping x = ScaleMapping::Linear(false, 0, 1000, 20, 400, false, true);
+  const ScaleMapping scales[] = {ScaleMapping::Linear(false, 0, 120, 10, 200, false, false),
+                                 ScaleMapping::Linear(false, 0, 120, 10, 200, true, false),
+                                 ScaleMapping::Linear(true, 1, 120, 10, 200, false, false)};
+  for (const ScaleMapping& y : scales) {
+    std::vector<std::vector<QPoint>> expected;
+    for (const auto& piece : SeriesGeometry::LinePieces(path, breaks, x, y, plot, false))
+      expected.push_back(SeriesGeometry::CompressColumns(piece));
+    EXPECT_EQ(SeriesGeometry::LinePieces(path, breaks, x, y, plot, true), expected) << y.IsLog << y.PixelsPerUnit;
+    // The fill down to the reference line: the series' points, then two on the line.
+    std::vector<QPoint> full = SeriesGeometry::FillPolygon(path, {}, x, y, plot, false);
+    ASSERT_GT(full.size(), 2u);
+    const int32_t line = full.back().y();
+    full.resize(full.size() - 2);
+    std::vector<QPoint> fill = SeriesGeometry::CompressColumns(full);
+    const QPoint first = fill.front(), last = fill.back();
+    fill.insert(fill.end(), {{last.x(), line}, {first.x(), line}});
+    EXPECT_EQ(SeriesGeometry::FillPolygon(path, {}, x, y, plot, true), fill) << y.IsLog << y.PixelsPerUnit;
+  }
+}
+
+// Values mapped to pixel columns without mapping each one land where mapping
+// each one puts them: on a scale whose positions fall on halves of a pixel,
+// forwards, backwards, repeated, and beyond the plot on both sides.
+TEST(ReducedSeriesGeometry, ColumnsOfValuesAreThoseOfEachValueMapped) {
+  std::vector<ValuePoint> path;
+  for (int i = -40; i < 4100; ++i) path.push_back({i * 0.25, 50});
+  for (int i = 300; i > 200; --i) path.push_back({i * 0.25 + 1e-9, 60});
+  for (int i = 0; i < 20; ++i) path.push_back({37.5, 70});
+  for (int c = 30; c < 100; ++c)  // on a column, then within a hundred-thousandth below its edge
+    for (double d : {0.0, 0.5 - 3e-6}) path.push_back({(c + d - 20) / 0.4, 80});
+  const SeriesGeometry::Plot plot{20, 10, 420, 210};
+  const ScaleMapping y = ScaleMapping::Linear(false, 0, 120, 10, 200, false, false);
+  for (const ScaleMapping& x : {ScaleMapping::Linear(false, 0, 1000, 20, 400, false, true),
+                                ScaleMapping::Linear(false, 0, 1000, 20, 400, true, true),
+                                ScaleMapping::Linear(false, 3, 7, 20, 400, false, true)}) {
+    std::vector<QPoint> each;
+    for (const ValuePoint& v : path)
+      each.emplace_back(std::clamp(x.DeviceX(v.X), plot.Left, plot.Right), std::clamp(y.DeviceY(v.Y), plot.Top, plot.Bottom));
+    const auto pieces = SeriesGeometry::LinePieces(path, {}, x, y, plot, false);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0], each) << x.PixelsPerUnit;
+  }
+}
+
+// The cover of overlapping rectangles (bars on both sides of a base, stacked,
+// empty, one pixel wide) paints what they paint, each pixel once.
+TEST(ReducedSeriesGeometry, CoverOfRectanglesPaintsEachPixelOnce) {
+  std::vector<RectangleType> rects{{5, 5, 5, 40}, {7, 9, 7, 9}};
+  unsigned seed = 3;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int32_t x = static_cast<int32_t>((seed >> 16) % 180), h = static_cast<int32_t>((seed >> 8) % 30);
+    const int32_t w = 1 + i % 4, base = i % 3 == 0 ? 60 : 30;
+    rects.push_back(i % 2 ? RectangleType{x, base - h, x + w, base} : RectangleType{x, base, x + w, base + h / 2});
+  }
+  const std::vector<RectangleType> cover = SeriesGeometry::CoverOf(rects);
+  auto paint = [](const std::vector<RectangleType>& list) {
+    return WidgetPackTest::PaintImage(200, 100, 1, [&](platform::DeviceContext& dc) {
+      for (const RectangleType& r : list) dc.FillRect(r, platform::Brush{FillStyleEnum::Solid, 0x2020D0});
+    });
+  };
+  const QImage painted = paint(rects);
+  EXPECT_EQ(paint(cover), painted);
+  int64_t area = 0, pixels = 0;
+  for (const RectangleType& r : cover) area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x) pixels += painted.pixel(x, y) != QColor(Qt::white).rgb();
+  EXPECT_EQ(area, pixels);
+  EXPECT_LT(cover.size(), rects.size());
+}
+
+// Bars reduced as they are made are those all bars made and then reduced
+// give: in time order, backwards, shuffled, stacked, and with many tops in one
+// column, for nested (solid) and other bars.
+TEST(ReducedSeriesGeometry, BarsReducedAsMadeEqualAllBarsReduced) {
+  std::vector<ValuePoint> ordered, base;
+  unsigned seed = 5;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    ordered.push_back({i * 0.1, i % 3 ? 0.0 : static_cast<double>((seed >> 16) % 100) - 20});
+    base.push_back({i * 0.1, 5});
+  }
+  std::vector<ValuePoint> backwards(ordered.rbegin(), ordered.rend()), shuffled = ordered;
+  for (size_t i = shuffled.size() - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(shuffled[i], shuffled[(seed >> 8) % (i + 1)]);
+  }
+  const SeriesGeometry::Plot wide{10, 10, 410, 210}, narrow{10, 10, 14, 210};
+  const ScaleMapping y = ScaleMapping::Linear(false, -30, 90, 10, 200, false, false);
+  for (const SeriesGeometry::Plot& plot : {wide, narrow}) {
+    const ScaleMapping x = ScaleMapping::Linear(false, 0, 300, plot.Left, plot.Right - plot.Left, false, true);
+    for (const auto* markers : {&ordered, &backwards, &shuffled})
+      for (bool stacked : {false, true})
+        for (auto [fill, outline] : {std::pair{true, true}, {true, false}, {false, true}}) {
+          const auto& under = stacked ? base : std::vector<ValuePoint>{};
+          EXPECT_EQ(SeriesGeometry::ReducedBars(*markers, under, stacked, 1.5, x, y, plot, fill, outline),
+                    SeriesGeometry::ReduceBars(SeriesGeometry::Bars(*markers, under, stacked, 1.5, x, y, plot), fill,
+                                               outline))
+              << (markers == &ordered ? "ordered" : markers == &backwards ? "backwards" : "shuffled") << stacked
+              << fill << outline << plot.Right;
+        }
+  }
 }
 
 TEST(ReducedSeriesGeometry, FewSegmentsForManyPoints) {

@@ -101,6 +101,26 @@ TEST(ChartLayoutRules, DeviceMeasures) {
   }
 }
 
+// Label sizes kept for the next measuring are those of the font measured in:
+// the same text in another face size or resolution is measured anew.
+TEST(ChartLayoutRules, KeptLabelSizesFollowTheFont) {
+  WidgetPackTest::UseTestScreen();
+  QImage image(10, 10, QImage::Format_RGB32);
+  platform::DeviceContext dc(image);
+  TextSizes sizes;
+  const QString text = QStringLiteral("1990");
+  for (double dpi : {96.0, 192.0}) {
+    dc.SetLogicalDpi(dpi, dpi);
+    for (double points : {8.0, 20.0}) {
+      platform::FontSpec spec;
+      spec.Size = points;
+      dc.SelectFont(spec);
+      EXPECT_EQ(sizes.Of(dc, text), dc.TextExtent(text)) << points << " at " << dpi;
+      EXPECT_EQ(sizes.Of(dc, text), dc.TextExtent(text)) << points << " at " << dpi;
+    }
+  }
+}
+
 TEST(ChartLayoutRules, DateLabelsAreThinnedToFit) {
   FormatInfoType years;
   years.YearOrder = 1;

@@ -371,6 +371,51 @@ TEST(FileFormat, WideTablesReadTheirColumnsCancelInTheHeaderAndAreBounded) {
   }
 }
 
+// A record whose values are made as its cells are read (every field in the
+// file, each once, a second column of the same name passed over) and one
+// with a field missing, taken back part way by a filter or an error: the
+// records kept hold their values, the texts of those taken back are freed
+// once (the sanitizer build checks it).
+TEST(FileFormat, RecordsTakenBackPartWay) {
+  struct Case {
+    const char* name;
+    const char* header;
+    const char* lines;
+    bool filter;
+    int32_t records;
+    const char* lastNote;
+  } cases[] = {
+      {"filtered", "Name\tA\tNote\tDate", "x\t5\tkept one\t02/01/2000\r\ny\t3\tdropped\t03/01/2000\r\nz\t5\tkept two\t04/01/2000",
+       true, 2, "kept two"},
+      {"an error", "Name\tA\tNote\tDate", "x\t5\tkept\t02/01/2000\r\ny\t5\tlost\t1/1/99999\r\nz\t5\tnever\t04/01/2000", false,
+       1, "kept"},
+      {"a field missing", "Name\tA\tDate", "x\t5\t02/01/2000\r\ny\t3\t03/01/2000", true, 1, ""},
+      {"a field named twice", "Name\tA\tNote\tNote\tDate", "x\t5\tfirst\tsecond\t02/01/2000\r\ny\t3\ta\tb\t03/01/2000", true, 1,
+       "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteBytes(folder.File("t.dat"), std::string("T\r\n") + c.header + "\r\n" + c.lines + "\r\n");
+    Database db;
+    auto t = db.AddTable("T");
+    t->SetTable(DataArrangement::Columns, "\t");
+    t->AddField("Name", DTString);
+    t->AddField("A", DTDouble);
+    t->AddField("Note", DTString);
+    t->AddField("Date", DTDate, "", "dd/MM/yyyy");
+    if (c.filter) t->AddFilter("A", CompareEnum::Equal, 5.0);
+    db.SetDataFile(folder.File("t.dat"));
+    // An error in a cell ends the read, reported by the table itself: the
+    // records read before it stay.
+    db.OpenDatabase(Data, false);
+    ASSERT_EQ(t->StoredRecordCount(), c.records);
+    t->MoveLast();
+    EXPECT_EQ(t->Value("A").ToDouble(), 5.0);
+    EXPECT_EQ(t->Value("Note").IsString() ? t->Value("Note").StringValue() : std::string(), c.lastNote);
+  }
+}
+
 TEST(FileFormat, FilterWhileReadingAndWritingWithFilter) {
   ScratchFolder folder;
   WriteBytes(folder.File("f.dat"), "T\r\nA\r\n5\r\n\r\n");
