@@ -27,6 +27,33 @@ inline constexpr uint64_t kWordTextMasks[] = {0,
                                               0xFFFFFFFFFFFFFF,
                                               ~uint64_t{0}};
 
+// 1 / 10^k for k = 0..8 as the sum of two doubles, High holding only the
+// first 26 bits of the quotient and Low the rest rounded: a whole number below
+// 2^27 (eight digits) times High is exact, so number x High + number x Low
+// is number / 10^k rounded once from within 2^-25 of a unit in the last place.
+// That rounds as the division does: the quotient, number / 5^k / 2^k, is never
+// a point halfway between two doubles and lies at least 1 / (2 x 5^k) > 2^-20
+// of a unit in the last place from one (its distance times 5^k is a whole,
+// non-zero multiple of half a unit), so the small error never crosses one.
+// The same value as the division, bit for bit, without its long wait.
+struct ReciprocalPowers {
+  double High[9];
+  double Low[9];
+};
+inline constexpr ReciprocalPowers kReciprocalPowers = [] {
+  ReciprocalPowers table{};
+  for (int k = 0; k <= 8; ++k) {
+    const double power = kExactPowers[k];
+    // The rounded reciprocal with its last 27 bits cleared; 1 - High x 10^k is
+    // exact (High x 10^k has at most 26 + 19 bits, 10^k being 5^k x 2^k, and
+    // lies near 1), so Low is the remainder of the quotient rounded once.
+    const double high = std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / power) & ~((uint64_t{1} << 27) - 1));
+    table.High[k] = high;
+    table.Low[k] = (1.0 - high * power) / power;
+  }
+  return table;
+}();
+
 // ReadPlainDecimal for a text of one to eight bytes held in a word: the text's
 // bytes are the first `length` bytes of `word` in memory order (the bytes after
 // them count for nothing). The same texts are read, to the same value, without
@@ -66,10 +93,12 @@ inline constexpr uint64_t kWordTextMasks[] = {0,
        (((d >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
       32;
   // Over 10^(8 - digits before the point): the same quotient as the digits'
-  // number over 10^decimals, so the same rounding. With no point, the end of
-  // the text stands for it (for eight bytes, the end of the word).
+  // number over 10^decimals, so the same rounding (taken through the
+  // reciprocal in two parts, the same value as the division). With no point,
+  // the end of the text stands for it (for eight bytes, the end of the word).
   const auto whole = static_cast<unsigned>(std::countr_zero(point | (kWordTextMasks[length] + 1))) >> 3;
-  const double result = static_cast<double>(static_cast<uint32_t>(d)) / kExactPowers[8 - whole];
+  const double number = static_cast<double>(static_cast<uint32_t>(d));
+  const double result = number * kReciprocalPowers.High[8 - whole] + number * kReciprocalPowers.Low[8 - whole];
   value = negative ? -result : result;
   return true;
 }
@@ -109,9 +138,10 @@ inline constexpr uint64_t kWordTextMasks[] = {0,
   const __m128d numbers = _mm_cvtepi32_pd(_mm_shuffle_epi32(eights, _MM_SHUFFLE(3, 1, 2, 0)));
   // The digits before the point (all of them with none), counted.
   const __m128i whole = _mm_sad_epu8(_mm_and_si128(_mm_and_si128(before, inText), ones), _mm_setzero_si128());
-  const __m128d powers = _mm_loadh_pd(_mm_load_sd(&kExactPowers[8 - _mm_cvtsi128_si32(whole)]),
-                                      &kExactPowers[8 - _mm_extract_epi16(whole, 4)]);
-  const __m128d values = _mm_div_pd(numbers, powers);
+  const int decimals0 = 8 - _mm_cvtsi128_si32(whole), decimals1 = 8 - _mm_extract_epi16(whole, 4);
+  const __m128d high = _mm_loadh_pd(_mm_load_sd(&kReciprocalPowers.High[decimals0]), &kReciprocalPowers.High[decimals1]);
+  const __m128d low = _mm_loadh_pd(_mm_load_sd(&kReciprocalPowers.Low[decimals0]), &kReciprocalPowers.Low[decimals1]);
+  const __m128d values = _mm_add_pd(_mm_mul_pd(numbers, high), _mm_mul_pd(numbers, low));
   value0 = _mm_cvtsd_f64(values);
   value1 = _mm_cvtsd_f64(_mm_unpackhi_pd(values, values));
   return read;

@@ -10,6 +10,7 @@
 #include "tabula/format/ValueText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -1148,6 +1149,34 @@ TEST(FileFormat, NumberTextAtTheBoundOfTheExactTestIsTheSameAsTheDivisionGives) 
     }
   }
   EXPECT_EQ(checked, 33 * 4 * 2);
+}
+
+TEST(FileFormat, PlainDecimalInAWordIsTheNearestDouble) {
+  // Eight-byte cells of seven or eight digits, the point anywhere or nowhere,
+  // so that every power of ten the word reading divides by (1 to 10^8) meets
+  // numbers of all eight digits: one by one and in pairs, each reads to the
+  // double nearest its decimal value, as an independent correctly rounded
+  // reading (std::from_chars) has it.
+  XorShift next{0x2545F4914F6CDD1DULL};
+  for (int i = 0; i < 20000; ++i) {
+    char bytes[16] = {};
+    const uint64_t digits = next();
+    const int point = static_cast<int>(next() % 9);  // 8: no point
+    for (int k = 0, d = 0; k < 8; ++k) bytes[k] = k == point ? '.' : static_cast<char>('0' + (digits >> (4 * d++)) % 10);
+    const std::string_view text(bytes, 8);
+    double want = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), want).ec, std::errc()) << text;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    double one = -7, first = -7, second = -7;
+    ASSERT_TRUE(TabulaFormat::ReadPlainDecimalWord(word, 8, one)) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(one), std::bit_cast<uint64_t>(want)) << text;
+    if (point != 0) {  // a pair leaves a cell that starts with "." to the reading one by one
+      ASSERT_EQ(TabulaFormat::ReadPlainDecimalWordPair(word, 8, word, 8, first, second), 3u) << text;
+      EXPECT_EQ(std::bit_cast<uint64_t>(first), std::bit_cast<uint64_t>(want)) << text;
+      EXPECT_EQ(std::bit_cast<uint64_t>(second), std::bit_cast<uint64_t>(want)) << text;
+    }
+  }
 }
 
 TEST(FileFormat, PlainDecimalInAWordReadsAsTheByteScan) {
