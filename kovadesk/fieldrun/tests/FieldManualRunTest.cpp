@@ -17,6 +17,7 @@
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
+#include "kovadesk/viewers/tests/ManualRunChecks.h"
 #include "platform/DeviceContext.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -148,22 +149,9 @@ TEST_F(FieldManualRunTest, ARunWaitsForItsViewsToClose) {
   EXPECT_EQ(outcomes[1].Result, SimulationResult::Completed);
 }
 
-// Closing the window during a run cancels it; the window goes only after the
-// run has unwound, and the run's end is still reported.
+// Closing the window during a run cancels it.
 TEST_F(FieldManualRunTest, ClosingDuringARunCancelsIt) {
-  FormFieldManualRun* window = Open(SampleInput("silty-clay-loam"));
-  std::vector<Runs::JobOutcome> outcomes;
-  QObject::connect(window, &FormFieldManualRun::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
-  int months = 0;
-  QObject::connect(&window->Worker, &Runs::RunWorker::SimulatingDate, [&] { ++months; });
-  ASSERT_TRUE(window->Begin());
-  ASSERT_TRUE(DeskTest::WaitFor([&] { return months >= 3 || !outcomes.empty(); }, kRunTimeout));
-  QPointer<QWidget> alive(window);
-  window->CloseForm();
-  ASSERT_EQ(outcomes.size(), 1u);
-  EXPECT_TRUE(outcomes[0].OwnerClosing);
-  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
-  QApplication::processEvents();
+  DeskTest::CheckClosingDuringARunCancelsIt(*Open(SampleInput("silty-clay-loam")), kRunTimeout);
 }
 
 TEST_F(FieldManualRunTest, LooksAndLaysOutAtEverySize) {

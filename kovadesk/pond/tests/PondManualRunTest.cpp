@@ -15,6 +15,7 @@
 #include "kovadesk/viewers/ResultViewer.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/tests/ManualRunChecks.h"
 #include "marshsim/tests/TestPond.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -169,22 +170,9 @@ TEST_F(PondManualRunTest, AFailedOrShortRunSaysWhy) {
   EXPECT_TRUE(window->FForm->isEnabled());
 }
 
-// Closing the window during a run cancels it; the window goes only after the
-// run has unwound, and the run's end is still reported.
+// Closing the window during a run cancels it.
 TEST_F(PondManualRunTest, ClosingDuringARunCancelsIt) {
-  FormPondManualRun* window = Open(PondInput("long", 60));
-  std::vector<Runs::JobOutcome> outcomes;
-  QObject::connect(window, &FormPondManualRun::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
-  int months = 0;
-  QObject::connect(&window->Worker, &Runs::RunWorker::SimulatingDate, [&] { ++months; });
-  ASSERT_TRUE(window->Begin());
-  ASSERT_TRUE(DeskTest::WaitFor([&] { return months >= 3 || !outcomes.empty(); }, kRunTimeout));
-  QPointer<QWidget> alive(window);
-  window->CloseForm();
-  ASSERT_EQ(outcomes.size(), 1u);
-  EXPECT_TRUE(outcomes[0].OwnerClosing);
-  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
-  QApplication::processEvents();
+  DeskTest::CheckClosingDuringARunCancelsIt(*Open(PondInput("long", 60)), kRunTimeout);
 }
 
 TEST_F(PondManualRunTest, LooksAndLaysOutAtEverySize) {

@@ -1,0 +1,34 @@
+#pragma once
+// Checks every manual run window (field and pond) must pass, written once for
+// both windows' tests.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <vector>
+
+#include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/ManualRunWindow.h"
+
+namespace DeskTest {
+
+// Closing the window during a run cancels it; the window goes only after the
+// run has unwound, and the run's end is still reported. The window's input
+// must take long enough for a few months to be simulated before the close.
+inline void CheckClosingDuringARunCancelsIt(Viewers::ManualRunWindow& window, int runTimeout) {
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(&window, &Viewers::ManualRunWindow::RunEnded,
+                   [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  int months = 0;
+  QObject::connect(&window.Worker, &Runs::RunWorker::SimulatingDate, [&] { ++months; });
+  ASSERT_TRUE(window.Begin());
+  ASSERT_TRUE(WaitFor([&] { return months >= 3 || !outcomes.empty(); }, runTimeout));
+  window.CloseForm();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].OwnerClosing);
+  EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
+  QApplication::processEvents();
+}
+
+}  // namespace DeskTest
