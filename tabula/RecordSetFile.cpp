@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -558,13 +559,17 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
 namespace {
 
 // Where a line lies in the scratch text: its first byte and the one past its
-// end (both the same for a line taken back).
-using LineSpan = std::pair<size_t, size_t>;
+// end (both the same for a line taken back). Left unset when made in an
+// array: every one is set before it is read.
+struct LineSpan {
+  size_t Start;
+  size_t End;
+};
 
 // Copies the lines made into `lines` out to `out` in the order of `spans`.
 // The lines lie all over the scratch text; each is asked for a few lines
 // ahead.
-void CopyLinesInOrder(TabulaFormat::TextOut& out, const char* lines, const std::vector<LineSpan>& spans, size_t count) {
+void CopyLinesInOrder(TabulaFormat::TextOut& out, const char* lines, const LineSpan* spans, size_t count) {
   // Read from a list, the places cost no wait, and a dozen lines ahead keep
   // more of them on their way than eight did (a sorted write of 100,000
   // lines took 4% less).
@@ -616,7 +621,7 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
     // Where the line of each record starts, by storage number - 1; a line
     // ends where the next record's starts.
     const size_t stored = records.size();
-    std::vector<size_t> lineStart(stored + 1);
+    auto lineStart = std::make_unique_for_overwrite<size_t[]>(stored + 1);
     for (size_t s = 0; s < stored; ++s) {
       lineStart[s] = scratch.Size();
       appendLine(scratch, records[s]);
@@ -624,18 +629,18 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
     }
     lineStart[stored] = scratch.Size();
     // In a loop of its own the look-ups do not wait on each other.
-    std::vector<LineSpan> spans(n);
+    auto spans = std::make_unique_for_overwrite<LineSpan[]>(n);
     for (size_t i = 0; i < n; ++i) {
       const auto s = static_cast<size_t>(order[i] - 1);
       spans[i] = {lineStart[s], lineStart[s + 1]};
     }
-    CopyLinesInOrder(out, scratch.Text().data(), spans, n);
+    CopyLinesInOrder(out, scratch.Text().data(), spans.get(), n);
     return;
   }
   const size_t window = (n + 1) / 2;
   std::vector<uint64_t> inWindow((n + 63) / 64, 0);  // by storage number - 1
   std::vector<uint32_t> placeInWindow(n);
-  std::vector<LineSpan> spans(window);
+  auto spans = std::make_unique_for_overwrite<LineSpan[]>(window);
   for (size_t first = 0; first < n; first += window) {
     const size_t count = std::min(window, n - first);
     for (size_t i = 0; i < count; ++i) {
@@ -649,14 +654,14 @@ void AppendInOrder(TabulaFormat::TextOut& out, const std::vector<int32_t>& order
       for (uint64_t bits = inWindow[word]; bits != 0; bits &= bits - 1) {
         const size_t s = word * 64 + static_cast<size_t>(std::countr_zero(bits));
         LineSpan& span = spans[placeInWindow[s]];
-        span.first = scratch.Size();
+        span.Start = scratch.Size();
         appendLine(scratch, records[s]);
-        span.second = scratch.Size();
+        span.End = scratch.Size();
         if (++made == kSample && first == 0) foretell(scratch, count);
       }
       inWindow[word] = 0;
     }
-    CopyLinesInOrder(out, scratch.Text().data(), spans, count);
+    CopyLinesInOrder(out, scratch.Text().data(), spans.get(), count);
   }
 }
 
@@ -957,21 +962,60 @@ inline CellLead MakeCellLead(const char* bytes) {
 [[gnu::always_inline]] inline void PutCellLead(char* at, const CellLead& lead) { std::memcpy(at, lead.Bytes, 16); }
 #endif
 
+// The sign and the digits of each whole number below 1000, right-aligned in
+// four bytes, blanks in front ("  12", " -12", "-999"; the first byte in the
+// lowest): stored to end where a number's decimals start, they need no length.
+// The two signs of a number side by side, so that the sign picks its text
+// with the number in one step of addressing.
+struct RightWholeDigits {
+  uint32_t Text[1000][2];
+};
+
+constexpr RightWholeDigits kRightWholeDigits = [] {
+  RightWholeDigits digits{};
+  for (size_t negative = 0; negative < 2; ++negative) {
+    for (size_t n = 0; n < 1000; ++n) {
+      const uint64_t text = TabulaFormat::kSignedWholeDigits.Text[negative][n];
+      const uint64_t length = text >> 32;  // at most 4, the sign's too
+      const uint64_t blanks = uint64_t{0x20202020} >> (8 * length);
+      digits.Text[n][negative] = static_cast<uint32_t>(blanks | (text & 0xFFFFFFFF) << (8 * (4 - length)));
+    }
+  }
+  return digits;
+}();
+
+// The narrowest column where a number below 1000 of up to three decimals
+// ("-999.999", eight bytes) always fits.
+constexpr int32_t kShortNumberWidth = 8;
+
 // A number cell of the table route (ThousandthsText) at `at`: the lead (the
 // delimiter, `leadLength` bytes, or none, and blanks after it) in one store,
 // the text right-aligned to `width` (1 to kNarrowNumberWidth) after the
 // delimiter. Returns where the cell ends.
 [[gnu::always_inline]] inline char* PlaceThousandthsCell(char* at, CellLead lead, size_t leadLength, bool negative,
                                                         uint32_t thousandths, uint32_t whole, int32_t width) {
-  TabulaFormat::ThousandthsText text;
-  text.Set(negative, thousandths, whole);
-  PutCellLead(at, lead);
   // The cell's end told by its width alone, not by its text, for the usual
   // text that fits: the next cell's place is then known before the digits
   // of this one are, and its stores need not wait for them.
+  char* const end = at + leadLength + static_cast<size_t>(width);
+  if (thousandths < 1000000 && width >= kShortNumberWidth) {
+    // Below 1000 in a column where it fits: the point and the decimals
+    // stored to end at the cell's end, the whole part with its blanks in
+    // front to end where they start, over the lead's blanks; no length to
+    // add up, no fit to test.
+    const uint64_t decimals = TabulaFormat::kThousandthsDigits.PointAndThousandths[thousandths - whole * 1000];
+    const uint32_t wholeText = kRightWholeDigits.Text[whole][negative];
+    char* const point = end - (decimals >> 32);
+    PutCellLead(at, lead);
+    std::memcpy(point, &decimals, 4);
+    std::memcpy(point - 4, &wholeText, 4);
+    return end;
+  }
+  TabulaFormat::ThousandthsText text;
+  text.Set(negative, thousandths, whole);
+  PutCellLead(at, lead);
   const size_t length = text.Length;
   const auto room = static_cast<size_t>(width);
-  char* const end = at + leadLength + room;
   if (length > room) [[unlikely]] {
     text.WriteAt(at + leadLength);
     return at + leadLength + length;
@@ -999,16 +1043,55 @@ inline CellLead MakeCellLead(const char* bytes) {
   auto one = [&](CellLead lead, size_t leadLength) __attribute__((always_inline)) {
     const VariantValue& value =
         *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + cell->ValueOffset);
+    if (!value.IsDouble()) return false;
+    const double number = value.DoubleValue();
     uint32_t thousandths;
-    if (!value.IsDouble() || !TabulaFormat::CommonThousandths(std::fabs(value.DoubleValue()), thousandths))
-      return false;
+    if (!TabulaFormat::CommonThousandths(std::fabs(number), thousandths)) return false;
     // The whole part by truncation, found beside the thousandths rather than after them.
-    const auto whole = static_cast<uint32_t>(std::fabs(value.DoubleValue()));
-    w = PlaceThousandthsCell(w, lead, leadLength, value.DoubleValue() < 0, thousandths, whole, cell->Width);
+    const auto whole = static_cast<uint32_t>(std::fabs(number));
+    w = PlaceThousandthsCell(w, lead, leadLength, number < 0, thousandths, whole, cell->Width);
     ++cell;
     return true;
   };
   if (!one(blanks, 0)) return cell;
+#if defined(__SSE2__)
+  // Two cells' values at once, each as `one` takes it, the steps of the
+  // test and of the thousandths done for both in the halves of one vector
+  // register: false, nothing written, unless both are numbers of the table
+  // route (`one` then takes them, one by one).
+  auto two = [&]() __attribute__((always_inline)) {
+    auto valueAt = [&](const ColumnCells& column) -> const VariantValue& {
+      return *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + column.ValueOffset);
+    };
+    const VariantValue& first = valueAt(cell[0]);
+    const VariantValue& second = valueAt(cell[1]);
+    if (!first.IsDouble() || !second.IsDouble()) return false;
+    const __m128d numbers = _mm_set_pd(second.DoubleValue(), first.DoubleValue());
+    const __m128d magnitudes = _mm_andnot_pd(_mm_set1_pd(-0.0), numbers);
+    // CommonThousandths in each half.
+    const __m128d shifted = _mm_add_pd(_mm_mul_pd(magnitudes, _mm_set1_pd(1000)), _mm_set1_pd(0x1p52));
+    const __m128d back = _mm_div_pd(_mm_sub_pd(shifted, _mm_set1_pd(0x1p52)), _mm_set1_pd(1000));
+    const __m128d common = _mm_and_pd(_mm_cmplt_pd(magnitudes, _mm_set1_pd(1e6)), _mm_cmpeq_pd(back, magnitudes));
+    if (_mm_movemask_pd(common) != 3) return false;
+    const auto thousandths = _mm_castpd_si128(shifted);
+    const __m128i wholes = _mm_cvttpd_epi32(magnitudes);
+    const int negative = _mm_movemask_pd(_mm_cmplt_pd(numbers, _mm_setzero_pd()));
+    w = PlaceThousandthsCell(w, delimiterBlanks, 1, (negative & 1) != 0,
+                             static_cast<uint32_t>(_mm_cvtsi128_si32(thousandths)),
+                             static_cast<uint32_t>(_mm_cvtsi128_si32(wholes)), cell[0].Width);
+    w = PlaceThousandthsCell(w, delimiterBlanks, 1, (negative & 2) != 0,
+                             static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(thousandths, thousandths))),
+                             static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_epi64(wholes, 32))), cell[1].Width);
+    cell += 2;
+    return true;
+  };
+  while (end - cell >= 2) {
+    if (!two() && !one(delimiterBlanks, 1)) {
+      out = w;
+      return cell;
+    }
+  }
+#endif
   while (cell != end) {
     if (!one(delimiterBlanks, 1)) break;
   }
