@@ -748,10 +748,11 @@ TEST(FileFormat, RunsOfNumberColumnsAreWrittenCellByCellAsEveryValueNeeds) {
 // and past the length placed straight, in columns narrower and far wider
 // than the text; numbers shorter than, as long as and longer than columns
 // of one character, of the widths up to which a number cell is filled with
-// one store of blanks and one past them; numbers in stretches of narrow
-// number columns, the line's first column one of them, of the common form
-// or not (NaN, an infinity, halves, the ends of the common form and just
-// past them), a missing value among them;
+// one store of blanks and one past them, of the widths just under and at
+// the one where every number below 1000 of three decimals fits; numbers in
+// stretches of narrow number columns, the line's first column one of them,
+// of the common form or not (NaN, an infinity, halves, the ends of the
+// common form and just past them), a missing value among them;
 // with delimiters that share bytes with dates or texts.
 TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
   struct Column {
@@ -769,6 +770,7 @@ TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
       {"Past", DTDouble, "", 33},        {"Fit", DTDouble, "", 6},            {"Sixteen", DTDouble, "", 16},
       {"Seventeen", DTDouble, "", 17},   {"Ten", DTDouble, "", 10},           {"Four", DTDouble, "", 4},
       {"Eight", DTLong, "", 8},          {"Two", DTDouble, "", 2},            {"Twelve", DTDouble, "", 12},
+      {"Seven", DTDouble, "", 7},
   };
   // Numbers shorter than, as long as and longer than the number columns'
   // widths, of both signs, of the common form and of others.
@@ -778,7 +780,7 @@ TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
                             -12345678.12345678, 1234567.12345678, std::nan(""),
                             -std::numeric_limits<double>::infinity(), 1e6, -999999.999, 999.999, -0.0005, 0.001,
                             999.9995, -1000.001, 4503599627370496.5, std::numeric_limits<double>::denorm_min(),
-                            -100.25, 7.125};
+                            -100.25, 7.125, -999.999};
   using V = VariantValue;
   std::vector<std::vector<V>> rows;
   const char* texts[] = {"n12",
@@ -812,7 +814,8 @@ TEST(FileFormat, CellsOfEveryKindAreWrittenAsTheGeneralWayWritesThem) {
                     numbers[(k + 4) % std::size(numbers)], numbers[(k + 5) % std::size(numbers)],
                     numbers[(k + 7) % std::size(numbers)], numbers[(k + 11) % std::size(numbers)],
                     k % 7 == 2 ? V::Null() : V(numbers[(k + 13) % std::size(numbers)]),
-                    numbers[(k + 17) % std::size(numbers)], numbers[(3 * k) % std::size(numbers)]});
+                    numbers[(k + 17) % std::size(numbers)], numbers[(3 * k) % std::size(numbers)],
+                    numbers[(k + 23) % std::size(numbers)]});
     ++k;
   }
   for (const char* delimiter : {"\t", "; ", "|", "::", ",", " ", "a", "0", "\xC2\xA7"}) {
