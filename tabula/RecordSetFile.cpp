@@ -791,7 +791,7 @@ class ValueCells {
       return TabulaFormat::PlaceNumberCell(w, date_, width_, right_);
     }
     if (value.IsString() && plainTexts_) {
-      const std::string& text = value.StringValue();
+      const std::string_view text = value.StringValue();
       const size_t length = text.size();
       if (length > PlainCellText::kSpan || (length > 0 && (text.front() == ' ' || text.back() == ' '))) return nullptr;
       const auto width = static_cast<size_t>(std::max(width_, 0));
