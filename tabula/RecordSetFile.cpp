@@ -372,6 +372,14 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       else filled[col.Value] = true;
     }
   }
+  // A line that holds the cell of every column read (the usual line), in a
+  // record set that neither tracks nor filters a column and fills every value
+  // of its records, is read without the checks the general loop makes per
+  // cell.
+  const bool plainRecords =
+      fillsRecord && std::none_of(readColumns.begin(), readColumns.end(), [](const ReadColumn& col) { return col.Checked; });
+  size_t plainCellCount = 0;  // more cells than the last column's
+  for (const ReadColumn& col : readColumns) plainCellCount = std::max(plainCellCount, col.Cell + 1);
   const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
@@ -459,6 +467,27 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           }
           return true;
         };
+        if (plainRecords && cellCount >= plainCellCount) {
+          while (made < readColumns.size()) {
+            const ReadColumn& col = readColumns[made];
+            if (col.PairsWithNext) {
+              const ReadColumn& next = readColumns[made + 1];
+              const std::string_view cell = cellText(col), nextCell = cellText(next);
+              double number = 0, nextNumber = 0;
+              const unsigned read = TabulaFormat::ReadPlainDecimalWordPair(cellWord(cell), cell.size(), cellWord(nextCell),
+                                                                           nextCell.size(), number, nextNumber);
+              if (read & 1) setNumber(col, record[col.Value], number);
+              else readCell(col, record[col.Value]);
+              ++made;
+              if (read & 2) setNumber(next, record[next.Value], nextNumber);
+              else readCell(next, record[next.Value]);
+              ++made;
+            } else {
+              readCell(col, record[col.Value]);
+              ++made;
+            }
+          }
+        }
         while (made < readColumns.size() && keep) {
           const ReadColumn& col = readColumns[made];
           VariantValue& value = record[col.Value];
