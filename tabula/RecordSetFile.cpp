@@ -468,6 +468,9 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           return true;
         };
         if (plainRecords && cellCount >= plainCellCount) {
+          auto plainNumber = [](const ReadColumn& col, double number) {
+            return col.Kind == CellKind::Long ? TabulaFormat::RoundLong(number) : number;
+          };
           while (made < readColumns.size()) {
             const ReadColumn& col = readColumns[made];
             if (col.PairsWithNext) {
@@ -476,10 +479,11 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
               double number = 0, nextNumber = 0;
               const unsigned read = TabulaFormat::ReadPlainDecimalWordPair(cellWord(cell), cell.size(), cellWord(nextCell),
                                                                            nextCell.size(), number, nextNumber);
-              if (read & 1) setNumber(col, record[col.Value], number);
+              // Made in place directly: the record's values are unmade here.
+              if (read & 1) ::new (&record[col.Value]) VariantValue(plainNumber(col, number));
               else readCell(col, record[col.Value]);
               ++made;
-              if (read & 2) setNumber(next, record[next.Value], nextNumber);
+              if (read & 2) ::new (&record[next.Value]) VariantValue(plainNumber(next, nextNumber));
               else readCell(next, record[next.Value]);
               ++made;
             } else {
