@@ -378,7 +378,7 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
   // cell.
   const bool plainRecords =
       fillsRecord && std::none_of(readColumns.begin(), readColumns.end(), [](const ReadColumn& col) { return col.Checked; });
-  size_t plainCellCount = 0;  // more cells than the last column's
+  size_t plainCellCount = 0;  // the cells a line needs to hold every column read
   for (const ReadColumn& col : readColumns) plainCellCount = std::max(plainCellCount, col.Cell + 1);
   const size_t delimSize = delim.size();
   std::string scratch;
