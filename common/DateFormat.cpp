@@ -10,7 +10,7 @@ constexpr int32_t MaxDateText = 24;
 const std::string DefaultDatePicture = "MMM dd, yyyy";
 const std::string DefaultTimePicture = "HH:mm";
 
-std::string WithoutCommas(const std::string& text) {
+std::string WithoutCommas(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (char c : text)
@@ -25,10 +25,10 @@ std::string FormatDateValue(const VariantValue& Value, const std::string& DateFo
   if (Value.IsNumeric()) {
     day = Value.ToDouble();
   } else if (Value.IsString()) {
-    const std::string& text = Value.StringValue();
+    const std::string_view text = Value.StringValue();
     double date = 0;
     if (IsNumericText(text)) day = LeadingNumber(WithoutCommas(text));
-    else if (DateTime::ReadDateText(text, date)) day = date;
+    else if (DateTime::ReadDateText(std::string(text), date)) day = date;
   }
   return FormatDate(day, DateFormat);
 }

@@ -1013,12 +1013,12 @@ std::string FormatVariant(const VariantValue& value, const FormatInfoType& info,
     case VariantKind::Date: number = value.DateDay(); break;
     case VariantKind::Boolean: number = value.BooleanValue() ? -1.0 : 0.0; break;
     case VariantKind::String: {
-      const std::string& text = value.StringValue();
-      if (emptyFormat) return text;
+      const std::string_view text = value.StringValue();
+      if (emptyFormat) return std::string(text);
       if (IsNumericText(text)) {
         number = LeadingNumber(ReplaceText(text, ",", "", 0));
-      } else if (!ReadDateText(text, number)) {
-        return text;
+      } else if (!ReadDateText(std::string(text), number)) {
+        return std::string(text);
       }
       break;
     }

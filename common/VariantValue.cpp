@@ -43,15 +43,11 @@ CurrencyValue CurrencyValue::FromDouble(double value) {
   return CurrencyValue{text[0] == '-' ? -scaled : scaled};
 }
 
-const std::string& VariantValue::EmptyText() {
-  static const std::string empty;
-  return empty;
-}
-
 bool operator==(const VariantValue& a, const VariantValue& b) {
-  if (a.index_ != b.index_) return false;
-  const VariantValue::Payload &x = a.v_, &y = b.v_;
-  switch (a.index_) {
+  if (a.IsString() || b.IsString()) return a.IsString() && b.IsString() && a.StringValue() == b.StringValue();
+  if (a.Index() != b.Index()) return false;
+  const VariantValue::Payload &x = a.s_.plain.v, &y = b.s_.plain.v;
+  switch (a.Index()) {
     case VariantValue::kEmpty:
     case VariantValue::kNull: return true;
     case VariantValue::kBoolean: return x.boolean_ == y.boolean_;
@@ -63,7 +59,7 @@ bool operator==(const VariantValue& a, const VariantValue& b) {
     case VariantValue::kCurrency: return x.currency_ == y.currency_;
     case VariantValue::kDate: return x.date_ == y.date_;
     case VariantValue::kDecimal: return x.decimal_ == y.decimal_;
-    case VariantValue::kString: return a.StringValue() == b.StringValue();
+    default: return false;
   }
   return false;
 }
@@ -95,7 +91,7 @@ double VariantValue::ToDouble() const {
     case VariantKind::Date: return DateDay();
     case VariantKind::Decimal: return DecimalData();
     case VariantKind::String: {
-      const std::string& text = StringValue();
+      const std::string_view text = StringValue();
       if (!Text::IsNumericText(text)) RaiseRuntimeError(ErrorNumbers::TypeMismatch);
       return Text::LeadingNumber(Text::ReplaceText(text, ",", "", 0));
     }
@@ -139,7 +135,7 @@ std::string VariantValue::ToText() const {
       bool hasTime = day != std::floor(day);
       return DateTime::FormatDatePicture(day, hasTime ? "MMM dd, yyyy HH:mm:ss" : "MMM dd, yyyy");
     }
-    case VariantKind::String: return StringValue();
+    case VariantKind::String: return std::string(StringValue());
   }
   return {};
 }

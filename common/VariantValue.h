@@ -10,7 +10,9 @@
 // texts and calculations in double anyway, and a double keeps the ordering
 // and arithmetic simple. Its kind is kept so that it shows as Decimal.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,48 +73,44 @@ class VariantValue {
     friend bool operator==(NullTag, NullTag) { return true; }
   };
 
-  VariantValue() noexcept : index_(kEmpty) {}
-  VariantValue(NullTag) noexcept : index_(kNull) {}
-  VariantValue(bool value) noexcept : index_(kBoolean) { v_.boolean_ = value; }
-  VariantValue(uint8_t value) noexcept : index_(kByte) { v_.byte_ = value; }        // Byte
-  VariantValue(int16_t value) noexcept : index_(kInteger) { v_.integer_ = value; }  // Integer
-  VariantValue(int32_t value) noexcept : index_(kLong) { v_.long_ = value; }        // Long
-  VariantValue(float value) noexcept : index_(kSingle) { v_.single_ = value; }      // Single
-  VariantValue(double value) noexcept : index_(kDouble) { v_.double_ = value; }     // Double
-  VariantValue(CurrencyValue value) noexcept : index_(kCurrency) { v_.currency_ = value; }
-  VariantValue(DateValue value) noexcept : index_(kDate) { v_.date_ = value; }
-  VariantValue(DecimalValue value) noexcept : index_(kDecimal) { v_.decimal_ = value; }
-  VariantValue(std::string value) : index_(kString) { v_.text_ = new std::string(std::move(value)); }
-  VariantValue(std::string_view value) : index_(kString) { v_.text_ = new std::string(value); }
-  VariantValue(const char* value) : index_(kString) { v_.text_ = new std::string(value); }
+  VariantValue() noexcept : s_{Plain{kEmpty, {}}} {}
+  VariantValue(NullTag) noexcept : s_{Plain{kNull, {}}} {}
+  VariantValue(bool value) noexcept : s_{Plain{kBoolean, {}}} { s_.plain.v.boolean_ = value; }
+  VariantValue(uint8_t value) noexcept : s_{Plain{kByte, {}}} { s_.plain.v.byte_ = value; }        // Byte
+  VariantValue(int16_t value) noexcept : s_{Plain{kInteger, {}}} { s_.plain.v.integer_ = value; }  // Integer
+  VariantValue(int32_t value) noexcept : s_{Plain{kLong, {}}} { s_.plain.v.long_ = value; }        // Long
+  VariantValue(float value) noexcept : s_{Plain{kSingle, {}}} { s_.plain.v.single_ = value; }      // Single
+  VariantValue(double value) noexcept : s_{Plain{kDouble, {}}} { s_.plain.v.double_ = value; }     // Double
+  VariantValue(CurrencyValue value) noexcept : s_{Plain{kCurrency, {}}} { s_.plain.v.currency_ = value; }
+  VariantValue(DateValue value) noexcept : s_{Plain{kDate, {}}} { s_.plain.v.date_ = value; }
+  VariantValue(DecimalValue value) noexcept : s_{Plain{kDecimal, {}}} { s_.plain.v.decimal_ = value; }
+  VariantValue(std::string value) : VariantValue(std::string_view(value)) {}
+  VariantValue(std::string_view value) : s_{Plain{kEmpty, {}}} { SetText(value); }
+  VariantValue(const char* value) : VariantValue(std::string_view(value)) {}
 
   // Copying copies the text; a moved-from text holds the empty text. Every
   // other kind copies as its sixteen bytes.
-  VariantValue(const VariantValue& other) : index_(other.index_) {
-    if (other.index_ == kString) v_.text_ = CopyText(other);
-    else v_ = other.v_;
+  VariantValue(const VariantValue& other) : s_(other.s_) {
+    if (other.Index() == kString) s_.plain.v.text_ = CopyText(other);
   }
-  VariantValue(VariantValue&& other) noexcept : v_(other.v_), index_(other.index_) {
-    if (other.index_ == kString) other.v_.text_ = nullptr;
-  }
+  VariantValue(VariantValue&& other) noexcept : s_(other.s_) { other.EmptyMovedText(); }
   VariantValue& operator=(const VariantValue& other) {
-    if (other.index_ == kString) {
+    if (other.Index() == kString) {
       std::string* copy = CopyText(other);  // may throw: this value stays as it was
       Release();
-      v_.text_ = copy;
+      s_.plain = Plain{kString, {}};
+      s_.plain.v.text_ = copy;
     } else {
       Release();
-      v_ = other.v_;
+      s_ = other.s_;
     }
-    index_ = other.index_;
     return *this;
   }
   VariantValue& operator=(VariantValue&& other) noexcept {
     if (this != &other) {
       Release();
-      v_ = other.v_;
-      index_ = other.index_;
-      if (other.index_ == kString) other.v_.text_ = nullptr;
+      s_ = other.s_;
+      other.EmptyMovedText();
     }
     return *this;
   }
@@ -126,21 +124,22 @@ class VariantValue {
   VariantKind Kind() const {
     // In the order of the slots.
     static constexpr VariantKind kinds[] = {
-        VariantKind::Empty,  VariantKind::Null,     VariantKind::Boolean, VariantKind::Byte,
-        VariantKind::Integer, VariantKind::Long,    VariantKind::Single,  VariantKind::Double,
-        VariantKind::Currency, VariantKind::Date,   VariantKind::Decimal, VariantKind::String};
-    return kinds[index_];
+        VariantKind::Empty,    VariantKind::Null,   VariantKind::Boolean, VariantKind::Byte,
+        VariantKind::Integer,  VariantKind::Long,   VariantKind::Single,  VariantKind::Double,
+        VariantKind::Currency, VariantKind::Date,   VariantKind::Decimal, VariantKind::String,
+        VariantKind::String};
+    return kinds[Index()];
   }
 
-  bool IsEmpty() const { return index_ == kEmpty; }
-  bool IsNull() const { return index_ == kNull; }
+  bool IsEmpty() const { return Index() == kEmpty; }
+  bool IsNull() const { return Index() == kNull; }
   // Empty or Null: the one test for a missing value.
-  bool IsMissing() const { return index_ <= kNull; }
-  bool IsString() const { return index_ == kString; }
-  bool IsBoolean() const { return index_ == kBoolean; }
-  bool IsDate() const { return index_ == kDate; }
+  bool IsMissing() const { return Index() <= kNull; }
+  bool IsString() const { return Index() >= kString; }
+  bool IsBoolean() const { return Index() == kBoolean; }
+  bool IsDate() const { return Index() == kDate; }
   // Kind() == VariantKind::Double, in one test.
-  bool IsDouble() const { return index_ == kDouble; }
+  bool IsDouble() const { return Index() == kDouble; }
   // A number kind: Byte, Integer, Long, Single, Double, Currency, Decimal.
   bool IsNumber() const;
   // Ordered as a number by the value ordering: a number, a Boolean or a date.
@@ -156,9 +155,11 @@ class VariantValue {
   CurrencyValue CurrencyData() const { return Held(kCurrency).currency_; }
   double DateDay() const { return Held(kDate).date_.Day; }
   double DecimalData() const { return Held(kDecimal).decimal_.Value; }
-  const std::string& StringValue() const {
+  // The text, as long as this value holds it unchanged.
+  std::string_view StringValue() const {
+    if (Index() == kShortText) return {s_.brief.chars, s_.brief.length};
     const std::string* text = Held(kString).text_;
-    return text ? *text : EmptyText();
+    return text ? std::string_view(*text) : std::string_view();
   }
 
   // The value as a number: numbers as they are, a date by its day number, True
@@ -178,19 +179,19 @@ class VariantValue {
   friend bool operator==(const VariantValue& a, const VariantValue& b);
 
  private:
-  // Which member of the payload holds the value, in the order of Kind()'s table.
+  // Which member of the payload holds the value, in the order of Kind()'s
+  // table; a text is a String either way: kString on the heap, kShortText in
+  // the value itself.
   enum Slot : uint8_t {
-    kEmpty, kNull, kBoolean, kByte, kInteger, kLong, kSingle, kDouble, kCurrency, kDate, kDecimal, kString
+    kEmpty, kNull, kBoolean, kByte, kInteger, kLong, kSingle, kDouble, kCurrency, kDate, kDecimal, kString, kShortText
   };
 
-  // The held value; a text lives on the heap behind one pointer (null for the
-  // empty text), so that a value stays 16 bytes: a table of records holds
-  // millions of values, most of them numbers, and an inline string would more
-  // than double their size. Only a text owns memory: every other kind is
-  // copied, moved and dropped as plain bytes.
+  // The held value of every kind but a short text; a long text lives on the
+  // heap behind one pointer (null for the empty text), so that a value stays
+  // 16 bytes: a table of records holds millions of values, most of them
+  // numbers, and an inline string would more than double their size.
   union Payload {
-    Payload() noexcept : bits_(0) {}
-    uint64_t bits_;
+    uint64_t bits_ = 0;
     bool boolean_;
     uint8_t byte_;
     int16_t integer_;
@@ -202,21 +203,56 @@ class VariantValue {
     DecimalValue decimal_;
     std::string* text_;
   };
+  // A text of up to 14 bytes (the usual text cell of a table: a code, a name,
+  // a flag) is held in the value's own bytes instead: a table read makes one
+  // per text cell, and a heap block each cost more than reading the cell.
+  static constexpr size_t kShortTextBytes = 14;
+  // The two forms share their first byte, the slot, which is read through
+  // either (their common initial sequence). Only a heap text owns memory:
+  // every other value is copied, moved and dropped as its sixteen bytes.
+  struct Plain {
+    Slot index;
+    Payload v;
+  };
+  struct Brief {
+    Slot index;
+    uint8_t length;
+    char chars[kShortTextBytes];
+  };
+  union Storage {
+    Plain plain;
+    Brief brief;
+  };
 
+  Slot Index() const { return s_.plain.index; }
   const Payload& Held(Slot slot) const {
-    if (index_ != slot) RaiseRuntimeError(ErrorNumbers::TypeMismatch);
-    return v_;
+    if (Index() != slot) RaiseRuntimeError(ErrorNumbers::TypeMismatch);
+    return s_.plain.v;
+  }
+  // Makes this (a value that owns nothing) the text.
+  void SetText(std::string_view text) {
+    if (text.size() <= kShortTextBytes) {
+      s_.brief = Brief{kShortText, static_cast<uint8_t>(text.size()), {}};
+      if (!text.empty()) std::memcpy(s_.brief.chars, text.data(), text.size());
+    } else {
+      std::string* heap = new std::string(text);
+      s_.plain = Plain{kString, {}};
+      s_.plain.v.text_ = heap;
+    }
+  }
+  // A moved-from text holds the empty text; the new owner has its bytes.
+  void EmptyMovedText() noexcept {
+    if (Index() == kString) s_.plain.v.text_ = nullptr;
+    else if (Index() == kShortText) s_.brief.length = 0;
   }
   void Release() noexcept {
-    if (index_ == kString) delete v_.text_;
+    if (Index() == kString) delete s_.plain.v.text_;
   }
   static std::string* CopyText(const VariantValue& other) {
-    return other.v_.text_ ? new std::string(*other.v_.text_) : nullptr;
+    return other.s_.plain.v.text_ ? new std::string(*other.s_.plain.v.text_) : nullptr;
   }
-  static const std::string& EmptyText();
 
-  Payload v_;
-  Slot index_;
+  Storage s_;
 };
 static_assert(sizeof(VariantValue) == 16, "a value is a tag and eight bytes");
 

@@ -120,7 +120,7 @@ bool EntryBox::SetValueCore(const std::optional<VariantValue>& newValue, bool wr
           isNull = true;
         } else if (newValue->IsString()) {
           isNull = false;
-          const std::string& text = newValue->StringValue();
+          const std::string text(newValue->StringValue());
           s = FromUtf8(text);
           ReadTextSide(text, s, n, isNull);
         } else {

@@ -333,7 +333,7 @@ void RecordSet::SetValueCore(VariantValue newValue, const std::string& fieldName
   if (kind == kSetNumber && (newValue.IsNumber() || newValue.IsBoolean())) {
     field.FriendValueNumber(newValue.ToDouble(), converted);
   } else if (kind == kSetString && newValue.IsString()) {
-    field.FriendValueString(newValue.StringValue(), converted);
+    field.FriendValueString(std::string(newValue.StringValue()), converted);
   } else {
     field.FriendValue(newValue, converted);
   }
@@ -563,7 +563,7 @@ void RecordSet::UpdateRecordCore() {
 
 namespace {
 std::string KeyText(const VariantValue& key) {
-  if (key.IsString()) return key.StringValue();
+  if (key.IsString()) return std::string(key.StringValue());
   if (key.IsMissing()) return {};
   return key.ToText();
 }

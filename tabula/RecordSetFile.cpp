@@ -373,6 +373,14 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
       else filled[col.Value] = true;
     }
   }
+  // A line that holds the cell of every column read (the usual line), in a
+  // record set that neither tracks nor filters a column and fills every value
+  // of its records, is read without the checks the general loop makes per
+  // cell.
+  const bool plainRecords =
+      fillsRecord && std::none_of(readColumns.begin(), readColumns.end(), [](const ReadColumn& col) { return col.Checked; });
+  size_t plainCellCount = 0;  // the cells a line needs to hold every column read
+  for (const ReadColumn& col : readColumns) plainCellCount = std::max(plainCellCount, col.Cell + 1);
   const size_t delimSize = delim.size();
   std::string scratch;
   std::vector<size_t> starts;
@@ -460,6 +468,31 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
           }
           return true;
         };
+        if (plainRecords && cellCount >= plainCellCount) {
+          auto plainNumber = [](const ReadColumn& col, double number) {
+            return col.Kind == CellKind::Long ? TabulaFormat::RoundLong(number) : number;
+          };
+          while (made < readColumns.size()) {
+            const ReadColumn& col = readColumns[made];
+            if (col.PairsWithNext) {
+              const ReadColumn& next = readColumns[made + 1];
+              const std::string_view cell = cellText(col), nextCell = cellText(next);
+              double number = 0, nextNumber = 0;
+              const unsigned read = TabulaFormat::ReadPlainDecimalWordPair(cellWord(cell), cell.size(), cellWord(nextCell),
+                                                                           nextCell.size(), number, nextNumber);
+              // Made in place directly: the record's values are unmade here.
+              if (read & 1) ::new (&record[col.Value]) VariantValue(plainNumber(col, number));
+              else readCell(col, record[col.Value]);
+              ++made;
+              if (read & 2) ::new (&record[next.Value]) VariantValue(plainNumber(next, nextNumber));
+              else readCell(next, record[next.Value]);
+              ++made;
+            } else {
+              readCell(col, record[col.Value]);
+              ++made;
+            }
+          }
+        }
         while (made < readColumns.size() && keep) {
           const ReadColumn& col = readColumns[made];
           VariantValue& value = record[col.Value];
@@ -796,7 +829,7 @@ class ValueCells {
       return TabulaFormat::PlaceNumberCell(w, date_, width_, right_);
     }
     if (value.IsString() && plainTexts_) {
-      const std::string& text = value.StringValue();
+      const std::string_view text = value.StringValue();
       const size_t length = text.size();
       if (length > PlainCellText::kSpan || (length > 0 && (text.front() == ' ' || text.back() == ' '))) return nullptr;
       const auto width = static_cast<size_t>(std::max(width_, 0));

@@ -17,12 +17,12 @@ using TabulaInternal::TriState;
 namespace {
 
 int TextCompare(const VariantValue& a, const VariantValue& b) {
-  std::string x = a.IsString() ? a.StringValue() : a.ToText();
-  std::string y = b.IsString() ? b.StringValue() : b.ToText();
+  std::string x = a.IsString() ? std::string(a.StringValue()) : a.ToText();
+  std::string y = b.IsString() ? std::string(b.StringValue()) : b.ToText();
   return TabulaFormat::CompareTextNoCase(x, y);
 }
 
-std::string PatternText(const VariantValue& v) { return v.IsString() ? v.StringValue() : v.ToText(); }
+std::string PatternText(const VariantValue& v) { return v.IsString() ? std::string(v.StringValue()) : v.ToText(); }
 }  // namespace
 
 // ---------------------------------------------------------------- order

@@ -261,7 +261,7 @@ double UnitConversion::Evaluate(std::string text, int64_t power, int depth) {
       for (int32_t r = 1; r <= rs->RecordCount(); ++r) {
         VariantValue p = rs->RecordValue(r, "Prefix");
         if (!p.IsString() || p.StringValue().empty()) continue;  // an empty prefix would never end
-        if (TabulaFormat::MatchesPattern(text, p.StringValue() + "*", false)) {
+        if (TabulaFormat::MatchesPattern(text, std::string(p.StringValue()) + "*", false)) {
           prefix = p.StringValue();
           prefixFactor = rs->RecordValueNumber(r, "Factor");
           break;

@@ -87,6 +87,56 @@ TEST(VariantValue, IdentityIsKindAndValue) {
   EXPECT_TRUE(VariantValue::Null() == VariantValue::Null());
 }
 
+// A text of up to 14 bytes is held in the value, a longer one on the heap:
+// every way of copying, moving and comparing gives the same text either way,
+// and across the two forms.
+TEST(VariantValue, ShortAndLongTextsCopyMoveAndCompareAlike) {
+  const std::string texts[] = {"", "n", "\xC3\xA9t\xC3\xA9", std::string(14, 'a'), std::string(15, 'a'),
+                               "a text longer than any short one"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    VariantValue value(text);
+    EXPECT_EQ(value.Kind(), VariantKind::String);
+    EXPECT_EQ(value.StringValue(), text);
+    EXPECT_EQ(value.ToText(), text);
+    VariantValue copy(value);
+    EXPECT_EQ(copy.StringValue(), text);
+    EXPECT_TRUE(copy == value);
+    for (const std::string& other : texts) {
+      // Assigned over a text of either form, and back.
+      VariantValue target(other);
+      target = value;
+      EXPECT_EQ(target.StringValue(), text);
+      EXPECT_EQ(target == VariantValue(other), text == other);
+      EXPECT_EQ(CompareValues(target, VariantValue(other)),
+                text < other ? VariantOrder::Less : text > other ? VariantOrder::Greater : VariantOrder::Equal);
+      target = VariantValue(other);
+      EXPECT_EQ(target.StringValue(), other);
+    }
+    const VariantValue& self = copy;
+    copy = self;
+    EXPECT_EQ(copy.StringValue(), text);
+    // A moved-from text holds the empty text, and equals the empty text of the other form.
+    VariantValue moved(std::move(copy));
+    EXPECT_EQ(moved.StringValue(), text);
+    EXPECT_EQ(copy.Kind(), VariantKind::String);
+    EXPECT_EQ(copy.StringValue(), "");
+    EXPECT_TRUE(copy == VariantValue(""));
+    VariantValue assigned(2.5);
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.StringValue(), text);
+    EXPECT_EQ(moved.StringValue(), "");
+    VariantValue longMoved(texts[5]);
+    const VariantValue taken(std::move(longMoved));
+    EXPECT_EQ(taken.StringValue(), texts[5]);
+    EXPECT_TRUE(longMoved == moved);
+    EXPECT_EQ(CompareValues(longMoved, moved), VariantOrder::Equal);
+    // Made from each kind of text argument.
+    EXPECT_TRUE(VariantValue(std::string_view(text)) == value);
+    EXPECT_TRUE(VariantValue(text.c_str()) == value);
+  }
+}
+
 // The value ordering used by sorting, filters, searches and statistics.
 TEST(VariantValue, Ordering) {
   using O = VariantOrder;

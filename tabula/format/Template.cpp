@@ -25,7 +25,7 @@ int32_t WholeNumber(const VariantValue& v) {
 
 std::string TextOf(const VariantValue& v) {
   if (v.IsMissing()) return {};
-  return v.IsString() ? v.StringValue() : v.ToText();
+  return v.IsString() ? std::string(v.StringValue()) : v.ToText();
 }
 
 bool BooleanOf(const VariantValue& v, bool whenMissing) {

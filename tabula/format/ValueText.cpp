@@ -204,7 +204,7 @@ size_t ShortNumberChars(double value, char* buffer) {
 std::string FormatVariantText(const VariantValue& value, const FormatInfoType& info) {
   if (value.IsMissing()) return {};
   if (info.FormatText.empty()) {
-    if (value.IsString()) return value.StringValue();
+    if (value.IsString()) return std::string(value.StringValue());
     if (value.Kind() == VariantKind::Double) {
       char buffer[64];
       if (size_t length = ShortNumberChars(value.DoubleValue(), buffer)) return std::string(buffer, length);
