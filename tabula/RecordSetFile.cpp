@@ -1071,11 +1071,13 @@ constexpr int32_t kShortNumberWidth = 8;
   static_assert(kNarrowNumberWidth <= 16 && TabulaFormat::ThousandthsText::kSpan + 16 <=
                                                 ValueCells::PlaceRoom(0));  // the lead's store within any cell's room
   char* w = out;
+  auto valueOf = [&](const ColumnCells& column) -> const VariantValue& {
+    return *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + column.ValueOffset);
+  };
   // One cell's value: false, nothing written, when it is no number of the
   // table route.
   auto one = [&](CellLead lead, size_t leadLength) __attribute__((always_inline)) {
-    const VariantValue& value =
-        *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + cell->ValueOffset);
+    const VariantValue& value = valueOf(*cell);
     if (!value.IsDouble()) return false;
     const double number = value.DoubleValue();
     uint32_t thousandths;
@@ -1093,11 +1095,8 @@ constexpr int32_t kShortNumberWidth = 8;
   // register: false, nothing written, unless both are numbers of the table
   // route (`one` then takes them, one by one).
   auto two = [&]() __attribute__((always_inline)) {
-    auto valueAt = [&](const ColumnCells& column) -> const VariantValue& {
-      return *reinterpret_cast<const VariantValue*>(reinterpret_cast<const char*>(record.data()) + column.ValueOffset);
-    };
-    const VariantValue& first = valueAt(cell[0]);
-    const VariantValue& second = valueAt(cell[1]);
+    const VariantValue& first = valueOf(cell[0]);
+    const VariantValue& second = valueOf(cell[1]);
     if (!first.IsDouble() || !second.IsDouble()) return false;
     const __m128d numbers = _mm_set_pd(second.DoubleValue(), first.DoubleValue());
     const __m128d magnitudes = _mm_andnot_pd(_mm_set1_pd(-0.0), numbers);
