@@ -386,10 +386,14 @@ TEST(FileFormat, RecordsTakenBackPartWay) {
     int32_t records;
     const char* lastNote;
   } cases[] = {
-      {"filtered", "Name\tA\tNote\tDate", "x\t5\tkept one\t02/01/2000\r\ny\t3\tdropped\t03/01/2000\r\nz\t5\tkept two\t04/01/2000",
-       true, 2, "kept two"},
-      {"an error", "Name\tA\tNote\tDate", "x\t5\tkept\t02/01/2000\r\ny\t5\tlost\t1/1/99999\r\nz\t5\tnever\t04/01/2000", false,
-       1, "kept"},
+      // Texts short enough to be held in the value and long enough for the heap.
+      {"filtered", "Name\tA\tNote\tDate",
+       "x\t5\tkept one\t02/01/2000\r\ny\t3\tdropped, longer than a short text\t03/01/2000\r\n"
+       "z\t5\tkept two, longer than a short text\t04/01/2000",
+       true, 2, "kept two, longer than a short text"},
+      {"an error", "Name\tA\tNote\tDate",
+       "x\t5\tkept\t02/01/2000\r\ny\t5\tlost, longer than a short text\t1/1/99999\r\nz\t5\tnever\t04/01/2000", false, 1,
+       "kept"},
       {"a field missing", "Name\tA\tDate", "x\t5\t02/01/2000\r\ny\t3\t03/01/2000", true, 1, ""},
       {"a field named twice", "Name\tA\tNote\tNote\tDate", "x\t5\tfirst\tsecond\t02/01/2000\r\ny\t3\ta\tb\t03/01/2000", true, 1,
        "first"},
