@@ -137,7 +137,10 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
 // ---------------------------------------------------------------- reading
 
 bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
-  return Errors::Trap(
+  // Not whole until the read has come to the file's end.
+  readWhole_ = false;
+  tablesFound_ = 0;
+  readWhole_ = Errors::Trap(
       TabulaContext(), kDatabaseClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> bool {
         std::vector<RecordSetPtr> tables = tables_;
@@ -145,6 +148,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
         if (path.empty() || !FileUtilities::FileExists(path)) return true;
+        bool whole = true;
         LineReader reader(TabulaFormat::FileSource{path});
         if (includeTableNames_) {
           bool mayName = true;
@@ -164,6 +168,8 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
                 if ((t->Name().empty() && line.empty()) || (!t->Name().empty() && NamesTable(line, t->Name()))) {
                   read.push_back(t.get());
                   line = t->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, consumeAll);
+                  ++tablesFound_;
+                  whole = whole && t->ReadWhole();
                   break;
                 }
               }
@@ -172,22 +178,36 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
           }
         } else {
           RecordSetPtr table = tables_.empty() ? AddTable("1") : tables_.front();
-          if (table) table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+          if (table) {
+            table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+            ++tablesFound_;
+            whole = table->ReadWhole();
+          }
         }
-        return true;
+        return whole;
       },
       false);
+  return readWhole_;
 }
 
 Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString, FileReadEnum FileReadMode,
                                                bool IncludeExtraFields) {
-  return Errors::Trap(
+  readWhole_ = false;
+  tablesFound_ = 0;
+  // Not whole when an error leaves the member before the read's end.
+  bool whole = false;
+  RecordSetPtr result = Errors::Trap(
       TabulaContext(), kDatabaseClass, "OpenRecordset",
       [&] { return std::vector<Arg>{Arg(CommandString), Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> RecordSetPtr {
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
-        if (path.empty() || !FileUtilities::FileExists(path)) return nullptr;
+        // Nothing to read, or no such table: that is all there is.
+        auto none = [&] {
+          whole = true;
+          return RecordSetPtr();
+        };
+        if (path.empty() || !FileUtilities::FileExists(path)) return none();
         std::string command(TabulaFormat::TrimBlanks(CommandString));
         std::string name = command;
         std::string upper = Text::UpperCase(command);
@@ -197,7 +217,7 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
           name = from == std::string::npos ? std::string()
                                            : std::string(TabulaFormat::TrimBlanks(std::string_view(command).substr(from + 5)));
         }
-        if (name.empty()) return nullptr;
+        if (name.empty()) return none();
         LineReader reader(TabulaFormat::FileSource{path});
         RecordSetPtr table = AddTable(name);
         table->Initialize();
@@ -215,11 +235,15 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
         } else {
           found = true;
         }
-        if (!found) return nullptr;
+        if (!found) return none();
         table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+        ++tablesFound_;
+        whole = table->ReadWhole();
         return table;
       },
       RecordSetPtr());
+  readWhole_ = whole;
+  return result;
 }
 
 // ---------------------------------------------------------------- writing

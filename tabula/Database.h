@@ -50,9 +50,22 @@ class Database {
   void SetTemplateFile(const std::string& NewValue);
   const std::string& DataFile() const { return dataFile_; }
   void SetDataFile(const std::string& NewValue);
+  // The table read, or none (no file, no such table). A table whose read
+  // stopped before its end is returned with what it holds; its ReadWhole and
+  // the database's are then false.
   RecordSetPtr OpenRecordset(const std::string& CommandString, FileReadEnum FileReadMode = Custom,
                              bool IncludeExtraFields = true);
-  // True when the file was read (also when it does not exist: nothing to read).
+  // Whether the last OpenDatabase or OpenRecordset read everything it was asked
+  // to (true before any read, and for a file that does not exist).
+  bool ReadWhole() const { return readWhole_; }
+  // How many tables the last OpenDatabase or OpenRecordset found in the file:
+  // 0 for a file that holds none of them (an empty or foreign file).
+  int32_t TablesFound() const { return tablesFound_; }
+  // True when the whole file was read (also when it does not exist: nothing
+  // to read). False when the read stopped before the end: an error (reported
+  // through the trap), a table's read cancelled or refused. The tables then
+  // hold what was read up to there, which is not the file: ReadWhole says so
+  // afterwards too.
   bool OpenDatabase(FileReadEnum FileReadMode = Custom, bool IncludeExtraFields = true);
   // True when the file was written; false after an error that the error handler reported.
   bool WriteRecordset(const RecordSetPtr& DataTable, FileWriteEnum OutputFields = AllFields);
@@ -83,4 +96,6 @@ class Database {
   std::string templateFile_;
   std::string dataFile_;
   std::vector<RecordSetPtr> tables_;
+  bool readWhole_ = true;
+  int32_t tablesFound_ = 0;
 };

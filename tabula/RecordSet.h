@@ -79,6 +79,13 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t MaxColumns() const { return maxColumns_; }
   void SetMaxColumns(int32_t value) { maxColumns_ = value < 0 ? 0 : value; }
   int64_t RefusedColumns() const { return refusedColumns_; }
+  // Whether the last read of the table's body ended where the table ends (its
+  // end line or the end of the file). False after a read that an error stopped
+  // (reported through the trap), that a reading event cancelled, or that was
+  // refused for its width: the records read so far stay, but they are not the
+  // whole table, and whoever writes the table back would drop the rest. True
+  // for a table never read.
+  bool ReadWhole() const { return readWhole_; }
   bool AutoResort() const { return autoResort_; }
   void SetAutoResort(bool value) { autoResort_ = value; }
   std::shared_ptr<RecordSet> GenericFieldsRS() const { return genericFieldsRS_; }
@@ -336,6 +343,8 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t eventInterval_ = 10;
   int32_t maxColumns_ = 0;
   int64_t refusedColumns_ = 0;
+  bool readWhole_ = true;
+  bool readCancelled_ = false;  // a reading event asked the read to stop
   bool autoResort_ = true;
   std::shared_ptr<RecordSet> genericFieldsRS_;
   std::string name_;

@@ -167,6 +167,7 @@ void RecordSet::FireReadingLine(int32_t line, bool& cancel) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
     listener->ReadingLine(line, cancel);
   }
+  if (cancel) readCancelled_ = true;
 }
 
 RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool includeExtra, size_t candidates) {
@@ -199,6 +200,10 @@ void RecordSet::AppendEmptyRecords(int32_t upTo) {
 std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDelimiter, bool IncludeExtraFields,
                                 FileReadEnum FileReadMode, bool ConsumeAll) {
   std::string last;
+  // Not whole until the body has been read to its end.
+  readWhole_ = false;
+  readCancelled_ = false;
+  refusedColumns_ = 0;
   Errors::Trap(TabulaContext(), kRecordSetClass, "ReadData",
                [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
                  if (FileReadMode == Custom && fields_.empty()) {
@@ -216,6 +221,7 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                  }
                  if (reader.Exhausted()) {
                    last.clear();
+                   readWhole_ = true;
                    return;
                  }
                  // A read may change stored records (a table in rows fills them in place).
@@ -231,6 +237,7 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
                    throw;
                  }
                  raiseEvents_ = raise;
+                 readWhole_ = !readCancelled_ && refusedColumns_ == 0;
                  if (readMode_ == Data || readMode_ == DataAndExtremes) {
                    if (StoredRecordCount() > 0) {
                      position_ = 1;

@@ -109,11 +109,6 @@ void EditorFrame::SetLeastClientArea(int widthTwips, int heightTwips) {
   layout()->invalidate();
 }
 
-void EditorFrame::SetCaptionSuffix(const QString& suffix) {
-  captionSuffix_ = suffix;
-  UpdateCaption();
-}
-
 void EditorFrame::UpdateCaption() {
   const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
   const bool readOnly = document_.ReadOnly();
@@ -122,7 +117,7 @@ void EditorFrame::UpdateCaption() {
     shown = Shell::CondensedPath(shown);
   QString caption = Q(kind_.CaptionPrefix + shown);
   if (readOnly) caption += " (Read-Only)";
-  caption += captionSuffix_;
+  if (document_.PartlyRead()) caption += " (partly read)";
   setWindowTitle(caption);
   saveExit_->setEnabled(!readOnly);
 }
@@ -159,7 +154,26 @@ void EditorFrame::FinishLoading() {
   loaded_ = true;
   document_.SetChanged(false);
   form_->setEnabled(true);
+  UpdateCaption();
   Refresh();
+  const Shell::ReadOutcome state = document_.ReadState();
+  if (state != Shell::ReadOutcome::Stopped && state != Shell::ReadOutcome::Foreign) return;
+  const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
+  const std::string shown = "\"" + Shell::DisplayPath(document_.Path(), type) + "\"";
+  const std::string what =
+      state == Shell::ReadOutcome::Stopped
+          ? "Only part of " + shown + " could be read: the read stopped at an error. The window shows what was read."
+          : shown + " holds none of the tables of a " + kind_.Noun +
+                " file: it is empty, or a file of another kind. The window shows it empty.";
+  Shell::Inform(windowTitle(), Q(what + "\r\nTo keep what you change, save it under another name; the file itself "
+                                         "is not written over."));
+}
+
+bool EditorFrame::RefusedAsPartlyRead() {
+  if (MayOverwrite()) return false;
+  Shell::Inform("Data Error", "Only part of this file was read, so it cannot be run: saving it first would drop the "
+                              "rest. Save it under another name, then begin the simulation.");
+  return true;
 }
 
 QString EditorFrame::SaveQuestion() const {

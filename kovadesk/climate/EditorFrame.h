@@ -103,19 +103,24 @@ class EditorFrame : public QWidget,
   virtual void Closing() {}
   // Whether Save may write over the document's own file (false for a document
   // read only in part); Save then goes to Save As.
-  virtual bool MayOverwrite() const { return true; }
+  bool MayOverwrite() const { return document_.MayOverwrite(); }
+  // A run saves the project first and runs what it holds: a project read only
+  // in part is refused (told as a data error) until it is saved under another
+  // name. True when refused.
+  bool RefusedAsPartlyRead();
   // The editor's own check before Save & Exit (it tells the user what is
   // wrong); false keeps the window open and unsaved.
   virtual bool SaveExitAllowed() { return true; }
 
   // Ends the loading: the window is ready and unchanged, and shows its state.
+  // A document read only in part says so in its caption, and, unless the user
+  // cancelled the read, in a message that names the file.
   void FinishLoading();
   void MarkChanged();
   void SetDescription(const QString& text);
-  // Caption: prefix, display path, " (Read-Only)"; Save & Exit off for a read-only file.
+  // Caption: prefix, display path, " (Read-Only)", " (partly read)"; Save & Exit
+  // off for a read-only file.
   void UpdateCaption();
-  QString CaptionSuffix() const { return captionSuffix_; }
-  void SetCaptionSuffix(const QString& suffix);
   // Twips to pixels of the window's screen.
   int Twips(int twips) const;
   // The least room of the window's inside, in twips (the content never shrinks below it).
@@ -136,7 +141,6 @@ class EditorFrame : public QWidget,
   bool loadStarted_ = false;
   bool loaded_ = false;
   bool closing_ = false;
-  QString captionSuffix_;
   QWidget* form_ = nullptr;
   QSpacerItem* leastRoom_ = nullptr;
   QLabel* descriptionLabel_ = nullptr;

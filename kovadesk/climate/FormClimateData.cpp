@@ -262,7 +262,6 @@ void FormClimateData::ReadDocument() {
   progress_->move((width() - progress_->width()) / 2, (height() - progress_->height()) / 2);
   progress_->show();
   progress_->raise();
-  readPath_ = Document().Path();
   worker_.Begin(std::move(read));
 }
 
@@ -276,11 +275,9 @@ void FormClimateData::ReadFinished(const Runs::JobOutcome& outcome) {
       for (const std::string& error : outcome.Errors) text += error + "\n";
       Shell::Inform(windowTitle(), Q(text));
     }
-    // Nothing came back (an error stopped the read): an empty table of the type,
-    // so that the window still works.
-    Document().TakeRead(outcome.Data ? outcome.Data : Document().PrepareRead());
-    partial_ = outcome.Cancelled;
-    SetCaptionSuffix(partial_ ? QString(" (partly read)") : QString());
+    // Nothing came back: an empty table of the type, so that the window still
+    // works; the document knows it is not the file.
+    Document().TakeRead(outcome.Data ? outcome.Data : Document().PrepareRead(), outcome.Cancelled);
     LoadDocument(Document().Tables());
     FinishLoading();
   });
@@ -536,8 +533,6 @@ void FormClimateData::resizeEvent(QResizeEvent* event) {
   EditorFrame::resizeEvent(event);
   progress_->move((width() - progress_->width()) / 2, (height() - progress_->height()) / 2);
 }
-
-bool FormClimateData::MayOverwrite() const { return !partial_ || Document().Path() != readPath_; }
 
 void FormClimateData::Closing() {
   // A read still running is cancelled; the window waits for it without blocking.

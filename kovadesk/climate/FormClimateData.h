@@ -45,8 +45,8 @@ class FormClimateData : public EditorFrame {
   // For tests: runs on the worker at every reading event (a test holds the read there).
   std::function<void(Runs::JobControl&, int32_t Line)> ReadingHook;
   bool Reading() const { return worker_.IsRunning(); }
-  // Only part of the file was read (the read was cancelled).
-  bool Partial() const { return partial_; }
+  // Only part of the file was read (the read was cancelled or stopped at an error).
+  bool Partial() const { return Document().PartlyRead(); }
   FileWriteEnum OutputFields() const { return outputFields_; }
   const std::shared_ptr<RecordSet>& Table() const { return dataRS_; }
   CellMat::EntryGrid* Grid() const { return grid_; }
@@ -67,7 +67,6 @@ class FormClimateData : public EditorFrame {
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
   void Closing() override;
-  bool MayOverwrite() const override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -81,8 +80,6 @@ class FormClimateData : public EditorFrame {
   Runs::RunWorker worker_;
   std::shared_ptr<RecordSet> dataRS_;
   std::unique_ptr<RecordBinding> binding_;
-  bool partial_ = false;
-  std::string readPath_;  // the file a cancelled read left unread in part
   bool unitsPending_ = false;
   FileWriteEnum outputFields_ = UsedFields;
   UnitSystem shown_ = UnitSystem::English;

@@ -750,7 +750,7 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
 }
 
 bool FormFieldProject::Begin() {
-  if (Worker.IsRunning() || !Loaded()) return false;
+  if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   const std::string climate = LinkedPath(0);

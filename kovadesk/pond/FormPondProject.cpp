@@ -753,7 +753,7 @@ ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
 }
 
 bool FormPondProject::Begin() {
-  if (Worker.IsRunning() || !Loaded()) return false;
+  if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();

@@ -281,7 +281,7 @@ void JobState::ReadTable(JobControl& control) {
   } else {
     if (auto table = data->AddTable(Read.Table)) relays.push_back(std::make_unique<ReadRelay>(*this, control, table, keep));
     Outcome.Table = data->OpenRecordset(Read.Table, Read.ReadMode, Read.IncludeExtraFields);
-    Outcome.ReadDone = Outcome.Table != nullptr;
+    Outcome.ReadDone = Outcome.Table != nullptr && data->ReadWhole();
   }
   relays.clear();
   if (Closing.load()) {

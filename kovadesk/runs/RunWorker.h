@@ -147,7 +147,9 @@ struct JobOutcome {
   // closed: the job has released them on the worker.
   std::shared_ptr<Database> Data;
   std::shared_ptr<RecordSet> Table;
-  bool ReadDone = false;  // the reader returned a table (or read the whole file)
+  // The reader read the whole file, or returned its table read whole (not
+  // after a cancel, an error or a refusal part way).
+  bool ReadDone = false;
   // The model's input errors, the job's own errors and warnings.
   std::vector<std::string> Errors;
   std::vector<std::string> Warnings;

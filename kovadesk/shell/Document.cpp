@@ -35,21 +35,29 @@ std::shared_ptr<Database> Document::PrepareRead() const {
 
 bool Document::Read(FileReadEnum mode, bool includeExtraFields) {
   std::shared_ptr<Database> data = PrepareRead();
-  if (!data->OpenDatabase(mode, includeExtraFields)) return false;
+  data->OpenDatabase(mode, includeExtraFields);
   TakeRead(std::move(data));
-  return true;
+  return !PartlyRead();
 }
 
-void Document::TakeRead(std::shared_ptr<Database> data) {
+void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   if (!data) return;
   data_ = std::move(data);
   readOnly_ = IsReadOnly(path_);
   changed_ = false;
+  readPath_ = path_;
+  if (cancelled) readState_ = ReadOutcome::Cancelled;
+  else if (!data_->ReadWhole()) readState_ = ReadOutcome::Stopped;
+  // A file that is there but in which none of the type's tables were found is
+  // no document of the type; saved, it would be replaced by empty tables.
+  else if (!path_.empty() && data_->TablesFound() == 0 && FileUtilities::FileExists(path_))
+    readState_ = ReadOutcome::Foreign;
+  else readState_ = ReadOutcome::Whole;
 }
 
 bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
   readOnly_ = IsReadOnly(path_);
-  if (path_.empty() || readOnly_) return false;
+  if (path_.empty() || readOnly_ || !MayOverwrite()) return false;
   data_->SetDataFile(path_);
   if (!data_->WriteDatabase(keepExtraInfo, outputFields)) return false;
   changed_ = false;
@@ -59,7 +67,7 @@ bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
 bool Document::SaveAs(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields) {
   if (path.empty()) return false;
   const std::string target = DocumentPath(path);
-  if (IsReadOnly(target)) return false;
+  if (IsReadOnly(target) || (PartlyRead() && target == readPath_)) return false;
   data_->SetDataFile(target);
   if (!data_->WriteDatabase(keepExtraInfo, outputFields)) {
     data_->SetDataFile(path_);

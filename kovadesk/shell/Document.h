@@ -20,6 +20,14 @@ class Database;
 
 namespace Shell {
 
+// How the document's tables came from its file.
+enum class ReadOutcome {
+  Whole,      // the whole file (or no file yet: a new document)
+  Stopped,    // an error stopped the read part way (reported through the trap)
+  Cancelled,  // the user cancelled the read part way
+  Foreign,    // the file holds none of the type's tables: empty, binary or of another kind
+};
+
 class Document {
  public:
   // A document of the type `typeWord` (the "Type" of the file types file:
@@ -46,23 +54,34 @@ class Document {
   Database& Tables() { return *data_; }
   const Database& Tables() const { return *data_; }
 
-  // Reads the whole file on the calling thread into new tables; false (the
-  // error reported through the trap, the former tables kept) when it could not
-  // be read. A file that does not exist reads as empty tables, as a new
-  // document does. The document is then unchanged.
+  // Reads the file on the calling thread into new tables; true when the whole
+  // file was read. False when it was read only in part (an error reported
+  // through the trap) or holds none of the type's tables: the tables then hold
+  // what was read, and the document is partly read. A file that does not
+  // exist reads as empty tables, as a new document does. The document is then
+  // unchanged.
   bool Read(FileReadEnum mode = Data, bool includeExtraFields = true);
   // A new database pointed at the file with the type's template and the event
   // log settings, not yet read: what a read elsewhere (Runs::TableRead) reads
   // into. The document keeps no reference to it.
   std::shared_ptr<Database> PrepareRead() const;
   // Takes the tables a read elsewhere handed back as the document's own; the
-  // document is then unchanged.
-  void TakeRead(std::shared_ptr<Database> data);
+  // document is then unchanged. Whether they are the whole file the database
+  // tells (its read result), or `cancelled` when the reader was stopped.
+  void TakeRead(std::shared_ptr<Database> data, bool cancelled = false);
+
+  // Whether the tables are the whole file at the path they were read from.
+  ReadOutcome ReadState() const { return readState_; }
+  bool PartlyRead() const { return readState_ != ReadOutcome::Whole; }
+  // Whether a save may replace the document's file. Not while the tables hold
+  // only part of the file they were read from: that save would drop the rest.
+  // Another name (Save As) may be written, and from then on the document's own.
+  bool MayOverwrite() const { return !PartlyRead() || path_ != readPath_; }
 
   // Writes the tables to the document's file through the replace-file writer.
   // True when the file was written: the document is then unchanged. False when
-  // it was not: no path, a read-only file (nothing is reported: the window
-  // offers Save As), or a failed write (reported through the trap); the
+  // it was not: no path, a read-only file or one read only in part (nothing is
+  // reported: the window offers Save As), or a failed write (reported through the trap); the
   // document then stays changed and the file stays byte for byte as it was.
   // `keepExtraInfo` and `outputFields` are the database's write choices (the
   // lines outside the tables kept, which fields are written).
@@ -77,6 +96,8 @@ class Document {
   std::string path_;
   bool readOnly_ = false;
   bool changed_ = false;
+  ReadOutcome readState_ = ReadOutcome::Whole;
+  std::string readPath_;  // the file the tables were read from
   std::shared_ptr<Database> data_;
 };
 

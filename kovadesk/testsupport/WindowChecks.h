@@ -1,9 +1,10 @@
 #pragma once
 // The checks every editor window takes: F1 opens its page, its
 // pictures (plain, dark, 14 pt), its texts' contrast, and its layout at every
-// test font size.
+// test font size; and a file it cannot read whole is never written over.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "commongui/HelpPages.h"
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -39,6 +41,71 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
     if (points == 14) SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", area);
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// Spoils the file at `path` as a damaged or foreign file would be: the first
+// `from` replaced by `to`, or with `from` empty the whole file replaced by `to`.
+inline void SpoilFile(const std::string& path, const std::string& from, const std::string& to) {
+  std::string bytes = ReadBytes(path);
+  if (from.empty()) {
+    bytes = to;
+  } else {
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << path;
+    bytes.replace(at, from.size(), to);
+  }
+  WriteBytes(path, bytes);
+}
+
+// Opens `path`, whose bytes the test has spoiled (a line the reader cannot
+// take, or nothing of the type at all), in a window of class `formClass`, and
+// checks what a user who edits and saves it meets: the window says the file
+// was read only in part, Save never writes over the file (it offers another
+// name, and the same name is refused), Save As writes the other name. The file
+// keeps every byte. `saveAs` is the other name; the window is closed at the end.
+inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::string& path,
+                                   const std::string& saveAs) {
+  SCOPED_TRACE(formClass + " " + path);
+  const std::string before = ReadBytes(path);
+  std::vector<QString> messages;
+  const auto informBefore = Shell::Inform;
+  Shell::Inform = [&](const QString&, const QString& text) { messages.push_back(text); };
+  QWidget* window = Shell::LoadForm(formClass);
+  ASSERT_NE(window, nullptr);
+  auto* document = dynamic_cast<Shell::DocumentForm*>(window);
+  auto* saving = dynamic_cast<Shell::DataSaving*>(window);
+  ASSERT_TRUE(document && saving);
+  document->SetFileName(path);
+  Shell::ShowForm(window);
+  QWidget* form = window->findChild<QWidget*>("FForm");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return form->isEnabled(); }, 20000));
+  EXPECT_TRUE(window->windowTitle().endsWith(" (partly read)")) << window->windowTitle().toStdString();
+  const QString name = QString::fromStdString(path.substr(path.find_last_of('/') + 1));
+  bool told = false;
+  for (const QString& message : messages) told = told || message.contains(name);
+  EXPECT_TRUE(told) << "no message names " << name.toStdString();
+
+  auto* description = window->findChild<QLineEdit*>("TBDescription");
+  ASSERT_NE(description, nullptr);
+  description->setText(description->text() + " edited");
+  std::vector<std::string> offered;
+  Shell::SetCommonDialog([&](const Shell::FileRequest& request) {
+    offered.push_back(request.CurrentFile);
+    return path;  // the same name: refused
+  });
+  EXPECT_FALSE(saving->SaveData());
+  EXPECT_FALSE(offered.empty()) << "Save did not offer another name";
+  EXPECT_TRUE(ReadBytes(path) == before) << "the file was written over";
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return saveAs; });
+  EXPECT_TRUE(saving->SaveData());
+  EXPECT_EQ(document->FileName(), saveAs);
+  EXPECT_NE(ReadBytes(saveAs).find("edited"), std::string::npos);
+  EXPECT_TRUE(ReadBytes(path) == before);
+  Shell::SetCommonDialog(nullptr);
+  document->CloseForm();
+  QApplication::processEvents();
+  Shell::Inform = informBefore;
 }
 
 }  // namespace DeskTest

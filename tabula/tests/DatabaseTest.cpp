@@ -452,13 +452,80 @@ TEST(OpenAndWrite, AValueThatCannotBeMadeLeavesTheRecordsBeforeItWhole) {
   t->AddField("X", DTDouble);
   t->AddField("Date", DTDate, "", "MMM dd, yyyy");
   db.SetDataFile(folder.File("d.dat"));
-  db.OpenDatabase(Data, false);
+  // The caller learns that what it holds is not the whole file.
+  EXPECT_FALSE(db.OpenDatabase(Data, false));
+  EXPECT_FALSE(db.ReadWhole());
+  EXPECT_FALSE(t->ReadWhole());
   EXPECT_EQ(prompts.prompt.Calls.size(), 1u);
   ASSERT_EQ(t->RecordCount(), 1);
   EXPECT_EQ(t->RecordValue(1, "X").DoubleValue(), 1.5);
   EXPECT_EQ(t->RecordValueString(1, "X"), "1.5");
   t->MoveLast();
   EXPECT_EQ(t->Value("X").DoubleValue(), 1.5);
+}
+
+TEST(OpenAndWrite, AReadStoppedBeforeTheEndIsNeverTakenForTheWholeFile) {
+  // A cell the reader cannot take (a date of year 99999, a date of 1e308)
+  // stops the read of its table. Whoever holds the tables must be able to tell,
+  // or the next save writes the file without the rest. The file's other tables
+  // are read all the same, and a file that holds none of the tables says so.
+  struct Case {
+    const char* name;
+    std::string body;
+    bool whole;
+    int32_t found;
+    int32_t firstRecords;
+  };
+  const std::string second = "\r\nB\r\nY\r\n7\r\n";
+  static const char kForeign[] = "\x7f" "ELF\x02\x01\x01\r\n\0\0garbage\r\n";
+  const Case cases[] = {
+      {"whole", "A\r\nX\tDate\r\n1\tJan 01, 2001\r\n2\tJan 02, 2001\r\n" + second, true, 2, 2},
+      {"year 99999 spelled out", "A\r\nX\tDate\r\n1\tJan 01, 2001\r\n2\tJan 01, 99999\r\n3\tJan 03, 2001\r\n" + second, false, 2, 1},
+      {"year 99999 in digits", "A\r\nX\tDate\r\n1\t01/01/2001\r\n2\t01/01/99999\r\n" + second, false, 2, 1},
+      {"1e308 as a date", "A\r\nX\tDate\r\n1\tJan 01, 2001\r\n2\t1e308\r\n" + second, false, 2, 1},
+      {"only the second table", "B\r\nY\r\n7\r\n", true, 1, 0},
+      {"empty", "", true, 0, 0},
+      {"foreign bytes", std::string(kForeign, sizeof kForeign - 1), true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptScope prompts;
+    ScratchFolder folder;
+    WriteBytes(folder.File("d.dat"), c.body);
+    Database db;
+    auto a = db.AddTable("A");
+    a->SetTable(DataArrangement::Columns);
+    a->AddField("X", DTDouble);
+    a->AddField("Date", DTDate, "", "MMM dd, yyyy");
+    auto b = db.AddTable("B");
+    b->SetTable(DataArrangement::Columns);
+    b->AddField("Y", DTDouble);
+    db.SetDataFile(folder.File("d.dat"));
+    EXPECT_EQ(db.OpenDatabase(Data, false), c.whole);
+    EXPECT_EQ(db.ReadWhole(), c.whole);
+    EXPECT_EQ(a->ReadWhole(), c.whole);
+    EXPECT_EQ(db.TablesFound(), c.found);
+    EXPECT_EQ(a->RecordCount(), c.firstRecords);
+    EXPECT_EQ(prompts.prompt.Calls.size(), c.whole ? 0u : 1u);
+    // The table after the spoiled one is still read.
+    if (c.found == 2) {
+      EXPECT_EQ(b->RecordCount(), 1);
+    }
+
+    // One table alone: the table comes back with what it holds, and says so.
+    Database one;
+    one.SetDataFile(folder.File("d.dat"));
+    auto onlyA = one.AddTable("A");
+    onlyA->SetTable(DataArrangement::Columns);
+    onlyA->AddField("X", DTDouble);
+    onlyA->AddField("Date", DTDate, "", "MMM dd, yyyy");
+    auto got = one.OpenRecordset("A", Data, false);
+    EXPECT_EQ(got != nullptr, c.firstRecords > 0);
+    EXPECT_EQ(one.ReadWhole(), c.whole);
+    if (got) {
+      EXPECT_EQ(got->ReadWhole(), c.whole);
+    }
+  }
 }
 
 TEST(OpenAndWrite, RepeatedMergesOfATableWithoutColumnsKeepTheFile) {

@@ -312,7 +312,9 @@ TEST(FileFormat, ReadingLineEventsAndCancel) {
     listener.cancelAt = cancelAt;
     t->AddListener(&listener);
     db.SetDataFile(folder.File("e.dat"));
-    ASSERT_TRUE(db.OpenDatabase());
+    // A cancelled read keeps its records but is not the whole file.
+    EXPECT_EQ(db.OpenDatabase(), cancelAt == 0);
+    EXPECT_EQ(t->ReadWhole(), cancelAt == 0);
     EXPECT_EQ(listener.lines, (std::vector<int32_t>{10, 20}));
     EXPECT_EQ(t->RecordCount(), cancelAt ? 19 : 25);
   }
@@ -357,7 +359,8 @@ TEST(FileFormat, WideTablesReadTheirColumnsCancelInTheHeaderAndAreBounded) {
     listener.cancel = c.Cancel;
     t->AddListener(&listener);
     db.SetDataFile(folder.File("wide.dat"));
-    db.OpenDatabase(Data, true);
+    // Cancelled or refused, what the table holds is not the file.
+    EXPECT_EQ(db.OpenDatabase(Data, true), !c.Cancel && c.Refused == 0);
     EXPECT_EQ(t->FieldCount(), c.Fields);
     EXPECT_EQ(t->RecordCount(), c.Records);
     EXPECT_EQ(t->RefusedColumns(), c.Refused);

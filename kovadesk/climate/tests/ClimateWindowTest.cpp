@@ -21,6 +21,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/ViewersWindows.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "tabula/RecordSet.h"
@@ -64,6 +65,34 @@ class ClimateWindowTest : public DeskTest::ProgramTest {
                          "Weather Data\r\n" + header + "\r\n\tin\tin\r\n01/01/2001\t0\t0\r\n01/05/2001\t1\t1\r\n");
   }
 };
+
+// A cell the reader cannot take stops the read of its table; an empty or
+// foreign file holds none of the tables. Either way the window shows what it
+// has, says so, and never saves it over the file, which would drop the rest.
+TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
+  Viewers::RegisterViewersWindows();
+  static const char kBinary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0";
+  struct Case {
+    const char* form;
+    const char* file;
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"FormClimateData", "Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n01/01/99999\t"},
+      {"FormClimateData", "Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n1e308\t"},
+      {"FormClimate", "Climate/sample-site.kcl", "", ""},
+      {"FormClimate", "Climate/sample-site.kcl", "", std::string(kBinary, sizeof kBinary - 1)},
+      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "", std::string(kBinary, sizeof kBinary - 1)},
+  };
+  for (const Case& c : cases) {
+    const std::string path = scratch_->Path(c.file);
+    const std::string original = DeskTest::ReadBytes(path);
+    DeskTest::SpoilFile(path, c.from, c.to);
+    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
+    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
+    DeskTest::WriteBytes(path, original);
+  }
+}
 
 TEST_F(ClimateWindowTest, SampleShowsItsLinkedFilesAndTheRightOffers) {
   Weather("rain-only.kcd", "Rain-date\tPrecipitation\tMaximum Temperature");

@@ -71,6 +71,32 @@ class SoilWindowTest : public DeskTest::ProgramTest {
   std::vector<std::pair<QString, QString>> informed_;
 };
 
+// A cell the reader cannot take stops the read of its table, and the tables
+// after it are still read: the crop, management and soil editors show what
+// they have, say so, and never save it over the file, which would drop the rest.
+TEST_F(SoilWindowTest, FieldInputsReadOnlyInPartAreNeverSavedOverTheirFiles) {
+  struct Case {
+    const char* form;
+    const char* file;
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"FormCrop", "Crop/corn.kcr", "May 29, 2000\t5", "Jan 01, 99999\t5"},
+      {"FormManagement", "Management/sandy-loam.kmg", "1\tJun 22, 2001\t1", "1\t01/01/99999\t1"},
+      {"FormSoil", "Soil/sandy-loam.ksl", "Date\tDepth\r\n\tin\r\n",
+       "Date\tDepth\r\n\tin\r\nJan 01, 99999\t40\r\nJan 02, 2001\t30\r\n"},
+      {"FormSoil", "Soil/sandy-loam.ksl", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = scratch_->Path(c.file);
+    const std::string original = DeskTest::ReadBytes(path);
+    DeskTest::SpoilFile(path, c.from, c.to);
+    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
+    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
+    DeskTest::WriteBytes(path, original);
+  }
+}
+
 // Each sample soil: a thickness edited, saved, compared with its golden file,
 // and read again with the same values, also after SI and back.
 TEST_F(SoilWindowTest, SampleSoilsEditSaveAndReadBack) {

@@ -270,6 +270,31 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
 }
 
 // A change check whose save the user asked for and that wrote nothing ends Begin.
+// A project whose "General" table stops at a bad date would lose its period
+// and output switches on the next save: it opens partly read, is never saved
+// over its file, and Begin (which saves first) runs nothing until it is saved
+// under another name.
+TEST_F(FieldProjectWindowTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
+  const std::string path = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kfp");
+  const std::string input = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kvf");
+  DeskTest::SpoilFile(path, "Simulation Start Date    \tJan 01, 2001", "Simulation Start Date    \tJan 01, 99999");
+  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
+  DeskTest::CheckSpoiledFileIsKept("FormFieldProject", path, scratch_->Path("Field/Sample/sandy-loam/kept.kfp"));
+
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  FormFieldProject* window = Open(path);
+  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
+  told.clear();
+  EXPECT_FALSE(window->Begin());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
+  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  window->CloseForm();
+}
+
 TEST_F(FieldProjectWindowTest, ADeclinedSaveInAChangeCheckRunsNothing) {
   DeskTest::TestDocument::SaveWrites = false;
   Shell::OpenClimate(scratch_->Path("Climate/site.kcl"));

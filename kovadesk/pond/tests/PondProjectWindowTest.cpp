@@ -19,6 +19,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "marshsim/tests/TestPond.h"
 #include "platform/testing/GuiTesting.h"
@@ -157,6 +158,33 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
 
 // Begin writes the input and runs the model on the worker while the GUI thread's
 // timers fire; the tables are those of the runner on the same file.
+// A pond project whose "General" table stops at a bad date opens partly read,
+// is never saved over its file, and Begin runs nothing.
+TEST_F(PondProjectTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
+  const std::string path = scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp");
+  const std::string input = scratch_->Path("Pond/Sample/farm-pond/farm-pond.pnd");
+  DeskTest::SpoilFile(path, "Simulation End Date           \t          \tDec 31, 2020",
+                      "Simulation End Date           \t          \t12/31/99999");
+  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
+  DeskTest::CheckSpoiledFileIsKept("FormPondProject", path, scratch_->Path("Pond/Sample/farm-pond/kept.kpp"));
+
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  auto* window = dynamic_cast<FormPondProject*>(Shell::LoadForm("FormPondProject"));
+  window->SetFileName(path);
+  Shell::ShowForm(window);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
+  told.clear();
+  EXPECT_FALSE(window->Begin());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
+  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  window->CloseForm();
+}
+
 TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   // Long enough that the GUI thread's timer fires during the run on a busy machine.
   FieldRun(12);

@@ -403,7 +403,7 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     const JobOutcome& outcome = window.Outcomes[0];
     EXPECT_EQ(window.Phases, (std::vector<JobPhase>{JobPhase::Reading}));
     EXPECT_EQ(outcome.Cancelled, cancelled);
-    EXPECT_TRUE(outcome.ReadDone);
+    EXPECT_EQ(outcome.ReadDone, !cancelled);
     ASSERT_TRUE(outcome.Data);
     EXPECT_EQ(outcome.Data, data.lock());
     auto table = outcome.Data->GetTable("Readings");

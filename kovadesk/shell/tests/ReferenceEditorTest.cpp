@@ -104,7 +104,7 @@ TEST_F(ReferenceEditor, ShowsItsDocumentInTheUsersUnitsAndSavesWhatWasTyped) {
 }
 
 TEST_F(ReferenceEditor, ANewDocumentOpensEmptyWithoutAnError) {
-  WriteBytes(path_, "");
+  fs::remove(path_);
   const std::string logBefore = fs::exists(scratch_->LogFile()) ? ReadBytes(scratch_->LogFile()) : std::string();
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);

@@ -139,6 +139,8 @@ TEST_F(WindowSeams, TheSaveQuestionClosesOnlyWhenNothingIsLost) {
 TEST_F(WindowSeams, AFailedSaveKeepsTheWindowOpenAndStopsExit) {
   TestArea::RegisterTestAreaWindows();
   std::string path = Document("Evaporation Defaults/pan.ked");
+  const std::string old = "General\r\nDescription\tAnnual Evaporation\r\nold\t\r\n";
+  WriteBytes(path, old);
   Shell::OpenEvaporationDefaults(path);
   QWidget* editor = Loaded(0);
   auto* changes = dynamic_cast<Shell::ChangeTracking*>(editor);
@@ -154,7 +156,7 @@ TEST_F(WindowSeams, AFailedSaveKeepsTheWindowOpenAndStopsExit) {
   EXPECT_FALSE(Shell::EndProgram(false));
   EXPECT_FALSE(Shell::ShutDownDone());
   EXPECT_TRUE(changes->Changed());
-  EXPECT_EQ(ReadBytes(path), "document\r\n");
+  EXPECT_EQ(ReadBytes(path), old);
   FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
 
   // No reads the file as it is on disk; Yes with a working save writes it.
@@ -164,8 +166,7 @@ TEST_F(WindowSeams, AFailedSaveKeepsTheWindowOpenAndStopsExit) {
   scratch_->YesAnswer = true;
   EXPECT_TRUE(Shell::CheckEvapDefaultsFileChange(path));
   EXPECT_FALSE(changes->Changed());
-  // The editor's table, after the line it could not read (kept as it was).
-  EXPECT_EQ(ReadBytes(path), "document\r\n\r\nGeneral\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
+  EXPECT_EQ(ReadBytes(path), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
 
   TestArea::MarkChanged(editor);
   EXPECT_TRUE(Shell::EndProgram(false));
