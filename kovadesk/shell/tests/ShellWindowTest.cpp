@@ -773,22 +773,30 @@ TEST_F(ShellWindow, EveryHelpCommandOpensAShippedPage) {
       EXPECT_NE(page.find("id=\"" + url.fragment().toStdString() + "\""), std::string::npos);
     }
   }
-  // The contents and the search page link every page; every link leads to a page.
+  // The contents and the A-Z page link every page (every window's among
+  // them), and speak of no window as still to come; every link leads to a
+  // page and to a place on it.
   const std::string folder = Shell::HelpFolder() + "/KOVA";
-  for (const char* list : {"index.htm", "search.htm"}) {
+  for (const std::string list : {"index.htm", "search.htm"}) {
     const std::string text = ReadBytes(folder + "/" + list);
+    EXPECT_EQ(text.find("to come"), std::string::npos) << list;
     std::set<std::string> linked;
     for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
-      std::string target = text.substr(at + 6, text.find('"', at + 6) - at - 6);
-      target = QUrl::fromPercentEncoding(QByteArray::fromStdString(target.substr(0, target.find('#')))).toStdString();
+      const std::string link = text.substr(at + 6, text.find('"', at + 6) - at - 6);
+      const std::string target =
+          QUrl::fromPercentEncoding(QByteArray::fromStdString(link.substr(0, link.find('#')))).toStdString();
       EXPECT_TRUE(fs::is_regular_file(folder + "/" + target)) << list << ": " << target;
+      if (link.find('#') != std::string::npos && fs::is_regular_file(folder + "/" + target)) {
+        const std::string anchor = QUrl::fromPercentEncoding(QByteArray::fromStdString(link.substr(link.find('#') + 1)))
+                                       .toStdString();
+        EXPECT_NE(ReadBytes(folder + "/" + target).find("id=\"" + anchor + "\""), std::string::npos) << list << ": " << link;
+      }
       linked.insert(target);
     }
-    if (std::string(list) != "index.htm") continue;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       const std::string page = fs::relative(entry.path(), folder).string();
-      if (entry.is_regular_file() && page != "index.htm") {
-        EXPECT_TRUE(linked.count(page)) << page;
+      if (entry.is_regular_file() && page != list && page != "index.htm" && page != "search.htm") {
+        EXPECT_TRUE(linked.count(page)) << list << " does not link " << page;
       }
     }
   }
