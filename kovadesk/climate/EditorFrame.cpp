@@ -16,6 +16,7 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -156,6 +157,12 @@ void EditorFrame::FinishLoading() {
   form_->setEnabled(true);
   UpdateCaption();
   Refresh();
+  // The window was made active before its file was read: what it offers in
+  // the main window (a project's results on disk) is known only now.
+  if (auto* toggling = dynamic_cast<Shell::MenuToggling*>(this)) {
+    Shell::MDIFormMain* main = Shell::MainWindow();
+    if (main && main->ActiveForm() == this) toggling->ToggleMenu();
+  }
   const Shell::ReadOutcome state = document_.ReadState();
   if (state != Shell::ReadOutcome::Stopped && state != Shell::ReadOutcome::Foreign) return;
   const int type = Shell::DocumentTypeIndex(kind_.TypeWord);

@@ -24,6 +24,7 @@
 #include "kovadesk/fieldproject/FormFieldProject.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/testsupport/WindowChecks.h"
@@ -401,6 +402,14 @@ TEST_F(FieldProjectWindowTest, TheSampleProjectsRun) {
     EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
     EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
     window->CloseForm();
+    QApplication::processEvents();
+    // Reopened, as after a restart, the project offers the results on disk.
+    EXPECT_FALSE(Enabled("MenuViewAnnual"));
+    FormFieldProject* again = Open(path);
+    EXPECT_TRUE(Enabled("MenuViewAnnual"));
+    EXPECT_TRUE(Enabled("MenuViewGraph"));
+    EXPECT_TRUE(Shell::MainWindow()->ToolButton("Graph")->isEnabled());
+    again->CloseForm();
     QApplication::processEvents();
 
     std::map<int64_t, std::map<std::string, std::string>> weather;

@@ -18,6 +18,7 @@
 #include "kovadesk/pond/PondWindows.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -226,6 +227,17 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   ModelInput::FieldInputHost host;
   ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
   EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
+
+  // Reopened, as after a restart, the project offers the results on disk.
+  ASSERT_TRUE(w->SaveData());
+  w->CloseForm();
+  QApplication::processEvents();
+  EXPECT_FALSE(Enabled("MenuViewAnnual"));
+  FormPondProject* again = Open("farm");
+  EXPECT_TRUE(Enabled("MenuViewAnnual"));
+  EXPECT_TRUE(Enabled("MenuViewGraph"));
+  EXPECT_TRUE(Shell::MainWindow()->ToolButton("Graph")->isEnabled());
+  again->CloseForm();
 }
 
 // Closing the window during a run cancels it; the window goes only after the
