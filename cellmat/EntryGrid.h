@@ -14,6 +14,7 @@
 // (cell values, adding records), EntryGridColumns.cpp (column and appearance
 // members) and EntryGridPersist.cpp (the property bag).
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -147,6 +148,14 @@ class EntryGrid : public ControlFrame {
   // The menus' handlers (a right button release on a cell or a row indicator).
   void CellMenu(int32_t Index, int32_t ColumnIndex);
   void RowIndicatorMenu(int32_t Index);
+  // Hands the menus' "Add Row" and "Delete Row" to the host's own Add and Delete
+  // buttons, for a host whose rows follow rules of its own (rows kept per year
+  // or per layer, a change to mark): each item is offered exactly while its
+  // button is enabled, and choosing it clicks the button; "Delete Row" first
+  // makes the clicked row's record current, as the grid's own does. A null
+  // button greys its item. Until this is called the items run AddNew and
+  // DeleteCurrent.
+  void SetRowCommandButtons(QAbstractButton* add, QAbstractButton* del);
 
   // ---- Values ----
   VariantValue Value(int32_t Column, int32_t Row) const;
@@ -397,8 +406,13 @@ class EntryGrid : public ControlFrame {
 
   // Mouse (EntryGridMouse.cpp).
   void PutClipboardText(const QString& text);
+  // Makes the record of row `Index` current; false when the row holds none.
+  bool MakeRowCurrent(int32_t Index);
   void DeleteRowRecord(int32_t Index);
   int32_t RunMenu(const std::vector<MenuItem>& items);
+  // The row items ("Add Row", "Delete Row") as the host routed them, and their work.
+  bool RowCommandEnabled(int32_t command) const;
+  void RunRowCommand(int32_t command, int32_t Index);
 
   // The width of the scroll bar and of the row indicators at the classic font.
   static constexpr int32_t ScrollBarTwips = 225;
@@ -439,6 +453,8 @@ class EntryGrid : public ControlFrame {
   ColorValue borderColor_ = ButtonFaceColor;
   bool causesValidation_ = true;
   bool enablePopupMenu_ = true;
+  bool rowCommandButtons_ = false;  // the row items click the host's buttons
+  QPointer<QAbstractButton> addButton_, deleteButton_;
   bool sameFieldNameSync_ = false;
   std::vector<int32_t> columnEntryType_;
   std::vector<bool> columnVisible_;

@@ -54,8 +54,8 @@ void EntryGrid::CellMenu(int32_t Index, int32_t ColumnIndex) {
     if (!row) return;
     const QString s = row->ColumnSelText(ColumnIndex);
     const std::vector<MenuItem> items = {
-        {1, QStringLiteral("Add Row"), true},
-        {2, QStringLiteral("Delete Row"), true},
+        {1, QStringLiteral("Add Row"), RowCommandEnabled(1)},
+        {2, QStringLiteral("Delete Row"), RowCommandEnabled(2)},
         {3, {}, true},
         {4, QStringLiteral("&Undo"), row->ColumnCanUndo(ColumnIndex)},
         {5, {}, true},
@@ -70,8 +70,8 @@ void EntryGrid::CellMenu(int32_t Index, int32_t ColumnIndex) {
     const int32_t command = RunMenu(items);
     if (!self || !R(Index)) return;
     switch (command) {
-      case 1: AddNew(); break;
-      case 2: DeleteRowRecord(Index); break;
+      case 1:
+      case 2: RunRowCommand(command, Index); break;
       case 4: row->Undo(ColumnIndex); break;
       case 6:
         // Copied first, so that the text is never lost.
@@ -100,23 +100,52 @@ void EntryGrid::CellMenu(int32_t Index, int32_t ColumnIndex) {
 void EntryGrid::RowIndicatorMenu(int32_t Index) {
   Trapped("RowIndicatorMenu", {Arg(Index)}, [&] {
     QPointer<EntryGrid> self(this);
-    const int32_t command = RunMenu({{1, QStringLiteral("Add Row"), true}, {2, QStringLiteral("Delete Row"), true}});
+    const int32_t command =
+        RunMenu({{1, QStringLiteral("Add Row"), RowCommandEnabled(1)}, {2, QStringLiteral("Delete Row"), RowCommandEnabled(2)}});
     if (!self) return;
-    if (command == 1) AddNew();
-    if (command == 2) DeleteRowRecord(Index);
+    if (command == 1 || command == 2) RunRowCommand(command, Index);
   });
 }
 
-// "Delete Row" deletes the record of the row that was clicked: that record is made
-// current first. The "New Record" row and empty rows hold no record to delete.
-void EntryGrid::DeleteRowRecord(int32_t Index) {
-  if (!source_) return;
+void EntryGrid::SetRowCommandButtons(QAbstractButton* add, QAbstractButton* del) {
+  rowCommandButtons_ = true;
+  addButton_ = add;
+  deleteButton_ = del;
+}
+
+bool EntryGrid::RowCommandEnabled(int32_t command) const {
+  if (!rowCommandButtons_) return true;
+  const QPointer<QAbstractButton>& button = command == 1 ? addButton_ : deleteButton_;
+  return button && button->isEnabled();
+}
+
+void EntryGrid::RunRowCommand(int32_t command, int32_t Index) {
+  if (!rowCommandButtons_) {
+    if (command == 1) AddNew();
+    else DeleteRowRecord(Index);
+    return;
+  }
+  QPointer<QAbstractButton> button = command == 1 ? addButton_ : deleteButton_;
+  if (command == 2 && !MakeRowCurrent(Index)) return;
+  // A disabled button (or one the move disabled) does nothing when clicked.
+  if (button) button->click();
+}
+
+// The "New Record" row and empty rows hold no record.
+bool EntryGrid::MakeRowCurrent(int32_t Index) {
+  if (!source_) return false;
   const int32_t k = Index + topIndex_ - 1;
-  if (Index < 1 || k < 1 || k > source_->RecordCount()) return;
+  if (Index < 1 || k < 1 || k > source_->RecordCount()) return false;
   QPointer<EntryGrid> self(this);
   if (source_->AbsolutePosition() != k) source_->SetAbsolutePosition(k);
-  if (!self || !source_ || source_->AbsolutePosition() != k) return;
-  DeleteCurrent();
+  return self && source_ && source_->AbsolutePosition() == k;
+}
+
+// "Delete Row" deletes the record of the row that was clicked: that record is made
+// current first.
+void EntryGrid::DeleteRowRecord(int32_t Index) {
+  QPointer<EntryGrid> self(this);
+  if (MakeRowCurrent(Index) && self) DeleteCurrent();
 }
 
 void EntryGrid::DeleteCurrent() {

@@ -32,6 +32,11 @@ void BlankShadowedFields(FieldValues& fields, int32_t count) {
   }
 }
 
+// The number of fields the record takes: the lists as the host's WillAddRecord
+// left them, so that fields it appended (a hidden key such as the year) are
+// stored with the others.
+int32_t HostFields(const FieldValues& fields) { return static_cast<int32_t>(fields.Names.size()); }
+
 }  // namespace
 
 VariantValue EntryGrid::Value(int32_t Column, int32_t Row) const {
@@ -123,7 +128,7 @@ bool EntryGrid::AddNewRecord(int32_t RowIndex) {
           LoweredFlag busy(ready_);
           emit WillAddRecord(fields, n);
           if (!self) return true;
-          AddRecord(*rs, fields, n);
+          AddRecord(*rs, fields, HostFields(fields));
           if (!self) return true;
           emit RowAdded(rs);
           if (!self) return true;
@@ -231,7 +236,7 @@ void EntryGrid::AddNew() {
     BlankShadowedFields(fields, n);
     emit WillAddRecord(fields, n);
     if (!self || !source_) return;
-    AddRecord(*source_, fields, n);
+    AddRecord(*source_, fields, HostFields(fields));
   });
 }
 

@@ -2,12 +2,15 @@
 // from no record, the focus parked on a corner cell, the wrong row deleted, an
 // empty column overwriting a typed one, a grid destroyed by its own host inside
 // its events, the record set's re-sorting left off, Cut losing its text, an
-// abandoned operation leaving the grid deaf, a column width refused though it
-// rounds to a 32-bit whole number, a new layout losing what was typed, and
-// Escape in a cell writing a value the cell showed before into the record.
+// abandoned operation leaving the grid deaf, a field the host appends to a new
+// record dropped, the menu's row items going around the host's own buttons, a
+// column width refused though it rounds to a 32-bit whole number, a new layout
+// losing what was typed, and Escape in a cell writing a value the cell showed
+// before into the record.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <cmath>
 #include <optional>
 
@@ -113,6 +116,79 @@ TEST_F(EntryGridMendTest, DeleteRowDeletesTheRecordOfTheRowClicked) {
   // The "New Record" row holds no record: nothing is deleted.
   g.RowIndicatorMenu(7);
   EXPECT_EQ(table->RecordCount(), 6);
+}
+
+// A host that routes the row items to its buttons: the items follow the
+// buttons' state, choosing one clicks its button and never the grid's own
+// AddNew or delete; "Delete Row" first makes the clicked row's record current.
+TEST_F(EntryGridMendTest, RowItemsRoutedToTheHostsButtonsClickThem) {
+  EntryGrid& g = Place(8, 6);
+  table->SetAbsolutePosition(1);
+  auto* add = new QPushButton(QStringLiteral("Add"), container);
+  auto* del = new QPushButton(QStringLiteral("Delete"), container);
+  int adds = 0;
+  std::vector<int32_t> deletedAt;
+  QObject::connect(add, &QPushButton::clicked, [&] { ++adds; });
+  QObject::connect(del, &QPushButton::clicked, [&] { deletedAt.push_back(table->AbsolutePosition()); });
+  g.RunAddDialog = [](CellMat::FormAddRecord&) { ADD_FAILURE() << "the grid's own add dialog"; };
+  g.SetRowCommandButtons(add, del);
+  int32_t choice = 0;
+  std::vector<CellMat::MenuItem> shown;
+  g.ShowMenu = [&](const std::vector<CellMat::MenuItem>& items) {
+    shown = items;
+    return choice;
+  };
+  choice = 2;
+  g.RowIndicatorMenu(3);
+  g.CellMenu(5, 2);
+  EXPECT_EQ(deletedAt, (std::vector<int32_t>{3, 5}));
+  EXPECT_EQ(table->RecordCount(), 8);
+  // The "New Record" row holds no record: nothing to delete.
+  g.RowIndicatorMenu(9 - g.TopIndex() + 1);
+  EXPECT_EQ(deletedAt.size(), 2u);
+  choice = 1;
+  g.CellMenu(1, 1);
+  EXPECT_EQ(adds, 1);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].Enabled);
+  EXPECT_TRUE(shown[1].Enabled);
+  // A disabled button greys its item, in both menus; a null one too.
+  del->setEnabled(false);
+  choice = 2;
+  g.RowIndicatorMenu(2);
+  EXPECT_TRUE(shown[0].Enabled);
+  EXPECT_FALSE(shown[1].Enabled);
+  g.CellMenu(2, 1);
+  EXPECT_FALSE(shown[1].Enabled);
+  EXPECT_EQ(deletedAt.size(), 2u);
+  g.SetRowCommandButtons(nullptr, del);
+  g.RowIndicatorMenu(2);
+  EXPECT_FALSE(shown[0].Enabled);
+  EXPECT_EQ(table->RecordCount(), 8);
+  EXPECT_EQ(adds, 1);
+}
+
+// Fields that a WillAddRecord handler appends are stored with the others,
+// whether the record comes from the add dialog or the "New Record" row.
+TEST_F(EntryGridMendTest, FieldsTheHostAppendsToANewRecordAreStored) {
+  EntryGrid& g = Place(3, 6);
+  g.SetNumberColumns(2);
+  QObject::connect(&g, &EntryGrid::WillAddRecord, [&](FieldValues& f, int32_t) {
+    f.Names.push_back(QStringLiteral("Note"));
+    f.Values.push_back(VariantValue("kept"));
+  });
+  g.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue(int32_t{40}));
+    form.Ok();
+  };
+  g.AddNew();
+  ASSERT_EQ(table->RecordCount(), 4);
+  EXPECT_EQ(table->RecordValueString(4, "Note"), "kept");
+  TypeNewRecord(QStringLiteral("41"));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(table->RecordCount(), 5);
+  EXPECT_EQ(table->RecordValueString(5, "Note"), "kept");
 }
 
 TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {

@@ -209,6 +209,8 @@ FormClimateData::FormClimateData(QWidget* parent)
       MarkChanged();
     });
   });
+  // The grid's menu adds and deletes days as these buttons do (the change marked).
+  grid_->SetRowCommandButtons(add_, delete_);
   // The range's two ends limit each other.
   connect(from_, &InkWell::EntryBox::ValueChanged, this, [this] {
     if (from_->ValueNull()) return;

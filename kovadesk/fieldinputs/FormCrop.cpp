@@ -238,6 +238,8 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
       MarkChanged();
     });
   });
+  // The grid's menu adds and deletes points as these buttons do (the change marked).
+  grid_->SetRowCommandButtons(add_, delete_);
   // The duplicate check when the focus leaves the grid (after the focus change).
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (!Loaded() || !old || (!grid_->isAncestorOf(old) && old != grid_)) return;

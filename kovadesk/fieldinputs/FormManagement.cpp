@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -268,6 +269,8 @@ FormManagement::FormManagement(QWidget* parent)
       grid->setFocus();
       MarkChanged();
     });
+    // The grid's menu adds and deletes as these buttons do, and not while they cannot.
+    grid->SetRowCommandButtons(add, del);
     frames->addWidget(box);
   };
   frame("FIrrigTiming", "Timing", timingList_, kTimingOptions, std::size(kTimingOptions), timing_, "EGIrrigTiming",
@@ -336,6 +339,7 @@ FormManagement::FormManagement(QWidget* parent)
     applied_->DeleteCurrent();
     MarkChanged();
   });
+  applied_->SetRowCommandButtons(addApplied, deleteApplied);
   tabs_->addTab(nitrogenPage, "Nitrogen");
 
   SetLeastClientArea(9420, 5145);
@@ -347,6 +351,33 @@ FormManagement::FormManagement(QWidget* parent)
       fields.Values.push_back(VariantValue(currentYear_));
     });
     connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  }
+  // A year added or deleted through either rotation grid (its menu) is a year
+  // added or deleted as the window's buttons do it: the count follows, the new
+  // year is the last one, and a deleted year takes its records in every
+  // per-year table along and renumbers the later years.
+  for (CellMat::EntryGrid* grid : {rotation_, years_grid_}) {
+    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
+      Shell::Trapped(kManagementObject, "EGRotationYear_WillAddRecord", {}, [&] {
+        const VariantValue year(years_ + 1);
+        const auto at = std::find(fields.Names.begin(), fields.Names.end(), QString(kYear));
+        if (at == fields.Names.end()) {
+          fields.Names.push_back(kYear);
+          fields.Values.push_back(year);
+        } else {
+          fields.Values[static_cast<size_t>(at - fields.Names.begin())] = year;
+        }
+        ++years_;
+        MarkChanged();
+      });
+    });
+    connect(grid, &CellMat::EntryGrid::WillDeleteRecord, this, [this](bool& cancel) {
+      Shell::Trapped(kManagementObject, "EGRotationYear_WillDeleteRecord", {}, [&] {
+        if (currentYear_ < 1) return;
+        cancel = true;
+        DeleteRotationYear();
+      });
+    });
   }
   connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
@@ -443,6 +474,8 @@ void FormManagement::LoadDocument(Database& data) {
     const int32_t year = WholeValue(*tables_.Rotation, kYear);
     if (year != currentYear_) ShowRotationYear(year);
   };
+  // A year a grid added is current: it is shown (with its irrigation record).
+  on.RecordsetChangeComplete = [move = on.MoveComplete](int32_t) { move(0); };
   rotationBinding_ = std::make_unique<RecordBinding>(on);
   rotationBinding_->Attach(tables_.Rotation);
   BuildCropList();

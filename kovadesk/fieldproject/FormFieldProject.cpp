@@ -50,6 +50,9 @@ const char* const kOutputFields[7] = {"Output Annual", "Output Monthly",  "Outpu
                                       "Output Graph",  "Output Salinity", "Output Nitrogen"};
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Irrigation", "Graph", "Salinity", "Nitrogen"};
 constexpr int kDisplayWidth = 6690, kDisplayHeight = 1875;
+// The dates sets of the observed data tabs, as their events' trap texts name them.
+const char* const kDatesSets[6] = {"ObsMoistureDatesRS", "ObsSalinityDatesRS", "ObsNitrateDatesRS",
+                                   "ObsAmmoniumDatesRS", "ObsTracerDatesRS",   "ObsRunoffRS"};
 
 bool Flag(RecordSet& table, const char* field) {
   const VariantValue v = table.Value(field);
@@ -185,6 +188,18 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     if (ready_ && obsTabs_->currentIndex() < 5) UpdateObservedDate();
   };
   obsMoves_ = std::make_unique<RecordBinding>(std::move(moves));
+  for (int tab = 0; tab < 6; ++tab) {
+    RecordBinding::Handlers h;
+    if (tab < 5)
+      h.WillChangeRecordset = [this, tab](int32_t reason) {
+        if (reason == RecordDelete) DeletingObservedDate(tab);
+      };
+    h.RecordsetChangeComplete = [this, tab](int32_t reason) { ObservedDatesChanged(tab, reason); };
+    obsDateEvents_[static_cast<size_t>(tab)] = std::make_unique<RecordBinding>(std::move(h));
+  }
+  // The values follow the dates and the soil's layers: no row of them is added
+  // or deleted on its own.
+  obsValuesGrid_->SetRowCommandButtons(nullptr, nullptr);
 
   // The curve numbers of each rotation year.
   auto* middle = new QVBoxLayout;
@@ -239,6 +254,8 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   numbersColumn->addWidget(gridBox, 1);
   middle->addWidget(numbers, 1);
   connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  // One row per rotation year, rebuilt from the management file: none is added or deleted here.
+  grid_->SetRowCommandButtons(nullptr, nullptr);
   connect(manual_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
 
   // The simulation period.
@@ -364,6 +381,7 @@ void FormFieldProject::LoadDocument(Database& data) {
     obsValues_[k]->SetSort("[Layer]");
   }
   obsDates_[5] = data.AddTable("Observed Runoff");
+  for (size_t tab = 0; tab < obsDates_.size(); ++tab) obsDateEvents_[tab]->Attach(obsDates_[tab]);
   {
     QSignalBlocker b1(simulateCN_), b2(simulateObserved_);
     (general_->RecordCount() > 0 && Flag(*general_, "Use Observed Runoff") ? simulateObserved_ : simulateCN_)
@@ -620,27 +638,57 @@ void FormFieldProject::DeleteObservedDate() {
     const int tab = obsTabs_->currentIndex();
     RecordSet& dates = *obsDates_[tab];
     if (dates.AbsolutePosition() < 1) return;
-    if (tab < 5) {
-      RecordSet& values = *obsValues_[tab];
-      const int32_t k = static_cast<int32_t>(std::lround(dates.ValueNumber("Index")));
-      values.SetRaiseEvents(false);
-      values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
-      while (values.RecordCount() > 0) {
-        values.MoveFirst();
-        values.DeleteRecord();
-      }
-      values.SetRaiseEvents(true);
-    }
+    // The dates set's events take the date's values along.
     dates.DeleteRecord();
-    if (tab < 5 && dates.RecordCount() < 1) {
-      obsValues_[tab]->RemoveFilter();
-      obsValues_[tab]->ClearValues();
-    }
     if (dates.RecordCount() > 0) dates.MoveFirst();
     UpdateObservedDate();
     QSignalBlocker block(obsDatesGrid_);
     obsDatesGrid_->RefreshControlData(true, false);
     deleteObs_->setEnabled(dates.AbsolutePosition() >= 1);
+    MarkChanged();
+  });
+}
+
+void FormFieldProject::DeletingObservedDate(int kind) {
+  const std::string procedure = std::string(kDatesSets[kind]) + "_WillChangeRecordset";
+  Shell::Trapped(kObject, procedure.c_str(), {Errors::Arg(int32_t{RecordDelete})}, [&] {
+    RecordSet& dates = *obsDates_[static_cast<size_t>(kind)];
+    RecordSet& values = *obsValues_[static_cast<size_t>(kind)];
+    const int32_t k = dates.AbsolutePosition() >= 1 && !dates.ValueIsNull("Index")
+                          ? static_cast<int32_t>(std::lround(dates.ValueNumber("Index")))
+                          : 0;
+    const bool events = values.RaiseEvents();
+    values.SetRaiseEvents(false);
+    values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
+    while (values.RecordCount() > 0) {
+      values.MoveFirst();
+      values.DeleteRecord();
+    }
+    values.SetRaiseEvents(events);
+  });
+}
+
+void FormFieldProject::ObservedDatesChanged(int tab, int32_t reason) {
+  const std::string procedure = std::string(kDatesSets[tab]) + "_RecordsetChangeComplete";
+  Shell::Trapped(kObject, procedure.c_str(), {Errors::Arg(reason)}, [&] {
+    RecordSet& dates = *obsDates_[static_cast<size_t>(tab)];
+    if (tab < 5) {
+      if (reason == RecordAdd) {
+        // A date entered in the grid's add dialog comes without its key.
+        if (dates.AbsolutePosition() >= 1 && (dates.ValueIsNull("Index") || dates.ValueNumber("Index") < 1)) {
+          dates.SetValue(VariantValue(dates.NewIndex("Index")), "Index");
+          dates.UpdateRecord();
+        }
+      } else if (dates.RecordCount() < 1) {
+        obsValues_[static_cast<size_t>(tab)]->RemoveFilter();
+        obsValues_[static_cast<size_t>(tab)]->ClearValues();
+      }
+    }
+    if (reason != RecordAdd && reason != RecordDelete) return;
+    if (ready_ && obsTabs_->currentIndex() == tab) {
+      UpdateObservedDate();
+      deleteObs_->setEnabled(dates.AbsolutePosition() >= 1);
+    }
     MarkChanged();
   });
 }

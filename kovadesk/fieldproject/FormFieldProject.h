@@ -138,6 +138,11 @@ class FormFieldProject : public Climate::EditorFrame,
   void UpdateObservedDate();
   // Shows every value row (saving and the writer read them all), then the current date's again.
   void UnfilterValues();
+  // The dates sets' events, whatever adds or deletes a date (the buttons, the
+  // grid's menu): a deleted date's values go with it, a new date gets its key
+  // and its layer rows, and either is a change of the project.
+  void DeletingObservedDate(int kind);
+  void ObservedDatesChanged(int tab, int32_t reason);
 
   std::shared_ptr<RecordSet> general_, scscn_;
   std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
@@ -163,6 +168,7 @@ class FormFieldProject : public Climate::EditorFrame,
   std::array<std::shared_ptr<RecordSet>, 6> obsDates_;
   std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
   std::unique_ptr<RecordBinding> obsMoves_;
+  std::array<std::unique_ptr<RecordBinding>, 6> obsDateEvents_;
   WidgetPack::ProgressDisplay* pd_ = nullptr;
   Viewers::ResultViews* views_ = nullptr;
 

@@ -488,6 +488,8 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
         MarkChanged();
       });
     });
+    // The grid's menu adds and deletes rows as these buttons do (the change marked).
+    grid->SetRowCommandButtons(add, remove);
     grids_.emplace_back(name, grid);
   }
   if (!p.Limits.empty()) {

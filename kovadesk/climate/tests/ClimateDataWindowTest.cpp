@@ -1,6 +1,6 @@
 // The climate data editor in the running program: the read on the worker (held,
-// cancelled, closed), units, saving back in inches and degrees Fahrenheit, a
-// failed write, the check report in the text viewer, pictures and layout.
+// cancelled, closed), units, saving back in inches and degrees Fahrenheit, the
+// grid's menu, a failed write, the check report in the text viewer, pictures and layout.
 
 #include <QApplication>
 #include <QPushButton>
@@ -12,6 +12,7 @@
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
+#include "cellmat/FormAddRecord.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
@@ -24,6 +25,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "platform/testing/GuiTesting.h"
@@ -122,6 +124,33 @@ TEST_F(ClimateDataWindowTest, EditSaveReopenAndUnitRoundTrip) {
   EXPECT_TRUE(again->Table()->RecordValue(3, "Precipitation").IsMissing());
   ASSERT_TRUE(again->SaveData());
   EXPECT_TRUE(DeskTest::FileMatchesGolden(path, kData + "/station-edited.kcd"));
+}
+
+// The grid's menu deletes and adds days as the window's buttons do: each is a
+// change of the document, so the close asks to save it.
+TEST_F(ClimateDataWindowTest, GridMenuDeletesAndAddsAsTheButtonsDo) {
+  const std::string path = Fixture("station.kcd");
+  FormClimateData* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const int32_t before = w->Table()->RecordCount();
+  ASSERT_GE(before, 2);
+  const double day = w->Table()->RecordValueNumber(2, "Date");
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(*w->Grid(), 2, 0, "Delete Row"));
+  EXPECT_EQ(w->Table()->RecordCount(), before - 1);
+  EXPECT_TRUE(w->Changed());
+  ASSERT_TRUE(w->SaveData());
+  w->Grid()->RunAddDialog = [&](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue::Date(day));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(*w->Grid(), 1, 1, "Add Row"));
+  EXPECT_EQ(w->Table()->RecordCount(), before);
+  EXPECT_TRUE(w->Changed());
+  scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
+  w->CloseForm();
+  QApplication::processEvents();
+  EXPECT_EQ(scratch_->SaveQuestions.size(), 1u);
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
 }
 
 TEST_F(ClimateDataWindowTest, AFileInMillimetresAndCelsiusIsSavedInInchesAndFahrenheit) {

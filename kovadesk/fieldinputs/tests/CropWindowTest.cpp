@@ -1,6 +1,6 @@
 // The crop editor in the running program: a sample file opened, edited, saved
 // and compared with its golden file; the unit switch; a new file; the duplicate
-// checks; a failed write; the chart picture; the chart's white page on a dark
+// checks; the point grid's menu; a failed write; the chart picture; the chart's white page on a dark
 // desktop; help, pictures and layout.
 
 #include <QApplication>
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <map>
 
+#include "cellmat/EntryGrid.h"
+#include "cellmat/FormAddRecord.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
@@ -25,6 +27,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/ChartPicture.h"
 #include "platform/testing/GuiTesting.h"
@@ -213,6 +216,33 @@ TEST_F(CropWindowTest, DuplicateDates) {
   EXPECT_EQ(questions_.size(), 2u);
   EXPECT_EQ(greenness.RecordCount(), before - 1);
   EXPECT_TRUE(window->Changed());
+}
+
+// The point grid's menu deletes and adds points as the window's buttons do:
+// each is a change of the document, which a save then writes.
+TEST_F(CropWindowTest, GridMenuDeletesAndAddsAsTheButtonsDo) {
+  FormCrop* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  CellMat::EntryGrid& grid = *window->Grid();
+  RecordSet& curve = *window->Curve(window->CurrentCurve());
+  const std::string valueField = grid.ColumnDataField(2).toStdString();
+  const int32_t before = curve.RecordCount();
+  ASSERT_GE(before, 3);
+  const double day = curve.RecordValueNumber(2, "Date"), value = curve.RecordValueNumber(2, valueField);
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 2, 0, "Delete Row"));
+  EXPECT_EQ(curve.RecordCount(), before - 1);
+  EXPECT_TRUE(window->Changed());
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_FALSE(window->Changed());
+  grid.RunAddDialog = [&](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue::Date(day));
+    form.EG().SetValue(2, 1, VariantValue(value));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 1, 1, "Add Row"));
+  EXPECT_EQ(curve.RecordCount(), before);
+  EXPECT_TRUE(window->Changed());
+  EXPECT_TRUE(errors_.empty());
 }
 
 // A write that fails leaves the window changed and open, the values in the units shown.

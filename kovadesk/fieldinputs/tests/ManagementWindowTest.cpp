@@ -1,7 +1,7 @@
 // The management editor in the running program: the sample rotation opened, a
 // year's crop changed, saved and compared with its golden file; the specific
 // depths through a unit switch; insert and delete of a year; the crop list and
-// its broadcast; a failed write; help, pictures and layout.
+// its broadcast; the grids' menus; a failed write; help, pictures and layout.
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "cellmat/EntryGrid.h"
+#include "cellmat/FormAddRecord.h"
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
@@ -20,6 +21,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "tabula/RecordSet.h"
 
@@ -139,6 +141,74 @@ TEST_F(ManagementWindowTest, InsertAndDeleteYears) {
   EXPECT_EQ(window->CurrentRotationYear(), 2);
   EXPECT_EQ(window->Tables().Rotation->RecordValueString(2, "Crop File"), "Crop\\soybean.kcr");
   EXPECT_TRUE(window->Changed());
+}
+
+// The grids' menus add and delete as the window's buttons do: a year deleted
+// through the rotation grid's menu goes from every per-year table and the later
+// years move down; a year added through the year grid's menu is the next one,
+// shown with its irrigation record; a row added to a per-year grid belongs to
+// the year shown; the depth grid offers no "Add Row" while its Add button is off.
+TEST_F(ManagementWindowTest, GridMenusAddAndDeleteAsTheButtonsDo) {
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  const ManagementTables& t = window->Tables();
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(*window->RotationGrid(), 2, 0, "Delete Row"));
+  EXPECT_EQ(window->NumberRotationYears(), 2);
+  EXPECT_EQ(window->CurrentRotationYear(), 2);
+  ASSERT_EQ(t.Rotation->RecordCount(), 2);
+  EXPECT_EQ(t.Rotation->RecordValueNumber(2, kYear), 2);
+  EXPECT_EQ(t.Rotation->RecordValueString(2, "Crop File"), "Crop\\wheat.kcr");
+  EXPECT_TRUE(window->Changed());
+  // Year 2 is the former year 3 in every per-year table, year 1 kept its own.
+  EXPECT_EQ(t.TimingValues->RecordCount(), 7);
+  EXPECT_EQ(t.Applied->RecordCount(), 1);
+  EXPECT_EQ(t.Irrigation->RecordCount(), 1);
+  window->ShowRotationYear(1);
+  EXPECT_EQ(t.TimingValues->RecordCount(), 12);
+  EXPECT_EQ(t.Applied->RecordCount(), 2);
+
+  window->TabsControl()->setCurrentIndex(1);
+  auto* years = window->findChild<CellMat::EntryGrid*>("EGRotationYear");
+  ASSERT_NE(years, nullptr);
+  years->RunAddDialog = [](CellMat::FormAddRecord& form) { form.Ok(); };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(*years, 1, 1, "Add Row"));
+  EXPECT_EQ(window->NumberRotationYears(), 3);
+  EXPECT_EQ(window->CurrentRotationYear(), 3);
+  ASSERT_EQ(t.Rotation->RecordCount(), 3);
+  EXPECT_EQ(t.Rotation->RecordValueNumber(3, kYear), 3);
+  ASSERT_EQ(t.Irrigation->RecordCount(), 1);
+  EXPECT_EQ(t.Irrigation->RecordValueNumber(1, kYear), 3);
+  EXPECT_EQ(t.Irrigation->RecordValueString(1, "Irrigation Method"), "None");
+
+  auto* chemistry = window->findChild<CellMat::EntryGrid*>("EGIrrigChem");
+  ASSERT_NE(chemistry, nullptr);
+  chemistry->RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(2, 1, VariantValue(2.5));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(*chemistry, 1, 0, "Add Row"));
+  ASSERT_EQ(t.Chemistry->RecordCount(), 1);
+  EXPECT_EQ(t.Chemistry->RecordValueNumber(1, kYear), 3);
+  EXPECT_EQ(t.Chemistry->RecordValueNumber(1, "Salinity"), 2.5);
+
+  // Year 1's depths are its timing values ("Specific Depth"): nothing to add here.
+  window->ShowRotationYear(1);
+  ASSERT_EQ(window->CurrentDepthOption(), 2);
+  window->DepthGrid()->RunAddDialog = [](CellMat::FormAddRecord& form) { form.Cancel(); };
+  EXPECT_FALSE(DeskTest::ChooseGridMenuItem(*window->DepthGrid(), 1, 0, "Add Row"));
+  EXPECT_EQ(t.TimingValues->RecordCount(), 12);
+
+  // Saved and opened again: three years, each table in step.
+  ASSERT_TRUE(window->SaveData());
+  window->CloseForm();
+  QApplication::processEvents();
+  FormManagement* again = Open(Sample());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->NumberRotationYears(), 3);
+  again->ShowRotationYear(2);
+  EXPECT_EQ(again->Tables().TimingValues->RecordCount(), 7);
+  again->ShowRotationYear(3);
+  EXPECT_EQ(again->Tables().Chemistry->RecordCount(), 1);
 }
 
 // A crop editor's save reaches the crop list; a failed write keeps the window changed.

@@ -16,6 +16,8 @@
 #include <map>
 #include <sstream>
 
+#include "cellmat/EntryGrid.h"
+#include "cellmat/FormAddRecord.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
@@ -27,6 +29,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
@@ -537,6 +540,76 @@ TEST_F(FieldProjectWindowTest, ObservedDatesKeepOneValuePerLayer) {
   FormFieldProject* again = Open(scratch_->Path("Field/o/o.kfp"));
   EXPECT_EQ(again->ObservedDates(5)->RecordCount(), 1);
   EXPECT_FALSE(again->Changed());
+}
+
+// The observed dates grid's menu deletes and adds dates as the buttons do: a
+// deleted date takes its values along, so that the next date, which gets the
+// freed key, never shows them; a date added through the menu's dialog gets its
+// key and its layer rows. The values grid and the curve number grid, whose
+// rows follow the soil's layers and the rotation's years, offer no row of
+// their own.
+TEST_F(FieldProjectWindowTest, GridMenusKeepDatesAndValuesInStep) {
+  FormFieldProject* window = Build(scratch_->Path("Field/m/m.kfp"));
+  window->SelectObservedTab(0);
+  window->AddObservedDate();
+  window->AddObservedDate();
+  RecordSet& dates = *window->ObservedDates(0);
+  RecordSet& values = *window->ObservedValues(0);
+  dates.MoveLast();
+  ASSERT_EQ(dates.ValueNumber("Index"), 2);
+  ASSERT_EQ(values.RecordCount(), 3);
+  values.MoveFirst();
+  values.SetValueNumber(33, "Value");
+  values.UpdateRecord();
+  ASSERT_TRUE(window->SaveData());
+  ASSERT_FALSE(window->Changed());
+  CellMat::EntryGrid& grid = *window->ObservedDatesGrid();
+  grid.RefreshControlData();
+
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 2, 0, "Delete Row"));
+  EXPECT_EQ(dates.RecordCount(), 1);
+  EXPECT_TRUE(window->Changed());
+  values.RemoveFilter();
+  EXPECT_EQ(values.RecordCount(), 3);
+  for (int32_t r = 1; r <= values.RecordCount(); ++r) EXPECT_NE(values.RecordValueNumber(r, "Value"), 33) << r;
+
+  grid.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue::Date(Day(2003, 6, 1)));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 1, 1, "Add Row"));
+  ASSERT_EQ(dates.RecordCount(), 2);
+  EXPECT_EQ(dates.ValueNumber("Date"), Day(2003, 6, 1));
+  EXPECT_EQ(dates.ValueNumber("Index"), 2);
+  ASSERT_EQ(values.RecordCount(), 3);
+  for (int32_t r = 1; r <= values.RecordCount(); ++r) {
+    EXPECT_EQ(values.RecordValueNumber(r, "Index"), 2) << r;
+    EXPECT_EQ(values.RecordValueNumber(r, "Layer"), r);
+    EXPECT_NE(values.RecordValueNumber(r, "Value"), 33) << r;
+  }
+  // The writer reads two dates of three layers each.
+  ModelInput::FieldProjectSnapshot snapshot = window->Snapshot();
+  ASSERT_EQ(snapshot.Observed[ModelInput::Moisture].Dates.size(), 2u);
+  for (const auto& date : snapshot.Observed[ModelInput::Moisture].Dates) EXPECT_EQ(date.Layers.size(), 3u);
+
+  for (const char* caption : {"Add Row", "Delete Row"}) {
+    EXPECT_FALSE(DeskTest::ChooseGridMenuItem(*window->ObservedValuesGrid(), 1, 0, caption)) << caption;
+    auto* numbers = window->findChild<CellMat::EntryGrid*>("EGSCSCN");
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_FALSE(DeskTest::ChooseGridMenuItem(*numbers, 1, 0, caption)) << caption;
+  }
+
+  // A runoff date added through the menu is a change like any other.
+  ASSERT_TRUE(window->SaveData());
+  window->SelectObservedTab(5);
+  grid.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue::Date(Day(2003, 7, 1)));
+    form.EG().SetValue(2, 1, VariantValue(0.5));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 1, 0, "Add Row"));
+  EXPECT_EQ(window->ObservedDates(5)->RecordCount(), 1);
+  EXPECT_TRUE(window->Changed());
 }
 
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {

@@ -1,5 +1,5 @@
 // The pond project window in the running program: its tabs and depth-area
-// table, Begin's checks, a run on the worker against the command-line runner,
+// table, the grids' menus, Begin's checks, a run on the worker against the command-line runner,
 // closing during a run, and its looks.
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "cellmat/EntryGrid.h"
+#include "cellmat/FormAddRecord.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
@@ -20,6 +21,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "marshsim/tests/TestPond.h"
@@ -121,6 +123,34 @@ TEST_F(PondProjectTest, TabsAndTheDepthAreaTable) {
   EXPECT_NEAR(da->RecordValueNumber(3, "Depth"), 2 * 0.3048, 1e-12);
   Shell::Globals().UnitSystem = Shell::English;
   w->UpdateUnitSystem();
+}
+
+// The grids' menus add and delete rows as the tabs' buttons do: the volumes
+// follow, and each is a change of the project, which a save then writes.
+TEST_F(PondProjectTest, GridMenusAddAndDeleteAsTheButtonsDo) {
+  FormPondProject* w = Open("menus");
+  Describe(w, 1, false);
+  ASSERT_TRUE(w->SaveData());
+  EXPECT_FALSE(w->Changed());
+  w->Tabs()->setCurrentIndex(1);
+  CellMat::EntryGrid& grid = *w->Grid(kDepthArea);
+  RecordSet& da = *w->Table(kDepthArea);
+  ASSERT_EQ(da.RecordCount(), 3);
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 2, 0, "Delete Row"));
+  ASSERT_EQ(da.RecordCount(), 2);
+  EXPECT_EQ(da.RecordValueNumber(2, "Depth"), 4);
+  EXPECT_EQ(da.RecordValueNumber(2, "Accum. Volume"), 4);  // (0 + 2) / 2 * 4
+  EXPECT_TRUE(w->Changed());
+  ASSERT_TRUE(w->SaveData());
+  grid.RunAddDialog = [](CellMat::FormAddRecord& form) {
+    form.EG().SetValue(1, 1, VariantValue(2.0));
+    form.EG().SetValue(2, 1, VariantValue(1.0));
+    form.Ok();
+  };
+  ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 1, 1, "Add Row"));
+  ASSERT_EQ(da.RecordCount(), 3);
+  EXPECT_EQ(da.RecordValueNumber(3, "Accum. Volume"), 4);  // 1 + 3
+  EXPECT_TRUE(w->Changed());
 }
 
 struct BeginCase {
