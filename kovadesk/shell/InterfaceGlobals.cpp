@@ -412,7 +412,17 @@ void ShowForm(QWidget* window) {
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (sub) {
     sub->show();
-    if (MDIFormMain* main = MainWindow()) main->DocumentArea()->setActiveSubWindow(sub);
+    MDIFormMain* main = MainWindow();
+    if (!main) return;
+    main->DocumentArea()->setActiveSubWindow(sub);
+    // The main window's focus goes into the window shown. A document still
+    // reading its file has no field that can take it yet; its frame holds it
+    // then. Else the focus stays in the window that was active before, and when
+    // the main window gets its activation back (a desktop gives it back some
+    // time after a file dialog has closed) that window would take the focus,
+    // become the active one again and, maximised, cover the new one.
+    QWidget* focus = main->focusWidget();
+    if (focus != sub && !sub->isAncestorOf(focus)) sub->setFocus(Qt::OtherFocusReason);
   } else {
     window->show();
   }

@@ -651,6 +651,69 @@ TEST_F(ShellWindow, ANewDocumentWindowFitsTheAreaAndItsContents) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// A document opened while another document window fills the area (maximised)
+// opens as that one is shown: maximised, active and in front of it, so that the
+// user sees it at once. Also a document whose fields are still disabled while
+// it reads its file, and also when the main window gets its activation back
+// only after the document has opened (a desktop gives it back to the main
+// window some time after the file dialog has closed): the main window's focus
+// then goes back to the new window, not to the one behind.
+TEST_F(ShellWindow, ADocumentOpenedOverAMaximisedWindowOpensMaximisedInFront) {
+  struct Case {
+    const char* name;
+    bool reading;   // its fields disabled until its file is read
+    bool inactive;  // the main window inactive while the document opens
+  } cases[] = {
+      {"ready at once", false, false},
+      {"reading its file", true, false},
+      {"ready at once, opened while the main window is inactive", false, true},
+      {"reading its file, opened while the main window is inactive", true, true},
+  };
+  MainWindow()->resize(900, 640);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    QApplication::processEvents();
+    QMdiSubWindow* first = area.subWindowList().value(0);
+    ASSERT_NE(first, nullptr);
+    first->showMaximized();
+    static_cast<TestDocument*>(first->widget())->Edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->isMaximized());
+    Shell::FormRegistry::Register("FormCrop", [reading = c.reading] {
+      auto* window = new TestDocument("FormCrop");
+      window->Edit->setEnabled(!reading);
+      return window;
+    });
+    if (c.inactive) QApplication::setActiveWindow(nullptr);
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    QApplication::processEvents();
+    QApplication::setActiveWindow(MainWindow());
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 2);
+    QMdiSubWindow* second = frames[1];
+    const auto inFront = [&] {
+      EXPECT_TRUE(second->isMaximized()) << second->x() << ", " << second->y() << " " << second->width() << " x "
+                                         << second->height();
+      EXPECT_EQ(area.activeSubWindow(), second);
+      EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), second);
+      EXPECT_EQ(MainWindow()->ActiveForm(), second->widget());
+    };
+    inFront();
+    // The read ends: the window stays in front.
+    static_cast<TestDocument*>(second->widget())->Edit->setEnabled(true);
+    QApplication::processEvents();
+    inFront();
+    if (c.reading && c.inactive)
+      SaveWindowScreenshots(*MainWindow(), "main-window-opened-over-a-maximised-window");
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+  }
+}
+
 // A larger desktop font while windows are open: each grows to hold its text
 // where the area has room, and none grows over another one's title bar.
 TEST_F(ShellWindow, OpenWindowsGrowWithTheFontShortOfOtherTitleBars) {
