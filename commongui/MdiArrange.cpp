@@ -50,18 +50,25 @@ QSize LeastSize(const QMdiSubWindow& window) { return window.minimumSize().expan
 
 // The cascade's place `index` (0 at the origin), one step down and right a
 // place; it starts again at the origin before a title bar would leave the
-// upper half of the area. The window is no larger than the room from there
-// (nor smaller than its least size).
-void ToCascadePlace(QMdiSubWindow& window, QSize room, int step, int index) {
+// upper half of the area.
+QPoint CascadePlace(QSize room, int step, int index) {
   const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / step);
   const int offset = step * (index % steps);
-  const QSize size = window.size().boundedTo(room - QSize(offset, offset)).expandedTo(LeastSize(window));
-  window.setGeometry(QRect(QPoint(offset, offset), size));
+  return {offset, offset};
+}
+// Moves the window to the cascade's place `index`, no larger than the room from
+// there (nor smaller than its least size).
+void ToCascadePlace(QMdiSubWindow& window, QSize room, int step, int index) {
+  const QPoint place = CascadePlace(room, step, index);
+  const QSize size =
+      window.size().boundedTo(room - QSize(place.x(), place.y())).expandedTo(LeastSize(window));
+  window.setGeometry(QRect(place, size));
 }
 
 // Grows the window toward what its contents ask for, to at most `room` (frame
-// included), short of the other windows' title bars (see FitToContents).
-void GrowToContents(QMdiArea& area, QMdiSubWindow& window, QSize room) {
+// included) and, with `shortOfTitleBars`, short of the other windows' title bars
+// (see FitToContents).
+void GrowToContents(QMdiArea& area, QMdiSubWindow& window, QSize room, bool shortOfTitleBars) {
   QWidget* content = window.widget();
   if (!content || window.isMaximized() || window.isMinimized() || window.isShaded()) return;
   const QSize frame = window.size() - window.contentsRect().size();
@@ -71,7 +78,7 @@ void GrowToContents(QMdiArea& area, QMdiSubWindow& window, QSize room) {
   // short of them, across first, then down.
   QList<QRect> titles;
   for (QMdiSubWindow* other : area.subWindowList()) {
-    if (other == &window || !other->isVisible() || other->isMinimized()) continue;
+    if (!shortOfTitleBars || other == &window || !other->isVisible() || other->isMinimized()) continue;
     const QRect title(other->pos(), QSize(other->width(), other->contentsRect().top()));
     if (!window.geometry().intersects(title)) titles.push_back(title);
   }
@@ -99,7 +106,8 @@ void GrowToContents(QMdiArea& area, QMdiSubWindow& window, QSize room) {
 void FitToContents(QMdiArea& area, QMdiSubWindow& window) {
   // The room from the window's place to the area's far edges: a window grown
   // past them would make the area scroll.
-  GrowToContents(area, window, area.viewport()->size() - QSize(std::max(0, window.x()), std::max(0, window.y())));
+  GrowToContents(area, window, area.viewport()->size() - QSize(std::max(0, window.x()), std::max(0, window.y())),
+                 true);
 }
 
 void ShrinkIntoArea(QMdiArea& area, QMdiSubWindow& window, QSize floor) {
@@ -120,21 +128,39 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   // window's least size, should that be larger still.
   if (window.width() > room.width() || window.height() > room.height())
     window.resize(window.size().boundedTo(room).expandedTo(LeastSize(window)));
-  // As large as the whole area allows: the window's place is chosen next.
-  GrowToContents(area, window, room);
-  // Where Qt put it: kept when the window lies in the area and leaves every
-  // other window's title bar readable.
+  // Its own size: what its contents ask for, as far as the whole area allows.
+  // Where it goes is chosen next; a place that leaves less room is a poor one,
+  // not a reason to make the window smaller.
+  GrowToContents(area, window, room, false);
+  // Where Qt put it: kept when the window lies whole in the area there and
+  // leaves every other window's title bar readable.
+  QList<QRect> titles;
+  for (QMdiSubWindow* other : area.subWindowList())
+    if (other != &window && other->isVisible() && !other->isMinimized())
+      titles.push_back(QRect(other->geometry().topLeft(), QSize(other->width(), other->contentsRect().top())));
+  const auto readable = [&](const QRect& place) {
+    return std::none_of(titles.begin(), titles.end(), [&](const QRect& title) { return place.intersects(title); });
+  };
   const QRect place = window.geometry();
-  bool keep = place.x() >= 0 && place.y() >= 0 && place.right() < room.width() && place.bottom() < room.height();
-  int shown = 0;
-  for (QMdiSubWindow* other : area.subWindowList()) {
-    if (other == &window || !other->isVisible() || other->isMinimized()) continue;
-    ++shown;
-    const QRect title(other->geometry().topLeft(), QSize(other->width(), other->contentsRect().top()));
-    if (place.intersects(title)) keep = false;
-  }
-  if (keep) return;
-  ToCascadePlace(window, room, CascadeStep(window), shown);
+  if (place.x() >= 0 && place.y() >= 0 && place.right() < room.width() && place.bottom() < room.height() &&
+      readable(place))
+    return;
+  // Else the cascade's next place, which leaves the title bars of the windows
+  // cascaded before readable, with the room from there. Where the window's
+  // least size is more than that room but fits the area, the area's top-left
+  // corner, where it is whole in view, unless it would cover a title bar there;
+  // a window that fits nowhere whole goes to the cascade's place, and the area
+  // scrolls to the rest.
+  const int step = CascadeStep(window);
+  const int shown = static_cast<int>(titles.size());
+  const QPoint cascade = CascadePlace(room, step, shown);
+  const QSize least = LeastSize(window);
+  const bool fitsThere = least.width() <= room.width() - cascade.x() && least.height() <= room.height() - cascade.y();
+  const bool fitsTheArea = least.width() <= room.width() && least.height() <= room.height();
+  if (!fitsThere && fitsTheArea && readable(QRect(QPoint(0, 0), window.size())))
+    window.move(0, 0);
+  else
+    ToCascadePlace(window, room, step, shown);
 }
 
 namespace {

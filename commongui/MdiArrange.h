@@ -33,11 +33,15 @@ std::vector<QRect> TilePlaces(const std::vector<QSize>& least, bool sideBySide, 
 void FollowPaletteBackground(QMdiArea& area);
 
 // A document window shown in the area for the first time, its document loaded:
-// it takes the size its contents ask for now (FitToContents), no larger than
-// the area, so that its content lays out smaller (a window whose least size is
-// larger keeps that, and the area scrolls to the rest). Where Qt's placement
-// leaves it partly outside the area, it goes to the cascade's next place (one
-// title bar down and right for each window shown before it).
+// it takes its own size, what its contents ask for now, no larger than the
+// area, so that its content lays out smaller (a window whose least size is
+// larger keeps that, and the area scrolls to the rest). It stays where Qt put
+// it when it lies whole in the area there at that size and covers no other
+// window's title bar; else it goes to the cascade's next place (one title bar
+// down and right for each window shown before it), no larger than the room
+// from there, or, where not even its least size fits there but fits the area,
+// to the area's top-left corner when it covers no title bar there. Qt's place
+// leaving little room never makes it smaller than its own size.
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
 
 // Makes the window as large as its contents ask for (their size hint, and the

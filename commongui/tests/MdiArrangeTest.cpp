@@ -121,6 +121,62 @@ TEST(FitToContents, AGrownWindowStaysInsideTheArea) {
   }
 }
 
+// A new window takes its own size (what its contents ask for) and stays where
+// Qt put it when it lies whole in the area there and covers no other window's
+// title bar; else it goes to the cascade's next place at its own size, or, too
+// large for the room from there, to the top-left corner where it is whole in
+// view and covers no title bar, or else to the cascade's place at its least
+// size, the area scrolling to the rest. A place that leaves little room never
+// makes it smaller.
+TEST(FitNewWindow, ItTakesItsOwnSizeWhereItIsWholeInView) {
+  ASSERT_TRUE(platform::guitest::UseTestEnvironment());
+  struct Case {
+    const char* name;
+    std::vector<QRect> others;  // the windows shown before it
+    QRect qtPlace;              // where Qt put it, at the size it had then
+    QSize asked, least;         // its contents' size hint and least size (empty: none)
+    QPoint place;               // expected, in cascade steps (x, y) unless `atOrigin`
+    bool inSteps;
+  } cases[] = {
+      {"Qt's place holds it whole: kept", {{0, 0, 360, 450}, {360, 200, 360, 250}}, {400, 20, 100, 80}, {200, 100}, {},
+       {400, 20}, false},
+      {"the corner is too small for it: the cascade's place, at its own size",
+       {{0, 0, 360, 450}, {360, 200, 360, 250}}, {370, 10, 100, 80}, {300, 300}, {}, {2, 2}, true},
+      {"too wide for the room from the cascade's place: the top-left corner", {{0, 300, 720, 150}},
+       {100, 10, 100, 80}, {100, 100}, {700, 150}, {0, 0}, false},
+      {"larger than the area: the cascade's place, the area scrolling", {{0, 0, 300, 200}}, {50, 50, 100, 80},
+       {100, 100}, {800, 100}, {1, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Area area;
+    area.resize(720, 450);
+    area.setFrameShape(QFrame::NoFrame);
+    area.show();
+    for (const QRect& other : c.others) {
+      auto* window = area.addSubWindow(new Asking({100, 100}));
+      window->show();
+      window->setGeometry(other);
+    }
+    auto* content = new Asking(c.asked);
+    if (!c.least.isEmpty()) content->setMinimumSize(c.least);
+    auto* window = area.addSubWindow(content);
+    window->show();
+    // Qt gives a window at least its least size.
+    window->setGeometry(QRect(c.qtPlace.topLeft(), c.qtPlace.size().expandedTo(window->minimumSizeHint())));
+    QApplication::processEvents();
+    CommonGui::FitNewWindow(area, *window);
+    QApplication::processEvents();
+    const int step = CommonGui::CascadeStep(*window);
+    const QPoint expected = c.inSteps ? c.place * step : c.place;
+    EXPECT_EQ(window->pos(), expected) << Text(window->geometry());
+    EXPECT_EQ(content->size(), c.asked.expandedTo(c.least)) << Text(window->geometry());
+    if (c.least.width() <= area.viewport()->width()) {
+      EXPECT_TRUE(area.viewport()->rect().contains(window->geometry())) << Text(window->geometry());
+    }
+  }
+}
+
 // A window reaching past the area shrinks to lie inside it from where it
 // stands, down to the floor it is given; one inside stays as it is.
 TEST(ShrinkIntoArea, AWindowPastTheEdgesComesBackInsideDownToItsFloor) {

@@ -579,6 +579,22 @@ class Asking : public QWidget {
   QSize asked_;
 };
 
+// A content that asks for its size once it is first shown, as a document window
+// that reads its file then.
+class AskingOnceShown : public Asking {
+ public:
+  explicit AskingOnceShown(QSize asked) : Asking(QSize(20, 20)), asked_(asked) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Asking::showEvent(event);
+    Ask(asked_);
+  }
+
+ private:
+  QSize asked_;
+};
+
 // A new document window opens no larger than the document area where its least
 // size allows (else with its top-left corner in view, where a cascade puts it,
 // and the area scrolls to the rest), and no shorter than its text needs; a
@@ -649,6 +665,57 @@ TEST_F(ShellWindow, ANewDocumentWindowFitsTheAreaAndItsContents) {
     }
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// A window opened where the windows before it leave only a corner of the area
+// free opens at its own size (what its contents ask for), wholly inside the
+// area, not at the size of what the corner leaves.
+TEST_F(ShellWindow, ANewWindowOpensAtItsOwnSizeNotSqueezedIntoALeftoverCorner) {
+  struct Case {
+    const char* name;
+    double width, height;  // what its contents ask for, in shares of the area
+  } cases[] = {
+      {"narrower than the corner, taller", 0.4, 0.7},
+      {"wider and taller than the corner", 0.6, 0.7},
+  };
+  MainWindow()->resize(900, 640);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  QApplication::processEvents();
+  const QSize view = area.viewport()->size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> placed = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(placed.size(), 2);
+    // The left half and the lower half of the right one: free is the corner
+    // above the second.
+    placed[0]->setGeometry(0, 0, view.width() / 2, view.height());
+    placed[1]->setGeometry(view.width() / 2, view.height() * 45 / 100, view.width() / 2, view.height() * 55 / 100);
+    QApplication::processEvents();
+    const QSize asked(static_cast<int>(view.width() * c.width), static_cast<int>(view.height() * c.height));
+    // Its contents ask for their size once its file is read, when it is first shown.
+    Shell::FormRegistry::Register("FormCrop", [asked] {
+      auto* window = new TestDocument("FormCrop");
+      window->layout()->addWidget(new AskingOnceShown(asked));
+      return window;
+    });
+    Shell::OpenCrop(Document("Crop/third.kcr"));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 3);
+    const QWidget& content = *frames[2]->widget();
+    const QRect g = frames[2]->geometry();
+    EXPECT_TRUE(area.viewport()->rect().contains(g)) << g.x() << ", " << g.y() << " " << g.width() << " x "
+                                                     << g.height() << " in " << view.width() << " x " << view.height();
+    EXPECT_GE(content.width(), content.sizeHint().width()) << g.x() << ", " << g.y();
+    EXPECT_GE(content.height(), content.sizeHint().height()) << g.x() << ", " << g.y();
+    if (c.width > 0.5) SaveWindowScreenshots(*MainWindow(), "main-window-third-window-at-its-own-size");
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+  }
 }
 
 // A document opened while another document window fills the area (maximised)
