@@ -3,7 +3,11 @@
 #include <QStyle>
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 #include <cmath>
 
 #include "cellmat/CommandButton.h"
@@ -39,6 +43,12 @@ FormAddRecord::FormAddRecord(QWidget* parent) : QDialog(parent) {
     SizeButtons();
     connect(ok_, &DisplayControl::Click, this, [this] { Ok(); });
     connect(cancel_, &DisplayControl::Click, this, [this] { Cancel(); });
+    // A shortcut sees Enter before the grid, which would move on to the next cell.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+      auto* enter = new QShortcut(QKeySequence(key), this);
+      enter->setContext(Qt::WindowShortcut);
+      connect(enter, &QShortcut::activated, this, [this] { EnterPressed(); });
+    }
     connect(eg_, &EntryGrid::ButtonClicked, this, [this](int32_t column, int32_t row, bool& set, VariantValue& v) {
       Errors::Trap(CellMatContext(), "FormAddRecord", "EG_ButtonClick", {Arg(column), Arg(row)}, [&] {
         if (ParentEG) ParentEG->ButtonClick(row, column, set, v);
@@ -102,12 +112,57 @@ void FormAddRecord::Arrange() {
     const int content = std::max(ok_->width() + gap + cancel_->width() + 2 * margin, eg_->width());
     const int height = eg_->height() + gap + ok_->height() + margin;
     if (size() != QSize(content, height)) {
-      const int left = x() + (width() - content) / 2;
-      setGeometry(left, y(), content, height);
+      // The middle stays where it is. The position is the frame's, as x() and
+      // y() are: the window's inside at y() would push the title bar up.
+      move(x() + (width() - content) / 2, y());
+      resize(content, height);
     }
     ok_->move(width() / 2 - gap / 2 - ok_->width(), eg_->height() + gap);
     cancel_->move(width() / 2 - gap / 2 + gap, eg_->height() + gap);
     eg_->move((width() - eg_->width()) / 2, 0);
+  });
+}
+
+void FormAddRecord::PlaceOnGrid() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "PlaceOnGrid", {}, [&] {
+    if (!ParentEG || !ParentEG->isVisible()) return;
+    const QRect grid(ParentEG->mapToGlobal(QPoint(0, 0)), ParentEG->size());
+    QScreen* screen = ParentEG->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // The frame: its own once the window manager has framed the window; before
+    // that, the one of the grid's window (the same window manager frames both).
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull()) {
+      const QWidget& owner = *ParentEG->window();
+      frame = QMargins(owner.geometry().left() - owner.frameGeometry().left(),
+                       owner.geometry().top() - owner.frameGeometry().top(),
+                       owner.frameGeometry().right() - owner.geometry().right(),
+                       owner.frameGeometry().bottom() - owner.geometry().bottom());
+    }
+    const QSize outer = size().grownBy(frame);
+    QPoint place = grid.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
+    // move() places a window by its frame.
+    if (place != pos()) move(place);
+  });
+}
+
+void FormAddRecord::EnterPressed() {
+  Errors::Trap(CellMatContext(), "FormAddRecord", "Form_KeyDown", {Arg(int32_t{13})}, [&] {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == cancel_) {
+      Cancel();
+      return;
+    }
+    if (focus != ok_) {
+      // Leaving the cell makes what was typed its value, as a click on OK does.
+      ok_->setFocus(Qt::OtherFocusReason);
+      if (!ok_->hasFocus()) return;
+    }
+    Ok();
   });
 }
 
@@ -155,12 +210,18 @@ void FormAddRecord::Rearrange() {
 
 void FormAddRecord::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // A dialog of the grid's window for the window manager: kept above it, and
+  // placed by us, not by the window manager's rule for unrelated windows.
+  if (ParentEG && windowHandle())
+    if (QWindow* owner = ParentEG->window()->windowHandle()) windowHandle()->setTransientParent(owner);
+  PlaceOnGrid();
   // The grid snaps its own size when it is first shown: arrange around it then.
   QMetaObject::invokeMethod(
       this,
       [this] {
         Arrange();
         ApplyLimits();
+        PlaceOnGrid();
       },
       Qt::QueuedConnection);
 }

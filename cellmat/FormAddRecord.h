@@ -2,7 +2,10 @@
 // FormAddRecord: the modal "Add Record" dialog through which the grid's AddNew
 // asks for one record. It holds a one-row grid of its own (no record set) with
 // the columns of the grid that opened it, and OK and Cancel below it; the window
-// is as wide as the grid (or the two buttons) and cannot change its height.
+// is as wide as the grid (or the two buttons) and cannot change its height. It
+// opens centred on the grid that opened it, whole on that grid's screen, and
+// Enter presses OK (Cancel when Cancel has the focus), as a dialog's default
+// button does.
 
 #include <QDialog>
 #include <QPointer>
@@ -38,6 +41,13 @@ class FormAddRecord : public QDialog {
   void Cancel();
   // The layout: grid on top, the buttons meeting in the middle below it.
   void Arrange();
+  // Centres the window, frame and all, on ParentEG, moved as little as keeps it
+  // whole on that grid's screen (the title bar first, where the screen is
+  // smaller than the window).
+  void PlaceOnGrid();
+  // Enter: Cancel when it has the focus, else OK once the entry being typed
+  // has become its cell's value (a value the cell refuses keeps the dialog open).
+  void EnterPressed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -5,12 +5,16 @@
 // abandoned operation leaving the grid deaf, a field the host appends to a new
 // record dropped, the menu's row items going around the host's own buttons, a
 // column width refused though it rounds to a 32-bit whole number, a new layout
-// losing what was typed, and Escape in a cell writing a value the cell showed
-// before into the record.
+// losing what was typed, Escape in a cell writing a value the cell showed
+// before into the record, and the add dialog opening away from its grid, its
+// title bar above the screen, deaf to Enter.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <cmath>
 #include <optional>
 
@@ -506,6 +510,93 @@ TEST_F(EntryGridMendTest, EscapeCancelsTypingBeforeItUndoesTheCellsLastChange) {
   Key(Qt::Key_Escape);
   EXPECT_DOUBLE_EQ(table->RecordValue(3, "Rain").ToDouble(), 0.3);
   EXPECT_EQ(rain->EditText(), QStringLiteral("0.3"));
+}
+
+// The add dialog opens centred on the grid that opened it, with its title bar
+// (its whole frame) on the screen, also for a grid at the screen's edges; Enter
+// presses OK, the typed value becoming the new record, and on Cancel presses
+// Cancel.
+TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
+  struct Case {
+    const char* name;
+    Qt::Alignment at;  // where on the screen the grid's window stands
+    bool onCancel;     // Enter pressed with the focus on Cancel
+  } cases[] = {
+      {"in the middle of the screen", Qt::AlignCenter, false},
+      {"at the screen's top edge", Qt::AlignTop | Qt::AlignHCenter, false},
+      {"at the screen's lower right corner", Qt::AlignBottom | Qt::AlignRight, false},
+      {"with the focus on Cancel", Qt::AlignCenter, true},
+  };
+  EntryGrid& g = Place(3, 2);
+  const QRect screen = container->screen()->availableGeometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QRect window(QPoint(), container->frameGeometry().size());
+    window.moveCenter(screen.center());
+    if (c.at & Qt::AlignTop) window.moveTop(screen.top());
+    if (c.at & Qt::AlignBottom) window.moveBottom(screen.bottom());
+    if (c.at & Qt::AlignRight) window.moveRight(screen.right());
+    container->move(window.topLeft());
+    // The grid in the window's corner at that edge.
+    g.move(c.at & Qt::AlignRight ? container->width() - g.width() : 0, c.at & Qt::AlignBottom ? container->height() - g.height() : 0);
+    QApplication::processEvents();
+    const int before = table->RecordCount();
+    std::optional<QRect> frame;
+    // Cancels a dialog that Enter did not close, so that the test ends.
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
+    });
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
+      if (!form) return;
+      QApplication::processEvents();  // the dialog arranged around its grid once shown
+      frame = form->frameGeometry();
+      if (c.at == (Qt::AlignTop | Qt::AlignHCenter)) {
+        // The screen as the user sees it: the grid's window and the dialog over it.
+        QImage picture(screen.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::darkGray);
+        QPainter painter(&picture);
+        painter.drawImage(container->geometry().topLeft() - screen.topLeft(), platform::guitest::Grab(*container));
+        painter.drawImage(form->geometry().topLeft() - screen.topLeft(), platform::guitest::Grab(*form));
+        // Outlined: the grid (blue, under the dialog) and the dialog's frame (red).
+        painter.setPen(Qt::blue);
+        painter.drawRect(QRect(g.mapToGlobal(QPoint(0, 0)) - screen.topLeft(), g.size() - QSize(1, 1)));
+        painter.setPen(Qt::red);
+        painter.drawRect(form->frameGeometry().translated(-screen.topLeft()).adjusted(0, 0, -1, -1));
+        painter.end();
+        Save(picture, QStringLiteral("add-record-dialog-on-its-grid-at-the-screen-top"));
+      }
+      form->EG().SetEntryFocus(1, 1);
+      QApplication::processEvents();
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+      QWidget* cancel = &form->CBCancel();
+      if (c.onCancel) cancel->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      rescue.start(2000);
+    });
+    g.AddNew();
+    rescue.stop();
+    ASSERT_TRUE(frame.has_value()) << "the dialog did not open";
+    const QRect grid(g.mapToGlobal(QPoint(0, 0)), g.size());
+    EXPECT_TRUE(screen.contains(*frame)) << frame->x() << ", " << frame->y() << " " << frame->width() << " x "
+                                        << frame->height();
+    if (c.at == Qt::AlignCenter) {
+      EXPECT_LE(std::abs(frame->center().x() - grid.center().x()), 1) << frame->x() << " over " << grid.x();
+      EXPECT_LE(std::abs(frame->center().y() - grid.center().y()), 1) << frame->y() << " over " << grid.y();
+    } else {
+      // As near the grid's middle as the screen allows.
+      EXPECT_TRUE(frame->intersects(grid)) << frame->x() << ", " << frame->y() << " over " << grid.x() << ", " << grid.y();
+    }
+    if (c.onCancel) {
+      EXPECT_EQ(table->RecordCount(), before);
+    } else {
+      EXPECT_EQ(table->RecordCount(), before + 1) << "Enter did not add the record";
+      if (table->RecordCount() == before + 1) {
+        EXPECT_EQ(table->RecordValue(before + 1, "Day").ToDouble(), 40);
+      }
+    }
+  }
 }
 
 }  // namespace CellMatTest
