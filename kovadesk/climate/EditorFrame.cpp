@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/FileUtilities.h"
+#include "commongui/FocusOrder.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -157,6 +159,7 @@ void EditorFrame::FinishLoading() {
   form_->setEnabled(true);
   UpdateCaption();
   Refresh();
+  FocusFirstField();
   // The window was made active before its file was read: what it offers in
   // the main window (a project's results on disk) is known only now.
   if (auto* toggling = dynamic_cast<Shell::MenuToggling*>(this)) {
@@ -174,6 +177,24 @@ void EditorFrame::FinishLoading() {
                 " file: it is empty, or a file of another kind. The window shows it empty.";
   Shell::Inform(windowTitle(), Q(what + "\r\nTo keep what you change, save it under another name; the file itself "
                                          "is not written over."));
+}
+
+void EditorFrame::FocusFirstField() {
+  // The window the user is in: the active one of the document area, or a window
+  // of its own that is active.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    if (!frame->mdiArea() || frame->mdiArea()->activeSubWindow() != frame) return;
+  } else if (!isActiveWindow()) {
+    return;
+  }
+  // Its window's focus, also while the main window is not the active one.
+  const QWidget* focus = window()->focusWidget();
+  if (focus && form_->isAncestorOf(focus) && focus->isEnabled()) return;
+  CommonGui::FocusFirstTabStop(*form_);
+}
+
+bool EditorFrame::focusNextPrevChild(bool next) {
+  return CommonGui::MoveFocusAlongTabStops(*form_, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool EditorFrame::RefusedAsPartlyRead() {

@@ -14,6 +14,9 @@
 // Edits call MarkChanged. The document's changed state is cleared only by a
 // write that succeeded (and by Cancel), so a failed write keeps the window open
 // and changed.
+// The keyboard starts at the window's first field (the description) and Tab
+// follows the window's reading order (CommonGui::TabStops): the description,
+// the editor's content as it is laid out, then the buttons along the foot.
 
 #include <QWidget>
 #include <memory>
@@ -127,11 +130,15 @@ class EditorFrame : public QWidget,
   void SetLeastClientArea(int widthTwips, int heightTwips);
 
   bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void Load();
+  // The first field takes the focus when the window is the one the user is in
+  // and its focus is on none of its fields (on its frame while it was reading).
+  void FocusFirstField();
   // Stores, writes (to its file, or to `saveAsPath`) and, when written, ends the changes and broadcasts.
   bool Write(const std::string& saveAsPath);
   QString SaveQuestion() const;

@@ -1,7 +1,8 @@
 #pragma once
 // The checks every editor window takes: F1 opens its page, its
 // pictures (plain, dark, 14 pt), its texts' contrast, and its layout at every
-// test font size; and a file it cannot read whole is never written over.
+// test font size; a file it cannot read whole is never written over; and where
+// the keyboard starts when it opens.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,6 +42,68 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
     if (points == 14) SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", area);
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// Opens `path` in a new document window of class `formClass` as the program
+// does (loaded, added to the document area, shown) and waits until the window
+// has read its file; null when it did not.
+inline QWidget* OpenAndWait(const std::string& formClass, const std::string& path) {
+  QWidget* window = Shell::LoadForm(formClass);
+  auto* document = dynamic_cast<Shell::DocumentForm*>(window);
+  if (!document) return nullptr;
+  document->SetFileName(path);
+  Shell::ShowForm(window);
+  QWidget* form = window->findChild<QWidget*>("FForm");
+  if (!form || !WaitFor([&] { return form->isEnabled(); }, 20000)) return nullptr;
+  QApplication::processEvents();
+  return window;
+}
+
+// Where the keyboard starts in an editor window just opened (OpenAndWait) and
+// where Tab goes from there: the focus is in its first field, the description;
+// Tab moves on to the next field, not to the buttons along the window's foot;
+// Shift+Tab from the first field goes round to the last of those buttons
+// (Cancel), and once more to the one left of it: the buttons come after every
+// field. One line a fault.
+inline std::vector<std::string> OpeningFocusFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  const auto name = [&](const QWidget* w) {
+    if (!w) return std::string("nothing");
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty()) text += " " + w->objectName().toStdString();
+    if (!window.isAncestorOf(w)) return text + " outside the window";
+    const QPoint at = w->mapTo(&window, QPoint(0, 0));
+    return text + " at " + std::to_string(at.x()) + ", " + std::to_string(at.y());
+  };
+  QWidget* first = window.findChild<QWidget*>("TBDescription");
+  auto* ok = window.findChild<QWidget*>("CBOK");
+  auto* cancel = window.findChild<QWidget*>("CBCancel");
+  if (!first || !ok || !cancel) return {"no description, Save & Exit or Cancel"};
+  // Along the foot: at the height of Save & Exit.
+  const auto atFoot = [&](const QWidget* w) {
+    if (!w || !window.isAncestorOf(w)) return false;
+    const int middle = w->mapTo(&window, QPoint(0, w->height() / 2)).y();
+    const int top = ok->mapTo(&window, QPoint(0, 0)).y();
+    return middle >= top && middle < top + ok->height();
+  };
+  if (QApplication::focusWidget() != first) {
+    faults.push_back("the focus is on " + name(QApplication::focusWidget()) + ", not on the description");
+    first->setFocus(Qt::OtherFocusReason);
+  }
+  QTest::keyClick(first, Qt::Key_Tab);
+  QWidget* next = QApplication::focusWidget();
+  if (next == first || !window.isAncestorOf(next) || atFoot(next))
+    faults.push_back("Tab from the description goes to " + name(next));
+  first->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+  if (QApplication::focusWidget() != cancel)
+    faults.push_back("Shift+Tab from the description goes to " + name(QApplication::focusWidget()) +
+                     ", not round to Cancel");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QWidget* left = QApplication::focusWidget();
+  if (!atFoot(left) || left == cancel || left->mapTo(&window, QPoint()).x() >= cancel->mapTo(&window, QPoint()).x())
+    faults.push_back("Shift+Tab once more goes to " + name(left) + ", not to the button left of Cancel");
+  return faults;
 }
 
 // Spoils the file at `path` as a damaged or foreign file would be: the first

@@ -94,6 +94,25 @@ TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
   }
 }
 
+// Each window opens with the keyboard in its first field, the description,
+// and Tab goes on from there through its fields, Save & Exit and Cancel last.
+TEST_F(ClimateWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {
+  Viewers::RegisterViewersWindows();
+  const std::pair<const char*, const char*> windows[] = {
+      {"FormClimate", "Climate/sample-site.kcl"},
+      {"FormClimateData", "Climate Data/sample-site.kcd"},  // read in the background
+      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked"},
+  };
+  for (const auto& [form, file] : windows) {
+    QWidget* window = DeskTest::OpenAndWait(form, scratch_->Path(file));
+    ASSERT_NE(window, nullptr) << form;
+    const auto faults = DeskTest::OpeningFocusFaults(*window);
+    EXPECT_TRUE(faults.empty()) << form << platform::guitest::FaultLines(faults);
+    dynamic_cast<Shell::DocumentForm*>(window)->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(ClimateWindowTest, SampleShowsItsLinkedFilesAndTheRightOffers) {
   Weather("rain-only.kcd", "Rain-date\tPrecipitation\tMaximum Temperature");
   Weather("penman.kcd", "P-date\tEstimated Penman Evaporation\tPrecipitation");

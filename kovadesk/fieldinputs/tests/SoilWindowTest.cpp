@@ -97,6 +97,24 @@ TEST_F(SoilWindowTest, FieldInputsReadOnlyInPartAreNeverSavedOverTheirFiles) {
   }
 }
 
+// Each window opens with the keyboard in its first field, the description,
+// and Tab goes on from there through its fields, Save & Exit and Cancel last.
+TEST_F(SoilWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {
+  const std::pair<const char*, const char*> windows[] = {
+      {"FormCrop", "Crop/corn.kcr"},
+      {"FormManagement", "Management/sandy-loam.kmg"},
+      {"FormSoil", "Soil/sandy-loam.ksl"},
+  };
+  for (const auto& [form, file] : windows) {
+    QWidget* window = DeskTest::OpenAndWait(form, scratch_->Path(file));
+    ASSERT_NE(window, nullptr) << form;
+    const auto faults = DeskTest::OpeningFocusFaults(*window);
+    EXPECT_TRUE(faults.empty()) << form << platform::guitest::FaultLines(faults);
+    dynamic_cast<Shell::DocumentForm*>(window)->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 // Each sample soil: a thickness edited, saved, compared with its golden file,
 // and read again with the same values, also after SI and back.
 TEST_F(SoilWindowTest, SampleSoilsEditSaveAndReadBack) {

@@ -273,6 +273,15 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
   }
 }
 
+// The project opens with the keyboard in its first field, the description, and
+// Tab goes on from there through its fields, its buttons along the foot last.
+TEST_F(FieldProjectWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {
+  QWidget* window = DeskTest::OpenAndWait("FormFieldProject", scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kfp"));
+  ASSERT_NE(window, nullptr);
+  const auto faults = DeskTest::OpeningFocusFaults(*window);
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A change check whose save the user asked for and that wrote nothing ends Begin.
 // A project whose "General" table stops at a bad date would lose its period
 // and output switches on the next save: it opens partly read, is never saved

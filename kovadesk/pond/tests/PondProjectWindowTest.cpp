@@ -187,6 +187,15 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
                                                    "The simulation period ends before it starts."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The project opens with the keyboard in its first field, the description, and
+// Tab goes on from there through its fields, its buttons along the foot last.
+TEST_F(PondProjectTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {
+  QWidget* window = DeskTest::OpenAndWait("FormPondProject", scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp"));
+  ASSERT_NE(window, nullptr);
+  const auto faults = DeskTest::OpeningFocusFaults(*window);
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // Begin writes the input and runs the model on the worker while the GUI thread's
 // timers fire; the tables are those of the runner on the same file.
 // A pond project whose "General" table stops at a bad date opens partly read,
