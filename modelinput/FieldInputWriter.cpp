@@ -162,7 +162,10 @@ std::string FieldInputWriter::PathLine(const std::string& Path) const {
 
 DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path, bool WholeFile) {
   // The project window checks the linked files before a run; one that went
-  // missing since stops the write rather than writing an empty block.
+  // missing since stops the write rather than writing an empty block. A
+  // folder, a pipe or a device in its place is refused unread: a read would
+  // wait for a writer for ever, or never end.
+  if (FileUtilities::NotRegularFile(Path)) throw Errors::ErrnoError(Errors::NotRegularFileErrno, Path);
   if (!FileUtilities::FileExists(Path)) throw Errors::ErrnoError(ENOENT, Path);
   DataFile file;
   file.Path = Path;

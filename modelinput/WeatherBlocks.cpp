@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
 #include "common/FileUtilities.h"
 #include "modelinput/FieldInputWriter.h"
 #include "tabula/Database.h"
@@ -58,6 +59,8 @@ void FieldInputWriter::ReadWeather() {
 
   // Reads one file for the kinds that name it.
   auto read = [&](const std::string& path, std::vector<std::pair<WeatherSeries*, KindFields>> kinds) {
+    // A pipe or a device in a weather file's place is refused unread.
+    if (FileUtilities::NotRegularFile(path)) throw Errors::ErrnoError(Errors::NotRegularFileErrno, path);
     Database data;
     const std::string templateFile = p_.Templates.For("Climate Data", path);
     if (!templateFile.empty()) data.SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));

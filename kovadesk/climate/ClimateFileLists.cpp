@@ -113,8 +113,11 @@ std::vector<std::string> TypeFiles(const std::string& typeWord) {
   const auto entries = [](const std::string& folder, bool folders) {
     std::vector<std::string> names;
     std::error_code error;
+    // Of the files only regular ones (or links to them): a pipe or a device is
+    // never offered as a document.
     for (const auto& entry : std::filesystem::directory_iterator(FileUtilities::NativePath(folder), error))
-      if (entry.is_directory(error) == folders) names.push_back(entry.path().filename().string());
+      if (folders ? entry.is_directory(error) : entry.is_regular_file(error))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };

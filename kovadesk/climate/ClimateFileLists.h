@@ -58,11 +58,11 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path);
 // "=" gives way to the next); empty when the file is missing or has none.
 std::string ReadDescription(const std::string& typeWord, const std::string& path);
 
-// The files of a document type: every file with one of the type's extensions
-// in one of its folders (absolute paths, sorted within each folder); for a
-// group type (a field or pond document) every such file two folders below a
-// base directory, <location>/<name>/<name>.<extension>, as the file selector
-// keeps them.
+// The files of a document type: every regular file (or link to one; never a
+// pipe or a device) with one of the type's extensions in one of its folders
+// (absolute paths, sorted within each folder); for a group type (a field or
+// pond document) every such file two folders below a base directory,
+// <location>/<name>/<name>.<extension>, as the file selector keeps them.
 std::vector<std::string> TypeFiles(const std::string& typeWord);
 
 // A list item's display text: the display path (for a field or pond

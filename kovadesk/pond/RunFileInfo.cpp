@@ -1,12 +1,12 @@
 #include "kovadesk/pond/RunFileInfo.h"
 
-#include <fstream>
 #include <istream>
 #include <vector>
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "modelinput/PondInput.h"
 
@@ -59,7 +59,8 @@ RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTa
   // A stored name may hold "\" and differ from the file's name in letter case.
   const std::string native = FileUtilities::ResolvePath(Path);
   if (native.empty()) return info;
-  std::ifstream file(native, std::ios::binary);
+  // Only a regular file: a pipe would hold the window waiting for a writer.
+  FileUtilities::RegularFileStream file(native);
   if (!file) return info;
   info.Exists = true;
   std::string line;

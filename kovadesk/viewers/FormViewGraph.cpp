@@ -14,9 +14,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
-#include <fstream>
 
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
@@ -60,7 +60,7 @@ bool Flag(RecordSet& rs, const char* field) { return !rs.ValueIsNull(field) && r
 // the file's head (after the run's header lines). A picture renamed, or the
 // table of another model, has no such line.
 bool HoldsTable(const std::string& path, const std::string& table) {
-  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
   std::string line;
   for (int count = 0; count < 400 && std::getline(in, line); ++count) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

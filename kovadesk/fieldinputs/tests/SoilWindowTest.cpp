@@ -15,6 +15,7 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
@@ -391,6 +392,21 @@ TEST_F(SoilWindowTest, HelpPicturesAndLayout) {
   window->TextureWindow()->parentWidget()->move(40, 40);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*area->window(), "soil-texture", "fieldinputs");
+}
+
+// A pipe named as a soil document is refused with a message, never opened: a
+// read would wait for a writer for ever, with the window's thread.
+TEST_F(SoilWindowTest, APipeIsNeverOpenedAsASoil) {
+  const std::string pipe = scratch_->Path("Soil/pipe.ksl");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  KovaTest::PipeWatchdog watch(pipe);
+  Shell::OpenSoil(pipe);
+  EXPECT_TRUE(watch.Stop());
+  EXPECT_TRUE(Shell::LoadedWindows().empty());
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_TRUE(informed_[0].second.startsWith("\"" + QString::fromStdString(pipe) +
+                                             "\" cannot be opened: it is not a regular file"))
+      << informed_[0].second.toStdString();
 }
 
 }  // namespace

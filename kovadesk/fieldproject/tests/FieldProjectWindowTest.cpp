@@ -21,6 +21,7 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
@@ -623,6 +624,35 @@ TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*window->parentWidget(), "FieldProject-running", "fieldproject");
   window->Display()->hide();
+}
+
+// A linked file that is a pipe (a read would wait for a writer for ever, with
+// the window's thread) is never read: Begin ends at once, runs nothing and
+// writes nothing, and the error names the pipe; the project opens again
+// without waiting on it.
+TEST_F(FieldProjectWindowTest, ALinkedPipeIsNeverRead) {
+  const std::string path = scratch_->Path("Field/f/f.kfp");
+  FormFieldProject* window = Build(path);
+  ASSERT_TRUE(window->SaveData());
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  fs::remove(soil);
+  ASSERT_TRUE(KovaTest::MakePipe(soil));
+  {
+    KovaTest::PipeWatchdog watch(soil);
+    window->Begin();
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return !window->Running(); }, kRunTimeout));
+    EXPECT_TRUE(watch.Stop());
+  }
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/f/f.kvf")));
+  EXPECT_NE(DeskTest::ReadBytes(scratch_->LogFile()).find(soil + " is not a regular file"), std::string::npos);
+  QPointer<FormFieldProject> alive(window);
+  window->CloseForm();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  KovaTest::PipeWatchdog watch(soil);
+  FormFieldProject* again = Open(path);
+  EXPECT_TRUE(watch.Stop());
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Loaded());
 }
 
 }  // namespace

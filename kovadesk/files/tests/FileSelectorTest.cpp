@@ -19,6 +19,7 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
@@ -153,6 +154,38 @@ TEST_F(FileSelector, GroupTypesListLocationsAndTheirFieldsOrPonds) {
   });
   Shell::FileSelection("Field Manual Run", Shell::FOEOpen, scratch_->Path("Field/Valley/North/North.kvf"));
   EXPECT_EQ(runs, (std::map<std::string, std::string>{{"North", "Sprinklers on sandy loam"}}));
+}
+
+// A pipe in a document's place is listed without a description (reading it
+// would wait for a writer for ever, with the window's thread) and cannot be
+// chosen, to open or to link: OK says why and the selector stays.
+TEST_F(FileSelector, APipeIsListedUnreadAndCannotBeChosen) {
+  Write("Field/Valley/North/North.kvf", "NOECHO\r\nTITLE\r\nNorth field\r\nSprinklers on sandy loam\r\n");
+  fs::create_directories(scratch_->Path("Field/Valley/Pipe"));
+  const std::string pipe = scratch_->Path("Field/Valley/Pipe/Pipe.kvf");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  std::map<std::string, std::string> runs;
+  bool stayed = false;
+  KovaTest::PipeWatchdog watch(pipe);
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    runs = Listed(selector);
+    for (int i = 0; i < selector->List()->topLevelItemCount(); ++i)
+      if (selector->List()->topLevelItem(i)->text(0) == "Pipe")
+        selector->List()->setCurrentItem(selector->List()->topLevelItem(i));
+    selector->OkButton()->click();
+    stayed = selector->isVisible();
+    selector->reject();
+  });
+  EXPECT_EQ(Shell::FileSelection("Field Manual Run", Shell::FOEOpen, scratch_->Path("Field/Valley/North/North.kvf")),
+            "");
+  EXPECT_TRUE(watch.Stop());
+  EXPECT_EQ(runs, (std::map<std::string, std::string>{{"North", "Sprinklers on sandy loam"}, {"Pipe", ""}}));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages[0].toStdString(),
+            "\"" + pipe +
+                "\" cannot be opened: it is not a regular file (a folder, a device, a pipe or a socket is never a "
+                "document).");
 }
 
 TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
