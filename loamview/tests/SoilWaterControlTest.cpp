@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -605,6 +608,46 @@ TEST_F(SoilPanelTest, ContextMenuAndMouseUp) {
   QTest::keyClick(&p, Qt::Key_F1);
   QTest::keyClick(&p.EBSalinity(), Qt::Key_F1);
   EXPECT_EQ(help, QStringList({"index", "contents", "contents"}));
+}
+
+// Used on its own, with no host to open its help, the panel opens the soil
+// water pages that ship beside the library (the same pages both programs
+// show); a page that is not there is named, and nothing is opened.
+TEST_F(SoilPanelTest, OnItsOwnThePanelsHelpIsTheShippedSoilWaterPages) {
+  SoilWaterControl& p = Make();
+  const QString shipped = QStringLiteral(KOVA_SOURCE_DIR "/share/kova");
+  LoamViewContext().Folder = shipped.toStdString();
+  std::vector<QUrl> opened;
+  const auto openUrl = SoilWaterControl::OpenUrl;
+  SoilWaterControl::OpenUrl = [&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  };
+  p.HelpContents();
+  p.HelpIndex();
+  p.HelpSearch();
+  QTest::keyClick(&p, Qt::Key_F1);
+  const QString pages = shipped + "/Help/LoamCurve/";
+  QUrl index = QUrl::fromLocalFile(pages + "index.html");
+  index.setFragment(QStringLiteral("topics"));
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl::fromLocalFile(pages + "index.html"), index,
+                                       QUrl::fromLocalFile(pages + "search.html"),
+                                       QUrl::fromLocalFile(pages + "index.html")}));
+  for (const QUrl& url : opened) EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile()) << url.toString().toStdString();
+
+  opened.clear();
+  LoamViewContext().Folder = folder.path().toStdString();
+  QString told;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told = box->text();
+      box->accept();
+    }
+  });
+  p.HelpContents();
+  SoilWaterControl::OpenUrl = openUrl;
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(told, "The help page \"" + folder.path() + "/Help/LoamCurve/index.html\" is not installed.");
 }
 
 TEST_F(SoilPanelTest, Looks) {
