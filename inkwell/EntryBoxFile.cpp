@@ -174,8 +174,10 @@ int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOn
           const EntryLine& L = lines_(line);
           // Where the line starts in the pane when it is scrolled to its first column.
           const int32_t origin = LineOrigin(pane, L.Width, f, m, geometry_, view_) + (column - 1) * avg;
-          const int32_t a = TextWidth(SharedPart(editText_, L.Start - 1, view_.SelStart - (L.Start - 1)));
-          const int32_t b = TextWidth(SharedPart(editText_, L.Start - 1, view_.SelStart + view_.SelLength - (L.Start - 1)));
+          // The match's ends from the line's start.
+          const int32_t start = L.Start - 1;
+          const int32_t a = TextWidth(SharedPart(editText_, start, view_.SelStart - start));
+          const int32_t b = TextWidth(SharedPart(editText_, start, view_.SelStart + view_.SelLength - start));
           const int32_t shownFrom = r.Left - origin + (columnBefore - 1) * avg;
           if (a < shownFrom || b > shownFrom + room) {
             const int32_t wanted = b <= r.Right - origin ? 1 : (origin + a - r.Left - room / 3) / avg + 1;
