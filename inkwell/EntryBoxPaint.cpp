@@ -167,6 +167,8 @@ void EntryBox::PaintText(DeviceContext& dc) const {
   const int32_t selLo = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   const int32_t selHi = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   const bool look = FocusLook();
+  // The caret is a mark of the focus; the selection may show without it.
+  const bool selection = look || (!hideSelection_ && showFocus_);
   if (len > 0 && !geometry_.TextRectEmpty()) {
     for (int pane = 4; pane >= 1; --pane) {
       PaneRect r = PaneRectangle(pane, f, geometry_, view_);
@@ -199,7 +201,7 @@ void EntryBox::PaintText(DeviceContext& dc) const {
         dc.SetTextColor(text);
         drawLine();
         // The selected part of the line (the break counts as selected room at its end).
-        if (look && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
+        if (selection && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
           const int32_t a = std::max(selLo, L.Start - 1) - (L.Start - 1);
           const int32_t b = std::min(selHi, L.End - 1) - (L.Start - 1);
           const int32_t xa = x0 + TextWidth(SharedPart(lineText, 0, a)) + j.Before(lineText, a);

@@ -569,7 +569,9 @@ void FormFileSelect::NewClicked() {
     if (extension.empty() || currentFolder_.empty()) return;
     FormNewName prompt(this);
     std::string name;
-    if (IsProjectType(fileType_)) {
+    // A document that lives in a folder of its own (a project, a manual run)
+    // is named as its folder, where the selector lists it.
+    if (LivesInOwnFolder(fileType_)) {
       name = prompt.NewFolderName(currentFolder_, fileType_, true, {}, false);
       if (!name.empty()) name = name + "/" + name + "." + extension;
     } else {

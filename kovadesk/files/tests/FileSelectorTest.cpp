@@ -347,6 +347,94 @@ TEST_F(FileSelector, ACopyOfARunOrProjectGoesIntoAFolderOfItsOwn) {
   EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley/North/South.kvf")));
 }
 
+// New under the file list: the prompt asks for the name (its suggestion, the
+// type's extension beside the entry; a name taken is asked about, and No asks
+// again), nothing is made on disk, and the menu that opened the selector opens
+// the new path in its type's window, which reads it as a new document. A field
+// or pond, project or manual run, is named as its folder and lies in it, as
+// the selector lists them and as Copy makes them.
+TEST_F(FileSelector, NewNamesADocumentThatItsMenuOpensInItsWindow) {
+  Write("Soil/loam.ksl", "General\r\n");
+  fs::create_directories(scratch_->Path("Field/Valley"));
+  fs::create_directories(scratch_->Path("Pond/Upland"));
+  struct Case {
+    const char* menu;
+    const char* location;  // the location chosen first (group types)
+    std::vector<const char*> typed;
+    const char *caption, *suggestion, *prompt, *extension, *path, *window;
+  };
+  const Case cases[] = {
+      {"MenuSoil", nullptr, {"loam", "Upland"}, "New Soil File", "New Soil File",
+       "Enter new Soil file name:\nFile will be saved in the following directory:\n", "ksl", "Soil/Upland.ksl",
+       "FormSoil"},
+      {"MenuClimate", nullptr, {"Valley"}, "New Climate File", "New Climate File",
+       "Enter new Climate file name:\nFile will be saved in the following directory:\n", "kcl",
+       "Climate/Valley.kcl", "FormClimate"},
+      {"MenuFieldProject", "Valley", {"North"}, "New Field Project Folder", "New Field Project",
+       "Enter new Field Project folder name:", "", "Field/Valley/North/North.kfp", "FormFieldProject"},
+      {"MenuFieldManualRun", "Valley", {"South"}, "New Field Manual Run Folder", "New Field Manual Run",
+       "Enter new Field Manual Run folder name:", "", "Field/Valley/South/South.kvf", "FormFieldManualRun"},
+      {"MenuPondManualRun", "Upland", {"Farm pond"}, "New Pond Manual Run Folder", "New Pond Manual Run",
+       "Enter new Pond Manual Run folder name:", "", "Pond/Upland/Farm pond/Farm pond.pnd", "FormPondManualRun"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    struct Asked {
+      std::string caption, suggestion, prompt, extension;
+    };
+    std::vector<Asked> asked;
+    std::function<void(size_t)> answer = [&](size_t k) {
+      WhenModal<FormNewName>([&, k](FormNewName* prompt) {
+        asked.push_back({prompt->windowTitle().toStdString(), prompt->Entry()->text().toStdString(),
+                         prompt->Prompt()->text().toStdString(),
+                         prompt->Extension()->isVisible() ? prompt->Extension()->text().toStdString() : ""});
+        if (k + 1 < c.typed.size()) answer(k + 1);  // the name is taken: asked again
+        prompt->Entry()->setText(c.typed[k]);
+        prompt->OkButton()->click();
+      });
+    };
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      if (c.location)
+        for (int i = 0; i < selector->Locations()->topLevelItemCount(); ++i)
+          if (selector->Locations()->topLevelItem(i)->text(0) == c.location)
+            selector->Locations()->setCurrentItem(selector->Locations()->topLevelItem(i));
+      answer(0);
+      selector->Button("CBNew")->click();
+      if (selector->isVisible()) selector->reject();
+    });
+    scratch_->Questions.clear();
+    scratch_->YesAnswer = false;
+    const size_t before = OpenNames().size();
+    Shell::MainWindow()->Item(c.menu)->trigger();
+    ASSERT_EQ(asked.size(), c.typed.size());
+    const std::string location = FileUtilities::ParentFolder(scratch_->Path(c.path));
+    for (const Asked& a : asked) {
+      EXPECT_EQ(a.caption, c.caption);
+      EXPECT_EQ(a.prompt, c.prompt + (*c.extension ? location : std::string()));
+      EXPECT_EQ(a.extension, c.extension);
+    }
+    EXPECT_EQ(asked[0].suggestion, c.suggestion);
+    if (c.typed.size() > 1) {
+      ASSERT_EQ(scratch_->Questions.size(), 1u);
+      EXPECT_EQ(scratch_->Questions[0].toStdString(),
+                scratch_->Path("Soil/loam.ksl") + " already exists.\nDo you want to replace it?");
+      EXPECT_EQ(asked[1].suggestion, "loam");
+    }
+    const std::string path = scratch_->Path(c.path);
+    ASSERT_EQ(OpenNames().size(), before + 1);
+    EXPECT_EQ(OpenNames().back(), c.window);
+    auto* window = dynamic_cast<Shell::DocumentForm*>(Loaded(before));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FileName(), path);
+    EXPECT_FALSE(fs::exists(path));
+    if (c.location) {
+      EXPECT_FALSE(fs::exists(location));  // nor the field's or pond's folder
+    }
+  }
+  EXPECT_EQ(ReadBytes(scratch_->Path("Soil/loam.ksl")), "General\r\n");
+  scratch_->YesAnswer = true;
+}
+
 // The templates the program itself reads cannot be deleted from the template
 // chooser; a user's own template can.
 TEST_F(FileSelector, TheProgramsOwnTemplatesCannotBeDeleted) {
