@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "common/Text.h"
 #include "common/VariantValue.h"
@@ -520,8 +521,14 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
     return false;
   }
   // Sand and clay are held to their sum only here, so that a texture can be
-  // typed one value after the other.
-  for (int k = 1; k <= profile_.Count(); ++k) {
+  // typed one value after the other. The layers the user edits are named before
+  // the evaporation and image layers that follow them.
+  const int n = profile_.Count();
+  std::vector<int> order;
+  for (int k = 2; k < n; ++k) order.push_back(k);
+  if (n >= 1) order.push_back(1);
+  if (n >= 2) order.push_back(n);
+  for (int k : order) {
     const SoilLayer& layer = profile_.Layers[k - 1];
     const double sand = layer.Sand.value_or(0), clay = layer.Clay.value_or(0);
     if (ModelInput::ImpossibleTexture(sand, clay)) {

@@ -305,7 +305,8 @@ TEST_F(SoilWindowTest, SandAndClayOverAHundredAreNotSaved) {
   EXPECT_EQ(window->Profile().Layers[1].Sand, 45);
   EXPECT_FALSE(window->SaveData());
   ASSERT_EQ(informed_.size(), 1u);
-  EXPECT_EQ(informed_[0].second.toStdString(), message(path, 1, 45, 60));  // layer 1 follows layer 2
+  // Layer 1 follows layer 2: the layer the user edits is named.
+  EXPECT_EQ(informed_[0].second.toStdString(), message(path, 2, 45, 60));
   window->EditLayerCell(1, ColSand, "30");
   EXPECT_TRUE(window->SaveData());
   EXPECT_EQ(informed_.size(), 1u);
