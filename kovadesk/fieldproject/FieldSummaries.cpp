@@ -10,6 +10,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "modelinput/GeneralTable.h"
 #include "modelinput/SCSCurveNumber.h"
+#include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -130,7 +131,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   std::shared_ptr<Database> db = Opened("Soil", soilFile);
   std::shared_ptr<RecordSet> layers = db->AddTable("Layers");
   layers->SkipAll();
-  layers->AddField("Thickness", DTString)->SetSkip(false);
+  for (const char* name : {"Thickness", "Sand", "Clay"}) layers->AddField(name, DTString)->SetSkip(false);
   std::shared_ptr<RecordSet> general = db->AddTable("General");
   general->SkipAll();
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
@@ -149,6 +150,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
     if (!layers->ValueIsNull("Thickness")) sum += layers->ValueNumber("Thickness");
   }
   summary.Depth = summary.Layers > 1 ? sum * units.Conversion(layers->FieldUnits("Thickness"), "in") : 0;
+  summary.TextureError = ModelInput::FindImpossibleTexture(*layers, units, soilFile);
   return summary;
 }
 

@@ -52,6 +52,8 @@ struct SoilSummary {
   int32_t HydroGroup = 1;  // 1 to 4 (A to D)
   int32_t Layers = 0;
   double Depth = 0;  // inches, without the last (image) layer
+  // The "Data Error" of the first layer whose sand and clay exceed 100 % together; empty: none.
+  std::string TextureError;
 };
 // The group of a text: its first letter in either case, A to D; below A gives A,
 // above D gives D; an empty text gives A.

@@ -827,6 +827,7 @@ bool FormFieldProject::Begin() {
   if (soil_.Layers < 2)
     return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
                 "below it.");
+  if (!soil_.TextureError.empty()) return Fail(Q(soil_.TextureError));
   if (rotation_.MaxRootDepth > soil_.Depth) {
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     const double factor = Climate::ProgramUnits()->Conversion("in", si ? "cm" : "in");

@@ -76,10 +76,12 @@ struct GridTable {
 };
 
 const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
-const std::vector<Column> kEventColumns = {{"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
-                                           {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0"}};
+// A flow's daily duration is hours of a day.
+const std::vector<Column> kEventColumns = {
+    {"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
+    {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
+    {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
+    {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0", 0, 24}};
 
 // The number boxes of the "General" table: field, caption, display format.
 struct Number {

@@ -2,6 +2,9 @@
 // settled rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/Text.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -70,6 +73,43 @@ TEST_F(FieldInputBlocks, SoilUnitsGravelAndLayerOrder) {
   EXPECT_EQ(study.Block("WATER TABLE  Number of dates, Ground Water Salinity, Ground Water NO3 & Ground Water "
                         "Tracer followed by Month/Day/Depth sets")[1],
             "  0   0.00   0.00   0.00");
+}
+
+// A layer whose sand and clay together exceed 100 % stops the write with a data
+// error naming the soil file and the layer; 100 % itself is written.
+TEST_F(FieldInputBlocks, SandAndClayOverAHundredStopTheWrite) {
+  struct Case {
+    double sand, clay;
+    bool written;
+  };
+  for (const Case& c : {Case{50, 55, false}, Case{45, 55, true}, Case{60.5, 40, false}}) {
+    SCOPED_TRACE(c.sand);
+    study.WriteSoil([&](Database& d) {
+      auto layers = d.AddTable("Layers");
+      layers->SetAbsolutePosition(2);
+      layers->SetValueNumber(c.sand, "Sand");
+      layers->SetValueNumber(c.clay, "Clay");
+      layers->UpdateRecord();
+    });
+    std::filesystem::remove(study.Project.InputFile());
+    if (c.written) {
+      EXPECT_TRUE(study.Write());
+      EXPECT_EQ(study.Block("LAYERS  General & Profile: Texture ID, Depth, % Sand, % Clay, % Organic Matter, Bulk "
+                            "Density, % Gravel")[3],
+                " 0  10.00  45  55  2.00   0  1.40");
+      continue;
+    }
+    try {
+      study.Write();
+      ADD_FAILURE() << "no data error";
+    } catch (const ModelInput::FieldInputError& error) {
+      EXPECT_EQ(error.Title, "Data Error");
+      EXPECT_EQ(error.Text, "The soil file \"" + (study.Root() / "Soil/s.ksl").string() + "\" has " +
+                                Text::ShortestText(c.sand) + " % sand and " + Text::ShortestText(c.clay) +
+                                " % clay in layer 2; sand and clay together cannot be more than 100 %.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
+  }
 }
 
 // Water table rows in order of month and day (the model reads them as a series),

@@ -125,6 +125,7 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
 
   FieldInputTest::Study study_;
   std::vector<Runs::JobOutcome> outcomes_;
+  std::vector<QString> titles_;  // of the messages, where a test records them
 };
 
 TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo) {
@@ -247,6 +248,25 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
          t.Place();
        },
        "The maximum root depth (36 in) exceeds the soil depth (10 in)."},
+      {"sand and clay over 100 %",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil([](Database& d) {
+           auto layers = d.AddTable("Layers");
+           const double thickness[3] = {12, 30, 10};
+           for (int32_t i = 1; i <= 3; ++i) {
+             layers->SetAbsolutePosition(i);
+             layers->SetValueNumber(thickness[i - 1], "Thickness");
+             if (i >= 2) {
+               layers->SetValueNumber(50, "Sand");
+               layers->SetValueNumber(55, "Clay");
+             }
+             layers->UpdateRecord();
+           }
+         });
+         t.Place();
+       },
+       "The soil file \"" + scratch_->Path("Soil/s.ksl") +
+           "\" has 50 % sand and 55 % clay in layer 2; sand and clay together cannot be more than 100 %."},
       {"period reversed",
        [](FieldProjectWindowTest&, FormFieldProject& w) { w.StartDate()->SetValueNumber(Day(2004, 2, 1)); w.EndDate()->SetValueNumber(Day(2003, 2, 1)); },
        "The simulation period ends before it starts."},
@@ -254,6 +274,11 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
        [](FieldProjectWindowTest&, FormFieldProject& w) { w.EndDate()->SetValueNumber(Day(2005, 1, 1)); },
        "The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes data from "
        "Jan 01, 2003 to Dec 31, 2004."},
+  };
+  // Every check's message is a "Data Error".
+  Shell::Inform = [this](const QString& title, const QString& text) {
+    titles_.push_back(title);
+    scratch_->Messages.push_back(text);
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -263,9 +288,11 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
     FormFieldProject* window = Build(path);
     c.Break(*this, *window);
     scratch_->Messages.clear();
+    titles_.clear();
     EXPECT_FALSE(window->Begin());
     ASSERT_FALSE(scratch_->Messages.empty());
     EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Message);
+    EXPECT_EQ(titles_.back(), "Data Error");
     EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
     EXPECT_FALSE(window->Running());
     DeepSoil();

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
 #include "cellmat/FormAddRecord.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
@@ -485,6 +486,30 @@ TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
 
 // Six tabs say what their values mean; the water table may lie below the
 // pond bottom, and an irrigated field's efficiency is 50 % at least.
+// The dated flows run for hours of a day: a daily duration outside 0 to 24 hours
+// is not taken, in any of the three grids.
+TEST_F(PondProjectTest, DailyDurationsAreHoursOfADay) {
+  FormPondProject* w = Open("durations");
+  const std::pair<int, const char*> tabs[] = {{8, "External Input"}, {9, "Supply Pump"}, {10, "Drawdown Pump"}};
+  for (const auto& [tab, table] : tabs) {
+    SCOPED_TRACE(table);
+    RecordSet& flows = *w->Table(table);
+    flows.AddRecord(std::vector<VariantValue>{"Flow Rate", "Daily Duration"}, std::vector<VariantValue>{10.0, 12.0});
+    w->Tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    CellMat::EntryGrid* grid = w->Grid(table);
+    grid->RefreshControlData();
+    QTest::mouseClick(grid->R(1)->EB(4), Qt::LeftButton);
+    ASSERT_EQ(grid->CurrentRow(), 1);
+    const std::pair<const char*, double> typed[] = {{"25", 12}, {"-1", 12}, {"24", 24}, {"0", 0}};
+    for (const auto& [text, held] : typed) {
+      grid->R(1)->EB(4)->SetValueString(text);  // as if typed
+      QApplication::processEvents();
+      EXPECT_EQ(flows.RecordValueNumber(1, "Daily Duration"), held) << text;
+    }
+  }
+}
+
 TEST_F(PondProjectTest, NotesSayWhatTheTabsValuesMean) {
   FormPondProject* w = Open("notes");
   const std::pair<int, const char*> notes[] = {
