@@ -35,6 +35,8 @@ class PondInputWriter {
       CheckCancel();
     } catch (const WriteCancelled&) {
       return false;
+    } catch (const NonFiniteNumber&) {
+      throw NonFiniteError(stepText_, out_);
     }
     ReplaceWhole(p_.InputFile(), out_);
     return true;
@@ -47,6 +49,7 @@ class PondInputWriter {
   }
 
   void Step(const std::string& Text) {
+    stepText_ = Text;
     host_.Step(Text, step_);
     ++step_;
   }
@@ -261,6 +264,7 @@ class PondInputWriter {
   FieldInputHost& host_;
   std::string out_;  // UTF-8 lines, converted when the file is written
   int32_t step_ = 0;
+  std::string stepText_;  // the step under way
 };
 
 }  // namespace

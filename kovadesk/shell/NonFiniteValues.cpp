@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/DocumentPaths.h"
@@ -20,27 +19,25 @@ namespace {
 // the order found, each table and field once.
 struct NonFiniteCollection {
   std::string Document;
-  std::vector<std::pair<std::string, std::string>> Fields;
+  bool Told = true;
+  std::vector<NonFiniteField> Fields;
 };
 NonFiniteCollection* currentCollection = nullptr;
 
 void TellNonFinite(const NonFiniteCollection& found) {
-  if (found.Fields.empty() || !Inform) return;
+  if (!found.Told || found.Fields.empty() || !Inform) return;
   Inform(QStringLiteral("Data Error"), Q(NonFiniteAction::Message(found.Document, found.Fields)));
 }
 
-void AddNonFinite(NonFiniteCollection& to, const std::string& table, const std::string& field) {
-  const std::pair<std::string, std::string> entry{table, field};
+void AddNonFinite(NonFiniteCollection& to, const NonFiniteField& entry) {
   if (std::find(to.Fields.begin(), to.Fields.end(), entry) == to.Fields.end()) to.Fields.push_back(entry);
 }
 
-bool NonFiniteNumber(const VariantValue& value) {
-  return value.IsNumber() && IsNonFinite(value.ToDouble());
+bool HoldsNonFinite(const VariantValue& value) {
+  return value.IsNumber() && !std::isfinite(value.ToDouble());
 }
 
 }  // namespace
-
-bool IsNonFinite(double value) { return !std::isfinite(value); }
 
 std::vector<std::string> EmptyNonFinite(RecordSet& table) {
   std::vector<std::string> names, fields;
@@ -53,7 +50,7 @@ std::vector<std::string> EmptyNonFinite(RecordSet& table) {
   for (size_t f = 0; f < names.size(); ++f) {
     bool found = false;
     for (size_t r = 0; r < records.size(); ++r) {
-      if (f >= records[r].size() || !NonFiniteNumber(records[r][f])) continue;
+      if (f >= records[r].size() || !HoldsNonFinite(records[r][f])) continue;
       table.SetRecordValue(static_cast<int32_t>(r + 1), VariantValue::Null(), {}, static_cast<int32_t>(f + 1));
       found = true;
     }
@@ -65,7 +62,13 @@ std::vector<std::string> EmptyNonFinite(RecordSet& table) {
 
 NonFiniteAction::NonFiniteAction(std::string document) {
   if (currentCollection) return;
-  currentCollection = new NonFiniteCollection{std::move(document), {}};
+  currentCollection = new NonFiniteCollection{std::move(document), true, {}};
+  outermost_ = true;
+}
+
+NonFiniteAction::NonFiniteAction(Untold) {
+  if (currentCollection) return;
+  currentCollection = new NonFiniteCollection{{}, false, {}};
   outermost_ = true;
 }
 
@@ -84,27 +87,40 @@ NonFiniteAction::~NonFiniteAction() {
   }
 }
 
-void NonFiniteAction::Note(const std::string& table, const std::string& field) {
-  const NonFiniteAction join({});
-  AddNonFinite(*currentCollection, table, field);
+void NonFiniteAction::Note(const std::string& table, const std::string& field, const std::string& file) {
+  const NonFiniteAction join{std::string()};
+  AddNonFinite(*currentCollection, {file, table, field});
 }
 
 void NonFiniteAction::Empty(RecordSet& table, const std::string& tableName) {
-  const NonFiniteAction join({});
+  const NonFiniteAction join{std::string()};
   for (const std::string& field : EmptyNonFinite(table)) Note(tableName.empty() ? table.Name() : tableName, field);
 }
 
 void NonFiniteAction::Empty(Database& data) {
-  const NonFiniteAction join({});
+  const NonFiniteAction join{std::string()};
   for (int32_t t = 1; t <= data.TableCount(); ++t)
     if (std::shared_ptr<RecordSet> table = data.GetTable({}, t)) Empty(*table);
 }
 
-std::string NonFiniteAction::Message(const std::string& document,
-                                     const std::vector<std::pair<std::string, std::string>>& fields) {
+QuietTables::QuietTables(Database& data) {
+  for (int32_t t = 1; t <= data.TableCount(); ++t)
+    if (std::shared_ptr<RecordSet> table = data.GetTable({}, t)) {
+      tables_.emplace_back(table, table->RaiseEvents());
+      table->SetRaiseEvents(false);
+    }
+}
+
+QuietTables::~QuietTables() {
+  for (const auto& [table, raise] : tables_) table->SetRaiseEvents(raise);
+}
+
+std::string NonFiniteAction::Message(const std::string& document, const std::vector<NonFiniteField>& fields) {
   std::string text = "Some values" + (document.empty() ? std::string() : " of \"" + document + "\"") +
-                     " are too large for a number, or are not numbers, and are shown empty:";
-  for (const auto& [table, field] : fields) text += "\r\ntable \"" + table + "\", field \"" + field + "\"";
+                     " are too large for a number, or are not numbers; they are left empty:";
+  for (const NonFiniteField& f : fields)
+    text += "\r\n" + (f.File.empty() ? std::string() : "file \"" + f.File + "\", ") + "table \"" + f.Table +
+            "\", field \"" + f.Field + "\"";
   return text;
 }
 

@@ -153,10 +153,17 @@ Scratch::~Scratch() {
 }
 
 size_t Scratch::ErrorReports() const {
-  if (!std::filesystem::exists(LogFile())) return 0;
-  const std::string log = ReadBytes(LogFile());
-  const auto lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
-  return log.rfind("Date", 0) == 0 && lines > 0 ? lines - 1 : lines;
+  // The program's log and the logs of the libraries whose controls were given no
+  // log of their own (InkWell.log, CellMat.log), all in the one folder.
+  size_t reports = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LogFile()).parent_path(), error)) {
+    if (entry.path().extension() != ".log") continue;
+    const std::string log = ReadBytes(entry.path().string());
+    const auto lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+    reports += log.rfind("Date", 0) == 0 && lines > 0 ? lines - 1 : lines;
+  }
+  return reports;
 }
 
 Shell::StartOptions Scratch::Options(const std::string& commandLine) const {

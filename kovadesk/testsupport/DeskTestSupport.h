@@ -113,8 +113,9 @@ class Scratch {
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   std::string Base() const { return base_.path().toStdString(); }
   std::string LogFile() const { return Base() + "/state/kova/KOVA.log"; }
-  // The errors reported so far: the error handler writes one line of the event
-  // log for each (below the log's heading), whichever library trapped it.
+  // The errors reported so far: the error handler writes one line of an event
+  // log for each (below the log's heading), in the program's log or in the log
+  // of the library that trapped it.
   size_t ErrorReports() const;
   // Start options for Shell::Main on this data root: no splash, no user dialog,
   // trapped errors recorded instead of shown.

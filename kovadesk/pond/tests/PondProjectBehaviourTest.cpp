@@ -454,8 +454,8 @@ TEST_F(PondProjectBehaviour, ValuesPastANumberAreShownEmptyAndToldOncePerAction)
                                                 {"1\t1.1\r\n", "1\t1e308\r\n"},
                                                 {"Aug 31, \"2000\"\t20", "Aug 31, \"2000\"\t1e308"}});
   ASSERT_NE(window, nullptr);
-  const std::string head = "Some values of \"Test/huge/huge.kpp\" are too large for a number, or are not numbers, "
-                           "and are shown empty:";
+  const std::string head = "Some values of \"Test/huge/huge.kpp\" are too large for a number, or are not numbers; "
+                           "they are left empty:";
   // Opening: the volumes above an area of 1e308 acres.
   EXPECT_EQ(scratch_->ErrorReports(), before);
   ASSERT_EQ(scratch_->Messages.size(), 1u);
