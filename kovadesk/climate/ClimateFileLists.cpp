@@ -46,14 +46,23 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   ClimateDataInfo info;
   if (!FileUtilities::FileExists(path)) return info;
   info.Exists = true;
+  std::error_code error;
+  if (std::filesystem::file_size(FileUtilities::NativePath(path), error) == 0 && !error) {
+    info.Unreadable = "the file is empty";
+    return info;
+  }
   std::shared_ptr<Database> db = DocumentDatabase("Climate Data", path);
   std::shared_ptr<RecordSet> table = db->AddTable("Weather Data");
   table->SkipAll();
   std::shared_ptr<Field> date = table->AddField("Date", DTString);
   date->SetSkip(false);
   if (dates) date->SetFileReadMode(DataAndExtremes);
-  db->OpenDatabase(dates ? Extremes : Fields, false);
-  if (dates && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
+  // A file that holds no weather data table with its dates (another kind of
+  // file, or bytes that are no table) is summarised as unreadable, not as a
+  // file without days.
+  if (!db->OpenDatabase(dates ? Extremes : Fields, false)) info.Unreadable = "the file could not be read";
+  else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
+  if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();
   }
@@ -66,7 +75,10 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   return info;
 }
 
+std::string UnreadableText(const std::string& why) { return "Unreadable: " + why; }
+
 std::string DateRangeText(const ClimateDataInfo& info) {
+  if (!info.Unreadable.empty()) return UnreadableText(info.Unreadable);
   if (!info.First || !info.Last) return {};
   return DateTime::FormatDatePicture(*info.First, "MMM dd, yyyy") + " - " +
          DateTime::FormatDatePicture(*info.Last, "MMM dd, yyyy");

@@ -39,11 +39,18 @@ struct ClimateDataInfo {
   std::string Station;              // before "-date" in the date column's header
   std::optional<double> First, Last;  // read only for a linked file
   int Bits = 0;
+  // Why a file that exists has no weather data to read ("the file is empty");
+  // empty when it was read. A file whose table has no days is read: it has no
+  // dates, and is not unreadable.
+  std::string Unreadable;
 };
 // Reads a weather data file's header, and with `dates` its first and last date.
 ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);
-// "Jan 01, 2001 - Dec 31, 2020"; empty without both dates.
+// "Jan 01, 2001 - Dec 31, 2020"; "Unreadable: " and why for an unreadable file;
+// empty without both dates.
 std::string DateRangeText(const ClimateDataInfo& info);
+// "Unreadable: " and why (the summary of a file that cannot be read).
+std::string UnreadableText(const std::string& why);
 
 struct EvapDefaultsInfo {
   bool Exists = false;

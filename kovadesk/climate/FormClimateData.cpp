@@ -18,6 +18,7 @@
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/FormViewText.h"
@@ -286,6 +287,7 @@ void FormClimateData::ReadFinished(const Runs::JobOutcome& outcome) {
 }
 
 void FormClimateData::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   dataRS_ = data.AddTable("Weather Data");
   dataRS_->SetRaiseEvents(false);
   std::shared_ptr<Field> date = dataRS_->GetField("Date");
@@ -317,6 +319,8 @@ void FormClimateData::ApplyUnitSystem() {
     const bool events = dataRS_->RaiseEvents();
     dataRS_->SetRaiseEvents(false);
     ConvertWeatherTable(units, *dataRS_, system);
+    // A value the conversion carried past a number is shown empty, not formatted day by day.
+    Shell::NonFiniteAction::Empty(*dataRS_);
     dataRS_->SetRaiseEvents(events);
   }
   shown_ = system;
@@ -365,6 +369,7 @@ void FormClimateData::UpdateUnitSystem() {
       unitsPending_ = true;
       return;
     }
+    const Shell::NonFiniteAction action(Document());
     ApplyUnitSystem();
   });
 }

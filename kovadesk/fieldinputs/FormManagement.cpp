@@ -25,6 +25,7 @@
 #include "kovadesk/fieldinputs/CropCurves.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
@@ -441,6 +442,7 @@ RecordSet* FormManagement::ShownIrrigation() const {
 }
 
 void FormManagement::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   tables_ = ManagementTables::From(data);
   ModelInput::DropLeadingRecord(*tables_.General);
   tables_.General->SetFieldUnits("", "Description");
@@ -459,6 +461,8 @@ void FormManagement::LoadDocument(Database& data) {
   years_ = PrepareRotationYears(tables_);
   unitsSi_ = Si();
   ConvertManagementUnits(tables_, unitsSi_, *units);
+  // A value the conversions carried past a number is shown empty, not formatted.
+  Shell::NonFiniteAction::Empty(data);
 
   rotation_->SetRecordSource(tables_.Rotation);
   years_grid_->SetRecordSource(tables_.Rotation);
@@ -689,7 +693,16 @@ void FormManagement::UpdateUnitSystem() {
   Shell::Trapped(kManagementObject, "UpdateUnitSystem", {}, [&] {
     if (!Loaded() || Si() == unitsSi_) return;
     const bool changed = Changed();
-    OverWholeTables([&] { ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits()); });
+    const Shell::NonFiniteAction action(Document());
+    OverWholeTables([&] {
+      // The tables are quiet while they convert: a value the conversion carries
+      // past a number is emptied before any control shows it (the controls are
+      // refreshed after the switch).
+      Database& data = Document().Tables();
+      const Shell::QuietTables quiet(data);
+      ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits());
+      Shell::NonFiniteAction::Empty(data);
+    });
     unitsSi_ = Si();
     for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
     for (InkWell::EntryBox* box : rotationBoxes_) box->RefreshControlData();

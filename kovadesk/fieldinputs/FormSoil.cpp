@@ -27,6 +27,7 @@
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "loamcurve/FormSoilWater.h"
@@ -364,6 +365,7 @@ std::string FormSoil::ShownDrainage() const {
 double FormSoil::InchFactor() const { return Climate::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
 
 void FormSoil::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   auto units = Climate::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   ModelInput::DropLeadingRecord(*general);
@@ -434,6 +436,31 @@ void FormSoil::LoadDocument(Database& data) {
                            *units);
   if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
   general_.DrainageUnits = ShownDrainage();
+  EmptyNonFinite();
+}
+
+void FormSoil::EmptyNonFinite() {
+  const auto empty = [](std::optional<double>& value, const char* table, const char* field) {
+    if (!value || std::isfinite(*value)) return;
+    value.reset();
+    Shell::NonFiniteAction::Note(table, field);
+  };
+  for (auto [value, field] : {std::pair{&general_.FC, "FC"}, std::pair{&general_.MaxDrainageRate, "Max Drainage Rate"},
+                              std::pair{&general_.EvaporationConductivity, "Evaporation Conductivity"},
+                              std::pair{&general_.Salinity, "Ground Water Salinity"},
+                              std::pair{&general_.Nitrate, "Ground Water Nitrate"},
+                              std::pair{&general_.Tracer, "Ground Water Tracer"}})
+    empty(*value, "General", field);
+  for (SoilLayer& layer : profile_.Layers)
+    for (auto [value, field] : {std::pair{&layer.Thickness, "Thickness"}, std::pair{&layer.Sand, "Sand"},
+                                std::pair{&layer.Clay, "Clay"}, std::pair{&layer.OrganicMatter, "Organic Matter"},
+                                std::pair{&layer.Gravel, "Gravel"}, std::pair{&layer.BulkDensity, "Bulk Density"},
+                                std::pair{&layer.Salinity, "Salinity"}})
+      empty(*value, "Layers", field);
+  for (WaterTableRow& row : profile_.WaterTable) empty(row.Depth, "Water Table", "Depth");
+  // A depth is the sum of the thicknesses above it: shown and saved empty when past a number.
+  for (int k = 1; k <= profile_.Count(); ++k)
+    if (!std::isfinite(profile_.Depth(k))) Shell::NonFiniteAction::Note("Layers", "Depth");
 }
 
 void FormSoil::StoreDocument(Database& data) {
@@ -480,7 +507,7 @@ void FormSoil::StoreDocument(Database& data) {
   for (int k = 1; k <= n; ++k) {
     const SoilLayer& layer = profile_.Layers[k - 1];
     layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
-    layers->SetRecordValue(k, VariantValue(profile_.Depth(k)), "Depth");
+    layers->SetRecordValue(k, ValueOf(profile_.Depth(k)), "Depth");
     layers->SetRecordValue(k, ValueOf(layer.Thickness), "Thickness");
     layers->SetRecordValue(k, ValueOf(layer.Sand), "Sand");
     layers->SetRecordValue(k, ValueOf(layer.Clay), "Clay");
@@ -544,10 +571,12 @@ void FormSoil::Broadcast(const std::string& fileName) { Shell::UpdateSoil(fileNa
 
 void FormSoil::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
+    const Shell::NonFiniteAction action(Document());
     auto units = Climate::ProgramUnits();
     profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
     if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
     general_.DrainageUnits = ShownDrainage();
+    EmptyNonFinite();
     Refresh();
   });
 }

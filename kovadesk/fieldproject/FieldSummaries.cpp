@@ -1,6 +1,7 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/DateTime.h"
@@ -52,11 +53,13 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
     const Climate::ClimateDataInfo info = Climate::ReadClimateDataInfo(summary.ClimateDataFile, true);
     summary.First = info.First;
     summary.Last = info.Last;
+    summary.Unreadable = info.Unreadable;
   }
   return summary;
 }
 
 std::string RangeText(const ClimateSummary& summary) {
+  if (!summary.Unreadable.empty()) return Climate::UnreadableText(summary.Unreadable);
   if (!summary.First || !summary.Last) return " - ";
   return DateTime::FormatDatePicture(*summary.First, "MMM dd, yyyy") + " - " +
          DateTime::FormatDatePicture(*summary.Last, "MMM dd, yyyy");
@@ -111,7 +114,9 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     for (int32_t r = 1; r <= roots->RecordCount(); ++r) {
       roots->SetAbsolutePosition(r);
       if (roots->ValueIsNull("Depth")) continue;
-      summary.MaxRootDepth = std::max(summary.MaxRootDepth, roots->ValueNumber("Depth") * factor);
+      const double depth = roots->ValueNumber("Depth") * factor;
+      if (!std::isfinite(depth) && summary.NonFiniteRootCrop.empty()) summary.NonFiniteRootCrop = crop;
+      summary.MaxRootDepth = std::max(summary.MaxRootDepth, depth);
     }
   }
   return summary;

@@ -21,10 +21,12 @@ struct ClimateSummary {
   std::string ClimateDataFile;      // absolute; empty when the climate file links none
   std::string EvapDefaultsFile;     // absolute; empty when none
   std::optional<double> First, Last;  // the weather data's first and last date
+  std::string Unreadable;  // why the climate data file cannot be read; empty when it was read
 };
 // Reads the climate file's links and its climate data file's date range.
 ClimateSummary ReadClimateSummary(const std::string& climateFile);
-// "Jan 01, 2003 - Dec 31, 2004", or " - " without both dates.
+// "Jan 01, 2003 - Dec 31, 2004"; " - " without both dates; "Unreadable: " and
+// why for a climate data file that cannot be read.
 std::string RangeText(const ClimateSummary& summary);
 
 struct RotationYear {
@@ -34,6 +36,9 @@ struct RotationSummary {
   bool Exists = false;
   std::vector<RotationYear> Years;
   double MaxRootDepth = 0;  // inches
+  // The first crop file (absolute) with a root depth that is no finite number in
+  // inches (too large for its unit, or not a number); empty when there is none.
+  std::string NonFiniteRootCrop;
 };
 // The code of a crop file's text (exact comparison; a text not listed takes the default).
 int32_t LandUseCode(const std::string& text);

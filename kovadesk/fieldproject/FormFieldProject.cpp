@@ -29,6 +29,7 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
@@ -60,6 +61,10 @@ bool Flag(RecordSet& table, const char* field) {
 }
 
 std::string Whole(double value) { return Text::NumberFormat(std::round(value), 0, 0, AlignRight, 0, 1, false); }
+
+// A summary's depth: empty when it is no finite number (a unit or a sum carried
+// it past one), which the window tells apart.
+std::string ShownWhole(double value) { return std::isfinite(value) ? Whole(value) : std::string(" "); }
 
 }  // namespace
 
@@ -334,6 +339,7 @@ std::string FormFieldProject::LinkedPath(int index) const {
 }
 
 void FormFieldProject::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   ready_ = false;
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
@@ -448,12 +454,20 @@ void FormFieldProject::ReadClimate() {
 }
 
 void FormFieldProject::ReadRotation() {
+  const Shell::NonFiniteAction action(Document());
   rotation_ = ReadRotationSummary(LinkedPath(1), *Climate::ProgramUnits(), &Shell::CheckCropFileChange);
+  if (!rotation_.NonFiniteRootCrop.empty())
+    Shell::NonFiniteAction::Note("Root Depth Curve", "Depth",
+                                 Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")));
   ShowSummaries();
 }
 
 void FormFieldProject::ReadSoil() {
+  const Shell::NonFiniteAction action(Document());
   soil_ = ReadSoilSummary(LinkedPath(2), *Climate::ProgramUnits());
+  // The depth sums the layers' thicknesses: past a number, the soil has none to show or compare.
+  if (!std::isfinite(soil_.Depth))
+    Shell::NonFiniteAction::Note("Layers", "Thickness", Shell::DisplayPath(LinkedPath(2), Shell::DocumentTypeIndex("Soil")));
   ShowSummaries();
   UpdateObservedDate();
 }
@@ -475,10 +489,11 @@ void FormFieldProject::ShowSummaries() {
   const std::string unit = si ? "cm" : "in";
   const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
   climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) : QString());
+  // A depth past a number (told when its file was read) is shown empty.
   if (rotation_.Exists)
     rotationInfo_->setText(QString("%1 rotation year(s), roots to %2%3")
                                .arg(rotation_.Years.size())
-                               .arg(Q(Whole(rotation_.MaxRootDepth * factor)))
+                               .arg(Q(ShownWhole(rotation_.MaxRootDepth * factor)))
                                .arg(Q(unit)));
   else
     rotationInfo_->clear();
@@ -486,7 +501,7 @@ void FormFieldProject::ShowSummaries() {
     soilInfo_->setText(QString("Group %1, %2 layer(s), %3%4")
                            .arg(QChar('A' + soil_.HydroGroup - 1))
                            .arg(soil_.Layers)
-                           .arg(Q(Whole(soil_.Depth * factor)))
+                           .arg(Q(ShownWhole(soil_.Depth * factor)))
                            .arg(Q(unit)));
   else
     soilInfo_->clear();
@@ -715,17 +730,23 @@ void FormFieldProject::Refresh() {
 void FormFieldProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const Shell::NonFiniteAction action(Document());
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
     Database& data = Document().Tables();
     UnfilterValues();
-    // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
-    for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
-      std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
-      if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+    {
+      // Quiet while converting: a value carried past a number is emptied before a grid shows it.
+      const Shell::QuietTables quiet(data);
+      // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
+      for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
+        std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
+        if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+      }
+      std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
+      if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
+      Shell::NonFiniteAction::Empty(data);
     }
-    std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
-    if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
     views_->UpdateUnitSystem();
     if (ready_) BindObservedTab();
     Refresh();
@@ -799,6 +820,8 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
 
 bool FormFieldProject::Begin() {
   if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
+  // What the checks read again is refused below with its own message, not told besides.
+  const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   const std::string climate = LinkedPath(0);
@@ -828,22 +851,40 @@ bool FormFieldProject::Begin() {
     return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
                 "below it.");
   if (!soil_.TextureError.empty()) return Fail(Q(soil_.TextureError));
+  // A depth past a number cannot be compared or written.
+  if (!rotation_.NonFiniteRootCrop.empty())
+    return Fail(Q("The crop file \"" + Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")) +
+                  "\" holds a root depth (table \"Root Depth Curve\", field \"Depth\") that is too large for a number "
+                  "in inches, or is not a number."));
+  if (!std::isfinite(soil_.Depth))
+    return Fail(Q("The soil file \"" + Shell::DisplayPath(soil, Shell::DocumentTypeIndex("Soil")) +
+                  "\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too large for a "
+                  "number in inches, or is not a number."));
   if (rotation_.MaxRootDepth > soil_.Depth) {
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     const double factor = Climate::ProgramUnits()->Conversion("in", si ? "cm" : "in");
     const std::string unit = si ? "cm" : "in";
-    return Fail(Q("The maximum root depth (" + Whole(rotation_.MaxRootDepth * factor) + unit +
-                  ") exceeds the soil depth (" + Whole(soil_.Depth * factor) + unit + ")."));
+    return Fail(Q("The maximum root depth (" + ShownWhole(rotation_.MaxRootDepth * factor) + unit +
+                  ") exceeds the soil depth (" + ShownWhole(soil_.Depth * factor) + unit + ")."));
   }
   if (general_->ValueIsNull("Simulation Start Date") || general_->ValueIsNull("Simulation End Date"))
     return Fail("The simulation period has not been set.");
   const double start = general_->ValueNumber("Simulation Start Date"), end = general_->ValueNumber("Simulation End Date");
   if (start > end) return Fail("The simulation period ends before it starts.");
-  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last)
-    return Fail(Q("The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes "
-                  "data from " +
-                  DateTime::FormatDatePicture(climate_.First.value_or(0), "MMM dd, yyyy") + " to " +
-                  DateTime::FormatDatePicture(climate_.Last.value_or(0), "MMM dd, yyyy") + "."));
+  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last) {
+    const std::string head = "The simulation period exceeds the bounds of the selected climate.\r\n";
+    // A climate data file that cannot be read has no dates to give: it is named, and why.
+    if (!climate_.Unreadable.empty())
+      return Fail(Q(head + "The climate data file \"" +
+                    Shell::DisplayPath(climate_.ClimateDataFile, Shell::DocumentTypeIndex("Climate Data")) +
+                    "\" is unreadable: " + climate_.Unreadable + "."));
+    // Without dates both are empty texts.
+    const auto date = [](const std::optional<double>& day) {
+      return day ? DateTime::FormatDatePicture(*day, "MMM dd, yyyy") : std::string();
+    };
+    return Fail(Q(head + "The climate file includes data from " + date(climate_.First) + " to " + date(climate_.Last) +
+                  "."));
+  }
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
   // The run rewrites the outputs the views show: none may stay open.

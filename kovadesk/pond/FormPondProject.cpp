@@ -29,6 +29,7 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
@@ -535,6 +536,8 @@ QLabel* FormPondProject::UnitLabel(const std::string& field) const {
 }
 
 void FormPondProject::LoadDocument(Database& data) {
+  // What the conversions and the volumes carry past a number is told once.
+  const Shell::NonFiniteAction action(Document());
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
   views_->SetBasePath(basePath_);
@@ -643,14 +646,19 @@ void FormPondProject::UpdateFileOptions() {
 }
 
 void FormPondProject::DepthAreaChanged(std::string& fieldName) {
+  const Shell::NonFiniteAction action(Document());
   if (fieldName == "Depth" || fieldName == "Area") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Volumes);
   else if (fieldName == "Accum. Volume") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Areas);
   else return;
+  // A sum past the largest number is shown empty, not formatted cell by cell.
+  Shell::NonFiniteAction::Empty(*Table(kDepthArea));
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
 void FormPondProject::DepthAreaRecordsChanged() {
+  const Shell::NonFiniteAction action(Document());
   UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::ByRecord);
+  Shell::NonFiniteAction::Empty(*Table(kDepthArea));
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
@@ -705,6 +713,7 @@ void FormPondProject::Refresh() {
 void FormPondProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const Shell::NonFiniteAction action(Document());
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
     // The tables stay silent while their values change: the depth-area
@@ -716,6 +725,10 @@ void FormPondProject::UpdateUnitSystem() {
     }
     for (const UnitField& f : kUnitFields)
       if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
+    // A value the conversion (or the volumes before it) carried past a number is
+    // shown empty, before any control formats it.
+    Shell::NonFiniteAction::Empty(*general_);
+    for (const auto& [name, set] : tables_) Shell::NonFiniteAction::Empty(*set);
     for (auto [set, raise] : silenced) set->SetRaiseEvents(raise);
     views_->UpdateUnitSystem();
     Refresh();
@@ -761,6 +774,9 @@ bool FormPondProject::Begin() {
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
+  // A value that is no number in the input file's unit is not written as blanks.
+  if (const std::optional<std::string> error = ModelInput::PondValueError(s, *Climate::ProgramUnits()))
+    return Fail(Q(*error));
   // The files the project names are read again, so that the check and the
   // lists see them as they are now.
   BeginCheckInput in;

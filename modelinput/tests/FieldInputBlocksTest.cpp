@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/Text.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
@@ -429,4 +431,40 @@ TEST_F(FieldInputBlocks, MissingDaysOtherMethodsAndDepthValues) {
       study.Block("IRRIGATION  TIME  DEPTH       START         END  MIN INTERVAL   MAX DEPTH  MAX NITRATE");
   EXPECT_EQ(std::vector<std::string>(irrigation.begin() + 2, irrigation.end()),
             (std::vector<std::string>{"   1  ", " 152    7.00", "   1", "1.50", "   0"}));
+}
+
+// Rewrites the line of `file` that starts with `start` as `line`.
+void ReplaceLine(const std::filesystem::path& file, const std::string& start, const std::string& line) {
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = text.find(start);
+  ASSERT_NE(at, std::string::npos) << start;
+  text.replace(at, text.find("\r\n", at) - at, line);
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A value of a data file that is no number in the file's unit (1e308 ft in
+// inches) stops the write with one data error naming the step and the block it
+// belongs to, and the earlier file stays: it was written as blanks, each
+// reported as an error, and the model ran on them.
+TEST_F(FieldInputBlocks, AValueNoNumberInTheFilesUnitStopsTheWrite) {
+  ASSERT_TRUE(study.Write());
+  const std::string earlier = study.Bytes();
+  ReplaceLine(study.Root() / "Crop/corn.kcr", "Maximum Canopy Interception", "Maximum Canopy Interception\tft\t1e308");
+  RecordingHost host;
+  try {
+    study.Write(host);
+    ADD_FAILURE() << "no data error";
+  } catch (const ModelInput::FieldInputError& error) {
+    EXPECT_EQ(error.Title, "Data Error");
+    EXPECT_EQ(error.Text,
+              "The model input cannot be written: a value of \"Year: 2003\" (after \"INTERCEPTION  - Maximum surface "
+              "interception storage for the soil and the crop (Inch).\") is too large for a number in the unit the file "
+              "holds it in, or is not a number.");
+  }
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(study.Bytes(), earlier);
 }

@@ -301,6 +301,133 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
   }
 }
 
+// Sets the "Thickness" of the first two layers of the soil file at `path` to
+// 1e308 inches: each a number, their sum none.
+void HugeLayers(const std::string& path) {
+  std::string text = DeskTest::ReadBytes(path);
+  const size_t table = text.find("Layers\r\n");
+  ASSERT_NE(table, std::string::npos);
+  size_t line = table + 8;
+  const auto cells = [&](size_t at) {
+    std::vector<std::string> parts;
+    const size_t end = text.find("\r\n", at);
+    for (size_t from = at;;) {
+      const size_t tab = text.find('\t', from);
+      if (tab == std::string::npos || tab > end) {
+        parts.push_back(text.substr(from, end - from));
+        return parts;
+      }
+      parts.push_back(text.substr(from, tab - from));
+      from = tab + 1;
+    }
+  };
+  const std::vector<std::string> header = cells(line);
+  const auto column = std::find(header.begin(), header.end(), "Thickness") - header.begin();
+  ASSERT_LT(column, static_cast<long>(header.size()));
+  line = text.find("\r\n", text.find("\r\n", line) + 2) + 2;  // past the header and the units
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<std::string> row = cells(line);
+    row[static_cast<size_t>(column)] = "1e308";
+    std::string joined;
+    for (size_t k = 0; k < row.size(); ++k) joined += (k ? "\t" : "") + row[k];
+    const size_t end = text.find("\r\n", line);
+    text.replace(line, end - line, joined);
+    line = text.find("\r\n", line) + 2;
+  }
+  DeskTest::WriteBytes(path, text);
+}
+
+// Values past the largest number are told once per action and never reported
+// cell by cell: an observed runoff of 1e308 inches is emptied by the switch to
+// centimetres; a soil whose layers of 1e308 inches sum past a number shows no
+// depth, told once when the soil is read, and Begin refuses it with one data
+// error, writing nothing (the summary and the check formatted the depth and
+// reported it, and the run wrote the layers as blanks).
+TEST_F(FieldProjectWindowTest, ValuesPastANumberAreToldOnceAndBeginRefusesThem) {
+  const size_t errors = scratch_->ErrorReports();
+  FormFieldProject* window = Build(scratch_->Path("Field/h/h.kfp"));
+  window->SelectObservedTab(5);
+  window->AddObservedDate();
+  RecordSet& runoff = *window->ObservedDates(5);
+  runoff.MoveFirst();
+  runoff.SetValueNumber(1e308, "Value");
+  runoff.UpdateRecord();
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "Some values of \"h/h.kfp\" are too large for a number, or are not numbers; they are left empty:\r\n"
+            "table \"Observed Runoff\", field \"Value\"");
+  EXPECT_TRUE(runoff.RecordValueIsNull(1, "Value"));
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_TRUE(scratch_->Messages.empty());
+
+  HugeLayers(scratch_->Path("Soil/s.ksl"));
+  std::string saved = scratch_->Path("Soil/s.ksl");
+  window->UpdateSoilFileInfo(saved);
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "Some values of \"h/h.kfp\" are too large for a number, or are not numbers; they are left empty:\r\n"
+            "file \"s.ksl\", table \"Layers\", field \"Thickness\"");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s),  in");
+  scratch_->Messages.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "The soil file \"s.ksl\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too "
+            "large for a number in inches, or is not a number.");
+  EXPECT_FALSE(window->Running());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+}
+
+// A linked climate data file that holds no weather data (empty, or bytes that
+// are no table) is summarised as unreadable with why, and Begin says so, rather
+// than giving the range of day 0 ("from Dec 30, 1899 to Dec 30, 1899"); one
+// that holds a table without days has no dates, and Begin's message leaves
+// them empty.
+TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadable) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Dates;
+    std::string Line;  // the second line of Begin's message
+  } cases[] = {
+      {"empty", "", "Unreadable: the file is empty",
+       "The climate data file \"wx.kcd\" is unreadable: the file is empty."},
+      {"binary", binary, "Unreadable: it holds no \"Weather Data\" table with a \"Date\" column",
+       "The climate data file \"wx.kcd\" is unreadable: it holds no \"Weather Data\" table with a \"Date\" column."},
+      {"no days", "Weather Data\r\nSite-date\tPrecipitation\r\n\tin\r\n", " - ",
+       "The climate file includes data from  to ."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    study_.WriteWeather();
+    Place();
+    const std::string name = "d" + std::to_string(n++);
+    FormFieldProject* window = Build(scratch_->Path("Field/" + name + "/" + name + ".kfp"));
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2003 - Dec 31, 2004");
+    std::string data = scratch_->Path("Climate Data/wx.kcd");
+    DeskTest::WriteBytes(data, c.Bytes);
+    window->UpdateClimateDataFileInfo(data);
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), c.Dates);
+    scratch_->Messages.clear();
+    EXPECT_FALSE(window->Begin());
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_EQ(scratch_->Messages.back().toStdString(),
+              "The simulation period exceeds the bounds of the selected climate.\r\n" + c.Line);
+    EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 // A change check whose save the user asked for and that wrote nothing ends Begin.
 // A project whose "General" table stops at a bad date would lose its period
 // and output switches on the next save: it opens partly read, is never saved
