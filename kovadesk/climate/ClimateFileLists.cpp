@@ -53,6 +53,7 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   date->SetSkip(false);
   if (dates) date->SetFileReadMode(DataAndExtremes);
   db->OpenDatabase(dates ? Extremes : Fields, false);
+  info.Fault = ModelInput::LastReadFault(*db);
   if (dates && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "modelinput/DataFileRead.h"
+
 class Database;
 namespace InkWell {
 class EntryList;
@@ -39,6 +41,9 @@ struct ClimateDataInfo {
   std::string Station;              // before "-date" in the date column's header
   std::optional<double> First, Last;  // read only for a linked file
   int Bits = 0;
+  // A read that stopped part way, or a file without the weather data table:
+  // the dates are then those of the part read, not the file's.
+  ModelInput::ReadFault Fault = ModelInput::ReadFault::None;
 };
 // Reads a weather data file's header, and with `dates` its first and last date.
 ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "common/Errors.h"
-#include "modelinput/DataFileRead.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
