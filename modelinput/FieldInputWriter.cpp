@@ -10,6 +10,7 @@
 #include "common/ReplaceFile.h"
 #include "common/SharedEnums.h"
 #include "common/Text.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -196,6 +197,9 @@ DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path
   if (!templateFile.empty()) file.Data->SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));
   file.Data->SetDataFile(Path);
   file.General = ReadGeneral(*file.Data, WholeFile);
+  // What a read that stopped part way left, or the empty tables of a file that
+  // is none of the type's, is not the file: no input is written from it.
+  RequireWholeRead(*file.Data, Type, Path);
   return file;
 }
 

@@ -6,6 +6,7 @@
 #include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/FieldInputWriter.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
@@ -66,6 +67,8 @@ void FieldInputWriter::ReadWeather() {
     if (!templateFile.empty()) data.SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));
     data.SetDataFile(path);
     data.OpenRecordset("Weather Data", Data, false);
+    // The days after a row the read stopped at would be written as missing.
+    RequireWholeRead(data, "Climate Data", path);
     auto table = data.AddTable("Weather Data");
     CheckCancel();
     double first = 0, last = -1;

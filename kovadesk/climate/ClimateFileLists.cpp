@@ -62,6 +62,7 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   // file without days.
   if (!db->OpenDatabase(dates ? Extremes : Fields, false)) info.Unreadable = "the file could not be read";
   else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
+  info.Fault = ModelInput::LastReadFault(*db);
   if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "modelinput/DataFileRead.h"
+
 class Database;
 namespace InkWell {
 class EntryList;
@@ -43,6 +45,9 @@ struct ClimateDataInfo {
   // empty when it was read. A file whose table has no days is read: it has no
   // dates, and is not unreadable.
   std::string Unreadable;
+  // A read that stopped part way, or a file without the weather data table:
+  // the dates are then those of the part read, not the file's.
+  ModelInput::ReadFault Fault = ModelInput::ReadFault::None;
 };
 // Reads a weather data file's header, and with `dates` its first and last date.
 ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);

@@ -9,6 +9,7 @@
 #include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/GeneralTable.h"
 #include "modelinput/SCSCurveNumber.h"
 #include "modelinput/SoilLayers.h"
@@ -33,6 +34,11 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
   return ModelInput::ReadGeneral(db);
 }
 
+// Keeps the first fault of the files behind a summary, named as the user sees them.
+void Note(std::string& fault, ModelInput::ReadFault found, const char* typeWord, const std::string& path) {
+  if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
+}
+
 std::string Linked(RecordSet& general, const char* field) {
   if (general.RecordCount() < 1) return {};
   const std::string stored = general.ValueString(field);
@@ -47,6 +53,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Climate", climateFile);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
@@ -54,6 +61,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
     summary.First = info.First;
     summary.Last = info.Last;
     summary.Unreadable = info.Unreadable;
+    if (info.Exists) Note(summary.Fault, info.Fault, "Climate Data", summary.ClimateDataFile);
   }
   return summary;
 }
@@ -92,8 +100,11 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   if (managementFile.empty() || !FileUtilities::FileExists(managementFile)) return summary;
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Management", managementFile);
-  std::shared_ptr<RecordSet> rotation = db->OpenRecordset("Rotation", Data, false);
-  if (!rotation) return summary;
+  // The whole file, as the writer reads it: a table after the rotation that
+  // stops at an error is no less a file that cannot be run.
+  db->OpenDatabase(Data, false);
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Management", managementFile);
+  std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
   for (int32_t i = 1; i <= years; ++i) {
@@ -104,6 +115,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = ModelInput::ReadGeneral(*cropDb, true);
+    Note(summary.Fault, ModelInput::LastReadFault(*cropDb), "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -142,6 +154,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = ModelInput::ReadGeneral(*db, true);
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -157,6 +170,12 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   summary.Depth = summary.Layers > 1 ? sum * units.Conversion(layers->FieldUnits("Thickness"), "in") : 0;
   summary.TextureError = ModelInput::FindImpossibleTexture(*layers, units, soilFile);
   return summary;
+}
+
+std::string WholeReadFault(const char* typeWord, const std::string& path) {
+  std::shared_ptr<Database> db = Opened(typeWord, path);
+  db->OpenDatabase(Data, false);
+  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), ModelInput::LastReadFault(*db));
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {

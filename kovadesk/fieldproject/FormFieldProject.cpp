@@ -488,13 +488,16 @@ void FormFieldProject::ShowSummaries() {
   const bool si = Shell::Globals().UnitSystem == Shell::SI;
   const std::string unit = si ? "cm" : "in";
   const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
-  climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) : QString());
+  // What was read of a file not read whole is shown as such, never as the file.
+  const auto partly = [](const std::string& fault) { return fault.empty() ? QString() : QStringLiteral(" (partly read)"); };
+  climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) + partly(climate_.Fault) : QString());
   // A depth past a number (told when its file was read) is shown empty.
   if (rotation_.Exists)
     rotationInfo_->setText(QString("%1 rotation year(s), roots to %2%3")
                                .arg(rotation_.Years.size())
                                .arg(Q(ShownWhole(rotation_.MaxRootDepth * factor)))
-                               .arg(Q(unit)));
+                               .arg(Q(unit)) +
+                           partly(rotation_.Fault));
   else
     rotationInfo_->clear();
   if (soil_.Exists)
@@ -502,7 +505,8 @@ void FormFieldProject::ShowSummaries() {
                            .arg(QChar('A' + soil_.HydroGroup - 1))
                            .arg(soil_.Layers)
                            .arg(Q(ShownWhole(soil_.Depth * factor)))
-                           .arg(Q(unit)));
+                           .arg(Q(unit)) +
+                       partly(soil_.Fault));
   else
     soilInfo_->clear();
   if (!soil_.Description.empty()) soilInfo_->setToolTip(Q(soil_.Description));
@@ -831,20 +835,30 @@ bool FormFieldProject::Begin() {
   ReadClimate();
   if (!climate_.ClimateDataFile.empty() && !Shell::CheckClimateDataFileChange(climate_.ClimateDataFile)) return false;
   ReadClimate();
+  // A linked file that cannot be read whole, or holds none of its type's
+  // tables, stops Begin before anything is written. The summaries' reads say so
+  // of what they read, the evaporation defaults (not summarised) are read here;
+  // what no check reads (the weather rows between the first and the last) the
+  // writer finds on the worker, and it too writes nothing.
+  if (!climate_.Fault.empty()) return Fail(Q(climate_.Fault));
   if (climate_.EvapDefaultsFile.empty() || !FileUtilities::FileExists(climate_.EvapDefaultsFile))
     return Fail("An evaporation default file has not been selected, or the selected evaporation default file no "
                 "longer exists.");
   if (!Shell::CheckEvapDefaultsFileChange(climate_.EvapDefaultsFile)) return false;
+  if (const std::string fault = WholeReadFault("Evaporation Defaults", climate_.EvapDefaultsFile); !fault.empty())
+    return Fail(Q(fault));
   const std::string management = LinkedPath(1);
   if (management.empty() || !FileUtilities::FileExists(management))
     return Fail("A management file has not been selected, or the selected management file no longer exists.");
   if (!Shell::CheckManagementFileChange(management)) return false;
   ReadRotation();
+  if (!rotation_.Fault.empty()) return Fail(Q(rotation_.Fault));
   const std::string soil = LinkedPath(2);
   if (soil.empty() || !FileUtilities::FileExists(soil))
     return Fail("A soil file has not been selected, or the selected soil file no longer exists.");
   if (!Shell::CheckSoilFileChange(soil)) return false;
   ReadSoil();
+  if (!soil_.Fault.empty()) return Fail(Q(soil_.Fault));
   RebuildCurveNumbers();
   // The model needs the evaporative layer and one below it.
   if (soil_.Layers < 2)

@@ -428,7 +428,131 @@ TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadab
   }
 }
 
-// A change check whose save the user asked for and that wrote nothing ends Begin.
+// Every file of a folder, by name, as its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = DeskTest::ReadBytes(entry.path().string());
+  return files;
+}
+
+// A linked file that cannot be read whole, or that holds none of its type's
+// tables, stops Begin with one "Data Error" naming it before anything is
+// written: the input and the results of the last run stay byte for byte and no
+// model runs. Begin's checks find what the summaries read (and the small files,
+// read whole); what they do not read (the weather rows between the first and
+// the last) the writer finds on the worker, which then writes nothing and says
+// why. The summary read from such a file says it was read only in part.
+TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothing) {
+  // An irrigation row that a bad date can cut the management file at.
+  study_.WriteManagement([](Database& d) {
+    FieldInputTest::Add(d, "Irrigation", {{"Rotation Year", 1}, {"Irrigation Method", "None"},
+                                          {"Start Date", VariantValue::Date(Day(2003, 6, 1))}});
+    FieldInputTest::Add(d, "Applied Chemicals", {{"Rotation Year", 1}, {"Date", VariantValue::Date(Day(2003, 5, 1))},
+                                                 {"Nitrate", 40.0}});
+  });
+  Place();
+  FormFieldProject* window = Build(scratch_->Path("Field/s/s.kfp"));
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  ASSERT_TRUE(outcomes_[0].ModelRan);
+  const std::map<std::string, std::string> run = FolderBytes(scratch_->Path("Field/s"));
+  ASSERT_TRUE(run.count("s.kvf") && run.count("s.anl"));
+
+  const std::string stopped = "could not be read whole: the read stopped at an error.";
+  const std::string none = "holds none of the tables of";
+  static const char kBinary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe garbage\r\n";
+  const std::string binary(kBinary, sizeof kBinary - 1);
+  using Summary = QString (FormFieldProject::*)() const;
+  struct Case {
+    const char* name;
+    std::string file;      // under the data root
+    std::string from, to;  // the spoiling (`from` empty: the whole file)
+    std::string kind, fault;
+    Summary summary;  // the summary read from the file, if any
+  };
+  const Case cases[] = {
+      {"a climate data date of year 99999", "Climate Data/wx.kcd", "06/01/2003", "06/01/99999",
+       "The climate data file", stopped, nullptr},
+      {"climate data with no weather table", "Climate Data/wx.kcd", "", binary, "The climate data file", none,
+       &FormFieldProject::ClimateDatesText},
+      {"a binary climate file", "Climate/site.kcl", "", binary, "The climate file", none,
+       &FormFieldProject::ClimateDatesText},
+      {"an empty evaporation defaults file", "Evaporation Defaults/pan.ked", "", "", "The evaporation defaults file",
+       none, nullptr},
+      {"a binary evaporation defaults file", "Evaporation Defaults/pan.ked", "", binary,
+       "The evaporation defaults file", none, nullptr},
+      {"a crop curve date of year 99999", "Crop/corn.kcr", "Jun 01, 2000", "Jun 01, 99999", "The crop file", stopped,
+       &FormFieldProject::RotationText},
+      {"a management file cut by a bad date", "Management/m.kmg", "Jun 01, 2003", "Jun 01, 99999",
+       "The management file", stopped, &FormFieldProject::RotationText},
+      {"an empty soil file", "Soil/s.ksl", "", "", "The soil file", none, &FormFieldProject::SoilText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = scratch_->Path(c.file);
+    const std::string whole = DeskTest::ReadBytes(file);
+    DeskTest::SpoilFile(file, c.from, c.to);
+    std::vector<QString> told;
+    const auto inform = Shell::Inform;
+    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+    const size_t runs = outcomes_.size();
+    if (window->Begin()) {
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
+      EXPECT_TRUE(outcomes_.back().WriteFailed);
+      EXPECT_FALSE(outcomes_.back().ModelRan);
+    }
+    Shell::Inform = inform;
+    EXPECT_FALSE(window->Running());
+    ASSERT_EQ(told.size(), 1u);
+    const std::string text = told[0].toStdString();
+    EXPECT_NE(text.find("Data Error: " + c.kind + " \"" + file + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+    if (c.summary) {
+      EXPECT_TRUE((window->*c.summary)().endsWith(" (partly read)")) << (window->*c.summary)().toStdString();
+    }
+    EXPECT_TRUE(FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
+    DeskTest::WriteBytes(file, whole);
+  }
+
+  // Whole again, the project runs.
+  const size_t runs = outcomes_.size();
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
+  EXPECT_TRUE(outcomes_.back().ModelRan);
+  EXPECT_FALSE(window->ClimateDatesText().endsWith(" (partly read)"));
+  window->CloseForm();
+}
+
+// The sample study's weather with one row spoiled (a date of year 99999 in row
+// 5,000 of its 7,305): the run writes no input with the days after the row as
+// missing-value markers and runs no model; it says which file could not be read.
+TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) {
+  const std::string weather = scratch_->Path("Climate Data/sample-site.kcd");
+  const std::string folder = scratch_->Path("Field/Sample/sandy-loam");
+  DeskTest::SpoilFile(weather, "\r\n09/10/2014\t", "\r\n01/01/99999\t");
+  const std::map<std::string, std::string> before = FolderBytes(folder);
+  FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
+  Watch(window);
+  std::vector<QString> told;
+  const auto inform = Shell::Inform;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  if (window->Begin()) {
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  }
+  Shell::Inform = inform;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].endsWith("Data Error: The climate data file \"" + QString::fromStdString(weather) +
+                               "\" could not be read whole: the read stopped at an error. Nothing was written and "
+                               "the model was not run."))
+      << told[0].toStdString();
+  EXPECT_FALSE(window->Running());
+  for (const Runs::JobOutcome& outcome : outcomes_) EXPECT_FALSE(outcome.ModelRan);
+  EXPECT_TRUE(FolderBytes(folder) == before);
+  window->CloseForm();
+}
+
 // A project whose "General" table stops at a bad date would lose its period
 // and output switches on the next save: it opens partly read, is never saved
 // over its file, and Begin (which saves first) runs nothing until it is saved
@@ -454,6 +578,7 @@ TEST_F(FieldProjectWindowTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   window->CloseForm();
 }
 
+// A change check whose save the user asked for and that wrote nothing ends Begin.
 TEST_F(FieldProjectWindowTest, ADeclinedSaveInAChangeCheckRunsNothing) {
   DeskTest::TestDocument::SaveWrites = false;
   Shell::OpenClimate(scratch_->Path("Climate/site.kcl"));

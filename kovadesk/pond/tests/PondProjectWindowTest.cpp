@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "cellmat/EntryGrid.h"
 #include "cellmat/EntryRow.h"
@@ -215,6 +217,98 @@ TEST_F(PondProjectTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
   EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
   window->CloseForm();
+}
+
+// Every file of a folder, by name, as its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = DeskTest::ReadBytes(entry.path().string());
+  return files;
+}
+
+// A run output the project takes water from that is not whole (its table cut
+// by a row that is no row, even past the period the pond is run for) or that
+// holds no output table (empty, binary) stops Begin with one "Data Error"
+// naming it: no input is written, no model runs, the last run's input and
+// results stay byte for byte.
+TEST_F(PondProjectTest, BeginOnARunOutputNotReadWholeWritesAndRunsNothing) {
+  FieldRun(2);
+  fs::create_directories(scratch_->Path("Field/b"));
+  fs::create_directories(scratch_->Path("Pond/u"));
+  TestPond::Spit(scratch_->Path("Field/b/b.fpin"),
+                 TestPond::FieldToPond(TestPond::Date(1990, 1, 1), TestPond::Date(1991, 12, 31), [](double) {
+                   TestPond::FieldDay v;
+                   v.Irrigation = 0.1;
+                   return v;
+                 }));
+  TestPond::Spit(scratch_->Path("Pond/u/u.ppin"),
+                 TestPond::PondToPond(TestPond::Date(1990, 1, 1), TestPond::Date(1991, 12, 31), [](double) {
+                   TestPond::PondDay v;
+                   v.Spillway = 10;
+                   return v;
+                 }));
+  FormPondProject* w = Open("sources");
+  Describe(w, 1);
+  w->Table("Irrigated Fields")
+      ->AddRecord(std::vector<VariantValue>{"Field File", "Area", "Percent"},
+                  std::vector<VariantValue>{std::string("Field/b/b.fpin"), 10.0, 80.0});
+  w->Table("Input Ponds")
+      ->AddRecord(std::vector<VariantValue>{"Pond File", "Spillway"},
+                  std::vector<VariantValue>{std::string("Pond/u/u.ppin"), 100.0});
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(w->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  ASSERT_TRUE(outcomes[0].ModelRan);
+  const std::map<std::string, std::string> run = FolderBytes(scratch_->Path("Pond/sources"));
+  ASSERT_TRUE(run.count("sources.pnd") && run.count("sources.anl"));
+
+  // A row of the second year that no date can be made of: the pond runs the first.
+  const std::string fpin = DeskTest::ReadBytes(scratch_->Path("Field/a/a.fpin"));
+  const size_t row = fpin.find("Jun 01, 1991");
+  ASSERT_NE(row, std::string::npos);
+  const int64_t line = std::count(fpin.begin(), fpin.begin() + static_cast<std::ptrdiff_t>(row), '\n') + 1;
+  const size_t year = fpin.rfind("1991", fpin.find("\r\n", row));
+  static const char kBinary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe garbage\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a watershed field cut by a bad row", "Field/a/a.fpin", fpin.substr(0, year) + "99999" + fpin.substr(year + 4),
+       "The selected watershed field 'Field/a/a.fpin' could not be read whole: its \"Field Output\" table stops at "
+       "line " + std::to_string(line) + ", which is not a row of the table."},
+      {"a binary irrigated field", "Field/b/b.fpin", std::string(kBinary, sizeof kBinary - 1),
+       "The selected irrigated field 'Field/b/b.fpin' holds no \"Field Output\" table: it is empty, or a file of "
+       "another kind."},
+      {"an empty input pond", "Pond/u/u.ppin", "",
+       "The selected Input Pond 'Pond/u/u.ppin' holds no \"Pond Output\" table: it is empty, or a file of another "
+       "kind."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch_->Path(c.file);
+    const std::string whole = DeskTest::ReadBytes(path);
+    DeskTest::WriteBytes(path, c.bytes);
+    std::vector<QString> told;
+    const auto inform = Shell::Inform;
+    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+    const size_t runs = outcomes.size();
+    if (w->Begin()) {
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() > runs; }, kRunTimeout));
+    }
+    Shell::Inform = inform;
+    EXPECT_FALSE(w->Running());
+    EXPECT_EQ(outcomes.size(), runs) << "a run was started";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].toStdString(), "Data Error: " + c.message);
+    EXPECT_TRUE(FolderBytes(scratch_->Path("Pond/sources")) == run) << "the input or the results were written";
+    DeskTest::WriteBytes(path, whole);
+  }
+  w->CloseForm();
 }
 
 TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
