@@ -49,6 +49,7 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   std::error_code error;
   if (std::filesystem::file_size(FileUtilities::NativePath(path), error) == 0 && !error) {
     info.Unreadable = "the file is empty";
+    info.Fault = ModelInput::ReadFault::NoTable;
     return info;
   }
   std::shared_ptr<Database> db = DocumentDatabase("Climate Data", path);

@@ -490,7 +490,10 @@ void FormFieldProject::ShowSummaries() {
   const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
   // What was read of a file not read whole is shown as such, never as the file.
   const auto partly = [](const std::string& fault) { return fault.empty() ? QString() : QStringLiteral(" (partly read)"); };
-  climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) + partly(climate_.Fault) : QString());
+  // An unreadable climate data file says why in its own words.
+  climateDates_->setText(
+      climate_.Exists ? Q(RangeText(climate_)) + (climate_.Unreadable.empty() ? partly(climate_.Fault) : QString())
+                      : QString());
   // A depth past a number (told when its file was read) is shown empty.
   if (rotation_.Exists)
     rotationInfo_->setText(QString("%1 rotation year(s), roots to %2%3")

@@ -396,15 +396,18 @@ TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadab
     const char* Name;
     std::string Bytes;
     std::string Dates;
-    std::string Line;  // the second line of Begin's message
+    std::string Told;  // Begin's message
   } cases[] = {
-      {"empty", "", "Unreadable: the file is empty",
-       "The climate data file \"wx.kcd\" is unreadable: the file is empty."},
-      {"binary", binary, "Unreadable: it holds no \"Weather Data\" table with a \"Date\" column",
-       "The climate data file \"wx.kcd\" is unreadable: it holds no \"Weather Data\" table with a \"Date\" column."},
+      {"empty", "", "Unreadable: the file is empty", ""},
+      {"binary", binary, "Unreadable: it holds no \"Weather Data\" table with a \"Date\" column", ""},
       {"no days", "Weather Data\r\nSite-date\tPrecipitation\r\n\tin\r\n", " - ",
+       "The simulation period exceeds the bounds of the selected climate.\r\n"
        "The climate file includes data from  to ."},
   };
+  // A file with none of the weather data stops Begin as no climate data file.
+  const std::string noTable = "The climate data file \"" + Shell::ShownPath(scratch_->Path("Climate Data/wx.kcd")) +
+                              "\" holds none of the tables of a climate data file: it is empty, or a file of another "
+                              "kind. Nothing was written and the model was not run.";
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -420,8 +423,7 @@ TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadab
     scratch_->Messages.clear();
     EXPECT_FALSE(window->Begin());
     ASSERT_EQ(scratch_->Messages.size(), 1u);
-    EXPECT_EQ(scratch_->Messages.back().toStdString(),
-              "The simulation period exceeds the bounds of the selected climate.\r\n" + c.Line);
+    EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Told.empty() ? noTable : c.Told);
     EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
     window->CloseForm();
     QApplication::processEvents();
@@ -510,7 +512,9 @@ TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothin
     EXPECT_NE(text.find("Data Error: " + c.kind + " \"" + file + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(c.fault), std::string::npos) << text;
     if (c.summary) {
-      EXPECT_TRUE((window->*c.summary)().endsWith(" (partly read)")) << (window->*c.summary)().toStdString();
+      // Never shown as the whole file: partly read, or unreadable and why.
+      const QString shown = (window->*c.summary)();
+      EXPECT_TRUE(shown.endsWith(" (partly read)") || shown.startsWith("Unreadable: ")) << shown.toStdString();
     }
     EXPECT_TRUE(FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
     DeskTest::WriteBytes(file, whole);
