@@ -268,6 +268,13 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   return ::testing::AssertionSuccess();
 }
 
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  return files;
+}
+
 std::string Visible(const std::string& bytes) {
   std::string shown;
   for (char c : bytes) {

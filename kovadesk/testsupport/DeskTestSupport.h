@@ -164,6 +164,9 @@ std::map<std::string, std::string> RunTables(const std::string& basePath, const 
 // (text, replacement) made once; fails naming a text the file lacks.
 ::testing::AssertionResult EditedCopy(const std::string& from, const std::string& to,
                                       const std::vector<std::pair<std::string, std::string>>& edits);
+// Every regular file of a folder (not below it), by name, as its bytes: what
+// a step that must write nothing is compared by.
+std::map<std::string, std::string> FolderBytes(const std::string& folder);
 // The bytes with CR, LF and TAB made visible, for failure messages.
 std::string Visible(const std::string& bytes);
 // `actual` against the golden file at `goldenPath`, byte for byte; on a

@@ -108,4 +108,33 @@ inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::stri
   Shell::Inform = informBefore;
 }
 
+// The file at `path` spoiled as SpoilFile does, checked as above with Save As
+// to "<name>-kept.<ext>" beside it, and put back as it was.
+inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::string& path, const std::string& from,
+                                   const std::string& to) {
+  const std::string original = ReadBytes(path);
+  SpoilFile(path, from, to);
+  const size_t dot = path.rfind('.');
+  CheckSpoiledFileIsKept(formClass, path, path.substr(0, dot) + "-kept" + path.substr(dot));
+  WriteBytes(path, original);
+}
+
+// Begin on a project window (its file read only in part) that `begin`
+// presses: one "Data Error" that says so, nothing running, and the project's
+// folder (its file, its input, its results) as it was.
+inline void CheckPartlyReadProjectIsNotRun(QWidget& window, const std::function<bool()>& begin,
+                                           const std::function<bool()>& running, const std::string& folder) {
+  ASSERT_TRUE(window.windowTitle().endsWith(" (partly read)"));
+  const auto before = FolderBytes(folder);
+  std::vector<QString> told;
+  const auto informBefore = Shell::Inform;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  EXPECT_FALSE(begin());
+  Shell::Inform = informBefore;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
+  EXPECT_FALSE(running());
+  EXPECT_TRUE(FolderBytes(folder) == before) << "the project's folder was written";
+}
+
 }  // namespace DeskTest

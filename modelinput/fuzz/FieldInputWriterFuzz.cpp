@@ -27,6 +27,7 @@
 #include "common/LibraryContext.h"
 #include "common/ReplaceFile.h"
 #include "modelinput/FieldInput.h"
+#include "modelinput/fuzz/ScratchStudy.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -55,49 +56,10 @@ const char* const kFiles[8] = {
 // fault (the project window runs only a period its weather data covers).
 constexpr double kLongestPeriod = 3 * 366;  // days
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-// A data root of this process with the sample study, made once and removed at exit.
-class Scratch {
+// A data root of this process with the study, made once and removed at exit.
+class Scratch : public FuzzSupport::ScratchStudy {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-field-input-writer-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path("/nonexistent");
-    const fs::path study = kSource / "modelinput/fuzz/study";
-    for (const auto& entry : fs::recursive_directory_iterator(study)) {
-      if (!entry.is_regular_file()) continue;
-      const std::string relative = fs::relative(entry.path(), study).generic_string();
-      files_[relative] = Slurp(entry.path());
-      fs::create_directories((root_ / relative).parent_path());
-      Spit(root_ / relative, files_[relative]);
-    }
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const fs::path& Root() const { return root_; }
-  // The study's file at `relative` replaced by `bytes`; the one replaced before put back.
-  void Replace(const std::string& relative, const std::string& bytes) {
-    if (!replaced_.empty()) Spit(root_ / replaced_, files_[replaced_]);
-    Spit(root_ / relative, bytes);
-    replaced_ = relative;
-  }
-
- private:
-  fs::path root_;
-  std::map<std::string, std::string> files_;
-  std::string replaced_;
+  Scratch() : ScratchStudy("fuzz-field-input-writer", kSource / "modelinput/fuzz/study") {}
 };
 
 // The data error questions answered as the first byte says.

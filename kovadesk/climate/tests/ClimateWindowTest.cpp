@@ -84,14 +84,7 @@ TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
       {"FormClimate", "Climate/sample-site.kcl", "", std::string(kBinary, sizeof kBinary - 1)},
       {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "", std::string(kBinary, sizeof kBinary - 1)},
   };
-  for (const Case& c : cases) {
-    const std::string path = scratch_->Path(c.file);
-    const std::string original = DeskTest::ReadBytes(path);
-    DeskTest::SpoilFile(path, c.from, c.to);
-    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
-    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
-    DeskTest::WriteBytes(path, original);
-  }
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
 }
 
 TEST_F(ClimateWindowTest, SampleShowsItsLinkedFilesAndTheRightOffers) {

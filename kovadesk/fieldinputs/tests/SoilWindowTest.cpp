@@ -89,14 +89,7 @@ TEST_F(SoilWindowTest, FieldInputsReadOnlyInPartAreNeverSavedOverTheirFiles) {
        "Date\tDepth\r\n\tin\r\nJan 01, 99999\t40\r\nJan 02, 2001\t30\r\n"},
       {"FormSoil", "Soil/sandy-loam.ksl", "", ""},
   };
-  for (const Case& c : cases) {
-    const std::string path = scratch_->Path(c.file);
-    const std::string original = DeskTest::ReadBytes(path);
-    DeskTest::SpoilFile(path, c.from, c.to);
-    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
-    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
-    DeskTest::WriteBytes(path, original);
-  }
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
 }
 
 // Each sample soil: a thickness edited, saved, compared with its golden file,

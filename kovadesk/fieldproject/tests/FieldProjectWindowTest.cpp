@@ -430,14 +430,6 @@ TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadab
   }
 }
 
-// Every file of a folder, by name, as its bytes.
-std::map<std::string, std::string> FolderBytes(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = DeskTest::ReadBytes(entry.path().string());
-  return files;
-}
-
 // A linked file that cannot be read whole, or that holds none of its type's
 // tables, stops Begin with one "Data Error" naming it before anything is
 // written: the input and the results of the last run stay byte for byte and no
@@ -459,7 +451,7 @@ TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothin
   ASSERT_TRUE(window->Begin());
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
   ASSERT_TRUE(outcomes_[0].ModelRan);
-  const std::map<std::string, std::string> run = FolderBytes(scratch_->Path("Field/s"));
+  const std::map<std::string, std::string> run = DeskTest::FolderBytes(scratch_->Path("Field/s"));
   ASSERT_TRUE(run.count("s.kvf") && run.count("s.anl"));
 
   const std::string stopped = "could not be read whole: the read stopped at an error.";
@@ -516,7 +508,7 @@ TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothin
       const QString shown = (window->*c.summary)();
       EXPECT_TRUE(shown.endsWith(" (partly read)") || shown.startsWith("Unreadable: ")) << shown.toStdString();
     }
-    EXPECT_TRUE(FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
+    EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
     DeskTest::WriteBytes(file, whole);
   }
 
@@ -536,7 +528,7 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) 
   const std::string weather = scratch_->Path("Climate Data/sample-site.kcd");
   const std::string folder = scratch_->Path("Field/Sample/sandy-loam");
   DeskTest::SpoilFile(weather, "\r\n09/10/2014\t", "\r\n01/01/99999\t");
-  const std::map<std::string, std::string> before = FolderBytes(folder);
+  const std::map<std::string, std::string> before = DeskTest::FolderBytes(folder);
   FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
   Watch(window);
   std::vector<QString> told;
@@ -553,7 +545,7 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) 
       << told[0].toStdString();
   EXPECT_FALSE(window->Running());
   for (const Runs::JobOutcome& outcome : outcomes_) EXPECT_FALSE(outcome.ModelRan);
-  EXPECT_TRUE(FolderBytes(folder) == before);
+  EXPECT_TRUE(DeskTest::FolderBytes(folder) == before);
   window->CloseForm();
 }
 
@@ -563,22 +555,11 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) 
 // under another name.
 TEST_F(FieldProjectWindowTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   const std::string path = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kfp");
-  const std::string input = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kvf");
   DeskTest::SpoilFile(path, "Simulation Start Date    \tJan 01, 2001", "Simulation Start Date    \tJan 01, 99999");
-  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
   DeskTest::CheckSpoiledFileIsKept("FormFieldProject", path, scratch_->Path("Field/Sample/sandy-loam/kept.kfp"));
-
-  std::vector<QString> told;
-  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
   FormFieldProject* window = Open(path);
-  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
-  told.clear();
-  EXPECT_FALSE(window->Begin());
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
-  EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  DeskTest::CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
+                                           scratch_->Path("Field/Sample/sandy-loam"));
   window->CloseForm();
 }
 

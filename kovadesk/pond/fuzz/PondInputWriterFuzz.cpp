@@ -33,6 +33,7 @@
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/RunFileInfo.h"
 #include "modelinput/GeneralTable.h"
+#include "modelinput/fuzz/ScratchStudy.h"
 #include "modelinput/PondInput.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -54,49 +55,10 @@ const char* const kFiles[4] = {
     "Pond/Sample/upper-pond/upper-pond.ppin",                 // the upstream pond's output
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-// A data root of this process with the pond study, made once and removed at exit.
-class Scratch {
+// A data root of this process with the study, made once and removed at exit.
+class Scratch : public FuzzSupport::ScratchStudy {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-pond-input-writer-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path("/nonexistent");
-    const fs::path study = kSource / "kovadesk/pond/fuzz/study";
-    for (const auto& entry : fs::recursive_directory_iterator(study)) {
-      if (!entry.is_regular_file()) continue;
-      const std::string relative = fs::relative(entry.path(), study).generic_string();
-      files_[relative] = Slurp(entry.path());
-      fs::create_directories((root_ / relative).parent_path());
-      Spit(root_ / relative, files_[relative]);
-    }
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const fs::path& Root() const { return root_; }
-  // The study's file at `relative` replaced by `bytes`; the one replaced before put back.
-  void Replace(const std::string& relative, const std::string& bytes) {
-    if (!replaced_.empty()) Spit(root_ / replaced_, files_[replaced_]);
-    Spit(root_ / relative, bytes);
-    replaced_ = relative;
-  }
-
- private:
-  fs::path root_;
-  std::map<std::string, std::string> files_;
-  std::string replaced_;
+  Scratch() : ScratchStudy("fuzz-pond-input-writer", kSource / "kovadesk/pond/fuzz/study") {}
 };
 
 // The project's fields that carry a unit, with the units the window keeps them

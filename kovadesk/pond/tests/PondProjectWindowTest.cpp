@@ -196,35 +196,16 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
 // is never saved over its file, and Begin runs nothing.
 TEST_F(PondProjectTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   const std::string path = scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp");
-  const std::string input = scratch_->Path("Pond/Sample/farm-pond/farm-pond.pnd");
   DeskTest::SpoilFile(path, "Simulation End Date           \t          \tDec 31, 2020",
                       "Simulation End Date           \t          \t12/31/99999");
-  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
   DeskTest::CheckSpoiledFileIsKept("FormPondProject", path, scratch_->Path("Pond/Sample/farm-pond/kept.kpp"));
-
-  std::vector<QString> told;
-  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
   auto* window = dynamic_cast<FormPondProject*>(Shell::LoadForm("FormPondProject"));
   window->SetFileName(path);
   Shell::ShowForm(window);
   ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
-  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
-  told.clear();
-  EXPECT_FALSE(window->Begin());
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
-  EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  DeskTest::CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
+                                           scratch_->Path("Pond/Sample/farm-pond"));
   window->CloseForm();
-}
-
-// Every file of a folder, by name, as its bytes.
-std::map<std::string, std::string> FolderBytes(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = DeskTest::ReadBytes(entry.path().string());
-  return files;
 }
 
 // A run output the project takes water from that is not whole (its table cut
@@ -261,7 +242,7 @@ TEST_F(PondProjectTest, BeginOnARunOutputNotReadWholeWritesAndRunsNothing) {
   ASSERT_TRUE(w->Begin());
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
   ASSERT_TRUE(outcomes[0].ModelRan);
-  const std::map<std::string, std::string> run = FolderBytes(scratch_->Path("Pond/sources"));
+  const std::map<std::string, std::string> run = DeskTest::FolderBytes(scratch_->Path("Pond/sources"));
   ASSERT_TRUE(run.count("sources.pnd") && run.count("sources.anl"));
 
   // A row of the second year that no date can be made of: the pond runs the first.
@@ -305,7 +286,7 @@ TEST_F(PondProjectTest, BeginOnARunOutputNotReadWholeWritesAndRunsNothing) {
     EXPECT_EQ(outcomes.size(), runs) << "a run was started";
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].toStdString(), "Data Error: " + c.message);
-    EXPECT_TRUE(FolderBytes(scratch_->Path("Pond/sources")) == run) << "the input or the results were written";
+    EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Pond/sources")) == run) << "the input or the results were written";
     DeskTest::WriteBytes(path, whole);
   }
   w->CloseForm();
