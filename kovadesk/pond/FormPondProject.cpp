@@ -302,8 +302,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   column->addLayout(lower);
   const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
                               bool dayOfYear) {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "Sep 30, 2000", true);
-    box->SetEntryType(InkWell::DateTimeAndButton);
+    // The date boxes keep their designed widths; only the description stretches.
+    InkWell::EntryBox* box = Climate::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
+                                                   dayOfYear ? 1365 : 1455);
     if (dayOfYear) {
       box->SetDisplayFormat("mmm dd");
       box->SetInternalFormat("mmm dd, \"2000\"");
