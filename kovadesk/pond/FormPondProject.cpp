@@ -350,6 +350,8 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
   dateBox(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
   periodGrid->setRowStretch(2, 1);
+  // The frame's spare width stays right of the boxes, which stand beside their labels.
+  periodGrid->setColumnStretch(2, 1);
   lower->addWidget(period, 1);
   auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");

@@ -422,7 +422,17 @@ TEST_F(PondProjectTest, OnlyTheDescriptionStretches) {
   }
   boxes.push_back(w->findChild<QWidget*>("TBDescription"));
   ASSERT_NE(boxes.back(), nullptr);
+  // Each date box stands where it stood, beside its label.
+  std::vector<QWidget*> holders;
+  for (int i = 0; i < 4; ++i) holders.push_back(boxes[static_cast<size_t>(i)]->parentWidget());
   const auto widths = NormalAndMaximised(*w, boxes);
+  w->parentWidget()->resize(w->parentWidget()->sizeHint());
+  QApplication::processEvents();
+  std::vector<int> lefts;
+  for (QWidget* holder : holders) lefts.push_back(holder->x());
+  w->parentWidget()->showMaximized();
+  QApplication::processEvents();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(holders[static_cast<size_t>(i)]->x(), lefts[static_cast<size_t>(i)]) << "date box " << i;
   for (int i = 0; i < 4; ++i) {
     const auto& box = static_cast<const InkWell::EntryBox&>(*boxes[static_cast<size_t>(i)]);
     EXPECT_EQ(widths[i].first, i < 2 ? DesignedDateWidth(box, 1455, "May 30, 2000") : DesignedDateWidth(box, 1365, "May 30"))
