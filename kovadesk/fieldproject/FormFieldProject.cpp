@@ -267,10 +267,10 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   auto* period = new QGroupBox("Simulation Period", page);
   period->setObjectName("FSimulationPeriod");
   auto* periodGrid = new QGridLayout(period);
-  startDate_ = Climate::HeldEntryBox(period, "EBStartDate", "Sep 30, 2000", true);
-  endDate_ = Climate::HeldEntryBox(period, "EBEndDate", "Sep 30, 2000", true);
+  // The period's boxes keep their designed width; only the file boxes and the description stretch.
+  startDate_ = Climate::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
+  endDate_ = Climate::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
   for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
-    box->SetEntryType(InkWell::DateTimeAndButton);
     box->SetDisplayFormat("mmm dd, yyyy");
     box->SetFieldName(field);
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });

@@ -302,8 +302,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   column->addLayout(lower);
   const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
                               bool dayOfYear) {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "Sep 30, 2000", true);
-    box->SetEntryType(InkWell::DateTimeAndButton);
+    // The date boxes keep their designed widths; only the description stretches.
+    InkWell::EntryBox* box = Climate::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
+                                                   dayOfYear ? 1365 : 1455);
     if (dayOfYear) {
       box->SetDisplayFormat("mmm dd");
       box->SetInternalFormat("mmm dd, \"2000\"");
@@ -349,6 +350,8 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
   dateBox(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
   periodGrid->setRowStretch(2, 1);
+  // The frame's spare width stays right of the boxes, which stand beside their labels.
+  periodGrid->setColumnStretch(2, 1);
   lower->addWidget(period, 1);
   auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");

@@ -41,6 +41,30 @@ namespace {
 constexpr int kRunTimeout = 600000;
 constexpr const char* kDepthArea = "Pond: Depth-Area";
 
+// The box's width at the default font: the designed width at the screen's
+// logical DPI, or the room of the date and its button where that is more.
+int DesignedDateWidth(const InkWell::EntryBox& box, int twips, const QString& sample) {
+  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
+}
+
+// The widths of `boxes` in the window's frame at its size hint and maximised
+// in a 1600 x 1000 main window.
+std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
+  QWidget* frame = window.parentWidget();
+  window.window()->resize(1600, 1000);
+  frame->showNormal();
+  frame->resize(frame->sizeHint());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  std::vector<std::pair<int, int>> widths;
+  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
+  frame->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
+  frame->showNormal();
+  QApplication::processEvents();
+  return widths;
+}
+
 class PondProjectTest : public DeskTest::ProgramTest {
  protected:
   void SetUp() override {
@@ -366,6 +390,37 @@ TEST_F(PondProjectTest, ClosingDuringARunCancelsIt) {
   if (fs::exists(input)) {
     EXPECT_FALSE(DeskTest::ReadBytes(input).empty());
   }
+}
+
+// Maximised, the date boxes keep their designed widths while the description
+// takes the room.
+TEST_F(PondProjectTest, OnlyTheDescriptionStretches) {
+  FormPondProject* w = Open("wide");
+  std::vector<QWidget*> boxes;
+  for (const char* name : {"Simulation Start Date", "Simulation End Date", "Growing Season Start", "Growing Season End"}) {
+    boxes.push_back(w->findChild<InkWell::EntryBox*>(name));
+    ASSERT_NE(boxes.back(), nullptr) << name;
+  }
+  boxes.push_back(w->findChild<QWidget*>("TBDescription"));
+  ASSERT_NE(boxes.back(), nullptr);
+  // Each date box stands where it stood, beside its label.
+  std::vector<QWidget*> holders;
+  for (int i = 0; i < 4; ++i) holders.push_back(boxes[static_cast<size_t>(i)]->parentWidget());
+  const auto widths = NormalAndMaximised(*w, boxes);
+  w->parentWidget()->resize(w->parentWidget()->sizeHint());
+  QApplication::processEvents();
+  std::vector<int> lefts;
+  for (QWidget* holder : holders) lefts.push_back(holder->x());
+  w->parentWidget()->showMaximized();
+  QApplication::processEvents();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(holders[static_cast<size_t>(i)]->x(), lefts[static_cast<size_t>(i)]) << "date box " << i;
+  for (int i = 0; i < 4; ++i) {
+    const auto& box = static_cast<const InkWell::EntryBox&>(*boxes[static_cast<size_t>(i)]);
+    EXPECT_EQ(widths[i].first, i < 2 ? DesignedDateWidth(box, 1455, "May 30, 2000") : DesignedDateWidth(box, 1365, "May 30"))
+        << "date box " << i;
+    EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
+  }
+  EXPECT_GT(widths[4].second, widths[4].first + 200);
 }
 
 TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
