@@ -353,8 +353,11 @@ void FormCrop::BindChart() {
 }
 
 void FormCrop::RefreshChart(bool data) {
+  // The root depths scale the upper chart's depth axis: their change processes
+  // that chart again. Any other curve's change is only drawn again, its values
+  // read anew (a repaint alone would draw the values read before the edit).
   if (data) chart_->RefreshData(*chart_->Chart(1));
-  else chart_->update();
+  else chart_->RefreshChart();
 }
 
 void FormCrop::LoadDocument(Database& data) {

@@ -4,6 +4,7 @@
 
 #include "common/DateTime.h"
 #include "common/Text.h"
+#include "kovadesk/shell/ProgramState.h"
 
 namespace Pond {
 
@@ -20,7 +21,7 @@ std::string DayText(double Date) { return DateTime::FormatDatePicture(Date, "MMM
 
 std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, const std::string& What) {
   for (const BeginCheckFile& file : Files)
-    if (!file.Exists) return "The selected " + What + " '" + file.File + "' has not been simulated.";
+    if (!file.Exists) return "The selected " + What + " '" + Shell::ShownPath(file.File) + "' has not been simulated.";
   return std::nullopt;
 }
 
@@ -29,7 +30,7 @@ std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, con
 std::optional<std::string> Unreadable(const std::vector<BeginCheckFile>& Files, const std::string& What,
                                       const std::string& Table) {
   for (const BeginCheckFile& file : Files) {
-    const std::string named = "The selected " + What + " '" + file.File + "'";
+    const std::string named = "The selected " + What + " '" + Shell::ShownPath(file.File) + "'";
     if (file.NoTable)
       return named + " holds no \"" + Table + "\" table: it is empty, or a file of another kind.";
     if (file.StoppedAt > 0)
@@ -73,7 +74,7 @@ std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
         In.SpillwayCrest - *std::min_element(In.OutletPipeCrests.begin(), In.OutletPipeCrests.end());
     const std::string h = Measured(height, In.CrestUnits);
     if (In.Stages.empty())
-      return "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (" +
+      return "The outlet pipe stage discharge has been described from the outlet pipe crest to the spillway crest (" +
              h + ").";
     if (height > *std::max_element(In.Stages.begin(), In.Stages.end()))
       return "The outlet pipe has not been fully described from the outlet pipe crest to the spillway crest (" + h +

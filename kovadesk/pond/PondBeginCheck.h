@@ -43,7 +43,8 @@ std::optional<std::pair<double, double>> CommonPeriod(const std::vector<BeginChe
 
 // The message of the first failed check (shown with the title "Data Error"),
 // a file that cannot be read whole named after every file exists,
-// or none when the project can be run.
+// or none when the project can be run. A file is named as stored, with "/"
+// between its folders however it was stored (a user reads a Linux path).
 std::optional<std::string> BeginCheck(const BeginCheckInput& Input);
 
 }  // namespace Pond

@@ -399,13 +399,13 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
          }
          w.Document().SetChanged(true);
        },
-       "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (4 "
+       "The outlet pipe stage discharge has been described from the outlet pipe crest to the spillway crest (4 "
        "ft)."},
       {"field-not-simulated",
        [this](FormPondProject&) {
          fs::remove(scratch_->Path("Field/Sample/silty-clay-loam/silty-clay-loam.fpin"));
        },
-       "The selected watershed field 'Field\\Sample\\silty-clay-loam\\silty-clay-loam.fpin' has not been simulated."},
+       "The selected watershed field 'Field/Sample/silty-clay-loam/silty-clay-loam.fpin' has not been simulated."},
       {"period-past-the-fields",
        [this](FormPondProject& w) {
          FieldRuns(2019);
@@ -490,7 +490,7 @@ TEST_F(PondProjectBehaviour, ValuesPastANumberAreShownEmptyAndToldOncePerAction)
   EXPECT_EQ(scratch_->ErrorReports(), before);
   ASSERT_EQ(scratch_->Messages.size(), 1u);
   EXPECT_EQ(scratch_->Messages.back().toStdString(),
-            "The selected watershed field 'Field\\Sample\\silty-clay-loam\\silty-clay-loam.fpin' has not been "
+            "The selected watershed field 'Field/Sample/silty-clay-loam/silty-clay-loam.fpin' has not been "
             "simulated.");
   Discard(window);
 }

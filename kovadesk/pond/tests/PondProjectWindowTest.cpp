@@ -185,7 +185,13 @@ struct BeginCase {
   bool withField;
   bool backwards;
   const char* message;
+  void (*spoil)(FormPondProject&) = nullptr;  // what else the project lacks
 };
+
+void AddRow(FormPondProject& w, const char* table, std::vector<VariantValue> fields, std::vector<VariantValue> values) {
+  w.Table(table)->AddRecord(fields, values);
+  w.Document().SetChanged(true);
+}
 
 class PondProjectBegin : public PondProjectTest, public testing::WithParamInterface<BeginCase> {};
 
@@ -193,6 +199,7 @@ TEST_P(PondProjectBegin, StopsWithADataError) {
   FieldRun(1);
   FormPondProject* w = Open("checks");
   Describe(w, 1, GetParam().withField);
+  if (GetParam().spoil) GetParam().spoil(*w);
   if (GetParam().backwards) {
     RecordSet& g = *w->Table("General");
     g.MoveFirst();
@@ -203,7 +210,7 @@ TEST_P(PondProjectBegin, StopsWithADataError) {
   EXPECT_FALSE(w->Begin());
   EXPECT_FALSE(w->Changed());  // saved before the checks
   ASSERT_EQ(scratch_->Messages.size(), before + 1);
-  EXPECT_TRUE(scratch_->Messages.back().contains(GetParam().message)) << scratch_->Messages.back().toStdString();
+  EXPECT_EQ(scratch_->Messages.back().toStdString(), GetParam().message);
   EXPECT_FALSE(fs::exists(w->BasePath() + ".pnd"));
 }
 
@@ -211,7 +218,63 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
                          testing::Values(BeginCase{"NoWatershedField", false, false,
                                                    "A watershed field has not been selected."},
                                          BeginCase{"PeriodBackwards", true, true,
-                                                   "The simulation period ends before it starts."}),
+                                                   "The simulation period ends before it starts."},
+                                         BeginCase{"NoDepthArea", true, false,
+                                                   "The pond depth-area profile has not been described from the pond "
+                                                   "bottom to the spillway crest (4 ft).",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& da = *w.Table(kDepthArea);
+                                                     while (da.RecordCount() > 0) {
+                                                       da.MoveFirst();
+                                                       da.DeleteRecord();
+                                                     }
+                                                   }},
+                                         BeginCase{"CrestAboveTheProfile", true, false,
+                                                   "The pond depth-area profile has not been fully described from the "
+                                                   "pond bottom to the spillway crest (4.5 ft).",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& g = *w.Table("General");
+                                                     g.MoveFirst();
+                                                     g.SetValueNumber(4.5, "Spillway Crest");
+                                                     g.UpdateRecord();
+                                                   }},
+                                         BeginCase{"NoStageDischarge", true, false,
+                                                   "The outlet pipe stage discharge has been described from the outlet "
+                                                   "pipe crest to the spillway crest (3 ft).",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Outlet Pipe: Date-Crest", {"Date", "Crest"},
+                                                            {VariantValue::Date(TestPond::Date(2000, 1, 1)), 1.0});
+                                                   }},
+                                         BeginCase{"StagesBelowTheCrest", true, false,
+                                                   "The outlet pipe has not been fully described from the outlet pipe "
+                                                   "crest to the spillway crest (3 ft).",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Outlet Pipe: Date-Crest", {"Date", "Crest"},
+                                                            {VariantValue::Date(TestPond::Date(2000, 1, 1)), 1.0});
+                                                     AddRow(w, "Outlet Pipe: Stage-Discharge", {"Stage", "Discharge"},
+                                                            {2.0, 1.0});
+                                                   }},
+                                         BeginCase{"NoPeriod", true, false, "The simulation period has not been set.",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& g = *w.Table("General");
+                                                     g.MoveFirst();
+                                                     g.SetValue(VariantValue(), "Simulation End Date");
+                                                     g.UpdateRecord();
+                                                   }},
+                                         // Stored with backslashes, named with "/".
+                                         BeginCase{"IrrigatedFieldNotSimulated", true, false,
+                                                   "The selected irrigated field 'Field/b/b.fpin' has not been "
+                                                   "simulated.",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Irrigated Fields", {"Field File", "Area", "Percent"},
+                                                            {std::string("Field\\b\\b.fpin"), 10.0, 50.0});
+                                                   }},
+                                         BeginCase{"InputPondNotSimulated", true, false,
+                                                   "The selected Input Pond 'Pond/u/u.ppin' has not been simulated.",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Input Ponds", {"Pond File"},
+                                                            {std::string("Pond\\u\\u.ppin")});
+                                                   }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Begin writes the input and runs the model on the worker while the GUI thread's
