@@ -33,6 +33,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -124,7 +125,9 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
     obsTabs_->addTab(caption);
   obsTabs_->setExpanding(false);
-  obsTabs_->setUsesScrollButtons(false);
+  // Where the window is narrower than all six captions (a large font), the
+  // bar scrolls its tabs rather than widening the window past the screen.
+  obsTabs_->setUsesScrollButtons(true);
   obsTabs_->setElideMode(Qt::ElideNone);
   observedColumn->addWidget(obsTabs_);
   auto* obsGrids = new QHBoxLayout;
@@ -146,7 +149,11 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     obsGrids->addWidget(box);
     return grid;
   };
-  const double charTwips = fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX());
+  // The grids lay their columns' widths out grown with the desktop font
+  // (widths are given at the classic size); a width measured at the font in
+  // use is given back at the classic size, or it would grow twice.
+  const double charTwips =
+      fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
   obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips), std::max(765.0, 10 * charTwips));
   obsDatesGrid_->SetColumnCaption(1, "Date");
   obsDatesGrid_->SetColumnDataField(1, "Date");
@@ -233,16 +240,24 @@ FormFieldProject::FormFieldProject(QWidget* parent)
                                            "Fallow (Manual)", "Crop (Manual)"};
   static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
                                          "Fallow (Manual Entry)", "Crop (Manual Entry)"};
-  // Each column as wide as its longest caption word at the grid's font.
+  // Each column as wide as its own content (a number up to 100) or its
+  // caption's longest word, whichever is wider, at the grid's font: the header
+  // wraps the caption at its spaces, so the grid grows with the font no more
+  // than its texts do (given at the classic size, as the grid grows it).
   const QFontMetrics metrics = grid_->fontMetrics();
-  const int columnPixels = metrics.horizontalAdvance("(Calculated)") + 2 * metrics.averageCharWidth();
-  const double columnTwips = columnPixels * 1440.0 / std::max(1, grid_->logicalDpiX());
+  const double classicScale = platform::DesktopFontScale();
+  const auto columnTwips = [&](const QString& caption) {
+    int widest = metrics.horizontalAdvance("100");
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    return (widest + 2 * metrics.averageCharWidth()) * 1440.0 / std::max(1, grid_->logicalDpiX()) / classicScale;
+  };
   for (int32_t c = 1; c <= 5; ++c) {
     grid_->SetColumnCaption(c, kCaptions[c - 1]);
     grid_->SetColumnDataField(c, kFields[c - 1]);
     grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
     grid_->SetColumnDisplayFormat(c, "0");
-    grid_->SetColumnWidth(c, columnTwips);
+    grid_->SetColumnWidth(c, columnTwips(kCaptions[c - 1]));
     grid_->SetColumnEnabled(c, c >= 4);
     grid_->SetColumnAllowNull(c, false);
     if (c >= 2) {

@@ -34,6 +34,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "modelinput/GeneralTable.h"
+#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -222,7 +223,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   auto* profileColumn = new QVBoxLayout(profile);
   tabs_ = new QTabWidget(profile);
   tabs_->setObjectName("TCPond");
-  tabs_->setUsesScrollButtons(false);
+  // Where the window is narrower than all the captions (a large font), the
+  // bar scrolls its tabs rather than widening the window past the screen.
+  tabs_->setUsesScrollButtons(true);
   profileColumn->addWidget(tabs_);
   column->addWidget(profile, 1);
 
@@ -428,8 +431,11 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     // The file and its date range show one field.
     grid->SetSameFieldNameSync(true);
     const QFontMetrics metrics = grid->fontMetrics();
-    const int32_t rangeTwips = (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) *
-                               1440 / std::max(1, grid->logicalDpiX());
+    // Measured at the font in use and given at the classic size: the grid
+    // grows its columns with the desktop font, and would grow this one twice.
+    const int32_t rangeTwips = static_cast<int32_t>(
+        (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) * 1440.0 /
+        std::max(1, grid->logicalDpiX()) / platform::DesktopFontScale());
     for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
       const Column& col = t.Columns[static_cast<size_t>(c - 1)];
       grid->SetColumnCaption(c, col.Caption);

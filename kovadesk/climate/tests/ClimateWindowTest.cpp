@@ -230,5 +230,14 @@ TEST_F(ClimateWindowTest, HelpPicturesAndLayout) {
   DeskTest::CheckHelpPicturesAndLayout(*w, "Climate.htm", "climate", {1000, 640}, [] { return new FormClimate; }, "climate");
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(ClimateWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults =
+      DeskTest::FitFaultsAtEverySize([&] { return Open(scratch_->Path("Climate/sample-site.kcl")); }, "climate", "climate");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace Climate

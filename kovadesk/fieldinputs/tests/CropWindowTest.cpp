@@ -410,5 +410,13 @@ TEST_F(CropWindowTest, HelpPicturesAndLayout) {
   EXPECT_TRUE(scratch_->Messages.empty());
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(CropWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "crop", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace FieldInputs

@@ -314,5 +314,13 @@ TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
   }, "fieldinputs");
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(ManagementWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "management", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace FieldInputs

@@ -558,5 +558,14 @@ TEST_F(SoilWindowTest, APipeIsNeverOpenedAsASoil) {
       << informed_[0].second.toStdString();
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(SoilWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults =
+      DeskTest::FitFaultsAtEverySize([&] { return Open(scratch_->Path("Soil/sandy-loam.ksl")); }, "soil", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace FieldInputs

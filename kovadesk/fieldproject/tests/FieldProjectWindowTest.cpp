@@ -928,6 +928,20 @@ TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   window->Display()->hide();
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt, filled with a study (the curve numbers' rows, the
+// files' summaries): Begin Simulation, Save & Exit and Cancel in view, no
+// sideways scrolling, no control cut.
+TEST_F(FieldProjectWindowTest, FitsTheMainWindowAtEverySize) {
+  const std::string path = scratch_->Path("Field/fit/fit.kfp");
+  FormFieldProject* built = Build(path);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(path); }, "FieldProject", "fieldproject");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A linked file that is a pipe (a read would wait for a writer for ever, with
 // the window's thread) is never read: Begin ends at once, runs nothing and
 // writes nothing, and the error names the pipe; the project opens again

@@ -518,6 +518,20 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt, with a watershed field listed: Begin Simulation,
+// Save & Exit and Cancel in view, no sideways scrolling, no control cut.
+TEST_F(PondProjectTest, FitsTheMainWindowAtEverySize) {
+  FieldRun(1);
+  FormPondProject* built = Open("fit");
+  Describe(built, 1);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open("fit"); }, "PondProject", "pond");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A stored value of a table and what one unit system change makes of it.
 struct UnitCase {
   const char* Table;
