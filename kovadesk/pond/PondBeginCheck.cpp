@@ -73,8 +73,10 @@ std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
     const double height =
         In.SpillwayCrest - *std::min_element(In.OutletPipeCrests.begin(), In.OutletPipeCrests.end());
     const std::string h = Measured(height, In.CrestUnits);
+    // An empty stage-discharge table is told as not described: saying it
+    // has been described would contradict the very refusal.
     if (In.Stages.empty())
-      return "The outlet pipe stage discharge has been described from the outlet pipe crest to the spillway crest (" +
+      return "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (" +
              h + ").";
     if (height > *std::max_element(In.Stages.begin(), In.Stages.end()))
       return "The outlet pipe has not been fully described from the outlet pipe crest to the spillway crest (" + h +

@@ -399,7 +399,7 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
          }
          w.Document().SetChanged(true);
        },
-       "The outlet pipe stage discharge has been described from the outlet pipe crest to the spillway crest (4 "
+       "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (4 "
        "ft)."},
       {"field-not-simulated",
        [this](FormPondProject&) {

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"DuplicateDepth", [](BeginCheckInput& in) { in.Depths = {0, 2, 2, 4}; },
                   "The table \"Pond: Depth-Area\" holds the depth 2 ft twice. Each depth may be given once."},
         CheckCase{"NoStageDischarge", [](BeginCheckInput& in) { in.OutletPipeCrests = {2.5, 1.5}; },
-                  "The outlet pipe stage discharge has been described from the outlet pipe crest to the spillway "
+                  "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway "
                   "crest (2.5 ft)."},
         CheckCase{"StagesBelowTheCrest",
                   [](BeginCheckInput& in) {

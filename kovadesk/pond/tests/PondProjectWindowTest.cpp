@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
                                                      g.UpdateRecord();
                                                    }},
                                          BeginCase{"NoStageDischarge", true, false,
-                                                   "The outlet pipe stage discharge has been described from the outlet "
+                                                   "The outlet pipe stage discharge has not been described from the outlet "
                                                    "pipe crest to the spillway crest (3 ft).",
                                                    [](FormPondProject& w) {
                                                      AddRow(w, "Outlet Pipe: Date-Crest", {"Date", "Crest"},
