@@ -9,7 +9,9 @@
 #include "inkwell/EntryList.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileTypeQueries.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
@@ -177,6 +179,10 @@ void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord) 
     list.SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list.Key(n)), typeWord, list.Description(n)));
   list.RaiseEvents = true;
   list.Refresh();
+}
+
+void InformFileMissing(const std::string& firstLine, const std::string& path) {
+  Shell::Inform("File Missing", Shell::Q(firstLine + "\n'" + path + "'\ndoes not exist."));
 }
 
 bool DropDownFileLists() {

@@ -87,6 +87,11 @@ std::string ListDisplayText(const std::string& path, const std::string& typeWord
 // own description, after the file display options changed.
 void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord);
 
+// Tells the user that a file a list was asked for does not exist: "File
+// Missing", `firstLine` ("The selected climate file:"), the path in quotes and
+// "does not exist.", each on a line of its own.
+void InformFileMissing(const std::string& firstLine, const std::string& path);
+
 // Whether file entries drop down the lists of their type's files ("File
 // Selection Method" 1, within the standard folders); else their button opens
 // the file selector.

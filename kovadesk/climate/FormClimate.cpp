@@ -88,9 +88,8 @@ class FormClimate::ListEvents : public InkWell::EntryListEvents {
     const std::string path = Shell::DocumentPath(Key);
     Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
     if (!FileUtilities::FileExists(path))
-      Shell::Inform("File Missing", Q(std::string(climateData_ ? "The selected climate data file:"
-                                                              : "The selected evaporation defaults file:") +
-                                      "\n'" + path + "'\ndoes not exist."));
+      InformFileMissing(climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:",
+                        path);
   }
   void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
                      InkWell::ItemValue&) override {

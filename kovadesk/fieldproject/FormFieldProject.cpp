@@ -69,6 +69,34 @@ std::string ShownWhole(double value) { return std::isfinite(value) ? Whole(value
 
 }  // namespace
 
+// A list asked for a file it does not hold (a project naming a file outside
+// the folders, a file chosen with the selector): the file's item is added,
+// and a missing file is told.
+class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
+ public:
+  ListEvents(FormFieldProject& window, int index) : window_(window), index_(index) {
+    window_.lists_[index_]->AddListener(this);
+  }
+  ~ListEvents() override { list_->RemoveListener(this); }
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
+                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
+    static const char* const kMissing[3] = {"The selected climate file:", "The selected Management file:",
+                                            "The selected Soil file:"};
+    // Asked again while an item is being added: the entry looks the key up
+    // once more when that is done.
+    if (window_.updatingList_) return;
+    const std::string path = Shell::DocumentPath(Key);
+    Add = window_.UpdateListItem(index_, path);
+    if (!FileUtilities::FileExists(path)) Climate::InformFileMissing(kMissing[index_], path);
+  }
+
+ private:
+  FormFieldProject& window_;
+  int index_;
+  // The list outlives the window in the entry that shows it.
+  std::shared_ptr<InkWell::EntryList> list_ = window_.lists_[index_];
+};
+
 FormFieldProject::FormFieldProject(QWidget* parent)
     : EditorFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
                    UsedFields, false, true},
@@ -105,6 +133,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
     fileGrid->addWidget(infos[i], i, 2);
     lists_[i] = std::make_shared<InkWell::EntryList>();
+    listEvents_[i] = std::make_unique<ListEvents>(*this, i);
     connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
     connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
     connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });
@@ -437,9 +466,24 @@ void FormFieldProject::LoadDocument(Database& data) {
 void FormFieldProject::FillLists() {
   for (int i = 0; i < 3; ++i) {
     lists_[i]->Clear();
-    for (const std::string& path : Climate::TypeFiles(kTypeWords[i]))
-      lists_[i]->AddItem(Shell::StoredPath(path), {}, Climate::ListDisplayText(path, kTypeWords[i], {}));
+    for (const std::string& path : Climate::TypeFiles(kTypeWords[i])) UpdateListItem(i, path);
   }
+}
+
+int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
+  static const char* const kMembers[3] = {"UpdateClimateFileInfo", "UpdateManagementFileInfo", "UpdateSoilFileInfo"};
+  if (updatingList_) return 0;
+  updatingList_ = true;
+  int32_t position = 0;
+  Shell::Trapped(kObject, kMembers[index], {Errors::Arg(path)}, [&] {
+    const bool exists = FileUtilities::FileExists(path);
+    const std::string description = exists ? Climate::ReadDescription(kTypeWords[index], path) : std::string();
+    position = lists_[index]->AddItem(Shell::StoredPath(path), description,
+                                      Climate::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
+                                      exists ? 1 : 0);
+  });
+  updatingList_ = false;
+  return position;
 }
 
 void FormFieldProject::SelectFile(int index) {
@@ -787,14 +831,20 @@ void FormFieldProject::UpdateFileOptions() {
   });
 }
 
+// Whichever file of a list was saved, its item shows what it holds now; the
+// project's own file is read again besides.
 void FormFieldProject::UpdateClimateFileInfo(std::string& fileName) {
-  if (ready_ && Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
+  if (!ready_) return;
+  UpdateListItem(0, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
 }
 void FormFieldProject::UpdateClimateDataFileInfo(std::string& fileName) {
   if (ready_ && Shell::DocumentPath(fileName) == climate_.ClimateDataFile) ReadClimate();
 }
 void FormFieldProject::UpdateSoilFileInfo(std::string& fileName) {
-  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(2)) return;
+  if (!ready_) return;
+  UpdateListItem(2, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) != LinkedPath(2)) return;
   ReadSoil();
   RebuildCurveNumbers();
 }
@@ -805,7 +855,9 @@ void FormFieldProject::UpdateCropFileInfo(std::string&) {
   RebuildCurveNumbers();
 }
 void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
-  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(1)) return;
+  if (!ready_) return;
+  UpdateListItem(1, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) != LinkedPath(1)) return;
   Shell::CheckManagementFileChange(LinkedPath(1));
   ReadRotation();
   RebuildCurveNumbers();

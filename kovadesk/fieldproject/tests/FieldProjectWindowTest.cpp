@@ -3,6 +3,8 @@
 // checks, the run on the worker (the input equal to the library's, the tables
 // equal to the runner's), closing during a run, the save question, and looks.
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -23,8 +25,10 @@
 #include "common/ReplaceFile.h"
 #include "common/tests/NonRegularFiles.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/fieldinputs/FormSoil.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -140,6 +144,19 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     window->StartDate()->SetValueNumber(Day(2003, 1, 1));
     window->EndDate()->SetValueNumber(Day(2004, 12, 31));
     return window;
+  }
+  // What a file entry drops down: the display texts of the items it offers.
+  static std::vector<std::string> Offered(InkWell::EntryBox* entry) {
+    std::vector<std::string> texts;
+    entry->ShowList();
+    if (QListWidget* list = entry->DropDownList())
+      for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    entry->CharacterPress(27);  // Escape closes the list
+    return texts;
+  }
+  static bool Offers(InkWell::EntryBox* entry, const std::string& text) {
+    const std::vector<std::string> offered = Offered(entry);
+    return std::find(offered.begin(), offered.end(), text) != offered.end();
   }
   std::vector<Runs::JobOutcome> Watch(FormFieldProject* window) {
     outcomes_.clear();
@@ -969,6 +986,85 @@ TEST_F(FieldProjectWindowTest, ALinkedPipeIsNeverRead) {
   EXPECT_TRUE(watch.Stop());
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->Loaded());
+}
+
+// The three entries drop down the files of their folders, each with its
+// description when the file display options ask for it.
+TEST_F(FieldProjectWindowTest, TheFileListsOfferEachFileWithItsDescription) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
+  const struct {
+    int Entry;
+    const char* Text;
+  } cases[] = {{0, "site.kcl - Test site"}, {1, "m.kmg - Corn every year"}, {2, "s.ksl - Loam"}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> offered = Offered(window->FileEntry(c.Entry));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), c.Text), offered.end())
+        << c.Text << " among " << ::testing::PrintToString(offered);
+  }
+  Shell::Globals().ShowFileDescription = false;
+  window->UpdateFileOptions();
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl"));
+  window->CloseForm();
+}
+
+// A linked file deleted since the project was saved: the project tells so
+// once and shows the path; the drop-down does not offer the file.
+TEST_F(FieldProjectWindowTest, AMissingLinkedFileIsToldAndShownByItsPath) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  const std::string project = scratch_->Path("Field/m/m.kfp");
+  FormFieldProject* window = Build(project);
+  ASSERT_TRUE(window->SaveData());
+  QPointer<FormFieldProject> alive(window);
+  window->CloseForm();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  fs::remove(soil);
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  window = Open(project);
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_EQ(told[0].toStdString(), "File Missing: The selected Soil file:\n'" + soil + "'\ndoes not exist.");
+  EXPECT_EQ(window->FileEntry(2)->EditText().toStdString(), "s.ksl");
+  EXPECT_FALSE(Offers(window->FileEntry(2), "s.ksl"));
+  EXPECT_TRUE(Offers(window->FileEntry(1), "m.kmg"));
+  window->CloseForm();
+}
+
+// A soil saved in its editor while a project is open: the project's list
+// offers it at once with its description.
+TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/s/s.kfp"));
+  ASSERT_TRUE(window->SaveData());
+  const std::string added = scratch_->Path("Soil/sand.ksl");
+  fs::copy_file(scratch_->Path("Soil/s.ksl"), added);
+  EXPECT_FALSE(Offers(window->FileEntry(2), "sand.ksl - Loam"));
+  Shell::RegisterForm<FieldInputs::FormSoil>("FormSoil");
+  Shell::OpenSoil(added);
+  FieldInputs::FormSoil* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == added) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Sand");
+  ASSERT_TRUE(editor->SaveData());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "sand.ksl - Sand"));
+  // The project's own soil, saved with a new description, shows it in its entry.
+  editor->CloseForm();
+  Shell::OpenSoil(scratch_->Path("Soil/s.ksl"));
+  editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == scratch_->Path("Soil/s.ksl"))
+      editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Silt loam");
+  ASSERT_TRUE(editor->SaveData());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl - Silt loam"));
+  editor->CloseForm();
+  Shell::Globals().ShowFileDescription = false;
+  window->CloseForm();
 }
 
 }  // namespace

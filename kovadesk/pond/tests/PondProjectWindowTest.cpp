@@ -650,6 +650,38 @@ TEST_F(PondProjectTest, FileEntriesDropDownTheRunFilesOfTheirFolders) {
   EXPECT_EQ(asked, (std::vector<std::string>{"Pond Pond Input", "Field Pond Input"}));
 }
 
+// With the file description shown, the field and pond entries drop down each
+// run file followed by its run's description; a run without one shows its
+// path alone.
+TEST_F(PondProjectTest, FileEntriesShowTheRunsDescriptions) {
+  const auto described = [](std::string text, const std::string& table, const std::string& description) {
+    text.insert(text.find(table + "\r\n"), "SIMULATION FOR:\r\n     File                    : x.kvf\r\n"
+                                              "     Description             : " + description + "\r\n\r\n");
+    return text;
+  };
+  const double first = TestPond::Date(1990, 1, 1), last = TestPond::Date(1990, 12, 31);
+  const std::string field = TestPond::FieldToPond(first, last, [](double) { return TestPond::FieldDay{}; });
+  DeskTest::WriteBytes(scratch_->Path("Field/Farm/north/north.fpin"), described(field, "Field Output", "North slope"));
+  DeskTest::WriteBytes(scratch_->Path("Field/Farm/south/south.fpin"), field);
+  DeskTest::WriteBytes(scratch_->Path("Pond/Farm/upper/upper.ppin"),
+                       described(TestPond::PondToPond(first, last, [](double) { return TestPond::PondDay{}; }),
+                                 "Pond Output", "Upper pond"));
+  Shell::Globals().FileSelectionMethod = 1;
+  Shell::Globals().ShowFileDescription = true;
+  FormPondProject* w = Open("described");
+  for (const char* table : {"Watershed Fields", "Irrigated Fields", "Input Ponds"}) {
+    w->Table(table)->AddRecord();
+    w->Grid(table)->RefreshControlData();
+  }
+  const std::vector<std::string> fields = {"Farm/north (fpin) - North slope", "Farm/south (fpin)"};
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Irrigated Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Input Ponds")), (std::vector<std::string>{"Farm/upper (ppin) - Upper pond"}));
+  Shell::Globals().ShowFileDescription = false;
+  w->UpdateFileOptions();
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), (std::vector<std::string>{"Farm/north (fpin)", "Farm/south (fpin)"}));
+}
+
 // A field run rewrites its field-to-pond file: the shell's word after the run
 // (its base path) refreshes the file's date range, the default days of the
 // simulation period and the coverage check.
