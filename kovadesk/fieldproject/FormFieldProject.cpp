@@ -108,11 +108,12 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
 
   // The linked files, each with what it says.
-  auto* files = new QGroupBox("Data Files", page);
+  auto* files = new QGroupBox("Database Files", page);
   files->setObjectName("FDatabaseFiles");
   auto* fileGrid = new QGridLayout(files);
   static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
-  static const char* const kLabels[3] = {"Climate:", "Management:", "Soil:"};
+  static const char* const kLabels[3] = {"Loc. Climate:", "Management:", "Soil:"};
+  static const char* const kLabelNames[3] = {"LClimate", "LManagement", "LSoilFile"};
   climateDates_ = new QLabel(files);
   climateDates_->setObjectName("LClimateDates");
   rotationInfo_ = new QLabel(files);
@@ -129,7 +130,9 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     files_[i]->SetFieldName(kFileFields[i]);
     infos[i]->setWordWrap(true);
     infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
-    fileGrid->addWidget(new QLabel(kLabels[i], files), i, 0);
+    auto* label = new QLabel(kLabels[i], files);
+    label->setObjectName(kLabelNames[i]);
+    fileGrid->addWidget(label, i, 0);
     fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
     fileGrid->addWidget(infos[i], i, 2);
     lists_[i] = std::make_shared<InkWell::EntryList>();
@@ -223,6 +226,12 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  // A date entered leads on to its layer values; the dates grid keeps its row meanwhile.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::ExitRow, this, [this](bool& nextLine) {
+    if (obsTabs_->currentIndex() == 5) return;
+    if (obsValuesGrid_->isVisibleTo(this)) obsValuesGrid_->setFocus();
+    nextLine = false;
+  });
   RecordBinding::Handlers moves;
   moves.MoveComplete = [this](int32_t position) {
     deleteObs_->setEnabled(position >= 1);
@@ -328,7 +337,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   lower->addLayout(middle, 1);
 
   // The outputs.
-  auto* output = new QGroupBox("Output", page);
+  auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");
   auto* outputColumn = new QVBoxLayout(output);
   for (int k = 0; k < 7; ++k) {
@@ -390,6 +399,9 @@ void FormFieldProject::LoadDocument(Database& data) {
   views_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
   general_->SetRaiseEvents(false);
+  // An older editor wrote "=" where a field has no unit; it is no unit, and is saved as none.
+  for (int32_t f = 1; f <= general_->FieldCount(); ++f)
+    if (general_->FieldUnits({}, f) == "=") general_->SetFieldUnits("", {}, f);
   if (general_->RecordCount() > 0) {
     general_->MoveFirst();
     SetDescription(Q(general_->ValueString("Description")));

@@ -3,6 +3,8 @@
 // checks, the run on the worker (the input equal to the library's, the tables
 // equal to the runner's), closing during a run, the save question, and looks.
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -930,6 +932,101 @@ TEST_F(FieldProjectWindowTest, OnlyTheFileBoxesAndTheDescriptionStretch) {
     EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
   }
   for (int i : {2, 3, 4}) EXPECT_GT(widths[i].second, widths[i].first + 200) << "stretching box " << i;
+}
+
+// Leaving a date row by the keyboard leads on to that date's layer values,
+// the dates grid staying on its row; the runoff tab, which has no values
+// grid, goes on to the next date as any grid does.
+TEST_F(FieldProjectWindowTest, LeavingADateRowGoesOnToItsValues) {
+  FormFieldProject* window = Build(scratch_->Path("Field/x/x.kfp"));
+  QApplication::processEvents();
+  CellMat::EntryGrid& dates = *window->ObservedDatesGrid();
+  CellMat::EntryGrid& values = *window->ObservedValuesGrid();
+  auto inValues = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &values || values.isAncestorOf(focus));
+  };
+  for (const int tab : {0, 5}) {
+    window->SelectObservedTab(tab);
+    window->AddObservedDate();
+    window->AddObservedDate();
+    RecordSet& set = *window->ObservedDates(tab);
+    ASSERT_EQ(set.RecordCount(), 2) << tab;
+    set.MoveFirst();
+    dates.RefreshControlData();
+    dates.SetEntryFocus(2, 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(dates.isAncestorOf(QApplication::focusWidget())) << tab;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (tab == 0) {
+      EXPECT_TRUE(inValues()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+      EXPECT_EQ(set.AbsolutePosition(), 1);
+    } else {
+      EXPECT_FALSE(inValues());
+      EXPECT_TRUE(dates.isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(set.AbsolutePosition(), 2);
+    }
+  }
+}
+
+// The frames and labels of the window say what they hold.
+TEST_F(FieldProjectWindowTest, CaptionsNameWhatEachPartHolds) {
+  FormFieldProject* window = Open(scratch_->Path("Field/c/c.kfp"));
+  struct Caption {
+    const char *Name, *Text;
+  };
+  for (const Caption& c : {Caption{"FDatabaseFiles", "Database Files"}, Caption{"LClimate", "Loc. Climate:"},
+                           Caption{"LManagement", "Management:"}, Caption{"LSoilFile", "Soil:"},
+                           Caption{"FObservedData", "Observed Soil Data (Optional)"},
+                           Caption{"FCurveNumbers", "Runoff Curve Numbers"},
+                           Caption{"FSimulationPeriod", "Simulation Period"}, Caption{"FOutput", "Output Budgets"}}) {
+    QWidget* part = window->findChild<QWidget*>(c.Name);
+    ASSERT_NE(part, nullptr) << c.Name;
+    const QString text = qobject_cast<QGroupBox*>(part) ? qobject_cast<QGroupBox*>(part)->title()
+                         : qobject_cast<QLabel*>(part)  ? qobject_cast<QLabel*>(part)->text()
+                                                        : QString();
+    EXPECT_EQ(text.toStdString(), c.Text) << c.Name;
+  }
+}
+
+// An older editor marked the "General" fields without a unit with "="; the
+// project is read and saved with no unit there.
+TEST_F(FieldProjectWindowTest, UnitsOfEqualsInTheGeneralTableAreDropped) {
+  // A template that keeps the units of "General", as such an editor's did.
+  const std::string templatePath = scratch_->Path("System/FieldProject.ftmp");
+  std::string text = DeskTest::ReadBytes(templatePath);
+  const size_t row = text.find("General                  \tRows");
+  ASSERT_NE(row, std::string::npos);
+  const size_t cell = text.find("\t0            \t", row);
+  ASSERT_LT(cell, text.find("\r\n", row));
+  text.replace(cell, 15, "\t-1           \t");
+  DeskTest::WriteBytes(templatePath, text);
+  const std::string path = scratch_->Path("Field/u/u.kfp");
+  fs::create_directories(fs::path(path).parent_path());
+  DeskTest::WriteBytes(path,
+                       "General\r\nDescription\t=\tOld project\r\nOutput Annual\t=\t-1\r\nDetailed Level\t=\t2\r\n"
+                       "Simulation Start Date\t=\tJan 01, 2003\r\n\r\n");
+  FormFieldProject* window = Open(path);
+  EXPECT_EQ(window->Description().toStdString(), "Old project");
+  window->StartDate()->SetValueNumber(Day(2003, 2, 1));
+  ASSERT_TRUE(window->SaveData());
+  const std::string saved = DeskTest::ReadBytes(path);
+  std::istringstream lines(saved.substr(0, saved.find("\r\n\r\n")));
+  std::string line;
+  std::getline(lines, line);
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    ASSERT_NE(second, std::string::npos) << line;
+    std::string units = line.substr(first + 1, second - first - 1);
+    units.erase(units.find_last_not_of(' ') + 1);
+    EXPECT_EQ(units, "") << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 3);
+  EXPECT_NE(saved.find("Old project"), std::string::npos);
+  EXPECT_NE(saved.find("Feb 01, 2003"), std::string::npos);
 }
 
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
