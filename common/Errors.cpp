@@ -1,6 +1,8 @@
 #include "common/Errors.h"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "common/Text.h"
 
 namespace Errors {
@@ -108,6 +111,7 @@ NumberedError ErrnoError(int errnoValue, std::string_view what, std::string sour
     description += ": ";
     description += what;
   }
+  if (errnoValue == NotRegularFileErrno) description += what.empty() ? ": not a regular file" : " is not a regular file";
   return NumberedError(number, std::move(description), SourceOrDeliverable(std::move(source)));
 }
 
@@ -232,9 +236,9 @@ int32_t ReadNumber(const std::string& text, size_t& pos) {
   return value;
 }
 
-// Cuts the log at `path` to its tail (EventLogTail) through a file beside it
-// renamed over it, so that a log is never left half written. False when the log
-// could not be read or replaced.
+// Cuts the log at `path` to its tail (EventLogTail) through the replace-file
+// writer, so that a log is never left half written (nor anything but a regular
+// file replaced). False when the log could not be read or replaced.
 bool ShrinkLog(const std::string& path) {
   std::string text;
   {
@@ -250,14 +254,7 @@ bool ShrinkLog(const std::string& path) {
   // Called when the next line would pass the bound: the log loses its older
   // half even when it is not past the bound yet.
   text = EventLogTail(text, std::min(text.empty() ? 0 : text.size() - 1, MaxEventLogBytes));
-  const std::string temporary = path + ".new";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0) ok = false;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
+  return FileUtilities::ReplaceFile(path, text);
 }
 
 bool AppendTo(const std::string& path, const std::string& line) {
@@ -269,8 +266,13 @@ bool AppendTo(const std::string& path, const std::string& line) {
     const auto size = fs::file_size(file, ec);
     if (!ec && size + line.size() + 2 > MaxEventLogBytes) ShrinkLog(path);
   }
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
+  // Never waiting: a pipe without a reader there would hold every error report.
+  const int fd = FileUtilities::OpenForWriting(path, O_APPEND);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   bool ok = true;
   if (std::fseek(f, 0, SEEK_END) != 0) ok = false;
   long size = ok ? std::ftell(f) : -1;

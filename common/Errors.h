@@ -76,10 +76,17 @@ std::string RuntimeDescription(int32_t number);
 // the current deliverable's file name.
 NumberedError RuntimeError(int32_t number, std::string source = {}, std::string description = {});
 
+// Where a file routine reports an errno, this value says that the path names
+// something other than a regular file (a folder, a device, a pipe, a socket)
+// where only a regular file will do: Linux has no errno of its own for it. It
+// lies above every errno, so it is never mistaken for one.
+inline constexpr int NotRegularFileErrno = 0x10000;
+
 // The run-time error for an errno value: ENOENT 53, EIO 57, ENOSPC/EDQUOT 61,
 // EACCES/EPERM/EROFS 70, ENOTDIR/ENAMETOOLONG/ELOOP 76, EEXIST 58, EMFILE/ENFILE 67,
 // EBUSY/ETXTBSY 75, ENXIO/ENODEV 68, anything else 75. `what` (a path) is appended
-// to the description after ": " when given.
+// to the description after ": " when given. NotRegularFileErrno is 75 too, its
+// description "Path/File access error: <what> is not a regular file".
 NumberedError ErrnoError(int errnoValue, std::string_view what = {}, std::string source = {});
 
 // Any exception as a numbered error: NumberedError as it is; std::bad_alloc 7,

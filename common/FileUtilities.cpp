@@ -480,6 +480,63 @@ bool FolderExists(const std::string& Path) {
   }, false);
 }
 
+bool IsRegularFile(const std::string& Path) {
+  return TrapFileRoutine("IsRegularFile", KOVA_ARGS(Arg(Path)), [&] {
+    struct stat st {};
+    return StatPath(ResolvePath(Path), st) && S_ISREG(st.st_mode);
+  }, false);
+}
+
+bool NotRegularFile(const std::string& Path) {
+  return TrapFileRoutine("NotRegularFile", KOVA_ARGS(Arg(Path)), [&] {
+    struct stat st {};
+    return StatPath(ResolvePath(Path), st) && !S_ISREG(st.st_mode);
+  }, false);
+}
+
+namespace {
+
+// The open of OpenRegularFile and OpenForWriting: only what `allowed` takes, never waiting.
+int OpenWithoutWaiting(const std::string& native, int flags, unsigned mode, bool (*allowed)(mode_t)) {
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0) {
+    if (!allowed(st.st_mode)) {
+      errno = Errors::NotRegularFileErrno;
+      return -1;
+    }
+  } else if (errno != ENOENT || !(flags & O_CREAT)) {
+    return -1;  // what the open would have said
+  }
+  int fd;
+  do {
+    fd = ::open(native.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  int error = 0;
+  if (::fstat(fd, &st) != 0) error = errno;
+  else if (!allowed(st.st_mode)) error = Errors::NotRegularFileErrno;
+  else if ((flags & O_TRUNC) && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) error = errno;
+  else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& native, int flags, unsigned mode) {
+  return OpenWithoutWaiting(native, flags, mode, [](mode_t m) { return S_ISREG(m); });
+}
+
+int OpenForWriting(const std::string& native, int flags) {
+  return OpenWithoutWaiting(native, flags | O_WRONLY | O_CREAT, 0666,
+                            [](mode_t m) { return S_ISREG(m) || S_ISCHR(m) || S_ISFIFO(m); });
+}
+
 bool ReadOnly(const std::string& Path) {
   return TrapFileRoutine("ReadOnly", KOVA_ARGS(Arg(Path)), [&] {
     int32_t attributes = FileProperties(Path);

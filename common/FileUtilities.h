@@ -63,6 +63,9 @@ std::string ResolvePath(const std::string& Path);
 
 // --- Existence and attributes ---
 
+// True for anything at Path but a folder: a device, a pipe or a socket too, so
+// that a name is never taken for free while something holds it. Whether a path
+// may be read or written as a file is IsRegularFile's question.
 bool FileExists(const std::string& Path);
 bool FolderExists(const std::string& Path);
 // True when the owner may not write the file (no owner write permission).
@@ -73,6 +76,38 @@ int32_t FileProperties(const std::string& Path);
 // Read-only set removes every write permission; cleared, it gives the owner write
 // permission. The other bits cannot be set on Linux and are ignored. Non-zero on success.
 int32_t SetFileProperties(const std::string& Path, int32_t Attributes);
+
+// --- Regular files ---
+// Only a regular file is ever read as a document, a data file or a model input,
+// or replaced by a save: reading a device such as /dev/zero never ends, opening a
+// pipe waits for a writer for ever, and a save would put a plain file in place
+// of the device. A symbolic link to a regular file counts as that file.
+
+// True when Path (found as FileExists finds it, links followed) is a regular file.
+bool IsRegularFile(const std::string& Path);
+// True when something exists at Path (links followed) that is not a regular
+// file: a folder, a device, a pipe or a socket. A path that names nothing (a
+// new document, a dangling link) is not one.
+bool NotRegularFile(const std::string& Path);
+
+// Opens the Linux path `native` with the open(2) flags `flags` (O_CLOEXEC is
+// added; `mode` is used with O_CREAT) only when it is a regular file or, with
+// O_CREAT, names nothing yet, and never waits: the path is looked at first, so
+// that a device or a pipe is not even opened; then it is opened without waiting
+// (O_NONBLOCK, O_NOCTTY) and looked at again through the descriptor, since the
+// path may have been replaced in between; only then does O_TRUNC empty it, and
+// O_NONBLOCK is cleared. The descriptor, or -1 with errno set
+// (Errors::NotRegularFileErrno for anything but a regular file).
+int OpenRegularFile(const std::string& native, int flags, unsigned mode = 0666);
+// Opens the Linux path `native` to write in place (a model's output table, an
+// event log), created when missing, with the open(2) flags `flags` besides
+// (O_TRUNC empties a regular file, O_APPEND appends). It takes a regular file,
+// or where the user linked it, a character device (/dev/null drops what is
+// written) or a pipe that a reader holds open; it never waits: a pipe without
+// a reader fails at once (ENXIO). A disk (a block device), a socket or a folder
+// is refused unopened (Errors::NotRegularFileErrno). The descriptor, or -1
+// with errno set.
+int OpenForWriting(const std::string& native, int flags);
 
 // --- File times (local day numbers, whole seconds; 0 when nothing is found) ---
 // The last path component may hold the wildcards "*" and "?": the first matching

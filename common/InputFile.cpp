@@ -11,6 +11,7 @@
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 
 namespace {
 
@@ -69,10 +70,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 void InputFile::Open(const std::string& Path) {
   Release();
-  int fd;
-  do {
-    fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  // Only a regular file: a pipe would hold the run waiting for a writer, a
+  // device such as /dev/zero would never end.
+  const int fd = FileUtilities::OpenRegularFile(Path, O_RDONLY);
   if (fd < 0) throw Errors::ErrnoError(errno, Path);
   fd_ = fd;
   open_ = true;

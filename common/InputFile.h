@@ -15,7 +15,8 @@ class InputFile {
  public:
   InputFile() = default;
   // Opens Path; throws the numbered error of the failure (53 file not found,
-  // 70 permission denied, 76 path not found, ...).
+  // 70 permission denied, 76 path not found, 75 for anything but a regular
+  // file, which is refused without waiting: a pipe, a device, a folder, ...).
   explicit InputFile(const std::string& Path);
   ~InputFile();
   InputFile(const InputFile&) = delete;

@@ -1,5 +1,8 @@
 #include "common/OutputFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +12,7 @@
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 
 namespace {
 // Text in memory is UTF-8; the files are Windows-1252. The tables have no escape
@@ -111,9 +115,12 @@ void OutputFile::Create(const std::string& Path) {
   if (file_) Close();
   std::unique_ptr<char[]> buffer = TakeBuffer();
   // Binary: the line ends are written as CR LF by WriteLine, never translated.
-  std::FILE* file = std::fopen(Path.c_str(), "wb");
+  // A pipe without a reader fails at once: it would hold the run for ever.
+  const int fd = FileUtilities::OpenForWriting(Path, O_TRUNC);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!file) {
     const int error = errno;
+    if (fd >= 0) ::close(fd);
     GiveBack(std::move(buffer));
     throw Errors::ErrnoError(error, Path);
   }

@@ -31,7 +31,10 @@ class OutputFile {
   OutputFile& operator=(OutputFile&& Other) noexcept;
 
   // Creates Path empty (replacing a file of that name). Throws NumberedError
-  // (common/ErrorNumber.h) with the run-time number of the failure.
+  // (common/ErrorNumber.h) with the run-time number of the failure. Path (after
+  // its links) may also be a character device (/dev/null drops the table) or a
+  // pipe that a reader holds open; the open never waits: a pipe without a
+  // reader fails at once (68), and a disk, a socket or a folder is refused (75).
   void Create(const std::string& Path);
   // Writes Text (UTF-8 in memory, Windows-1252 on disk) and CR LF.
   void WriteLine(std::string_view Text);

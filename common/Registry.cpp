@@ -16,6 +16,7 @@
 
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/ReplaceFile.h"
 
 namespace Registry {
@@ -86,7 +87,8 @@ struct Section {
 
 std::vector<Section> ReadStore() {
   std::vector<Section> sections;
-  std::ifstream in(StoreFile(), std::ios::binary);
+  // Only a regular file: a pipe in its place would hold every setting read.
+  FileUtilities::RegularFileStream in(StoreFile());
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+
 namespace FileUtilities {
 
 namespace {
@@ -72,9 +75,17 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   if (slash != std::string::npos) folder_ = slash == 0 ? "/" : path_.substr(0, slash);
   base_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
 
-  // Keep the permissions of the file being replaced.
+  // Only a regular file is replaced: a save through a link to a device must not
+  // put a plain file in the device's place. Keep the permissions of the file
+  // being replaced.
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
+  if (::stat(path_.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      Fail(Errors::NotRegularFileErrno);
+      return;
+    }
+    mode_ = st.st_mode & 07777;
+  }
 
   int injected = 0;
   if (Injected(ReplaceStep::CreateTemporary, injected)) {
@@ -134,6 +145,10 @@ bool ReplacingFile::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) return Fail(errno);
   if (Injected(ReplaceStep::Rename, injected)) return Fail(injected);
+  // Looked at again just before the rename: the target may have been replaced
+  // by something else while the new content was being written.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(Errors::NotRegularFileErrno);
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return Fail(errno);
   replaced_ = true;
   tempPath_.clear();
@@ -154,7 +169,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
 }
 
 bool ReplaceFileWithCopy(const std::string& source, const std::string& target, int* error) {
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe or a device as the source would never end the copy.
+  int in = OpenRegularFile(source, O_RDONLY);
   if (in < 0) {
     if (error) *error = errno;
     return false;

@@ -8,8 +8,11 @@
 // The temporary file is named "." + the target's name + ".saving-" and six
 // letters or digits. A successful replace also removes such files that an
 // interrupted save of the same target left behind. A link is followed, so that
-// the file it names is replaced and the link stays. The replaced file keeps its
-// permissions; a new file gets rw-r--r--.
+// the file it names is replaced and the link stays. Only a regular file is
+// replaced: a target that exists (after the links) as anything else, a device,
+// a pipe, a socket or a folder, is refused with Errors::NotRegularFileErrno
+// before anything is written, and looked at again before the rename. The
+// replaced file keeps its permissions; a new file gets rw-r--r--.
 //
 // Nothing here throws: each step reports whether it worked and keeps the
 // errno of the first failure, so callers decide how to report it (the table
@@ -61,7 +64,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, int* error = n
 
 // Replaces `target` with a copy of the file `source` (read in blocks, so any
 // size passes), with the source's permission bits, as a copy keeps them; true
-// when the target was replaced.
+// when the target was replaced. A source that is not a regular file is refused
+// unread (Errors::NotRegularFileErrno).
 bool ReplaceFileWithCopy(const std::string& source, const std::string& target, int* error = nullptr);
 
 // Whether Commit flushes the file and its folder to disk (on by default);

@@ -5,6 +5,7 @@
 
 #include "common/DateTime.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 #include "cropsim/Curves.h"
 #include "cropsim/input/InputLines.h"
 #include "cropsim/input/Reader.h"
@@ -150,8 +151,12 @@ SimulationResult CropSim::Simulate(const std::string& FileName) {
   inputErrors_.clear();
   warnings_.clear();
   if (!IsRegularFile(FileName)) {
-    inputErrors_.push_back(FileName.empty() ? "No input file given."
-                                            : "The input file " + FileName + " does not exist.");
+    // A folder, a pipe or a device is never read as an input (a pipe would
+    // hold the run waiting for a writer).
+    if (FileName.empty()) inputErrors_.push_back("No input file given.");
+    else if (FileUtilities::NotRegularFile(FileName))
+      inputErrors_.push_back("The input file " + FileName + " is not a regular file.");
+    else inputErrors_.push_back("The input file " + FileName + " does not exist.");
     return SimulationResult::Failed;
   }
   Run run;

@@ -825,6 +825,14 @@ void EntryBox::SetFocusResponse(bool value) {
   Trapped("FocusResponse", {Arg(value)}, [&] { Store(focusResponse_, value, "FocusResponse", {}); });
 }
 
+void EntryBox::SetHideSelection(bool value) {
+  Trapped("HideSelection", {Arg(value)}, [&] {
+    if (hideSelection_ == value) return;
+    hideSelection_ = value;
+    if (view_.SelLength != 0) DrawControl(MTNone);
+  });
+}
+
 void EntryBox::SetShowFocus(bool value) {
   Trapped("ShowFocus", {Arg(value)}, [&] {
     Store(showFocus_, value, "ShowFocus", [&] {

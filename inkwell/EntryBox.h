@@ -210,6 +210,12 @@ class EntryBox : public ControlFrame {
   void SetFocusResponse(bool value);
   bool ShowFocus() const { return showFocus_; }
   void SetShowFocus(bool value);
+  // True (the default): the selection is drawn only while the box has the
+  // focus. False: also without it, as a text viewer shows the match its find
+  // dialog found while the dialog keeps the focus. A host's choice at run time,
+  // not stored with the properties.
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool value);
 
   // ---- Button ----
   int32_t ButtonDisplay() const { return buttonDisplay_; }
@@ -543,6 +549,7 @@ class EntryBox : public ControlFrame {
   bool enabled_ = true;
   int32_t textPadding_ = 0;
   bool focusResponse_ = true, showFocus_ = true;
+  bool hideSelection_ = true;
   int32_t buttonDisplay_ = Default;
   QString buttonCaption_;
   std::shared_ptr<QImage> buttonPicture_;

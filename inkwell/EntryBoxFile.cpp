@@ -147,17 +147,46 @@ int32_t EntryBox::Find(const QString& FindWhat, bool MatchCase, bool WholeWordOn
         if (p == 0) return 0;
         view_.SelStart = p - 1;
         view_.SelLength = static_cast<int32_t>(FindWhat.size());
-        int32_t& top = view_.ActivePane <= 2 ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
-        const int32_t topBefore = top;
+        const int32_t pane = view_.ActivePane;
+        int32_t& top = pane <= 2 ? view_.VerScrollPosTop : view_.VerScrollPosBottom;
+        int32_t& column = pane == 1 || pane == 3 ? view_.HorScrollPosLeft : view_.HorScrollPosRight;
+        const int32_t topBefore = top, columnBefore = column;
         DrawControl(MTUnknown);
         // A match that was out of sight is brought to a third of the pane's
         // height, with the lines around it in view, not onto the pane's edge.
         const int32_t line = LineOfOffset(lines_, view_.SelStart);
-        const int32_t shown = view_.ActivePane <= 2 ? geometry_.TopPaneLines : geometry_.BottomPaneLines;
+        const int32_t shown = pane <= 2 ? geometry_.TopPaneLines : geometry_.BottomPaneLines;
+        bool moved = false;
         if (shown > 2 && (line < topBefore || line > topBefore + shown - 1)) {
           top = std::clamp(line - shown / 3, 1, std::max(1, lines_.Count() - shown + 1));
-          DrawControl(MTNone);
+          moved = true;
         }
+        // Across a wide line likewise: a match that was not wholly in sight
+        // stands a third of the pane from its left edge, or the line shows
+        // from its start where the match fits beside it.
+        const EntryFrame f = Frame();
+        const EntryMetrics m = Metrics();
+        PaneRect r = PaneRectangle(pane, f, geometry_, view_);
+        r.Left += geometry_.TextMargin;
+        r.Right -= geometry_.TextMargin;
+        const int32_t avg = std::max(1, m.Avg), room = r.Right - r.Left;
+        if (room > 3 * avg) {
+          const EntryLine& L = lines_(line);
+          // Where the line starts in the pane when it is scrolled to its first column.
+          const int32_t origin = LineOrigin(pane, L.Width, f, m, geometry_, view_) + (column - 1) * avg;
+          // The match's ends from the line's start.
+          const int32_t start = L.Start - 1;
+          const int32_t a = TextWidth(SharedPart(editText_, start, view_.SelStart - start));
+          const int32_t b = TextWidth(SharedPart(editText_, start, view_.SelStart + view_.SelLength - start));
+          const int32_t shownFrom = r.Left - origin + (columnBefore - 1) * avg;
+          if (a < shownFrom || b > shownFrom + room) {
+            const int32_t wanted = b <= r.Right - origin ? 1 : (origin + a - r.Left - room / 3) / avg + 1;
+            const int32_t last = pane == 1 || pane == 3 ? geometry_.HorScrollMaxLeft : geometry_.HorScrollMaxRight;
+            column = std::clamp(wanted, 1, std::max(1, last));
+            moved = true;
+          }
+        }
+        if (moved) DrawControl(MTNone);
         return p;
       },
       0);

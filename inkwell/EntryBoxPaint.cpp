@@ -167,6 +167,8 @@ void EntryBox::PaintText(DeviceContext& dc) const {
   const int32_t selLo = std::clamp(std::min(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   const int32_t selHi = std::clamp(std::max(view_.SelStart, view_.SelStart + view_.SelLength), 0, len);
   const bool look = FocusLook();
+  // The caret is a mark of the focus; the selection may show without it.
+  const bool selection = look || (!hideSelection_ && showFocus_);
   if (len > 0 && !geometry_.TextRectEmpty()) {
     for (int pane = 4; pane >= 1; --pane) {
       PaneRect r = PaneRectangle(pane, f, geometry_, view_);
@@ -199,7 +201,7 @@ void EntryBox::PaintText(DeviceContext& dc) const {
         dc.SetTextColor(text);
         drawLine();
         // The selected part of the line (the break counts as selected room at its end).
-        if (look && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
+        if (selection && selHi > selLo && selLo <= L.End - 1 && selHi >= L.Start - 1) {
           const int32_t a = std::max(selLo, L.Start - 1) - (L.Start - 1);
           const int32_t b = std::min(selHi, L.End - 1) - (L.Start - 1);
           const int32_t xa = x0 + TextWidth(SharedPart(lineText, 0, a)) + j.Before(lineText, a);
@@ -334,17 +336,21 @@ void EntryBox::PaintButton(DeviceContext& dc, int32_t border) const {
     if (buttonPicture_) dc.DrawImage(L + 2, T + 2, *buttonPicture_, R - L - 3, B - T - 3);
   } else if (TextKind() == DateTime) {
     // A calendar page of 5 x 4 days, each `c` pixels (2 at the classic font),
-    // with a gap in its binding and three days marked.
+    // with a gap in its binding and three days marked. The binding and the
+    // page's outline stand on the face and take its ink (black on the classic
+    // face); the day lines stand on the white page and stay black.
     const int c = platform::GrowWithFont(2, look_.Font.Size);
     const int x0 = static_cast<int>(std::floor((L + R - (5 * c + 5)) * 0.5 + 0.5)) + 2;
     const int y0 = static_cast<int>(std::floor((T + B - (4 * c + 5)) * 0.5 + 0.5)) + 2;
-    Line(dc, x0, y0, x0 + (7 * c) / 2, y0, Black);
-    Line(dc, x0 + (9 * c) / 2, y0, x0 + 5 * c + 1, y0, Black);
+    Line(dc, x0, y0, x0 + (7 * c) / 2, y0, ink);
+    Line(dc, x0 + (9 * c) / 2, y0, x0 + 5 * c + 1, y0, ink);
     dc.SelectPen(Pen{PenLineStyleEnum::Solid, 1, White});
     dc.SelectBrush(Brush{FillStyleEnum::Solid, White});
     dc.Rectangle(x0, y0 + c, x0 + 5 * c, y0 + 4 * c);
-    for (int i = 0; i <= 5; ++i) Line(dc, x0 + c * i, y0 + c, x0 + c * i, y0 + 4 * c + 1, Black);
-    for (int i = 1; i <= 4; ++i) Line(dc, x0, y0 + c * i, x0 + 5 * c + 1, y0 + c * i, Black);
+    for (int i = 1; i <= 4; ++i) Line(dc, x0 + c * i, y0 + c, x0 + c * i, y0 + 4 * c + 1, Black);
+    for (int i = 2; i <= 3; ++i) Line(dc, x0, y0 + c * i, x0 + 5 * c + 1, y0 + c * i, Black);
+    for (int i : {0, 5}) Line(dc, x0 + c * i, y0 + c, x0 + c * i, y0 + 4 * c + 1, ink);
+    for (int i : {1, 4}) Line(dc, x0, y0 + c * i, x0 + 5 * c + 1, y0 + c * i, ink);
     for (const QPoint day : {QPoint(0, 1), QPoint(1, 1), QPoint(4, 3)})
       FillBox(dc, x0 + c * day.x() + 1, y0 + c * day.y() + 1, x0 + c * (day.x() + 1), y0 + c * (day.y() + 1), Grey);
   } else if (entryType_ & List) {

@@ -1,6 +1,8 @@
 #include "inkwell/TextFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,7 @@
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 
 namespace InkWell {
@@ -21,8 +24,15 @@ constexpr size_t kTextFileBlock = 1 << 20;
 }  // namespace
 
 std::optional<QString> ReadTextFile(const std::string& path, const TextFileProgress& progress) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw Errors::ErrnoError(errno, path);
+  // Only a regular file: a pipe would hold the reader waiting for a writer, a
+  // device such as /dev/zero would never end.
+  const int fd = FileUtilities::OpenRegularFile(path, O_RDONLY);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (!file) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    throw Errors::ErrnoError(error, path);
+  }
   struct Closer {
     std::FILE* File;
     ~Closer() { std::fclose(File); }

@@ -20,7 +20,8 @@ using TextFileProgress = std::function<bool(int64_t Done, int64_t Total)>;
 // The text of the file at `path`, read a block at a time and decoded straight
 // into the text, so that nothing but the text (two bytes a character) is held
 // besides one block. nullopt when `progress` stopped the read. Throws a
-// numbered file error (not found, denied, I/O) when the file cannot be read.
+// numbered file error (not found, denied, I/O) when the file cannot be read, and
+// 75 at once for anything but a regular file (a pipe, a device, a folder).
 std::optional<QString> ReadTextFile(const std::string& path, const TextFileProgress& progress = {});
 
 // Writes `text` as the whole new content of `path` in Windows-1252 ("?" for a

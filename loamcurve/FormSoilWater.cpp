@@ -188,11 +188,7 @@ void FormSoilWater::SetSalinity(double value) {
 double FormSoilWater::BulkDensity() const { return control_->BulkDensity(); }
 
 void FormSoilWater::About() { control_->HelpAbout(); }
-QString FormSoilWater::HelpPageOf(const QString& request) {
-  if (request == QLatin1String("search")) return QStringLiteral("search.html");
-  if (request == QLatin1String("index")) return QStringLiteral("index.html#topics");
-  return QStringLiteral("index.html");
-}
+QString FormSoilWater::HelpPageOf(const QString& request) { return LoamView::SoilWaterControl::HelpPage(request); }
 
 void FormSoilWater::HelpContents() { control_->HelpContents(); }
 void FormSoilWater::HelpIndex() { control_->HelpIndex(); }

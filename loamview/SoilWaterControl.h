@@ -22,6 +22,7 @@
 // help, output).
 
 #include <QString>
+#include <QUrl>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -204,7 +205,14 @@ class SoilWaterControl : public ControlFrame {
   // identifier (default: a QMenu run modally at the cursor).
   std::function<int32_t(const QStringList& texts)> RunMenu;
   // Hook for tests and hosts: opens a help page ("contents", "index", "search").
+  // Without it the panel opens the page of its own help that ships beside the
+  // library: Help/LoamCurve in the library's folder (HelpPage), through OpenUrl.
   std::function<void(const QString& page)> OpenHelp;
+  // The page of the soil water help, in its "LoamCurve" folder, that a help
+  // request ("contents", "index", "search") opens, with its anchor.
+  static QString HelpPage(const QString& request);
+  // Opens an address with the desktop's program for it; tests replace it.
+  static std::function<bool(const QUrl& url)> OpenUrl;
 
  signals:
   void Change();

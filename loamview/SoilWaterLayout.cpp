@@ -31,6 +31,8 @@ namespace LoamView {
 PanelLayout LayPanel(const PanelMeasures& m) {
   PanelLayout out;
   const int32_t TriangleLeast = m.TriangleLeast, ChartLeast = m.ChartLeast;
+  // The least height the chart is given: its share of the split, or what it needs to be read.
+  const int32_t ChartNeed = std::max(ChartLeast, m.ChartReadable);
   // The left column holds the triangle and, under it, the chart: it is as wide
   // as the wider of the two needs.
   const int32_t ColumnLeast = std::max(TriangleLeast, m.ChartLeastWidth);
@@ -41,12 +43,16 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   int32_t clientWidth = std::max(m.ClientWidth, 2 * m.Bx + ColumnLeast + P), clientHeight = m.ClientHeight;
 
   auto layColumn = [&] {
-    // The triangle keeps 2880 and two thirds of the height beyond; the chart the rest.
-    int32_t T = clientHeight - 2 * m.By - ChartLeast;
+    // The triangle keeps its least and two thirds of the height beyond the two
+    // leasts; the chart the rest. A chart that needs more to be read takes it
+    // from the triangle, down to the triangle's least; the split stays.
+    const int32_t columnHeight = clientHeight - 2 * m.By;
+    int32_t T = columnHeight - ChartLeast;
     if (T < TriangleLeast)
       T = TriangleLeast;
     else
-      T = static_cast<int32_t>(T - (static_cast<double>(ChartLeast) / 4320) * (T - TriangleLeast));
+      T = static_cast<int32_t>(std::nearbyint(T - (T - TriangleLeast) / 3.0));
+    T = std::max(TriangleLeast, std::min(T, columnHeight - ChartNeed));
     out.T = T;
     out.W = std::max(clientWidth - P - 2 * m.Bx, ColumnLeast);
     out.X = clientWidth - m.Bx - P;
@@ -105,7 +111,7 @@ PanelLayout LayPanel(const PanelMeasures& m) {
   }
 
   // Least size, then the chart under the triangle.
-  int32_t height = std::max(m.ClientHeight, 2 * m.By + out.T + ChartLeast);
+  int32_t height = std::max(m.ClientHeight, 2 * m.By + out.T + ChartNeed);
   const int32_t width = std::max(m.ClientWidth, 2 * m.Bx + out.W + P);
   height = std::max(height, out.Frame[4].bottom() + 1 + m.By);
   out.ControlWidth = width;
@@ -333,7 +339,8 @@ void SoilWaterControl::LayoutControl() {
   m.TriangleLeast = static_cast<int32_t>(std::lround(m.TriangleLeast * scale));
   // The chart is at least as tall as its legend, axes and a readable plot need.
   const ChartNeeds chartNeeds(*chart_);
-  m.ChartLeast = std::max(static_cast<int32_t>(std::lround(m.ChartLeast * scale)), th(chartNeeds.Height()));
+  m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
+  m.ChartReadable = th(chartNeeds.Height());
   // The chart's least width is what it needs, its legend under the plot, at the
   // height it has when the panel is at its least size (that height does not
   // depend on the width).

@@ -28,8 +28,12 @@ struct PanelMeasures {
   int32_t Bx = 0, By = 0;             // border band
   bool DisplayUnitSelection = true;
   // The least triangle and chart heights (and triangle width), in twips: two
-  // inches and one at the classic font, more for a larger desktop font.
+  // inches and one at the classic font, more for a larger desktop font. They
+  // split the height: the triangle takes two thirds of what the two leave.
   int32_t TriangleLeast = 2880, ChartLeast = 1440;
+  // The height the chart needs to be read (its legend, axes and a plot), in
+  // twips, when that is more than its share of the split (0: no more).
+  int32_t ChartReadable = 0;
   // The chart's least width, in twips: its axes' titles and numbers, its legend
   // and a plot that still shows its curves (0: no more than the triangle's).
   int32_t ChartLeastWidth = 0;

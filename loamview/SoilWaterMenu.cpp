@@ -3,7 +3,7 @@
 // output and help members.
 
 #include <QDesktopServices>
-#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -117,18 +117,34 @@ void SoilWaterControl::keyPressEvent(QKeyEvent* event) {
 
 // ---- Help and output ----------------------------------------------------------------
 
+std::function<bool(const QUrl& url)> SoilWaterControl::OpenUrl = [](const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+};
+
+QString SoilWaterControl::HelpPage(const QString& request) {
+  if (request == QLatin1String("search")) return QStringLiteral("search.html");
+  if (request == QLatin1String("index")) return QStringLiteral("index.html#topics");
+  return QStringLiteral("index.html");
+}
+
 namespace {
 void ShowHelp(SoilWaterControl& panel, const std::function<void(const QString&)>& hook, const QString& page) {
   if (hook) {
     hook(page);
     return;
   }
-  const QString file = QString::fromStdString(panel.Library().Folder) + "/Help/LoamCurve.chm";
-  if (!QFile::exists(file)) {
-    QMessageBox::information(&panel, LibraryTitle(), "The help file " + file + " is not installed.");
+  // The soil water pages that ship with the library, in its folder.
+  const QString target = SoilWaterControl::HelpPage(page);
+  const QString file =
+      QString::fromStdString(panel.Library().Folder) + "/Help/LoamCurve/" + target.section(QLatin1Char('#'), 0, 0);
+  const QFileInfo info(file);
+  if (!info.isFile()) {
+    QMessageBox::information(&panel, LibraryTitle(), "The help page \"" + file + "\" is not installed.");
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+  if (target.contains(QLatin1Char('#'))) url.setFragment(target.section(QLatin1Char('#'), 1));
+  if (SoilWaterControl::OpenUrl) SoilWaterControl::OpenUrl(url);
 }
 }  // namespace
 

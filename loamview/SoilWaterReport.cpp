@@ -3,18 +3,23 @@
 // and the file layout (SoilLabels, SoilUnits, SoilData: labels and units
 // left-aligned, a wider class column), saved to a file or printed.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPrinter>
-#include <QSaveFile>
 #include <array>
 #include <optional>
 
 #include "common/Codepage.h"
 #include "common/ErrorNumber.h"
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "common/Text.h"
 #include "loamview/LoamPrint.h"
 #include "loamview/SoilWaterControl.h"
@@ -145,20 +150,25 @@ void SoilWaterControl::SaveSoilProperties(const QString& FilePath, bool Append) 
   Trapped("SaveSoilProperties", {Arg(FilePath.toStdString()), Arg(0)}, [&] {
     if (FilePath.isEmpty()) return;
     const std::string bytes = SoilFileBytes();
+    const std::string path = FilePath.toStdString();
     if (Append) {
-      // Behind what the file holds (a new file when there is none).
-      QFile file(FilePath);
-      if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw NumberedError(Errors::PathFileAccessError, "The file cannot be opened: " + FilePath.toStdString());
+      // Behind what the file holds (a new file when there is none); only a
+      // regular file: a pipe would hold the window waiting for a reader.
+      const int fd = FileUtilities::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND);
+      if (fd < 0) throw Errors::ErrnoError(errno, path);
+      QFile file;
+      if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw NumberedError(Errors::PathFileAccessError, "The file cannot be opened: " + path);
+      }
       WriteAll(file, bytes, FilePath);
-      if (!file.flush()) throw NumberedError(Errors::DeviceIOError, "The file cannot be written: " + FilePath.toStdString());
+      if (!file.flush()) throw NumberedError(Errors::DeviceIOError, "The file cannot be written: " + path);
       return;
     }
-    // Written beside the old file first, so a failed write leaves it whole.
-    QSaveFile file(FilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 ||
-        !file.commit())
-      throw NumberedError(Errors::PathFileAccessError, "The file cannot be written: " + FilePath.toStdString());
+    // Through the replace-file writer: a failed write leaves the old file
+    // whole, and nothing but a regular file is replaced.
+    int error = 0;
+    if (!FileUtilities::ReplaceFile(path, bytes, &error)) throw Errors::ErrnoError(error, path);
   });
 }
 

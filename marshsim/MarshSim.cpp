@@ -83,8 +83,13 @@ SimulationResult MarshSim::Simulate(const std::string& FileName) {
   // A full disk stops the run at the first failed write, with that one error.
   writeFailure_ = {};
   for (OutputFile* file : Files()) file->ShareFailure(&writeFailure_);
-  if (FileName.empty() || !FileUtilities::FileExists(FileName)) {
-    errors_.push_back(FileName.empty() ? "No input file given." : "The input file " + FileName + " does not exist.");
+  if (!FileUtilities::IsRegularFile(FileName)) {
+    // A folder, a pipe or a device is never read as an input (a pipe would
+    // hold the run waiting for a writer).
+    if (FileName.empty()) errors_.push_back("No input file given.");
+    else if (FileUtilities::NotRegularFile(FileName))
+      errors_.push_back("The input file " + FileName + " is not a regular file.");
+    else errors_.push_back("The input file " + FileName + " does not exist.");
     return SimulationResult::Failed;
   }
   SimulationResult result = SimulationResult::Failed;

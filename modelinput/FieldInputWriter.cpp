@@ -10,6 +10,7 @@
 #include "common/ReplaceFile.h"
 #include "common/SharedEnums.h"
 #include "common/Text.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -20,7 +21,28 @@ namespace ModelInput {
 namespace Kvf {
 
 std::string Num(double Value, int32_t Decimals, int32_t Width, int32_t Margin) {
+  if (!std::isfinite(Value)) throw NonFiniteNumber{};
   return Text::NumberFormat(Value, Decimals, Width, AlignRight, Margin, 0, false);
+}
+
+FieldInputError NonFiniteError(const std::string& Step, const std::string& Written) {
+  // The last line with a letter: the heading of the block being written.
+  std::string heading;
+  for (size_t end = Written.size(); end > 0 && heading.empty();) {
+    const size_t start = Written.rfind('\n', end - 1);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    std::string line = Written.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (char c : line)
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        heading = line;
+        break;
+      }
+    end = start == std::string::npos ? 0 : start;
+  }
+  std::string text = "The model input cannot be written: a value of \"" + Step + "\"";
+  if (!heading.empty()) text += " (after \"" + heading + "\")";
+  return {"Data Error", text + " is too large for a number in the unit the file holds it in, or is not a number."};
 }
 
 std::string Count(int64_t Value, const std::string& Pattern) {
@@ -141,6 +163,7 @@ void FieldInputWriter::Line(const std::string& Text) {
 }
 
 void FieldInputWriter::Step(const std::string& Text) {
+  stepText_ = Text;
   host_.Step(Text, step_);
   ++step_;
 }
@@ -162,7 +185,10 @@ std::string FieldInputWriter::PathLine(const std::string& Path) const {
 
 DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path, bool WholeFile) {
   // The project window checks the linked files before a run; one that went
-  // missing since stops the write rather than writing an empty block.
+  // missing since stops the write rather than writing an empty block. A
+  // folder, a pipe or a device in its place is refused unread: a read would
+  // wait for a writer for ever, or never end.
+  if (FileUtilities::NotRegularFile(Path)) throw Errors::ErrnoError(Errors::NotRegularFileErrno, Path);
   if (!FileUtilities::FileExists(Path)) throw Errors::ErrnoError(ENOENT, Path);
   DataFile file;
   file.Path = Path;
@@ -171,6 +197,9 @@ DataFile FieldInputWriter::Open(const std::string& Type, const std::string& Path
   if (!templateFile.empty()) file.Data->SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));
   file.Data->SetDataFile(Path);
   file.General = ReadGeneral(*file.Data, WholeFile);
+  // What a read that stopped part way left, or the empty tables of a file that
+  // is none of the type's, is not the file: no input is written from it.
+  RequireWholeRead(*file.Data, Type, Path);
   return file;
 }
 
@@ -318,6 +347,8 @@ bool FieldInputWriter::Write() {
     CheckCancel();
   } catch (const WriteCancelled&) {
     return false;
+  } catch (const NonFiniteNumber&) {
+    throw NonFiniteError(stepText_, out_);
   }
   ReplaceWhole(p_.InputFile(), out_);
   return true;

@@ -21,8 +21,14 @@ namespace ModelInput {
 // Text helpers of the file's layout.
 namespace Kvf {
 // `Margin` blanks, then the value rounded half away from zero to `Decimals`,
-// right-aligned in `Width` (a longer number is written whole).
+// right-aligned in `Width` (a longer number is written whole). A value that is
+// no finite number (a stored value too large for the file's unit, or not a
+// number) throws NonFiniteNumber: it is never written as blanks.
 std::string Num(double Value, int32_t Decimals, int32_t Width, int32_t Margin = 0);
+struct NonFiniteNumber {};
+// The "Data Error" that stops a write which met such a value: the writer's step
+// and the last heading written before it (the block the value belongs to).
+FieldInputError NonFiniteError(const std::string& Step, const std::string& Written);
 // A count in a pattern whose "@" places are filled from the right ("  @@").
 std::string Count(int64_t Value, const std::string& Pattern);
 // A day number by an English date picture.
@@ -120,6 +126,7 @@ class FieldInputWriter {
   FieldInputHost& host_;
   std::string out_;  // UTF-8 lines, converted when the file is written
   int32_t step_ = 0;
+  std::string stepText_;  // the step under way
   int32_t startYear_ = 0, endYear_ = 0;
   int32_t rotation_ = 1;  // the rotation index of the year
   int32_t layerCount_ = 0;

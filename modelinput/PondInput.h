@@ -118,11 +118,17 @@ struct PondProjectSnapshot {
 // the project are the caller's.
 void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot);
 
+// The first value of the project that is no finite number in the unit the
+// input file holds it in (a stored value too large for that unit, such as 1e308
+// m in feet, or a value that is not a number), as the text of a "Data Error"
+// naming its table and field; none when every value can be written.
+std::optional<std::string> PondValueError(const PondProjectSnapshot& Snapshot, UnitConversion& Units);
+
 // Writes Snapshot.InputFile(). True when the file was written whole; false when
 // the write was cancelled (the earlier file, if any, is kept). Two rows of a
-// dated table on one day of the year stop the write with a FieldInputError
-// titled "Data Error"; a file that cannot be written throws the error of the
-// failing step. Either way the earlier file is kept.
+// dated table on one day of the year, or a value PondValueError names, stop the
+// write with a FieldInputError titled "Data Error"; a file that cannot be
+// written throws the error of the failing step. Either way the earlier file is kept.
 bool CreatePondFile(const PondProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host);
 
 }  // namespace ModelInput

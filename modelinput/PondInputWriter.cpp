@@ -1,6 +1,7 @@
 // The pond model input writer: the blocks of the ".pnd" file in the order the
 // pond model expects them, each quantity converted to the model's English unit.
 #include <algorithm>
+#include <cmath>
 
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
@@ -21,6 +22,8 @@ class PondInputWriter {
   // Progress: step 0 before the file, 1 for its first line, then one per group
   // of blocks (fifteen), as the project window's display counts them.
   bool Write() {
+    // A value that is no number in the file's unit would be written as blanks.
+    if (const std::optional<std::string> error = PondValueError(p_, units_)) throw FieldInputError{"Data Error", *error};
     try {
       host_.Step(" ", 0);
       CheckCancel();
@@ -32,6 +35,8 @@ class PondInputWriter {
       CheckCancel();
     } catch (const WriteCancelled&) {
       return false;
+    } catch (const NonFiniteNumber&) {
+      throw NonFiniteError(stepText_, out_);
     }
     ReplaceWhole(p_.InputFile(), out_);
     return true;
@@ -44,6 +49,7 @@ class PondInputWriter {
   }
 
   void Step(const std::string& Text) {
+    stepText_ = Text;
     host_.Step(Text, step_);
     ++step_;
   }
@@ -258,9 +264,79 @@ class PondInputWriter {
   FieldInputHost& host_;
   std::string out_;  // UTF-8 lines, converted when the file is written
   int32_t step_ = 0;
+  std::string stepText_;  // the step under way
 };
 
 }  // namespace
+
+std::optional<std::string> PondValueError(const PondProjectSnapshot& S, UnitConversion& Units) {
+  // Each value as the writer converts it, in the order the writer writes it.
+  std::optional<std::string> error;
+  const auto written = [&](double value, const std::string& to, const std::string& table, const std::string& field) {
+    if (error || std::isfinite(value)) return;
+    error = "The table \"" + table + "\", field \"" + field + "\" holds a value that is too large for a number in " +
+            (to.empty() ? std::string("its unit") : to) +
+            ", or is not a number: the model input cannot be written from it.";
+  };
+  const auto check = [&](double value, const std::string& from, const std::string& to, const std::string& table,
+                         const std::string& field) { written(value * UnitFactor(Units, from, to), to, table, field); };
+  const auto measure = [&](const Measure& m, const std::string& to, const std::string& field) {
+    check(m.Value, m.Units, to, "General", field);
+  };
+  measure(S.MinInundationDuration, "day", "Minimum Inundation Duration");
+  measure(S.IrrigationLowerLimit, "ft", "Irrigation Lower Limit");
+  measure(S.SpillwayCrest, "ft", "Spillway Crest");
+  measure(S.InitialWaterDepth, "ft", "Initial Water Depth");
+  measure(S.PondBottomInfiltration, "in", "Pond Bottom Infiltration");
+  const auto pairs = [&](const PondPairTable& t, const std::string& table, const std::string& first,
+                         const std::string& firstUnit, const std::string& second, const std::string& secondUnit) {
+    for (const auto& [a, b] : t.Rows) {
+      check(a, t.FirstUnits, firstUnit, table, first);
+      check(b, t.SecondUnits, secondUnit, table, second);
+    }
+  };
+  const auto dated = [&](const PondDatedTable& t, const std::string& table, const std::string& field,
+                         const std::string& unit) {
+    for (const PondDatedRow& row : t.Rows) check(row.Value, t.Units, unit, table, field);
+  };
+  const auto events = [&](const PondEventTable& t, const std::string& table) {
+    const double flow = UnitFactor(Units, t.FlowUnits, "gal/min"), duration = UnitFactor(Units, t.DurationUnits, "");
+    for (const PondEventRow& row : t.Rows) {
+      // The file holds the flow averaged over the day.
+      double rate = row.Flow * flow;
+      if (row.DailyDuration) {
+        check(*row.DailyDuration, t.DurationUnits, "", table, "Daily Duration");
+        rate *= *row.DailyDuration * duration;
+      }
+      written(rate, "gal/min", table, "Flow Rate");
+    }
+  };
+  const auto fields = [&](const PondFieldTable& t, const std::string& table) {
+    for (const PondFieldRow& row : t.Rows) {
+      check(row.Area, t.AreaUnits, "acre", table, "Area");
+      check(row.Percent, t.PercentUnits, "%", table, "Percent");
+    }
+  };
+  pairs(S.DepthArea, "Pond: Depth-Area", "Depth", "ft", "Area", "acre");
+  dated(S.Seepage, "Pond Bottom Seepage", "Seepage Rate", "in/day");
+  dated(S.WaterTable, "Water Table", "Depth", "ft");
+  measure(S.ExternalInputUpperLimit, "ft", "External Input Upper Limit");
+  measure(S.ExternalInputLowerLimit, "ft", "External Input Lower Limit");
+  events(S.ExternalInput, "External Input");
+  dated(S.DateCrest, "Outlet Pipe: Date-Crest", "Crest", "ft");
+  pairs(S.StageDischarge, "Outlet Pipe: Stage-Discharge", "Stage", "ft", "Discharge", "ft^3/s");
+  measure(S.SupplyPumpLowerLimit, "ft", "Supply Pump Lower Limit");
+  events(S.SupplyPump, "Supply Pump");
+  measure(S.DrawdownPumpUpperLimit, "ft", "Drawdown Pump Upper Limit");
+  measure(S.DrawdownPumpLowerLimit, "ft", "Drawdown Pump Lower Limit");
+  events(S.DrawdownPump, "Drawdown Pump");
+  fields(S.WatershedFields, "Watershed Fields");
+  fields(S.IrrigatedFields, "Irrigated Fields");
+  static const char* const kShares[ShareCount] = {"Seepage", "Supply Pump", "Drawdown Pump", "Outlet Pipe", "Spillway"};
+  for (const PondInputRow& row : S.InputPonds.Rows)
+    for (int i = 0; i < ShareCount; ++i) check(row.Shares[i], S.InputPonds.Units[i], "%", "Input Ponds", kShares[i]);
+  return error;
+}
 
 bool CreatePondFile(const PondProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host) {
   PondInputWriter writer(Snapshot, Units, Host);

@@ -4,6 +4,7 @@
 
 #include "common/DateTime.h"
 #include "modelinput/FieldInputWriter.h"
+#include "modelinput/SoilLayers.h"
 #include "soilcalc/SoilTexture.h"
 #include "tabula/RecordSet.h"
 
@@ -30,6 +31,9 @@ void FieldInputWriter::SoilBlocks() {
   auto layers = soil_.Table("Layers");
   auto waterTable = soil_.Table("Water Table");
   layerCount_ = std::max(0, layers->RecordCount());
+  // No model runs on a layer with more sand and clay than there is soil.
+  const std::string texture = FindImpossibleTexture(*layers, units_, soil_.Path);
+  if (!texture.empty()) throw FieldInputError{"Data Error", texture};
 
   Line("*** SOILS DATA SET - " + OneLine(general.ValueString("Description")));
   Line();

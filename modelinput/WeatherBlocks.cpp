@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "common/DateTime.h"
+#include "common/Errors.h"
 #include "common/FileUtilities.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/FieldInputWriter.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
@@ -58,11 +60,15 @@ void FieldInputWriter::ReadWeather() {
 
   // Reads one file for the kinds that name it.
   auto read = [&](const std::string& path, std::vector<std::pair<WeatherSeries*, KindFields>> kinds) {
+    // A pipe or a device in a weather file's place is refused unread.
+    if (FileUtilities::NotRegularFile(path)) throw Errors::ErrnoError(Errors::NotRegularFileErrno, path);
     Database data;
     const std::string templateFile = p_.Templates.For("Climate Data", path);
     if (!templateFile.empty()) data.SetTemplateFile(FileUtilities::AbsolutePath(templateFile, p_.AppPath));
     data.SetDataFile(path);
     data.OpenRecordset("Weather Data", Data, false);
+    // The days after a row the read stopped at would be written as missing.
+    RequireWholeRead(data, "Climate Data", path);
     auto table = data.AddTable("Weather Data");
     CheckCancel();
     double first = 0, last = -1;

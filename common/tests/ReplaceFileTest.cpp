@@ -13,6 +13,8 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/Errors.h"
+#include "common/tests/NonRegularFiles.h"
 
 namespace fs = std::filesystem;
 using FileUtilities::ReplaceStep;
@@ -144,6 +146,59 @@ TEST_F(ReplaceFile, ACopyReplacesTheTargetWithTheSourcesPermissions) {
   FileUtilities::FailReplaceStepForTests(ReplaceStep::None, 0);
   EXPECT_TRUE(FileUtilities::Copy(source, target, true));
   EXPECT_EQ(Read(target), "changed");
+}
+
+// A save replaces only a regular file: a target that is (or whose link names) a
+// device, a pipe or a folder is refused before anything is written, and stays
+// what it was; through a link to a regular file the file is written, the link kept.
+TEST_F(ReplaceFile, OnlyARegularFileIsReplaced) {
+  const std::string device = KovaTest::NullDevice(Path("device"));
+  ASSERT_TRUE(KovaTest::MakePipe(Path("pipe")));
+  fs::create_directories(Path("folder"));
+  fs::create_symlink(device, Path("to-device.ksl"));
+  fs::create_symlink(Path("pipe"), Path("to-pipe.ksl"));
+  fs::create_symlink(Path("folder"), Path("to-folder.ksl"));
+  const size_t entries = Entries();
+  for (const char* name : {"to-device.ksl", "pipe", "to-pipe.ksl", "folder", "to-folder.ksl"}) {
+    int error = 0;
+    EXPECT_FALSE(FileUtilities::ReplaceFile(Path(name), "General\r\n", &error)) << name;
+    EXPECT_EQ(error, Errors::NotRegularFileErrno) << name;
+    FileUtilities::ReplacingFile file(Path(name));
+    EXPECT_EQ(file.Error(), Errors::NotRegularFileErrno) << name;
+    EXPECT_FALSE(file.Write("x")) << name;
+    EXPECT_FALSE(file.Commit()) << name;
+    // A copy onto it is refused the same way.
+    Write(Path("source.txt"), "copied");
+    EXPECT_FALSE(FileUtilities::ReplaceFileWithCopy(Path("source.txt"), Path(name), &error)) << name;
+    EXPECT_EQ(error, Errors::NotRegularFileErrno) << name;
+    fs::remove(Path("source.txt"));
+  }
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  EXPECT_TRUE(fs::is_symlink(Path("to-device.ksl")));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Path("pipe"))));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(Path("folder"))));
+  EXPECT_EQ(Entries(), entries);  // no temporary file stays behind
+
+  // A link to a regular file: the file it names is written, the link stays.
+  Write(Path("soil.ksl"), "old");
+  fs::create_symlink(Path("soil.ksl"), Path("to-soil.ksl"));
+  EXPECT_TRUE(FileUtilities::ReplaceFile(Path("to-soil.ksl"), "new"));
+  EXPECT_EQ(Read(Path("soil.ksl")), "new");
+  EXPECT_TRUE(fs::is_symlink(Path("to-soil.ksl")));
+}
+
+// A pipe or a device as the source of a copy would never end it.
+TEST_F(ReplaceFile, ACopyIsNeverMadeFromAPipe) {
+  ASSERT_TRUE(KovaTest::MakePipe(Path("pipe")));
+  Write(Path("b.txt"), "old");
+  int error = 0;
+  bool copied = true;
+  EXPECT_TRUE(KovaTest::EndsPromptly(Path("pipe"), [&] {
+    copied = FileUtilities::ReplaceFileWithCopy(Path("pipe"), Path("b.txt"), &error);
+  }));
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(error, Errors::NotRegularFileErrno);
+  EXPECT_EQ(Read(Path("b.txt")), "old");
 }
 
 }  // namespace

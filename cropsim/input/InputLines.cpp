@@ -1,14 +1,16 @@
 #include "cropsim/input/InputLines.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 #include "common/InputValues.h"
 
 namespace CropSimInput {
@@ -29,10 +31,24 @@ std::string Where(const char* Block) {
 }  // namespace
 
 void InputLines::Load(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) throw Errors::ErrnoError(errno ? errno : ENOENT, Path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Errors::ErrnoError(EIO, Path);
+  // Only a regular file: a pipe would hold the run waiting for a writer, a
+  // device such as /dev/zero would never end.
+  const int fd = FileUtilities::OpenRegularFile(Path, O_RDONLY);
+  if (fd < 0) throw Errors::ErrnoError(errno, Path);
+  std::string bytes;
+  char block[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw Errors::ErrnoError(error, Path);
+    }
+    if (n == 0) break;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   LoadText(bytes);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/Errors.h"
+#include "common/tests/NonRegularFiles.h"
 #include "cropsim/CropSim.h"
 #include "cropsim/tests/TestInput.h"
 
@@ -164,6 +165,23 @@ TEST_F(SimulateFixture, AMissingInputTouchesNothing) {
   EXPECT_EQ(model.Simulate((folder / "absent.kvf").string()), SimulationResult::Failed);
   EXPECT_EQ(recorder.ranges, 0);
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// An input that is a pipe (here with no writer: a read that opened it would
+// wait for ever) or a folder fails at once, the error naming it, and touches nothing.
+TEST_F(SimulateFixture, AnInputThatIsNotARegularFileFailsAtOnce) {
+  const std::string pipe = (folder / "pipe.kvf").string();
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  fs::create_directory(folder / "folder.kvf");
+  for (const std::string& input : {pipe, (folder / "folder.kvf").string()}) {
+    SimulationResult result = SimulationResult::Completed;
+    EXPECT_TRUE(KovaTest::EndsPromptly(pipe, [&] { result = model.Simulate(input); })) << input;
+    EXPECT_EQ(result, SimulationResult::Failed) << input;
+    ASSERT_FALSE(model.InputErrors().empty()) << input;
+    EXPECT_EQ(model.InputErrors()[0], "The input file " + input + " is not a regular file.");
+  }
+  EXPECT_EQ(recorder.ranges, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(SimulateFixture, ABareFileNameWritesInTheCurrentFolder) {

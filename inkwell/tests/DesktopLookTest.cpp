@@ -14,6 +14,7 @@
 #include "inkwell/EntryList.h"
 #include "platform/DeviceContext.h"
 #include "platform/SystemColors.h"
+#include "platform/testing/PageChecks.h"
 
 namespace InkWell {
 namespace {
@@ -120,6 +121,38 @@ TEST_F(DesktopLook, AListArrowStandsOutOnADarkPaletteAndGreysWhenDisabled) {
       }
     EXPECT_GE(arrow, 10) << (enabled ? "enabled" : "disabled");
     InkWellTest::Save(image, enabled ? "list-arrow-dark" : "list-arrow-disabled-dark");
+  }
+}
+
+// A date box's calendar button: the glyph's binding and the outline of its
+// page, drawn on the button's face, stand out from that face on a dark
+// palette as on the classic one.
+TEST_F(DesktopLook, ACalendarGlyphStandsOutOnItsButton) {
+  for (bool dark : {false, true}) {
+    std::unique_ptr<LookScope> look = dark ? std::make_unique<LookScope>(Look::Dark) : nullptr;
+    const std::string name = dark ? "dark" : "classic";
+    EntryBox& box = Place(DateTimeAndButton, 10, 10, 140, 21);
+    Show();
+    const QImage image = box.Snapshot();
+    // The white page inside the outline: the white pixels of the button inside
+    // its raised edges (whose light side may be white too).
+    QRect page;
+    for (int y = 4; y < image.height() - 4; ++y)
+      for (int x = box.Geometry().ButtonLeft + 2; x < image.width() - 4; ++x)
+        if (image.pixelColor(x, y) == QColor(Qt::white)) page |= QRect(x, y, 1, 1);
+    ASSERT_TRUE(page.isValid()) << name;
+    const int day = (page.width() + 1) / 5;  // five days, the inner lines between them
+    const QPoint binding(page.left() - 1, page.top() - 1 - day), side(page.left() - 1, page.center().y());
+    ASSERT_GE(binding.y(), 0) << name;
+    auto ink = [&](QPoint p) { return platform::FromQColor(image.pixelColor(p)); };
+    // Each mark with the face around it, which is most of what lies under its box.
+    const std::vector<platform::DrawnText> marks = {
+        {QRect(page.left() - 2, binding.y() - 1, page.width() + 4, 3), ink(binding), QStringLiteral("binding")},
+        {QRect(page.left() - 2, page.top() - 1, 2, page.height() + 2), ink(side), QStringLiteral("outline")}};
+    const auto faults = platform::guitest::ContrastFaults(image, marks);
+    EXPECT_TRUE(faults.empty()) << name << platform::guitest::FaultLines(faults);
+    InkWellTest::Save(image, dark ? "date-button-dark" : "date-button");
+    delete &box;
   }
 }
 

@@ -139,6 +139,10 @@ TEST_F(EntryPaint, FocusSelectionAndCaret) {
   Save(withSelection, "EntryBox_FocusSelection");
   EXPECT_TRUE(HasColor(withSelection, QRect(3, 3, 40, 14), platform::SysColor(platform::ColorHighlight)));
   Focus(empty);
+  // Without the focus the selection goes, unless the host keeps it shown.
+  EXPECT_FALSE(HasColor(selected.Snapshot(), QRect(3, 3, 40, 14), platform::SysColor(platform::ColorHighlight)));
+  selected.SetHideSelection(false);
+  EXPECT_TRUE(HasColor(selected.Snapshot(), QRect(3, 3, 40, 14), platform::SysColor(platform::ColorHighlight)));
   const QImage caret = empty.Snapshot();
   Save(caret, "EntryBox_EmptyCaret");
   // The caret of an empty box: a window-text column at the text's left.

@@ -9,7 +9,9 @@
 #include "inkwell/EntryList.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileTypeQueries.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
@@ -46,14 +48,25 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   ClimateDataInfo info;
   if (!FileUtilities::FileExists(path)) return info;
   info.Exists = true;
+  std::error_code error;
+  if (std::filesystem::file_size(FileUtilities::NativePath(path), error) == 0 && !error) {
+    info.Unreadable = "the file is empty";
+    info.Fault = ModelInput::ReadFault::NoTable;
+    return info;
+  }
   std::shared_ptr<Database> db = DocumentDatabase("Climate Data", path);
   std::shared_ptr<RecordSet> table = db->AddTable("Weather Data");
   table->SkipAll();
   std::shared_ptr<Field> date = table->AddField("Date", DTString);
   date->SetSkip(false);
   if (dates) date->SetFileReadMode(DataAndExtremes);
-  db->OpenDatabase(dates ? Extremes : Fields, false);
-  if (dates && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
+  // A file that holds no weather data table with its dates (another kind of
+  // file, or bytes that are no table) is summarised as unreadable, not as a
+  // file without days.
+  if (!db->OpenDatabase(dates ? Extremes : Fields, false)) info.Unreadable = "the file could not be read";
+  else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
+  info.Fault = ModelInput::LastReadFault(*db);
+  if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();
   }
@@ -66,7 +79,10 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   return info;
 }
 
+std::string UnreadableText(const std::string& why) { return "Unreadable: " + why; }
+
 std::string DateRangeText(const ClimateDataInfo& info) {
+  if (!info.Unreadable.empty()) return UnreadableText(info.Unreadable);
   if (!info.First || !info.Last) return {};
   return DateTime::FormatDatePicture(*info.First, "MMM dd, yyyy") + " - " +
          DateTime::FormatDatePicture(*info.Last, "MMM dd, yyyy");
@@ -113,8 +129,11 @@ std::vector<std::string> TypeFiles(const std::string& typeWord) {
   const auto entries = [](const std::string& folder, bool folders) {
     std::vector<std::string> names;
     std::error_code error;
+    // Of the files only regular ones (or links to them): a pipe or a device is
+    // never offered as a document.
     for (const auto& entry : std::filesystem::directory_iterator(FileUtilities::NativePath(folder), error))
-      if (entry.is_directory(error) == folders) names.push_back(entry.path().filename().string());
+      if (folders ? entry.is_directory(error) : entry.is_regular_file(error))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };
@@ -160,6 +179,10 @@ void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord) 
     list.SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list.Key(n)), typeWord, list.Description(n)));
   list.RaiseEvents = true;
   list.Refresh();
+}
+
+void InformFileMissing(const std::string& firstLine, const std::string& path) {
+  Shell::Inform("File Missing", Shell::Q(firstLine + "\n'" + path + "'\ndoes not exist."));
 }
 
 bool DropDownFileLists() {

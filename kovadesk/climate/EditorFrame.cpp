@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "common/FileUtilities.h"
 #include "commongui/FocusOrder.h"
@@ -44,6 +45,9 @@ EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
   descriptionLabel_ = new QLabel(kind_.DescriptionLabel, form_);
   description_ = new QLineEdit(form_);
   description_->setObjectName("TBDescription");
+  // A description is kept whole, however long: the line edit's own limit
+  // (32,767 characters) would cut a longer one, and the save would keep the cut.
+  description_->setMaxLength(std::numeric_limits<int>::max());
   descriptionLabel_->setBuddy(description_);
   top->addWidget(descriptionLabel_);
   top->addWidget(description_, 1);

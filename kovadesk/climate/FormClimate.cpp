@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "common/FileUtilities.h"
 #include "common/SharedEnums.h"
@@ -18,6 +19,7 @@
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -58,6 +60,11 @@ const NumberField kNumbers[9] = {
 enum { StudyPrecip, DataPrecip, StudyEvap, DataEvap, TempDifference, SnowAccum, SnowMelt, MeltRate, Freezing };
 
 QString LeftOneDecimal(double value) {
+  // The linked defaults' annual evaporation, past a number in this unit: shown empty.
+  if (!std::isfinite(value)) {
+    Shell::NonFiniteAction::Note("Evaporation Defaults", "Annual Evaporation");
+    return {};
+  }
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignLeft, 0, 0, false));
 }
 
@@ -81,9 +88,8 @@ class FormClimate::ListEvents : public InkWell::EntryListEvents {
     const std::string path = Shell::DocumentPath(Key);
     Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
     if (!FileUtilities::FileExists(path))
-      Shell::Inform("File Missing", Q(std::string(climateData_ ? "The selected climate data file:"
-                                                              : "The selected evaporation defaults file:") +
-                                      "\n'" + path + "'\ndoes not exist."));
+      InformFileMissing(climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:",
+                        path);
   }
   void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
                      InkWell::ItemValue&) override {
@@ -269,6 +275,7 @@ QString FormClimate::MethodText() const { return method_->text(); }
 QString FormClimate::AnnualEvapDefaultText() const { return annualEvapDefault_label_->text(); }
 
 void FormClimate::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   general_ = data.AddTable("General");
   general_->SetRaiseEvents(false);
   ModelInput::DropLeadingRecord(*general_);
@@ -465,6 +472,7 @@ void FormClimate::UpdateFileOptions() {
 void FormClimate::UpdateUnitSystem() {
   Shell::Trapped("FormClimate", "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const Shell::NonFiniteAction action(Document());
     UnitConversion& units = *ProgramUnits();
     const std::string depth = ShownDepth(), temperature = ShownTemperature();
     units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
@@ -474,6 +482,8 @@ void FormClimate::UpdateUnitSystem() {
     units.ConvertColumn(*general_, kNumbers[TempDifference].Name, temperature, ValueMeaning::Difference);
     units.ConvertColumn(*general_, kNumbers[SnowAccum].Name, temperature);
     units.ConvertColumn(*general_, kNumbers[SnowMelt].Name, temperature);
+    // A value the conversion carried past a number is shown empty, not formatted.
+    Shell::NonFiniteAction::Empty(*general_);
     Refresh();
   });
 }

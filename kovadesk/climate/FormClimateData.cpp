@@ -1,6 +1,7 @@
 #include "kovadesk/climate/FormClimateData.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "cellmat/EntryGrid.h"
 #include "common/DateTime.h"
@@ -18,9 +21,12 @@
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/FormViewText.h"
+#include "platform/Fonts.h"
+#include "platform/Screen.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
 #include "tabula/Field.h"
@@ -108,10 +114,10 @@ FormClimateData::FormClimateData(QWidget* parent)
   grid_->SetHeaderHeight(660);
   grid_->SetColumnDataField(1, "Date");
   grid_->SetColumnCaption(1, "Date");
-  grid_->SetColumnWidth(1, 1365);
   grid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
   grid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
   grid_->SetUpdateDateSelect(1, true);
+  FitDateColumn();
   for (int k = 0; k < WeatherColumnCount; ++k) {
     grid_->SetColumnDataField(2 + k, WeatherFieldNames()[k]);
     grid_->SetColumnCaption(2 + k, kCaptions[k]);
@@ -286,6 +292,7 @@ void FormClimateData::ReadFinished(const Runs::JobOutcome& outcome) {
 }
 
 void FormClimateData::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   dataRS_ = data.AddTable("Weather Data");
   dataRS_->SetRaiseEvents(false);
   std::shared_ptr<Field> date = dataRS_->GetField("Date");
@@ -317,6 +324,8 @@ void FormClimateData::ApplyUnitSystem() {
     const bool events = dataRS_->RaiseEvents();
     dataRS_->SetRaiseEvents(false);
     ConvertWeatherTable(units, *dataRS_, system);
+    // A value the conversion carried past a number is shown empty, not formatted day by day.
+    Shell::NonFiniteAction::Empty(*dataRS_);
     dataRS_->SetRaiseEvents(events);
   }
   shown_ = system;
@@ -365,6 +374,7 @@ void FormClimateData::UpdateUnitSystem() {
       unitsPending_ = true;
       return;
     }
+    const Shell::NonFiniteAction action(Document());
     ApplyUnitSystem();
   });
 }
@@ -529,6 +539,28 @@ void FormClimateData::Broadcast(const std::string& fileName) { Shell::UpdateClim
 void FormClimateData::Refresh() {
   if (dataRS_) grid_->RefreshControlData();
   UpdateExtremes();
+}
+
+// A date and its calendar button, or the caption, whichever needs more, at the
+// grid's font. The grid widens its stored widths by the desktop's font scale,
+// so the width stored is the one that gives that room at the current scale.
+void FormClimateData::FitDateColumn() {
+  InkWell::EntryBox probe;
+  probe.InitProperties();
+  probe.SetEntryType(InkWell::DateTimeAndButton);
+  probe.SetFont(grid_->Font());
+  const QFontMetricsF fm(platform::ToQFont(grid_->Font(), platform::PrimaryScreen().LogicalDpiY));
+  const double caption = fm.horizontalAdvance(grid_->ColumnCaption(1)) + 2 * fm.averageCharWidth();
+  const double pixels = std::max<double>(probe.WidthToShow(QStringLiteral("May 30, 2000")), caption) + 1;
+  grid_->SetColumnWidth(1, std::ceil(platform::PixelsToTwipsX(pixels) / platform::DesktopFontScale()));
+}
+
+void FormClimateData::changeEvent(QEvent* event) {
+  EditorFrame::changeEvent(event);
+  // Measured once the grid has taken the new font too (the order in which the
+  // widgets hear of a font change is not fixed).
+  if (grid_ && (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange))
+    QMetaObject::invokeMethod(this, [this] { FitDateColumn(); }, Qt::QueuedConnection);
 }
 
 void FormClimateData::resizeEvent(QResizeEvent* event) {

@@ -68,8 +68,10 @@ class FormClimateData : public EditorFrame {
   void Refresh() override;
   void Closing() override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitDateColumn();
   void ReadFinished(const Runs::JobOutcome& outcome);
   void ApplyUnitSystem();
   void BindGrid();

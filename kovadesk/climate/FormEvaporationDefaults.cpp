@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "cellmat/EntryRow.h"
@@ -18,6 +19,7 @@
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -43,6 +45,7 @@ constexpr uint32_t kGridColor = 12632256;  // light grey
 constexpr int kColumnTwips = 540;
 
 QString RightOneDecimal(double value) {
+  if (!std::isfinite(value)) return {};
   return QString::fromStdString(Text::NumberFormat(value, 1, 0, AlignRight, 0, 0, false));
 }
 
@@ -304,6 +307,7 @@ QString FormEvaporationDefaults::MonthlyTotalText() const { return monthlyTotal_
 QString FormEvaporationDefaults::AnnualPetText() const { return annualPet_->text(); }
 
 void FormEvaporationDefaults::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   std::shared_ptr<UnitConversion> units = ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   RecordSetPtr distribution = data.AddTable("Monthly Distribution");
@@ -340,8 +344,23 @@ void FormEvaporationDefaults::LoadDocument(Database& data) {
   };
   readMonths(*distribution, state_.Distribution, "%");
   readMonths(*coefficients, state_.Coefficient, "");
+  EmptyNonFinite();
   state_.Derive();
   SetDescription(Shell::Q(state_.Description));
+}
+
+void FormEvaporationDefaults::EmptyNonFinite() {
+  if (!std::isfinite(state_.Annual)) {
+    state_.Annual = 0;
+    Shell::NonFiniteAction::Note("General", "Annual Evaporation");
+  }
+  for (auto [values, table] : {std::pair{&state_.Distribution, "Monthly Distribution"},
+                               std::pair{&state_.Coefficient, "PET Coefficient"}})
+    for (int m = 1; m <= 12; ++m)
+      if (!std::isfinite((*values)[m - 1])) {
+        (*values)[m - 1] = 0;
+        Shell::NonFiniteAction::Note(table, std::to_string(m));
+      }
 }
 
 void FormEvaporationDefaults::StoreDocument(Database& data) {
@@ -371,9 +390,11 @@ void FormEvaporationDefaults::Broadcast(const std::string& fileName) { Shell::Up
 
 void FormEvaporationDefaults::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
+    const Shell::NonFiniteAction action(Document());
     const std::string target = ShownDepth();
     if (Loaded() && ProgramUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
       annualUnits_ = target;
+      EmptyNonFinite();
       state_.Derive();
     } else if (!Loaded()) {
       annualUnits_ = target;
@@ -395,7 +416,10 @@ void FormEvaporationDefaults::Refresh() {
                              std::pair{daily_, &state_.Daily}, std::pair{coefficient_, &state_.Coefficient}}) {
     QSignalBlocker block(row);
     row->SetAllowRefresh(false);
-    for (int m = 1; m <= 12; ++m) row->SetColumnValueNumber(m, (*values)[m - 1]);
+    // A value past a number (the product of two large ones) is shown empty.
+    for (int m = 1; m <= 12; ++m)
+      if (std::isfinite((*values)[m - 1])) row->SetColumnValueNumber(m, (*values)[m - 1]);
+      else row->SetColumnValue(m, VariantValue::Null());
     row->SetAllowRefresh(true);
   }
   const QString units = Shell::Q(annualUnits_);

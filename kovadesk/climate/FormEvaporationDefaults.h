@@ -51,6 +51,9 @@ class FormEvaporationDefaults : public EditorFrame {
  private:
   void BuildChart();
   void RefreshChart();
+  // The values a conversion carried past a number become 0, as an empty value
+  // reads here, and are noted with the action under way.
+  void EmptyNonFinite();
   // The depth unit of the current unit system: "in" or "cm".
   static std::string ShownDepth();
 

@@ -56,6 +56,24 @@ inline InkWell::EntryBox* HeldEntryBox(QWidget* parent, const char* name, const 
   return box;
 }
 
+// A date box with its calendar button at the width a window's layout gives it,
+// `designedTwips` at the screen's logical DPI, or the room of `sample` and the
+// button at the current font where that needs more: the box never stretches
+// with its window, and a larger font never cuts its date.
+inline InkWell::EntryBox* HeldDateBox(QWidget* parent, const char* name, const QString& sample, int designedTwips) {
+  auto* holder = new HintBox(parent);
+  auto* box = new InkWell::EntryBox(holder);
+  box->setObjectName(name);
+  box->InitProperties();
+  box->SetEntryType(InkWell::DateTimeAndButton);
+  holder->Hold(box, [box, sample, designedTwips] {
+    const int designed = (designedTwips * box->logicalDpiX() + 720) / 1440;
+    return QSize(std::max(designed, box->WidthToShow(sample)), box->LeastHeight());
+  });
+  holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return box;
+}
+
 // A scroll area that scrolls only sideways, for controls wider than a narrow
 // window: as high as its contents when `fixedHeight`, else as high as it is
 // given (the contents then take that height).

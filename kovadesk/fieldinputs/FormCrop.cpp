@@ -21,6 +21,7 @@
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/fieldinputs/FieldInputMessages.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -352,11 +353,15 @@ void FormCrop::BindChart() {
 }
 
 void FormCrop::RefreshChart(bool data) {
+  // The root depths scale the upper chart's depth axis: their change processes
+  // that chart again. Any other curve's change is only drawn again, its values
+  // read anew (a repaint alone would draw the values read before the edit).
   if (data) chart_->RefreshData(*chart_->Chart(1));
-  else chart_->update();
+  else chart_->RefreshChart();
 }
 
 void FormCrop::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   general_ = data.AddTable("General");
   ModelInput::DropLeadingRecord(*general_);
   for (const char* field : {kCanopyField, kSoilField, kWiltingField}) general_->AddField(field, DTDouble);
@@ -425,6 +430,8 @@ void FormCrop::ConvertDepths() {
     roots->SetRaiseEvents(events);
   }
   depthUnits_ = target;
+  // A depth the conversion carried past a number is shown empty, not formatted.
+  Shell::NonFiniteAction::Empty(Document().Tables());
 }
 
 void FormCrop::WriteGeneral(const char* field, double value) {
@@ -528,6 +535,7 @@ void FormCrop::Broadcast(const std::string& fileName) { Shell::UpdateCrop(fileNa
 void FormCrop::UpdateUnitSystem() {
   Shell::Trapped(kCropObject, "UpdateUnitSystem", {}, [&] {
     if (!Loaded()) return;
+    const Shell::NonFiniteAction action(Document());
     ConvertDepths();
     Refresh();
     if (current_ == RootDepth) SetUpGrid();

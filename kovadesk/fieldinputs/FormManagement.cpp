@@ -25,6 +25,7 @@
 #include "kovadesk/fieldinputs/CropCurves.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
@@ -212,7 +213,8 @@ FormManagement::FormManagement(QWidget* parent)
     InkWell::EntryBox* box = MakeBox(irrigationPage, e.Name, e.Field, e.Type, e.Format, e.Widest);
     irrigationBoxes_.push_back(box);
     const int row = at % 3, col = (at / 3) * 3;
-    values->addWidget(new QLabel(e.Label, irrigationPage), row, col);
+    auto* label = new QLabel(e.Label, irrigationPage);
+    values->addWidget(label, row, col);
     values->addWidget(box->parentWidget(), row, col + 1);
     if (std::string(e.Field) == "Minimum Interval") {
       box->SetMax(true);
@@ -227,6 +229,8 @@ FormManagement::FormManagement(QWidget* parent)
       values->addWidget(massUnits_.back(), row, col + 2);
       massUnits_.back()->setObjectName("DCMaxAnnualNitrateUnits");
       box->parentWidget()->setObjectName("NitrateBox");
+      label->setObjectName("LMaxAnnualNitrate");
+      maxNitrateRow_ = {label, box->parentWidget(), massUnits_.back()};
     }
     ++at;
   }
@@ -248,7 +252,7 @@ FormManagement::FormManagement(QWidget* parent)
     grid = MakeGrid(box, gridName, items ? std::initializer_list<const char*>{"Date", "Value"}
                                          : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
                     items ? std::initializer_list<const char*>{"Date From", "Value"}
-                          : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
+                          : std::initializer_list<const char*>{"Date From", "Salinity", "Nitrate-N", "Tracer"},
                     items ? 675 : 800);
     layout->addWidget(grid->parentWidget(), 1);
     auto* buttons = new QHBoxLayout;
@@ -306,15 +310,17 @@ FormManagement::FormManagement(QWidget* parent)
   auto* nitrogenPage = new QWidget;
   auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
   applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
-                      {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"}, 900);
+                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"}, 900);
   auto* totals = new QGridLayout;
   int totalRow = 0;
   for (auto [label, name, field] : {std::tuple{"Total Residue Nitrogen:", "EBTotalResidueNitrogen", "Total Residue Nitrogen"},
-                                    std::tuple{"Total Crop Nitrogen Uptake:", "EBTotalCropNitrogenUptake",
+                                    std::tuple{"Annual Crop Uptake:", "EBTotalCropNitrogenUptake",
                                                "Total Crop Nitrogen Uptake"}}) {
     InkWell::EntryBox* box = MakeBox(nitrogenPage, name, field, InkWell::FloatingPoint, "0.0", "000000.0");
     rotationBoxes_.push_back(box);
-    totals->addWidget(new QLabel(label, nitrogenPage), totalRow, 0);
+    auto* caption = new QLabel(label, nitrogenPage);
+    caption->setObjectName(QString("L") + QString(name).mid(2));
+    totals->addWidget(caption, totalRow, 0);
     totals->addWidget(box->parentWidget(), totalRow, 1);
     massUnits_.push_back(new QLabel(nitrogenPage));
     totals->addWidget(massUnits_.back(), totalRow, 2);
@@ -322,7 +328,9 @@ FormManagement::FormManagement(QWidget* parent)
   }
   totals->setColumnStretch(3, 1);
   nitrogenColumn->addLayout(totals);
-  nitrogenColumn->addWidget(new QLabel("Applied chemicals of the rotation year shown:", nitrogenPage));
+  auto* note = new QLabel("Note: These values do not include application losses", nitrogenPage);
+  note->setObjectName("LApplicationNote");
+  nitrogenColumn->addWidget(note);
   nitrogenColumn->addWidget(applied_->parentWidget(), 1);
   auto* appliedButtons = new QHBoxLayout;
   QPushButton* addApplied = button(nitrogenPage, "CBAddAppChem", "Add");
@@ -441,6 +449,7 @@ RecordSet* FormManagement::ShownIrrigation() const {
 }
 
 void FormManagement::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   tables_ = ManagementTables::From(data);
   ModelInput::DropLeadingRecord(*tables_.General);
   tables_.General->SetFieldUnits("", "Description");
@@ -459,6 +468,8 @@ void FormManagement::LoadDocument(Database& data) {
   years_ = PrepareRotationYears(tables_);
   unitsSi_ = Si();
   ConvertManagementUnits(tables_, unitsSi_, *units);
+  // A value the conversions carried past a number is shown empty, not formatted.
+  Shell::NonFiniteAction::Empty(data);
 
   rotation_->SetRecordSource(tables_.Rotation);
   years_grid_->SetRecordSource(tables_.Rotation);
@@ -483,6 +494,7 @@ void FormManagement::LoadDocument(Database& data) {
   ShowSelectFileButton();
   // The nitrogen inputs show only when the nutrients are on; the file keeps them either way.
   tabs_->setTabVisible(2, Shell::Globals().NutrientsEnabled);
+  for (QWidget* w : maxNitrateRow_) w->setVisible(Shell::Globals().NutrientsEnabled);
   tables_.Rotation->MoveFirst();
   ShowRotationYear(1);
 }
@@ -689,7 +701,16 @@ void FormManagement::UpdateUnitSystem() {
   Shell::Trapped(kManagementObject, "UpdateUnitSystem", {}, [&] {
     if (!Loaded() || Si() == unitsSi_) return;
     const bool changed = Changed();
-    OverWholeTables([&] { ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits()); });
+    const Shell::NonFiniteAction action(Document());
+    OverWholeTables([&] {
+      // The tables are quiet while they convert: a value the conversion carries
+      // past a number is emptied before any control shows it (the controls are
+      // refreshed after the switch).
+      Database& data = Document().Tables();
+      const Shell::QuietTables quiet(data);
+      ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits());
+      Shell::NonFiniteAction::Empty(data);
+    });
     unitsSi_ = Si();
     for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
     for (InkWell::EntryBox* box : rotationBoxes_) box->RefreshControlData();

@@ -115,6 +115,8 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
   InkWell::EntryBox* extra_ = nullptr;
   QLabel* extraLabel_ = nullptr;
   std::vector<QLabel*> depthUnits_, massUnits_;
+  // The "Max Annual Nitrate-N:" row (label, box, unit), shown only with the nutrient inputs.
+  std::vector<QWidget*> maxNitrateRow_;
 };
 
 }  // namespace FieldInputs

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "common/Text.h"
 #include "common/VariantValue.h"
@@ -26,11 +27,13 @@
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamview/SoilWaterControl.h"
 #include "modelinput/GeneralTable.h"
+#include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -118,6 +121,19 @@ QString Shortest(const std::optional<double>& value) {
     if (text.endsWith('.')) text.chop(1);
   }
   return text;
+}
+
+// The layer value a grid column edits (none: the depth and the columns not edited).
+std::optional<LayerValue> ValueOfColumn(int column) {
+  switch (column) {
+    case ColThickness: return LayerValue::Thickness;
+    case ColSand: return LayerValue::Sand;
+    case ColClay: return LayerValue::Clay;
+    case ColOrganicMatter: return LayerValue::OrganicMatter;
+    case ColGravel: return LayerValue::Gravel;
+    case ColBulkDensity: return LayerValue::BulkDensity;
+    default: return std::nullopt;
+  }
 }
 
 QGroupBox* Frame(const QString& title, QWidget* parent, const char* name) {
@@ -349,6 +365,7 @@ std::string FormSoil::ShownDrainage() const {
 double FormSoil::InchFactor() const { return Climate::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
 
 void FormSoil::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   auto units = Climate::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   ModelInput::DropLeadingRecord(*general);
@@ -419,6 +436,31 @@ void FormSoil::LoadDocument(Database& data) {
                            *units);
   if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
   general_.DrainageUnits = ShownDrainage();
+  EmptyNonFinite();
+}
+
+void FormSoil::EmptyNonFinite() {
+  const auto empty = [](std::optional<double>& value, const char* table, const char* field) {
+    if (!value || std::isfinite(*value)) return;
+    value.reset();
+    Shell::NonFiniteAction::Note(table, field);
+  };
+  for (auto [value, field] : {std::pair{&general_.FC, "FC"}, std::pair{&general_.MaxDrainageRate, "Max Drainage Rate"},
+                              std::pair{&general_.EvaporationConductivity, "Evaporation Conductivity"},
+                              std::pair{&general_.Salinity, "Ground Water Salinity"},
+                              std::pair{&general_.Nitrate, "Ground Water Nitrate"},
+                              std::pair{&general_.Tracer, "Ground Water Tracer"}})
+    empty(*value, "General", field);
+  for (SoilLayer& layer : profile_.Layers)
+    for (auto [value, field] : {std::pair{&layer.Thickness, "Thickness"}, std::pair{&layer.Sand, "Sand"},
+                                std::pair{&layer.Clay, "Clay"}, std::pair{&layer.OrganicMatter, "Organic Matter"},
+                                std::pair{&layer.Gravel, "Gravel"}, std::pair{&layer.BulkDensity, "Bulk Density"},
+                                std::pair{&layer.Salinity, "Salinity"}})
+      empty(*value, "Layers", field);
+  for (WaterTableRow& row : profile_.WaterTable) empty(row.Depth, "Water Table", "Depth");
+  // A depth is the sum of the thicknesses above it: shown and saved empty when past a number.
+  for (int k = 1; k <= profile_.Count(); ++k)
+    if (!std::isfinite(profile_.Depth(k))) Shell::NonFiniteAction::Note("Layers", "Depth");
 }
 
 void FormSoil::StoreDocument(Database& data) {
@@ -465,7 +507,7 @@ void FormSoil::StoreDocument(Database& data) {
   for (int k = 1; k <= n; ++k) {
     const SoilLayer& layer = profile_.Layers[k - 1];
     layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
-    layers->SetRecordValue(k, VariantValue(profile_.Depth(k)), "Depth");
+    layers->SetRecordValue(k, ValueOf(profile_.Depth(k)), "Depth");
     layers->SetRecordValue(k, ValueOf(layer.Thickness), "Thickness");
     layers->SetRecordValue(k, ValueOf(layer.Sand), "Sand");
     layers->SetRecordValue(k, ValueOf(layer.Clay), "Clay");
@@ -505,6 +547,23 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
     gravelFault_ = 0;
     return false;
   }
+  // Sand and clay are held to their sum only here, so that a texture can be
+  // typed one value after the other. The layers the user edits are named before
+  // the evaporation and image layers that follow them.
+  const int n = profile_.Count();
+  std::vector<int> order;
+  for (int k = 2; k < n; ++k) order.push_back(k);
+  if (n >= 1) order.push_back(1);
+  if (n >= 2) order.push_back(n);
+  for (int k : order) {
+    const SoilLayer& layer = profile_.Layers[k - 1];
+    const double sand = layer.Sand.value_or(0), clay = layer.Clay.value_or(0);
+    if (ModelInput::ImpossibleTexture(sand, clay)) {
+      Shell::Inform("Data Error", Shell::Q(ModelInput::ImpossibleTextureText(
+                                      saveAsPath.empty() ? Document().Path() : saveAsPath, k, sand, clay)));
+      return false;
+    }
+  }
   return EditorFrame::WriteDocument(saveAsPath);
 }
 
@@ -512,10 +571,12 @@ void FormSoil::Broadcast(const std::string& fileName) { Shell::UpdateSoil(fileNa
 
 void FormSoil::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
+    const Shell::NonFiniteAction action(Document());
     auto units = Climate::ProgramUnits();
     profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
     if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
     general_.DrainageUnits = ShownDrainage();
+    EmptyNonFinite();
     Refresh();
   });
 }
@@ -628,45 +689,45 @@ void FormSoil::LayerEdited(int row, int column) {
     const int k = row + 1;
     if (k < 1 || k > profile_.Count()) return;
     bool ok = false;
-    const std::optional<double> value = Parse(layers_->item(row, column)->text(), ok);
+    std::optional<double> value = Parse(layers_->item(row, column)->text(), ok);
     if (!ok) {
       Refresh();
       return;
     }
+    // A value outside its column's limits (or a thickness outside its layer's
+    // range) never reaches the layer: the message, and the cell shows its
+    // previous value again and keeps the focus.
+    auto refuse = [&](const RangeFault& fault) {
+      Shell::Inform("Value out of Range", Shell::Q(fault.Message()));
+      Refresh();
+      layers_->setCurrentCell(row, column);
+    };
+    const std::optional<LayerValue> which = ValueOfColumn(column);
+    if (value && (which || column == ColDepth)) {
+      const ColumnLimits limits =
+          which ? profile_.Limits(*which, *Climate::ProgramUnits()) : SoilProfile::DepthLimits();
+      if (auto fault = limits.Check(*value)) return refuse(*fault);
+      value = limits.Taken(*value);
+    }
     switch (column) {
-      case ColThickness: {
+      case ColThickness:
         if (!value) break;
-        if (auto fault = profile_.SetThickness(k, *value, InchFactor())) {
-          Shell::Inform("Value out of Range", Shell::Q(fault->Message()));
-          Refresh();
-          layers_->setCurrentCell(row, ColThickness);
-          return;
-        }
+        if (auto fault = profile_.SetThickness(k, *value, InchFactor())) return refuse(*fault);
         MarkChanged();
         break;
-      }
       case ColDepth:
         if (value) profile_.SetDepth(k, *value, InchFactor());
         MarkChanged();
         break;
-      case ColSand: profile_.SetTexture(k, LayerValue::Sand, value); MarkChanged(); break;
-      case ColClay: profile_.SetTexture(k, LayerValue::Clay, value); MarkChanged(); break;
-      case ColOrganicMatter: profile_.SetTexture(k, LayerValue::OrganicMatter, value); MarkChanged(); break;
-      case ColGravel: profile_.SetTexture(k, LayerValue::Gravel, value); MarkChanged(); break;
-      case ColBulkDensity: {
-        // At most the density of the gravel particles, 2.65 g/cm^3, in the unit shown.
-        const double most = 2.65 * Climate::ProgramUnits()->Conversion("g/cm^3", profile_.DensityUnits);
-        if (value && (*value < 0 || *value > most + 1e-9)) {
-          Shell::Inform("Value out of Range",
-                        Shell::Q("The value for this field must be between 0.00 & " +
-                                 Text::NumberFormat(most, 2, 0, AlignLeft, 0, 0, false) +
-                                 ".\nEnter an appropriate value."));
-          break;
-        }
-        profile_.SetTexture(k, LayerValue::BulkDensity, value);
+      case ColSand:
+      case ColClay:
+      case ColOrganicMatter:
+      case ColGravel:
+      case ColBulkDensity:
+        // Sand and clay are not checked against each other here: the user types one after the other.
+        profile_.SetTexture(k, *which, value);
         MarkChanged();
         break;
-      }
       default: break;
     }
     Refresh();
@@ -686,7 +747,13 @@ void FormSoil::WaterTableEdited(int row, int column) {
     } else {
       bool ok = false;
       const auto depth = Parse(text, ok);
-      if (ok && (!depth || *depth >= 0)) {
+      if (auto fault = ok && depth ? SoilProfile::DepthLimits().Check(*depth) : std::nullopt) {
+        Shell::Inform("Value out of Range", Shell::Q(fault->Message()));
+        Refresh();
+        waterTable_->setCurrentCell(row, column);
+        return;
+      }
+      if (ok) {
         profile_.WaterTable[row].Depth = depth;
         MarkChanged();
       }
@@ -740,8 +807,20 @@ void FormSoil::TextureClosed() {
       int32_t sand = 0, clay = 0, gravel = 0;
       double organic = 0, salinity = 0, density = 0;
       window->SWControl().GetSoilProperties(sand, clay, organic, salinity, gravel, density);
-      Climate::ProgramUnits()->ConvertValue(density, "g/cm^3", profile_.DensityUnits);
-      profile_.SetTextures(row + 1, sand, clay, organic, gravel, density);
+      auto units = Climate::ProgramUnits();
+      units->ConvertValue(density, "g/cm^3", profile_.DensityUnits);
+      // The grid takes these values as it takes typed ones: one outside its
+      // column's limits (the soil water window allows more gravel) leaves the
+      // layer's own value.
+      const std::pair<LayerValue, double> values[] = {{LayerValue::Sand, sand},
+                                                      {LayerValue::Clay, clay},
+                                                      {LayerValue::OrganicMatter, organic},
+                                                      {LayerValue::Gravel, gravel},
+                                                      {LayerValue::BulkDensity, density}};
+      for (const auto& [which, value] : values) {
+        const ColumnLimits limits = profile_.Limits(which, *units);
+        if (!limits.Check(value)) profile_.SetTexture(row + 1, which, limits.Taken(value));
+      }
       MarkChanged();
       Refresh();
     }

@@ -88,6 +88,9 @@ class FormSoil : public Climate::EditorFrame, public Shell::GravelUnitsUpdating 
   std::string ShownDensity() const;
   std::string ShownDrainage() const;
   double InchFactor() const;
+  // Empties the values a conversion carried past a number (and notes them, and
+  // the depths that sum past one, with the action under way).
+  void EmptyNonFinite();
 
   SoilProfile profile_;
   SoilGeneral general_;

@@ -1,6 +1,7 @@
 #include "kovadesk/fieldinputs/SoilProfile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Text.h"
 #include "units/UnitConversion.h"
@@ -15,8 +16,6 @@ namespace {
 
 // The particle density of gravel, g/cm^3.
 constexpr double kGravelDensity = 2.65;
-
-std::string OneDecimal(double value) { return Text::NumberFormat(value, 1, 0, AlignLeft, 0, 0, false); }
 
 double Hold(double value, std::pair<double, double> range) {
   return std::clamp(value, range.first, range.second);
@@ -44,9 +43,29 @@ const std::optional<double>& SoilLayer::Value(LayerValue which) const {
   return const_cast<SoilLayer*>(this)->Value(which);
 }
 
-std::string ThicknessFault::Message() const {
-  return "The value for this field must be between " + Lower + " & " + Upper + ".\nEnter an appropriate value.";
+std::string RangeFault::Message() const {
+  // The entry grid's own words for a cell outside its column's limits.
+  std::string text;
+  if (Upper.empty()) text = "greater than or equal to " + Lower;
+  else if (Lower.empty()) text = "less than or equal to " + Upper;
+  else text = "between " + Lower + " & " + Upper;
+  return "The value for this field must be " + text + ".\nEnter an appropriate value.";
 }
+
+std::optional<RangeFault> ColumnLimits::Check(double value) const {
+  // A bound converted to another unit is no exact decimal: a tiny tolerance keeps
+  // a value typed as the bound shows (12.7 cm for 5 in) inside.
+  auto slack = [](double bound) { return 1e-9 * std::max(1.0, std::fabs(bound)); };
+  const bool below = Least && value < *Least - slack(*Least);
+  const bool above = Most && value > *Most + slack(*Most);
+  if (!below && !above) return std::nullopt;
+  auto shown = [&](const std::optional<double>& bound) {
+    return bound ? Text::NumberFormat(*bound, Decimals, 0, AlignLeft, 0, 0, false) : std::string();
+  };
+  return RangeFault{shown(Least), shown(Most)};
+}
+
+double ColumnLimits::Taken(double value) const { return Whole ? std::round(value) : value; }
 
 PercentEnum GravelBasisOf(const std::string& units) { return units == "% Vol." ? Volume : Weight; }
 std::string GravelUnitsOf(PercentEnum basis) { return basis == Volume ? "% Vol." : "% Wt."; }
@@ -88,14 +107,10 @@ std::pair<double, double> SoilProfile::Range(int k, double f) const {
   return {3 * f, 24 * f};
 }
 
-std::optional<ThicknessFault> SoilProfile::SetThickness(int k, double t, double f) {
+std::optional<RangeFault> SoilProfile::SetThickness(int k, double t, double f) {
   if (k < 1 || k > Count()) return std::nullopt;
   const auto range = Range(k, f);
-  // Compared at the bounds' shown precision would refuse 12.7 cm typed for 5 in;
-  // a tiny tolerance keeps the exact bounds inside.
-  const double slack = 1e-9 * std::max(1.0, range.second);
-  if (t < range.first - slack || t > range.second + slack)
-    return ThicknessFault{OneDecimal(range.first), OneDecimal(range.second)};
+  if (auto fault = ColumnLimits{range.first, range.second, false, 1}.Check(t)) return fault;
   Layers[k - 1].Thickness = t;
   if (Count() >= 2 && k == Count() - 1) Layers[Count() - 1].Thickness = t;
   return std::nullopt;
@@ -120,6 +135,20 @@ void SoilProfile::SetDepth(int p, double depth, double f) {
   }
   if (n >= 2) Layers[n - 1].Thickness = Layers[n - 2].Thickness;
 }
+
+ColumnLimits SoilProfile::Limits(LayerValue which, UnitConversion& units) const {
+  switch (which) {
+    case LayerValue::Thickness: return {0, std::nullopt, false, 1};
+    case LayerValue::Sand: return {2, 95, true, 0};
+    case LayerValue::Clay: return {2, 60, true, 0};
+    case LayerValue::OrganicMatter: return {0, 8, false, 1};
+    case LayerValue::Gravel: return {0, 60, true, 0};
+    case LayerValue::BulkDensity: return {0, kGravelDensity * units.Conversion("g/cm^3", DensityUnits), false, 2};
+  }
+  return {};
+}
+
+ColumnLimits SoilProfile::DepthLimits() { return {0, std::nullopt, false, 1}; }
 
 void SoilProfile::SetTexture(int k, LayerValue which, std::optional<double> value) {
   if (k < 1 || k > Count()) return;

@@ -36,10 +36,25 @@ struct WaterTableRow {
   std::optional<double> Depth;  // in the thickness unit
 };
 
-// A thickness outside its layer's range: the message's text.
-struct ThicknessFault {
-  std::string Lower, Upper;  // one decimal: "3.0", "24.0"
+// A value typed outside the limits of its grid column (a thickness outside its
+// layer's range among them): the bounds as the message shows them.
+struct RangeFault {
+  std::string Lower, Upper;  // "3.0", "24.0"; one of them empty: the column has no such bound
+  // "The value for this field must be between 3.0 & 24.0." and "Enter an appropriate value."
   std::string Message() const;
+};
+
+// What a column of the layer or water table grid takes: its least and greatest
+// value (none: no bound), whether whole numbers, and the decimals of its bounds
+// in the message (those of the column's display format).
+struct ColumnLimits {
+  std::optional<double> Least, Most;
+  bool Whole = false;
+  int Decimals = 0;
+  // The fault of a typed value outside the limits; none within them.
+  std::optional<RangeFault> Check(double value) const;
+  // The value as the column takes it: rounded to a whole number where it takes whole numbers.
+  double Taken(double value) const;
 };
 
 class SoilProfile {
@@ -68,13 +83,21 @@ class SoilProfile {
 
   // Thickness t typed for layer k: the fault when outside the range (nothing
   // changes), else the thickness is set and the image layer follows layer n-1.
-  std::optional<ThicknessFault> SetThickness(int k, double t, double inchFactor);
+  std::optional<RangeFault> SetThickness(int k, double t, double inchFactor);
   // The bottom of layer p (2 to n-1) moved to `depth`: its thickness follows, held
   // to its range; the following layers absorb the change down to their limits.
   void SetDepth(int p, double depth, double inchFactor);
+  // The limits of a layer value's grid column in the held units: sand 2 to 95,
+  // clay 2 to 60 and gravel 0 to 60 whole percents, organic matter 0 to 8 %, bulk
+  // density 0 to the density of the gravel particles (2.65 g/cm^3), thickness not
+  // below 0 (each layer's own range is Range()).
+  ColumnLimits Limits(LayerValue which, UnitConversion& units) const;
+  // Depths (of a layer's bottom, of the water table): not below 0.
+  static ColumnLimits DepthLimits();
+
   // A texture value of layer k: layer 1 follows layer 2, layer n follows layer n-1.
   void SetTexture(int k, LayerValue which, std::optional<double> value);
-  // The six texture values written at once (the texture window's Apply).
+  // The five texture values written at once, each as SetTexture writes it.
   void SetTextures(int k, double sand, double clay, double organicMatter, double gravel, double bulkDensity);
 
   // A copy of the last layer below it (the new image layer).

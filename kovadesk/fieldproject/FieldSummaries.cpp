@@ -1,6 +1,7 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/DateTime.h"
@@ -8,8 +9,10 @@
 #include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ProgramState.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/GeneralTable.h"
 #include "modelinput/SCSCurveNumber.h"
+#include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -31,6 +34,11 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
   return ModelInput::ReadGeneral(db);
 }
 
+// Keeps the first fault of the files behind a summary, named as the user sees them.
+void Note(std::string& fault, ModelInput::ReadFault found, const char* typeWord, const std::string& path) {
+  if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
+}
+
 std::string Linked(RecordSet& general, const char* field) {
   if (general.RecordCount() < 1) return {};
   const std::string stored = general.ValueString(field);
@@ -45,17 +53,21 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Climate", climateFile);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
     const Climate::ClimateDataInfo info = Climate::ReadClimateDataInfo(summary.ClimateDataFile, true);
     summary.First = info.First;
     summary.Last = info.Last;
+    summary.Unreadable = info.Unreadable;
+    if (info.Exists) Note(summary.Fault, info.Fault, "Climate Data", summary.ClimateDataFile);
   }
   return summary;
 }
 
 std::string RangeText(const ClimateSummary& summary) {
+  if (!summary.Unreadable.empty()) return Climate::UnreadableText(summary.Unreadable);
   if (!summary.First || !summary.Last) return " - ";
   return DateTime::FormatDatePicture(*summary.First, "MMM dd, yyyy") + " - " +
          DateTime::FormatDatePicture(*summary.Last, "MMM dd, yyyy");
@@ -88,8 +100,11 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   if (managementFile.empty() || !FileUtilities::FileExists(managementFile)) return summary;
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Management", managementFile);
-  std::shared_ptr<RecordSet> rotation = db->OpenRecordset("Rotation", Data, false);
-  if (!rotation) return summary;
+  // The whole file, as the writer reads it: a table after the rotation that
+  // stops at an error is no less a file that cannot be run.
+  db->OpenDatabase(Data, false);
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Management", managementFile);
+  std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
   for (int32_t i = 1; i <= years; ++i) {
@@ -100,6 +115,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = ModelInput::ReadGeneral(*cropDb, true);
+    Note(summary.Fault, ModelInput::LastReadFault(*cropDb), "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -110,7 +126,9 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     for (int32_t r = 1; r <= roots->RecordCount(); ++r) {
       roots->SetAbsolutePosition(r);
       if (roots->ValueIsNull("Depth")) continue;
-      summary.MaxRootDepth = std::max(summary.MaxRootDepth, roots->ValueNumber("Depth") * factor);
+      const double depth = roots->ValueNumber("Depth") * factor;
+      if (!std::isfinite(depth) && summary.NonFiniteRootCrop.empty()) summary.NonFiniteRootCrop = crop;
+      summary.MaxRootDepth = std::max(summary.MaxRootDepth, depth);
     }
   }
   return summary;
@@ -130,12 +148,13 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   std::shared_ptr<Database> db = Opened("Soil", soilFile);
   std::shared_ptr<RecordSet> layers = db->AddTable("Layers");
   layers->SkipAll();
-  layers->AddField("Thickness", DTString)->SetSkip(false);
+  for (const char* name : {"Thickness", "Sand", "Clay"}) layers->AddField(name, DTString)->SetSkip(false);
   std::shared_ptr<RecordSet> general = db->AddTable("General");
   general->SkipAll();
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = ModelInput::ReadGeneral(*db, true);
+  Note(summary.Fault, ModelInput::LastReadFault(*db), "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -149,7 +168,14 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
     if (!layers->ValueIsNull("Thickness")) sum += layers->ValueNumber("Thickness");
   }
   summary.Depth = summary.Layers > 1 ? sum * units.Conversion(layers->FieldUnits("Thickness"), "in") : 0;
+  summary.TextureError = ModelInput::FindImpossibleTexture(*layers, units, soilFile);
   return summary;
+}
+
+std::string WholeReadFault(const char* typeWord, const std::string& path) {
+  std::shared_ptr<Database> db = Opened(typeWord, path);
+  db->OpenDatabase(Data, false);
+  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), ModelInput::LastReadFault(*db));
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {

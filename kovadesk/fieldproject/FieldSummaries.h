@@ -5,6 +5,9 @@
 // Every "General" table is read with the library's leading-record clean-up, as
 // the model input writer reads it, so the window shows what a run will use.
 // Also the rebuild of the project's curve number table from these summaries.
+// A summary read from a file that could not be read whole, or that holds none
+// of its type's tables, says so (its Fault): Begin stops on it before anything
+// is written.
 
 #include <cstdint>
 #include <optional>
@@ -21,10 +24,15 @@ struct ClimateSummary {
   std::string ClimateDataFile;      // absolute; empty when the climate file links none
   std::string EvapDefaultsFile;     // absolute; empty when none
   std::optional<double> First, Last;  // the weather data's first and last date
+  std::string Unreadable;  // why the climate data file cannot be read; empty when it was read
+  // The "Data Error" text of the climate or climate data file that was not
+  // read whole (the dates are then those of the part read); empty when both were.
+  std::string Fault;
 };
 // Reads the climate file's links and its climate data file's date range.
 ClimateSummary ReadClimateSummary(const std::string& climateFile);
-// "Jan 01, 2003 - Dec 31, 2004", or " - " without both dates.
+// "Jan 01, 2003 - Dec 31, 2004"; " - " without both dates; "Unreadable: " and
+// why for a climate data file that cannot be read.
 std::string RangeText(const ClimateSummary& summary);
 
 struct RotationYear {
@@ -34,6 +42,10 @@ struct RotationSummary {
   bool Exists = false;
   std::vector<RotationYear> Years;
   double MaxRootDepth = 0;  // inches
+  // The first crop file (absolute) with a root depth that is no finite number in
+  // inches (too large for its unit, or not a number); empty when there is none.
+  std::string NonFiniteRootCrop;
+  std::string Fault;  // the first of the management and crop files not read whole; empty when all were
 };
 // The code of a crop file's text (exact comparison; a text not listed takes the default).
 int32_t LandUseCode(const std::string& text);
@@ -52,11 +64,20 @@ struct SoilSummary {
   int32_t HydroGroup = 1;  // 1 to 4 (A to D)
   int32_t Layers = 0;
   double Depth = 0;  // inches, without the last (image) layer
+  // The "Data Error" of the first layer whose sand and clay exceed 100 % together; empty: none.
+  std::string TextureError;
+  std::string Fault;  // when the soil file was not read whole
 };
 // The group of a text: its first letter in either case, A to D; below A gives A,
 // above D gives D; an empty text gives A.
 int32_t HydroGroupOf(const std::string& text);
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
+
+// Reads the whole document of `typeWord` at `path` (which exists) as the model
+// input writer does, only to learn whether it can be: the "Data Error" text
+// naming the file when it cannot be read whole or holds none of the type's
+// tables, else empty.
+std::string WholeReadFault(const char* typeWord, const std::string& path);
 
 // Rebuilds the curve number table: one row per rotation year ("Rotation Year"
 // 1 to N; rows beyond N dropped from the end, missing rows added), each row's

@@ -29,9 +29,11 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -61,7 +63,39 @@ bool Flag(RecordSet& table, const char* field) {
 
 std::string Whole(double value) { return Text::NumberFormat(std::round(value), 0, 0, AlignRight, 0, 1, false); }
 
+// A summary's depth: empty when it is no finite number (a unit or a sum carried
+// it past one), which the window tells apart.
+std::string ShownWhole(double value) { return std::isfinite(value) ? Whole(value) : std::string(" "); }
+
 }  // namespace
+
+// A list asked for a file it does not hold (a project naming a file outside
+// the folders, a file chosen with the selector): the file's item is added,
+// and a missing file is told.
+class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
+ public:
+  ListEvents(FormFieldProject& window, int index) : window_(window), index_(index) {
+    window_.lists_[index_]->AddListener(this);
+  }
+  ~ListEvents() override { list_->RemoveListener(this); }
+  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
+                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
+    static const char* const kMissing[3] = {"The selected climate file:", "The selected Management file:",
+                                            "The selected Soil file:"};
+    // Asked again while an item is being added: the entry looks the key up
+    // once more when that is done.
+    if (window_.updatingList_) return;
+    const std::string path = Shell::DocumentPath(Key);
+    Add = window_.UpdateListItem(index_, path);
+    if (!FileUtilities::FileExists(path)) Climate::InformFileMissing(kMissing[index_], path);
+  }
+
+ private:
+  FormFieldProject& window_;
+  int index_;
+  // The list outlives the window in the entry that shows it.
+  std::shared_ptr<InkWell::EntryList> list_ = window_.lists_[index_];
+};
 
 FormFieldProject::FormFieldProject(QWidget* parent)
     : EditorFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
@@ -74,11 +108,12 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
 
   // The linked files, each with what it says.
-  auto* files = new QGroupBox("Data Files", page);
+  auto* files = new QGroupBox("Database Files", page);
   files->setObjectName("FDatabaseFiles");
   auto* fileGrid = new QGridLayout(files);
   static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
-  static const char* const kLabels[3] = {"Climate:", "Management:", "Soil:"};
+  static const char* const kLabels[3] = {"Loc. Climate:", "Management:", "Soil:"};
+  static const char* const kLabelNames[3] = {"LClimate", "LManagement", "LSoilFile"};
   climateDates_ = new QLabel(files);
   climateDates_->setObjectName("LClimateDates");
   rotationInfo_ = new QLabel(files);
@@ -95,10 +130,13 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     files_[i]->SetFieldName(kFileFields[i]);
     infos[i]->setWordWrap(true);
     infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
-    fileGrid->addWidget(new QLabel(kLabels[i], files), i, 0);
+    auto* label = new QLabel(kLabels[i], files);
+    label->setObjectName(kLabelNames[i]);
+    fileGrid->addWidget(label, i, 0);
     fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
     fileGrid->addWidget(infos[i], i, 2);
     lists_[i] = std::make_shared<InkWell::EntryList>();
+    listEvents_[i] = std::make_unique<ListEvents>(*this, i);
     connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
     connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
     connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });
@@ -119,7 +157,9 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
     obsTabs_->addTab(caption);
   obsTabs_->setExpanding(false);
-  obsTabs_->setUsesScrollButtons(false);
+  // Where the window is narrower than all six captions (a large font), the
+  // bar scrolls its tabs rather than widening the window past the screen.
+  obsTabs_->setUsesScrollButtons(true);
   obsTabs_->setElideMode(Qt::ElideNone);
   observedColumn->addWidget(obsTabs_);
   auto* obsGrids = new QHBoxLayout;
@@ -141,7 +181,11 @@ FormFieldProject::FormFieldProject(QWidget* parent)
     obsGrids->addWidget(box);
     return grid;
   };
-  const double charTwips = fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX());
+  // The grids lay their columns' widths out grown with the desktop font
+  // (widths are given at the classic size); a width measured at the font in
+  // use is given back at the classic size, or it would grow twice.
+  const double charTwips =
+      fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
   obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips), std::max(765.0, 10 * charTwips));
   obsDatesGrid_->SetColumnCaption(1, "Date");
   obsDatesGrid_->SetColumnDataField(1, "Date");
@@ -182,6 +226,12 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  // A date entered leads on to its layer values; the dates grid keeps its row meanwhile.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::ExitRow, this, [this](bool& nextLine) {
+    if (obsTabs_->currentIndex() == 5) return;
+    if (obsValuesGrid_->isVisibleTo(this)) obsValuesGrid_->setFocus();
+    nextLine = false;
+  });
   RecordBinding::Handlers moves;
   moves.MoveComplete = [this](int32_t position) {
     deleteObs_->setEnabled(position >= 1);
@@ -228,16 +278,24 @@ FormFieldProject::FormFieldProject(QWidget* parent)
                                            "Fallow (Manual)", "Crop (Manual)"};
   static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
                                          "Fallow (Manual Entry)", "Crop (Manual Entry)"};
-  // Each column as wide as its longest caption word at the grid's font.
+  // Each column as wide as its own content (a number up to 100) or its
+  // caption's longest word, whichever is wider, at the grid's font: the header
+  // wraps the caption at its spaces, so the grid grows with the font no more
+  // than its texts do (given at the classic size, as the grid grows it).
   const QFontMetrics metrics = grid_->fontMetrics();
-  const int columnPixels = metrics.horizontalAdvance("(Calculated)") + 2 * metrics.averageCharWidth();
-  const double columnTwips = columnPixels * 1440.0 / std::max(1, grid_->logicalDpiX());
+  const double classicScale = platform::DesktopFontScale();
+  const auto columnTwips = [&](const QString& caption) {
+    int widest = metrics.horizontalAdvance("100");
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    return (widest + 2 * metrics.averageCharWidth()) * 1440.0 / std::max(1, grid_->logicalDpiX()) / classicScale;
+  };
   for (int32_t c = 1; c <= 5; ++c) {
     grid_->SetColumnCaption(c, kCaptions[c - 1]);
     grid_->SetColumnDataField(c, kFields[c - 1]);
     grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
     grid_->SetColumnDisplayFormat(c, "0");
-    grid_->SetColumnWidth(c, columnTwips);
+    grid_->SetColumnWidth(c, columnTwips(kCaptions[c - 1]));
     grid_->SetColumnEnabled(c, c >= 4);
     grid_->SetColumnAllowNull(c, false);
     if (c >= 2) {
@@ -262,10 +320,10 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   auto* period = new QGroupBox("Simulation Period", page);
   period->setObjectName("FSimulationPeriod");
   auto* periodGrid = new QGridLayout(period);
-  startDate_ = Climate::HeldEntryBox(period, "EBStartDate", "Sep 30, 2000", true);
-  endDate_ = Climate::HeldEntryBox(period, "EBEndDate", "Sep 30, 2000", true);
+  // The period's boxes keep their designed width; only the file boxes and the description stretch.
+  startDate_ = Climate::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
+  endDate_ = Climate::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
   for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
-    box->SetEntryType(InkWell::DateTimeAndButton);
     box->SetDisplayFormat("mmm dd, yyyy");
     box->SetFieldName(field);
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
@@ -279,7 +337,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   lower->addLayout(middle, 1);
 
   // The outputs.
-  auto* output = new QGroupBox("Output", page);
+  auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");
   auto* outputColumn = new QVBoxLayout(output);
   for (int k = 0; k < 7; ++k) {
@@ -334,12 +392,16 @@ std::string FormFieldProject::LinkedPath(int index) const {
 }
 
 void FormFieldProject::LoadDocument(Database& data) {
+  const Shell::NonFiniteAction action(Document());
   ready_ = false;
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
   views_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
   general_->SetRaiseEvents(false);
+  // An older editor wrote "=" where a field has no unit; it is no unit, and is saved as none.
+  for (int32_t f = 1; f <= general_->FieldCount(); ++f)
+    if (general_->FieldUnits({}, f) == "=") general_->SetFieldUnits("", {}, f);
   if (general_->RecordCount() > 0) {
     general_->MoveFirst();
     SetDescription(Q(general_->ValueString("Description")));
@@ -416,9 +478,24 @@ void FormFieldProject::LoadDocument(Database& data) {
 void FormFieldProject::FillLists() {
   for (int i = 0; i < 3; ++i) {
     lists_[i]->Clear();
-    for (const std::string& path : Climate::TypeFiles(kTypeWords[i]))
-      lists_[i]->AddItem(Shell::StoredPath(path), {}, Climate::ListDisplayText(path, kTypeWords[i], {}));
+    for (const std::string& path : Climate::TypeFiles(kTypeWords[i])) UpdateListItem(i, path);
   }
+}
+
+int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
+  static const char* const kMembers[3] = {"UpdateClimateFileInfo", "UpdateManagementFileInfo", "UpdateSoilFileInfo"};
+  if (updatingList_) return 0;
+  updatingList_ = true;
+  int32_t position = 0;
+  Shell::Trapped(kObject, kMembers[index], {Errors::Arg(path)}, [&] {
+    const bool exists = FileUtilities::FileExists(path);
+    const std::string description = exists ? Climate::ReadDescription(kTypeWords[index], path) : std::string();
+    position = lists_[index]->AddItem(Shell::StoredPath(path), description,
+                                      Climate::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
+                                      exists ? 1 : 0);
+  });
+  updatingList_ = false;
+  return position;
 }
 
 void FormFieldProject::SelectFile(int index) {
@@ -448,12 +525,20 @@ void FormFieldProject::ReadClimate() {
 }
 
 void FormFieldProject::ReadRotation() {
+  const Shell::NonFiniteAction action(Document());
   rotation_ = ReadRotationSummary(LinkedPath(1), *Climate::ProgramUnits(), &Shell::CheckCropFileChange);
+  if (!rotation_.NonFiniteRootCrop.empty())
+    Shell::NonFiniteAction::Note("Root Depth Curve", "Depth",
+                                 Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")));
   ShowSummaries();
 }
 
 void FormFieldProject::ReadSoil() {
+  const Shell::NonFiniteAction action(Document());
   soil_ = ReadSoilSummary(LinkedPath(2), *Climate::ProgramUnits());
+  // The depth sums the layers' thicknesses: past a number, the soil has none to show or compare.
+  if (!std::isfinite(soil_.Depth))
+    Shell::NonFiniteAction::Note("Layers", "Thickness", Shell::DisplayPath(LinkedPath(2), Shell::DocumentTypeIndex("Soil")));
   ShowSummaries();
   UpdateObservedDate();
 }
@@ -474,20 +559,28 @@ void FormFieldProject::ShowSummaries() {
   const bool si = Shell::Globals().UnitSystem == Shell::SI;
   const std::string unit = si ? "cm" : "in";
   const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
-  climateDates_->setText(climate_.Exists ? Q(RangeText(climate_)) : QString());
+  // What was read of a file not read whole is shown as such, never as the file.
+  const auto partly = [](const std::string& fault) { return fault.empty() ? QString() : QStringLiteral(" (partly read)"); };
+  // An unreadable climate data file says why in its own words.
+  climateDates_->setText(
+      climate_.Exists ? Q(RangeText(climate_)) + (climate_.Unreadable.empty() ? partly(climate_.Fault) : QString())
+                      : QString());
+  // A depth past a number (told when its file was read) is shown empty.
   if (rotation_.Exists)
     rotationInfo_->setText(QString("%1 rotation year(s), roots to %2%3")
                                .arg(rotation_.Years.size())
-                               .arg(Q(Whole(rotation_.MaxRootDepth * factor)))
-                               .arg(Q(unit)));
+                               .arg(Q(ShownWhole(rotation_.MaxRootDepth * factor)))
+                               .arg(Q(unit)) +
+                           partly(rotation_.Fault));
   else
     rotationInfo_->clear();
   if (soil_.Exists)
     soilInfo_->setText(QString("Group %1, %2 layer(s), %3%4")
                            .arg(QChar('A' + soil_.HydroGroup - 1))
                            .arg(soil_.Layers)
-                           .arg(Q(Whole(soil_.Depth * factor)))
-                           .arg(Q(unit)));
+                           .arg(Q(ShownWhole(soil_.Depth * factor)))
+                           .arg(Q(unit)) +
+                       partly(soil_.Fault));
   else
     soilInfo_->clear();
   if (!soil_.Description.empty()) soilInfo_->setToolTip(Q(soil_.Description));
@@ -715,17 +808,23 @@ void FormFieldProject::Refresh() {
 void FormFieldProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const Shell::NonFiniteAction action(Document());
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
     Database& data = Document().Tables();
     UnfilterValues();
-    // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
-    for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
-      std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
-      if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+    {
+      // Quiet while converting: a value carried past a number is emptied before a grid shows it.
+      const Shell::QuietTables quiet(data);
+      // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
+      for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
+        std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
+        if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+      }
+      std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
+      if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
+      Shell::NonFiniteAction::Empty(data);
     }
-    std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
-    if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
     views_->UpdateUnitSystem();
     if (ready_) BindObservedTab();
     Refresh();
@@ -744,14 +843,20 @@ void FormFieldProject::UpdateFileOptions() {
   });
 }
 
+// Whichever file of a list was saved, its item shows what it holds now; the
+// project's own file is read again besides.
 void FormFieldProject::UpdateClimateFileInfo(std::string& fileName) {
-  if (ready_ && Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
+  if (!ready_) return;
+  UpdateListItem(0, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
 }
 void FormFieldProject::UpdateClimateDataFileInfo(std::string& fileName) {
   if (ready_ && Shell::DocumentPath(fileName) == climate_.ClimateDataFile) ReadClimate();
 }
 void FormFieldProject::UpdateSoilFileInfo(std::string& fileName) {
-  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(2)) return;
+  if (!ready_) return;
+  UpdateListItem(2, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) != LinkedPath(2)) return;
   ReadSoil();
   RebuildCurveNumbers();
 }
@@ -762,7 +867,9 @@ void FormFieldProject::UpdateCropFileInfo(std::string&) {
   RebuildCurveNumbers();
 }
 void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
-  if (!ready_ || Shell::DocumentPath(fileName) != LinkedPath(1)) return;
+  if (!ready_) return;
+  UpdateListItem(1, Shell::DocumentPath(fileName));
+  if (Shell::DocumentPath(fileName) != LinkedPath(1)) return;
   Shell::CheckManagementFileChange(LinkedPath(1));
   ReadRotation();
   RebuildCurveNumbers();
@@ -799,6 +906,8 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
 
 bool FormFieldProject::Begin() {
   if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
+  // What the checks read again is refused below with its own message, not told besides.
+  const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   const std::string climate = LinkedPath(0);
@@ -808,41 +917,70 @@ bool FormFieldProject::Begin() {
   ReadClimate();
   if (!climate_.ClimateDataFile.empty() && !Shell::CheckClimateDataFileChange(climate_.ClimateDataFile)) return false;
   ReadClimate();
+  // A linked file that cannot be read whole, or holds none of its type's
+  // tables, stops Begin before anything is written. The summaries' reads say so
+  // of what they read, the evaporation defaults (not summarised) are read here;
+  // what no check reads (the weather rows between the first and the last) the
+  // writer finds on the worker, and it too writes nothing.
+  if (!climate_.Fault.empty()) return Fail(Q(climate_.Fault));
   if (climate_.EvapDefaultsFile.empty() || !FileUtilities::FileExists(climate_.EvapDefaultsFile))
     return Fail("An evaporation default file has not been selected, or the selected evaporation default file no "
                 "longer exists.");
   if (!Shell::CheckEvapDefaultsFileChange(climate_.EvapDefaultsFile)) return false;
+  if (const std::string fault = WholeReadFault("Evaporation Defaults", climate_.EvapDefaultsFile); !fault.empty())
+    return Fail(Q(fault));
   const std::string management = LinkedPath(1);
   if (management.empty() || !FileUtilities::FileExists(management))
     return Fail("A management file has not been selected, or the selected management file no longer exists.");
   if (!Shell::CheckManagementFileChange(management)) return false;
   ReadRotation();
+  if (!rotation_.Fault.empty()) return Fail(Q(rotation_.Fault));
   const std::string soil = LinkedPath(2);
   if (soil.empty() || !FileUtilities::FileExists(soil))
     return Fail("A soil file has not been selected, or the selected soil file no longer exists.");
   if (!Shell::CheckSoilFileChange(soil)) return false;
   ReadSoil();
+  if (!soil_.Fault.empty()) return Fail(Q(soil_.Fault));
   RebuildCurveNumbers();
   // The model needs the evaporative layer and one below it.
   if (soil_.Layers < 2)
     return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
                 "below it.");
+  if (!soil_.TextureError.empty()) return Fail(Q(soil_.TextureError));
+  // A depth past a number cannot be compared or written.
+  if (!rotation_.NonFiniteRootCrop.empty())
+    return Fail(Q("The crop file \"" + Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")) +
+                  "\" holds a root depth (table \"Root Depth Curve\", field \"Depth\") that is too large for a number "
+                  "in inches, or is not a number."));
+  if (!std::isfinite(soil_.Depth))
+    return Fail(Q("The soil file \"" + Shell::DisplayPath(soil, Shell::DocumentTypeIndex("Soil")) +
+                  "\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too large for a "
+                  "number in inches, or is not a number."));
   if (rotation_.MaxRootDepth > soil_.Depth) {
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     const double factor = Climate::ProgramUnits()->Conversion("in", si ? "cm" : "in");
     const std::string unit = si ? "cm" : "in";
-    return Fail(Q("The maximum root depth (" + Whole(rotation_.MaxRootDepth * factor) + unit +
-                  ") exceeds the soil depth (" + Whole(soil_.Depth * factor) + unit + ")."));
+    return Fail(Q("The maximum root depth (" + ShownWhole(rotation_.MaxRootDepth * factor) + unit +
+                  ") exceeds the soil depth (" + ShownWhole(soil_.Depth * factor) + unit + ")."));
   }
   if (general_->ValueIsNull("Simulation Start Date") || general_->ValueIsNull("Simulation End Date"))
     return Fail("The simulation period has not been set.");
   const double start = general_->ValueNumber("Simulation Start Date"), end = general_->ValueNumber("Simulation End Date");
   if (start > end) return Fail("The simulation period ends before it starts.");
-  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last)
-    return Fail(Q("The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes "
-                  "data from " +
-                  DateTime::FormatDatePicture(climate_.First.value_or(0), "MMM dd, yyyy") + " to " +
-                  DateTime::FormatDatePicture(climate_.Last.value_or(0), "MMM dd, yyyy") + "."));
+  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last) {
+    const std::string head = "The simulation period exceeds the bounds of the selected climate.\r\n";
+    // A climate data file that cannot be read has no dates to give: it is named, and why.
+    if (!climate_.Unreadable.empty())
+      return Fail(Q(head + "The climate data file \"" +
+                    Shell::DisplayPath(climate_.ClimateDataFile, Shell::DocumentTypeIndex("Climate Data")) +
+                    "\" is unreadable: " + climate_.Unreadable + "."));
+    // Without dates both are empty texts.
+    const auto date = [](const std::optional<double>& day) {
+      return day ? DateTime::FormatDatePicture(*day, "MMM dd, yyyy") : std::string();
+    };
+    return Fail(Q(head + "The climate file includes data from " + date(climate_.First) + " to " + date(climate_.Last) +
+                  "."));
+  }
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
   // The run rewrites the outputs the views show: none may stay open.

@@ -119,7 +119,13 @@ class FormFieldProject : public Climate::EditorFrame,
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  class ListEvents;
   void FillLists();
+  // Adds or refreshes the item of the file at `path` (absolute) in list
+  // `index` (0 climate, 1 management, 2 soil): its description and display
+  // text read anew, offered only while the file exists. The item's number; 0
+  // while another item is being refreshed.
+  int32_t UpdateListItem(int index, const std::string& path);
   void SelectFile(int index);
   void FileChanged(int index);
   void ReadClimate();
@@ -146,6 +152,8 @@ class FormFieldProject : public Climate::EditorFrame,
 
   std::shared_ptr<RecordSet> general_, scscn_;
   std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
+  std::array<std::unique_ptr<ListEvents>, 3> listEvents_;
+  bool updatingList_ = false;
   std::array<InkWell::EntryBox*, 3> files_{};
   QLabel* climateDates_ = nullptr;
   QLabel* rotationInfo_ = nullptr;

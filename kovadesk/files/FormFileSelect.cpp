@@ -20,10 +20,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "kovadesk/files/FileNames.h"
 #include "kovadesk/files/FormNewName.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -87,7 +87,7 @@ bool IsProgramTemplate(const std::string& type, const std::string& path) {
 // line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
 // the head of the file is read.
 std::string TitleDescription(const std::string& path) {
-  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
   std::string line;
   for (int count = 0; count < 50 && std::getline(in, line); ++count) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -102,7 +102,7 @@ std::string TitleDescription(const std::string& path) {
 // The description of a weather data file: its editor writes it into the header
 // of the date column, followed by "-date" (letter case ignored).
 std::string WeatherDescription(const std::string& path) {
-  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
   std::string line;
   for (int count = 0; count < 50 && std::getline(in, line); ++count) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -366,6 +366,13 @@ void FormFileSelect::OkClicked() {
     if (!saveAsMode_) {
       QList<QTreeWidgetItem*> selected = list_->selectedItems();
       if (!selected.isEmpty()) chosenFile_ = ItemPath(selected.front());
+      // Only a regular file is a document, to open or to link: a pipe or a
+      // device in a document's place is refused here, unread.
+      if (!chosenFile_.empty() && FileUtilities::NotRegularFile(chosenFile_)) {
+        Shell::Inform(windowTitle(), Shell::NotRegularFileText(chosenFile_));
+        chosenFile_.clear();
+        return;  // the dialog stays
+      }
       accept();
       return;
     }
@@ -438,6 +445,9 @@ std::string FormFileSelect::DocumentIn(const std::string& folder, const std::str
 std::string FormFileSelect::Description(const std::string& path) {
   const Rule rule = Shell::DescriptionRuleOf(fileType_);
   if (rule == Rule::None) return {};
+  // Only a regular file is a document: a pipe or a device in the list is shown
+  // without a description, never read (opening it is refused with a message).
+  if (!FileUtilities::IsRegularFile(path)) return {};
   if (rule == Rule::Run) return TitleDescription(path);
   if (rule == Rule::Weather) return WeatherDescription(path);
   if (!descriptions_) descriptions_ = std::make_unique<Database>();
@@ -559,7 +569,9 @@ void FormFileSelect::NewClicked() {
     if (extension.empty() || currentFolder_.empty()) return;
     FormNewName prompt(this);
     std::string name;
-    if (IsProjectType(fileType_)) {
+    // A document that lives in a folder of its own (a project, a manual run)
+    // is named as its folder, where the selector lists it.
+    if (LivesInOwnFolder(fileType_)) {
       name = prompt.NewFolderName(currentFolder_, fileType_, true, {}, false);
       if (!name.empty()) name = name + "/" + name + "." + extension;
     } else {

@@ -29,10 +29,12 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "modelinput/GeneralTable.h"
+#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -76,10 +78,12 @@ struct GridTable {
 };
 
 const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
-const std::vector<Column> kEventColumns = {{"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
-                                           {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
-                                           {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0"}};
+// A flow's daily duration is hours of a day.
+const std::vector<Column> kEventColumns = {
+    {"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
+    {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
+    {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
+    {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0", 0, 24}};
 
 // The number boxes of the "General" table: field, caption, display format.
 struct Number {
@@ -219,7 +223,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   auto* profileColumn = new QVBoxLayout(profile);
   tabs_ = new QTabWidget(profile);
   tabs_->setObjectName("TCPond");
-  tabs_->setUsesScrollButtons(false);
+  // Where the window is narrower than all the captions (a large font), the
+  // bar scrolls its tabs rather than widening the window past the screen.
+  tabs_->setUsesScrollButtons(true);
   profileColumn->addWidget(tabs_);
   column->addWidget(profile, 1);
 
@@ -299,8 +305,9 @@ FormPondProject::FormPondProject(QWidget* parent)
   column->addLayout(lower);
   const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
                               bool dayOfYear) {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "Sep 30, 2000", true);
-    box->SetEntryType(InkWell::DateTimeAndButton);
+    // The date boxes keep their designed widths; only the description stretches.
+    InkWell::EntryBox* box = Climate::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
+                                                   dayOfYear ? 1365 : 1455);
     if (dayOfYear) {
       box->SetDisplayFormat("mmm dd");
       box->SetInternalFormat("mmm dd, \"2000\"");
@@ -346,6 +353,8 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
   dateBox(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
   periodGrid->setRowStretch(2, 1);
+  // The frame's spare width stays right of the boxes, which stand beside their labels.
+  periodGrid->setColumnStretch(2, 1);
   lower->addWidget(period, 1);
   auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");
@@ -422,8 +431,11 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
     // The file and its date range show one field.
     grid->SetSameFieldNameSync(true);
     const QFontMetrics metrics = grid->fontMetrics();
-    const int32_t rangeTwips = (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) *
-                               1440 / std::max(1, grid->logicalDpiX());
+    // Measured at the font in use and given at the classic size: the grid
+    // grows its columns with the desktop font, and would grow this one twice.
+    const int32_t rangeTwips = static_cast<int32_t>(
+        (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) * 1440.0 /
+        std::max(1, grid->logicalDpiX()) / platform::DesktopFontScale());
     for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
       const Column& col = t.Columns[static_cast<size_t>(c - 1)];
       grid->SetColumnCaption(c, col.Caption);
@@ -533,6 +545,8 @@ QLabel* FormPondProject::UnitLabel(const std::string& field) const {
 }
 
 void FormPondProject::LoadDocument(Database& data) {
+  // What the conversions and the volumes carry past a number is told once.
+  const Shell::NonFiniteAction action(Document());
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
   views_->SetBasePath(basePath_);
@@ -641,14 +655,19 @@ void FormPondProject::UpdateFileOptions() {
 }
 
 void FormPondProject::DepthAreaChanged(std::string& fieldName) {
+  const Shell::NonFiniteAction action(Document());
   if (fieldName == "Depth" || fieldName == "Area") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Volumes);
   else if (fieldName == "Accum. Volume") UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::Areas);
   else return;
+  // A sum past the largest number is shown empty, not formatted cell by cell.
+  Shell::NonFiniteAction::Empty(*Table(kDepthArea));
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
 void FormPondProject::DepthAreaRecordsChanged() {
+  const Shell::NonFiniteAction action(Document());
   UpdateAreaVolume(*Table(kDepthArea), DepthAreaUpdate::ByRecord);
+  Shell::NonFiniteAction::Empty(*Table(kDepthArea));
   if (auto* grid = Grid(kDepthArea)) grid->RefreshControlData();
 }
 
@@ -703,6 +722,7 @@ void FormPondProject::Refresh() {
 void FormPondProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
+    const Shell::NonFiniteAction action(Document());
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
     UnitConversion& units = *Climate::ProgramUnits();
     // The tables stay silent while their values change: the depth-area
@@ -714,6 +734,10 @@ void FormPondProject::UpdateUnitSystem() {
     }
     for (const UnitField& f : kUnitFields)
       if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
+    // A value the conversion (or the volumes before it) carried past a number is
+    // shown empty, before any control formats it.
+    Shell::NonFiniteAction::Empty(*general_);
+    for (const auto& [name, set] : tables_) Shell::NonFiniteAction::Empty(*set);
     for (auto [set, raise] : silenced) set->SetRaiseEvents(raise);
     views_->UpdateUnitSystem();
     Refresh();
@@ -759,6 +783,9 @@ bool FormPondProject::Begin() {
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
+  // A value that is no number in the input file's unit is not written as blanks.
+  if (const std::optional<std::string> error = ModelInput::PondValueError(s, *Climate::ProgramUnits()))
+    return Fail(Q(*error));
   // The files the project names are read again, so that the check and the
   // lists see them as they are now.
   BeginCheckInput in;

@@ -4,6 +4,7 @@
 
 #include "common/DateTime.h"
 #include "common/Text.h"
+#include "kovadesk/shell/ProgramState.h"
 
 namespace Pond {
 
@@ -20,7 +21,22 @@ std::string DayText(double Date) { return DateTime::FormatDatePicture(Date, "MMM
 
 std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, const std::string& What) {
   for (const BeginCheckFile& file : Files)
-    if (!file.Exists) return "The selected " + What + " '" + file.File + "' has not been simulated.";
+    if (!file.Exists) return "The selected " + What + " '" + Shell::ShownPath(file.File) + "' has not been simulated.";
+  return std::nullopt;
+}
+
+// A file that exists but is no whole output of its run: the model would take
+// the part before the line it cannot read, or nothing, for the whole.
+std::optional<std::string> Unreadable(const std::vector<BeginCheckFile>& Files, const std::string& What,
+                                      const std::string& Table) {
+  for (const BeginCheckFile& file : Files) {
+    const std::string named = "The selected " + What + " '" + Shell::ShownPath(file.File) + "'";
+    if (file.NoTable)
+      return named + " holds no \"" + Table + "\" table: it is empty, or a file of another kind.";
+    if (file.StoppedAt > 0)
+      return named + " could not be read whole: its \"" + Table + "\" table stops at line " +
+             std::to_string(file.StoppedAt) + ", which is not a row of the table.";
+  }
   return std::nullopt;
 }
 
@@ -57,6 +73,8 @@ std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
     const double height =
         In.SpillwayCrest - *std::min_element(In.OutletPipeCrests.begin(), In.OutletPipeCrests.end());
     const std::string h = Measured(height, In.CrestUnits);
+    // An empty stage-discharge table is told as not described: saying it
+    // has been described would contradict the very refusal.
     if (In.Stages.empty())
       return "The outlet pipe stage discharge has not been described from the outlet pipe crest to the spillway crest (" +
              h + ").";
@@ -72,6 +90,9 @@ std::optional<std::string> BeginCheck(const BeginCheckInput& In) {
   const std::optional<std::pair<double, double>> common = CommonPeriod(In.WatershedFields);
   if (auto m = Missing(In.IrrigatedFields, "irrigated field")) return m;
   if (auto m = Missing(In.InputPonds, "Input Pond")) return m;
+  if (auto m = Unreadable(In.WatershedFields, "watershed field", "Field Output")) return m;
+  if (auto m = Unreadable(In.IrrigatedFields, "irrigated field", "Field Output")) return m;
+  if (auto m = Unreadable(In.InputPonds, "Input Pond", "Pond Output")) return m;
 
   if (common && *In.StartDate >= common->first && *In.EndDate <= common->second) return std::nullopt;
   const std::string head = "Not all watershed fields were simulated for the complete simulation period.\r\n";

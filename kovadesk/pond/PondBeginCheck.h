@@ -5,6 +5,7 @@
 // that does not end before it starts, and simulated field and pond files whose
 // outputs cover that period. Pure: the window gathers what it knows of the
 // project and of its file lists, and shows the message of the first failure.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ struct BeginCheckFile {
   std::string File;
   bool Exists = false;
   std::optional<double> First, Last;
+  // The file holds no output table, or its rows stop part way at this line
+  // (RunFileInfo): the model would run on part of it, or on none.
+  bool NoTable = false;
+  int64_t StoppedAt = 0;
 };
 
 struct BeginCheckInput {
@@ -37,7 +42,9 @@ struct BeginCheckInput {
 std::optional<std::pair<double, double>> CommonPeriod(const std::vector<BeginCheckFile>& Files);
 
 // The message of the first failed check (shown with the title "Data Error"),
-// or none when the project can be run.
+// a file that cannot be read whole named after every file exists,
+// or none when the project can be run. A file is named as stored, with "/"
+// between its folders however it was stored (a user reads a Linux path).
 std::optional<std::string> BeginCheck(const BeginCheckInput& Input);
 
 }  // namespace Pond

@@ -1,12 +1,12 @@
 #include "kovadesk/pond/RunFileInfo.h"
 
-#include <fstream>
 #include <istream>
 #include <vector>
 
 #include "common/Codepage.h"
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "modelinput/PondInput.h"
 
@@ -59,12 +59,15 @@ RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTa
   // A stored name may hold "\" and differ from the file's name in letter case.
   const std::string native = FileUtilities::ResolvePath(Path);
   if (native.empty()) return info;
-  std::ifstream file(native, std::ios::binary);
+  // Only a regular file: a pipe would hold the window waiting for a writer.
+  FileUtilities::RegularFileStream file(native);
   if (!file) return info;
   info.Exists = true;
   std::string line;
   bool found = false;
+  int64_t number = 0;  // of the line read last
   for (bool inBlock = false; !found && NextLine(file, line);) {
+    ++number;
     const std::string text = Text::Trim(line);
     if (text == OutputTable) found = true;
     else if (text == "SIMULATION FOR:") inBlock = true;
@@ -72,15 +75,31 @@ RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTa
     else if (inBlock && text.rfind("Description", 0) == 0 && text.find(':') != std::string::npos)
       info.Description = Codepage::ToUtf8(Text::Trim(text.substr(text.find(':') + 1)));
   }
+  info.NoTable = !found;
   if (!found || !Dates) return info;
   // The table's two header lines, then its rows.
-  for (int header = 0; header < 2; ++header)
+  for (int header = 0; header < 2; ++header, ++number)
     if (!NextLine(file, line)) return info;
+  // The pond model reads every row to the end of the file: a line that is no
+  // row (or any line after an empty one) ends the rows part way.
+  int64_t emptyAt = 0;  // the first of the empty lines after the rows
   while (NextLine(file, line)) {
-    const std::optional<double> date = RowDate(line);
-    if (!date) break;
-    if (!info.First) info.First = date;
-    info.Last = date;
+    ++number;
+    if (emptyAt == 0) {
+      if (const std::optional<double> date = RowDate(line)) {
+        if (!info.First) info.First = date;
+        info.Last = date;
+        continue;
+      }
+      if (!Text::Trim(line).empty()) {
+        info.StoppedAt = number;
+        break;
+      }
+      emptyAt = number;
+    } else if (!Text::Trim(line).empty()) {
+      info.StoppedAt = emptyAt;
+      break;
+    }
   }
   return info;
 }
@@ -97,7 +116,7 @@ BeginCheckInput PondCheckInput(const ModelInput::PondProjectSnapshot& S,
   in.EndDate = S.EndDate;
   const auto file = [&](const std::string& Stored, const std::string& Table) {
     const RunFileInfo info = Info(FileUtilities::AbsolutePath(Stored, S.AppPath), Table);
-    return BeginCheckFile{Stored, info.Exists, info.First, info.Last};
+    return BeginCheckFile{Stored, info.Exists, info.First, info.Last, info.NoTable, info.StoppedAt};
   };
   for (const auto& row : S.WatershedFields.Rows) in.WatershedFields.push_back(file(row.File, "Field Output"));
   for (const auto& row : S.IrrigatedFields.Rows) in.IrrigatedFields.push_back(file(row.File, "Field Output"));

@@ -4,6 +4,7 @@
 // pond-to-pond file (".ppin", table "Pond Output"). The project's lists show a
 // file's run description and simulated dates; Begin checks that the watershed
 // fields cover the simulation period.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,13 +21,21 @@ struct RunFileInfo {
   bool Exists = false;
   std::string Description;           // "Description" of the block "SIMULATION FOR:"; empty when none
   std::optional<double> First, Last;  // the first and last day of the output table; none when it has no rows
+  // What the pond model would meet reading it: a file that exists but holds no
+  // output table (empty, binary, another kind's), or whose table's rows stop
+  // before the file's end at a line that is no row (the line's number, from 1;
+  // 0 when the rows run to the end, or to empty lines that end the file).
+  bool NoTable = false;
+  int64_t StoppedAt = 0;
 };
 
 // Reads the file at `Path` (Windows-1252 text): its description and the dates
 // of the rows of `OutputTable`, which follow the table's name and two header
 // lines, each row's date made of its DAY, MONTH and YEAR cells. The table ends
-// at an empty line, at the end of the file or at a row that is not a date row.
-// Without `Dates` the reading stops at the table's name: the description only.
+// at an empty line, at the end of the file or at a row that is not a date row;
+// ended anywhere but at the end of the file (empty lines may follow it), the
+// rows stopped part way (StoppedAt). Without `Dates` the reading stops at the
+// table's name: the description only.
 RunFileInfo ReadRunFileInfo(const std::string& Path, const std::string& OutputTable, bool Dates = true);
 
 // What Begin checks of a project: its tables from the snapshot, its files

@@ -51,6 +51,7 @@ const char* RunFileList::OutputTable() const { return Texts(kind_).OutputTable; 
 
 void RunFileList::Scan() {
   list_->Clear();
+  tableRead_.clear();
   for (const std::string& path : Climate::TypeFiles(TypeWord())) Update(path);
 }
 
@@ -72,8 +73,10 @@ int32_t RunFileList::Update(const std::string& path) {
                    for (int32_t n = 1; n <= list_->NumberEntries(); ++n)
                      if (list_->Key(n) != keys.front() && Shell::DocumentPath(list_->Key(n)) == file)
                        keys.push_back(list_->Key(n));
-                   for (size_t k = keys.size(); k-- > 0;)
+                   for (size_t k = keys.size(); k-- > 0;) {
+                     tableRead_.erase(keys[k]);  // read again with the dates
                      index = list_->AddItem(keys[k], info.Description, shown, {}, {}, {}, info.Exists ? 1 : 0);
+                   }
                  });
   updating_ = false;
   return index;
@@ -98,6 +101,14 @@ RunFileInfo RunFileList::Info(const std::string& path) {
   info.Description = list_->Description(i);
   info.First = Day(list_->Value1(i));
   info.Last = Day(list_->Value2(i));
+  auto read = tableRead_.find(list_->Key(i));
+  if (read == tableRead_.end()) {
+    // Dates the list was given without a read of its own: the table is read now.
+    const RunFileInfo now = ReadRunFileInfo(file, OutputTable(), true);
+    read = tableRead_.insert_or_assign(list_->Key(i), std::pair{now.NoTable, now.StoppedAt}).first;
+  }
+  info.NoTable = read->second.first;
+  info.StoppedAt = read->second.second;
   return info;
 }
 
@@ -123,6 +134,7 @@ void RunFileList::MissingValues(const std::string& Key, std::string&, std::strin
   const std::string file = Shell::DocumentPath(Key);
   if (!FileUtilities::FileExists(file)) return;
   const RunFileInfo info = ReadRunFileInfo(file, OutputTable(), true);
+  tableRead_.insert_or_assign(Key, std::pair{info.NoTable, info.StoppedAt});
   if (info.First && info.Last) {
     Value1 = VariantValue::Date(*info.First);
     Value2 = VariantValue::Date(*info.Last);

@@ -9,6 +9,8 @@
 // The list fills itself from the type's folders, adds a file it is asked for
 // and does not hold (with a warning when the file is missing), and reads an
 // item again after a run rewrote its file.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,8 +46,8 @@ class RunFileList : private InkWell::EntryListEvents {
   // The display texts after a change of the file display options.
   void RefreshDisplayTexts();
   // What the list holds of the file `path` (stored or absolute), looked up
-  // under the key of its item (a file not listed is added); nothing for a
-  // missing file.
+  // under the key of its item (a file not listed is added), with what the
+  // read of its dates found of its table; nothing for a missing file.
   RunFileInfo Info(const std::string& path);
 
  private:
@@ -61,6 +63,9 @@ class RunFileList : private InkWell::EntryListEvents {
   RunFileKind kind_;
   std::shared_ptr<InkWell::EntryList> list_;
   bool updating_ = false;
+  // Of each item whose dates were read, by key: whether that read found the
+  // output table whole (RunFileInfo's NoTable and StoppedAt).
+  std::map<std::string, std::pair<bool, int64_t>> tableRead_;
 };
 
 }  // namespace Pond

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +96,8 @@ FillReport FillDataRoot(const std::string& root, const std::string& shipped, con
     }
   }
   {
-    std::ifstream files(rootPath / "System" / "Files.ini", std::ios::binary);
+    // Only a regular file: a pipe in its place would hold the start for ever.
+    FileUtilities::RegularFileStream files((rootPath / "System" / "Files.ini").string());
     const std::vector<std::string> folders = LocationFolders(files);
     for (size_t i = 0; i < folders.size() && i < MaxLocationFolders; ++i) fs::create_directories(rootPath / folders[i]);
     report.FoldersNotMade = folders.size() > MaxLocationFolders ? folders.size() - MaxLocationFolders : 0;

@@ -227,6 +227,11 @@ void Main(const StartOptions& options) {
   });
 }
 
+QString NotRegularFileText(const std::string& path) {
+  return "\"" + Q(path) + "\" cannot be opened: it is not a regular file (a folder, a device, a pipe or a socket is "
+         "never a document).";
+}
+
 void OpenNamedDocument(const std::string& commandLine) {
   // The command line names one document, with or without double quotes.
   std::string path = commandLine;
@@ -235,7 +240,9 @@ void OpenNamedDocument(const std::string& commandLine) {
   // A document that cannot be opened is said so: a start that shows nothing
   // would leave the user guessing.
   const ProgramState& g = Globals();
-  if (!FileUtilities::FileExists(path))
+  if (FileUtilities::NotRegularFile(path))
+    Inform(Q(g.AppName), NotRegularFileText(path));
+  else if (!FileUtilities::FileExists(path))
     Inform(Q(g.AppName), "The document named on the command line, \"" + Q(path) + "\", does not exist.");
   else if (DocumentTypeOf(path).empty())
     Inform(Q(g.AppName), "\"" + Q(path) + "\" cannot be opened: its extension is not one of the file types in " +
@@ -462,6 +469,12 @@ void OpenDocument(const std::string& typeWord, const std::string& fileName) {
     // Compared in the absolute form the windows keep, so that a stored
     // (relative) path finds the window that has the file open.
     std::string path = DocumentPath(fileName);
+    // Only a regular file is a document: reading a device such as /dev/zero
+    // would never end, opening a pipe would wait for a writer for ever.
+    if (FileUtilities::NotRegularFile(path)) {
+      Inform(Q(Globals().AppName), NotRegularFileText(path));
+      return;
+    }
     for (const LoadedWindow& window : LoadedWindows()) {
       if (window.Name != type->FormName) continue;
       auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());

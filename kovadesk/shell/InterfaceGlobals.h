@@ -96,8 +96,12 @@ void UnlistForm(QWidget* window);
 // "File Extensions"); empty when no known type has it.
 std::string DocumentTypeOf(const std::string& fileName);
 void OpenFile(const std::string& fileName);
-// The Open procedure of a document type (by its type word).
+// The Open procedure of a document type (by its type word). Only a regular file
+// (or a link to one) opens: a path that names a folder, a device, a pipe or a
+// socket is refused with NotRegularFileText, unread.
 void OpenDocument(const std::string& typeWord, const std::string& fileName);
+// "\"<path>\" cannot be opened: it is not a regular file (...)".
+QString NotRegularFileText(const std::string& path);
 void OpenFieldProject(const std::string& fileName);
 void OpenFieldManualRun(const std::string& fileName);
 void OpenPondProject(const std::string& fileName);

@@ -152,6 +152,20 @@ Scratch::~Scratch() {
   Shell::OpenUrl = [](const QUrl&) { return true; };
 }
 
+size_t Scratch::ErrorReports() const {
+  // The program's log and the logs of the libraries whose controls were given no
+  // log of their own (InkWell.log, CellMat.log), all in the one folder.
+  size_t reports = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LogFile()).parent_path(), error)) {
+    if (entry.path().extension() != ".log") continue;
+    const std::string log = ReadBytes(entry.path().string());
+    const auto lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+    reports += log.rfind("Date", 0) == 0 && lines > 0 ? lines - 1 : lines;
+  }
+  return reports;
+}
+
 Shell::StartOptions Scratch::Options(const std::string& commandLine) const {
   Shell::StartOptions options;
   // A trapped error is recorded, never shown in a dialog that would wait for a person.
@@ -239,6 +253,26 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+::testing::AssertionResult EditedCopy(const std::string& from, const std::string& to,
+                                      const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::string text = ReadBytes(from);
+  for (const auto& [find, replacement] : edits) {
+    const size_t at = text.find(find);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "not in " << from << ": " << Visible(find);
+    text.replace(at, find.size(), replacement);
+  }
+  std::filesystem::create_directories(std::filesystem::path(to).parent_path());
+  WriteBytes(to, text);
+  return ::testing::AssertionSuccess();
+}
+
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  return files;
 }
 
 std::string Visible(const std::string& bytes) {

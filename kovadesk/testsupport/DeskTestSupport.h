@@ -113,6 +113,10 @@ class Scratch {
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   std::string Base() const { return base_.path().toStdString(); }
   std::string LogFile() const { return Base() + "/state/kova/KOVA.log"; }
+  // The errors reported so far: the error handler writes one line of an event
+  // log for each (below the log's heading), in the program's log or in the log
+  // of the library that trapped it.
+  size_t ErrorReports() const;
   // Start options for Shell::Main on this data root: no splash, no user dialog,
   // trapped errors recorded instead of shown.
   Shell::StartOptions Options(const std::string& commandLine = {}) const;
@@ -156,6 +160,13 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // lines that date the run ("Simulation Run Date"): what two runs of one input
 // file share.
 std::map<std::string, std::string> RunTables(const std::string& basePath, const std::vector<std::string>& extensions);
+// Writes a copy of the file `from` at `to` (its folders made) with each
+// (text, replacement) made once; fails naming a text the file lacks.
+::testing::AssertionResult EditedCopy(const std::string& from, const std::string& to,
+                                      const std::vector<std::pair<std::string, std::string>>& edits);
+// Every regular file of a folder (not below it), by name, as its bytes: what
+// a step that must write nothing is compared by.
+std::map<std::string, std::string> FolderBytes(const std::string& folder);
 // The bytes with CR, LF and TAB made visible, for failure messages.
 std::string Visible(const std::string& bytes);
 // `actual` against the golden file at `goldenPath`, byte for byte; on a

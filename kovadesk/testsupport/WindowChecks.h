@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -14,6 +18,7 @@
 
 #include "commongui/HelpPages.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
@@ -42,6 +47,76 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
     if (points == 14) SaveScreenshot(platform::guitest::Grab(w), name + "-14pt", area);
   });
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// The main window's size a window must open whole in at a test font size:
+// a small laptop's at the classic sizes, a 1600x1000 desktop's at 14 pt.
+inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600, 1000) : QSize(1366, 768); }
+
+// What keeps `window` (in the main window's document area) from being whole
+// when it fills the document area: the area scrolls sideways, or the window is
+// wider than the area, or one of its push buttons (Begin Simulation, Save &
+// Exit, Cancel, ...) is not fully in view, and every layout fault.
+inline std::vector<std::string> FitFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  if (!sub || !sub->mdiArea()) return {"not in the document area"};
+  sub->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  QMdiArea* area = sub->mdiArea();
+  const QWidget* view = area->viewport();
+  const QString room = QStringLiteral("%1x%2").arg(view->width()).arg(view->height());
+  if (area->horizontalScrollBar()->maximum() > 0)
+    faults.push_back(QStringLiteral("the document area (%1) scrolls sideways by %2")
+                         .arg(room)
+                         .arg(area->horizontalScrollBar()->maximum())
+                         .toStdString());
+  if (sub->width() > view->width())
+    faults.push_back(QStringLiteral("the window is %1 wide in %2").arg(sub->width()).arg(room).toStdString());
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+    const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
+    if (!view->rect().contains(shown))
+      faults.push_back(QStringLiteral("\"%1\" at %2,%3 %4x%5 is not whole in %6")
+                           .arg(button->text(), QString::number(shown.x()), QString::number(shown.y()),
+                                QString::number(shown.width()), QString::number(shown.height()), room)
+                           .toStdString());
+  }
+  for (const std::string& fault : platform::guitest::LayoutFaults(window)) faults.push_back(fault);
+  return faults;
+}
+
+// Opens a new window through `open` (it returns the window, shown in the
+// main window's document area) at each test font size, in a main window of
+// MainWindowSizeAt that size, and returns FitFaults prefixed by the size;
+// each window is closed afterwards, and the main window's size restored.
+// A picture of each is kept ("<name>-fit-<points>pt").
+inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget*()>& open, const std::string& name,
+                                                     const std::string& module) {
+  std::vector<std::string> faults;
+  Shell::MDIFormMain* main = Shell::MainWindow();
+  if (!main) return {"no main window"};
+  const QSize before = main->size();
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    main->showNormal();
+    main->resize(MainWindowSizeAt(points));
+    QApplication::processEvents();
+    QWidget* window = open();
+    if (!window) {
+      faults.push_back(QStringLiteral("%1 pt: no window").arg(points).toStdString());
+      return;
+    }
+    for (const std::string& fault : FitFaults(*window))
+      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
+    SaveScreenshot(platform::guitest::Grab(*main), name + "-fit-" + QString::number(points).toStdString() + "pt",
+                   module);
+    if (auto* document = dynamic_cast<Shell::DocumentForm*>(window)) document->CloseForm();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  });
+  main->resize(before);
+  QApplication::processEvents();
+  return faults;
 }
 
 // Opens `path` in a new document window of class `formClass` as the program
@@ -169,6 +244,35 @@ inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::stri
   document->CloseForm();
   QApplication::processEvents();
   Shell::Inform = informBefore;
+}
+
+// The file at `path` spoiled as SpoilFile does, checked as above with Save As
+// to "<name>-kept.<ext>" beside it, and put back as it was.
+inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::string& path, const std::string& from,
+                                   const std::string& to) {
+  const std::string original = ReadBytes(path);
+  SpoilFile(path, from, to);
+  const size_t dot = path.rfind('.');
+  CheckSpoiledFileIsKept(formClass, path, path.substr(0, dot) + "-kept" + path.substr(dot));
+  WriteBytes(path, original);
+}
+
+// Begin on a project window (its file read only in part) that `begin`
+// presses: one "Data Error" that says so, nothing running, and the project's
+// folder (its file, its input, its results) as it was.
+inline void CheckPartlyReadProjectIsNotRun(QWidget& window, const std::function<bool()>& begin,
+                                           const std::function<bool()>& running, const std::string& folder) {
+  ASSERT_TRUE(window.windowTitle().endsWith(" (partly read)"));
+  const auto before = FolderBytes(folder);
+  std::vector<QString> told;
+  const auto informBefore = Shell::Inform;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  EXPECT_FALSE(begin());
+  Shell::Inform = informBefore;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
+  EXPECT_FALSE(running());
+  EXPECT_TRUE(FolderBytes(folder) == before) << "the project's folder was written";
 }
 
 }  // namespace DeskTest

@@ -14,9 +14,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
-#include <fstream>
 
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
@@ -60,7 +60,7 @@ bool Flag(RecordSet& rs, const char* field) { return !rs.ValueIsNull(field) && r
 // the file's head (after the run's header lines). A picture renamed, or the
 // table of another model, has no such line.
 bool HoldsTable(const std::string& path, const std::string& table) {
-  std::ifstream in(FileUtilities::NativePath(path), std::ios::binary);
+  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
   std::string line;
   for (int count = 0; count < 400 && std::getline(in, line); ++count) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -191,7 +191,7 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   connect(CBForwardSmall, &QToolButton::clicked, this, [this] { StepClick(window_.SmallStep(1)); });
   connect(SBSpan, &WidgetPack::ScrollBar::Change, this, [this] { SBSpan_Change(); });
 
-  for (QWidget* child : std::initializer_list<QWidget*>{LSpanNumber, LSpanUnits, CBUnselectAll, CBEnding})
+  for (QWidget* child : std::initializer_list<QWidget*>{LSpanNumber, LSpanUnits, CBUnselectAll, CBEnding, Graph})
     child->installEventFilter(this);
   setMinimumSize(Shell::TwipsToPixels(6990, this), Shell::TwipsToPixels(2220, this));
   resize(sizeHint());
@@ -226,6 +226,9 @@ void FormViewGraph::resizeEvent(QResizeEvent* event) {
 }
 
 bool FormViewGraph::eventFilter(QObject* watched, QEvent* event) {
+  // The charts take every key they are given (their host hears of it through
+  // KeyDown) and pass none on: F1 on them is the window's help all the same.
+  if (watched == Graph && Shell::HelpKey(event, HelpTopic())) return true;
   // A child that took a new font (the application's, after its window) changes
   // the sizes the layout takes from it. The window is laid out again once every
   // child has taken the font: a filter sees the event before the child does, so

@@ -85,6 +85,8 @@ FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   EB->SetEnterAction(InkWell::KACharacter);
   EB->SetTabAction(InkWell::KACharacter);
   EB->SetEnterSelectAll(false);
+  // A match found from the find dialog shows while the dialog keeps the focus.
+  EB->SetHideSelection(false);
   // Scroll bars only while the text is wider or taller than its pane, at the
   // desktop's font size of the moment.
   EB->SetScrollBarsAsNeeded(true);

@@ -107,10 +107,18 @@ bool ManualRunWindow::Begin() {
   // The run rewrites the outputs the views show: none may stay open.
   if (!views_->CloseAll()) return false;
   const std::string input = basePath_ + kind_.Extension;
-  if (!FileUtilities::FileExists(input)) {
+  // A missing input runs nothing without a word; a folder, a pipe or a device
+  // in its place is said, since the window's file seems to be there.
+  const bool other = FileUtilities::NotRegularFile(input);
+  if (other || !FileUtilities::FileExists(input)) {
     ResetDisplay();
     Refresh();
     ToggleMenu();
+    if (other && Shell::Inform)
+      Shell::Inform(QString::fromUtf8(kind_.DocumentType),
+                    QStringLiteral("The %1 runs nothing: \"%2\" is not a regular file (a folder, a device, a pipe or "
+                                   "a socket is never a model input).")
+                        .arg(QString::fromUtf8(kind_.ModelName), Q(input)));
     return false;
   }
   report_.clear();

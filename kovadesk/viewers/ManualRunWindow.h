@@ -63,7 +63,8 @@ class ManualRunWindow : public QWidget,
   // The folder and base name of the file: the model input is BasePath and the kind's extension.
   const std::string& BasePath() const { return basePath_; }
   // Begin Simulation: closes the open views and starts the run; false when
-  // nothing started (a view refused to close, a run is on, no input file).
+  // nothing started (a view refused to close, a run is on, no input file). An
+  // input that is not a regular file (a folder, a device, a pipe) is said.
   bool Begin();
   bool Running() const;
   // The window's result views (one of each kind at most).

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -517,20 +520,54 @@ TEST_F(SoilPanelTest, MouseIconsAreStoredReadBackAndShownOverTheTriangle) {
   EXPECT_EQ(t.cursor().shape(), Qt::CrossCursor);
 }
 
+// The triangle keeps its least and two thirds of the height beyond the two
+// leasts, the chart the rest; a chart that needs more to be read (a larger
+// font, a legend under the plot) takes only what it lacks from the triangle,
+// never below the triangle's least; a panel too short for both grows.
 TEST(SoilWaterLayout, TriangleAndChartShareTheHeight) {
+  struct Case {
+    const char* name;
+    int32_t height, triangleLeast, chartLeast, readable;
+    int32_t T, chart, controlHeight;
+  } cases[] = {
+      // 7980 - 60 - 1440 = 6480, less a third of 6480 - 2880: 5280.
+      {"the classic panel", 7980, 2880, 1440, 0, 5280, 2640, 7980},
+      {"a readable chart within its share", 7980, 2880, 1440, 2600, 5280, 2640, 7980},
+      {"a chart that needs more than its share", 7980, 2880, 1440, 2880, 5040, 2880, 7980},
+      {"a tall panel: the split holds", 12000, 2880, 1440, 2880, 7960, 3980, 12000},
+      {"both at their least", 4380, 2880, 1440, 0, 2880, 1440, 4380},
+      {"the chart's need met to the triangle's least", 5820, 2880, 1440, 2880, 2880, 2880, 5820},
+      {"too short for both: the panel grows", 3000, 2880, 1440, 2000, 2880, 2000, 60 + 2880 + 2000},
+      {"too short for the shares alone", 3000, 2880, 1440, 0, 2880, 1440, 60 + 2880 + 1440},
+      // A larger font: 8940 - 2016 = 6924, less a third of 6924 - 4032: 5960;
+      // the chart's 2980 are 20 short of what it needs.
+      {"a larger font", 9000, 4032, 2016, 3000, 5940, 3000, 9000},
+      {"a larger font, taller", 13000, 4032, 2016, 3000, 8627, 4313, 13000},
+  };
+  for (const Case& c : cases) {
+    PanelMeasures m;
+    m.ClientWidth = 12000;
+    m.By = m.Bx = 30;
+    m.R = m.C = m.E = 120;
+    for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 200;
+    m.ClientHeight = c.height;
+    m.TriangleLeast = c.triangleLeast;
+    m.ChartLeast = c.chartLeast;
+    m.ChartReadable = c.readable;
+    const PanelLayout layout = LayPanel(m);
+    EXPECT_EQ(layout.T, c.T) << c.name;
+    EXPECT_EQ(layout.Triangle.height(), c.T) << c.name;
+    EXPECT_EQ(layout.Chart.top(), 30 + c.T) << c.name;
+    EXPECT_EQ(layout.Chart.height(), c.chart) << c.name;
+    EXPECT_EQ(layout.ControlHeight, c.controlHeight) << c.name;
+  }
   PanelMeasures m;
   m.ClientWidth = 12000;
   m.By = m.Bx = 30;
   m.R = m.C = m.E = 120;
   for (int g = 0; g < 5; ++g) m.SliderHeight[g] = m.EntryHeight[g] = 200;
-  m.ClientHeight = 7980;
-  PanelLayout layout = LayPanel(m);
-  EXPECT_EQ(layout.T, 5280);
-  EXPECT_EQ(layout.Chart.height(), 2640);
   m.ClientHeight = 4380;
-  layout = LayPanel(m);
-  EXPECT_EQ(layout.T, 2880);
-  EXPECT_EQ(layout.Chart.height(), 1440);
+  PanelLayout layout = LayPanel(m);
   // Too narrow: the panel makes itself 2Bx + 2880 + P wide.
   m.ClientWidth = 100;
   layout = LayPanel(m);
@@ -605,6 +642,46 @@ TEST_F(SoilPanelTest, ContextMenuAndMouseUp) {
   QTest::keyClick(&p, Qt::Key_F1);
   QTest::keyClick(&p.EBSalinity(), Qt::Key_F1);
   EXPECT_EQ(help, QStringList({"index", "contents", "contents"}));
+}
+
+// Used on its own, with no host to open its help, the panel opens the soil
+// water pages that ship beside the library (the same pages both programs
+// show); a page that is not there is named, and nothing is opened.
+TEST_F(SoilPanelTest, OnItsOwnThePanelsHelpIsTheShippedSoilWaterPages) {
+  SoilWaterControl& p = Make();
+  const QString shipped = QStringLiteral(KOVA_SOURCE_DIR "/share/kova");
+  LoamViewContext().Folder = shipped.toStdString();
+  std::vector<QUrl> opened;
+  const auto openUrl = SoilWaterControl::OpenUrl;
+  SoilWaterControl::OpenUrl = [&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  };
+  p.HelpContents();
+  p.HelpIndex();
+  p.HelpSearch();
+  QTest::keyClick(&p, Qt::Key_F1);
+  const QString pages = shipped + "/Help/LoamCurve/";
+  QUrl index = QUrl::fromLocalFile(pages + "index.html");
+  index.setFragment(QStringLiteral("topics"));
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl::fromLocalFile(pages + "index.html"), index,
+                                       QUrl::fromLocalFile(pages + "search.html"),
+                                       QUrl::fromLocalFile(pages + "index.html")}));
+  for (const QUrl& url : opened) EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile()) << url.toString().toStdString();
+
+  opened.clear();
+  LoamViewContext().Folder = folder.path().toStdString();
+  QString told;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told = box->text();
+      box->accept();
+    }
+  });
+  p.HelpContents();
+  SoilWaterControl::OpenUrl = openUrl;
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(told, "The help page \"" + folder.path() + "/Help/LoamCurve/index.html\" is not installed.");
 }
 
 TEST_F(SoilPanelTest, Looks) {

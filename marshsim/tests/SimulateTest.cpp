@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/tests/NonRegularFiles.h"
 #include "marshsim/tests/TestPond.h"
 
 using namespace TestPond;
@@ -51,6 +52,34 @@ TEST(Simulate, MissingInputCreatesNothingAndFails) {
   EXPECT_FALSE(model.Errors().empty());
   EXPECT_FALSE(study.Exists("none.bdg"));
   EXPECT_TRUE(recorder.Ranges.empty());
+}
+
+// An input or a source file that is a pipe (here with no writer: a read that
+// opened it would wait for ever) fails the run at once, naming it; nothing
+// else is read.
+TEST(Simulate, APipeAsInputOrSourceFailsAtOnce) {
+  Study study;
+  ASSERT_TRUE(KovaTest::MakePipe(study.Path("pipe.pnd")));
+  ASSERT_TRUE(KovaTest::MakePipe(study.Path("field.fpin")));
+  PondRun piped{SimulationResult::Completed, {}, {}};
+  EXPECT_TRUE(KovaTest::EndsPromptly(study.Path("pipe.pnd"), [&] {
+    MarshSim model;
+    piped.Result = model.Simulate(study.Path("pipe.pnd"));
+    piped.Errors = model.Errors();
+  }));
+  EXPECT_EQ(piped.Result, SimulationResult::Failed);
+  EXPECT_EQ(piped.Errors, std::vector<std::string>{"The input file " + study.Path("pipe.pnd") + " is not a regular file."});
+  PondRun run{SimulationResult::Completed, {}, {}};
+  EXPECT_TRUE(KovaTest::EndsPromptly(study.Path("field.fpin"), [&] {
+    run = RunPond(study, PondInput("1 1 1990\r\n31 12 1990", "0 4 2 0", WatershedBlock("field.fpin")));
+  }));
+  EXPECT_EQ(run.Result, SimulationResult::Failed);
+  std::string errors;
+  for (const std::string& error : run.Errors) errors += error + "\n";
+  EXPECT_NE(errors.find("CANNOT OPEN field.fpin: Path/File access error: " + study.Path("field.fpin") +
+                        " is not a regular file"),
+            std::string::npos)
+      << errors;
 }
 
 // Over three years with rain, evaporation, seepage to a water table, an outlet

@@ -2,6 +2,11 @@
 // settled rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/Text.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -70,6 +75,43 @@ TEST_F(FieldInputBlocks, SoilUnitsGravelAndLayerOrder) {
   EXPECT_EQ(study.Block("WATER TABLE  Number of dates, Ground Water Salinity, Ground Water NO3 & Ground Water "
                         "Tracer followed by Month/Day/Depth sets")[1],
             "  0   0.00   0.00   0.00");
+}
+
+// A layer whose sand and clay together exceed 100 % stops the write with a data
+// error naming the soil file and the layer; 100 % itself is written.
+TEST_F(FieldInputBlocks, SandAndClayOverAHundredStopTheWrite) {
+  struct Case {
+    double sand, clay;
+    bool written;
+  };
+  for (const Case& c : {Case{50, 55, false}, Case{45, 55, true}, Case{60.5, 40, false}}) {
+    SCOPED_TRACE(c.sand);
+    study.WriteSoil([&](Database& d) {
+      auto layers = d.AddTable("Layers");
+      layers->SetAbsolutePosition(2);
+      layers->SetValueNumber(c.sand, "Sand");
+      layers->SetValueNumber(c.clay, "Clay");
+      layers->UpdateRecord();
+    });
+    std::filesystem::remove(study.Project.InputFile());
+    if (c.written) {
+      EXPECT_TRUE(study.Write());
+      EXPECT_EQ(study.Block("LAYERS  General & Profile: Texture ID, Depth, % Sand, % Clay, % Organic Matter, Bulk "
+                            "Density, % Gravel")[3],
+                " 0  10.00  45  55  2.00   0  1.40");
+      continue;
+    }
+    try {
+      study.Write();
+      ADD_FAILURE() << "no data error";
+    } catch (const ModelInput::FieldInputError& error) {
+      EXPECT_EQ(error.Title, "Data Error");
+      EXPECT_EQ(error.Text, "The soil file \"" + (study.Root() / "Soil/s.ksl").string() + "\" has " +
+                                Text::ShortestText(c.sand) + " % sand and " + Text::ShortestText(c.clay) +
+                                " % clay in layer 2; sand and clay together cannot be more than 100 %.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
+  }
 }
 
 // Water table rows in order of month and day (the model reads them as a series),
@@ -389,4 +431,40 @@ TEST_F(FieldInputBlocks, MissingDaysOtherMethodsAndDepthValues) {
       study.Block("IRRIGATION  TIME  DEPTH       START         END  MIN INTERVAL   MAX DEPTH  MAX NITRATE");
   EXPECT_EQ(std::vector<std::string>(irrigation.begin() + 2, irrigation.end()),
             (std::vector<std::string>{"   1  ", " 152    7.00", "   1", "1.50", "   0"}));
+}
+
+// Rewrites the line of `file` that starts with `start` as `line`.
+void ReplaceLine(const std::filesystem::path& file, const std::string& start, const std::string& line) {
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = text.find(start);
+  ASSERT_NE(at, std::string::npos) << start;
+  text.replace(at, text.find("\r\n", at) - at, line);
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A value of a data file that is no number in the file's unit (1e308 ft in
+// inches) stops the write with one data error naming the step and the block it
+// belongs to, and the earlier file stays: it was written as blanks, each
+// reported as an error, and the model ran on them.
+TEST_F(FieldInputBlocks, AValueNoNumberInTheFilesUnitStopsTheWrite) {
+  ASSERT_TRUE(study.Write());
+  const std::string earlier = study.Bytes();
+  ReplaceLine(study.Root() / "Crop/corn.kcr", "Maximum Canopy Interception", "Maximum Canopy Interception\tft\t1e308");
+  RecordingHost host;
+  try {
+    study.Write(host);
+    ADD_FAILURE() << "no data error";
+  } catch (const ModelInput::FieldInputError& error) {
+    EXPECT_EQ(error.Title, "Data Error");
+    EXPECT_EQ(error.Text,
+              "The model input cannot be written: a value of \"Year: 2003\" (after \"INTERCEPTION  - Maximum surface "
+              "interception storage for the soil and the crop (Inch).\") is too large for a number in the unit the file "
+              "holds it in, or is not a number.");
+  }
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(study.Bytes(), earlier);
 }

@@ -7,6 +7,7 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
@@ -199,6 +200,36 @@ TEST_F(FieldInputHeader, ACancelOrAFailureKeepsTheEarlierFile) {
   size_t files = 0;
   for (const auto& entry : fs::directory_iterator(study.Root() / "Field/f")) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);
+}
+
+// A linked file that is a pipe (here with no writer: a read that opened it would
+// wait for ever) or a link to a device stops the write at once, naming it,
+// and the earlier input stays.
+TEST_F(FieldInputHeader, ALinkedFileThatIsNotARegularFileStopsTheWrite) {
+  const std::string earlier = "an earlier input\r\n";
+  { std::ofstream(study.Project.InputFile(), std::ios::binary) << earlier; }
+  const std::string device = KovaTest::NullDevice((study.Root() / "null").string());
+  for (const char* linked : {"Soil/s.ksl", "Climate Data/wx.kcd", "Management/m.kmg"}) {
+    const fs::path path = study.Root() / linked, kept = study.Root() / "kept";
+    fs::rename(path, kept);
+    for (bool pipe : {true, false}) {
+      SCOPED_TRACE(std::string(linked) + (pipe ? " as a pipe" : " as a link to a device"));
+      if (pipe) ASSERT_TRUE(KovaTest::MakePipe(path.string()));
+      else fs::create_symlink(device, path);
+      std::string said;
+      EXPECT_TRUE(KovaTest::EndsPromptly(path.string(), [&] {
+        try {
+          study.Write();
+        } catch (const NumberedError& error) {
+          said = error.Description;
+        }
+      }));
+      EXPECT_EQ(said, "Path/File access error: " + path.string() + " is not a regular file");
+      EXPECT_EQ(study.Bytes(), earlier);
+      fs::remove(path);
+    }
+    fs::rename(kept, path);
+  }
 }
 
 // The project file's name keeps everything before its last dot.

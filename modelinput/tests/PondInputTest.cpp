@@ -4,6 +4,7 @@
 // an earlier file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -345,6 +346,55 @@ TEST_F(PondInput, TwoRowsOnOneDayStopTheWriteWithADataError) {
     }
     EXPECT_EQ(Bytes(), "earlier");
   }
+}
+
+// A value that is no number in the unit the file holds it in (too large for the
+// conversion, or not a number) stops the write with one data error naming its
+// table and field, before anything is written: it is never written as blanks.
+TEST_F(PondInput, AValueNoNumberInTheFilesUnitStopsTheWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(PondProjectSnapshot&)> edit;
+    std::string table, field, unit;
+  };
+  const std::vector<Case> cases = {
+      {"spillway crest in metres", [](PondProjectSnapshot& p) { p.SpillwayCrest = {1e308, "m"}; }, "General",
+       "Spillway Crest", "ft"},
+      {"irrigated field in hectares",
+       [](PondProjectSnapshot& p) { p.IrrigatedFields = {"ha", "%", {{"Field/Sample/a/a.fpin", "Field A", 1e308, 75}}}; },
+       "Irrigated Fields", "Area", "acre"},
+      {"seepage not a number",
+       [](PondProjectSnapshot& p) { p.Seepage.Rows.push_back({Day(2000, 9, 1), std::nan("")}); },
+       "Pond Bottom Seepage", "Seepage Rate", "in/day"},
+      {"depth-area area in hectares",
+       [](PondProjectSnapshot& p) { p.DepthArea = {"m", "ha", {{0, 0.3}, {1, 1e308}}}; }, "Pond: Depth-Area", "Area",
+       "acre"},
+      {"flow averaged over a long day",
+       [](PondProjectSnapshot& p) { p.DrawdownPump.Rows.push_back({Day(2000, 3, 1), std::nullopt, 1.7e308, 30}); },
+       "Drawdown Pump", "Flow Rate", "gal/min"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    { std::ofstream(project.InputFile(), std::ios::binary) << "earlier"; }
+    c.edit(project);
+    const std::string text = "The table \"" + c.table + "\", field \"" + c.field +
+                             "\" holds a value that is too large for a number in " + c.unit +
+                             ", or is not a number: the model input cannot be written from it.";
+    EXPECT_EQ(PondValueError(project, Units()), text);
+    RecordingHost host;
+    try {
+      Write(host);
+      ADD_FAILURE() << "no data error";
+    } catch (const FieldInputError& error) {
+      EXPECT_EQ(error.Title, "Data Error");
+      EXPECT_EQ(error.Text, text);
+    }
+    EXPECT_EQ(host.steps, 0);  // refused before the first block
+    EXPECT_EQ(Bytes(), "earlier");
+  }
+  SetUp();
+  EXPECT_EQ(PondValueError(project, Units()), std::nullopt);
 }
 
 // A cancel at any check point keeps the earlier file byte for byte (and makes

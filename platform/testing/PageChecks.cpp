@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QGroupBox>
@@ -104,6 +105,7 @@ bool Arranges(const QWidget& widget) {
   if (qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QComboBox*>(&widget) ||
       qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractButton*>(&widget) ||
       qobject_cast<const QLabel*>(&widget) || qobject_cast<const QTabWidget*>(&widget) ||
+      qobject_cast<const QTabBar*>(&widget) ||  // its scroll arrows are Qt's own, drawn over each other
       qobject_cast<const QStackedWidget*>(&widget))
     return false;
   if (qobject_cast<const QAbstractScrollArea*>(&widget)) return false;  // its content is checked on its own

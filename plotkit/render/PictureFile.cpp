@@ -57,7 +57,9 @@ void WritePicture(const QString& path, const QByteArray& bytes) {
                                   &error))
     throw Errors::RuntimeError(Errors::PathFileAccessError, {},
                                "The picture was not saved to " + name + ": " +
-                                   (error ? std::strerror(error) : "the path names no file here") +
+                                   (error == Errors::NotRegularFileErrno ? "it is not a regular file"
+                                    : error                              ? std::strerror(error)
+                                                                         : "the path names no file here") +
                                    ". A picture that was there is as it was.");
 }
 

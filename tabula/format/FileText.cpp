@@ -17,6 +17,7 @@
 
 #include "common/Codepage.h"
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "tabula/format/Cells.h"
 
@@ -33,7 +34,7 @@ namespace {
 uint32_t CodePageToUnicode(unsigned char byte) { return static_cast<uint32_t>(Codepage::ByteToCodePoint(byte)); }
 
 std::string ReadFileText(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = FileUtilities::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) ThrowFileError(errno, path);
   // Read straight into the text: the size the file has now, grown when it
   // turns out longer (a file being appended to), cut to what was read.
@@ -93,7 +94,9 @@ LineReader::LineReader(FileSource source)
     : end_(false), path_(std::move(source.Path)), blockSize_(std::max<size_t>(source.BlockSize, 1)) {
   Reserve(blockSize_);
   Seal();
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is a table file: a pipe would wait for a writer for
+  // ever, a device such as /dev/zero would never end.
+  fd_ = FileUtilities::OpenRegularFile(path_, O_RDONLY);
   if (fd_ < 0) ThrowFileError(errno, path_);
   while (size_ == 0 && !end_) ReadBlock();
   exhausted_ = size_ == 0;

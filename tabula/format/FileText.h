@@ -15,7 +15,8 @@ namespace TabulaFormat {
 // The Unicode character of one byte of the file's code page.
 uint32_t CodePageToUnicode(unsigned char byte);
 
-// The whole file as UTF-8 text. Throws a numbered file error when it cannot be read.
+// The whole file as UTF-8 text. Throws a numbered file error when it cannot be
+// read, or is anything but a regular file (refused unread, without waiting).
 std::string ReadFileText(const std::string& path);
 
 // The file's bytes for a UTF-8 text; a character the code page lacks is written
@@ -46,7 +47,8 @@ class LineReader {
   LineReader() = default;
   explicit LineReader(std::string text);
   // Opens the file; throws a numbered file error when it cannot be opened or
-  // read (later reads throw the same way from Next).
+  // read (later reads throw the same way from Next), or is anything but a
+  // regular file (refused unread, without waiting).
   explicit LineReader(FileSource source);
   ~LineReader();
   LineReader(const LineReader&) = delete;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -21,10 +22,21 @@ bool ReadNumber(std::string_view text, double& value) {
   while (i < n && blank(text[i])) ++i;
   while (n > i && blank(text[n - 1])) --n;
   if (i >= n) return false;
-  char clean[128];
+  // The cleaned text is never longer than the cell. A number of more digits
+  // than the buffer holds (the writer spells 1e308 out in 309) takes one of
+  // its own, so that no number the writer writes reads back as none.
+  char small[128];
+  std::unique_ptr<char[]> large;
+  char* clean = small;
+  size_t capacity = sizeof small;
+  if (n - i >= capacity) {
+    capacity = n - i + 1;
+    large = std::make_unique<char[]>(capacity);
+    clean = large.get();
+  }
   size_t len = 0;
   auto put = [&](char c) {
-    if (len >= sizeof clean - 1) return false;
+    if (len >= capacity - 1) return false;
     clean[len++] = c;
     return true;
   };

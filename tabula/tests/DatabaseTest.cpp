@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Errors.h"
+#include "common/tests/NonRegularFiles.h"
 #include "tabula/format/FileText.h"
 #include "tabula/tests/TestSupport.h"
 
@@ -582,4 +583,82 @@ TEST(OpenAndWrite, ATableNamedTwiceIsReadAndReplacedOnceOnly) {
     ASSERT_TRUE(db.WriteDatabase(true));
     EXPECT_EQ(ReadBytes(path), original) << "pass " << pass << "\n" << Visible(ReadBytes(path));
   }
+}
+
+namespace {
+// Answers Ignore and keeps the description of every error reported.
+struct DescribingPrompt : Errors::ErrorPrompt {
+  std::vector<std::string> Descriptions;
+  DescribingPrompt() { Errors::SetDefaultPrompt(this); }
+  ~DescribingPrompt() override { Errors::SetDefaultPrompt(nullptr); }
+  Errors::ErrorAnswer Prompt(const std::string&, const std::string&, const std::string&, bool, bool) override {
+    const NumberedError* error = Errors::CurrentError();
+    Descriptions.push_back(error ? error->Description : std::string());
+    return Errors::ErrorAnswer::Ignore;
+  }
+};
+}  // namespace
+
+// A data file that is a pipe (here with no writer: a read that opened it would
+// wait for ever) or a device (/dev/zero would never end) is a read error,
+// reported through the trap at once, and never read.
+TEST(OpenAndWrite, APipeOrADeviceIsNeverReadAsADataFile) {
+  DescribingPrompt prompts;
+  ScratchFolder folder;
+  const std::string pipe = folder.File("pipe.dat");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  const std::string device = folder.File("device.dat");
+  ASSERT_EQ(::symlink(KovaTest::NullDevice(folder.File("null")).c_str(), device.c_str()), 0);
+  for (const std::string& path : {pipe, device}) {
+    prompts.Descriptions.clear();
+    Database db;
+    DefineExample(db);
+    db.SetDataFile(path);
+    bool opened = true;
+    Database::RecordSetPtr table;
+    EXPECT_TRUE(KovaTest::EndsPromptly(pipe, [&] {
+      opened = db.OpenDatabase();
+      table = db.OpenRecordset("General");
+    })) << path;
+    EXPECT_FALSE(opened) << path;
+    EXPECT_EQ(table, nullptr) << path;
+    EXPECT_EQ(prompts.Descriptions,
+              std::vector<std::string>(2, "Path/File access error: " + path + " is not a regular file"))
+        << path;
+  }
+  // A link to a regular file is read as the file.
+  const std::string real = folder.File("real.dat"), link = folder.File("link.dat");
+  WriteBytes(real, kExampleFile);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  prompts.Descriptions.clear();
+  Database db;
+  DefineExample(db);
+  db.SetDataFile(link);
+  EXPECT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(db.GetTable("General")->Value("Title").StringValue(), "North field");
+  EXPECT_TRUE(prompts.Descriptions.empty());
+}
+
+// A save through a link to a device is refused, naming the device, which stays;
+// the old content is not even looked for in it.
+TEST(OpenAndWrite, ASaveNeverReplacesADevice) {
+  DescribingPrompt prompts;
+  ScratchFolder folder;
+  const std::string device = KovaTest::NullDevice(folder.File("null"));
+  const std::string link = folder.File("link.dat");
+  ASSERT_EQ(::symlink(device.c_str(), link.c_str()), 0);
+  Database db;
+  DefineExample(db);
+  FillExample(db);
+  db.SetDataFile(link);
+  EXPECT_FALSE(db.WriteDatabase(true));
+  EXPECT_FALSE(db.WriteDatabase(false));
+  EXPECT_FALSE(db.WriteRecordset(db.GetTable("General")));
+  EXPECT_EQ(prompts.Descriptions,
+            std::vector<std::string>(3, "Path/File access error: " + device + " is not a regular file"));
+  struct stat info {};
+  ASSERT_EQ(::lstat(device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
 }

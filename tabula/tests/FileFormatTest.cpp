@@ -970,6 +970,34 @@ struct XorShift {
 
 }  // namespace
 
+TEST(FileFormat, TheLargestNumbersWrittenReadBackTheSame) {
+  // The writer spells a number out in full, 309 digits for 1e308: the reader
+  // must take them back, not read a value written by the library as none.
+  ScratchFolder folder;
+  const double values[] = {1e308, -1.7976931348623157e308, 123456789012345678901234567890.0, 1e127, 1e128};
+  Database db;
+  db.SetIncludeTableNames(false);
+  auto t = db.AddTable("T");
+  t->SetTable(DataArrangement::Columns);
+  t->AddField("X", DTDouble);
+  for (double v : values) t->AddRecord(std::vector<VariantValue>{"X"}, std::vector<VariantValue>{VariantValue(v)});
+  db.SetDataFile(folder.File("big.dat"));
+  ASSERT_TRUE(db.WriteDatabase(false));
+  Database again;
+  again.SetIncludeTableNames(false);
+  auto back = again.AddTable("T");
+  back->SetTable(DataArrangement::Columns);
+  back->AddField("X", DTDouble);
+  again.SetDataFile(folder.File("big.dat"));
+  ASSERT_TRUE(again.OpenDatabase(Data, false));
+  ASSERT_EQ(back->RecordCount(), static_cast<int32_t>(std::size(values)));
+  for (int32_t r = 1; r <= back->RecordCount(); ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_FALSE(back->RecordValue(r, "X").IsMissing());
+    EXPECT_EQ(back->RecordValue(r, "X").DoubleValue(), values[r - 1]);
+  }
+}
+
 TEST(FileFormat, NumberTextsReadAndWrittenAsTheFullRoutinesDo) {
   // The short paths for the common cells against the full reading (from_chars)
   // and the shortest round-trip text (to_chars): the same value, the same text.

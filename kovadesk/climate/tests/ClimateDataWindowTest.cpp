@@ -28,6 +28,8 @@
 #include "kovadesk/testsupport/GridMenus.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ViewersWindows.h"
+#include "platform/Fonts.h"
+#include "platform/Screen.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
 #include "tabula/Field.h"
@@ -337,6 +339,41 @@ TEST_F(ClimateDataWindowTest, ANewFileIsEmptyAndHasNothingToCheck) {
   EXPECT_EQ(w->StartDateText(), "");
   EXPECT_FALSE(w->Changed());
   EXPECT_EQ(w->Grid()->ColumnMaxValue(2), 20);
+}
+
+// The date column shows whole dates beside their calendar buttons at every
+// font size, in a window that was open when the size changed.
+TEST_F(ClimateDataWindowTest, TheDateColumnShowsWholeDatesAtEveryFontSize) {
+  FormClimateData* w = Open(Fixture("station.kcd"));
+  ASSERT_NE(w, nullptr);
+  const double sizes[] = {8, 10, 14};
+  platform::guitest::AtFontSizes(sizes, [&](double points) {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+    const std::string at = std::to_string(points) + " pt";
+    CellMat::EntryGrid& g = *w->Grid();
+    std::vector<std::string> faults;
+    int dates = 0;
+    for (int r = 1; r <= g.RowCount(); ++r) {
+      if (!g.R(r) || !g.R(r)->isVisible()) continue;
+      InkWell::EntryBox& cell = *g.R(r)->EB(1);
+      if (!cell.isVisible() || cell.EditText().isEmpty()) continue;
+      ++dates;
+      EXPECT_TRUE(cell.ButtonVisible()) << at;
+      const QFont font = platform::ToQFont(cell.Font(), platform::PrimaryScreen().LogicalDpiY);
+      const int margin = cell.Frame().TextMargin;
+      for (const std::string& f : platform::guitest::TextsNotWhole(
+               [&] { cell.RenderImage(1); }, font, cell.Geometry().TextLeft + margin,
+               cell.Geometry().TextRight - margin, "date cell " + std::to_string(r)))
+        faults.push_back(f);
+      // The text area ends at the button, which keeps its own room.
+      EXPECT_LE(cell.Geometry().TextRight, cell.Geometry().ButtonLeft) << at;
+    }
+    EXPECT_GE(dates, 3) << at;
+    EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
+  });
 }
 
 TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {

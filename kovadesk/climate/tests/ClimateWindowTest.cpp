@@ -84,14 +84,7 @@ TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
       {"FormClimate", "Climate/sample-site.kcl", "", std::string(kBinary, sizeof kBinary - 1)},
       {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "", std::string(kBinary, sizeof kBinary - 1)},
   };
-  for (const Case& c : cases) {
-    const std::string path = scratch_->Path(c.file);
-    const std::string original = DeskTest::ReadBytes(path);
-    DeskTest::SpoilFile(path, c.from, c.to);
-    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
-    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
-    DeskTest::WriteBytes(path, original);
-  }
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
 }
 
 // Each window opens with the keyboard in its first field, the description,
@@ -254,6 +247,15 @@ TEST_F(ClimateWindowTest, HelpPicturesAndLayout) {
   FormClimate* w = Open(scratch_->Path("Climate/sample-site.kcl"));
   ASSERT_NE(w, nullptr);
   DeskTest::CheckHelpPicturesAndLayout(*w, "Climate.htm", "climate", {1000, 640}, [] { return new FormClimate; }, "climate");
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(ClimateWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults =
+      DeskTest::FitFaultsAtEverySize([&] { return Open(scratch_->Path("Climate/sample-site.kcl")); }, "climate", "climate");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

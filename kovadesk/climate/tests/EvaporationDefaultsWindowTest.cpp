@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include "cellmat/EntryRow.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "commongui/HelpPages.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormEvaporationDefaults.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -191,6 +194,39 @@ TEST_F(EvaporationDefaultsWindowTest, HelpPicturesAndLayout) {
     return w;
   }, "climate");
   EXPECT_TRUE(scratch_->Messages.empty());
+}
+
+// A save goes through a link to the file it names, the link kept; a link that
+// has come to name a device is refused, naming the device, which stays as it
+// was, and the window stays open and changed, Save & Exit included.
+TEST_F(EvaporationDefaultsWindowTest, ASaveThroughALinkReplacesOnlyARegularFile) {
+  const std::string link = scratch_->Path("Evaporation Defaults/linked.ked");
+  std::filesystem::create_symlink(Sample(), link);
+  FormEvaporationDefaults* window = Open(link);
+  ASSERT_NE(window, nullptr);
+  window->AnnualBox()->SetValueString("40");
+  ASSERT_TRUE(window->SaveData());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_DOUBLE_EQ(ReadEvapDefaultsInfo(Sample()).Annual, 40);
+
+  const std::string device = KovaTest::NullDevice(scratch_->Path("null"));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(device, link);
+  window->AnnualBox()->SetValueString("30");
+  ASSERT_TRUE(window->Changed());
+  EXPECT_FALSE(window->SaveData());
+  EXPECT_TRUE(window->Changed());
+  QPointer<FormEvaporationDefaults> alive(window);
+  window->SaveExitButton()->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Changed());
+  EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(device)));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(DeskTest::ReadBytes(scratch_->LogFile()).find(device + " is not a regular file"), std::string::npos);
+  window->CancelButton()->click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The crop editor in the running program: a sample file opened, edited, saved
 // and compared with its golden file; the unit switch; a new file; the duplicate
-// checks; the point grid's menu; a failed write; the chart picture; the chart's white page on a dark
-// desktop; help, pictures and layout.
+// checks; the point grid's menu; the chart following the grid's edits; a failed
+// write; the chart picture; the chart's white page on a dark desktop; help,
+// pictures and layout.
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -19,6 +21,7 @@
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/fieldinputs/CropCurves.h"
 #include "kovadesk/fieldinputs/FieldInputMessages.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldinputs/FormCrop.h"
@@ -34,6 +37,7 @@
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/render/ChartDisplay.h"
+#include "plotkit/render/ChartLayout.h"
 #include "tabula/RecordSet.h"
 
 namespace FieldInputs {
@@ -245,6 +249,79 @@ TEST_F(CropWindowTest, GridMenuDeletesAndAddsAsTheButtonsDo) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// The chart follows the curves' edits at once: a row added and a value changed
+// through the grid of each curve are in that curve's series as the chart lays
+// them out, without reopening the file or switching tabs (a root depth edit
+// scales the depth axis again).
+TEST_F(CropWindowTest, ChartFollowsEveryEditAtOnce) {
+  Shell::Globals().NutrientsEnabled = true;
+  FormCrop* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  PlotKit::ChartDisplay& chart = *window->Chart();
+  chart.SetSeriesReduction(false);  // every point laid out, none merged
+  CellMat::EntryGrid& grid = *window->Grid();
+  const auto valueField = [](CropCurve k) { return std::string(CropCurveKinds()[k].ValueField); };
+  // Whether the chart lays out the point (date, value) on the curve's series.
+  const auto laidOut = [&](CropCurve k, double date, double value) {
+    platform::guitest::Grab(chart);
+    const PlotKit::ChartLayout& layout = chart.LastLayout();
+    const size_t box = k == YieldSus ? 1 : 0;
+    // Drawing order, the last series first: uptake, root depth, greenness, canopy.
+    const size_t at = k == YieldSus ? 0 : k == NitUptake ? 0 : k == RootDepth ? 1 : k == Greenness ? 2 : 3;
+    if (layout.Charts.size() <= box || layout.Charts[box].Series.size() <= at) return false;
+    const PlotKit::ChartBox& c = layout.Charts[box];
+    if (!c.SeriesPrepared) return false;
+    const QPoint p(c.PreparedX.DeviceX(date), (k == RootDepth ? c.PreparedY2 : c.PreparedY).DeviceY(value));
+    for (const auto& piece : c.Series[at].Pieces)
+      if (std::find(piece.begin(), piece.end(), p) != piece.end()) return true;
+    return false;
+  };
+  const struct {
+    CropCurve Curve;
+    double Added, Changed;
+  } cases[] = {{Canopy, 33, 12}, {Greenness, 44, 17}, {RootDepth, 80, 3}, {YieldSus, 0.25, 0.35}, {NitUptake, 22, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CropCurveKinds()[c.Curve].Tab);
+    window->Tabs()->setCurrentIndex(c.Curve);
+    ASSERT_EQ(window->CurrentCurve(), c.Curve);
+    RecordSet& curve = *window->Curve(c.Curve);
+    const int32_t before = curve.RecordCount();
+    const double day = DayOf2000(3, 15);
+    ASSERT_EQ(RecordWithDate(curve, day), 0);
+    EXPECT_FALSE(laidOut(c.Curve, day, c.Added));
+    grid.RunAddDialog = [&](CellMat::FormAddRecord& form) {
+      form.EG().SetValue(1, 1, VariantValue::Date(day));
+      form.EG().SetValue(2, 1, VariantValue(c.Added));
+      form.Ok();
+    };
+    window->AddButton()->click();
+    ASSERT_EQ(curve.RecordCount(), before + 1);
+    EXPECT_TRUE(laidOut(c.Curve, day, c.Added));
+
+    const double first = grid.Value(1, 1).ToDouble();
+    const int32_t record = RecordWithDate(curve, first);
+    ASSERT_GE(record, 1);
+    const double old = curve.RecordValueNumber(record, valueField(c.Curve));
+    ASSERT_NE(old, c.Changed);
+    EXPECT_TRUE(laidOut(c.Curve, first, old));
+    // Typed into the row's value cell; leaving the row writes the record.
+    grid.SetEntryFocus(2, 1);
+    QApplication::processEvents();
+    QWidget* cell = QApplication::focusWidget();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, QString::number(c.Changed));
+    QTest::keyClick(cell, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(curve.RecordValueNumber(record, valueField(c.Curve)), c.Changed);
+    EXPECT_TRUE(laidOut(c.Curve, first, c.Changed));
+    EXPECT_FALSE(laidOut(c.Curve, first, old));
+  }
+  // The depth axis reaches the deepest root again.
+  EXPECT_DOUBLE_EQ(chart.Chart(1)->Series(3)->YMaximum(), window->Curve(RootDepth)->MaxDbl("Depth"));
+  EXPECT_TRUE(errors_.empty());
+}
+
 // A write that fails leaves the window changed and open, the values in the units shown.
 TEST_F(CropWindowTest, AFailedWriteKeepsTheWindowOpenAndChanged) {
   Shell::SetUnitSystem(Shell::SI);
@@ -331,6 +408,14 @@ TEST_F(CropWindowTest, HelpPicturesAndLayout) {
     return w;
   }, "fieldinputs");
   EXPECT_TRUE(scratch_->Messages.empty());
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(CropWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "crop", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

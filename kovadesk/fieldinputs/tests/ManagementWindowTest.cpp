@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPointer>
@@ -299,6 +300,66 @@ TEST_F(ManagementWindowTest, SoilLayerCheckOfSaveAndExit) {
   EXPECT_NE(DeskTest::ReadBytes(Sample()), before);
 }
 
+// The captions of the irrigation and nitrogen tabs, labels by name and grid
+// columns by number.
+TEST_F(ManagementWindowTest, CaptionsNameTheNitrogenFormsAndTheirLimits) {
+  const bool nutrientsBefore = Shell::Globals().NutrientsEnabled;
+  Shell::Globals().NutrientsEnabled = true;
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  struct Label {
+    const char *Name, *Text;
+  };
+  for (const Label& c : {Label{"LMaxAnnualNitrate", "Max Annual Nitrate-N:"},
+                         Label{"LTotalResidueNitrogen", "Total Residue Nitrogen:"},
+                         Label{"LTotalCropNitrogenUptake", "Annual Crop Uptake:"},
+                         Label{"LApplicationNote", "Note: These values do not include application losses"}}) {
+    auto* label = window->findChild<QLabel*>(c.Name);
+    ASSERT_NE(label, nullptr) << c.Name;
+    EXPECT_EQ(label->text().toStdString(), c.Text) << c.Name;
+  }
+  struct Column {
+    const char* Grid;
+    int32_t Number;
+    const char* Caption;
+  };
+  for (const Column& c : {Column{"EGIrrigChem", 1, "Date From"}, Column{"EGIrrigChem", 2, "Salinity"},
+                          Column{"EGIrrigChem", 3, "Nitrate-N"}, Column{"EGIrrigChem", 4, "Tracer"},
+                          Column{"EGAppChem", 1, "Date"}, Column{"EGAppChem", 2, "Nitrate-N"},
+                          Column{"EGAppChem", 3, "Ammonia-N"}, Column{"EGAppChem", 4, "Urea-N"},
+                          Column{"EGAppChem", 5, "Tracer"}}) {
+    auto* grid = window->findChild<CellMat::EntryGrid*>(c.Grid);
+    ASSERT_NE(grid, nullptr) << c.Grid;
+    EXPECT_EQ(grid->ColumnCaption(c.Number).toStdString(), c.Caption) << c.Grid << " " << c.Number;
+  }
+  Shell::Globals().NutrientsEnabled = nutrientsBefore;
+}
+
+// The irrigation water's nitrate limit is a nutrient input: without them its
+// row is hidden with the nitrogen tab.
+TEST_F(ManagementWindowTest, TheNitrateLimitShowsOnlyWithTheNutrientInputs) {
+  const bool nutrientsBefore = Shell::Globals().NutrientsEnabled;
+  for (const bool nutrients : {true, false}) {
+    Shell::Globals().NutrientsEnabled = nutrients;
+    FormManagement* window = Open(Sample());
+    ASSERT_NE(window, nullptr);
+    window->TabsControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (const char* name : {"LMaxAnnualNitrate", "NitrateBox", "DCMaxAnnualNitrateUnits"}) {
+      auto* part = window->findChild<QWidget*>(name);
+      ASSERT_NE(part, nullptr) << name;
+      EXPECT_EQ(part->isVisibleTo(window), nutrients) << name << " nutrients " << nutrients;
+    }
+    EXPECT_EQ(window->TabsControl()->isTabVisible(2), nutrients);
+    // The other values of the row's grid stay in view either way.
+    EXPECT_TRUE(window->findChild<QWidget*>("EBMaxDepth")->isVisibleTo(window));
+    QPointer<FormManagement> alive(window);
+    window->CancelButton()->click();
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  }
+  Shell::Globals().NutrientsEnabled = nutrientsBefore;
+}
+
 TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
   FormManagement* window = Open(Sample());
   ASSERT_NE(window, nullptr);
@@ -312,6 +373,14 @@ TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
     w->resize(w->minimumSizeHint());
     return w;
   }, "fieldinputs");
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(ManagementWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "management", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

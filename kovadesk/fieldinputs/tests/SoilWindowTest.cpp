@@ -15,10 +15,12 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldinputs/FormSoil.h"
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/soilwater/SoilWaterWindows.h"
@@ -87,14 +89,7 @@ TEST_F(SoilWindowTest, FieldInputsReadOnlyInPartAreNeverSavedOverTheirFiles) {
        "Date\tDepth\r\n\tin\r\nJan 01, 99999\t40\r\nJan 02, 2001\t30\r\n"},
       {"FormSoil", "Soil/sandy-loam.ksl", "", ""},
   };
-  for (const Case& c : cases) {
-    const std::string path = scratch_->Path(c.file);
-    const std::string original = DeskTest::ReadBytes(path);
-    DeskTest::SpoilFile(path, c.from, c.to);
-    const std::string other = path.substr(0, path.rfind('.')) + "-kept" + path.substr(path.rfind('.'));
-    DeskTest::CheckSpoiledFileIsKept(c.form, path, other);
-    DeskTest::WriteBytes(path, original);
-  }
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
 }
 
 // Each window opens with the keyboard in its first field, the description,
@@ -220,6 +215,139 @@ TEST_F(SoilWindowTest, NewFileDefaultsAndThicknessMessages) {
   window->DeleteWaterTableButton()->click();
   EXPECT_TRUE(window->Changed());
   EXPECT_TRUE(window->Profile().WaterTable.empty());
+}
+
+// Every column of the layer grid and the water table's depth hold their limits:
+// a value outside them gives the grid's message and the cell shows its previous
+// value again, in the current cell, with nothing changed; sand, clay and gravel
+// are taken as whole numbers.
+TEST_F(SoilWindowTest, CellsAreHeldToTheirColumnLimits) {
+  FormSoil* window = Open(scratch_->Path("Soil/new.ksl"));
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int column;
+    const char* typed;
+    const char* limits;  // the message's words for the column's limits
+  };
+  const Case refused[] = {
+      {ColSand, "1", "between 2 & 95"},          {ColSand, "95.4", "between 2 & 95"},
+      {ColSand, "-20", "between 2 & 95"},        {ColClay, "1.4", "between 2 & 60"},
+      {ColClay, "90", "between 2 & 60"},         {ColOrganicMatter, "-0.1", "between 0.0 & 8.0"},
+      {ColOrganicMatter, "8.01", "between 0.0 & 8.0"}, {ColGravel, "-1", "between 0 & 60"},
+      {ColGravel, "61", "between 0 & 60"},       {ColBulkDensity, "-0.5", "between 0.00 & 165.43"},
+      {ColBulkDensity, "165.5", "between 0.00 & 165.43"}, {ColDepth, "-1", "greater than or equal to 0.0"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.column));
+    const QString before = Cell(window, 1, c.column);
+    const SoilProfile profile = window->Profile();
+    informed_.clear();
+    window->EditLayerCell(1, c.column, c.typed);
+    ASSERT_EQ(informed_.size(), 1u);
+    EXPECT_EQ(informed_[0].first, "Value out of Range");
+    EXPECT_EQ(informed_[0].second.toStdString(),
+              std::string("The value for this field must be ") + c.limits + ".\nEnter an appropriate value.");
+    EXPECT_EQ(Cell(window, 1, c.column), before);
+    EXPECT_EQ(window->LayerGrid()->currentRow(), 1);
+    EXPECT_EQ(window->LayerGrid()->currentColumn(), c.column);
+    for (int k = 0; k < profile.Count(); ++k)
+      for (LayerValue v : {LayerValue::Thickness, LayerValue::Sand, LayerValue::Clay, LayerValue::OrganicMatter,
+                           LayerValue::Gravel, LayerValue::BulkDensity})
+        EXPECT_EQ(window->Profile().Layers[k].Value(v), profile.Layers[k].Value(v)) << k;
+    EXPECT_FALSE(window->Changed());
+  }
+  // The limits themselves are taken; whole-number columns round.
+  const std::pair<Case, const char*> taken[] = {
+      {{ColSand, "95", ""}, "95"},         {{ColSand, "2", ""}, "2"},
+      {{ColSand, "20.4", ""}, "20"},       {{ColClay, "60", ""}, "60"},
+      {{ColClay, "2.5", ""}, "3"},         {{ColOrganicMatter, "8", ""}, "8.00"},
+      {{ColGravel, "60", ""}, "60.0"},     {{ColGravel, "12.6", ""}, "13.0"},
+      {{ColBulkDensity, "165.43", ""}, "165.43"}, {{ColDepth, "6", ""}, "6.0"},
+  };
+  informed_.clear();
+  for (const auto& [c, shown] : taken) {
+    window->EditLayerCell(1, c.column, c.typed);
+    EXPECT_EQ(Cell(window, 1, c.column), shown) << c.typed;
+  }
+  EXPECT_TRUE(informed_.empty());
+  EXPECT_EQ(window->Profile().Layers[1].Clay, 3);
+  EXPECT_EQ(window->Profile().Layers[1].Gravel, 13);
+
+  // In SI the bulk density's limit is 2.65 g/cm^3 itself.
+  Shell::SetUnitSystem(Shell::SI);
+  window->EditLayerCell(1, ColBulkDensity, "2.66");
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_TRUE(informed_[0].second.contains("between 0.00 & 2.65.")) << informed_[0].second.toStdString();
+  window->EditLayerCell(1, ColBulkDensity, "2.65");
+  EXPECT_EQ(Cell(window, 1, ColBulkDensity), "2.65");
+  Shell::SetUnitSystem(Shell::English);
+
+  // The water table's depth: not below 0.
+  window->AddWaterTableButton()->click();
+  window->WaterTableGrid()->item(0, 1)->setText("40");
+  informed_.clear();
+  window->WaterTableGrid()->item(0, 1)->setText("-5");
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_EQ(informed_[0].first, "Value out of Range");
+  EXPECT_EQ(informed_[0].second.toStdString(),
+            "The value for this field must be greater than or equal to 0.0.\nEnter an appropriate value.");
+  EXPECT_EQ(window->WaterTableGrid()->item(0, 1)->text(), "40.0");
+  EXPECT_EQ(window->Profile().WaterTable[0].Depth, 40);
+}
+
+// A layer whose sand and clay together exceed 100 % is never saved: Save, Save &
+// Exit and Save As stop with a message naming the file and the layer, and the
+// file keeps its bytes. While typed, one value after the other, such a texture is
+// taken.
+TEST_F(SoilWindowTest, SandAndClayOverAHundredAreNotSaved) {
+  const std::string path = scratch_->Path("Soil/over-100.ksl");
+  DeskTest::WriteBytes(path, DeskTest::ReadBytes(kGolden + "/sand-and-clay-over-100.ksl"));
+  const std::string before = DeskTest::ReadBytes(path);
+  const std::string other = scratch_->Path("Soil/other.ksl");
+  FormSoil* window = Open(path);
+  ASSERT_NE(window, nullptr);
+  window->EditLayerCell(1, ColThickness, "4");
+  ASSERT_TRUE(window->Changed());
+  auto message = [](const std::string& file, int layer, int sand, int clay) {
+    return "The soil file \"" + file + "\" has " + std::to_string(sand) + " % sand and " + std::to_string(clay) +
+           " % clay in layer " + std::to_string(layer) + "; sand and clay together cannot be more than 100 %.";
+  };
+  informed_.clear();
+  EXPECT_FALSE(window->SaveData());
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_EQ(informed_[0].first, "Data Error");
+  EXPECT_EQ(informed_[0].second.toStdString(), message(path, 3, 50, 55));
+  QPointer<FormSoil> alive(window);
+  window->SaveExitButton()->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_EQ(informed_.size(), 2u);
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return other; });
+  EXPECT_FALSE(window->SaveDataAs());
+  Shell::SetCommonDialog(nullptr);
+  ASSERT_EQ(informed_.size(), 3u);
+  EXPECT_EQ(informed_[2].first, "Data Error");
+  EXPECT_EQ(informed_[2].second.toStdString(), message(other, 3, 50, 55));
+  EXPECT_FALSE(FileUtilities::FileExists(other));
+  EXPECT_EQ(DeskTest::ReadBytes(path), before);
+  EXPECT_TRUE(window->Changed());
+
+  // Typed one value after the other, a texture may pass over 100 % on its way
+  // (clay 60 first, then sand 45): both are taken, only a save refuses the sum.
+  informed_.clear();
+  window->EditLayerCell(2, ColClay, "45");
+  EXPECT_TRUE(window->SaveData());
+  window->EditLayerCell(1, ColClay, "60");  // 40 + 60
+  window->EditLayerCell(1, ColSand, "45");  // 45 + 60: taken while typed
+  EXPECT_TRUE(informed_.empty());
+  EXPECT_EQ(window->Profile().Layers[1].Sand, 45);
+  EXPECT_FALSE(window->SaveData());
+  ASSERT_EQ(informed_.size(), 1u);
+  // Layer 1 follows layer 2: the layer the user edits is named.
+  EXPECT_EQ(informed_[0].second.toStdString(), message(path, 2, 45, 60));
+  window->EditLayerCell(1, ColSand, "30");
+  EXPECT_TRUE(window->SaveData());
+  EXPECT_EQ(informed_.size(), 1u);
 }
 
 // The file holds gravel by weight, whatever the basis shown; a file by volume is
@@ -378,6 +506,28 @@ TEST_F(SoilWindowTest, TextureRoundTripThroughTheSoilWaterWindow) {
   EXPECT_EQ(Cell(window, 2, ColSand), "40");
 }
 
+// The texture window's values pass the layer grid's column limits as typed ones
+// do: more gravel than the grid's 60 % leaves the layer's gravel, the rest is taken.
+TEST_F(SoilWindowTest, TextureValuesOutsideTheColumnLimitsAreNotTaken) {
+  FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
+  ASSERT_NE(window, nullptr);
+  const SoilLayer before = window->Profile().Layers[2];
+  window->OpenTexture(2);
+  LoamCurve::FormSoilWater* texture = window->TextureWindow();
+  ASSERT_NE(texture, nullptr);
+  texture->SWControl().SetSoilProperties(40, 22, 1.1, 0, 62, 1.45);
+  int32_t sand = 0, clay = 0, gravel = 0;
+  double organic = 0, salinity = 0, density = 0;
+  texture->SWControl().GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+  ASSERT_EQ(gravel, 62);  // the soil water window takes up to 65 % by weight
+  texture->CBApply().click();
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return !window->TextureWindow(); }));
+  EXPECT_EQ(window->Profile().Layers[2].Sand, 40);
+  EXPECT_EQ(window->Profile().Layers[2].Clay, 22);
+  EXPECT_EQ(window->Profile().Layers[2].Gravel, before.Gravel);
+  EXPECT_TRUE(informed_.empty());
+}
+
 // Closing the soil window closes its texture window without taking its values.
 TEST_F(SoilWindowTest, ClosingTheSoilWindowClosesItsTextureWindow) {
   FormSoil* window = Open(scratch_->Path("Soil/sandy-loam.ksl"));
@@ -409,6 +559,30 @@ TEST_F(SoilWindowTest, HelpPicturesAndLayout) {
   window->TextureWindow()->parentWidget()->move(40, 40);
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*area->window(), "soil-texture", "fieldinputs");
+}
+
+// A pipe named as a soil document is refused with a message, never opened: a
+// read would wait for a writer for ever, with the window's thread.
+TEST_F(SoilWindowTest, APipeIsNeverOpenedAsASoil) {
+  const std::string pipe = scratch_->Path("Soil/pipe.ksl");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  KovaTest::PipeWatchdog watch(pipe);
+  Shell::OpenSoil(pipe);
+  EXPECT_TRUE(watch.Stop());
+  EXPECT_TRUE(Shell::LoadedWindows().empty());
+  ASSERT_EQ(informed_.size(), 1u);
+  EXPECT_TRUE(informed_[0].second.startsWith("\"" + QString::fromStdString(pipe) +
+                                             "\" cannot be opened: it is not a regular file"))
+      << informed_[0].second.toStdString();
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(SoilWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults =
+      DeskTest::FitFaultsAtEverySize([&] { return Open(scratch_->Path("Soil/sandy-loam.ksl")); }, "soil", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // checks, the run on the worker (the input equal to the library's, the tables
 // equal to the runner's), closing during a run, the save question, and looks.
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -21,9 +25,12 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "inkwell/EntryBox.h"
+#include "kovadesk/fieldinputs/FormSoil.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -51,6 +58,30 @@ using FieldInputTest::Day;
 // The tables of a base path without the line that dates the run.
 std::map<std::string, std::string> Tables(const std::string& base) {
   return DeskTest::RunTables(base, {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"});
+}
+
+// The box's width at the default font: the designed width at the screen's
+// logical DPI, or the room of the date and its button where that is more.
+int DesignedDateWidth(const InkWell::EntryBox& box, int twips, const QString& sample) {
+  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
+}
+
+// The widths of `boxes` in the window's frame at its size hint and maximised
+// in a 1600 x 1000 main window.
+std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
+  QWidget* frame = window.parentWidget();
+  window.window()->resize(1600, 1000);
+  frame->showNormal();
+  frame->resize(frame->sizeHint());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  std::vector<std::pair<int, int>> widths;
+  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
+  frame->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
+  frame->showNormal();
+  QApplication::processEvents();
+  return widths;
 }
 
 class FieldProjectWindowTest : public DeskTest::ProgramTest {
@@ -116,6 +147,19 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     window->EndDate()->SetValueNumber(Day(2004, 12, 31));
     return window;
   }
+  // What a file entry drops down: the display texts of the items it offers.
+  static std::vector<std::string> Offered(InkWell::EntryBox* entry) {
+    std::vector<std::string> texts;
+    entry->ShowList();
+    if (QListWidget* list = entry->DropDownList())
+      for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    entry->CharacterPress(27);  // Escape closes the list
+    return texts;
+  }
+  static bool Offers(InkWell::EntryBox* entry, const std::string& text) {
+    const std::vector<std::string> offered = Offered(entry);
+    return std::find(offered.begin(), offered.end(), text) != offered.end();
+  }
   std::vector<Runs::JobOutcome> Watch(FormFieldProject* window) {
     outcomes_.clear();
     QObject::connect(window, &FormFieldProject::RunEnded, [this](const Runs::JobOutcome& o) { outcomes_.push_back(o); });
@@ -124,6 +168,7 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
 
   FieldInputTest::Study study_;
   std::vector<Runs::JobOutcome> outcomes_;
+  std::vector<QString> titles_;  // of the messages, where a test records them
 };
 
 TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo) {
@@ -246,6 +291,25 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
          t.Place();
        },
        "The maximum root depth (36 in) exceeds the soil depth (10 in)."},
+      {"sand and clay over 100 %",
+       [](FieldProjectWindowTest& t, FormFieldProject&) {
+         t.study_.WriteSoil([](Database& d) {
+           auto layers = d.AddTable("Layers");
+           const double thickness[3] = {12, 30, 10};
+           for (int32_t i = 1; i <= 3; ++i) {
+             layers->SetAbsolutePosition(i);
+             layers->SetValueNumber(thickness[i - 1], "Thickness");
+             if (i >= 2) {
+               layers->SetValueNumber(50, "Sand");
+               layers->SetValueNumber(55, "Clay");
+             }
+             layers->UpdateRecord();
+           }
+         });
+         t.Place();
+       },
+       "The soil file \"" + scratch_->Path("Soil/s.ksl") +
+           "\" has 50 % sand and 55 % clay in layer 2; sand and clay together cannot be more than 100 %."},
       {"period reversed",
        [](FieldProjectWindowTest&, FormFieldProject& w) { w.StartDate()->SetValueNumber(Day(2004, 2, 1)); w.EndDate()->SetValueNumber(Day(2003, 2, 1)); },
        "The simulation period ends before it starts."},
@@ -253,6 +317,11 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
        [](FieldProjectWindowTest&, FormFieldProject& w) { w.EndDate()->SetValueNumber(Day(2005, 1, 1)); },
        "The simulation period exceeds the bounds of the selected climate.\r\nThe climate file includes data from "
        "Jan 01, 2003 to Dec 31, 2004."},
+  };
+  // Every check's message is a "Data Error".
+  Shell::Inform = [this](const QString& title, const QString& text) {
+    titles_.push_back(title);
+    scratch_->Messages.push_back(text);
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -262,15 +331,265 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
     FormFieldProject* window = Build(path);
     c.Break(*this, *window);
     scratch_->Messages.clear();
+    titles_.clear();
     EXPECT_FALSE(window->Begin());
     ASSERT_FALSE(scratch_->Messages.empty());
     EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Message);
+    EXPECT_EQ(titles_.back(), "Data Error");
     EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
     EXPECT_FALSE(window->Running());
     DeepSoil();
     window->CloseForm();
     QApplication::processEvents();
   }
+}
+
+// Sets the "Thickness" of the first two layers of the soil file at `path` to
+// 1e308 inches: each a number, their sum none.
+void HugeLayers(const std::string& path) {
+  std::string text = DeskTest::ReadBytes(path);
+  const size_t table = text.find("Layers\r\n");
+  ASSERT_NE(table, std::string::npos);
+  size_t line = table + 8;
+  const auto cells = [&](size_t at) {
+    std::vector<std::string> parts;
+    const size_t end = text.find("\r\n", at);
+    for (size_t from = at;;) {
+      const size_t tab = text.find('\t', from);
+      if (tab == std::string::npos || tab > end) {
+        parts.push_back(text.substr(from, end - from));
+        return parts;
+      }
+      parts.push_back(text.substr(from, tab - from));
+      from = tab + 1;
+    }
+  };
+  const std::vector<std::string> header = cells(line);
+  const auto column = std::find(header.begin(), header.end(), "Thickness") - header.begin();
+  ASSERT_LT(column, static_cast<long>(header.size()));
+  line = text.find("\r\n", text.find("\r\n", line) + 2) + 2;  // past the header and the units
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<std::string> row = cells(line);
+    row[static_cast<size_t>(column)] = "1e308";
+    std::string joined;
+    for (size_t k = 0; k < row.size(); ++k) joined += (k ? "\t" : "") + row[k];
+    const size_t end = text.find("\r\n", line);
+    text.replace(line, end - line, joined);
+    line = text.find("\r\n", line) + 2;
+  }
+  DeskTest::WriteBytes(path, text);
+}
+
+// Values past the largest number are told once per action and never reported
+// cell by cell: an observed runoff of 1e308 inches is emptied by the switch to
+// centimetres; a soil whose layers of 1e308 inches sum past a number shows no
+// depth, told once when the soil is read, and Begin refuses it with one data
+// error, writing nothing (the summary and the check formatted the depth and
+// reported it, and the run wrote the layers as blanks).
+TEST_F(FieldProjectWindowTest, ValuesPastANumberAreToldOnceAndBeginRefusesThem) {
+  const size_t errors = scratch_->ErrorReports();
+  FormFieldProject* window = Build(scratch_->Path("Field/h/h.kfp"));
+  window->SelectObservedTab(5);
+  window->AddObservedDate();
+  RecordSet& runoff = *window->ObservedDates(5);
+  runoff.MoveFirst();
+  runoff.SetValueNumber(1e308, "Value");
+  runoff.UpdateRecord();
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "Some values of \"h/h.kfp\" are too large for a number, or are not numbers; they are left empty:\r\n"
+            "table \"Observed Runoff\", field \"Value\"");
+  EXPECT_TRUE(runoff.RecordValueIsNull(1, "Value"));
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_TRUE(scratch_->Messages.empty());
+
+  HugeLayers(scratch_->Path("Soil/s.ksl"));
+  std::string saved = scratch_->Path("Soil/s.ksl");
+  window->UpdateSoilFileInfo(saved);
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "Some values of \"h/h.kfp\" are too large for a number, or are not numbers; they are left empty:\r\n"
+            "file \"s.ksl\", table \"Layers\", field \"Thickness\"");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s),  in");
+  scratch_->Messages.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "The soil file \"s.ksl\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too "
+            "large for a number in inches, or is not a number.");
+  EXPECT_FALSE(window->Running());
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+}
+
+// A linked climate data file that holds no weather data (empty, or bytes that
+// are no table) is summarised as unreadable with why, and Begin says so, rather
+// than giving the range of day 0 ("from Dec 30, 1899 to Dec 30, 1899"); one
+// that holds a table without days has no dates, and Begin's message leaves
+// them empty.
+TEST_F(FieldProjectWindowTest, AnUnreadableClimateDataFileIsSummarisedAsUnreadable) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Dates;
+    std::string Told;  // Begin's message
+  } cases[] = {
+      {"empty", "", "Unreadable: the file is empty", ""},
+      {"binary", binary, "Unreadable: it holds no \"Weather Data\" table with a \"Date\" column", ""},
+      {"no days", "Weather Data\r\nSite-date\tPrecipitation\r\n\tin\r\n", " - ",
+       "The simulation period exceeds the bounds of the selected climate.\r\n"
+       "The climate file includes data from  to ."},
+  };
+  // A file with none of the weather data stops Begin as no climate data file.
+  const std::string noTable = "The climate data file \"" + Shell::ShownPath(scratch_->Path("Climate Data/wx.kcd")) +
+                              "\" holds none of the tables of a climate data file: it is empty, or a file of another "
+                              "kind. Nothing was written and the model was not run.";
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    study_.WriteWeather();
+    Place();
+    const std::string name = "d" + std::to_string(n++);
+    FormFieldProject* window = Build(scratch_->Path("Field/" + name + "/" + name + ".kfp"));
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2003 - Dec 31, 2004");
+    std::string data = scratch_->Path("Climate Data/wx.kcd");
+    DeskTest::WriteBytes(data, c.Bytes);
+    window->UpdateClimateDataFileInfo(data);
+    EXPECT_EQ(window->ClimateDatesText().toStdString(), c.Dates);
+    scratch_->Messages.clear();
+    EXPECT_FALSE(window->Begin());
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Told.empty() ? noTable : c.Told);
+    EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
+// A linked file that cannot be read whole, or that holds none of its type's
+// tables, stops Begin with one "Data Error" naming it before anything is
+// written: the input and the results of the last run stay byte for byte and no
+// model runs. Begin's checks find what the summaries read (and the small files,
+// read whole); what they do not read (the weather rows between the first and
+// the last) the writer finds on the worker, which then writes nothing and says
+// why. The summary read from such a file says it was read only in part.
+TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothing) {
+  // An irrigation row that a bad date can cut the management file at.
+  study_.WriteManagement([](Database& d) {
+    FieldInputTest::Add(d, "Irrigation", {{"Rotation Year", 1}, {"Irrigation Method", "None"},
+                                          {"Start Date", VariantValue::Date(Day(2003, 6, 1))}});
+    FieldInputTest::Add(d, "Applied Chemicals", {{"Rotation Year", 1}, {"Date", VariantValue::Date(Day(2003, 5, 1))},
+                                                 {"Nitrate", 40.0}});
+  });
+  Place();
+  FormFieldProject* window = Build(scratch_->Path("Field/s/s.kfp"));
+  Watch(window);
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  ASSERT_TRUE(outcomes_[0].ModelRan);
+  const std::map<std::string, std::string> run = DeskTest::FolderBytes(scratch_->Path("Field/s"));
+  ASSERT_TRUE(run.count("s.kvf") && run.count("s.anl"));
+
+  const std::string stopped = "could not be read whole: the read stopped at an error.";
+  const std::string none = "holds none of the tables of";
+  static const char kBinary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe garbage\r\n";
+  const std::string binary(kBinary, sizeof kBinary - 1);
+  using Summary = QString (FormFieldProject::*)() const;
+  struct Case {
+    const char* name;
+    std::string file;      // under the data root
+    std::string from, to;  // the spoiling (`from` empty: the whole file)
+    std::string kind, fault;
+    Summary summary;  // the summary read from the file, if any
+  };
+  const Case cases[] = {
+      {"a climate data date of year 99999", "Climate Data/wx.kcd", "06/01/2003", "06/01/99999",
+       "The climate data file", stopped, nullptr},
+      {"climate data with no weather table", "Climate Data/wx.kcd", "", binary, "The climate data file", none,
+       &FormFieldProject::ClimateDatesText},
+      {"a binary climate file", "Climate/site.kcl", "", binary, "The climate file", none,
+       &FormFieldProject::ClimateDatesText},
+      {"an empty evaporation defaults file", "Evaporation Defaults/pan.ked", "", "", "The evaporation defaults file",
+       none, nullptr},
+      {"a binary evaporation defaults file", "Evaporation Defaults/pan.ked", "", binary,
+       "The evaporation defaults file", none, nullptr},
+      {"a crop curve date of year 99999", "Crop/corn.kcr", "Jun 01, 2000", "Jun 01, 99999", "The crop file", stopped,
+       &FormFieldProject::RotationText},
+      {"a management file cut by a bad date", "Management/m.kmg", "Jun 01, 2003", "Jun 01, 99999",
+       "The management file", stopped, &FormFieldProject::RotationText},
+      {"an empty soil file", "Soil/s.ksl", "", "", "The soil file", none, &FormFieldProject::SoilText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = scratch_->Path(c.file);
+    const std::string whole = DeskTest::ReadBytes(file);
+    DeskTest::SpoilFile(file, c.from, c.to);
+    std::vector<QString> told;
+    const auto inform = Shell::Inform;
+    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+    const size_t runs = outcomes_.size();
+    if (window->Begin()) {
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
+      EXPECT_TRUE(outcomes_.back().WriteFailed);
+      EXPECT_FALSE(outcomes_.back().ModelRan);
+    }
+    Shell::Inform = inform;
+    EXPECT_FALSE(window->Running());
+    ASSERT_EQ(told.size(), 1u);
+    const std::string text = told[0].toStdString();
+    EXPECT_NE(text.find("Data Error: " + c.kind + " \"" + file + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+    if (c.summary) {
+      // Never shown as the whole file: partly read, or unreadable and why.
+      const QString shown = (window->*c.summary)();
+      EXPECT_TRUE(shown.endsWith(" (partly read)") || shown.startsWith("Unreadable: ")) << shown.toStdString();
+    }
+    EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
+    DeskTest::WriteBytes(file, whole);
+  }
+
+  // Whole again, the project runs.
+  const size_t runs = outcomes_.size();
+  ASSERT_TRUE(window->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
+  EXPECT_TRUE(outcomes_.back().ModelRan);
+  EXPECT_FALSE(window->ClimateDatesText().endsWith(" (partly read)"));
+  window->CloseForm();
+}
+
+// The sample study's weather with one row spoiled (a date of year 99999 in row
+// 5,000 of its 7,305): the run writes no input with the days after the row as
+// missing-value markers and runs no model; it says which file could not be read.
+TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) {
+  const std::string weather = scratch_->Path("Climate Data/sample-site.kcd");
+  const std::string folder = scratch_->Path("Field/Sample/sandy-loam");
+  DeskTest::SpoilFile(weather, "\r\n09/10/2014\t", "\r\n01/01/99999\t");
+  const std::map<std::string, std::string> before = DeskTest::FolderBytes(folder);
+  FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
+  Watch(window);
+  std::vector<QString> told;
+  const auto inform = Shell::Inform;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  if (window->Begin()) {
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
+  }
+  Shell::Inform = inform;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].endsWith("Data Error: The climate data file \"" + QString::fromStdString(weather) +
+                               "\" could not be read whole: the read stopped at an error. Nothing was written and "
+                               "the model was not run."))
+      << told[0].toStdString();
+  EXPECT_FALSE(window->Running());
+  for (const Runs::JobOutcome& outcome : outcomes_) EXPECT_FALSE(outcome.ModelRan);
+  EXPECT_TRUE(DeskTest::FolderBytes(folder) == before);
+  window->CloseForm();
 }
 
 // The project opens with the keyboard in its first field, the description, and
@@ -282,32 +601,21 @@ TEST_F(FieldProjectWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThro
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
-// A change check whose save the user asked for and that wrote nothing ends Begin.
 // A project whose "General" table stops at a bad date would lose its period
 // and output switches on the next save: it opens partly read, is never saved
 // over its file, and Begin (which saves first) runs nothing until it is saved
 // under another name.
 TEST_F(FieldProjectWindowTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   const std::string path = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kfp");
-  const std::string input = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kvf");
   DeskTest::SpoilFile(path, "Simulation Start Date    \tJan 01, 2001", "Simulation Start Date    \tJan 01, 99999");
-  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
   DeskTest::CheckSpoiledFileIsKept("FormFieldProject", path, scratch_->Path("Field/Sample/sandy-loam/kept.kfp"));
-
-  std::vector<QString> told;
-  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
   FormFieldProject* window = Open(path);
-  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
-  told.clear();
-  EXPECT_FALSE(window->Begin());
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
-  EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  DeskTest::CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
+                                           scratch_->Path("Field/Sample/sandy-loam"));
   window->CloseForm();
 }
 
+// A change check whose save the user asked for and that wrote nothing ends Begin.
 TEST_F(FieldProjectWindowTest, ADeclinedSaveInAChangeCheckRunsNothing) {
   DeskTest::TestDocument::SaveWrites = false;
   Shell::OpenClimate(scratch_->Path("Climate/site.kcl"));
@@ -621,6 +929,115 @@ TEST_F(FieldProjectWindowTest, GridMenusKeepDatesAndValuesInStep) {
   EXPECT_TRUE(window->Changed());
 }
 
+// Maximised, the period's date boxes keep their designed width while the file
+// boxes and the description take the room.
+TEST_F(FieldProjectWindowTest, OnlyTheFileBoxesAndTheDescriptionStretch) {
+  FormFieldProject* w = Build(scratch_->Path("Field/m/m.kfp"));
+  auto* description = w->findChild<QWidget*>("TBDescription");
+  ASSERT_NE(description, nullptr);
+  const auto widths = NormalAndMaximised(*w, {w->StartDate(), w->EndDate(), w->FileEntry(0), w->FileEntry(2), description});
+  for (int i : {0, 1}) {
+    EXPECT_EQ(widths[i].first, DesignedDateWidth(*w->StartDate(), 1455, "May 30, 2000")) << "date box " << i;
+    EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
+  }
+  for (int i : {2, 3, 4}) EXPECT_GT(widths[i].second, widths[i].first + 200) << "stretching box " << i;
+}
+
+// Leaving a date row by the keyboard leads on to that date's layer values,
+// the dates grid staying on its row; the runoff tab, which has no values
+// grid, goes on to the next date as any grid does.
+TEST_F(FieldProjectWindowTest, LeavingADateRowGoesOnToItsValues) {
+  FormFieldProject* window = Build(scratch_->Path("Field/x/x.kfp"));
+  QApplication::processEvents();
+  CellMat::EntryGrid& dates = *window->ObservedDatesGrid();
+  CellMat::EntryGrid& values = *window->ObservedValuesGrid();
+  auto inValues = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &values || values.isAncestorOf(focus));
+  };
+  for (const int tab : {0, 5}) {
+    window->SelectObservedTab(tab);
+    window->AddObservedDate();
+    window->AddObservedDate();
+    RecordSet& set = *window->ObservedDates(tab);
+    ASSERT_EQ(set.RecordCount(), 2) << tab;
+    set.MoveFirst();
+    dates.RefreshControlData();
+    dates.SetEntryFocus(2, 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(dates.isAncestorOf(QApplication::focusWidget())) << tab;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (tab == 0) {
+      EXPECT_TRUE(inValues()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+      EXPECT_EQ(set.AbsolutePosition(), 1);
+    } else {
+      EXPECT_FALSE(inValues());
+      EXPECT_TRUE(dates.isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(set.AbsolutePosition(), 2);
+    }
+  }
+}
+
+// The frames and labels of the window say what they hold.
+TEST_F(FieldProjectWindowTest, CaptionsNameWhatEachPartHolds) {
+  FormFieldProject* window = Open(scratch_->Path("Field/c/c.kfp"));
+  struct Caption {
+    const char *Name, *Text;
+  };
+  for (const Caption& c : {Caption{"FDatabaseFiles", "Database Files"}, Caption{"LClimate", "Loc. Climate:"},
+                           Caption{"LManagement", "Management:"}, Caption{"LSoilFile", "Soil:"},
+                           Caption{"FObservedData", "Observed Soil Data (Optional)"},
+                           Caption{"FCurveNumbers", "Runoff Curve Numbers"},
+                           Caption{"FSimulationPeriod", "Simulation Period"}, Caption{"FOutput", "Output Budgets"}}) {
+    QWidget* part = window->findChild<QWidget*>(c.Name);
+    ASSERT_NE(part, nullptr) << c.Name;
+    const QString text = qobject_cast<QGroupBox*>(part) ? qobject_cast<QGroupBox*>(part)->title()
+                         : qobject_cast<QLabel*>(part)  ? qobject_cast<QLabel*>(part)->text()
+                                                        : QString();
+    EXPECT_EQ(text.toStdString(), c.Text) << c.Name;
+  }
+}
+
+// An older editor marked the "General" fields without a unit with "="; the
+// project is read and saved with no unit there.
+TEST_F(FieldProjectWindowTest, UnitsOfEqualsInTheGeneralTableAreDropped) {
+  // A template that keeps the units of "General", as such an editor's did.
+  const std::string templatePath = scratch_->Path("System/FieldProject.ftmp");
+  std::string text = DeskTest::ReadBytes(templatePath);
+  const size_t row = text.find("General                  \tRows");
+  ASSERT_NE(row, std::string::npos);
+  const size_t cell = text.find("\t0            \t", row);
+  ASSERT_LT(cell, text.find("\r\n", row));
+  text.replace(cell, 15, "\t-1           \t");
+  DeskTest::WriteBytes(templatePath, text);
+  const std::string path = scratch_->Path("Field/u/u.kfp");
+  fs::create_directories(fs::path(path).parent_path());
+  DeskTest::WriteBytes(path,
+                       "General\r\nDescription\t=\tOld project\r\nOutput Annual\t=\t-1\r\nDetailed Level\t=\t2\r\n"
+                       "Simulation Start Date\t=\tJan 01, 2003\r\n\r\n");
+  FormFieldProject* window = Open(path);
+  EXPECT_EQ(window->Description().toStdString(), "Old project");
+  window->StartDate()->SetValueNumber(Day(2003, 2, 1));
+  ASSERT_TRUE(window->SaveData());
+  const std::string saved = DeskTest::ReadBytes(path);
+  std::istringstream lines(saved.substr(0, saved.find("\r\n\r\n")));
+  std::string line;
+  std::getline(lines, line);
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    ASSERT_NE(second, std::string::npos) << line;
+    std::string units = line.substr(first + 1, second - first - 1);
+    units.erase(units.find_last_not_of(' ') + 1);
+    EXPECT_EQ(units, "") << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 3);
+  EXPECT_NE(saved.find("Old project"), std::string::npos);
+  EXPECT_NE(saved.find("Feb 01, 2003"), std::string::npos);
+}
+
 TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
   DeskTest::CheckHelpPicturesAndLayout(*window, "/FieldProject.htm", "FieldProject", window->parentWidget()->sizeHint(),
@@ -632,6 +1049,128 @@ TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
   QApplication::processEvents();
   DeskTest::SaveWindowScreenshots(*window->parentWidget(), "FieldProject-running", "fieldproject");
   window->Display()->hide();
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt, filled with a study (the curve numbers' rows, the
+// files' summaries): Begin Simulation, Save & Exit and Cancel in view, no
+// sideways scrolling, no control cut.
+TEST_F(FieldProjectWindowTest, FitsTheMainWindowAtEverySize) {
+  const std::string path = scratch_->Path("Field/fit/fit.kfp");
+  FormFieldProject* built = Build(path);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(path); }, "FieldProject", "fieldproject");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// A linked file that is a pipe (a read would wait for a writer for ever, with
+// the window's thread) is never read: Begin ends at once, runs nothing and
+// writes nothing, and the error names the pipe; the project opens again
+// without waiting on it.
+TEST_F(FieldProjectWindowTest, ALinkedPipeIsNeverRead) {
+  const std::string path = scratch_->Path("Field/f/f.kfp");
+  FormFieldProject* window = Build(path);
+  ASSERT_TRUE(window->SaveData());
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  fs::remove(soil);
+  ASSERT_TRUE(KovaTest::MakePipe(soil));
+  {
+    KovaTest::PipeWatchdog watch(soil);
+    window->Begin();
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return !window->Running(); }, kRunTimeout));
+    EXPECT_TRUE(watch.Stop());
+  }
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/f/f.kvf")));
+  EXPECT_NE(DeskTest::ReadBytes(scratch_->LogFile()).find(soil + " is not a regular file"), std::string::npos);
+  QPointer<FormFieldProject> alive(window);
+  window->CloseForm();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  KovaTest::PipeWatchdog watch(soil);
+  FormFieldProject* again = Open(path);
+  EXPECT_TRUE(watch.Stop());
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->Loaded());
+}
+
+// The three entries drop down the files of their folders, each with its
+// description when the file display options ask for it.
+TEST_F(FieldProjectWindowTest, TheFileListsOfferEachFileWithItsDescription) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/l/l.kfp"));
+  const struct {
+    int Entry;
+    const char* Text;
+  } cases[] = {{0, "site.kcl - Test site"}, {1, "m.kmg - Corn every year"}, {2, "s.ksl - Loam"}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> offered = Offered(window->FileEntry(c.Entry));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), c.Text), offered.end())
+        << c.Text << " among " << ::testing::PrintToString(offered);
+  }
+  Shell::Globals().ShowFileDescription = false;
+  window->UpdateFileOptions();
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl"));
+  window->CloseForm();
+}
+
+// A linked file deleted since the project was saved: the project tells so
+// once and shows the path; the drop-down does not offer the file.
+TEST_F(FieldProjectWindowTest, AMissingLinkedFileIsToldAndShownByItsPath) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  const std::string project = scratch_->Path("Field/m/m.kfp");
+  FormFieldProject* window = Build(project);
+  ASSERT_TRUE(window->SaveData());
+  QPointer<FormFieldProject> alive(window);
+  window->CloseForm();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  fs::remove(soil);
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  window = Open(project);
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_EQ(told[0].toStdString(), "File Missing: The selected Soil file:\n'" + soil + "'\ndoes not exist.");
+  EXPECT_EQ(window->FileEntry(2)->EditText().toStdString(), "s.ksl");
+  EXPECT_FALSE(Offers(window->FileEntry(2), "s.ksl"));
+  EXPECT_TRUE(Offers(window->FileEntry(1), "m.kmg"));
+  window->CloseForm();
+}
+
+// A soil saved in its editor while a project is open: the project's list
+// offers it at once with its description.
+TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  FormFieldProject* window = Build(scratch_->Path("Field/s/s.kfp"));
+  ASSERT_TRUE(window->SaveData());
+  const std::string added = scratch_->Path("Soil/sand.ksl");
+  fs::copy_file(scratch_->Path("Soil/s.ksl"), added);
+  EXPECT_FALSE(Offers(window->FileEntry(2), "sand.ksl - Loam"));
+  Shell::RegisterForm<FieldInputs::FormSoil>("FormSoil");
+  Shell::OpenSoil(added);
+  FieldInputs::FormSoil* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == added) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Sand");
+  ASSERT_TRUE(editor->SaveData());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "sand.ksl - Sand"));
+  // The project's own soil, saved with a new description, shows it in its entry.
+  editor->CloseForm();
+  Shell::OpenSoil(scratch_->Path("Soil/s.ksl"));
+  editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == scratch_->Path("Soil/s.ksl"))
+      editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Silt loam");
+  ASSERT_TRUE(editor->SaveData());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl - Silt loam"));
+  editor->CloseForm();
+  Shell::Globals().ShowFileDescription = false;
+  window->CloseForm();
 }
 
 }  // namespace

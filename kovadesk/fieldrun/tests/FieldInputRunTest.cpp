@@ -51,6 +51,27 @@ TEST_F(FieldInputRunTest, ADataErrorKeepsTheEarlierInput) {
   EXPECT_EQ(study.Bytes(), "an earlier input\r\n");
 }
 
+// A linked file spoiled after the project window's checks (a weather row whose
+// date the reader cannot take): the worker writes nothing, starts no model and
+// hands back the one data error that names the file.
+TEST_F(FieldInputRunTest, ALinkedFileNotReadWholeKeepsTheEarlierInput) {
+  FieldInputTest::Study study;
+  study.WriteAll();
+  DeskTest::WriteBytes(study.Project.InputFile(), "an earlier input\r\n");
+  const std::string weather = (study.Root() / "Climate Data/wx.kcd").string();
+  std::string bytes = DeskTest::ReadBytes(weather);
+  bytes.replace(bytes.find("06/01/2003"), 10, "06/01/99999");
+  DeskTest::WriteBytes(weather, bytes);
+  const Runs::JobOutcome outcome = Run(study.Project);
+  EXPECT_TRUE(outcome.WriteFailed);
+  EXPECT_FALSE(outcome.ModelRan);
+  ASSERT_EQ(outcome.Errors.size(), 1u);
+  EXPECT_EQ(outcome.Errors[0], "Data Error: The climate data file \"" + weather +
+                                   "\" could not be read whole: the read stopped at an error. Nothing was written "
+                                   "and the model was not run.");
+  EXPECT_EQ(study.Bytes(), "an earlier input\r\n");
+}
+
 // A repeated curve day is asked about on the GUI thread; Cancel stops the write.
 TEST_F(FieldInputRunTest, ADataErrorQuestionIsAskedOnTheGuiThread) {
   FieldInputTest::Study study;

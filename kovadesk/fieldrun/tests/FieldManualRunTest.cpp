@@ -197,5 +197,11 @@ TEST_F(FieldManualRunTest, LooksAndLaysOutAtEverySize) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
+// Given a folder in place of its input, the window runs nothing and says why.
+TEST_F(FieldManualRunTest, AFolderRunsNothingAndTheWindowSaysWhy) {
+  const std::string input = SampleInput("sandy-loam");
+  DeskTest::CheckAFolderRunsNothingAndSaysWhy(*Open(input), input, scratch_->Messages, "field model");
+}
+
 }  // namespace
 }  // namespace FieldRun

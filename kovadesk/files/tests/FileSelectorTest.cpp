@@ -19,6 +19,7 @@
 
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
+#include "common/tests/NonRegularFiles.h"
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/files/FormNewName.h"
@@ -153,6 +154,38 @@ TEST_F(FileSelector, GroupTypesListLocationsAndTheirFieldsOrPonds) {
   });
   Shell::FileSelection("Field Manual Run", Shell::FOEOpen, scratch_->Path("Field/Valley/North/North.kvf"));
   EXPECT_EQ(runs, (std::map<std::string, std::string>{{"North", "Sprinklers on sandy loam"}}));
+}
+
+// A pipe in a document's place is listed without a description (reading it
+// would wait for a writer for ever, with the window's thread) and cannot be
+// chosen, to open or to link: OK says why and the selector stays.
+TEST_F(FileSelector, APipeIsListedUnreadAndCannotBeChosen) {
+  Write("Field/Valley/North/North.kvf", "NOECHO\r\nTITLE\r\nNorth field\r\nSprinklers on sandy loam\r\n");
+  fs::create_directories(scratch_->Path("Field/Valley/Pipe"));
+  const std::string pipe = scratch_->Path("Field/Valley/Pipe/Pipe.kvf");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  std::map<std::string, std::string> runs;
+  bool stayed = false;
+  KovaTest::PipeWatchdog watch(pipe);
+  WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+    runs = Listed(selector);
+    for (int i = 0; i < selector->List()->topLevelItemCount(); ++i)
+      if (selector->List()->topLevelItem(i)->text(0) == "Pipe")
+        selector->List()->setCurrentItem(selector->List()->topLevelItem(i));
+    selector->OkButton()->click();
+    stayed = selector->isVisible();
+    selector->reject();
+  });
+  EXPECT_EQ(Shell::FileSelection("Field Manual Run", Shell::FOEOpen, scratch_->Path("Field/Valley/North/North.kvf")),
+            "");
+  EXPECT_TRUE(watch.Stop());
+  EXPECT_EQ(runs, (std::map<std::string, std::string>{{"North", "Sprinklers on sandy loam"}, {"Pipe", ""}}));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages[0].toStdString(),
+            "\"" + pipe +
+                "\" cannot be opened: it is not a regular file (a folder, a device, a pipe or a socket is never a "
+                "document).");
 }
 
 TEST_F(FileSelector, AProjectFolderIsCreatedCopiedAndDeletedToTheTrash) {
@@ -312,6 +345,94 @@ TEST_F(FileSelector, ACopyOfARunOrProjectGoesIntoAFolderOfItsOwn) {
     EXPECT_EQ(listed.count("South"), 1u);
   }
   EXPECT_FALSE(fs::exists(scratch_->Path("Field/Valley/North/South.kvf")));
+}
+
+// New under the file list: the prompt asks for the name (its suggestion, the
+// type's extension beside the entry; a name taken is asked about, and No asks
+// again), nothing is made on disk, and the menu that opened the selector opens
+// the new path in its type's window, which reads it as a new document. A field
+// or pond, project or manual run, is named as its folder and lies in it, as
+// the selector lists them and as Copy makes them.
+TEST_F(FileSelector, NewNamesADocumentThatItsMenuOpensInItsWindow) {
+  Write("Soil/loam.ksl", "General\r\n");
+  fs::create_directories(scratch_->Path("Field/Valley"));
+  fs::create_directories(scratch_->Path("Pond/Upland"));
+  struct Case {
+    const char* menu;
+    const char* location;  // the location chosen first (group types)
+    std::vector<const char*> typed;
+    const char *caption, *suggestion, *prompt, *extension, *path, *window;
+  };
+  const Case cases[] = {
+      {"MenuSoil", nullptr, {"loam", "Upland"}, "New Soil File", "New Soil File",
+       "Enter new Soil file name:\nFile will be saved in the following directory:\n", "ksl", "Soil/Upland.ksl",
+       "FormSoil"},
+      {"MenuClimate", nullptr, {"Valley"}, "New Climate File", "New Climate File",
+       "Enter new Climate file name:\nFile will be saved in the following directory:\n", "kcl",
+       "Climate/Valley.kcl", "FormClimate"},
+      {"MenuFieldProject", "Valley", {"North"}, "New Field Project Folder", "New Field Project",
+       "Enter new Field Project folder name:", "", "Field/Valley/North/North.kfp", "FormFieldProject"},
+      {"MenuFieldManualRun", "Valley", {"South"}, "New Field Manual Run Folder", "New Field Manual Run",
+       "Enter new Field Manual Run folder name:", "", "Field/Valley/South/South.kvf", "FormFieldManualRun"},
+      {"MenuPondManualRun", "Upland", {"Farm pond"}, "New Pond Manual Run Folder", "New Pond Manual Run",
+       "Enter new Pond Manual Run folder name:", "", "Pond/Upland/Farm pond/Farm pond.pnd", "FormPondManualRun"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    struct Asked {
+      std::string caption, suggestion, prompt, extension;
+    };
+    std::vector<Asked> asked;
+    std::function<void(size_t)> answer = [&](size_t k) {
+      WhenModal<FormNewName>([&, k](FormNewName* prompt) {
+        asked.push_back({prompt->windowTitle().toStdString(), prompt->Entry()->text().toStdString(),
+                         prompt->Prompt()->text().toStdString(),
+                         prompt->Extension()->isVisible() ? prompt->Extension()->text().toStdString() : ""});
+        if (k + 1 < c.typed.size()) answer(k + 1);  // the name is taken: asked again
+        prompt->Entry()->setText(c.typed[k]);
+        prompt->OkButton()->click();
+      });
+    };
+    WhenModal<FormFileSelect>([&](FormFileSelect* selector) {
+      if (c.location)
+        for (int i = 0; i < selector->Locations()->topLevelItemCount(); ++i)
+          if (selector->Locations()->topLevelItem(i)->text(0) == c.location)
+            selector->Locations()->setCurrentItem(selector->Locations()->topLevelItem(i));
+      answer(0);
+      selector->Button("CBNew")->click();
+      if (selector->isVisible()) selector->reject();
+    });
+    scratch_->Questions.clear();
+    scratch_->YesAnswer = false;
+    const size_t before = OpenNames().size();
+    Shell::MainWindow()->Item(c.menu)->trigger();
+    ASSERT_EQ(asked.size(), c.typed.size());
+    const std::string location = FileUtilities::ParentFolder(scratch_->Path(c.path));
+    for (const Asked& a : asked) {
+      EXPECT_EQ(a.caption, c.caption);
+      EXPECT_EQ(a.prompt, c.prompt + (*c.extension ? location : std::string()));
+      EXPECT_EQ(a.extension, c.extension);
+    }
+    EXPECT_EQ(asked[0].suggestion, c.suggestion);
+    if (c.typed.size() > 1) {
+      ASSERT_EQ(scratch_->Questions.size(), 1u);
+      EXPECT_EQ(scratch_->Questions[0].toStdString(),
+                scratch_->Path("Soil/loam.ksl") + " already exists.\nDo you want to replace it?");
+      EXPECT_EQ(asked[1].suggestion, "loam");
+    }
+    const std::string path = scratch_->Path(c.path);
+    ASSERT_EQ(OpenNames().size(), before + 1);
+    EXPECT_EQ(OpenNames().back(), c.window);
+    auto* window = dynamic_cast<Shell::DocumentForm*>(Loaded(before));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->FileName(), path);
+    EXPECT_FALSE(fs::exists(path));
+    if (c.location) {
+      EXPECT_FALSE(fs::exists(location));  // nor the field's or pond's folder
+    }
+  }
+  EXPECT_EQ(ReadBytes(scratch_->Path("Soil/loam.ksl")), "General\r\n");
+  scratch_->YesAnswer = true;
 }
 
 // The templates the program itself reads cannot be deleted from the template

@@ -203,5 +203,11 @@ TEST_F(PondManualRunTest, LooksAndLaysOutAtEverySize) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
+// Given a folder in place of its input, the window runs nothing and says why.
+TEST_F(PondManualRunTest, AFolderRunsNothingAndTheWindowSaysWhy) {
+  const std::string input = PondInput("wetland", 1);
+  DeskTest::CheckAFolderRunsNothingAndSaysWhy(*Open(input), input, scratch_->Messages, "pond model");
+}
+
 }  // namespace
 }  // namespace Pond

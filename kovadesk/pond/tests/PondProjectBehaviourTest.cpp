@@ -100,6 +100,15 @@ class PondProjectBehaviour : public DeskTest::ProgramTest {
   std::string ProjectPath(const std::string& name) const {
     return scratch_->Path("Pond/Test/" + name + "/" + name + ".kpp");
   }
+  // A copy of the sample project at Pond/Test/<name>/<name>.kpp with each
+  // (text, replacement) made, opened as the shell opens it.
+  FormPondProject* OpenEdited(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits) {
+    const std::string path = ProjectPath(name);
+    const ::testing::AssertionResult copied =
+        DeskTest::EditedCopy(scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp"), path, edits);
+    EXPECT_TRUE(copied);
+    return copied ? OpenFile(path) : nullptr;
+  }
   // The open result view of `path`, or null.
   static Viewers::FormViewText* TextView(const std::string& path) {
     for (const Shell::LoadedWindow& loaded : Shell::LoadedWindows())
@@ -396,7 +405,7 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
        [this](FormPondProject&) {
          fs::remove(scratch_->Path("Field/Sample/silty-clay-loam/silty-clay-loam.fpin"));
        },
-       "The selected watershed field 'Field\\Sample\\silty-clay-loam\\silty-clay-loam.fpin' has not been simulated."},
+       "The selected watershed field 'Field/Sample/silty-clay-loam/silty-clay-loam.fpin' has not been simulated."},
       {"period-past-the-fields",
        [this](FormPondProject& w) {
          FieldRuns(2019);
@@ -430,6 +439,89 @@ TEST_F(PondProjectBehaviour, BeginChecksTheProjectsFiles) {
     EXPECT_TRUE(window->BeginButton()->isEnabled());
     Discard(window);
   }
+}
+
+// Values that a sum or a unit switch carries past the largest number (areas,
+// rates and flows of 1e308) are shown as empty cells and told once for each
+// action, opening, each unit switch and Begin, naming their tables and fields;
+// no error is reported cell by cell (the grids formatted each such value, and
+// reported it, once for every entry box they bound).
+TEST_F(PondProjectBehaviour, ValuesPastANumberAreShownEmptyAndToldOncePerAction) {
+  const size_t before = scratch_->ErrorReports();
+  scratch_->Messages.clear();
+  FormPondProject* window = OpenEdited("huge", {{"2\t1.2\t2\r\n", "2\t1e308\t2\r\n"},
+                                                {"Jul 01, \"2000\"\t0.14", "Jul 01, \"2000\"\t1e308"},
+                                                {"1\t1.1\r\n", "1\t1e308\r\n"},
+                                                {"Aug 31, \"2000\"\t20", "Aug 31, \"2000\"\t1e308"}});
+  ASSERT_NE(window, nullptr);
+  const std::string head = "Some values of \"Test/huge/huge.kpp\" are too large for a number, or are not numbers; "
+                           "they are left empty:";
+  // Opening: the volumes above an area of 1e308 acres.
+  EXPECT_EQ(scratch_->ErrorReports(), before);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(), head + "\r\ntable \"Pond: Depth-Area\", field \"Accum. Volume\"");
+  RecordSet& da = *window->Table("Pond: Depth-Area");
+  EXPECT_EQ(da.RecordValueNumber(2, "Area"), 1e308);
+  for (int32_t row = 3; row <= 6; ++row) EXPECT_TRUE(da.RecordValueIsNull(row, "Accum. Volume")) << row;
+  window->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(window->Grid("Pond: Depth-Area")->ValueString(3, 3), "");
+  EXPECT_FALSE(window->Changed());
+
+  // To SI units: rates and flows of 1e308 in inches, cubic feet and gallons.
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(scratch_->ErrorReports(), before);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            head + "\r\ntable \"Pond Bottom Seepage\", field \"Seepage Rate\"\r\ntable \"Outlet Pipe: "
+                   "Stage-Discharge\", field \"Discharge\"\r\ntable \"Supply Pump\", field \"Flow Rate\"");
+  EXPECT_TRUE(window->Table("Pond Bottom Seepage")->RecordValueIsNull(2, "Seepage Rate"));
+  EXPECT_NEAR(window->Table("Pond Bottom Seepage")->RecordValueNumber(1, "Seepage Rate"), 0.08 * 2.54, 1e-12);
+  // And back: nothing is left past a number.
+  scratch_->Messages.clear();
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_EQ(scratch_->ErrorReports(), before);
+  EXPECT_TRUE(scratch_->Messages.empty());
+
+  // Begin stops at its own check, with its message alone.
+  fs::remove(scratch_->Path("Field/Sample/silty-clay-loam/silty-clay-loam.fpin"));
+  EXPECT_FALSE(window->Begin());
+  EXPECT_EQ(scratch_->ErrorReports(), before);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "The selected watershed field 'Field/Sample/silty-clay-loam/silty-clay-loam.fpin' has not been "
+            "simulated.");
+  Discard(window);
+}
+
+// A project kept in SI units whose irrigated field is 1e308 hectares: shown as
+// it is, but no number in acres, the input file's unit. Begin refuses it with
+// one "Data Error" naming the table and field, writes nothing and runs nothing
+// (the writer wrote the area as blanks, reporting the error, and ran the model).
+TEST_F(PondProjectBehaviour, BeginRefusesAValueTheInputFileCannotHold) {
+  Shell::SetUnitSystem(Shell::SI);
+  FormPondProject* window =
+      OpenEdited("hectares", {{"Irrigated Fields\r\nField File\tArea\tPercent\r\n\tacre\t%\r\n"
+                               "Field\\Sample\\sandy-loam\\sandy-loam.fpin\t12\t",
+                               "Irrigated Fields\r\nField File\tArea\tPercent\r\n\tha\t%\r\n"
+                               "Field\\Sample\\sandy-loam\\sandy-loam.fpin\t1e308\t"}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Table("Irrigated Fields")->RecordValueNumber(1, "Area"), 1e308);
+  const size_t before = scratch_->ErrorReports();
+  scratch_->Messages.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_FALSE(window->Running());
+  EXPECT_EQ(scratch_->ErrorReports(), before);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_EQ(scratch_->Messages.back().toStdString(),
+            "The table \"Irrigated Fields\", field \"Area\" holds a value that is too large for a number in acre, or "
+            "is not a number: the model input cannot be written from it.");
+  EXPECT_FALSE(fs::exists(window->BasePath() + ".pnd"));
+  EXPECT_TRUE(window->BeginButton()->isEnabled());
+  DeskTest::WaitFor([&] { return !window->Running(); }, kBehaviourRunTimeout);
+  Discard(window);
+  Shell::SetUnitSystem(Shell::English);
 }
 
 // Without outlet pipe crests the stage-discharge table is not checked, however

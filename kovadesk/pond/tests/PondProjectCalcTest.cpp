@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"WatershedFieldNotSimulated", [](BeginCheckInput& in) { in.WatershedFields[0].Exists = false; },
                   "The selected watershed field 'Field/a/a.fpin' has not been simulated."},
         CheckCase{"IrrigatedFieldNotSimulated",
-                  [](BeginCheckInput& in) { in.IrrigatedFields = {{"Field/b/b.fpin", false, {}, {}}}; },
+                  // Stored as on Windows, shown as on Linux.
+                  [](BeginCheckInput& in) { in.IrrigatedFields = {{"Field\\b\\b.fpin", false, {}, {}}}; },
                   "The selected irrigated field 'Field/b/b.fpin' has not been simulated."},
         CheckCase{"InputPondNotSimulated",
                   [](BeginCheckInput& in) { in.InputPonds = {{"Pond/u/u.ppin", false, {}, {}}}; },

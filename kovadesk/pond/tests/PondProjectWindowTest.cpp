@@ -9,9 +9,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "cellmat/EntryGrid.h"
+#include "cellmat/EntryRow.h"
 #include "cellmat/FormAddRecord.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
@@ -37,6 +40,30 @@ namespace {
 
 constexpr int kRunTimeout = 600000;
 constexpr const char* kDepthArea = "Pond: Depth-Area";
+
+// The box's width at the default font: the designed width at the screen's
+// logical DPI, or the room of the date and its button where that is more.
+int DesignedDateWidth(const InkWell::EntryBox& box, int twips, const QString& sample) {
+  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
+}
+
+// The widths of `boxes` in the window's frame at its size hint and maximised
+// in a 1600 x 1000 main window.
+std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
+  QWidget* frame = window.parentWidget();
+  window.window()->resize(1600, 1000);
+  frame->showNormal();
+  frame->resize(frame->sizeHint());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  std::vector<std::pair<int, int>> widths;
+  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
+  frame->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
+  frame->showNormal();
+  QApplication::processEvents();
+  return widths;
+}
 
 class PondProjectTest : public DeskTest::ProgramTest {
  protected:
@@ -158,7 +185,13 @@ struct BeginCase {
   bool withField;
   bool backwards;
   const char* message;
+  void (*spoil)(FormPondProject&) = nullptr;  // what else the project lacks
 };
+
+void AddRow(FormPondProject& w, const char* table, std::vector<VariantValue> fields, std::vector<VariantValue> values) {
+  w.Table(table)->AddRecord(fields, values);
+  w.Document().SetChanged(true);
+}
 
 class PondProjectBegin : public PondProjectTest, public testing::WithParamInterface<BeginCase> {};
 
@@ -166,6 +199,7 @@ TEST_P(PondProjectBegin, StopsWithADataError) {
   FieldRun(1);
   FormPondProject* w = Open("checks");
   Describe(w, 1, GetParam().withField);
+  if (GetParam().spoil) GetParam().spoil(*w);
   if (GetParam().backwards) {
     RecordSet& g = *w->Table("General");
     g.MoveFirst();
@@ -176,7 +210,7 @@ TEST_P(PondProjectBegin, StopsWithADataError) {
   EXPECT_FALSE(w->Begin());
   EXPECT_FALSE(w->Changed());  // saved before the checks
   ASSERT_EQ(scratch_->Messages.size(), before + 1);
-  EXPECT_TRUE(scratch_->Messages.back().contains(GetParam().message)) << scratch_->Messages.back().toStdString();
+  EXPECT_EQ(scratch_->Messages.back().toStdString(), GetParam().message);
   EXPECT_FALSE(fs::exists(w->BasePath() + ".pnd"));
 }
 
@@ -184,7 +218,63 @@ INSTANTIATE_TEST_SUITE_P(Checks, PondProjectBegin,
                          testing::Values(BeginCase{"NoWatershedField", false, false,
                                                    "A watershed field has not been selected."},
                                          BeginCase{"PeriodBackwards", true, true,
-                                                   "The simulation period ends before it starts."}),
+                                                   "The simulation period ends before it starts."},
+                                         BeginCase{"NoDepthArea", true, false,
+                                                   "The pond depth-area profile has not been described from the pond "
+                                                   "bottom to the spillway crest (4 ft).",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& da = *w.Table(kDepthArea);
+                                                     while (da.RecordCount() > 0) {
+                                                       da.MoveFirst();
+                                                       da.DeleteRecord();
+                                                     }
+                                                   }},
+                                         BeginCase{"CrestAboveTheProfile", true, false,
+                                                   "The pond depth-area profile has not been fully described from the "
+                                                   "pond bottom to the spillway crest (4.5 ft).",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& g = *w.Table("General");
+                                                     g.MoveFirst();
+                                                     g.SetValueNumber(4.5, "Spillway Crest");
+                                                     g.UpdateRecord();
+                                                   }},
+                                         BeginCase{"NoStageDischarge", true, false,
+                                                   "The outlet pipe stage discharge has not been described from the outlet "
+                                                   "pipe crest to the spillway crest (3 ft).",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Outlet Pipe: Date-Crest", {"Date", "Crest"},
+                                                            {VariantValue::Date(TestPond::Date(2000, 1, 1)), 1.0});
+                                                   }},
+                                         BeginCase{"StagesBelowTheCrest", true, false,
+                                                   "The outlet pipe has not been fully described from the outlet pipe "
+                                                   "crest to the spillway crest (3 ft).",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Outlet Pipe: Date-Crest", {"Date", "Crest"},
+                                                            {VariantValue::Date(TestPond::Date(2000, 1, 1)), 1.0});
+                                                     AddRow(w, "Outlet Pipe: Stage-Discharge", {"Stage", "Discharge"},
+                                                            {2.0, 1.0});
+                                                   }},
+                                         BeginCase{"NoPeriod", true, false, "The simulation period has not been set.",
+                                                   [](FormPondProject& w) {
+                                                     RecordSet& g = *w.Table("General");
+                                                     g.MoveFirst();
+                                                     g.SetValue(VariantValue(), "Simulation End Date");
+                                                     g.UpdateRecord();
+                                                   }},
+                                         // Stored with backslashes, named with "/".
+                                         BeginCase{"IrrigatedFieldNotSimulated", true, false,
+                                                   "The selected irrigated field 'Field/b/b.fpin' has not been "
+                                                   "simulated.",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Irrigated Fields", {"Field File", "Area", "Percent"},
+                                                            {std::string("Field\\b\\b.fpin"), 10.0, 50.0});
+                                                   }},
+                                         BeginCase{"InputPondNotSimulated", true, false,
+                                                   "The selected Input Pond 'Pond/u/u.ppin' has not been simulated.",
+                                                   [](FormPondProject& w) {
+                                                     AddRow(w, "Input Ponds", {"Pond File"},
+                                                            {std::string("Pond\\u\\u.ppin")});
+                                                   }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The project opens with the keyboard in its first field, the description, and
@@ -202,27 +292,100 @@ TEST_F(PondProjectTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheF
 // is never saved over its file, and Begin runs nothing.
 TEST_F(PondProjectTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   const std::string path = scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp");
-  const std::string input = scratch_->Path("Pond/Sample/farm-pond/farm-pond.pnd");
   DeskTest::SpoilFile(path, "Simulation End Date           \t          \tDec 31, 2020",
                       "Simulation End Date           \t          \t12/31/99999");
-  const std::string spoiled = DeskTest::ReadBytes(path), inputBefore = DeskTest::ReadBytes(input);
   DeskTest::CheckSpoiledFileIsKept("FormPondProject", path, scratch_->Path("Pond/Sample/farm-pond/kept.kpp"));
-
-  std::vector<QString> told;
-  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
   auto* window = dynamic_cast<FormPondProject*>(Shell::LoadForm("FormPondProject"));
   window->SetFileName(path);
   Shell::ShowForm(window);
   ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
-  ASSERT_TRUE(window->windowTitle().endsWith(" (partly read)"));
-  told.clear();
-  EXPECT_FALSE(window->Begin());
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
-  EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(DeskTest::ReadBytes(path) == spoiled);
-  EXPECT_TRUE(DeskTest::ReadBytes(input) == inputBefore);
+  DeskTest::CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
+                                           scratch_->Path("Pond/Sample/farm-pond"));
   window->CloseForm();
+}
+
+// A run output the project takes water from that is not whole (its table cut
+// by a row that is no row, even past the period the pond is run for) or that
+// holds no output table (empty, binary) stops Begin with one "Data Error"
+// naming it: no input is written, no model runs, the last run's input and
+// results stay byte for byte.
+TEST_F(PondProjectTest, BeginOnARunOutputNotReadWholeWritesAndRunsNothing) {
+  FieldRun(2);
+  fs::create_directories(scratch_->Path("Field/b"));
+  fs::create_directories(scratch_->Path("Pond/u"));
+  TestPond::Spit(scratch_->Path("Field/b/b.fpin"),
+                 TestPond::FieldToPond(TestPond::Date(1990, 1, 1), TestPond::Date(1991, 12, 31), [](double) {
+                   TestPond::FieldDay v;
+                   v.Irrigation = 0.1;
+                   return v;
+                 }));
+  TestPond::Spit(scratch_->Path("Pond/u/u.ppin"),
+                 TestPond::PondToPond(TestPond::Date(1990, 1, 1), TestPond::Date(1991, 12, 31), [](double) {
+                   TestPond::PondDay v;
+                   v.Spillway = 10;
+                   return v;
+                 }));
+  FormPondProject* w = Open("sources");
+  Describe(w, 1);
+  w->Table("Irrigated Fields")
+      ->AddRecord(std::vector<VariantValue>{"Field File", "Area", "Percent"},
+                  std::vector<VariantValue>{std::string("Field/b/b.fpin"), 10.0, 80.0});
+  w->Table("Input Ponds")
+      ->AddRecord(std::vector<VariantValue>{"Pond File", "Spillway"},
+                  std::vector<VariantValue>{std::string("Pond/u/u.ppin"), 100.0});
+  std::vector<Runs::JobOutcome> outcomes;
+  QObject::connect(w, &FormPondProject::RunEnded, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
+  ASSERT_TRUE(w->Begin());
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));
+  ASSERT_TRUE(outcomes[0].ModelRan);
+  const std::map<std::string, std::string> run = DeskTest::FolderBytes(scratch_->Path("Pond/sources"));
+  ASSERT_TRUE(run.count("sources.pnd") && run.count("sources.anl"));
+
+  // A row of the second year that no date can be made of: the pond runs the first.
+  const std::string fpin = DeskTest::ReadBytes(scratch_->Path("Field/a/a.fpin"));
+  const size_t row = fpin.find("Jun 01, 1991");
+  ASSERT_NE(row, std::string::npos);
+  const int64_t line = std::count(fpin.begin(), fpin.begin() + static_cast<std::ptrdiff_t>(row), '\n') + 1;
+  const size_t year = fpin.rfind("1991", fpin.find("\r\n", row));
+  static const char kBinary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe garbage\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a watershed field cut by a bad row", "Field/a/a.fpin", fpin.substr(0, year) + "99999" + fpin.substr(year + 4),
+       "The selected watershed field 'Field/a/a.fpin' could not be read whole: its \"Field Output\" table stops at "
+       "line " + std::to_string(line) + ", which is not a row of the table."},
+      {"a binary irrigated field", "Field/b/b.fpin", std::string(kBinary, sizeof kBinary - 1),
+       "The selected irrigated field 'Field/b/b.fpin' holds no \"Field Output\" table: it is empty, or a file of "
+       "another kind."},
+      {"an empty input pond", "Pond/u/u.ppin", "",
+       "The selected Input Pond 'Pond/u/u.ppin' holds no \"Pond Output\" table: it is empty, or a file of another "
+       "kind."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch_->Path(c.file);
+    const std::string whole = DeskTest::ReadBytes(path);
+    DeskTest::WriteBytes(path, c.bytes);
+    std::vector<QString> told;
+    const auto inform = Shell::Inform;
+    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+    const size_t runs = outcomes.size();
+    if (w->Begin()) {
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes.size() > runs; }, kRunTimeout));
+    }
+    Shell::Inform = inform;
+    EXPECT_FALSE(w->Running());
+    EXPECT_EQ(outcomes.size(), runs) << "a run was started";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].toStdString(), "Data Error: " + c.message);
+    EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Pond/sources")) == run) << "the input or the results were written";
+    DeskTest::WriteBytes(path, whole);
+  }
+  w->CloseForm();
 }
 
 TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
@@ -301,6 +464,37 @@ TEST_F(PondProjectTest, ClosingDuringARunCancelsIt) {
   }
 }
 
+// Maximised, the date boxes keep their designed widths while the description
+// takes the room.
+TEST_F(PondProjectTest, OnlyTheDescriptionStretches) {
+  FormPondProject* w = Open("wide");
+  std::vector<QWidget*> boxes;
+  for (const char* name : {"Simulation Start Date", "Simulation End Date", "Growing Season Start", "Growing Season End"}) {
+    boxes.push_back(w->findChild<InkWell::EntryBox*>(name));
+    ASSERT_NE(boxes.back(), nullptr) << name;
+  }
+  boxes.push_back(w->findChild<QWidget*>("TBDescription"));
+  ASSERT_NE(boxes.back(), nullptr);
+  // Each date box stands where it stood, beside its label.
+  std::vector<QWidget*> holders;
+  for (int i = 0; i < 4; ++i) holders.push_back(boxes[static_cast<size_t>(i)]->parentWidget());
+  const auto widths = NormalAndMaximised(*w, boxes);
+  w->parentWidget()->resize(w->parentWidget()->sizeHint());
+  QApplication::processEvents();
+  std::vector<int> lefts;
+  for (QWidget* holder : holders) lefts.push_back(holder->x());
+  w->parentWidget()->showMaximized();
+  QApplication::processEvents();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(holders[static_cast<size_t>(i)]->x(), lefts[static_cast<size_t>(i)]) << "date box " << i;
+  for (int i = 0; i < 4; ++i) {
+    const auto& box = static_cast<const InkWell::EntryBox&>(*boxes[static_cast<size_t>(i)]);
+    EXPECT_EQ(widths[i].first, i < 2 ? DesignedDateWidth(box, 1455, "May 30, 2000") : DesignedDateWidth(box, 1365, "May 30"))
+        << "date box " << i;
+    EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
+  }
+  EXPECT_GT(widths[4].second, widths[4].first + 200);
+}
+
 TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   FieldRun(1);
   FormPondProject* w = Open("looks");
@@ -330,6 +524,20 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
   ASSERT_EQ(scratch_->Messages.size(), before + 1);
   EXPECT_TRUE(scratch_->Messages.back().endsWith("/PondProject.htm")) << scratch_->Messages.back().toStdString();
   const auto faults = platform::guitest::LayoutFaultsAtEverySize([] { return new FormPondProject; });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt, with a watershed field listed: Begin Simulation,
+// Save & Exit and Cancel in view, no sideways scrolling, no control cut.
+TEST_F(PondProjectTest, FitsTheMainWindowAtEverySize) {
+  FieldRun(1);
+  FormPondProject* built = Open("fit");
+  Describe(built, 1);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open("fit"); }, "PondProject", "pond");
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
@@ -451,6 +659,38 @@ TEST_F(PondProjectTest, FileEntriesDropDownTheRunFilesOfTheirFolders) {
   EXPECT_EQ(asked, (std::vector<std::string>{"Pond Pond Input", "Field Pond Input"}));
 }
 
+// With the file description shown, the field and pond entries drop down each
+// run file followed by its run's description; a run without one shows its
+// path alone.
+TEST_F(PondProjectTest, FileEntriesShowTheRunsDescriptions) {
+  const auto described = [](std::string text, const std::string& table, const std::string& description) {
+    text.insert(text.find(table + "\r\n"), "SIMULATION FOR:\r\n     File                    : x.kvf\r\n"
+                                              "     Description             : " + description + "\r\n\r\n");
+    return text;
+  };
+  const double first = TestPond::Date(1990, 1, 1), last = TestPond::Date(1990, 12, 31);
+  const std::string field = TestPond::FieldToPond(first, last, [](double) { return TestPond::FieldDay{}; });
+  DeskTest::WriteBytes(scratch_->Path("Field/Farm/north/north.fpin"), described(field, "Field Output", "North slope"));
+  DeskTest::WriteBytes(scratch_->Path("Field/Farm/south/south.fpin"), field);
+  DeskTest::WriteBytes(scratch_->Path("Pond/Farm/upper/upper.ppin"),
+                       described(TestPond::PondToPond(first, last, [](double) { return TestPond::PondDay{}; }),
+                                 "Pond Output", "Upper pond"));
+  Shell::Globals().FileSelectionMethod = 1;
+  Shell::Globals().ShowFileDescription = true;
+  FormPondProject* w = Open("described");
+  for (const char* table : {"Watershed Fields", "Irrigated Fields", "Input Ponds"}) {
+    w->Table(table)->AddRecord();
+    w->Grid(table)->RefreshControlData();
+  }
+  const std::vector<std::string> fields = {"Farm/north (fpin) - North slope", "Farm/south (fpin)"};
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Irrigated Fields")), fields);
+  EXPECT_EQ(Offered(*w->Grid("Input Ponds")), (std::vector<std::string>{"Farm/upper (ppin) - Upper pond"}));
+  Shell::Globals().ShowFileDescription = false;
+  w->UpdateFileOptions();
+  EXPECT_EQ(Offered(*w->Grid("Watershed Fields")), (std::vector<std::string>{"Farm/north (fpin)", "Farm/south (fpin)"}));
+}
+
 // A field run rewrites its field-to-pond file: the shell's word after the run
 // (its base path) refreshes the file's date range, the default days of the
 // simulation period and the coverage check.
@@ -494,6 +734,30 @@ TEST_F(PondProjectTest, ARunsNewDatesReachTheListsAndTheCoverageCheck) {
 
 // Six tabs say what their values mean; the water table may lie below the
 // pond bottom, and an irrigated field's efficiency is 50 % at least.
+// The dated flows run for hours of a day: a daily duration outside 0 to 24 hours
+// is not taken, in any of the three grids.
+TEST_F(PondProjectTest, DailyDurationsAreHoursOfADay) {
+  FormPondProject* w = Open("durations");
+  const std::pair<int, const char*> tabs[] = {{8, "External Input"}, {9, "Supply Pump"}, {10, "Drawdown Pump"}};
+  for (const auto& [tab, table] : tabs) {
+    SCOPED_TRACE(table);
+    RecordSet& flows = *w->Table(table);
+    flows.AddRecord(std::vector<VariantValue>{"Flow Rate", "Daily Duration"}, std::vector<VariantValue>{10.0, 12.0});
+    w->Tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    CellMat::EntryGrid* grid = w->Grid(table);
+    grid->RefreshControlData();
+    QTest::mouseClick(grid->R(1)->EB(4), Qt::LeftButton);
+    ASSERT_EQ(grid->CurrentRow(), 1);
+    const std::pair<const char*, double> typed[] = {{"25", 12}, {"-1", 12}, {"24", 24}, {"0", 0}};
+    for (const auto& [text, held] : typed) {
+      grid->R(1)->EB(4)->SetValueString(text);  // as if typed
+      QApplication::processEvents();
+      EXPECT_EQ(flows.RecordValueNumber(1, "Daily Duration"), held) << text;
+    }
+  }
+}
+
 TEST_F(PondProjectTest, NotesSayWhatTheTabsValuesMean) {
   FormPondProject* w = Open("notes");
   const std::pair<int, const char*> notes[] = {

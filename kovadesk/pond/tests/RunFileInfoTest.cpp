@@ -66,14 +66,27 @@ TEST_F(RunFiles, MissingEmptyAndCutFiles) {
   // A run stopped while writing: the last line is cut.
   const RunFileInfo cut = ReadRunFileInfo(Write("cut.fpin", whole + "Jan 06, 1990\t  6\t  "), "Field Output");
   EXPECT_EQ(cut.Last, first + 4);
+  // The pond model would stop at that line: the file is not read whole (its
+  // lines: the head, the table's name and two header lines, five rows).
+  EXPECT_FALSE(cut.NoTable);
+  EXPECT_EQ(cut.StoppedAt, 13);
+  // Rows to the end, or to empty lines that end the file, are the whole table.
+  EXPECT_EQ(ReadRunFileInfo(Write("whole.fpin", whole), "Field Output").StoppedAt, 0);
+  EXPECT_EQ(ReadRunFileInfo(Write("ended.fpin", whole + "\r\n  \r\n"), "Field Output").StoppedAt, 0);
+  EXPECT_EQ(ReadRunFileInfo(Write("more.fpin", whole + "\r\nmore\r\n"), "Field Output").StoppedAt, 13);
 
   const RunFileInfo headerOnly =
       ReadRunFileInfo(Write("empty.fpin", whole.substr(0, whole.find("Jan 01"))), "Field Output");
   EXPECT_TRUE(headerOnly.Exists);
   EXPECT_FALSE(headerOnly.First);
   EXPECT_FALSE(headerOnly.Last);
-  // Another kind's table is not read.
-  EXPECT_FALSE(ReadRunFileInfo(Write("f.fpin", whole), "Pond Output").First);
+  EXPECT_FALSE(headerOnly.NoTable);
+  EXPECT_EQ(headerOnly.StoppedAt, 0);
+  // Another kind's table is not read: the file holds none of its own.
+  const RunFileInfo other = ReadRunFileInfo(Write("f.fpin", whole), "Pond Output");
+  EXPECT_FALSE(other.First);
+  EXPECT_TRUE(other.NoTable);
+  EXPECT_TRUE(ReadRunFileInfo(Write("empty-file.fpin", ""), "Field Output").NoTable);
 }
 
 TEST(PondCheckInput, TakesTablesFromTheProjectAndFilesThroughTheLookup) {

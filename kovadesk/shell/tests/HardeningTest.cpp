@@ -20,6 +20,7 @@
 
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "common/FileUtilities.h"
+#include "common/tests/NonRegularFiles.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -122,12 +123,20 @@ TEST_F(Hardening, AFirstStartKilledAtAnyMomentIsCompletedByTheNextWithItsDocumen
 TEST_F(Hardening, ADocumentThatCannotBeOpenedIsSaidSo) {
   Scratch scratch;
   WriteBytes(scratch.Path("Notes/readme.xyz"), "text\r\n");
+  // Only a regular file is a document: a pipe, a device or a folder of a
+  // document's name is refused, unread.
+  fs::create_directories(scratch.Path("Soil/folder.ksl"));
+  ASSERT_TRUE(KovaTest::MakePipe(scratch.Path("Soil/pipe.ksl")));
+  fs::create_symlink(KovaTest::NullDevice(scratch.Path("null")), scratch.Path("Soil/device.ksl"));
   struct Case {
     std::string CommandLine;
     const char* Said;
   } cases[] = {
       {scratch.Path("Soil/missing.ksl"), "does not exist"},
       {scratch.Path("Notes/readme.xyz"), "is not one of the file types in System/Files.ini"},
+      {scratch.Path("Soil/pipe.ksl"), "cannot be opened: it is not a regular file"},
+      {scratch.Path("Soil/device.ksl"), "cannot be opened: it is not a regular file"},
+      {scratch.Path("Soil/folder.ksl"), "cannot be opened: it is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.CommandLine);

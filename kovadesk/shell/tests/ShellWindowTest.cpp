@@ -26,10 +26,12 @@
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "common/tests/NonRegularFiles.h"
 #include "commongui/HelpPages.h"
 #include "commongui/MenuIcons.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -119,6 +121,41 @@ TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->text().toStdString(), "&1. " + scratch_->Path("Climate/E.kcl"));
   EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\E.kcl");
+}
+
+// Only a regular file is a document: a pipe (a read would wait for a writer for
+// ever), a device (/dev/zero would never end) or a folder of a document's name
+// is refused with a message naming it, whichever way it is opened, and is not
+// put in the recent list. A link to a regular file opens as the file.
+TEST_F(ShellWindow, AnythingButARegularFileIsRefusedWithAMessage) {
+  fs::create_directories(scratch_->Path("Climate/folder.kcl"));
+  ASSERT_TRUE(KovaTest::MakePipe(scratch_->Path("Climate/pipe.kcl")));
+  fs::create_symlink(KovaTest::NullDevice(scratch_->Path("null")), scratch_->Path("Climate/device.kcl"));
+  const std::vector<std::string> recent = MainWindow()->RecentEntries();
+  for (const char* name : {"Climate/pipe.kcl", "Climate/device.kcl", "Climate/folder.kcl"}) {
+    const std::string path = scratch_->Path(name);
+    for (const auto& open : std::vector<std::function<void()>>{[&] { Shell::OpenFile(path); },
+                                                              [&] { Shell::OpenClimate(path); },
+                                                              [&] { Shell::OpenClimate(name); }}) {
+      SCOPED_TRACE(name);
+      scratch_->Messages.clear();
+      KovaTest::PipeWatchdog watch(scratch_->Path("Climate/pipe.kcl"));
+      open();
+      EXPECT_TRUE(watch.Stop());
+      EXPECT_TRUE(Shell::LoadedWindows().empty());
+      ASSERT_EQ(scratch_->Messages.size(), 1u);
+      EXPECT_EQ(scratch_->Messages[0].toStdString(),
+                "\"" + path +
+                    "\" cannot be opened: it is not a regular file (a folder, a device, a pipe or a socket is never a "
+                    "document).");
+      EXPECT_EQ(MainWindow()->RecentEntries(), recent);
+    }
+  }
+  scratch_->Messages.clear();
+  fs::create_symlink(Document("Climate/real.kcl"), scratch_->Path("Climate/link.kcl"));
+  Shell::OpenFile(scratch_->Path("Climate/link.kcl"));
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"FormClimate"});
+  EXPECT_TRUE(scratch_->Messages.empty());
 }
 
 TEST_F(ShellWindow, ARecentFileOutsideTheDesktopsFoldersIsShownAsStored) {

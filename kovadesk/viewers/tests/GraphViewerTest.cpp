@@ -2,6 +2,7 @@
 // the command-line model runners; and the text viewer on the field's tables.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <atomic>
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <thread>
 #include <utility>
 
+#include "commongui/HelpPages.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -608,6 +611,34 @@ TEST_F(GraphViewerTest, SpaceMarksAChartEntryBoldAndEnterTicksIt) {
   QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(item->checkState(), Qt::Unchecked);
   EXPECT_EQ(graph->Graph->NumberCharts(), 0);
+}
+
+// F1 opens the graph viewer's own page wherever its focus is: in a chart
+// list, on the charts, the span bar, a button or the tabs.
+TEST_F(GraphViewerTest, F1OpensTheGraphViewersPageFromEachOfItsControls) {
+  ResultViews views(RunType::Pond);
+  views.SetBasePath(Base("pond/farm-pond"));
+  FormViewGraph* graph = OpenGraph(views);
+  ASSERT_NE(graph, nullptr);
+  Activate(graph);
+  std::vector<QUrl> opened;
+  CommonGui::OpenUrlReplaced hook([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const std::vector<QWidget*> controls = {graph->LVGraphOptions.at(0), graph->Graph, graph->SBSpan,
+                                          graph->CBUnselectAll, graph->TCGraphOptions->tabBar(), graph->CBForwardSmall};
+  for (QWidget* control : controls) {
+    const std::string name = control->metaObject()->className();
+    control->setFocus();
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return QApplication::focusWidget() == control; })) << name;
+    opened.clear();
+    QTest::keyClick(control, Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 1u) << name;
+    if (opened.size() != 1) continue;
+    EXPECT_TRUE(opened[0].toString().endsWith("/ViewGraph.htm")) << name << ": " << opened[0].toString().toStdString();
+    EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile()) << name;
+  }
 }
 
 TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {

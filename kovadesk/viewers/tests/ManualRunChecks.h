@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QString>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "kovadesk/runs/RunWorker.h"
@@ -29,6 +32,26 @@ inline void CheckClosingDuringARunCancelsIt(Viewers::ManualRunWindow& window, in
   EXPECT_TRUE(outcomes[0].OwnerClosing);
   EXPECT_EQ(Runs::RunWorker::RunningJobs(), 0);
   QApplication::processEvents();
+}
+
+// An input that is a folder runs nothing, and the window says why (the file
+// the window was opened on seems to be there); a missing input runs nothing
+// without a word. `input` is the window's input file; `model` its model's name.
+inline void CheckAFolderRunsNothingAndSaysWhy(Viewers::ManualRunWindow& window, const std::string& input,
+                                              std::vector<QString>& messages, const QString& model) {
+  std::filesystem::remove(input);
+  std::filesystem::create_directory(input);
+  messages.clear();
+  EXPECT_FALSE(window.Begin());
+  EXPECT_FALSE(window.Running());
+  EXPECT_TRUE(window.FForm->isEnabled());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The " + model + " runs nothing: \"" + QString::fromStdString(input) +
+                             "\" is not a regular file (a folder, a device, a pipe or a socket is never a model input).");
+  std::filesystem::remove(input);
+  messages.clear();
+  EXPECT_FALSE(window.Begin());
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace DeskTest

@@ -29,6 +29,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
+#include "platform/SystemColors.h"
 #include "platform/testing/PageChecks.h"
 #include "widgetpack/ProgressDisplay.h"
 #include "plotkit/PlotKitTypes.h"
@@ -585,6 +586,62 @@ TEST_F(TextViewerTest, AMatchIsScrolledIntoViewWithItsSurroundingsAndNotFoundSho
   EXPECT_GE(boxWidth, titleWidth);
 }
 
+// Find Next pressed in the find dialog, which keeps the focus for the next
+// press: the match is selected, brought into the pane (down the text and, on a
+// wide table's line, across it) and drawn in the highlight colour, so that the
+// user sees where it is.
+TEST_F(TextViewerTest, AMatchFoundFromTheFindDialogShowsHighlightedInView) {
+  // A wide table: sixty cells, the match in the middle of its row 150.
+  std::string text, cells;
+  for (int k = 0; k < 30; ++k) cells += "\t  0.25";
+  int32_t match = 0;
+  for (int i = 1; i <= 200; ++i) {
+    if (i == 150) match = static_cast<int32_t>(text.size() + 5 + cells.size() + 1);
+    text += (i == 150 ? "Total" + cells + "\trunoff" : "Day " + std::to_string(i) + cells + "\t  0.25") + cells + "\r\n";
+  }
+  const std::string path = scratch_->Path("run.dly");
+  WriteBytes(path, text);
+  FormViewText* viewer = OpenText(path);
+  Shell::MainWindow()->MenuFind_Click();
+  FormFind* find = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FormFind*>(w); f && f->isVisible()) find = f;
+  ASSERT_NE(find, nullptr);
+  find->activateWindow();
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return QApplication::activeWindow() == find; }));
+  find->TBFindText->setText("RUNOFF");
+  QTest::keyClick(find->TBFindText, Qt::Key_Return);  // Find Next is the default button
+
+  InkWell::EntryBox& box = *viewer->EB;
+  EXPECT_EQ(QApplication::activeWindow(), find);
+  EXPECT_EQ(box.SelStart(), match);
+  EXPECT_EQ(box.SelLength(), 6);
+  const InkWell::EntryView& view = box.View();
+  const int32_t top = view.ActivePane <= 2 ? view.VerScrollPosTop : view.VerScrollPosBottom;
+  const int32_t shown = view.ActivePane <= 2 ? box.Geometry().TopPaneLines : box.Geometry().BottomPaneLines;
+  EXPECT_GE(150 - top, shown / 4) << "top " << top << ", " << shown << " lines shown";
+  EXPECT_LE(150 - top, shown / 2) << "top " << top << ", " << shown << " lines shown";
+  // The highlight: as wide as the word, in the text area, on one line.
+  const QImage image = box.RenderImage(1);
+  const QRgb highlight = platform::ToQColor(platform::SystemColor(platform::ColorHighlight)).rgb();
+  QRect lit;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == highlight) lit |= QRect(x, y, 1, 1);
+  const InkWell::EntryGeometry& g = box.Geometry();
+  ASSERT_FALSE(lit.isEmpty()) << "the match is not highlighted";
+  // Across, at a third of the pane: the line's text before it shows too.
+  const int32_t pane = g.TextRight - g.TextLeft;
+  EXPECT_GE(lit.left() - g.TextLeft, pane / 4) << lit.left() << " in " << g.TextLeft << ".." << g.TextRight;
+  EXPECT_LE(lit.right() - g.TextLeft, pane / 2) << lit.right() << " in " << g.TextLeft << ".." << g.TextRight;
+  const QFontMetricsF metrics(
+      platform::ToQFont({box.FontName(), box.FontSize()}, platform::PrimaryScreen().LogicalDpiY));
+  EXPECT_NEAR(lit.width(), metrics.horizontalAdvance(QStringLiteral("runoff")), metrics.averageCharWidth());
+  EXPECT_LE(lit.height(), 2 * metrics.height());
+  DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-find-match", "viewers");
+  find->close();
+}
+
 TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClosed) {
   std::filesystem::create_directories(scratch_->Path("Ponds/farm"));
   const std::string base = scratch_->Path("Ponds/farm/farm");
@@ -649,7 +706,8 @@ TEST_F(TextViewerTest, F1OpensEachWindowsOwnHelpPage) {
   FormViewText* text = OpenText(path);
   auto* graph = dynamic_cast<ResultViewer*>(Shell::LoadForm("FormViewGraph"));
   FormFind find;
-  for (QWidget* window : std::initializer_list<QWidget*>{text, graph, &find}) {
+  // The text viewer's page also from its text, which has the focus there.
+  for (QWidget* window : std::initializer_list<QWidget*>{text->EB, graph, &find}) {
     const size_t before = scratch_->Messages.size();
     QTest::keyClick(window, Qt::Key_F1);
     ASSERT_EQ(scratch_->Messages.size(), before + 1) << window->objectName().toStdString();

@@ -1,0 +1,50 @@
+#include "modelinput/DataFileRead.h"
+
+#include "modelinput/FieldInput.h"
+#include "tabula/Database.h"
+
+namespace ModelInput {
+
+namespace {
+
+// "Climate Data" -> "climate data file".
+std::string FileNoun(std::string TypeWord) {
+  for (char& c : TypeWord)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return TypeWord + " file";
+}
+
+std::string IndefiniteArticle(const std::string& Noun) {
+  return !Noun.empty() && std::string("aeiou").find(Noun.front()) != std::string::npos ? "an " : "a ";
+}
+
+}  // namespace
+
+ReadFault LastReadFault(const Database& Data) {
+  if (!Data.ReadWhole()) return ReadFault::Stopped;
+  if (Data.TablesFound() <= 0) return ReadFault::NoTable;
+  return ReadFault::None;
+}
+
+std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault) {
+  const std::string kind = FileNoun(TypeWord);
+  const std::string file = "The " + kind + " \"" + Path + "\"";
+  switch (Fault) {
+    case ReadFault::None:
+      return {};
+    case ReadFault::Stopped:
+      return file + " could not be read whole: the read stopped at an error. Nothing was written and the model "
+                    "was not run.";
+    case ReadFault::NoTable:
+      return file + " holds none of the tables of " + IndefiniteArticle(kind) + kind +
+             ": it is empty, or a file of another kind. Nothing was written and the model was not run.";
+  }
+  return {};
+}
+
+void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path) {
+  const ReadFault fault = LastReadFault(Data);
+  if (fault != ReadFault::None) throw FieldInputError{"Data Error", ReadFaultText(TypeWord, Path, fault)};
+}
+
+}  // namespace ModelInput
