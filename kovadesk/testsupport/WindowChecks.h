@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commongui/HelpPages.h"
@@ -273,6 +275,31 @@ inline void CheckPartlyReadProjectIsNotRun(QWidget& window, const std::function<
   EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
   EXPECT_FALSE(running());
   EXPECT_TRUE(FolderBytes(folder) == before) << "the project's folder was written";
+}
+
+// The box's width at the default font: the designed width at the screen's
+// logical DPI, or the room of the date and its button where that is more.
+template <class DateBox>
+inline int DesignedDateWidth(const DateBox& box, int twips, const QString& sample) {
+  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
+}
+
+// The widths of `boxes` in the window's frame at its size hint and maximised
+// in a 1600 x 1000 main window.
+inline std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
+  QWidget* frame = window.parentWidget();
+  window.window()->resize(1600, 1000);
+  frame->showNormal();
+  frame->resize(frame->sizeHint());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  std::vector<std::pair<int, int>> widths;
+  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
+  frame->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
+  frame->showNormal();
+  QApplication::processEvents();
+  return widths;
 }
 
 }  // namespace DeskTest

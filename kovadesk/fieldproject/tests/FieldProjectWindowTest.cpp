@@ -60,30 +60,6 @@ std::map<std::string, std::string> Tables(const std::string& base) {
   return DeskTest::RunTables(base, {".anl", ".mon", ".dly", ".bdg", ".grf", ".irr", ".achm", ".mchm", ".dchm", ".bchm"});
 }
 
-// The box's width at the default font: the designed width at the screen's
-// logical DPI, or the room of the date and its button where that is more.
-int DesignedDateWidth(const InkWell::EntryBox& box, int twips, const QString& sample) {
-  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
-}
-
-// The widths of `boxes` in the window's frame at its size hint and maximised
-// in a 1600 x 1000 main window.
-std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
-  QWidget* frame = window.parentWidget();
-  window.window()->resize(1600, 1000);
-  frame->showNormal();
-  frame->resize(frame->sizeHint());
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  std::vector<std::pair<int, int>> widths;
-  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
-  frame->showMaximized();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
-  frame->showNormal();
-  QApplication::processEvents();
-  return widths;
-}
-
 class FieldProjectWindowTest : public DeskTest::ProgramTest {
  protected:
   void SetUp() override {
@@ -935,9 +911,9 @@ TEST_F(FieldProjectWindowTest, OnlyTheFileBoxesAndTheDescriptionStretch) {
   FormFieldProject* w = Build(scratch_->Path("Field/m/m.kfp"));
   auto* description = w->findChild<QWidget*>("TBDescription");
   ASSERT_NE(description, nullptr);
-  const auto widths = NormalAndMaximised(*w, {w->StartDate(), w->EndDate(), w->FileEntry(0), w->FileEntry(2), description});
+  const auto widths = DeskTest::NormalAndMaximised(*w, {w->StartDate(), w->EndDate(), w->FileEntry(0), w->FileEntry(2), description});
   for (int i : {0, 1}) {
-    EXPECT_EQ(widths[i].first, DesignedDateWidth(*w->StartDate(), 1455, "May 30, 2000")) << "date box " << i;
+    EXPECT_EQ(widths[i].first, DeskTest::DesignedDateWidth(*w->StartDate(), 1455, "May 30, 2000")) << "date box " << i;
     EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
   }
   for (int i : {2, 3, 4}) EXPECT_GT(widths[i].second, widths[i].first + 200) << "stretching box " << i;

@@ -41,30 +41,6 @@ namespace {
 constexpr int kRunTimeout = 600000;
 constexpr const char* kDepthArea = "Pond: Depth-Area";
 
-// The box's width at the default font: the designed width at the screen's
-// logical DPI, or the room of the date and its button where that is more.
-int DesignedDateWidth(const InkWell::EntryBox& box, int twips, const QString& sample) {
-  return std::max((twips * box.logicalDpiX() + 720) / 1440, box.WidthToShow(sample));
-}
-
-// The widths of `boxes` in the window's frame at its size hint and maximised
-// in a 1600 x 1000 main window.
-std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, const std::vector<QWidget*>& boxes) {
-  QWidget* frame = window.parentWidget();
-  window.window()->resize(1600, 1000);
-  frame->showNormal();
-  frame->resize(frame->sizeHint());
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  std::vector<std::pair<int, int>> widths;
-  for (QWidget* box : boxes) widths.push_back({box->width(), 0});
-  frame->showMaximized();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  for (size_t i = 0; i < boxes.size(); ++i) widths[i].second = boxes[i]->width();
-  frame->showNormal();
-  QApplication::processEvents();
-  return widths;
-}
-
 class PondProjectTest : public DeskTest::ProgramTest {
  protected:
   void SetUp() override {
@@ -478,7 +454,7 @@ TEST_F(PondProjectTest, OnlyTheDescriptionStretches) {
   // Each date box stands where it stood, beside its label.
   std::vector<QWidget*> holders;
   for (int i = 0; i < 4; ++i) holders.push_back(boxes[static_cast<size_t>(i)]->parentWidget());
-  const auto widths = NormalAndMaximised(*w, boxes);
+  const auto widths = DeskTest::NormalAndMaximised(*w, boxes);
   w->parentWidget()->resize(w->parentWidget()->sizeHint());
   QApplication::processEvents();
   std::vector<int> lefts;
@@ -488,7 +464,7 @@ TEST_F(PondProjectTest, OnlyTheDescriptionStretches) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(holders[static_cast<size_t>(i)]->x(), lefts[static_cast<size_t>(i)]) << "date box " << i;
   for (int i = 0; i < 4; ++i) {
     const auto& box = static_cast<const InkWell::EntryBox&>(*boxes[static_cast<size_t>(i)]);
-    EXPECT_EQ(widths[i].first, i < 2 ? DesignedDateWidth(box, 1455, "May 30, 2000") : DesignedDateWidth(box, 1365, "May 30"))
+    EXPECT_EQ(widths[i].first, i < 2 ? DeskTest::DesignedDateWidth(box, 1455, "May 30, 2000") : DeskTest::DesignedDateWidth(box, 1365, "May 30"))
         << "date box " << i;
     EXPECT_EQ(widths[i].second, widths[i].first) << "date box " << i;
   }
