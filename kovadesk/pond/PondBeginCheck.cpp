@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/DateTime.h"
+#include "common/FileUtilities.h"
 #include "common/Text.h"
-#include "kovadesk/shell/ProgramState.h"
 
 namespace Pond {
 
@@ -19,9 +19,16 @@ std::string Measured(double Value, const std::string& Units) {
 
 std::string DayText(double Date) { return DateTime::FormatDatePicture(Date, "MMM dd, yyyy"); }
 
+// A stored path as the user sees it, with "/" between its folders. The checks
+// stay free of the window's libraries (the pond writer's fuzz target builds them).
+std::string Shown(const std::string& path) {
+  const std::string native = FileUtilities::NativePath(path);
+  return native.empty() ? path : native;
+}
+
 std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, const std::string& What) {
   for (const BeginCheckFile& file : Files)
-    if (!file.Exists) return "The selected " + What + " '" + Shell::ShownPath(file.File) + "' has not been simulated.";
+    if (!file.Exists) return "The selected " + What + " '" + Shown(file.File) + "' has not been simulated.";
   return std::nullopt;
 }
 
@@ -30,7 +37,7 @@ std::optional<std::string> Missing(const std::vector<BeginCheckFile>& Files, con
 std::optional<std::string> Unreadable(const std::vector<BeginCheckFile>& Files, const std::string& What,
                                       const std::string& Table) {
   for (const BeginCheckFile& file : Files) {
-    const std::string named = "The selected " + What + " '" + Shell::ShownPath(file.File) + "'";
+    const std::string named = "The selected " + What + " '" + Shown(file.File) + "'";
     if (file.NoTable)
       return named + " holds no \"" + Table + "\" table: it is empty, or a file of another kind.";
     if (file.StoppedAt > 0)
