@@ -302,4 +302,15 @@ inline std::vector<std::pair<int, int>> NormalAndMaximised(QWidget& window, cons
   return widths;
 }
 
+// Opens `path` in a window of class `formClass`, checks where the keyboard
+// starts and where Tab goes (OpeningFocusFaults), and closes the window.
+inline void CheckOpeningFocus(const std::string& formClass, const std::string& path) {
+  QWidget* window = OpenAndWait(formClass, path);
+  ASSERT_NE(window, nullptr) << formClass;
+  const auto faults = OpeningFocusFaults(*window);
+  EXPECT_TRUE(faults.empty()) << formClass << platform::guitest::FaultLines(faults);
+  dynamic_cast<Shell::DocumentForm*>(window)->CloseForm();
+  QApplication::processEvents();
+}
+
 }  // namespace DeskTest

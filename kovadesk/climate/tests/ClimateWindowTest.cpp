@@ -96,14 +96,7 @@ TEST_F(ClimateWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTh
       {"FormClimateData", "Climate Data/sample-site.kcd"},  // read in the background
       {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked"},
   };
-  for (const auto& [form, file] : windows) {
-    QWidget* window = DeskTest::OpenAndWait(form, scratch_->Path(file));
-    ASSERT_NE(window, nullptr) << form;
-    const auto faults = DeskTest::OpeningFocusFaults(*window);
-    EXPECT_TRUE(faults.empty()) << form << platform::guitest::FaultLines(faults);
-    dynamic_cast<Shell::DocumentForm*>(window)->CloseForm();
-    QApplication::processEvents();
-  }
+  for (const auto& [form, file] : windows) DeskTest::CheckOpeningFocus(form, scratch_->Path(file));
 }
 
 TEST_F(ClimateWindowTest, SampleShowsItsLinkedFilesAndTheRightOffers) {

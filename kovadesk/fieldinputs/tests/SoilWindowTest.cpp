@@ -100,14 +100,7 @@ TEST_F(SoilWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFi
       {"FormManagement", "Management/sandy-loam.kmg"},
       {"FormSoil", "Soil/sandy-loam.ksl"},
   };
-  for (const auto& [form, file] : windows) {
-    QWidget* window = DeskTest::OpenAndWait(form, scratch_->Path(file));
-    ASSERT_NE(window, nullptr) << form;
-    const auto faults = DeskTest::OpeningFocusFaults(*window);
-    EXPECT_TRUE(faults.empty()) << form << platform::guitest::FaultLines(faults);
-    dynamic_cast<Shell::DocumentForm*>(window)->CloseForm();
-    QApplication::processEvents();
-  }
+  for (const auto& [form, file] : windows) DeskTest::CheckOpeningFocus(form, scratch_->Path(file));
 }
 
 // Each sample soil: a thickness edited, saved, compared with its golden file,
