@@ -382,5 +382,14 @@ TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {
   DeskTest::CheckHelpPicturesAndLayout(*w, "ClimateData.htm", "climate-data", {1000, 600}, [] { return new FormClimateData; }, "climate");
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt, its grid filled: Check, Save & Exit and Cancel in
+// view, no sideways scrolling, no control cut.
+TEST_F(ClimateDataWindowTest, FitsTheMainWindowAtEverySize) {
+  const std::string path = Fixture("station.kcd");
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(path); }, "climate-data", "climate");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace Climate

@@ -229,5 +229,13 @@ TEST_F(EvaporationDefaultsWindowTest, ASaveThroughALinkReplacesOnlyARegularFile)
   EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
 }
 
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Save & Exit and Cancel in view, no sideways
+// scrolling, no control cut.
+TEST_F(EvaporationDefaultsWindowTest, FitsTheMainWindowAtEverySize) {
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "evaporation-defaults", "climate");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace Climate

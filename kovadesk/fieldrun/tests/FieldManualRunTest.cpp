@@ -14,6 +14,7 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "kovadesk/viewers/ViewersWindows.h"
@@ -201,6 +202,15 @@ TEST_F(FieldManualRunTest, LooksAndLaysOutAtEverySize) {
 TEST_F(FieldManualRunTest, AFolderRunsNothingAndTheWindowSaysWhy) {
   const std::string input = SampleInput("sandy-loam");
   DeskTest::CheckAFolderRunsNothingAndSaysWhy(*Open(input), input, scratch_->Messages, "field model");
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Begin Simulation and the view buttons in view, no
+// sideways scrolling, no control cut.
+TEST_F(FieldManualRunTest, FitsTheMainWindowAtEverySize) {
+  const std::string input = SampleInput("sandy-loam");
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(input); }, "FieldManualRun", "fieldrun");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

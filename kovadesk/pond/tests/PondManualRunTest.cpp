@@ -15,6 +15,7 @@
 #include "kovadesk/viewers/ResultViewer.h"
 #include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/tests/ManualRunChecks.h"
 #include "marshsim/tests/TestPond.h"
 #include "platform/testing/GuiTesting.h"
@@ -207,6 +208,15 @@ TEST_F(PondManualRunTest, LooksAndLaysOutAtEverySize) {
 TEST_F(PondManualRunTest, AFolderRunsNothingAndTheWindowSaysWhy) {
   const std::string input = PondInput("wetland", 1);
   DeskTest::CheckAFolderRunsNothingAndSaysWhy(*Open(input), input, scratch_->Messages, "pond model");
+}
+
+// The window opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: Begin Simulation and the view buttons in view, no
+// sideways scrolling, no control cut.
+TEST_F(PondManualRunTest, FitsTheMainWindowAtEverySize) {
+  const std::string input = PondInput("fit", 1);
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(input); }, "PondManualRun", "pond");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/FormViewGraph.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
@@ -744,6 +745,16 @@ TEST_F(GraphViewerTest, TheTextViewerFindsEditsAndSavesTheDetailedBudget) {
     EXPECT_FALSE(table->Changed());
   }
   EXPECT_TRUE(views.CloseAll());
+}
+
+// The viewer opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: its span buttons and Unselect All in view, no
+// sideways scrolling, no control cut.
+TEST_F(GraphViewerTest, FitsTheMainWindowAtEverySize) {
+  ResultViews views(RunType::Field);
+  views.SetBasePath(Base("field/sandy-loam"));
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return OpenGraph(views); }, "graph-viewer", "viewers");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace

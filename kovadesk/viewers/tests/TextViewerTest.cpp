@@ -40,6 +40,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/viewers/FormFind.h"
 #include "kovadesk/viewers/FormViewText.h"
 #include "kovadesk/viewers/ResultViews.h"
@@ -729,6 +730,17 @@ TEST(ResultViewKinds, TheTableOfTheTwoModels) {
   EXPECT_STREQ(FindViewKind(RunType::Pond, 0)->ClassName, "FormViewGraph");
   EXPECT_EQ(FindViewKind(RunType::Pond, 13), nullptr);
   EXPECT_EQ(FindViewKind(RunType::Field, -1), nullptr);
+}
+
+// The viewer opens whole in a laptop's main window at the classic sizes and
+// in a desktop's at 14 pt: no sideways scrolling of the document area, no
+// control cut (a long line scrolls in the text, not the window).
+TEST_F(TextViewerTest, FitsTheMainWindowAtEverySize) {
+  const std::string path = scratch_->Path("Projects/run.bdg");
+  std::filesystem::create_directories(scratch_->Path("Projects"));
+  WriteBytes(path, Budget);
+  const auto faults = DeskTest::FitFaultsAtEverySize([&] { return OpenText(path); }, "text-viewer", "viewers");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
 }  // namespace
