@@ -9,9 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "common/FileUtilities.h"
@@ -28,6 +31,40 @@
 namespace Climate {
 
 using Shell::Q;
+
+namespace {
+
+// The room of an editor's content. Given what the content asks for, it shows
+// it all; given less (a small main window, a large font), the content scrolls
+// in it while the description above and the buttons along the window's foot
+// stay whole in view, rather than the window growing past the document area
+// and its buttons being cut at its edge.
+class ContentArea : public QScrollArea {
+ public:
+  explicit ContentArea(QWidget* parent) : QScrollArea(parent) {
+    setObjectName("ContentArea");
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  // The window opens at the size its content asks for.
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+  }
+  // Less than the content's least: what is not shown then scrolls, with room
+  // for the scroll bars.
+  QSize minimumSizeHint() const override {
+    const QSize wanted = sizeHint();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {std::min(wanted.width(), fontMetrics().averageCharWidth() * 40 + bar),
+            std::min(wanted.height(), fontMetrics().height() * 10 + bar)};
+  }
+};
+
+}  // namespace
 
 EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
     : QWidget(parent), kind_(std::move(kind)), document_(kind_.TypeWord) {
@@ -56,9 +93,11 @@ EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
   // Enter moves on to the next control, as Tab does.
   connect(description_, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
-  content_ = new QWidget(form_);
+  auto* contentArea = new ContentArea(form_);
+  content_ = new QWidget(contentArea);
   content_->setObjectName("Content");
-  column->addWidget(content_, 1);
+  contentArea->setWidget(content_);
+  column->addWidget(contentArea, 1);
 
   buttons_ = new QHBoxLayout;
   buttons_->addStretch(1);

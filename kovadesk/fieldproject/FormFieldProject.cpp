@@ -6,12 +6,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "cellmat/EntryGrid.h"
@@ -145,7 +148,8 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   fileGrid->setColumnStretch(2, 1);
   column->addWidget(files);
 
-  auto* lower = new QHBoxLayout;
+  lower_ = new QHBoxLayout;
+  QHBoxLayout* lower = lower_;
   column->addLayout(lower, 1);
 
   // Observed soil data and runoff, one tab per kind.
@@ -333,32 +337,40 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   periodGrid->addWidget(new QLabel("End Date:", period), 1, 0);
   periodGrid->addWidget(endDate_->parentWidget(), 1, 1);
   periodGrid->setColumnStretch(2, 1);
-  middle->addWidget(period);
+  periodRow_ = new QHBoxLayout;
+  periodRow_->addWidget(period, 1);
+  middle->addLayout(periodRow_);
   lower->addLayout(middle, 1);
 
-  // The outputs.
+  // The outputs, one column of choices (two beside the period, ArrangeOutputs).
   auto* output = new QGroupBox("Output Budgets", page);
+  output_ = output;
   output->setObjectName("FOutput");
-  auto* outputColumn = new QVBoxLayout(output);
+  outputGrid_ = new QGridLayout(output);
   for (int k = 0; k < 7; ++k) {
     outputs_[k] = new QCheckBox(kOutputCaptions[k], output);
     outputs_[k]->setObjectName(QString("CB") + kOutputCaptions[k]);
     connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
     if (k == 5) {
-      auto* detailedRow = new QHBoxLayout;
-      detailed_ = new QComboBox(output);
+      auto* detailedBox = new QWidget(output);
+      auto* detailedRow = new QHBoxLayout(detailedBox);
+      detailedRow->setContentsMargins(0, 0, 0, 0);
+      detailed_ = new QComboBox(detailedBox);
       detailed_->setObjectName("CBDetailed");
       detailed_->addItems({"Off", "Min", "Med", "Max"});
       detailedRow->addWidget(detailed_);
-      detailedRow->addWidget(new QLabel("Detailed", output));
+      detailedRow->addWidget(new QLabel("Detailed", detailedBox));
       detailedRow->addStretch(1);
-      outputColumn->addLayout(detailedRow);
+      outputChoices_.push_back(detailedBox);
       connect(detailed_, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
     }
-    outputColumn->addWidget(outputs_[k]);
+    outputChoices_.push_back(outputs_[k]);
   }
-  outputColumn->addStretch(1);
+  for (int i = 0; i < static_cast<int>(outputChoices_.size()); ++i) outputGrid_->addWidget(outputChoices_[i], i, 0);
+  outputGrid_->setRowStretch(static_cast<int>(outputChoices_.size()), 1);
   lower->addWidget(output);
+  Content()->parentWidget()->installEventFilter(this);
+  Content()->installEventFilter(this);
 
   begin_ = new QPushButton("Begin Simulation", this);
   begin_->setObjectName("CBBegin");
@@ -1025,8 +1037,48 @@ void FormFieldProject::SimulatingState() {
 
 void FormFieldProject::PlaceDisplay() { Runs::CentreDisplay(*this, *pd_, kDisplayWidth, kDisplayHeight); }
 
+void FormFieldProject::ArrangeOutputs(bool fontChanged) {
+  const int choices = static_cast<int>(outputChoices_.size());
+  const auto place = [&](bool beside) {
+    if (beside == outputsBeside_) return;
+    outputsBeside_ = beside;
+    (beside ? lower_ : periodRow_)->removeWidget(output_);
+    for (QWidget* choice : outputChoices_) outputGrid_->removeWidget(choice);
+    const int rows = beside ? (choices + 1) / 2 : choices;
+    outputGrid_->setRowStretch((choices + 1) / 2, 0);
+    outputGrid_->setRowStretch(choices, 0);
+    for (int i = 0; i < choices; ++i) outputGrid_->addWidget(outputChoices_[i], i % rows, i / rows);
+    outputGrid_->setRowStretch(rows, 1);
+    (beside ? periodRow_ : lower_)->addWidget(output_);
+    // The window, opened at the height the choices needed beside the other
+    // frames, grows to show them beneath as far as the document area lets it.
+    if (beside) QMetaObject::invokeMethod(this, [this] { GrowToShowContent(); }, Qt::QueuedConnection);
+  };
+  // The width the three frames need side by side is measured while they
+  // stand so (again after a change of font).
+  if (fontChanged) place(false);
+  if (!outputsBeside_) sideBySide_ = Content()->minimumSizeHint().width();
+  place(Content()->parentWidget()->width() < sideBySide_);
+}
+
+void FormFieldProject::GrowToShowContent() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame || !frame->mdiArea() || frame->isMaximized() || frame->isMinimized()) return;
+  // The summaries wrap their lines: the height at the width there is.
+  const QWidget* room = Content()->parentWidget();
+  const int wanted = std::max({Content()->sizeHint().height(), Content()->minimumSizeHint().height(),
+                               Content()->hasHeightForWidth() ? Content()->heightForWidth(room->width()) : 0});
+  const int missing = wanted - room->height();
+  const int area = frame->mdiArea()->viewport()->height();
+  if (missing <= 0 || frame->height() >= area) return;
+  const int height = std::min(frame->height() + missing, area);
+  frame->setGeometry(frame->x(), std::clamp(frame->y(), 0, area - height), frame->width(), height);
+}
+
 bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();
+  if (watched == Content()->parentWidget() && event->type() == QEvent::Resize) ArrangeOutputs(false);
+  if (watched == Content() && event->type() == QEvent::FontChange) ArrangeOutputs(true);
   return EditorFrame::eventFilter(watched, event);
 }
 

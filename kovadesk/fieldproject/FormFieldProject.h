@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldproject/FieldSummaries.h"
@@ -24,6 +25,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QTabBar;
@@ -137,6 +141,14 @@ class FormFieldProject : public Climate::EditorFrame,
   void BuildingState();
   void SimulatingState();
   void PlaceDisplay();
+  // Where the content has less room than the linked data's frames and the
+  // output choices need side by side (a small main window, a large font), the
+  // choices stand in two columns beside the simulation period, so that the
+  // window scrolls up and down at most, never sideways.
+  void ArrangeOutputs(bool fontChanged);
+  // A window not maximised grows (within the document area) to the height its
+  // content now asks for.
+  void GrowToShowContent();
   void Finished(const Runs::JobOutcome& outcome);
   std::string LinkedPath(int index) const;
   void BindObservedTab();
@@ -164,6 +176,13 @@ class FormFieldProject : public Climate::EditorFrame,
   InkWell::EntryBox* startDate_ = nullptr;
   InkWell::EntryBox* endDate_ = nullptr;
   std::array<QCheckBox*, 7> outputs_{};
+  QGroupBox* output_ = nullptr;
+  QGridLayout* outputGrid_ = nullptr;
+  std::vector<QWidget*> outputChoices_;  // in reading order
+  QHBoxLayout* lower_ = nullptr;
+  QHBoxLayout* periodRow_ = nullptr;
+  bool outputsBeside_ = false;
+  int sideBySide_ = 0;
   QComboBox* detailed_ = nullptr;
   QPushButton* begin_ = nullptr;
   QTabBar* obsTabs_ = nullptr;

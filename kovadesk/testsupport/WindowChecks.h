@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -56,15 +57,15 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
 inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600, 1000) : QSize(1366, 768); }
 
 // What keeps `window` (in the main window's document area) from being whole
-// when it fills the document area: the area scrolls sideways, or the window is
-// wider than the area, or one of its push buttons (Begin Simulation, Save &
-// Exit, Cancel, ...) is not fully in view, and every layout fault.
-inline std::vector<std::string> FitFaults(QWidget& window) {
+// as it stands there: the area or the window's content scrolls sideways, or
+// the window is wider than the area or runs out of its side, or one of its
+// push buttons (Begin Simulation, Save & Exit, Cancel, ...) is not fully in
+// view (out of the area, or cut by a scrolled part of the window), and every
+// layout fault.
+inline std::vector<std::string> InViewFaults(QWidget& window) {
   std::vector<std::string> faults;
   auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
   if (!sub || !sub->mdiArea()) return {"not in the document area"};
-  sub->showMaximized();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
   QMdiArea* area = sub->mdiArea();
   const QWidget* view = area->viewport();
   const QString room = QStringLiteral("%1x%2").arg(view->width()).arg(view->height());
@@ -75,16 +76,54 @@ inline std::vector<std::string> FitFaults(QWidget& window) {
                          .toStdString());
   if (sub->width() > view->width())
     faults.push_back(QStringLiteral("the window is %1 wide in %2").arg(sub->width()).arg(room).toStdString());
+  else if (sub->x() < 0 || sub->geometry().right() >= view->width())
+    faults.push_back(QStringLiteral("the window at x %1, %2 wide, runs out of %3")
+                         .arg(sub->x())
+                         .arg(sub->width())
+                         .arg(room)
+                         .toStdString());
+  // An editor's content scrolls where the window has less room than it asks
+  // for: up and down at most.
+  if (auto* content = window.findChild<QScrollArea*>("ContentArea"); content && content->horizontalScrollBar()->maximum() > 0)
+    faults.push_back(QStringLiteral("the window's content (%1 wide) scrolls sideways by %2")
+                         .arg(content->viewport()->width())
+                         .arg(content->horizontalScrollBar()->maximum())
+                         .toStdString());
   for (QPushButton* button : window.findChildren<QPushButton*>()) {
     if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
     const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
-    if (!view->rect().contains(shown))
+    // What of the button its parents up to the window leave in view.
+    QRect kept = shown;
+    for (const QWidget* w = button->parentWidget(); w && w != sub; w = w->parentWidget())
+      kept &= QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+    if (!view->rect().contains(shown) || kept != shown)
       faults.push_back(QStringLiteral("\"%1\" at %2,%3 %4x%5 is not whole in %6")
                            .arg(button->text(), QString::number(shown.x()), QString::number(shown.y()),
                                 QString::number(shown.width()), QString::number(shown.height()), room)
                            .toStdString());
   }
   for (const std::string& fault : platform::guitest::LayoutFaults(window)) faults.push_back(fault);
+  return faults;
+}
+
+// What keeps `window` from being whole when it fills the document area: it
+// is maximised, and InViewFaults says.
+inline std::vector<std::string> FitFaults(QWidget& window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  if (!sub || !sub->mdiArea()) return {"not in the document area"};
+  sub->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  return InViewFaults(window);
+}
+
+// What keeps `window`, just opened in a main window of the size it first
+// opens at, from being whole: InViewFaults at the size it opens at, then
+// FitFaults, each line saying which.
+inline std::vector<std::string> FirstSizeFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (const std::string& fault : InViewFaults(window)) faults.push_back("as opened: " + fault);
+  for (const std::string& fault : FitFaults(window)) faults.push_back("maximised: " + fault);
   return faults;
 }
 

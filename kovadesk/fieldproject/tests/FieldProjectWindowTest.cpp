@@ -1041,6 +1041,24 @@ TEST_F(FieldProjectWindowTest, FitsTheMainWindowAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// In the main window of the size it first opens at (900 x 640), at the
+// default font, the window keeps Begin Simulation, Save & Exit and Cancel whole
+// and readable, at the size it opens at and maximised: its content neither
+// wider than the document area nor scrolled sideways, every control whole.
+TEST_F(FieldProjectWindowTest, KeepsItsButtonsWholeInTheFirstMainWindowSize) {
+  const std::string path = scratch_->Path("Field/fit/fit.kfp");
+  FormFieldProject* built = Build(path);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  Shell::MainWindow()->showNormal();
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  const auto faults = DeskTest::FirstSizeFaults(*Open(path));
+  DeskTest::SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()), "FieldProject-900x640", "fieldproject");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A linked file that is a pipe (a read would wait for a writer for ever, with
 // the window's thread) is never read: Begin ends at once, runs nothing and
 // writes nothing, and the error names the pipe; the project opens again

@@ -517,6 +517,25 @@ TEST_F(PondProjectTest, FitsTheMainWindowAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// In the main window of the size it first opens at (900 x 640), at the
+// default font, the window keeps Begin Simulation, Save & Exit and Cancel whole
+// and readable, at the size it opens at and maximised: its content neither
+// wider than the document area nor scrolled sideways, every control whole.
+TEST_F(PondProjectTest, KeepsItsButtonsWholeInTheFirstMainWindowSize) {
+  FieldRun(1);
+  FormPondProject* built = Open("fit");
+  Describe(built, 1);
+  ASSERT_TRUE(built->SaveData());
+  built->CloseForm();
+  QApplication::processEvents();
+  Shell::MainWindow()->showNormal();
+  Shell::MainWindow()->resize(900, 640);
+  QApplication::processEvents();
+  const auto faults = DeskTest::FirstSizeFaults(*Open("fit"));
+  DeskTest::SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()), "PondProject-900x640", "pond");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A stored value of a table and what one unit system change makes of it.
 struct UnitCase {
   const char* Table;
