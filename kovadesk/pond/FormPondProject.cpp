@@ -352,8 +352,8 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
   {
     InkWell::EntryBox* box = Climate::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
-    // As high as its row, as the date boxes above it: the frame's spare height stays below them.
-    box->parentWidget()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As high as its line, as the date boxes above it (as wide as they are).
+    box->parentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     box->SetEntryType(InkWell::WholeNumber);
     box->SetMin(true);
     box->SetMinValue(0);
@@ -364,6 +364,8 @@ FormPondProject::FormPondProject(QWidget* parent)
     seasonGrid->addWidget(new QLabel("Minimum Inundation Duration:", season), 2, 0);
     seasonGrid->addWidget(box->parentWidget(), 2, 1);
     seasonGrid->addWidget(days, 2, 2);
+    // The frame's spare height stays below the three lines, as in the period's frame.
+    seasonGrid->setRowStretch(3, 1);
     entries_.push_back(box);
     unitLabels_.push_back(nullptr);
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
