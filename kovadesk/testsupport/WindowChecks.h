@@ -53,43 +53,6 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
-// The main window's size a window must open whole in at a test font size:
-// a small laptop's at the classic sizes, a 1600x1000 desktop's at 14 pt.
-inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600, 1000) : QSize(1366, 768); }
-
-// What keeps `window` (in the main window's document area) from being whole
-// when it fills the document area: the area scrolls sideways, or the window is
-// wider than the area, or one of its push buttons (Begin Simulation, Save &
-// Exit, Cancel, ...) is not fully in view, and every layout fault.
-inline std::vector<std::string> FitFaults(QWidget& window) {
-  std::vector<std::string> faults;
-  auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
-  if (!sub || !sub->mdiArea()) return {"not in the document area"};
-  sub->showMaximized();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  QMdiArea* area = sub->mdiArea();
-  const QWidget* view = area->viewport();
-  const QString room = QStringLiteral("%1x%2").arg(view->width()).arg(view->height());
-  if (area->horizontalScrollBar()->maximum() > 0)
-    faults.push_back(QStringLiteral("the document area (%1) scrolls sideways by %2")
-                         .arg(room)
-                         .arg(area->horizontalScrollBar()->maximum())
-                         .toStdString());
-  if (sub->width() > view->width())
-    faults.push_back(QStringLiteral("the window is %1 wide in %2").arg(sub->width()).arg(room).toStdString());
-  for (QPushButton* button : window.findChildren<QPushButton*>()) {
-    if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-    const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
-    if (!view->rect().contains(shown))
-      faults.push_back(QStringLiteral("\"%1\" at %2,%3 %4x%5 is not whole in %6")
-                           .arg(button->text(), QString::number(shown.x()), QString::number(shown.y()),
-                                QString::number(shown.width()), QString::number(shown.height()), room)
-                           .toStdString());
-  }
-  for (const std::string& fault : platform::guitest::LayoutFaults(window)) faults.push_back(fault);
-  return faults;
-}
-
 // The columns of the entry grids shown in `window` that it does not show
 // whole: a grid its holders show only in part (a grid does not scroll
 // sideways: what is cut off cannot be reached), a header narrower than its
@@ -131,6 +94,45 @@ inline std::vector<std::string> CutColumnFaults(const QWidget& window) {
       }
     }
   }
+  return faults;
+}
+
+// The main window's size a window must open whole in at a test font size:
+// a small laptop's at the classic sizes, a 1600x1000 desktop's at 14 pt.
+inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600, 1000) : QSize(1366, 768); }
+
+// What keeps `window` (in the main window's document area) from being whole
+// when it fills the document area: the area scrolls sideways, or the window is
+// wider than the area, or one of its push buttons (Begin Simulation, Save &
+// Exit, Cancel, ...) is not fully in view, every layout fault and every cut
+// grid column.
+inline std::vector<std::string> FitFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  if (!sub || !sub->mdiArea()) return {"not in the document area"};
+  sub->showMaximized();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  QMdiArea* area = sub->mdiArea();
+  const QWidget* view = area->viewport();
+  const QString room = QStringLiteral("%1x%2").arg(view->width()).arg(view->height());
+  if (area->horizontalScrollBar()->maximum() > 0)
+    faults.push_back(QStringLiteral("the document area (%1) scrolls sideways by %2")
+                         .arg(room)
+                         .arg(area->horizontalScrollBar()->maximum())
+                         .toStdString());
+  if (sub->width() > view->width())
+    faults.push_back(QStringLiteral("the window is %1 wide in %2").arg(sub->width()).arg(room).toStdString());
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+    const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
+    if (!view->rect().contains(shown))
+      faults.push_back(QStringLiteral("\"%1\" at %2,%3 %4x%5 is not whole in %6")
+                           .arg(button->text(), QString::number(shown.x()), QString::number(shown.y()),
+                                QString::number(shown.width()), QString::number(shown.height()), room)
+                           .toStdString());
+  }
+  for (const std::string& fault : platform::guitest::LayoutFaults(window)) faults.push_back(fault);
+  for (const std::string& fault : CutColumnFaults(window)) faults.push_back(fault);
   return faults;
 }
 
