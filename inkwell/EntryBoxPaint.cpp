@@ -160,7 +160,9 @@ void EntryBox::PaintControl(DeviceContext& dc) const {
 void EntryBox::PaintText(DeviceContext& dc) const {
   const EntryFrame f = Frame();
   const EntryMetrics m = Metrics();
-  const ColorValue text = enabled_ ? look_.ForeColor : platform::SystemColor(platform::ColorGrayText);
+  // Greyed while disabled, yet readable on the box's page in any palette.
+  const ColorValue text =
+      enabled_ ? look_.ForeColor : platform::GreyedOn(platform::ResolveColor(look_.BackColor), look_.ForeColor);
   const ColorValue highlight = platform::SystemColor(platform::ColorHighlight);
   const ColorValue highlightText = platform::SystemColor(platform::ColorHighlightText);
   const int32_t len = static_cast<int32_t>(editText_.size());

@@ -129,8 +129,11 @@ ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum) {
 }
 
 ColorValue GreyedOn(ColorValue back, ColorValue ink) {
-  const ColorValue grey = SysColor(ColorGrayText);
-  const double wanted = std::min(ContrastRatio(grey, SysColor(ColorButtonFace)), 3.0);
+  const ColorValue grey = SysColor(ColorGrayText), face = SysColor(ColorButtonFace);
+  // On the face the palette's grey stands as the desktop draws its own
+  // disabled buttons; elsewhere (a box's white page) it must stand out as
+  // plainly as text has to: a light palette's grey all but vanishes there.
+  const double wanted = ResolveColor(back) == face ? std::min(ContrastRatio(grey, face), 3.0) : 3.0;
   if (ContrastRatio(back, grey) >= wanted) return grey;
   // From the fill toward the readable ink, the first step that stands out enough;
   // the ink itself (at least 4.5) always does.

@@ -74,12 +74,12 @@ double ContrastRatio(ColorValue a, ColorValue b);
 ColorValue ReadableOn(ColorValue back, ColorValue preferred, double minimum = 4.5);
 
 // The colour to grey a disabled text with on `back`: the palette's disabled text
-// colour when it stands out from `back` as well as from the button face the
-// palette chose it for (a ratio of 3 is always enough), else `ink` (the text's
-// enabled colour, made readable on `back`) faded toward `back` only so far that
-// it still stands out that much. On a fill a host made darker or lighter than
-// the face, where the palette's grey may all but vanish, the text stays greyed
-// and legible. RGB.
+// colour when it stands out from `back` by a ratio of 3 (on the button face
+// itself, as well as the palette chose it to stand out from the face), else
+// `ink` (the text's enabled colour, made readable on `back`) faded toward
+// `back` only so far that it still stands out that much. On a box's page, where
+// a light palette's grey all but vanishes, and on a fill a host made darker or
+// lighter than the face, the text stays greyed and legible. RGB.
 ColorValue GreyedOn(ColorValue back, ColorValue ink);
 
 // The colour of a line that marks a control's shape on `back` (a check box's

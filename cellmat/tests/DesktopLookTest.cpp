@@ -37,27 +37,32 @@ TEST_F(DesktopLookTest, GridTextsStandOutOnADarkPalette) {
 }
 
 // The values of read-only cells, a label column and a disabled column, stand
-// out on a dark palette, in a grid made before the palette changed too.
-TEST_F(DesktopLookTest, ReadOnlyCellsStandOutOnADarkPalette) {
+// out on the light desktop's palette and on a dark one, in a grid made before
+// the palette changed too.
+TEST_F(DesktopLookTest, ReadOnlyCellsStandOutOnLightAndDarkPalettes) {
   EntryGrid& g = Place(8, 6);
   g.SetColumnEntryType(1, InkWell::WholeNumberLabel);
   g.SetColumnEnabled(2, false);
   QApplication::processEvents();
-  platform::guitest::LookScope dark(platform::guitest::Look::Dark);
-  QApplication::processEvents();
-  int texts = 0;
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 2; ++c) {
-      InkWell::EntryBox& cell = *g.R(r)->EB(c);
-      platform::TextProbe probe;
-      const QImage image = cell.RenderImage(1);
-      texts += static_cast<int>(probe.Texts().size());
-      const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
-      EXPECT_TRUE(faults.empty()) << "row " << r << ", column " << c << platform::guitest::FaultLines(faults);
-    }
-  EXPECT_GE(texts, 6);
-  platform::guitest::SaveScreenshot(platform::guitest::Grab(*container), QStringLiteral(KOVA_SCREENSHOT_DIR "/dark"),
-                                    "cellmat", "read-only-columns");
+  for (const platform::guitest::Look look : {platform::guitest::Look::Light, platform::guitest::Look::Dark}) {
+    platform::guitest::LookScope scope(look);
+    const QString folder = platform::guitest::LookFolder(look);
+    QApplication::processEvents();
+    int texts = 0;
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 2; ++c) {
+        InkWell::EntryBox& cell = *g.R(r)->EB(c);
+        platform::TextProbe probe;
+        const QImage image = cell.RenderImage(1);
+        texts += static_cast<int>(probe.Texts().size());
+        const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
+        EXPECT_TRUE(faults.empty()) << folder.toStdString() << ", row " << r << ", column " << c
+                                    << platform::guitest::FaultLines(faults);
+      }
+    EXPECT_GE(texts, 6) << folder.toStdString();
+    platform::guitest::SaveScreenshot(platform::guitest::Grab(*container), QStringLiteral(KOVA_SCREENSHOT_DIR "/") + folder,
+                                      "cellmat", "read-only-columns");
+  }
 }
 
 // A row or grid whose font nobody set gives its cells the desktop's size at

@@ -62,6 +62,47 @@ TEST_F(DesktopLook, EveryBoxTextStandsOutOnADarkPalette) {
   }
 }
 
+// A disabled box's text is greyed yet still stands out from the box (a
+// contrast ratio of at least 3) on the light desktop's palette, whose own
+// disabled grey all but vanishes on a white box, and on a dark one; and it
+// stays apart from the enabled text's colour.
+TEST_F(DesktopLook, DisabledTextStandsOutOnLightAndDarkPalettes) {
+  struct Case {
+    const char* name;
+    Look look;
+    int32_t type;
+    VariantValue value;
+  } cases[] = {
+      {"light-text", Look::Light, Text, VariantValue("North field")},
+      {"light-number", Look::Light, FloatingPoint, VariantValue(1234.5)},
+      {"dark-text", Look::Dark, Text, VariantValue("North field")},
+      {"dark-number", Look::Dark, FloatingPoint, VariantValue(1234.5)},
+  };
+  int y = 10;
+  for (const Case& c : cases) {
+    LookScope look(c.look);
+    EntryBox& box = Place(c.type, 10, y, 140, 21);
+    y += 30;
+    box.SetValue(c.value);
+    Show();
+    std::vector<platform::DrawnText> enabled;
+    {
+      platform::TextProbe probe;
+      box.Snapshot();
+      enabled = probe.Texts();
+    }
+    box.SetEnabled(false);
+    Show();
+    platform::TextProbe probe;
+    const QImage image = box.Snapshot();
+    ASSERT_EQ(probe.Texts().size(), 1u) << c.name;
+    ASSERT_FALSE(enabled.empty()) << c.name;  // the text, and again over a selection
+    EXPECT_NE(probe.Texts()[0].Color, enabled[0].Color) << c.name << ": not greyed";
+    const auto faults = platform::guitest::ContrastFaults(image, probe.Texts());
+    EXPECT_TRUE(faults.empty()) << c.name << platform::guitest::FaultLines(faults);
+  }
+}
+
 // A check box's box stands out from what it stands on, checked or not: with a
 // dark palette each side of its outline has a contrast ratio of at least 3
 // against the box's background, and a disabled box is outlined greyed.

@@ -29,6 +29,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "modelinput/GeneralTable.h"
+#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
@@ -67,8 +68,31 @@ int32_t WholeValue(RecordSet& table, const char* field) {
   return table.ValueIsNull(field) ? 0 : static_cast<int32_t>(std::lround(table.ValueNumber(field)));
 }
 
+// A column as wide as what it shows at the font in use: its widest value
+// (`widest`, in the column's own cell, with the cell's button), its caption's
+// longest word (the header wraps the caption at its spaces) or its units,
+// whichever is widest. Widths are given at the classic size, as the grid grows
+// its columns with the desktop font; a width measured at the font in use is
+// given back at that size, or it would grow twice.
+void FitColumn(CellMat::EntryGrid& grid, int32_t c, const QString& widest) {
+  const QFontMetrics metrics = grid.fontMetrics();
+  int pixels = grid.R(1)->EB(c)->WidthToShow(widest);
+  QStringList words = grid.ColumnCaption(c).split(' ', Qt::SkipEmptyParts);
+  words << grid.ColumnUnits(c);
+  for (const QString& word : words)
+    pixels = std::max(pixels, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
+  // A pixel more than measured: the grid rounds its columns' twips down to whole pixels.
+  grid.SetColumnWidth(c, std::ceil((pixels + 1) * 1440.0 / std::max(1, grid.logicalDpiX()) /
+                                   platform::DesktopFontScale()));
+}
+
+// The widest value of a number column the editor shows, and of a day of the year.
+const QString kWidestNumber = QStringLiteral("000.00");
+const QString kWidestDay = QStringLiteral("Mmm 00");
+const QString kWidestDate = QStringLiteral("Mmm 00, 0000");
+
 CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer_list<const char*> fields,
-                             std::initializer_list<const char*> captions, int widthTwips, int rows = 5) {
+                             std::initializer_list<const char*> captions, int rows = 5) {
   auto* box = new Climate::HintBox(parent);
   auto* grid = new CellMat::EntryGrid(box);
   grid->setObjectName(name);
@@ -80,8 +104,8 @@ CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer
   for (const char* field : fields) {
     grid->SetColumnDataField(c, field);
     grid->SetColumnCaption(c, *caption++);
-    grid->SetColumnWidth(c, std::string(field) == "Date" ? 975 : widthTwips);
-    if (std::string(field) == "Date") {
+    const bool date = std::string(field) == "Date";
+    if (date) {
       grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
       grid->SetColumnInternalFormat(c, "mmm dd, yyyy");
       grid->SetColumnDisplayFormat(c, "mmm dd");
@@ -94,6 +118,7 @@ CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer
       grid->SetColumnMin(c, true);
       grid->SetColumnMinValue(c, 0);
     }
+    FitColumn(*grid, c, date ? kWidestDay : kWidestNumber);
     ++c;
   }
   box->Hold(grid, [grid, rows] {
@@ -154,7 +179,7 @@ FormManagement::FormManagement(QWidget* parent)
   // Crop: the rotation.
   auto* cropPage = new QWidget;
   auto* cropColumn = new QVBoxLayout(cropPage);
-  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Year", "Crop"}, 4200, 6);
+  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Year", "Crop"}, 6);
   rotation_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
   rotation_->SetColumnWidth(1, 600);
   rotation_->SetColumnEntryType(2, InkWell::ListAndButton);
@@ -182,8 +207,9 @@ FormManagement::FormManagement(QWidget* parent)
   // Irrigation: the year, the method, timing, depth and the water's chemistry.
   auto* irrigationPage = new QWidget;
   auto* irrigationRow = new QHBoxLayout(irrigationPage);
-  years_grid_ = MakeGrid(irrigationPage, "EGRotationYear", {kYear}, {"Year"}, 600, 6);
+  years_grid_ = MakeGrid(irrigationPage, "EGRotationYear", {kYear}, {"Year"}, 6);
   years_grid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  FitColumn(*years_grid_, 1, "00");
   years_grid_->SetAutoAddNew(false);
   irrigationRow->addWidget(years_grid_->parentWidget());
   auto* right = new QVBoxLayout;
@@ -252,8 +278,7 @@ FormManagement::FormManagement(QWidget* parent)
     grid = MakeGrid(box, gridName, items ? std::initializer_list<const char*>{"Date", "Value"}
                                          : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
                     items ? std::initializer_list<const char*>{"Date From", "Value"}
-                          : std::initializer_list<const char*>{"Date From", "Salinity", "Nitrate-N", "Tracer"},
-                    items ? 675 : 800);
+                          : std::initializer_list<const char*>{"Date From", "Salinity", "Nitrate-N", "Tracer"});
     layout->addWidget(grid->parentWidget(), 1);
     auto* buttons = new QHBoxLayout;
     add = new QPushButton("Add", box);
@@ -302,6 +327,9 @@ FormManagement::FormManagement(QWidget* parent)
         "CBAddIrrigChem", "CBDeleteIrrigChem");
   chemistry_->SetColumnUnits(2, "dS/m");
   chemistry_->SetColumnDisplayFormat(2, "0.00");
+  chemistry_->SetColumnUnits(3, "ppm");
+  chemistry_->SetColumnUnits(4, "ppm");
+  for (int32_t c = 2; c <= 4; ++c) FitColumn(*chemistry_, c, kWidestNumber);
   right->addLayout(frames, 1);
   irrigationRow->addLayout(right, 1);
   tabs_->addTab(irrigationPage, "Irrigation");
@@ -310,7 +338,7 @@ FormManagement::FormManagement(QWidget* parent)
   auto* nitrogenPage = new QWidget;
   auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
   applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
-                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"}, 900);
+                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"});
   auto* totals = new QGridLayout;
   int totalRow = 0;
   for (auto [label, name, field] : {std::tuple{"Total Residue Nitrogen:", "EBTotalResidueNitrogen", "Total Residue Nitrogen"},
@@ -476,9 +504,10 @@ void FormManagement::LoadDocument(Database& data) {
   for (InkWell::EntryBox* box : rotationBoxes_) box->SetRecordSource(tables_.Rotation);
   chemistry_->SetRecordSource(tables_.Chemistry);
   applied_->SetRecordSource(tables_.Applied);
-  for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
-  chemistry_->SetColumnUnits(3, "ppm");
-  chemistry_->SetColumnUnits(4, "ppm");
+  for (int32_t c = 2; c <= 5; ++c) {
+    applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+    FitColumn(*applied_, c, kWidestNumber);
+  }
   RecordBinding::Handlers on;
   on.MoveComplete = [this](int32_t) {
     if (refreshing_ || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
@@ -596,7 +625,7 @@ void FormManagement::ShapeTimingGrid() {
   timing_->SetColumnInternalFormat(1, "mmm dd, yyyy");
   timing_->SetColumnMin(1, !specific);
   timing_->SetColumnMax(1, !specific);
-  timing_->SetColumnWidth(1, specific ? 1650 : 975);
+  FitColumn(*timing_, 1, specific ? kWidestDate : kWidestDay);
   timing_->SetColumnVisible(2, !specific);
   const OptionItem* item = Find(kTimingOptions, timingOption_);
   timing_->SetColumnCaption(2, item ? item->Column : "");
@@ -607,6 +636,7 @@ void FormManagement::ShapeTimingGrid() {
   if (timingOption_ == 7 || timingOption_ == 8) format = si ? "0" : "0.0";
   if (timingOption_ == 9 || timingOption_ == 10) format = "0.000";
   timing_->SetColumnDisplayFormat(2, format);
+  FitColumn(*timing_, 2, kWidestNumber);
   timing_->SetRecordSource(tables_.TimingValues);
   timing_->SetAllowRedraw(true);
   // The extra value: the soil layer of option 5, the days in the average of options 9 and 10.
@@ -629,9 +659,9 @@ void FormManagement::ShapeDepthGrid() {
   const bool specific = depthOption_ == 2;
   const OptionItem* item = Find(kDepthOptions, depthOption_);
   depth_->SetColumnVisible(1, !specific);
-  depth_->SetColumnWidth(2, specific ? 1650 : 675);
   depth_->SetColumnCaption(2, item ? item->Column : "");
   depth_->SetColumnUnits(2, item ? Q(DepthUnit(depthOption_, Si())) : QString());
+  FitColumn(*depth_, 2, kWidestNumber);
   depth_->SetColumnDisplayFormat(2, (depthOption_ == 1 || specific) && !Si() ? "0.0" : "0");
   depth_->SetAutoAddNew(!specific);
   addDepth_->setEnabled(!specific);

@@ -5,9 +5,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -46,6 +48,20 @@ namespace Pond {
 using Shell::Q;
 
 namespace {
+
+// The room the style leaves beside each tab's caption: a character's width
+// of the tab bar's font in all, where the style's own is a fixed 12 pixels a
+// side. The profile's eleven tabs then show side by side at a large font in a
+// desktop's window, where the style's room would push the last behind the
+// scroll buttons; the captions are never elided.
+class TabRoomStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int own = QProxyStyle::pixelMetric(metric, option, widget);
+    if (metric != PM_TabBarTabHSpace || !widget) return own;
+    return std::min(own, widget->fontMetrics().averageCharWidth());
+  }
+};
 
 constexpr const char* kObject = "FormPondProject";
 constexpr const char* kDepthArea = "Pond: Depth-Area";
@@ -226,6 +242,10 @@ FormPondProject::FormPondProject(QWidget* parent)
   // Where the window is narrower than all the captions (a large font), the
   // bar scrolls its tabs rather than widening the window past the screen.
   tabs_->setUsesScrollButtons(true);
+  tabs_->setElideMode(Qt::ElideNone);
+  auto* tabRoom = new TabRoomStyle;
+  tabRoom->setParent(tabs_->tabBar());
+  tabs_->tabBar()->setStyle(tabRoom);
   profileColumn->addWidget(tabs_);
   column->addWidget(profile, 1);
 
@@ -332,6 +352,8 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
   {
     InkWell::EntryBox* box = Climate::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
+    // As high as its line, as the date boxes above it (as wide as they are).
+    box->parentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     box->SetEntryType(InkWell::WholeNumber);
     box->SetMin(true);
     box->SetMinValue(0);
@@ -342,6 +364,8 @@ FormPondProject::FormPondProject(QWidget* parent)
     seasonGrid->addWidget(new QLabel("Minimum Inundation Duration:", season), 2, 0);
     seasonGrid->addWidget(box->parentWidget(), 2, 1);
     seasonGrid->addWidget(days, 2, 2);
+    // The frame's spare height stays below the three lines, as in the period's frame.
+    seasonGrid->setRowStretch(3, 1);
     entries_.push_back(box);
     unitLabels_.push_back(nullptr);
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });

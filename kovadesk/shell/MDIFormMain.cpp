@@ -404,6 +404,17 @@ class DocumentSubWindow : public QMdiSubWindow {
   }
 
  protected:
+  bool event(QEvent* event) override {
+    const bool done = QMdiSubWindow::event(event);
+    // Contents that ask for more room than the window has (a grid that took
+    // its columns' widths once laid out, after the window took its size) get
+    // it: a window is never smaller than its least size, or it cuts them.
+    if (event->type() == QEvent::LayoutRequest && fitted_ && !isMaximized() && !isMinimized() && !isShaded()) {
+      const QSize least = minimumSize().expandedTo(minimumSizeHint());
+      if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+    }
+    return done;
+  }
   void closeEvent(QCloseEvent* event) override {
     QWidget* document = widget();
     QMdiSubWindow::closeEvent(event);

@@ -19,12 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "cellmat/EntryGrid.h"
 #include "commongui/HelpPages.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
 #include "platform/testing/PageChecks.h"
+#include "widgetpack/DisplayControl.h"
 
 namespace DeskTest {
 
@@ -52,6 +54,50 @@ inline void CheckHelpPicturesAndLayout(QWidget& window, const std::string& page,
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// The columns of the entry grids shown in `window` that it does not show
+// whole: a grid its holders show only in part (a grid does not scroll
+// sideways: what is cut off cannot be reached), a header narrower than its
+// caption's longest line or its units (as wide as the header would size
+// itself to show them), and a shown cell narrower than the text it shows.
+// One line each.
+inline std::vector<std::string> CutColumnFaults(const QWidget& window) {
+  std::vector<std::string> faults;
+  const auto size = [](QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); };
+  for (const CellMat::EntryGrid* grid : window.findChildren<CellMat::EntryGrid*>()) {
+    if (!grid->isVisibleTo(&window)) continue;
+    const std::string name = grid->objectName().toStdString();
+    QRect shown = grid->rect();
+    for (const QWidget* w = grid; w != &window && w->parentWidget(); w = w->parentWidget())
+      shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+    if (shown.size() != grid->size())
+      faults.push_back(name + ": " + size(shown.size()) + " of its " + size(grid->size()) + " shown");
+    for (int32_t c = 1; c <= grid->HeaderCount(); ++c) {
+      const WidgetPack::DisplayControl* header = grid->Header(c);
+      if (!header->isVisibleTo(&window) || header->width() <= 0) continue;
+      const WidgetPack::DisplayLayout& l = header->Layout();
+      const int needs = std::max(l.WidestLine, l.UnitsWidth) + 2 + l.BorderAllowance;
+      if (needs > header->width())
+        faults.push_back(name + " column " + std::to_string(c) + " \"" + header->Caption().toStdString() + "\" " +
+                         header->Units().toStdString() + ": the header is " + std::to_string(header->width()) +
+                         " wide, its caption needs " + std::to_string(needs));
+    }
+    for (int32_t n = 1; n <= grid->NumberRows() && n <= grid->RowCount(); ++n) {
+      const CellMat::EntryRow* row = grid->R(n);
+      if (!row->isVisibleTo(&window)) continue;
+      for (int32_t c = 1; c <= grid->NumberColumns(); ++c) {
+        const InkWell::EntryBox& cell = *row->EB(c);
+        if (!cell.isVisibleTo(&window) || cell.EditText().isEmpty()) continue;
+        const int needs = cell.WidthToShow(cell.EditText());
+        if (needs > cell.width())
+          faults.push_back(name + " row " + std::to_string(n) + " column " + std::to_string(c) + " \"" +
+                           cell.EditText().toStdString() + "\": the cell is " + std::to_string(cell.width()) +
+                           " wide, its text needs " + std::to_string(needs));
+      }
+    }
+  }
+  return faults;
+}
+
 // The main window's size a window must open whole in at a test font size:
 // a small laptop's at the classic sizes, a 1600x1000 desktop's at 14 pt.
 inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600, 1000) : QSize(1366, 768); }
@@ -61,7 +107,7 @@ inline QSize MainWindowSizeAt(double points) { return points >= 14 ? QSize(1600,
 // the window is wider than the area or runs out of its side, or one of its
 // push buttons (Begin Simulation, Save & Exit, Cancel, ...) is not fully in
 // view (out of the area, or cut by a scrolled part of the window), and every
-// layout fault.
+// layout fault and every cut grid column.
 inline std::vector<std::string> InViewFaults(QWidget& window) {
   std::vector<std::string> faults;
   auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
@@ -103,6 +149,7 @@ inline std::vector<std::string> InViewFaults(QWidget& window) {
                            .toStdString());
   }
   for (const std::string& fault : platform::guitest::LayoutFaults(window)) faults.push_back(fault);
+  for (const std::string& fault : CutColumnFaults(window)) faults.push_back(fault);
   return faults;
 }
 

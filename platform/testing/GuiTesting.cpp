@@ -83,6 +83,7 @@ QPalette DarkPalette() {
 }
 
 QString LookFolder(Look look) {
+  if (look == Look::Light) return QStringLiteral("light");
   return look == Look::Dark ? QStringLiteral("dark") : QStringLiteral("large-font");
 }
 
@@ -100,6 +101,8 @@ LookScope::LookScope(Look look)
   if (look == Look::Dark) {
     UseClassicSystemColors(false);
     QApplication::setPalette(DarkPalette());
+  } else if (look == Look::Light) {
+    UseClassicSystemColors(false);
   } else {
     QFont large = font_;
     large.setPointSizeF(14);

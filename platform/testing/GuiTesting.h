@@ -34,13 +34,16 @@ void UseTestScreen();
 // A dark desktop scheme: light text on dark grey faces, a blue selection.
 QPalette DarkPalette();
 
-// The looks a screenshot is drawn in besides the test's own.
-enum class Look { Dark, LargeFont };
-// The folder of a look's screenshots beside the plain ones ("dark", "large-font").
+// The looks a screenshot is drawn in besides the test's own, and the light
+// desktop the programs meet (the application's own palette rather than the
+// classic colours the control tests use).
+enum class Look { Dark, LargeFont, Light };
+// The folder of a look's screenshots beside the plain ones ("dark", "large-font", "light").
 QString LookFolder(Look look);
 
 // Puts the application in `look` while it lives: the dark palette with the
-// system colours read from it, or the application font at 14 pt (the same face).
+// system colours read from it, the application's own palette with the system
+// colours read from it, or the application font at 14 pt (the same face).
 // Restores the palette, the font and the colour table afterwards; posted events
 // are delivered both ways, so that controls redraw and lay out again.
 class LookScope {

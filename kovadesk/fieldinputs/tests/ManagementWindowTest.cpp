@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPointer>
@@ -380,6 +381,55 @@ TEST_F(ManagementWindowTest, HelpPicturesAndLayout) {
 // scrolling, no control cut.
 TEST_F(ManagementWindowTest, FitsTheMainWindowAtEverySize) {
   const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(Sample()); }, "management", "fieldinputs");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// Every grid column shows whole, at its own size and maximised, at every test
+// font size: each caption and its units within its header, each value within
+// its cell, each grid whole where it stands; on every tab, with the sample's
+// specific dates and depths and with the options that show a value column
+// beside the dates.
+TEST_F(ManagementWindowTest, EveryGridColumnShowsWhole) {
+  struct Options {
+    int32_t Timing, Depth;
+  };
+  const Options cases[] = {{2, 2}, {1, 1}, {3, 3}, {5, 5}, {9, 6}};
+  Shell::MDIFormMain* main = Shell::MainWindow();
+  ASSERT_NE(main, nullptr);
+  const QSize before = main->size();
+  const bool nutrientsBefore = Shell::Globals().NutrientsEnabled;
+  Shell::Globals().NutrientsEnabled = true;  // the nitrogen tab too
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    main->showNormal();
+    main->resize(DeskTest::MainWindowSizeAt(points));
+    QApplication::processEvents();
+    FormManagement* window = Open(Sample());
+    ASSERT_NE(window, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    for (const bool maximised : {false, true}) {
+      if (maximised) frame->showMaximized();
+      for (const Options& o : cases) {
+        window->SetIrrigDepth(o.Depth);
+        window->SetIrrigTiming(o.Timing);
+        for (int tab = 0; tab < window->TabsControl()->count(); ++tab) {
+          if (!window->TabsControl()->isTabVisible(tab)) continue;
+          window->TabsControl()->setCurrentIndex(tab);
+          for (int i = 0; i < 10; ++i) QApplication::processEvents();
+          for (const std::string& fault : DeskTest::CutColumnFaults(*window))
+            faults.push_back(std::to_string(static_cast<int>(points)) + " pt" + (maximised ? " maximised" : "") +
+                             ", options " + std::to_string(o.Timing) + "/" + std::to_string(o.Depth) + ", tab " +
+                             window->TabsControl()->tabText(tab).toStdString() + ": " + fault);
+        }
+      }
+    }
+    window->Document().SetChanged(false);
+    window->CloseForm();
+    QApplication::processEvents();
+  });
+  main->resize(before);
+  Shell::Globals().NutrientsEnabled = nutrientsBefore;
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 

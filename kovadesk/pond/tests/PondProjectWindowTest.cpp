@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -533,6 +534,58 @@ TEST_F(PondProjectTest, KeepsItsButtonsWholeInTheFirstMainWindowSize) {
   QApplication::processEvents();
   const auto faults = DeskTest::FirstSizeFaults(*Open("fit"));
   DeskTest::SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()), "PondProject-900x640", "pond");
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
+// Maximised in a laptop's main window at the classic sizes and in a
+// desktop's at 14 pt: every tab of the profile shows whole in the tab bar
+// (no scroll buttons, no caption cut), and the minimum inundation duration
+// box keeps the height of its line, as the date boxes beside it do.
+TEST_F(PondProjectTest, EveryTabShowsAndTheSeasonBoxesKeepTheirHeight) {
+  Shell::MDIFormMain* main = Shell::MainWindow();
+  ASSERT_NE(main, nullptr);
+  const QSize before = main->size();
+  std::vector<std::string> faults;
+  platform::guitest::AtEveryTestFontSize([&](double points) {
+    const std::string at = std::to_string(static_cast<int>(points)) + " pt: ";
+    main->showNormal();
+    main->resize(DeskTest::MainWindowSizeAt(points));
+    QApplication::processEvents();
+    FormPondProject* w = Open("tabs");
+    w->parentWidget()->showMaximized();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QTabBar* bar = w->Tabs()->tabBar();
+    int needs = 0;
+    bool cut = false;
+    for (int i = 0; i < bar->count(); ++i) {
+      const QRect tab = bar->tabRect(i);
+      needs += tab.width();
+      cut = cut || !bar->rect().contains(tab);
+      if (!bar->rect().contains(tab))
+        faults.push_back(at + "tab \"" + bar->tabText(i).toStdString() + "\" at " + std::to_string(tab.x()) + " (" +
+                         std::to_string(tab.width()) + " wide) is not whole in the bar, " +
+                         std::to_string(bar->width()) + " wide");
+    }
+    if (cut)
+      faults.push_back(at + "the tabs need " + std::to_string(needs) + " of the bar's " + std::to_string(bar->width()));
+    // The boxes of the season and the period: each as high as it asks to be.
+    for (const char* name : {"Growing Season Start", "Growing Season End", "Minimum Inundation Duration",
+                             "Simulation Start Date", "Simulation End Date"}) {
+      const QWidget* box = w->findChild<InkWell::EntryBox*>(name);
+      if (!box) {
+        faults.push_back(at + "no box " + name);
+        continue;
+      }
+      const QWidget* holder = box->parentWidget();
+      if (holder->height() != holder->sizeHint().height())
+        faults.push_back(at + "the box " + name + " is " + std::to_string(holder->height()) + " high, not " +
+                         std::to_string(holder->sizeHint().height()));
+    }
+    w->Document().SetChanged(false);
+    w->CloseForm();
+    QApplication::processEvents();
+  });
+  main->resize(before);
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
