@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <string>
 
 #include "common/LibraryContext.h"
@@ -118,10 +117,8 @@ int main(int argc, char** argv) {
     const Shell::SingleInstance::Handover handover = instance.HandTo(commandLine);
     if (handover == Shell::SingleInstance::Handover::Taken) return 0;
     if (handover == Shell::SingleInstance::Handover::NoAnswer) {
-      QMessageBox::information(nullptr, "KOVA",
-                               "KOVA is already running on the data folder " +
-                                   QString::fromStdString(options.DataRoot) +
-                                   ", but it did not answer in time. Try again when it is no longer busy.");
+      Shell::Inform("KOVA", "KOVA is already running on the data folder " + QString::fromStdString(options.DataRoot) +
+                                ", but it did not answer in time. Try again when it is no longer busy.");
       return 1;
     }
     const Shell::SingleInstance::ListenResult listen = instance.Listen(open);

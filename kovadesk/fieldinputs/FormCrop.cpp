@@ -19,7 +19,6 @@
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/climate/HintBox.h"
-#include "kovadesk/fieldinputs/FieldInputMessages.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -484,7 +483,7 @@ void FormCrop::CheckNewRowDate(double date) {
   const RecordSetPtr& curve = curves_[current_];
   const int32_t existing = RecordWithDate(*curve, date);
   if (existing == 0) return;
-  ShowDataError(Q(EntryDuplicateMessage(date)));
+  Shell::Alert("Data Error", Q(EntryDuplicateMessage(date)));
   curve->SetAbsolutePosition(existing);
   grid_->RefreshControlData(true);
   RefreshChart(current_ == RootDepth);
@@ -497,7 +496,9 @@ bool FormCrop::VerifyCropCurves() {
     bool deleted = false;
     const bool whole = CheckCurveDays(*curve, [&](double day) {
       grid_->RefreshControlData(true);
-      if (!AskDataErrorOkCancel(Q(DuplicateMessage(static_cast<CropCurve>(k), day)))) return false;
+      if (!Shell::AskOkCancel(Shell::MessageIcon::Critical, "Data Error",
+                              Q(DuplicateMessage(static_cast<CropCurve>(k), day))))
+        return false;
       deleted = true;
       return true;
     });

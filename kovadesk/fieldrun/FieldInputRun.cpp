@@ -1,17 +1,11 @@
 #include "kovadesk/fieldrun/FieldInputRun.h"
 
-#include <QMessageBox>
-
 #include "kovadesk/runs/WriterHost.h"
 #include "kovadesk/shell/FileTypeQueries.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 
 namespace FieldRun {
-
-std::function<bool(const QString& Title, const QString& Text)> ConfirmDataError =
-    [](const QString& title, const QString& text) {
-      return QMessageBox::critical(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    };
 
 ModelInput::TemplateTable DataFileTemplates() {
   ModelInput::TemplateTable templates;
@@ -30,7 +24,10 @@ Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::
   run.InputFile = Snapshot.InputFile();
   run.UnitFolder = UnitFolder;
   run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
-    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, FieldRun::ConfirmDataError);
+    // A data error may be passed over (OK) or stop the write (Cancel).
+    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, [](const QString& title, const QString& text) {
+      return Shell::AskOkCancel(Shell::MessageIcon::Critical, title, text);
+    });
     try {
       return ModelInput::CreateKVFFile(snapshot, control.Units(), host);
     } catch (const ModelInput::FieldInputError& error) {

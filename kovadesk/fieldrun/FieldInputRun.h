@@ -3,9 +3,7 @@
 // a snapshot of the project taken on the GUI thread, then the model, which runs
 // only when the whole file was written. The writer's steps show on the progress
 // display, its cancel check is the display's button, and its questions are
-// asked on the GUI thread.
-#include <QString>
-#include <functional>
+// asked on the GUI thread through the shell's OK/Cancel question.
 #include <string>
 
 #include "kovadesk/runs/RunWorker.h"
@@ -22,9 +20,5 @@ ModelInput::TemplateTable DataFileTemplates();
 // returns whether it wrote it; a data error that stops the write is one of the
 // outcome's errors.
 Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::string& UnitFolder);
-
-// Asks, on the GUI thread, whether a data error may be passed over (OK) or stops
-// the write (Cancel). Replaceable for tests; by default a critical message box.
-extern std::function<bool(const QString& Title, const QString& Text)> ConfirmDataError;
 
 }  // namespace FieldRun

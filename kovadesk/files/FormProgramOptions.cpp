@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -222,10 +221,6 @@ void FormProgramOptions::DeleteShown(RecordSet& rs) {
 std::function<QString(QWidget*, const QString&, const QString&)> FormProgramOptions::AskText =
     [](QWidget* owner, const QString& title, const QString& prompt) {
       return QInputDialog::getText(owner, title, prompt);
-    };
-std::function<bool(QWidget*, const QString&, const QString&)> FormProgramOptions::Confirm =
-    [](QWidget* owner, const QString& title, const QString& text) {
-      return QMessageBox::warning(owner, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
 // The program's one folder browser, sized from the desktop's font.
 std::function<QString(QWidget*, const QString&)> FormProgramOptions::SelectFolder = [](QWidget* owner,
@@ -746,7 +741,7 @@ void FormProgramOptions::CBRemoveFileType_Click() {
     QTreeWidgetItem* item = LVFileTypes->currentItem();
     if (!item) return;
     const QString type = item->data(0, StoredRole).toString();
-    if (Confirm(this, "Confirmation", "Remove " + type)) {
+    if (Shell::AskOkCancel(Shell::MessageIcon::Warning, "Confirmation", "Remove " + type)) {
       const Shell::ProgramState& g = Globals();
       if (g.FileTypesRS) {
         g.FileTypesRS->RemoveFilter();
@@ -844,7 +839,9 @@ void FormProgramOptions::AddEntry(const EntryFamily& family, const std::string& 
 
 void FormProgramOptions::RemoveEntry(const EntryFamily& family) {
   QTreeWidgetItem* item = family.List->currentItem();
-  if (!item || !family.Table || !Confirm(this, "Confirmation", "Remove " + item->text(0))) return;
+  if (!item || !family.Table ||
+      !Shell::AskOkCancel(Shell::MessageIcon::Warning, "Confirmation", "Remove " + item->text(0)))
+    return;
   FilterToSelectedType();
   if (FindShown(*family.Table, family.Key, item->data(0, StoredRole).toString().toStdString()))
     family.Table->DeleteRecord();

@@ -52,11 +52,10 @@ class FormProgramOptions : public QDialog {
   ~FormProgramOptions() override;
 
   // The questions the dialog asks, replaceable by tests. AskText is an input
-  // box (title, prompt; the empty text when cancelled), Confirm an OK/Cancel
-  // question (true for OK), SelectFolder the folder browser (the empty text when
-  // cancelled).
+  // box (title, prompt; the empty text when cancelled), SelectFolder the folder
+  // browser (the empty text when cancelled). A removal is confirmed through the
+  // shell's OK/Cancel question.
   static std::function<QString(QWidget* owner, const QString& title, const QString& prompt)> AskText;
-  static std::function<bool(QWidget* owner, const QString& title, const QString& text)> Confirm;
   static std::function<QString(QWidget* owner, const QString& title)> SelectFolder;
 
   // The pages' controls.

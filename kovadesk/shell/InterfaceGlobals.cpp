@@ -119,6 +119,26 @@ std::function<void(const QString& title, const QString& text)> Inform = [](const
   ShowInformation(title, text);
 };
 
+void ShowAlert(const QString& title, const QString& text) {
+  QMessageBox::critical(QApplication::activeWindow(), title, text, QMessageBox::Ok);
+}
+
+std::function<void(const QString& title, const QString& text)> Alert = [](const QString& title,
+                                                                         const QString& text) {
+  ShowAlert(title, text);
+};
+
+bool ShowOkCancel(MessageIcon icon, const QString& title, const QString& text) {
+  QMessageBox box(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Warning, title, text,
+                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+std::function<bool(MessageIcon icon, const QString& title, const QString& text)> AskOkCancel =
+    [](MessageIcon icon, const QString& title, const QString& text) { return ShowOkCancel(icon, title, text); };
+
 std::function<YesNoCancel(const QString& title, const QString& text)> AskYesNoCancel = [](const QString& title,
                                                                                          const QString& text) {
   QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -148,6 +148,18 @@ void ShowInformation(const QString& title, const QString& text);
 // Widens a message box so that its title bar shows the whole title.
 void WidenForTitle(QMessageBox& box);
 
+// A message with an OK button and the critical icon: what the user entered
+// cannot stand. The GUI shows ShowAlert's box, tests answer.
+extern std::function<void(const QString& title, const QString& text)> Alert;
+void ShowAlert(const QString& title, const QString& text);
+
+// A question with OK (the default) and Cancel, with a warning or the critical
+// icon; closing the box is Cancel. True for OK. The GUI shows ShowOkCancel's
+// box, tests answer.
+enum class MessageIcon { Warning, Critical };
+extern std::function<bool(MessageIcon icon, const QString& title, const QString& text)> AskOkCancel;
+bool ShowOkCancel(MessageIcon icon, const QString& title, const QString& text);
+
 // The three-way question (Yes, No, Cancel) that every window asks before
 // unsaved changes are lost; the GUI shows a message box (closing it is Cancel),
 // tests answer.

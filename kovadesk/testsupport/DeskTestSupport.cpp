@@ -128,6 +128,11 @@ Scratch::Scratch() {
     Questions.push_back(text);
     return YesAnswer;
   };
+  Shell::Alert = [this](const QString&, const QString& text) { Messages.push_back(text); };
+  Shell::AskOkCancel = [this](Shell::MessageIcon, const QString&, const QString& text) {
+    Questions.push_back(text);
+    return YesAnswer;
+  };
   Shell::OpenUrl = [this](const QUrl& url) {
     Messages.push_back("open " + url.toString());
     return true;
@@ -148,6 +153,8 @@ Scratch::~Scratch() {
   // The hooks must not outlive this scratch world: quiet answers from here on.
   Shell::Inform = [](const QString&, const QString&) {};
   Shell::AskYesNo = [](const QString&, const QString&) { return false; };
+  Shell::Alert = [](const QString&, const QString&) {};
+  Shell::AskOkCancel = [](Shell::MessageIcon, const QString&, const QString&) { return false; };
   Shell::AskYesNoCancel = [](const QString&, const QString&) { return Shell::YesNoCancel::No; };
   Shell::OpenUrl = [](const QUrl&) { return true; };
 }

@@ -122,9 +122,9 @@ class Scratch {
   Shell::StartOptions Options(const std::string& commandLine = {}) const;
   // Starts the program on the scratch root and waits until the main window is usable.
   void StartProgram(const std::string& commandLine = {});
-  std::vector<QString> Messages;   // what Inform was asked to show
-  std::vector<QString> Questions;  // what AskYesNo was asked
-  bool YesAnswer = true;
+  std::vector<QString> Messages;   // what Inform and Alert were asked to show
+  std::vector<QString> Questions;  // what AskYesNo and AskOkCancel were asked
+  bool YesAnswer = true;           // their answer: Yes, OK
   std::vector<QString> SaveQuestions;  // what AskYesNoCancel was asked
   Shell::YesNoCancel SaveAnswer = Shell::YesNoCancel::No;
 

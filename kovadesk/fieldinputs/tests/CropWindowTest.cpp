@@ -22,7 +22,6 @@
 #include "common/ReplaceFile.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/fieldinputs/CropCurves.h"
-#include "kovadesk/fieldinputs/FieldInputMessages.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldinputs/FormCrop.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -52,8 +51,14 @@ class CropWindowTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterFieldInputsWindows();
-    ShowDataError = [this](const QString& text) { errors_.push_back(text); };
-    AskDataErrorOkCancel = [this](const QString& text) {
+    // The editor's own messages: the critical icon and the title "Data Error".
+    Shell::Alert = [this](const QString& title, const QString& text) {
+      EXPECT_EQ(title.toStdString(), "Data Error");
+      errors_.push_back(text);
+    };
+    Shell::AskOkCancel = [this](Shell::MessageIcon icon, const QString& title, const QString& text) {
+      EXPECT_EQ(icon, Shell::MessageIcon::Critical);
+      EXPECT_EQ(title.toStdString(), "Data Error");
       questions_.push_back(text);
       return okAnswer_;
     };

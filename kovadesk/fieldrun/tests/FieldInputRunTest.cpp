@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "kovadesk/fieldrun/FieldInputRun.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
@@ -81,14 +82,16 @@ TEST_F(FieldInputRunTest, ADataErrorQuestionIsAskedOnTheGuiThread) {
   });
   std::vector<QString> asked;
   bool onGuiThread = false;
-  const auto shown = ConfirmDataError;
-  ConfirmDataError = [&](const QString&, const QString& text) {
+  const auto shown = Shell::AskOkCancel;
+  Shell::AskOkCancel = [&](Shell::MessageIcon icon, const QString& title, const QString& text) {
+    EXPECT_EQ(icon, Shell::MessageIcon::Critical);
+    EXPECT_EQ(title.toStdString(), "Data Error");
     asked.push_back(text);
     onGuiThread = QThread::currentThread() == QApplication::instance()->thread();
     return false;
   };
   const Runs::JobOutcome outcome = Run(study.Project);
-  ConfirmDataError = shown;
+  Shell::AskOkCancel = shown;
   ASSERT_FALSE(asked.empty());
   EXPECT_TRUE(onGuiThread);
   EXPECT_TRUE(asked[0].startsWith("There are multiple crop root depth enteries for Jul 01.")) << asked[0].toStdString();

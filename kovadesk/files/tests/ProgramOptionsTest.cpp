@@ -30,6 +30,7 @@
 #include "kovadesk/files/FilesWindows.h"
 #include "kovadesk/files/FormProgramOptions.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/DeviceContext.h"
@@ -53,7 +54,6 @@ class ProgramOptions : public ProgramTest {
     ProgramTest::SetUp();
     Files::RegisterFilesWindows();
     saveAsk_ = FormProgramOptions::AskText;
-    saveConfirm_ = FormProgramOptions::Confirm;
     saveFolder_ = FormProgramOptions::SelectFolder;
     FormProgramOptions::AskText = [this](QWidget*, const QString&, const QString& prompt) {
       Prompts.push_back(prompt.toStdString());
@@ -62,14 +62,15 @@ class ProgramOptions : public ProgramTest {
       Answers.pop_front();
       return answer;
     };
-    FormProgramOptions::Confirm = [this](QWidget*, const QString&, const QString& text) {
+    Shell::AskOkCancel = [this](Shell::MessageIcon icon, const QString& title, const QString& text) {
+      EXPECT_EQ(icon, Shell::MessageIcon::Warning);
+      EXPECT_EQ(title.toStdString(), "Confirmation");
       Confirmations.push_back(text.toStdString());
       return ConfirmAnswer;
     };
   }
   void TearDown() override {
     FormProgramOptions::AskText = saveAsk_;
-    FormProgramOptions::Confirm = saveConfirm_;
     FormProgramOptions::SelectFolder = saveFolder_;
     Shell::SetFileSelector(nullptr);
     Shell::SetNewNamePrompt(nullptr);
@@ -124,7 +125,6 @@ class ProgramOptions : public ProgramTest {
 
  private:
   std::function<QString(QWidget*, const QString&, const QString&)> saveAsk_;
-  std::function<bool(QWidget*, const QString&, const QString&)> saveConfirm_;
   std::function<QString(QWidget*, const QString&)> saveFolder_;
 };
 

@@ -1,6 +1,7 @@
 // What every document window takes from the shell: registration by its area,
-// save results that keep a window open, the three-way save question, its own
-// menu items after activation, the display path and the template lookup.
+// save results that keep a window open, the three-way save question, the alert
+// and OK/Cancel boxes, its own menu items after activation, the display path and
+// the template lookup.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <cerrno>
 #include <filesystem>
 
@@ -132,6 +136,51 @@ TEST_F(WindowSeams, TheSaveQuestionClosesOnlyWhenNothingIsLost) {
     EXPECT_EQ(saves, c.Saves) << static_cast<int>(c.Answer) << " " << c.SaveWrites;
   }
   EXPECT_EQ(scratch_->SaveQuestions.back(), "Save changes to crop: \"corn.kcr\"?");
+}
+
+// The boxes behind Alert and AskOkCancel: the icon, title and text asked for,
+// OK (the default) and Cancel, and true only for OK (Escape is Cancel).
+TEST_F(WindowSeams, TheAlertAndOkCancelBoxesShowTheirIconAndButtons) {
+  struct Case {
+    std::function<bool()> Show;
+    QMessageBox::Icon Icon;
+    const char* Title;
+    QMessageBox::StandardButtons Buttons;
+    bool PressOk;  // else Escape
+    bool Answer;
+  } cases[] = {
+      {[] { Shell::ShowAlert("Data Error", "A text"); return true; }, QMessageBox::Critical, "Data Error",
+       QMessageBox::Ok, true, true},
+      {[] { return Shell::ShowOkCancel(Shell::MessageIcon::Critical, "Data Error", "A text"); }, QMessageBox::Critical,
+       "Data Error", QMessageBox::Ok | QMessageBox::Cancel, true, true},
+      {[] { return Shell::ShowOkCancel(Shell::MessageIcon::Critical, "Data Error", "A text"); }, QMessageBox::Critical,
+       "Data Error", QMessageBox::Ok | QMessageBox::Cancel, false, false},
+      {[] { return Shell::ShowOkCancel(Shell::MessageIcon::Warning, "Confirmation", "A text"); }, QMessageBox::Warning,
+       "Confirmation", QMessageBox::Ok | QMessageBox::Cancel, false, false},
+  };
+  for (const Case& c : cases) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    bool okIsDefault = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      icon = box->icon();
+      title = box->windowTitle();
+      text = box->text();
+      buttons = box->standardButtons();
+      okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+      if (c.PressOk)
+        box->button(QMessageBox::Ok)->click();
+      else
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(c.Show(), c.Answer) << c.Title << " " << c.PressOk;
+    EXPECT_EQ(icon, c.Icon) << c.Title;
+    EXPECT_EQ(title.toStdString(), c.Title);
+    EXPECT_EQ(text.toStdString(), "A text");
+    EXPECT_EQ(buttons, c.Buttons) << c.Title;
+    EXPECT_TRUE(okIsDefault) << c.Title;
+  }
 }
 
 // A save that cannot write (here: a full disk) leaves the editor open and
