@@ -54,6 +54,12 @@ class ContentArea : public QScrollArea {
     if (!widget()) return QScrollArea::sizeHint();
     return widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
   }
+  // What the content asks for changes after it has been laid out (a grid
+  // takes its columns' widths once shown): the window holding it hears of it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
   // Less than the content's least: what is not shown then scrolls, with room
   // for the scroll bars.
   QSize minimumSizeHint() const override {

@@ -190,7 +190,11 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   // use is given back at the classic size, or it would grow twice.
   const double charTwips =
       fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
-  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips), std::max(765.0, 10 * charTwips));
+  // The value column's captions break at their spaces: room for the longest word.
+  const double observedTwips = (fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth()) *
+                               1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
+  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips),
+                           std::max({765.0, 10 * charTwips, observedTwips}));
   obsDatesGrid_->SetColumnCaption(1, "Date");
   obsDatesGrid_->SetColumnDataField(1, "Date");
   obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");

@@ -411,6 +411,20 @@ class DocumentSubWindow : public QMdiSubWindow {
     if (event->type() == QEvent::LayoutRequest && fitted_ && !isMaximized() && !isMinimized() && !isShaded()) {
       const QSize least = minimumSize().expandedTo(minimumSizeHint());
       if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+      // A window nobody has sized since it opened keeps the size its contents
+      // ask for as far as the area allows: its content may scroll, so its
+      // least size alone would leave what grew after opening scrolled away.
+      // Grown so, it stays inside the area when the area shrinks, as after
+      // the font's growth.
+      if (mdiArea() && size() == openedSize_) {
+        const QSize before = size();
+        CommonGui::FitToContents(*mdiArea(), *this);
+        if (size() != before) {
+          if (before != grownTo_) grownFrom_ = before;
+          grownTo_ = size();
+        }
+        openedSize_ = size();
+      }
     }
     return done;
   }
@@ -424,6 +438,7 @@ class DocumentSubWindow : public QMdiSubWindow {
     if (fitted_ || !mdiArea()) return;
     fitted_ = true;
     CommonGui::FitNewWindow(*mdiArea(), *this);
+    openedSize_ = size();
     mdiArea()->viewport()->installEventFilter(this);
   }
   void changeEvent(QEvent* event) override {
@@ -442,6 +457,7 @@ class DocumentSubWindow : public QMdiSubWindow {
 
  private:
   bool fitted_ = false;
+  QSize openedSize_;  // the size it opened at, while nothing else has sized it
   QSize grownFrom_, grownTo_;  // the size before and after the font's growth
 };
 }  // namespace
