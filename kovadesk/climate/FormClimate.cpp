@@ -24,6 +24,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -277,6 +278,8 @@ QString FormClimate::AnnualEvapDefaultText() const { return annualEvapDefault_la
 void FormClimate::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   general_ = data.AddTable("General");
+  // This window and its own controls are the table's only writers and show
+  // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
   ModelInput::DropLeadingRecord(*general_);
   const char* const snow[2] = {"Snow Accum. Temperature", "Snow Melt Temperature"};
@@ -338,17 +341,16 @@ void FormClimate::FillLists() {
 }
 
 int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
-  if (refreshing_) return 0;
-  refreshing_ = true;
+  const ReentryGuard::Entry pass(listRefresh_);
+  if (!pass.Admitted()) return 0;
   int32_t index = 0;
   Shell::Trapped("FormClimate", "UpdateClimateDataFileInfo", {Errors::Arg(path)}, [&] {
     const std::string key = Shell::StoredPath(path);
     // An editor of the file that the user chose to save and could not: its
     // entry keeps what it showed.
     if (!Shell::CheckClimateDataFileChange(path)) {
-      climateDataList_->RaiseEvents = false;
+      const EventSwitchBlocker quiet(climateDataList_->RaiseEvents);
       index = climateDataList_->FindKey(key);
-      climateDataList_->RaiseEvents = true;
       return;
     }
     bool linked = false;
@@ -361,20 +363,18 @@ int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
     for (int i = 0; i < 3; ++i)
       if (climateFile_[i]->ValueString().toStdString() == key) dates_[i]->setText(Q(link));
   });
-  refreshing_ = false;
   return index;
 }
 
 int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
-  if (refreshing_) return 0;
-  refreshing_ = true;
+  const ReentryGuard::Entry pass(listRefresh_);
+  if (!pass.Admitted()) return 0;
   int32_t index = 0;
   Shell::Trapped("FormClimate", "UpdateEvapDefaultsFileInfo", {Errors::Arg(path)}, [&] {
     const std::string key = Shell::StoredPath(path);
     if (!Shell::CheckEvapDefaultsFileChange(path)) {
-      evapDefaultsList_->RaiseEvents = false;
+      const EventSwitchBlocker quiet(evapDefaultsList_->RaiseEvents);
       index = evapDefaultsList_->FindKey(key);
-      evapDefaultsList_->RaiseEvents = true;
       return;
     }
     const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
@@ -390,7 +390,6 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
       climateFile_[1]->SetListID(EvaporationListID(info.Method));
     }
   });
-  refreshing_ = false;
   return index;
 }
 
@@ -423,7 +422,7 @@ void FormClimate::EvapDefaultsChanged() {
       method_->clear();
       annualEvapDefault_ = 0;
     } else {
-      if (!refreshing_) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
+      if (!listRefresh_.Busy()) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
       annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
       ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
       method_->setText(Q(evapDefaultsList_->LinkText(item)));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kovadesk/climate/EditorFrame.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/TabulaTypes.h"
 
 class QCheckBox;
@@ -73,7 +74,9 @@ class FormClimate : public EditorFrame, public Shell::FileInfoUpdating {
   std::shared_ptr<RecordSet> general_;
   std::shared_ptr<InkWell::EntryList> climateDataList_, evapDefaultsList_;
   std::unique_ptr<ListEvents> climateDataEvents_, evapDefaultsEvents_;
-  bool refreshing_ = false;
+  // Refreshing a list item may ask about an unsaved editor of its file, whose
+  // answer comes back here as an update of the same lists.
+  ReentryGuard listRefresh_;
   double annualEvapDefault_ = 0;
   std::string annualEvapDefaultUnits_ = "in";
 

@@ -29,6 +29,7 @@
 #include "platform/Screen.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
@@ -257,6 +258,7 @@ void FormClimateData::ReadDocument() {
   table->SetEventInterval(365);
   table->SetReadMode(Data);
   table->AddField("Date", DTDate)->SetFileReadMode(DataAndExtremes);
+  // The read's one switch: the table reports its lines as it reads them.
   table->SetRaiseEvents(true);
   Runs::TableRead read;
   read.Data = std::move(data);
@@ -294,17 +296,18 @@ void FormClimateData::ReadFinished(const Runs::JobOutcome& outcome) {
 void FormClimateData::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   dataRS_ = data.AddTable("Weather Data");
-  dataRS_->SetRaiseEvents(false);
-  std::shared_ptr<Field> date = dataRS_->GetField("Date");
-  SetDescription(Q(date ? Descriptions::StationFromDateHeader(date->Alias()) : std::string()));
-  // Once, the columns that cannot be shown in the units of the display.
-  std::vector<UnconvertedColumn> left =
-      ConvertWeatherTable(*ProgramUnits(), *dataRS_, shown_ = ShownSystem());
-  if (!left.empty()) Shell::Inform(windowTitle(), Q(UnconvertedMessage(left)));
-  unitsPending_ = false;
-  ApplyUnitSystem();
-  BindGrid();
-  dataRS_->SetRaiseEvents(true);
+  {
+    const RecordSetEventBlocker quiet(*dataRS_);
+    std::shared_ptr<Field> date = dataRS_->GetField("Date");
+    SetDescription(Q(date ? Descriptions::StationFromDateHeader(date->Alias()) : std::string()));
+    // Once, the columns that cannot be shown in the units of the display.
+    std::vector<UnconvertedColumn> left =
+        ConvertWeatherTable(*ProgramUnits(), *dataRS_, shown_ = ShownSystem());
+    if (!left.empty()) Shell::Inform(windowTitle(), Q(UnconvertedMessage(left)));
+    unitsPending_ = false;
+    ApplyUnitSystem();
+    BindGrid();
+  }
   UpdateExtremes();
 }
 
@@ -321,12 +324,10 @@ void FormClimateData::ApplyUnitSystem() {
   UnitConversion& units = *ProgramUnits();
   const UnitSystem system = ShownSystem();
   if (dataRS_) {
-    const bool events = dataRS_->RaiseEvents();
-    dataRS_->SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(*dataRS_);
     ConvertWeatherTable(units, *dataRS_, system);
     // A value the conversion carried past a number is shown empty, not formatted day by day.
     Shell::NonFiniteAction::Empty(*dataRS_);
-    dataRS_->SetRaiseEvents(events);
   }
   shown_ = system;
   const bool si = system == UnitSystem::SI;
@@ -516,20 +517,19 @@ bool FormClimateData::WriteDocument(const std::string& saveAsPath) {
   UnitConversion& units = *ProgramUnits();
   // The file holds inches and degrees Fahrenheit; the table goes back to the
   // units shown whether or not the write succeeded.
-  const bool events = dataRS_->RaiseEvents();
-  dataRS_->SetRaiseEvents(false);
-  ConvertWeatherTable(units, *dataRS_, UnitSystem::English, true);
   bool written = false;
-  try {
-    written = saveAsPath.empty() ? Document().Save(true, outputFields_)
-                                 : Document().SaveAs(saveAsPath, true, outputFields_);
-  } catch (...) {
+  {
+    const RecordSetEventBlocker quiet(*dataRS_);
+    ConvertWeatherTable(units, *dataRS_, UnitSystem::English, true);
+    try {
+      written = saveAsPath.empty() ? Document().Save(true, outputFields_)
+                                   : Document().SaveAs(saveAsPath, true, outputFields_);
+    } catch (...) {
+      ConvertWeatherTable(units, *dataRS_, shown_);
+      throw;
+    }
     ConvertWeatherTable(units, *dataRS_, shown_);
-    dataRS_->SetRaiseEvents(events);
-    throw;
   }
-  ConvertWeatherTable(units, *dataRS_, shown_);
-  dataRS_->SetRaiseEvents(events);
   grid_->RefreshControlData();
   return written;
 }

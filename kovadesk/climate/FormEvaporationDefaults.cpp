@@ -240,6 +240,8 @@ std::string FormEvaporationDefaults::ShownDepth() { return Shell::Globals().Unit
 
 void FormEvaporationDefaults::BuildChart() {
   chartRS_ = std::make_shared<RecordSet>();
+  // The chart's own table, filled by this window, which redraws the chart
+  // itself: it raises no events for the window's life.
   chartRS_->SetRaiseEvents(false);
   chartRS_->AddField("Date", DTDate, "Date", "mmm dd, yyyy");
   chartRS_->AddField("Estimated", DTDouble);

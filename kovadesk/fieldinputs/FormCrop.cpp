@@ -31,6 +31,7 @@
 #include "plotkit/model/Series.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
@@ -416,17 +417,13 @@ void FormCrop::ConvertDepths() {
   const std::string target = Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in";
   std::shared_ptr<UnitConversion> units = Climate::ProgramUnits();
   if (general_) {
-    const bool events = general_->RaiseEvents();
-    general_->SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(*general_);
     units->ConvertColumn(*general_, kCanopyField, target);
     units->ConvertColumn(*general_, kSoilField, target);
-    general_->SetRaiseEvents(events);
   }
   if (const RecordSetPtr& roots = curves_[RootDepth]) {
-    const bool events = roots->RaiseEvents();
-    roots->SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(*roots);
     units->ConvertColumn(*roots, "Depth", target);
-    roots->SetRaiseEvents(events);
   }
   depthUnits_ = target;
   // A depth the conversion carried past a number is shown empty, not formatted.

@@ -31,6 +31,7 @@
 #include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -510,7 +511,7 @@ void FormManagement::LoadDocument(Database& data) {
   }
   RecordBinding::Handlers on;
   on.MoveComplete = [this](int32_t) {
-    if (refreshing_ || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
+    if (busy_.Busy() || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
     const int32_t year = WholeValue(*tables_.Rotation, kYear);
     if (year != currentYear_) ShowRotationYear(year);
   };
@@ -530,10 +531,8 @@ void FormManagement::LoadDocument(Database& data) {
 
 void FormManagement::FilterToYear() {
   for (RecordSet* table : tables_.PerYear()) {
-    const bool events = table->RaiseEvents();
-    table->SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(*table);
     table->AddFilter(kYear, CompareEnum::Equal, VariantValue(currentYear_), true);
-    table->SetRaiseEvents(events);
   }
   if (currentYear_ >= 1 && tables_.Irrigation->RecordCount() < 1)
     tables_.Irrigation->AddRecord(std::vector<VariantValue>{kYear, "Irrigation Method"},
@@ -672,15 +671,14 @@ void FormManagement::ShapeDepthGrid() {
 
 template <class Work>
 void FormManagement::OverWholeTables(Work work) {
-  refreshing_ = true;
-  for (RecordSet* table : tables_.PerYear()) {
-    const bool events = table->RaiseEvents();
-    table->SetRaiseEvents(false);
-    table->RemoveFilter();
-    table->SetRaiseEvents(events);
+  {
+    const ReentryGuard::Entry pass(busy_);
+    for (RecordSet* table : tables_.PerYear()) {
+      const RecordSetEventBlocker quiet(*table);
+      table->RemoveFilter();
+    }
+    work();
   }
-  work();
-  refreshing_ = false;
   rotation_->RefreshControlData();
   years_grid_->RefreshControlData();
 }
@@ -768,17 +766,16 @@ void FormManagement::BuildCropList() {
 }
 
 int32_t FormManagement::RefreshCropItem(const std::string& path) {
-  if (refreshing_) return 0;
-  refreshing_ = true;
+  const ReentryGuard::Entry pass(busy_);
+  if (!pass.Admitted()) return 0;
   int32_t index = 0;
   Shell::Trapped(kManagementObject, "UpdateCropFileInfo", {Errors::Arg(path)}, [&] {
     const std::string key = Shell::StoredPath(path);
     // An open crop editor of the file that the user chose to save and could
     // not: the entry keeps the description it showed.
     if (!Shell::CheckCropFileChange(path)) {
-      cropList_->RaiseEvents = false;
+      const EventSwitchBlocker quiet(cropList_->RaiseEvents);
       index = cropList_->FindKey(key);
-      cropList_->RaiseEvents = true;
       return;
     }
     const bool exists = FileUtilities::FileExists(path);
@@ -786,7 +783,6 @@ int32_t FormManagement::RefreshCropItem(const std::string& path) {
     index = cropList_->AddItem(key, description, Climate::ListDisplayText(path, "Crop", description), {}, {}, {},
                                exists ? 1 : 0);
   });
-  refreshing_ = false;
   return index;
 }
 

@@ -11,6 +11,7 @@
 
 #include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/ManagementTables.h"
+#include "tabula/EventBlockers.h"
 
 class QComboBox;
 class QPushButton;
@@ -91,7 +92,10 @@ class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdati
   int32_t timingOption_ = -2;
   int32_t depthOption_ = -2;
   bool unitsSi_ = false;
-  bool refreshing_ = false;
+  // Busy while the window walks its whole tables (the rotation's moves then are
+  // its own, no year chosen) or refreshes a crop list item (whose question
+  // about an unsaved crop editor may come back as a crop file update).
+  ReentryGuard busy_;
   std::shared_ptr<InkWell::EntryList> cropList_;
   std::unique_ptr<CropListEvents> cropEvents_;
   std::unique_ptr<RecordBinding> rotationBinding_;

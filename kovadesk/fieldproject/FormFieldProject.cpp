@@ -38,6 +38,7 @@
 #include "kovadesk/viewers/ResultViews.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 #include "widgetpack/ProgressDisplay.h"
@@ -87,7 +88,7 @@ class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
                                             "The selected Soil file:"};
     // Asked again while an item is being added: the entry looks the key up
     // once more when that is done.
-    if (window_.updatingList_) return;
+    if (window_.listUpdate_.Busy()) return;
     const std::string path = Shell::DocumentPath(Key);
     Add = window_.UpdateListItem(index_, path);
     if (!FileUtilities::FileExists(path)) Climate::InformFileMissing(kMissing[index_], path);
@@ -414,6 +415,8 @@ void FormFieldProject::LoadDocument(Database& data) {
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
   views_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
+  // This window and its own controls are the table's only writers and show
+  // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
   // An older editor wrote "=" where a field has no unit; it is no unit, and is saved as none.
   for (int32_t f = 1; f <= general_->FieldCount(); ++f)
@@ -500,8 +503,8 @@ void FormFieldProject::FillLists() {
 
 int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
   static const char* const kMembers[3] = {"UpdateClimateFileInfo", "UpdateManagementFileInfo", "UpdateSoilFileInfo"};
-  if (updatingList_) return 0;
-  updatingList_ = true;
+  const ReentryGuard::Entry pass(listUpdate_);
+  if (!pass.Admitted()) return 0;
   int32_t position = 0;
   Shell::Trapped(kObject, kMembers[index], {Errors::Arg(path)}, [&] {
     const bool exists = FileUtilities::FileExists(path);
@@ -510,7 +513,6 @@ int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
                                       Climate::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
                                       exists ? 1 : 0);
   });
-  updatingList_ = false;
   return position;
 }
 
@@ -688,8 +690,7 @@ void FormFieldProject::UpdateObservedDate() {
   if (tab < 5) {
     RecordSet& dates = *obsDates_[tab];
     RecordSet& values = *obsValues_[tab];
-    const bool events = values.RaiseEvents();
-    values.SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(values);
     const int32_t k = dates.AbsolutePosition() >= 1 && !dates.ValueIsNull("Index")
                           ? static_cast<int32_t>(std::lround(dates.ValueNumber("Index")))
                           : 0;
@@ -715,7 +716,6 @@ void FormFieldProject::UpdateObservedDate() {
       }
     }
     if (values.RecordCount() > 0) values.MoveFirst();
-    values.SetRaiseEvents(events);
   }
   QSignalBlocker block(obsValuesGrid_);
   obsValuesGrid_->RefreshControlData(true, false);
@@ -766,14 +766,12 @@ void FormFieldProject::DeletingObservedDate(int kind) {
     const int32_t k = dates.AbsolutePosition() >= 1 && !dates.ValueIsNull("Index")
                           ? static_cast<int32_t>(std::lround(dates.ValueNumber("Index")))
                           : 0;
-    const bool events = values.RaiseEvents();
-    values.SetRaiseEvents(false);
+    const RecordSetEventBlocker quiet(values);
     values.AddFilter("Index", CompareEnum::Equal, VariantValue(k), true);
     while (values.RecordCount() > 0) {
       values.MoveFirst();
       values.DeleteRecord();
     }
-    values.SetRaiseEvents(events);
   });
 }
 

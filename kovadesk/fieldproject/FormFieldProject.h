@@ -21,6 +21,7 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "modelinput/FieldInput.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
 
 class QCheckBox;
@@ -165,7 +166,8 @@ class FormFieldProject : public Climate::EditorFrame,
   std::shared_ptr<RecordSet> general_, scscn_;
   std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
   std::array<std::unique_ptr<ListEvents>, 3> listEvents_;
-  bool updatingList_ = false;
+  // Busy while a list item is added: the list asks for the key again meanwhile.
+  ReentryGuard listUpdate_;
   std::array<InkWell::EntryBox*, 3> files_{};
   QLabel* climateDates_ = nullptr;
   QLabel* rotationInfo_ = nullptr;

@@ -38,6 +38,7 @@
 #include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 #include "widgetpack/Constants.h"
@@ -575,6 +576,8 @@ void FormPondProject::LoadDocument(Database& data) {
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
   views_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
+  // This window and its own controls are the table's only writers and show
+  // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
   ModelInput::DropLeadingRecord(*general_);
   if (general_->RecordCount() < 1) {
@@ -751,18 +754,16 @@ void FormPondProject::UpdateUnitSystem() {
     UnitConversion& units = *Climate::ProgramUnits();
     // The tables stay silent while their values change: the depth-area
     // volumes are converted like every other value, not computed again.
-    std::vector<std::pair<RecordSet*, bool>> silenced;
-    for (const auto& [name, set] : tables_) {
-      silenced.emplace_back(set.get(), set->RaiseEvents());
-      set->SetRaiseEvents(false);
-    }
+    std::vector<RecordSetEventBlocker> silenced;
+    silenced.reserve(tables_.size());
+    for (const auto& [name, set] : tables_) silenced.emplace_back(set.get());
     for (const UnitField& f : kUnitFields)
       if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
     // A value the conversion (or the volumes before it) carried past a number is
     // shown empty, before any control formats it.
     Shell::NonFiniteAction::Empty(*general_);
     for (const auto& [name, set] : tables_) Shell::NonFiniteAction::Empty(*set);
-    for (auto [set, raise] : silenced) set->SetRaiseEvents(raise);
+    silenced.clear();
     views_->UpdateUnitSystem();
     Refresh();
   });
