@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "modelinput/FieldInput.h"
 #include "tabula/RecordBinding.h"
 
@@ -44,7 +44,7 @@ class ResultViews;
 
 namespace FieldProject {
 
-class FormFieldProject : public Climate::EditorFrame,
+class FormFieldProject : public Shell::EditorFrame,
                          public Shell::FileInfoUpdating,
                          public Shell::ResultViewing,
                          public Shell::MenuToggling {

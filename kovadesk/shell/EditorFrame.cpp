@@ -1,4 +1,4 @@
-#include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/shell/EditorFrame.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -25,9 +25,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
 
-namespace Climate {
-
-using Shell::Q;
+namespace Shell {
 
 EditorFrame::EditorFrame(EditorKind kind, QWidget* parent)
     : QWidget(parent), kind_(std::move(kind)), document_(kind_.TypeWord) {
@@ -289,4 +287,4 @@ void EditorFrame::closeEvent(QCloseEvent* event) {
 
 bool EditorFrame::event(QEvent* event) { return Shell::HelpKey(event, kind_.HelpTopic) || QWidget::event(event); }
 
-}  // namespace Climate
+}  // namespace Shell
