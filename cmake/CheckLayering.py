@@ -107,8 +107,7 @@ def area_faults(targets, checked, root, modules):
                 faults.append(f"area {area} ({name}) is not among the areas' arrows; "
                               "add it to AREA_ARROWS as the design notes draw it")
     for name, area in areas.items():
-        for item in targets[name].links + targets[name].interface:
-            item = item.lstrip("-")
+        for item in dict.fromkeys(l.lstrip("-") for l in targets[name].links + targets[name].interface):
             if item not in targets:
                 continue
             other_dir = targets[item].dir + "/x"
