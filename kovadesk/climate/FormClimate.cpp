@@ -379,7 +379,8 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
     const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
     index = evapDefaultsList_->AddItem(key, info.Description,
                                        Shell::ListDisplayText(path, "Evaporation Defaults", info.Description),
-                                       info.Method, VariantValue(info.Annual), VariantValue(info.AnnualUnits), info.Exists ? 1 : 0);
+                                       info.Method, VariantValue(info.Annual), VariantValue(info.AnnualUnits),
+                                       info.Exists ? 1 : 0);
     if (evapDefaults_->ValueString().toStdString() == key) {
       annualEvapDefault_ = info.Annual;
       Shell::ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
