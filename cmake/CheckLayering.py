@@ -10,7 +10,9 @@ fails, naming the file and the include, when:
 - a control library (kova_library(... CONTROL)) depends, even privately and
   through other libraries, on commongui, netpost or QtNetwork;
 - a module uses a module listed after it in KOVA_MODULES, or README.md's list
-  of the modules is in another order than KOVA_MODULES.
+  of the modules is in another order than KOVA_MODULES;
+- an area of kovadesk links or includes another area off the areas' arrows
+  (AREA_ARROWS), or a program's library other than through its adapter area.
 
   CheckLayering.py DATA                   the check
   CheckLayering.py DATA --header-owners   "owner header" for each non-test header
@@ -26,6 +28,29 @@ CONTROL_FORBIDDEN_MODULES = ("commongui", "netpost")
 CONTROL_FORBIDDEN_IMPORTED = ("Qt6::Network",)
 TEST_FOLDERS = {"tests", "testing", "testsupport", "bench", "fuzz"}
 LIBRARY_TYPES = ("STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY")
+
+# The areas of kovadesk and the areas each may use, as the design notes draw
+# them: every area stands on the shell, and the windows on runs and viewers;
+# an editor area uses another only along an arrow. An arrow that names headers
+# lets the area use only those of the other area (the field project reads
+# climate data files, and opens no climate window). A test program is no area:
+# like the program, it may wire the windows of any areas together.
+COMMON_AREAS = ("shell", "runs", "viewers")
+AREA_ARROWS = {
+    "shell": {},
+    "runs": {"shell": None},
+    "viewers": {"shell": None, "runs": None},
+    "files": dict.fromkeys(COMMON_AREAS),
+    "soilwater": dict.fromkeys(COMMON_AREAS),
+    "climate": dict.fromkeys(COMMON_AREAS),
+    "fieldinputs": {**dict.fromkeys(COMMON_AREAS), "climate": None, "soilwater": None},
+    "fieldrun": dict.fromkeys(COMMON_AREAS),
+    "fieldproject": {**dict.fromkeys(COMMON_AREAS), "fieldrun": None,
+                     "climate": ("kovadesk/climate/ClimateDataInfo.h",)},
+    "pond": dict.fromkeys(COMMON_AREAS),
+}
+# A program's library, with the one area that adapts it to the main program.
+PROGRAM_LIBRARIES = {"loamcurve": "soilwater"}
 
 
 class Target:
@@ -52,6 +77,74 @@ def read_data(path):
             elif fields[0] == "imported":
                 imported[fields[1]] = [l for l in fields[2].split(";") if l] if len(fields) > 2 else []
     return root, modules, targets, imported
+
+
+def area_of(path):
+    """The area of a file or folder of an area library (kovadesk/<area>/...), not
+    of its tests; None for anything else."""
+    parts = path.split("/")
+    if parts[0] != "kovadesk" or len(parts) < 3 or not TEST_FOLDERS.isdisjoint(parts[1:-1]):
+        return None
+    return parts[1]
+
+
+def arrows_text(area):
+    uses = AREA_ARROWS.get(area, {})
+    return f"{area} may use " + (", ".join(
+        name + (" (only " + ", ".join(headers) + ")" if headers else "") for name, headers in uses.items())
+        or "no other area")
+
+
+def area_faults(targets, checked, root, modules):
+    """The areas' links and includes against AREA_ARROWS and PROGRAM_LIBRARIES."""
+    faults = []
+    areas = {}
+    for name, target in sorted(targets.items()):
+        area = area_of(target.dir + "/x")
+        if area and target.type in LIBRARY_TYPES:
+            areas[name] = area
+            if area not in AREA_ARROWS:
+                faults.append(f"area {area} ({name}) is not among the areas' arrows; "
+                              "add it to AREA_ARROWS as the design notes draw it")
+    for name, area in areas.items():
+        for item in dict.fromkeys(l.lstrip("-") for l in targets[name].links + targets[name].interface):
+            if item not in targets:
+                continue
+            other_dir = targets[item].dir + "/x"
+            other = area_of(other_dir)
+            library = top_module(module_of(other_dir))
+            if other and other != area and other not in AREA_ARROWS.get(area, {}):
+                faults.append(f"area {area} links area {other} ({name} -> {item}), off the areas' arrows: "
+                              f"{arrows_text(area)}")
+            elif library in PROGRAM_LIBRARIES and PROGRAM_LIBRARIES[library] != area:
+                faults.append(f"area {area} links the program library {library} ({name} -> {item}); "
+                              f"only area {PROGRAM_LIBRARIES[library]} adapts it to the main program")
+    for path in sorted(checked):
+        owners = [areas[n] for n in checked[path] if n in areas]
+        if not owners:
+            continue
+        area = owners[0]
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        for match in INCLUDE.finditer(text):
+            include = match.group(1)
+            if "/" not in include or include.split("/")[0] not in modules:
+                continue
+            line = text.count("\n", 0, match.start()) + 1
+            other = area_of(include)
+            library = include.split("/")[0]
+            if other and other != area:
+                allowed = AREA_ARROWS.get(area, {})
+                if other not in allowed:
+                    faults.append(f'{path}:{line}: #include "{include}": area {area} includes area {other}, '
+                                  f"off the areas' arrows: {arrows_text(area)}")
+                elif allowed[other] and include not in allowed[other]:
+                    faults.append(f'{path}:{line}: #include "{include}": area {area} includes area {other} '
+                                  f"beyond its arrow: {arrows_text(area)}")
+            elif library in PROGRAM_LIBRARIES and PROGRAM_LIBRARIES[library] != area:
+                faults.append(f'{path}:{line}: #include "{include}": area {area} includes the program library '
+                              f"{library}; reach it through area {PROGRAM_LIBRARIES[library]}")
+    return faults
 
 
 def module_of(path):
@@ -216,6 +309,7 @@ def main(argv):
                 told.add((mine, theirs))
                 faults.append(f"module {mine} uses {theirs} ({' -> '.join(chain)}), "
                               f"but KOVA_MODULES lists {theirs} after {mine}")
+    faults.extend(area_faults(targets, checked, root, modules))
     listed_in_readme = [m for m in readme_modules(root) if m in position]
     if listed_in_readme != modules:
         faults.append("README.md lists the modules as " + " ".join(listed_in_readme) +
@@ -229,6 +323,8 @@ def main(argv):
     print(f"{len(checked)} files' includes agree with their targets' CMake dependencies; "
           f"modules in the order of KOVA_MODULES and README.md: {' '.join(modules)}")
     print(f"control libraries without commongui, netpost or QtNetwork in their link dependencies: {' '.join(control)}")
+    print("areas' links and includes along the areas' arrows: " +
+          "; ".join(arrows_text(area) for area in AREA_ARROWS))
     return 0
 
 

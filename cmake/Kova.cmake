@@ -29,7 +29,8 @@ endfunction()
 # One area of the main program (kovadesk/<area>): the library kovadesk_<area>
 # (alias Kova::Name, moc on), which the program links. Its tests are
 # kova_desk_tests(area ...). An area may use the shell, runs, viewers and the
-# control libraries, never another editor area or a program's library.
+# control libraries, another editor area only along the areas' arrows
+# (AREA_ARROWS, cmake/CheckLayering.py), and a program's library never.
 function(kova_desk_area area)
   cmake_parse_arguments(K "" "ALIAS" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   kova_library(kovadesk_${area} ALIAS ${K_ALIAS} SOURCES ${K_SOURCES}

@@ -5,7 +5,11 @@
 #   links, directly or through a public dependency; no control library
 #   (kova_library(... CONTROL)) depends on commongui, netpost or QtNetwork, even
 #   privately; every module uses only modules listed before it in KOVA_MODULES,
-#   and README.md lists them in that order.
+#   and README.md lists them in that order; every area of kovadesk links and
+#   includes other areas only along the areas' arrows (AREA_ARROWS there), and
+#   a program's library only through its adapter area.
+# - layering_arrows (cmake/tests/CheckLayeringTest.py): that check of the areas
+#   on a small tree of its own, failing on links and includes off the arrows.
 # - layering_headers: every header that is not a test's compiles alone (a file
 #   that includes only it), with the compile options of the target that owns it.
 
@@ -97,6 +101,8 @@ function(kova_layering_checks)
   add_test(NAME layering_includes
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.py ${data_file})
   set_tests_properties(layering_includes PROPERTIES LABELS layering)
+  add_test(NAME layering_arrows COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tests/CheckLayeringTest.py)
+  set_tests_properties(layering_arrows PROPERTIES LABELS layering)
 
   # Each header alone: a generated file that includes only it, compiled with
   # the options of the header's owner (the target that compiles the header's

@@ -3,30 +3,16 @@
 #include <cmath>
 
 #include "kovadesk/climate/ClimateCheck.h"
-#include "kovadesk/shell/ProgramState.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
 namespace Climate {
 
-std::shared_ptr<UnitConversion> ProgramUnits() {
-  std::shared_ptr<UnitConversion> units = Shell::Globals().SharedUnitConversion;
-  return units ? units : std::make_shared<UnitConversion>();
-}
-
-std::string DepthUnit(UnitSystem system, bool smallDepth) {
-  if (system == UnitSystem::English) return "in";
-  return smallDepth ? "mm" : "cm";
-}
-
-std::string RateUnit(UnitSystem system) { return system == UnitSystem::English ? "in/day" : "mm/day"; }
-
-std::string TemperatureUnit(UnitSystem system) { return system == UnitSystem::English ? "\u00b0F" : "\u00b0C"; }
-
-std::string WaterTarget(UnitConversion& units, const std::string& stored, UnitSystem system) {
-  if (!stored.empty() && units.Change(stored, "in/day").Match == UnitMatch::Converted) return RateUnit(system);
-  return DepthUnit(system, true);
+std::string WaterTarget(UnitConversion& units, const std::string& stored, UnitSystemEnum system) {
+  if (!stored.empty() && units.Change(stored, "in/day").Match == UnitMatch::Converted)
+    return Shell::UnitOf(Shell::UnitKind::Rate, system);
+  return Shell::UnitOf(Shell::UnitKind::SmallDepth, system);
 }
 
 namespace {
@@ -57,7 +43,7 @@ void TidyColumn(RecordSet& table, const std::string& field) {
 
 }  // namespace
 
-std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystem system,
+std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystemEnum system,
                                                    bool forFile) {
   std::vector<UnconvertedColumn> left;
   const auto& names = WeatherFieldNames();
@@ -65,7 +51,8 @@ std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, Record
     auto field = table.GetField(names[k]);
     if (!field) continue;
     const std::string stored = field->Units();
-    const std::string target = k < WaterColumnCount ? WaterTarget(units, stored, system) : TemperatureUnit(system);
+    const std::string target = k < WaterColumnCount ? WaterTarget(units, stored, system)
+                                                    : Shell::UnitOf(Shell::UnitKind::Temperature, system);
     const UnitChange change = units.ConvertColumn(table, names[k], target);
     if (!change.Converts()) {
       left.push_back({names[k], stored});

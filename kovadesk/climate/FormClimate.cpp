@@ -14,12 +14,13 @@
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
-#include "kovadesk/climate/ClimateFileLists.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/climate/ClimateDataInfo.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -73,7 +74,7 @@ bool Flag(const VariantValue& v) { return !v.IsMissing() && v.IsNumeric() && v.T
 
 // An entry box for a file (stretching) or a number.
 InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sample, bool stretch) {
-  InkWell::EntryBox* box = HeldEntryBox(parent, name, sample, false);
+  InkWell::EntryBox* box = Shell::HeldEntryBox(parent, name, sample, false);
   box->parentWidget()->setSizePolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
   return box;
 }
@@ -89,8 +90,8 @@ class FormClimate::ListEvents : public InkWell::EntryListEvents {
     const std::string path = Shell::DocumentPath(Key);
     Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
     if (!FileUtilities::FileExists(path))
-      InformFileMissing(climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:",
-                        path);
+      Shell::InformFileMissing(
+          climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:", path);
   }
   void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
                      InkWell::ItemValue&) override {
@@ -260,10 +261,8 @@ FormClimate::~FormClimate() {
   evapDefaultsList_->RemoveListener(evapDefaultsEvents_.get());
 }
 
-std::string FormClimate::ShownDepth() const { return Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in"; }
-std::string FormClimate::ShownTemperature() const {
-  return Shell::Globals().UnitSystem == Shell::SI ? "\u00b0C" : "\u00b0F";
-}
+std::string FormClimate::ShownDepth() const { return Shell::UnitOf(Shell::UnitKind::Depth); }
+std::string FormClimate::ShownTemperature() const { return Shell::UnitOf(Shell::UnitKind::Temperature); }
 
 InkWell::EntryBox* FormClimate::NumberEntry(const std::string& field) const {
   for (int k = 0; k < 9; ++k)
@@ -336,8 +335,8 @@ void FormClimate::LoadDocument(Database& data) {
 void FormClimate::FillLists() {
   climateDataList_->Clear();
   evapDefaultsList_->Clear();
-  for (const std::string& path : TypeFiles("Climate Data")) RefreshClimateDataItem(path);
-  for (const std::string& path : TypeFiles("Evaporation Defaults")) RefreshEvapDefaultsItem(path);
+  for (const std::string& path : Shell::TypeFiles("Climate Data")) RefreshClimateDataItem(path);
+  for (const std::string& path : Shell::TypeFiles("Evaporation Defaults")) RefreshEvapDefaultsItem(path);
 }
 
 int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
@@ -357,8 +356,8 @@ int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
     for (InkWell::EntryBox* entry : climateFile_) linked |= entry->ValueString().toStdString() == key;
     const ClimateDataInfo info = ReadClimateDataInfo(path, linked);
     const std::string link = linked ? DateRangeText(info) : std::string();
-    index = climateDataList_->AddItem(key, info.Station, ListDisplayText(path, "Climate Data", info.Station), link,
-                                      info.First ? VariantValue::Date(*info.First) : VariantValue::Null(),
+    index = climateDataList_->AddItem(key, info.Station, Shell::ListDisplayText(path, "Climate Data", info.Station),
+                                      link, info.First ? VariantValue::Date(*info.First) : VariantValue::Null(),
                                       info.Last ? VariantValue::Date(*info.Last) : VariantValue::Null(), info.Bits);
     for (int i = 0; i < 3; ++i)
       if (climateFile_[i]->ValueString().toStdString() == key) dates_[i]->setText(Q(link));
@@ -379,11 +378,12 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
     }
     const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
     index = evapDefaultsList_->AddItem(key, info.Description,
-                                       ListDisplayText(path, "Evaporation Defaults", info.Description), info.Method,
-                                       VariantValue(info.Annual), VariantValue(info.AnnualUnits), info.Exists ? 1 : 0);
+                                       Shell::ListDisplayText(path, "Evaporation Defaults", info.Description),
+                                       info.Method, VariantValue(info.Annual), VariantValue(info.AnnualUnits),
+                                       info.Exists ? 1 : 0);
     if (evapDefaults_->ValueString().toStdString() == key) {
       annualEvapDefault_ = info.Annual;
-      ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
+      Shell::ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
       annualEvapDefaultUnits_ = ShownDepth();
       annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
       method_->setText(Q(info.Method));
@@ -424,7 +424,8 @@ void FormClimate::EvapDefaultsChanged() {
     } else {
       if (!listRefresh_.Busy()) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
       annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
-      ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(), ShownDepth());
+      Shell::ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(),
+                                          ShownDepth());
       method_->setText(Q(evapDefaultsList_->LinkText(item)));
     }
     annualEvapDefaultUnits_ = ShownDepth();
@@ -455,11 +456,11 @@ void FormClimate::ApplyUseFiles() {
 
 void FormClimate::ApplyFileOptions() {
   // The drop-down list of method 1, within the standard folders; else the file selector.
-  const bool dropDown = DropDownFileLists();
+  const bool dropDown = Shell::DropDownFileLists();
   for (InkWell::EntryBox* entry : {climateFile_[0], climateFile_[1], climateFile_[2], evapDefaults_})
     entry->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-  RefreshDisplayTexts(*climateDataList_, "Climate Data");
-  RefreshDisplayTexts(*evapDefaultsList_, "Evaporation Defaults");
+  Shell::RefreshDisplayTexts(*climateDataList_, "Climate Data");
+  Shell::RefreshDisplayTexts(*evapDefaultsList_, "Evaporation Defaults");
 }
 
 void FormClimate::UpdateFileOptions() {
@@ -472,7 +473,7 @@ void FormClimate::UpdateUnitSystem() {
   Shell::Trapped("FormClimate", "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
     const Shell::NonFiniteAction action(Document());
-    UnitConversion& units = *ProgramUnits();
+    UnitConversion& units = *Shell::ProgramUnits();
     const std::string depth = ShownDepth(), temperature = ShownTemperature();
     units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
     annualEvapDefaultUnits_ = depth;

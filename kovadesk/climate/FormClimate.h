@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/TabulaTypes.h"
 
@@ -25,7 +25,7 @@ class EntryList;
 
 namespace Climate {
 
-class FormClimate : public EditorFrame, public Shell::FileInfoUpdating {
+class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   Q_OBJECT
  public:
   explicit FormClimate(QWidget* parent = nullptr);

@@ -18,8 +18,9 @@
 #include "common/FileUtilities.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
 #include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -50,7 +51,7 @@ const char* const kCheckNames[WaterColumnCount] = {"Precipitation", "Pan Evap", 
 constexpr double kWaterLimits[WaterColumnCount] = {3.0, 0.5, 0.5, 0.5};
 
 InkWell::EntryBox* NumberBox(QWidget* parent, const char* name, double value, const char* format) {
-  auto* box = HeldEntryBox(parent, name, "-000.00", false);
+  auto* box = Shell::HeldEntryBox(parent, name, "-000.00", false);
   box->SetEntryType(InkWell::FloatingPoint);
   box->SetDisplayFormat(format);
   box->SetAllowNull(false);
@@ -60,7 +61,7 @@ InkWell::EntryBox* NumberBox(QWidget* parent, const char* name, double value, co
 }
 
 InkWell::EntryBox* DateBox(QWidget* parent, const char* name) {
-  auto* box = HeldEntryBox(parent, name, "Mmm 00, 00000", true);
+  auto* box = Shell::HeldEntryBox(parent, name, "Mmm 00, 00000", true);
   box->SetEntryType(InkWell::DateTimeAndButton);
   box->SetDisplayFormat("mmm dd, yyyy");
   return box;
@@ -106,8 +107,8 @@ FormClimateData::FormClimateData(QWidget* parent)
   auto* dataFrame = new QGroupBox("Data", Content());
   dataFrame->setObjectName("FClimateData");
   auto* dataColumn = new QVBoxLayout(dataFrame);
-  auto* gridScroll = new SidewaysScrollArea(dataFrame, false);
-  auto* gridBox = new HintBox(nullptr);
+  auto* gridScroll = new Shell::SidewaysScrollArea(dataFrame, false);
+  auto* gridBox = new Shell::HintBox(nullptr);
   grid_ = new CellMat::EntryGrid(gridBox);
   grid_->setObjectName("EGClimateData");
   grid_->InitProperties();
@@ -238,10 +239,6 @@ FormClimateData::~FormClimateData() {
   worker_.CloseJob();
 }
 
-UnitSystem FormClimateData::ShownSystem() {
-  return Shell::Globals().UnitSystem == Shell::SI ? UnitSystem::SI : UnitSystem::English;
-}
-
 void FormClimateData::ReadDocument() {
   // The read's database belongs to the worker until it hands it back.
   std::shared_ptr<Database> data = Document().PrepareRead();
@@ -302,7 +299,7 @@ void FormClimateData::LoadDocument(Database& data) {
     SetDescription(Q(date ? Descriptions::StationFromDateHeader(date->Alias()) : std::string()));
     // Once, the columns that cannot be shown in the units of the display.
     std::vector<UnconvertedColumn> left =
-        ConvertWeatherTable(*ProgramUnits(), *dataRS_, shown_ = ShownSystem());
+        ConvertWeatherTable(*Shell::ProgramUnits(), *dataRS_, shown_ = Shell::CurrentUnitSystem());
     if (!left.empty()) Shell::Inform(windowTitle(), Q(UnconvertedMessage(left)));
     unitsPending_ = false;
     ApplyUnitSystem();
@@ -321,8 +318,8 @@ void FormClimateData::BindGrid() {
 }
 
 void FormClimateData::ApplyUnitSystem() {
-  UnitConversion& units = *ProgramUnits();
-  const UnitSystem system = ShownSystem();
+  UnitConversion& units = *Shell::ProgramUnits();
+  const UnitSystemEnum system = Shell::CurrentUnitSystem();
   if (dataRS_) {
     const RecordSetEventBlocker quiet(*dataRS_);
     ConvertWeatherTable(units, *dataRS_, system);
@@ -330,8 +327,9 @@ void FormClimateData::ApplyUnitSystem() {
     Shell::NonFiniteAction::Empty(*dataRS_);
   }
   shown_ = system;
-  const bool si = system == UnitSystem::SI;
-  const std::string depth = DepthUnit(system, true), temperature = TemperatureUnit(system);
+  const bool si = system == Shell::SI;
+  const std::string depth = Shell::UnitOf(Shell::UnitKind::SmallDepth, system),
+                    temperature = Shell::UnitOf(Shell::UnitKind::Temperature, system);
   for (int k = 0; k < WeatherColumnCount; ++k) {
     const int c = 2 + k;
     const bool water = k < WaterColumnCount;
@@ -436,7 +434,7 @@ CheckOptions FormClimateData::CheckInputs() const {
   o.PrecipitationUnits = precipitationUnits_;
   o.EvaporationUnits = evaporationUnits_;
   o.TemperatureUnits = temperatureUnits_;
-  o.PrecipitationDecimals = shown_ == UnitSystem::SI ? 1 : 2;
+  o.PrecipitationDecimals = shown_ == Shell::SI ? 1 : 2;
   o.Station = Description().toStdString();
   o.FileName = FileName();
   return o;
@@ -514,13 +512,13 @@ void FormClimateData::StoreDocument(Database&) {
 
 bool FormClimateData::WriteDocument(const std::string& saveAsPath) {
   if (!dataRS_) return false;
-  UnitConversion& units = *ProgramUnits();
+  UnitConversion& units = *Shell::ProgramUnits();
   // The file holds inches and degrees Fahrenheit; the table goes back to the
   // units shown whether or not the write succeeded.
   bool written = false;
   {
     const RecordSetEventBlocker quiet(*dataRS_);
-    ConvertWeatherTable(units, *dataRS_, UnitSystem::English, true);
+    ConvertWeatherTable(units, *dataRS_, Shell::English, true);
     try {
       written = saveAsPath.empty() ? Document().Save(true, outputFields_)
                                    : Document().SaveAs(saveAsPath, true, outputFields_);

@@ -14,8 +14,8 @@
 
 #include "kovadesk/climate/ClimateCheck.h"
 #include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/shell/EditorFrame.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,7 +28,7 @@ namespace WidgetPack { class ProgressDisplay; }
 
 namespace Climate {
 
-class FormClimateData : public EditorFrame {
+class FormClimateData : public Shell::EditorFrame {
   Q_OBJECT
  public:
   explicit FormClimateData(QWidget* parent = nullptr);
@@ -77,14 +77,13 @@ class FormClimateData : public EditorFrame {
   void BindGrid();
   // The table's rows as the check reads them.
   std::vector<WeatherDay> Days() const;
-  static UnitSystem ShownSystem();
 
   Runs::RunWorker worker_;
   std::shared_ptr<RecordSet> dataRS_;
   std::unique_ptr<RecordBinding> binding_;
   bool unitsPending_ = false;
   FileWriteEnum outputFields_ = UsedFields;
-  UnitSystem shown_ = UnitSystem::English;
+  UnitSystemEnum shown_ = Shell::English;
   // The units the limit boxes stand in.
   std::string precipitationUnits_ = "in", evaporationUnits_ = "in", temperatureUnits_ = "\u00b0F";
   QPointer<QWidget> report_;

@@ -16,8 +16,8 @@
 #include "common/SharedEnums.h"
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "modelinput/GeneralTable.h"
@@ -81,7 +81,7 @@ class MonthHeader : public QWidget {
 };
 
 CellMat::EntryRow* MakeRow(QWidget* parent, const char* name, const QString& format) {
-  auto* box = new HintBox(parent);
+  auto* box = new Shell::HintBox(parent);
   auto* row = new CellMat::EntryRow(box);
   box->Hold(row, [row] { return QSize(row->LaidOutWidth(0), row->LeastHeight()); });
   row->setObjectName(name);
@@ -109,7 +109,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
   // The entries scroll sideways when the window is narrower than their columns.
-  auto* scroll = new SidewaysScrollArea(Content(), true);
+  auto* scroll = new Shell::SidewaysScrollArea(Content(), true);
   scroll->setObjectName("Entries");
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
@@ -125,7 +125,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   grid->addWidget(label("Evaporation Estimation Method:"), 0, 0);
   grid->addWidget(method_, 0, 1, Qt::AlignLeft);
 
-  auto* annualBox = new HintBox(page);
+  auto* annualBox = new Shell::HintBox(page);
   annual_ = new InkWell::EntryBox(annualBox);
   annualBox->Hold(annual_, [box = annual_] { return QSize(box->WidthToShow("00000.00"), box->LeastHeight()); });
   annual_->setObjectName("EBAnnualEvap");
@@ -236,7 +236,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
 
 FormEvaporationDefaults::~FormEvaporationDefaults() = default;
 
-std::string FormEvaporationDefaults::ShownDepth() { return Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in"; }
+std::string FormEvaporationDefaults::ShownDepth() { return Shell::UnitOf(Shell::UnitKind::Depth); }
 
 void FormEvaporationDefaults::BuildChart() {
   chartRS_ = std::make_shared<RecordSet>();
@@ -310,7 +310,7 @@ QString FormEvaporationDefaults::AnnualPetText() const { return annualPet_->text
 
 void FormEvaporationDefaults::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
-  std::shared_ptr<UnitConversion> units = ProgramUnits();
+  std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   RecordSetPtr distribution = data.AddTable("Monthly Distribution");
   RecordSetPtr coefficients = data.AddTable("PET Coefficient");
@@ -394,7 +394,7 @@ void FormEvaporationDefaults::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const Shell::NonFiniteAction action(Document());
     const std::string target = ShownDepth();
-    if (Loaded() && ProgramUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
+    if (Loaded() && Shell::ProgramUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
       annualUnits_ = target;
       EmptyNonFinite();
       state_.Derive();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/climate/EvaporationDefaults.h"
+#include "kovadesk/shell/EditorFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -19,7 +19,7 @@ namespace PlotKit { class ChartDisplay; }
 
 namespace Climate {
 
-class FormEvaporationDefaults : public EditorFrame {
+class FormEvaporationDefaults : public Shell::EditorFrame {
   Q_OBJECT
  public:
   explicit FormEvaporationDefaults(QWidget* parent = nullptr);

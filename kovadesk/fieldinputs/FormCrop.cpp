@@ -17,8 +17,8 @@
 #include "cellmat/EntryGrid.h"
 #include "common/SharedEnums.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -65,7 +65,7 @@ const char* const kSoilField = "Maximum Soil Surface Interception";
 const char* const kWiltingField = "Wilting Point Factor";
 
 InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, double least, bool most, double mostValue) {
-  auto* holder = new Climate::HintBox(parent);
+  auto* holder = new Shell::HintBox(parent);
   auto* box = new InkWell::EntryBox(holder);
   holder->Hold(box, [box] { return QSize(box->WidthToShow("00000.00"), box->LeastHeight()); });
   box->setObjectName(name);
@@ -109,7 +109,7 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
   tabs_->setUsesScrollButtons(false);
   for (const CropCurveKind& kind : CropCurveKinds()) tabs_->addTab(kind.Tab);
   left->addWidget(tabs_);
-  auto* gridBox = new Climate::HintBox(curvesFrame);
+  auto* gridBox = new Shell::HintBox(curvesFrame);
   grid_ = new CellMat::EntryGrid(gridBox);
   grid_->setObjectName("EGCropCurves");
   grid_->InitProperties();
@@ -367,7 +367,7 @@ void FormCrop::LoadDocument(Database& data) {
   for (const char* field : {kCanopyField, kSoilField, kWiltingField}) general_->AddField(field, DTDouble);
   for (const char* field : {"Description", "Land Use", "Treatment / Practice", "Hydrologic Condition"})
     general_->AddField(field);
-  std::shared_ptr<UnitConversion> units = Climate::ProgramUnits();
+  std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   if (general_->RecordCount() > 0) {
     general_->MoveFirst();
     SetDescription(Q(general_->ValueString("Description")));
@@ -414,8 +414,8 @@ void FormCrop::LoadDocument(Database& data) {
 }
 
 void FormCrop::ConvertDepths() {
-  const std::string target = Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in";
-  std::shared_ptr<UnitConversion> units = Climate::ProgramUnits();
+  const std::string target = Shell::UnitOf(Shell::UnitKind::Depth);
+  std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   if (general_) {
     const RecordSetEventBlocker quiet(*general_);
     units->ConvertColumn(*general_, kCanopyField, target);

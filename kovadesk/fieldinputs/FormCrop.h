@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/CropCurves.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "kovadesk/viewers/ChartPicture.h"
 
 class QComboBox;
@@ -24,7 +24,7 @@ namespace PlotKit { class ChartDisplay; }
 
 namespace FieldInputs {
 
-class FormCrop : public Climate::EditorFrame, public Shell::ChartOutput, public Shell::MenuToggling {
+class FormCrop : public Shell::EditorFrame, public Shell::ChartOutput, public Shell::MenuToggling {
   Q_OBJECT
  public:
   explicit FormCrop(QWidget* parent = nullptr);

@@ -19,15 +19,15 @@
 #include "common/SharedEnums.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
-#include "kovadesk/climate/ClimateFileLists.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
 #include "kovadesk/fieldinputs/CropCurves.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
@@ -94,7 +94,7 @@ const QString kWidestDate = QStringLiteral("Mmm 00, 0000");
 
 CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer_list<const char*> fields,
                              std::initializer_list<const char*> captions, int rows = 5) {
-  auto* box = new Climate::HintBox(parent);
+  auto* box = new Shell::HintBox(parent);
   auto* grid = new CellMat::EntryGrid(box);
   grid->setObjectName(name);
   grid->InitProperties();
@@ -131,7 +131,7 @@ CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer
 
 InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field, int32_t type, const char* format,
                            const char* widest) {
-  auto* holder = new Climate::HintBox(parent);
+  auto* holder = new Shell::HintBox(parent);
   auto* box = new InkWell::EntryBox(holder);
   holder->Hold(box, [box, widest] { return QSize(box->WidthToShow(widest), box->LeastHeight()); });
   box->setObjectName(name);
@@ -488,7 +488,7 @@ void FormManagement::LoadDocument(Database& data) {
   } else {
     tables_.General->AddRecord();
   }
-  std::shared_ptr<UnitConversion> units = Climate::ProgramUnits();
+  std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   // Fixed units, whatever the file holds.
   tables_.Irrigation->AddField("Minimum Interval", DTDouble);
   units->ConvertColumn(*tables_.Irrigation, "Minimum Interval", "days");
@@ -505,8 +505,9 @@ void FormManagement::LoadDocument(Database& data) {
   for (InkWell::EntryBox* box : rotationBoxes_) box->SetRecordSource(tables_.Rotation);
   chemistry_->SetRecordSource(tables_.Chemistry);
   applied_->SetRecordSource(tables_.Applied);
+  const std::string mass = Shell::UnitOf(Shell::UnitKind::MassPerArea, unitsSi_ ? Shell::SI : Shell::English);
   for (int32_t c = 2; c <= 5; ++c) {
-    applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+    applied_->SetColumnUnits(c, Q(mass));
     FitColumn(*applied_, c, kWidestNumber);
   }
   RecordBinding::Handlers on;
@@ -567,8 +568,8 @@ void FormManagement::ShowRotationYear(int32_t year) {
 }
 
 void FormManagement::RefreshUnitLabels() {
-  for (QLabel* label : depthUnits_) label->setText(Si() ? "cm" : "in");
-  for (QLabel* label : massUnits_) label->setText(Si() ? "kg/ha" : "lb/acre");
+  for (QLabel* label : depthUnits_) label->setText(Q(Shell::UnitOf(Shell::UnitKind::Depth)));
+  for (QLabel* label : massUnits_) label->setText(Q(Shell::UnitOf(Shell::UnitKind::MassPerArea)));
 }
 
 bool FormManagement::SaveExitAllowed() {
@@ -736,11 +737,12 @@ void FormManagement::UpdateUnitSystem() {
       // refreshed after the switch).
       Database& data = Document().Tables();
       const Shell::QuietTables quiet(data);
-      ConvertManagementUnits(tables_, Si(), *Climate::ProgramUnits());
+      ConvertManagementUnits(tables_, Si(), *Shell::ProgramUnits());
       Shell::NonFiniteAction::Empty(data);
     });
     unitsSi_ = Si();
-    for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(unitsSi_ ? "kg/ha" : "lb/acre"));
+    const std::string mass = Shell::UnitOf(Shell::UnitKind::MassPerArea, unitsSi_ ? Shell::SI : Shell::English);
+    for (int c = 2; c <= 5; ++c) applied_->SetColumnUnits(c, Q(mass));
     for (InkWell::EntryBox* box : rotationBoxes_) box->RefreshControlData();
     ShowRotationYear(currentYear_);
     // A unit switch alone is no change to save.
@@ -752,7 +754,7 @@ void FormManagement::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
   ShowSelectFileButton();
   if (!cropList_) return;
-  Climate::RefreshDisplayTexts(*cropList_, "Crop");
+  Shell::RefreshDisplayTexts(*cropList_, "Crop");
 }
 
 void FormManagement::ShowSelectFileButton() {
@@ -762,7 +764,7 @@ void FormManagement::ShowSelectFileButton() {
 }
 
 void FormManagement::BuildCropList() {
-  for (const std::string& path : Climate::TypeFiles("Crop")) RefreshCropItem(path);
+  for (const std::string& path : Shell::TypeFiles("Crop")) RefreshCropItem(path);
 }
 
 int32_t FormManagement::RefreshCropItem(const std::string& path) {
@@ -779,8 +781,8 @@ int32_t FormManagement::RefreshCropItem(const std::string& path) {
       return;
     }
     const bool exists = FileUtilities::FileExists(path);
-    const std::string description = Climate::ReadDescription("Crop", path);
-    index = cropList_->AddItem(key, description, Climate::ListDisplayText(path, "Crop", description), {}, {}, {},
+    const std::string description = Shell::ReadDescription("Crop", path);
+    index = cropList_->AddItem(key, description, Shell::ListDisplayText(path, "Crop", description), {}, {}, {},
                                exists ? 1 : 0);
   });
   return index;

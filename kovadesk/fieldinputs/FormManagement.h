@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/ManagementTables.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "tabula/EventBlockers.h"
 
 class QComboBox;
@@ -23,7 +23,7 @@ namespace InkWell { class EntryBox; class EntryList; class EntryListEvents; }
 
 namespace FieldInputs {
 
-class FormManagement : public Climate::EditorFrame, public Shell::FileInfoUpdating {
+class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   Q_OBJECT
  public:
   explicit FormManagement(QWidget* parent = nullptr);

@@ -24,14 +24,13 @@
 #include "common/Text.h"
 #include "common/VariantValue.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "loamcurve/FormSoilWater.h"
-#include "loamview/SoilWaterControl.h"
+#include "kovadesk/soilwater/DeskSoilWater.h"
 #include "modelinput/GeneralTable.h"
 #include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
@@ -90,7 +89,7 @@ VariantValue ValueOf(const std::optional<double>& value) {
 // table lacks is left alone).
 void Normalise(RecordSet& table, const std::string& field, const std::string& units) {
   if (!table.GetField(field)) return;
-  Climate::ProgramUnits()->ConvertColumn(table, field, units);
+  Shell::ProgramUnits()->ConvertColumn(table, field, units);
 }
 
 void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
@@ -212,18 +211,18 @@ FormSoil::FormSoil(QWidget* parent)
     grid->addWidget(box->parentWidget(), row, 1);
     grid->addWidget(units, row, 2);
   };
-  fc_ = Climate::HeldEntryBox(boundary, "EBFC", "0000", false);
+  fc_ = Shell::HeldEntryBox(boundary, "EBFC", "0000", false);
   fc_->SetEntryType(InkWell::WholeNumber);
   fc_->SetMin(true);
   fc_->SetMinValue(50);
   fc_->SetMax(true);
   fc_->SetMaxValue(300);
-  drainage_ = Climate::HeldEntryBox(boundary, "EBDrainageRate", "0000.00", false);
+  drainage_ = Shell::HeldEntryBox(boundary, "EBDrainageRate", "0000.00", false);
   drainage_->SetEntryType(InkWell::FloatingPoint);
   drainage_->SetDisplayFormat("0.00");
   drainage_->SetMin(true);
   drainage_->SetMinValue(0);
-  evapCond_ = Climate::HeldEntryBox(boundary, "EBEvapCond", "00000", false);
+  evapCond_ = Shell::HeldEntryBox(boundary, "EBEvapCond", "00000", false);
   evapCond_->SetEntryType(InkWell::WholeNumber);
   evapCond_->SetMin(true);
   evapCond_->SetMinValue(0);
@@ -253,7 +252,7 @@ FormSoil::FormSoil(QWidget* parent)
   auto* chemistry = Frame("Ground Water Chemistry", Content(), "FGroundWater");
   auto* chemistryGrid = new QGridLayout(chemistry);
   auto chemistryBox = [&](const char* name) {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(chemistry, name, "00000", false);
+    InkWell::EntryBox* box = Shell::HeldEntryBox(chemistry, name, "00000", false);
     box->SetEntryType(InkWell::FloatingPoint);
     box->SetDisplayFormat("0");
     box->SetAllowNull(true);  // no value: no ground water chemistry
@@ -347,26 +346,22 @@ FormSoil::FormSoil(QWidget* parent)
   profile_ = SoilProfile::New();
 }
 
-LoamCurve::FormSoilWater* FormSoil::TextureWindow() const {
-  return qobject_cast<LoamCurve::FormSoilWater*>(texture_.data());
+SoilWater::DeskSoilWater* FormSoil::TextureWindow() const {
+  return qobject_cast<SoilWater::DeskSoilWater*>(texture_.data());
 }
 
 FormSoil::~FormSoil() {
   if (texture_) texture_->disconnect(this);
 }
 
-std::string FormSoil::ShownThickness() const { return Shell::Globals().UnitSystem == Shell::SI ? "cm" : "in"; }
-std::string FormSoil::ShownDensity() const {
-  return Shell::Globals().UnitSystem == Shell::SI ? "g/cm^3" : "lb/ft^3";
-}
-std::string FormSoil::ShownDrainage() const {
-  return Shell::Globals().UnitSystem == Shell::SI ? "cm/day" : "in/day";
-}
-double FormSoil::InchFactor() const { return Climate::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
+std::string FormSoil::ShownThickness() const { return Shell::UnitOf(Shell::UnitKind::Depth); }
+std::string FormSoil::ShownDensity() const { return Shell::UnitOf(Shell::UnitKind::Density); }
+std::string FormSoil::ShownDrainage() const { return Shell::UnitOf(Shell::UnitKind::Conductivity); }
+double FormSoil::InchFactor() const { return Shell::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
 
 void FormSoil::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
-  auto units = Climate::ProgramUnits();
+  auto units = Shell::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
   ModelInput::DropLeadingRecord(*general);
   general_ = SoilGeneral{};
@@ -464,7 +459,7 @@ void FormSoil::EmptyNonFinite() {
 }
 
 void FormSoil::StoreDocument(Database& data) {
-  auto units = Climate::ProgramUnits();
+  auto units = Shell::ProgramUnits();
   // The gravel by weight, as the file holds it; a layer that cannot be converted
   // stops the write before anything is stored.
   const std::vector<std::optional<double>> gravel = profile_.GravelByWeight(*units, gravelFault_);
@@ -572,7 +567,7 @@ void FormSoil::Broadcast(const std::string& fileName) { Shell::UpdateSoil(fileNa
 void FormSoil::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const Shell::NonFiniteAction action(Document());
-    auto units = Climate::ProgramUnits();
+    auto units = Shell::ProgramUnits();
     profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
     if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
     general_.DrainageUnits = ShownDrainage();
@@ -584,7 +579,7 @@ void FormSoil::UpdateUnitSystem() {
 void FormSoil::UpdateGravelUnits() {
   Shell::Trapped(objectName().toStdString(), "UpdateGravelUnits", {}, [&] {
     profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
-                             *Climate::ProgramUnits());
+                             *Shell::ProgramUnits());
     Refresh();
   });
 }
@@ -705,7 +700,7 @@ void FormSoil::LayerEdited(int row, int column) {
     const std::optional<LayerValue> which = ValueOfColumn(column);
     if (value && (which || column == ColDepth)) {
       const ColumnLimits limits =
-          which ? profile_.Limits(*which, *Climate::ProgramUnits()) : SoilProfile::DepthLimits();
+          which ? profile_.Limits(*which, *Shell::ProgramUnits()) : SoilProfile::DepthLimits();
       if (auto fault = limits.Check(*value)) return refuse(*fault);
       value = limits.Taken(*value);
     }
@@ -765,23 +760,23 @@ void FormSoil::WaterTableEdited(int row, int column) {
 void FormSoil::OpenTexture(int row) {
   Shell::Trapped(objectName().toStdString(), "OpenTexture", {}, [&] {
     if (texture_ || row < 1 || row >= profile_.Count() - 1) return;
-    auto* window = qobject_cast<LoamCurve::FormSoilWater*>(Shell::LoadForm("FormSoilWater"));
+    auto* window = qobject_cast<SoilWater::DeskSoilWater*>(Shell::LoadForm("FormSoilWater"));
     if (!window) return;
     texture_ = window;
     textureRow_ = row;
     const SoilLayer& layer = profile_.Layers[row];
-    const double density = profile_.DensityGramsPerCm3(row + 1, *Climate::ProgramUnits()).value_or(1.32);
+    const double density = profile_.DensityGramsPerCm3(row + 1, *Shell::ProgramUnits()).value_or(1.32);
     window->UpdateUnitSystem();
     window->SetSoilProperties(static_cast<int32_t>(std::lround(layer.Sand.value_or(0))),
                               static_cast<int32_t>(std::lround(layer.Clay.value_or(0))),
                               layer.OrganicMatter.value_or(0), 0,
                               static_cast<int32_t>(std::lround(layer.Gravel.value_or(0))), density, true);
-    connect(window, &LoamCurve::FormSoilWater::FormUnloading, this, &FormSoil::TextureClosed);
+    connect(window, &SoilWater::DeskSoilWater::FormUnloading, this, &FormSoil::TextureClosed);
     Shell::ShowForm(window);
     // While the texture window is open, this window passes the focus on to it
     // whenever its frame becomes the active one.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      QPointer<LoamCurve::FormSoilWater> open = window;
+      QPointer<SoilWater::DeskSoilWater> open = window;
       passFocus_ = connect(frame, &QMdiSubWindow::windowStateChanged, this,
                            [open](Qt::WindowStates, Qt::WindowStates now) {
                              if (open && (now & Qt::WindowActive))
@@ -795,7 +790,7 @@ void FormSoil::OpenTexture(int row) {
 
 void FormSoil::TextureClosed() {
   Shell::Trapped(objectName().toStdString(), "TextureClosed", {}, [&] {
-    LoamCurve::FormSoilWater* window = TextureWindow();
+    SoilWater::DeskSoilWater* window = TextureWindow();
     texture_ = nullptr;
     disconnect(passFocus_);
     setEnabled(true);
@@ -806,8 +801,8 @@ void FormSoil::TextureClosed() {
     if (window->Apply() && row >= 0 && row < profile_.Count()) {
       int32_t sand = 0, clay = 0, gravel = 0;
       double organic = 0, salinity = 0, density = 0;
-      window->SWControl().GetSoilProperties(sand, clay, organic, salinity, gravel, density);
-      auto units = Climate::ProgramUnits();
+      window->GetSoilProperties(sand, clay, organic, salinity, gravel, density);
+      auto units = Shell::ProgramUnits();
       units->ConvertValue(density, "g/cm^3", profile_.DensityUnits);
       // The grid takes these values as it takes typed ones: one outside its
       // column's limits (the soil water window allows more gravel) leaves the
@@ -831,7 +826,7 @@ void FormSoil::TextureClosed() {
 
 void FormSoil::Closing() {
   // The texture window closes with its soil window, without its values.
-  if (LoamCurve::FormSoilWater* window = TextureWindow()) {
+  if (SoilWater::DeskSoilWater* window = TextureWindow()) {
     window->disconnect(this);
     texture_ = nullptr;
     disconnect(passFocus_);

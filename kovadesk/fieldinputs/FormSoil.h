@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/SoilProfile.h"
+#include "kovadesk/shell/EditorFrame.h"
 
 class QButtonGroup;
 class QLabel;
@@ -22,7 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 namespace InkWell { class EntryBox; }
-namespace LoamCurve { class FormSoilWater; }
+namespace SoilWater { class DeskSoilWater; }
 
 namespace FieldInputs {
 
@@ -40,7 +40,7 @@ struct SoilGeneral {
   std::string DrainageUnits = "in/day";
 };
 
-class FormSoil : public Climate::EditorFrame, public Shell::GravelUnitsUpdating {
+class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   Q_OBJECT
  public:
   explicit FormSoil(QWidget* parent = nullptr);
@@ -64,7 +64,7 @@ class FormSoil : public Climate::EditorFrame, public Shell::GravelUnitsUpdating 
   InkWell::EntryBox* FCBox() const { return fc_; }
   InkWell::EntryBox* DrainageRateBox() const { return drainage_; }
   // The texture window while it is open.
-  LoamCurve::FormSoilWater* TextureWindow() const;
+  SoilWater::DeskSoilWater* TextureWindow() const;
 
   // A layer cell typed by the user (row 0-based): the edit rules run as for the grid.
   void EditLayerCell(int row, int column, const QString& text);
@@ -116,7 +116,7 @@ class FormSoil : public Climate::EditorFrame, public Shell::GravelUnitsUpdating 
   InkWell::EntryBox* tracer_ = nullptr;
   QLabel* drainageUnits_ = nullptr;
   std::array<QWidget*, 6> nutrientControls_{};
-  QPointer<QWidget> texture_;  // a LoamCurve::FormSoilWater
+  QPointer<QWidget> texture_;  // a SoilWater::DeskSoilWater
   QMetaObject::Connection passFocus_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "kovadesk/shell/DisplayUnits.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -95,20 +96,21 @@ std::array<RecordSet*, 5> ManagementTables::PerYear() const {
 }
 
 std::string TimingUnit(int32_t option, bool si) {
+  const Shell::UnitSystemEnum system = si ? Shell::SI : Shell::English;
   switch (option) {
     case 1: return "days";
     case 3:
     case 4: return "%";
     case 5:
-    case 6: return si ? "kPa" : "mbar";
+    case 6: return Shell::UnitOf(Shell::UnitKind::Pressure, system);
     case 7:
-    case 8: return si ? "cm" : "in";
+    case 8: return Shell::UnitOf(Shell::UnitKind::Depth, system);
     default: return "";
   }
 }
 
 std::string DepthUnit(int32_t option, bool si) {
-  if (option == 1 || option == 2) return si ? "cm" : "in";
+  if (option == 1 || option == 2) return Shell::UnitOf(Shell::UnitKind::Depth, si ? Shell::SI : Shell::English);
   return "%";
 }
 
@@ -137,8 +139,9 @@ int32_t PrepareRotationYears(ManagementTables& t) {
 }
 
 void ConvertManagementUnits(ManagementTables& t, bool si, UnitConversion& units) {
-  const std::string depth = si ? "cm" : "in";
-  const std::string mass = si ? "kg/ha" : "lb/acre";
+  const Shell::UnitSystemEnum system = si ? Shell::SI : Shell::English;
+  const std::string depth = Shell::UnitOf(Shell::UnitKind::Depth, system);
+  const std::string mass = Shell::UnitOf(Shell::UnitKind::MassPerArea, system);
   ConvertColumn(units, *t.Irrigation, "Maximum Depth", depth);
   ConvertColumn(units, *t.Chemistry, "Nitrate", "ppm");
   ConvertColumn(units, *t.Irrigation, "Maximum Nitrate", mass);

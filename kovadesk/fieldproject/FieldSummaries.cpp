@@ -6,7 +6,8 @@
 
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
-#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateDataInfo.h"
+#include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "modelinput/DataFileRead.h"
@@ -23,7 +24,9 @@ namespace FieldProject {
 namespace {
 
 std::shared_ptr<Database> Opened(const char* typeWord, const std::string& path) {
-  return Climate::DocumentDatabase(typeWord, path);
+  Shell::Document document(typeWord);
+  document.SetPath(path);
+  return document.PrepareRead();
 }
 
 // Only `names` of "General" are read.

@@ -24,17 +24,17 @@
 #include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
-#include "kovadesk/climate/ClimateFileLists.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
 #include "kovadesk/fieldrun/FieldInputRun.h"
 #include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
@@ -91,7 +91,7 @@ class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
     if (window_.listUpdate_.Busy()) return;
     const std::string path = Shell::DocumentPath(Key);
     Add = window_.UpdateListItem(index_, path);
-    if (!FileUtilities::FileExists(path)) Climate::InformFileMissing(kMissing[index_], path);
+    if (!FileUtilities::FileExists(path)) Shell::InformFileMissing(kMissing[index_], path);
   }
 
  private:
@@ -126,7 +126,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   soilInfo_->setObjectName("LSoil");
   QLabel* infos[3] = {climateDates_, rotationInfo_, soilInfo_};
   for (int i = 0; i < 3; ++i) {
-    files_[i] = Climate::HeldEntryBox(files, kEntryNames[i], "Management/sample-rotation.kmg", false);
+    files_[i] = Shell::HeldEntryBox(files, kEntryNames[i], "Management/sample-rotation.kmg", false);
     files_[i]->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     files_[i]->SetEntryType(InkWell::ListAndButton);
     files_[i]->SetButtonCaption("Select File");
@@ -169,7 +169,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   observedColumn->addWidget(obsTabs_);
   auto* obsGrids = new QHBoxLayout;
   auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
-    auto* box = new Climate::HintBox(observed);
+    auto* box = new Shell::HintBox(observed);
     auto* grid = new CellMat::EntryGrid(box);
     grid->setObjectName(name);
     grid->InitProperties();
@@ -275,7 +275,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   options->addWidget(manual_);
   options->addStretch(1);
   numbersColumn->addLayout(options);
-  auto* gridBox = new Climate::HintBox(numbers);
+  auto* gridBox = new Shell::HintBox(numbers);
   grid_ = new CellMat::EntryGrid(gridBox);
   grid_->setObjectName("EGSCSCN");
   grid_->InitProperties();
@@ -330,8 +330,8 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   period->setObjectName("FSimulationPeriod");
   auto* periodGrid = new QGridLayout(period);
   // The period's boxes keep their designed width; only the file boxes and the description stretch.
-  startDate_ = Climate::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
-  endDate_ = Climate::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
+  startDate_ = Shell::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
+  endDate_ = Shell::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
   for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
     box->SetDisplayFormat("mmm dd, yyyy");
     box->SetFieldName(field);
@@ -457,7 +457,7 @@ void FormFieldProject::LoadDocument(Database& data) {
     // Moisture and salinity are kept in their own units whatever the file names.
     if (k < 2) {
       obsValues_[k]->AddField("Value", DTString);
-      Climate::ProgramUnits()->ConvertColumn(*obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
+      Shell::ProgramUnits()->ConvertColumn(*obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
     }
     obsValues_[k]->SetSort("[Layer]");
   }
@@ -497,7 +497,7 @@ void FormFieldProject::LoadDocument(Database& data) {
 void FormFieldProject::FillLists() {
   for (int i = 0; i < 3; ++i) {
     lists_[i]->Clear();
-    for (const std::string& path : Climate::TypeFiles(kTypeWords[i])) UpdateListItem(i, path);
+    for (const std::string& path : Shell::TypeFiles(kTypeWords[i])) UpdateListItem(i, path);
   }
 }
 
@@ -508,9 +508,9 @@ int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
   int32_t position = 0;
   Shell::Trapped(kObject, kMembers[index], {Errors::Arg(path)}, [&] {
     const bool exists = FileUtilities::FileExists(path);
-    const std::string description = exists ? Climate::ReadDescription(kTypeWords[index], path) : std::string();
+    const std::string description = exists ? Shell::ReadDescription(kTypeWords[index], path) : std::string();
     position = lists_[index]->AddItem(Shell::StoredPath(path), description,
-                                      Climate::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
+                                      Shell::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
                                       exists ? 1 : 0);
   });
   return position;
@@ -544,7 +544,7 @@ void FormFieldProject::ReadClimate() {
 
 void FormFieldProject::ReadRotation() {
   const Shell::NonFiniteAction action(Document());
-  rotation_ = ReadRotationSummary(LinkedPath(1), *Climate::ProgramUnits(), &Shell::CheckCropFileChange);
+  rotation_ = ReadRotationSummary(LinkedPath(1), *Shell::ProgramUnits(), &Shell::CheckCropFileChange);
   if (!rotation_.NonFiniteRootCrop.empty())
     Shell::NonFiniteAction::Note("Root Depth Curve", "Depth",
                                  Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")));
@@ -553,7 +553,7 @@ void FormFieldProject::ReadRotation() {
 
 void FormFieldProject::ReadSoil() {
   const Shell::NonFiniteAction action(Document());
-  soil_ = ReadSoilSummary(LinkedPath(2), *Climate::ProgramUnits());
+  soil_ = ReadSoilSummary(LinkedPath(2), *Shell::ProgramUnits());
   // The depth sums the layers' thicknesses: past a number, the soil has none to show or compare.
   if (!std::isfinite(soil_.Depth))
     Shell::NonFiniteAction::Note("Layers", "Thickness", Shell::DisplayPath(LinkedPath(2), Shell::DocumentTypeIndex("Soil")));
@@ -574,9 +574,9 @@ QString FormFieldProject::SoilText() const { return soilInfo_->text(); }
 QString FormFieldProject::RotationText() const { return rotationInfo_->text(); }
 
 void FormFieldProject::ShowSummaries() {
-  const bool si = Shell::Globals().UnitSystem == Shell::SI;
-  const std::string unit = si ? "cm" : "in";
-  const double factor = si ? Climate::ProgramUnits()->Conversion("in", "cm") : 1.0;
+  const bool si = Shell::CurrentUnitSystem() == Shell::SI;
+  const std::string unit = Shell::UnitOf(Shell::UnitKind::Depth);
+  const double factor = si ? Shell::ProgramUnits()->Conversion("in", unit) : 1.0;
   // What was read of a file not read whole is shown as such, never as the file.
   const auto partly = [](const std::string& fault) { return fault.empty() ? QString() : QStringLiteral(" (partly read)"); };
   // An unreadable climate data file says why in its own words.
@@ -640,7 +640,6 @@ void FormFieldProject::SelectObservedTab(int tab) { obsTabs_->setCurrentIndex(ta
 void FormFieldProject::BindObservedTab() {
   if (!obsDates_[0]) return;
   const int tab = obsTabs_->currentIndex();
-  const bool si = Shell::Globals().UnitSystem == Shell::SI;
   obsValuesGrid_->SetAllowRedraw(false);
   obsDatesGrid_->SetAllowRedraw(false);
   obsValuesGrid_->SetRecordSource(nullptr);
@@ -654,7 +653,7 @@ void FormFieldProject::BindObservedTab() {
     obsDatesGrid_->SetColumnDisplayFormat(2, "");
     obsDatesGrid_->SetColumnMin(2, false);
     static const char* const kUnits[2] = {"% Vol.", "dS/m"};
-    obsValuesGrid_->SetColumnUnits(2, tab < 2 ? kUnits[tab] : (si ? "kg/ha" : "lb/acre"));
+    obsValuesGrid_->SetColumnUnits(2, tab < 2 ? kUnits[tab] : Q(Shell::UnitOf(Shell::UnitKind::MassPerArea)));
     obsValuesGrid_->SetColumnDisplayFormat(2, tab == 0 ? "0" : tab == 1 ? "0.0" : "0.00");
     obsValuesGrid_->SetColumnEntryType(2, tab == 0 ? InkWell::WholeNumber : InkWell::FloatingPoint);
     obsValuesGrid_->SetColumnMax(2, tab < 2);
@@ -665,7 +664,7 @@ void FormFieldProject::BindObservedTab() {
     obsDatesGrid_->SetColumnCaption(2, "Value");
     obsDatesGrid_->SetColumnDataField(2, "Value");
     obsDatesGrid_->SetColumnEntryType(2, InkWell::FloatingPoint);
-    obsDatesGrid_->SetColumnUnits(2, si ? "cm" : "in");
+    obsDatesGrid_->SetColumnUnits(2, Q(Shell::UnitOf(Shell::UnitKind::Depth)));
     obsDatesGrid_->SetColumnDisplayFormat(2, "0.00");
     obsDatesGrid_->SetColumnMin(2, true);
     obsDatesGrid_->SetColumnMinValue(2, 0);
@@ -823,8 +822,7 @@ void FormFieldProject::UpdateUnitSystem() {
   Shell::Trapped(kObject, "UpdateUnitSystem", {}, [&] {
     if (!general_) return;
     const Shell::NonFiniteAction action(Document());
-    const bool si = Shell::Globals().UnitSystem == Shell::SI;
-    UnitConversion& units = *Climate::ProgramUnits();
+    UnitConversion& units = *Shell::ProgramUnits();
     Database& data = Document().Tables();
     UnfilterValues();
     {
@@ -833,10 +831,11 @@ void FormFieldProject::UpdateUnitSystem() {
       // Moisture and salinity keep their own units; the amounts and the runoff follow the unit system.
       for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
         std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
-        if (values->RecordCount() > 0) units.ConvertColumn(*values, "Value", si ? "kg/ha" : "lb/acre");
+        if (values->RecordCount() > 0)
+          units.ConvertColumn(*values, "Value", Shell::UnitOf(Shell::UnitKind::MassPerArea));
       }
       std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
-      if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", si ? "cm" : "in");
+      if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", Shell::UnitOf(Shell::UnitKind::Depth));
       Shell::NonFiniteAction::Empty(data);
     }
     views_->UpdateUnitSystem();
@@ -849,10 +848,10 @@ void FormFieldProject::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
   Shell::Trapped(kObject, "UpdateFileOptions", {}, [&] {
     if (!Loaded() && !ready_) return;
-    const bool dropDown = Climate::DropDownFileLists();
+    const bool dropDown = Shell::DropDownFileLists();
     for (int i = 0; i < 3; ++i) {
       files_[i]->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-      Climate::RefreshDisplayTexts(*lists_[i], kTypeWords[i]);
+      Shell::RefreshDisplayTexts(*lists_[i], kTypeWords[i]);
     }
   });
 }
@@ -971,9 +970,8 @@ bool FormFieldProject::Begin() {
                   "\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too large for a "
                   "number in inches, or is not a number."));
   if (rotation_.MaxRootDepth > soil_.Depth) {
-    const bool si = Shell::Globals().UnitSystem == Shell::SI;
-    const double factor = Climate::ProgramUnits()->Conversion("in", si ? "cm" : "in");
-    const std::string unit = si ? "cm" : "in";
+    const std::string unit = Shell::UnitOf(Shell::UnitKind::Depth);
+    const double factor = Shell::ProgramUnits()->Conversion("in", unit);
     return Fail(Q("The maximum root depth (" + ShownWhole(rotation_.MaxRootDepth * factor) + unit +
                   ") exceeds the soil depth (" + ShownWhole(soil_.Depth * factor) + unit + ")."));
   }

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "modelinput/FieldInput.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
@@ -49,7 +49,7 @@ class ResultViews;
 
 namespace FieldProject {
 
-class FormFieldProject : public Climate::EditorFrame,
+class FormFieldProject : public Shell::EditorFrame,
                          public Shell::FileInfoUpdating,
                          public Shell::ResultViewing,
                          public Shell::MenuToggling {

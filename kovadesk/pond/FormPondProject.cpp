@@ -19,21 +19,21 @@
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateFileLists.h"
-#include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/climate/HintBox.h"
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/PondInputRun.h"
 #include "kovadesk/pond/RunFileInfo.h"
 #include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
@@ -327,7 +327,7 @@ FormPondProject::FormPondProject(QWidget* parent)
   const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
                               bool dayOfYear) {
     // The date boxes keep their designed widths; only the description stretches.
-    InkWell::EntryBox* box = Climate::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
+    InkWell::EntryBox* box = Shell::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
                                                    dayOfYear ? 1365 : 1455);
     if (dayOfYear) {
       box->SetDisplayFormat("mmm dd");
@@ -352,7 +352,7 @@ FormPondProject::FormPondProject(QWidget* parent)
   dateBox(season, seasonGrid, 0, "Start Date:", "Growing Season Start", true);
   dateBox(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
   {
-    InkWell::EntryBox* box = Climate::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
+    InkWell::EntryBox* box = Shell::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
     // As high as its line, as the date boxes above it (as wide as they are).
     box->parentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     box->SetEntryType(InkWell::WholeNumber);
@@ -424,7 +424,7 @@ FormPondProject::~FormPondProject() {
 
 void FormPondProject::AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
                                    const char* format) {
-  InkWell::EntryBox* box = Climate::HeldEntryBox(owner, field, "-0000.00", false);
+  InkWell::EntryBox* box = Shell::HeldEntryBox(owner, field, "-0000.00", false);
   box->SetEntryType(InkWell::FloatingPoint);
   box->SetMin(true);
   box->SetMinValue(0);
@@ -446,7 +446,7 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
   auto* row = new QHBoxLayout(tab);
   for (const GridTable& t : p.Tables) {
     auto* box = new QVBoxLayout;
-    auto* gridBox = new Climate::HintBox(tab);
+    auto* gridBox = new Shell::HintBox(tab);
     auto* grid = new CellMat::EntryGrid(gridBox);
     grid->setObjectName(QString("EG ") + t.Name);
     grid->InitProperties();
@@ -598,7 +598,7 @@ void FormPondProject::LoadDocument(Database& data) {
     std::shared_ptr<RecordSet> set = data.AddTable(name);
     if (name == kDepthArea || name == "Outlet Pipe: Stage-Discharge") set->SetSort(name == kDepthArea ? "Depth" : "Stage");
     if (name == kDepthArea) {
-      PrepareDepthAreaTable(*set, *Climate::ProgramUnits());
+      PrepareDepthAreaTable(*set, *Shell::ProgramUnits());
       depthAreaEvents_.Attach(set);
     }
     tables_.emplace_back(name, set);
@@ -665,7 +665,7 @@ void FormPondProject::UpdateDateRange() {
 }
 
 void FormPondProject::ApplyFileOptions() {
-  const int32_t display = Climate::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
+  const int32_t display = Shell::DropDownFileLists() ? InkWell::Default : InkWell::Caption;
   ChangeFileLists([&] {
     for (const auto& [name, grid] : grids_)
       if (ListOf(grid)) grid->SetColumnButtonDisplay(1, display);
@@ -751,7 +751,7 @@ void FormPondProject::UpdateUnitSystem() {
     if (!general_) return;
     const Shell::NonFiniteAction action(Document());
     const bool si = Shell::Globals().UnitSystem == Shell::SI;
-    UnitConversion& units = *Climate::ProgramUnits();
+    UnitConversion& units = *Shell::ProgramUnits();
     // The tables stay silent while their values change: the depth-area
     // volumes are converted like every other value, not computed again.
     std::vector<RecordSetEventBlocker> silenced;
@@ -809,7 +809,7 @@ bool FormPondProject::Begin() {
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
   // A value that is no number in the input file's unit is not written as blanks.
-  if (const std::optional<std::string> error = ModelInput::PondValueError(s, *Climate::ProgramUnits()))
+  if (const std::optional<std::string> error = ModelInput::PondValueError(s, *Shell::ProgramUnits()))
     return Fail(Q(*error));
   // The files the project names are read again, so that the check and the
   // lists see them as they are now.

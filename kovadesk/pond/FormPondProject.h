@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "modelinput/PondInput.h"
 #include "tabula/RecordBinding.h"
 
@@ -42,7 +42,7 @@ class ResultViews;
 
 namespace Pond {
 
-class FormPondProject : public Climate::EditorFrame,
+class FormPondProject : public Shell::EditorFrame,
                         public Shell::FileInfoUpdating,
                         public Shell::ResultViewing,
                         public Shell::MenuToggling {

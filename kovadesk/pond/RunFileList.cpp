@@ -5,10 +5,10 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "common/Text.h"
-#include "kovadesk/climate/ClimateFileLists.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileLists.h"
 
 namespace Pond {
 
@@ -52,7 +52,7 @@ const char* RunFileList::OutputTable() const { return Texts(kind_).OutputTable; 
 void RunFileList::Scan() {
   list_->Clear();
   tableRead_.clear();
-  for (const std::string& path : Climate::TypeFiles(TypeWord())) Update(path);
+  for (const std::string& path : Shell::TypeFiles(TypeWord())) Update(path);
 }
 
 int32_t RunFileList::Update(const std::string& path) {
@@ -67,7 +67,7 @@ int32_t RunFileList::Update(const std::string& path) {
                        Text::CompareText(file.substr(file.size() - extension.size()), extension, true) != 0)
                      file += extension;
                    const RunFileInfo info = ReadRunFileInfo(file, OutputTable(), false);
-                   const std::string shown = Climate::ListDisplayText(file, TypeWord(), info.Description);
+                   const std::string shown = Shell::ListDisplayText(file, TypeWord(), info.Description);
                    // Every item that names this file, whatever form its key was stored in.
                    std::vector<std::string> keys{KeyOf(file)};
                    for (int32_t n = 1; n <= list_->NumberEntries(); ++n)
@@ -82,7 +82,7 @@ int32_t RunFileList::Update(const std::string& path) {
   return index;
 }
 
-void RunFileList::RefreshDisplayTexts() { Climate::RefreshDisplayTexts(*list_, TypeWord()); }
+void RunFileList::RefreshDisplayTexts() { Shell::RefreshDisplayTexts(*list_, TypeWord()); }
 
 std::string RunFileList::KeyOf(const std::string& file) const {
   for (int32_t n = 1; n <= list_->NumberEntries(); ++n)
@@ -119,7 +119,7 @@ void RunFileList::ItemNotFound(int32_t& Add, const std::string& Key, std::string
   const std::string file = Shell::DocumentPath(Key);
   const RunFileInfo info = ReadRunFileInfo(file, OutputTable(), false);
   Description = info.Description;
-  DisplayText = Climate::ListDisplayText(file, TypeWord(), info.Description);
+  DisplayText = Shell::ListDisplayText(file, TypeWord(), info.Description);
   DisplayListID = info.Exists ? 1 : 0;
   Add = -1;
   if (!info.Exists)

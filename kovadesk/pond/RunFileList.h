@@ -34,7 +34,7 @@ class RunFileList : private InkWell::EntryListEvents {
   // The output table whose dates a file is simulated for: "Field Output" or "Pond Output".
   const char* OutputTable() const;
 
-  // Lists every file of the type in its folders anew (Climate::TypeFiles).
+  // Lists every file of the type in its folders anew (Shell::TypeFiles).
   void Scan();
   // Adds or refreshes the item of the file at `path` (absolute) and of every
   // item that names the same file: the description and display text are read

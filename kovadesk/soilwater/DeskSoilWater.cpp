@@ -62,6 +62,11 @@ DeskSoilWater::DeskSoilWater() : FormSoilWater(ProgramWithItsContacts()) {
   };
 }
 
+void DeskSoilWater::GetSoilProperties(int32_t& sand, int32_t& clay, double& organicMatter, double& salinity,
+                                      int32_t& gravel, double& density) const {
+  SWControl().GetSoilProperties(sand, clay, organicMatter, salinity, gravel, density);
+}
+
 bool DeskSoilWater::SaveData() {
   FormSoilWater::SaveData();
   return DataWritten();

@@ -69,6 +69,11 @@ class DeskSoilWater : public LoamCurve::FormSoilWater,
   void UpdateTensionRange() override { FormSoilWater::UpdateTensionRange(); }
   void UpdateSoilEquation() override { FormSoilWater::UpdateSoilEquation(); }
 
+  // The texture the window shows (bulk density in g/cm^3): what Apply hands
+  // to the soil editor's layer when the window serves as its texture dialog.
+  void GetSoilProperties(int32_t& sand, int32_t& clay, double& organicMatter, double& salinity, int32_t& gravel,
+                         double& density) const;
+
   // Hook for tests: the print dialog over the shell's printer (true: print).
   static inline std::function<bool(QWidget* owner)> AskPrinter;
 };

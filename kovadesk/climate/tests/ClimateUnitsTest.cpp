@@ -10,7 +10,7 @@
 
 namespace {
 
-using Climate::UnitSystem;
+using Shell::UnitSystemEnum;
 
 std::shared_ptr<RecordSet> Weather(const std::string& precipUnits, double precip, const std::string& tempUnits,
                                    double temp) {
@@ -30,15 +30,15 @@ TEST(ClimateUnits, WeatherColumnsByKind) {
     const char* name;
     const char* precipUnits;
     double precip;
-    UnitSystem system;
+    UnitSystemEnum system;
     const char* shownUnits;
     double shown;
   };
   const Case cases[] = {
-      {"depth to inches", "mm", 25.4, UnitSystem::English, "in", 1.0},
-      {"depth to millimetres", "in", 1.0, UnitSystem::SI, "mm", 25.4},
-      {"rate stays a rate", "mm/day", 25.4, UnitSystem::English, "in/day", 1.0},
-      {"rate to SI", "in/day", 2.0, UnitSystem::SI, "mm/day", 50.8},
+      {"depth to inches", "mm", 25.4, Shell::English, "in", 1.0},
+      {"depth to millimetres", "in", 1.0, Shell::SI, "mm", 25.4},
+      {"rate stays a rate", "mm/day", 25.4, Shell::English, "in/day", 1.0},
+      {"rate to SI", "in/day", 2.0, Shell::SI, "mm/day", 50.8},
   };
   for (const Case& c : cases) {
     auto t = Weather(c.precipUnits, c.precip, "\u00b0C", 25);
@@ -53,13 +53,13 @@ TEST(ClimateUnits, WeatherColumnsByKind) {
 TEST(ClimateUnits, TemperaturesByTheTableOffsetsAndMissingValuesStayMissing) {
   UnitConversion units;
   auto t = Weather("in", 0, "\u00b0C", 25);
-  Climate::ConvertWeatherTable(units, *t, UnitSystem::English);
+  Climate::ConvertWeatherTable(units, *t, Shell::English);
   t->MoveFirst();
   EXPECT_NEAR(t->ValueNumber("Maximum Temperature"), 77, 1e-9);
   EXPECT_TRUE(t->Value("Minimum Temperature").IsMissing());
   EXPECT_EQ(t->GetField("Maximum Temperature")->Units(), "\u00b0F");
   auto minus40 = Weather("in", 0, "\u00b0F", -40);
-  Climate::ConvertWeatherTable(units, *minus40, UnitSystem::SI);
+  Climate::ConvertWeatherTable(units, *minus40, Shell::SI);
   minus40->MoveFirst();
   EXPECT_NEAR(minus40->ValueNumber("Maximum Temperature"), -40, 1e-9);
 }
@@ -67,7 +67,7 @@ TEST(ClimateUnits, TemperaturesByTheTableOffsetsAndMissingValuesStayMissing) {
 TEST(ClimateUnits, AColumnOfAnotherKindIsLeftAsStoredAndNamed) {
   UnitConversion units;
   auto t = Weather("\u00b0C", 3, "\u00b0F", 50);
-  auto left = Climate::ConvertWeatherTable(units, *t, UnitSystem::SI);
+  auto left = Climate::ConvertWeatherTable(units, *t, Shell::SI);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].Field, "Precipitation");
   EXPECT_EQ(left[0].Units, "\u00b0C");

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateDataInfo.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormClimate.h"
 #include "kovadesk/shell/InterfaceGlobals.h"

@@ -15,7 +15,7 @@
 #include "common/tests/NonRegularFiles.h"
 #include "commongui/HelpPages.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateFileLists.h"
+#include "kovadesk/climate/ClimateDataInfo.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormEvaporationDefaults.h"
 #include "kovadesk/shell/FileSelection.h"

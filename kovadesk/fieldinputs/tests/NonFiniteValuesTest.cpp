@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "kovadesk/climate/ClimateWindows.h"
-#include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
+#include "kovadesk/shell/EditorFrame.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 
@@ -73,9 +73,9 @@ TEST_F(NonFiniteValues, EachEditorTellsOncePerUnitSwitch) {
     const size_t errors = scratch_->ErrorReports();
     scratch_->Messages.clear();
     Shell::OpenFile(path);
-    Climate::EditorFrame* window = nullptr;
+    Shell::EditorFrame* window = nullptr;
     for (const Shell::LoadedWindow& loaded : Shell::LoadedWindows())
-      if (auto* e = qobject_cast<Climate::EditorFrame*>(loaded.Widget.data()); e && e->FileName() == path) window = e;
+      if (auto* e = qobject_cast<Shell::EditorFrame*>(loaded.Widget.data()); e && e->FileName() == path) window = e;
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
     EXPECT_EQ(scratch_->ErrorReports(), errors);

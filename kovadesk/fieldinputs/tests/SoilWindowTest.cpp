@@ -16,7 +16,8 @@
 #include "common/FileUtilities.h"
 #include "common/ReplaceFile.h"
 #include "common/tests/NonRegularFiles.h"
-#include "kovadesk/climate/ClimateUnits.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/soilwater/DeskSoilWater.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/fieldinputs/FieldInputsWindows.h"
 #include "kovadesk/fieldinputs/FormSoil.h"
@@ -494,7 +495,7 @@ TEST_F(SoilWindowTest, TextureRoundTripThroughTheSoilWaterWindow) {
   EXPECT_DOUBLE_EQ(*window->Profile().Layers[2].OrganicMatter, 1.1);
   EXPECT_EQ(window->Profile().Layers[2].Gravel, 3);
   // Back in the grid's lb/ft^3.
-  EXPECT_NEAR(*window->Profile().Layers[2].BulkDensity, 1.45 * Climate::ProgramUnits()->Conversion("g/cm^3", "lb/ft^3"),
+  EXPECT_NEAR(*window->Profile().Layers[2].BulkDensity, 1.45 * Shell::ProgramUnits()->Conversion("g/cm^3", "lb/ft^3"),
               1e-6);
   EXPECT_EQ(Cell(window, 2, ColSand), "40");
 }

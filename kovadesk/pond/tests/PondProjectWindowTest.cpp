@@ -18,9 +18,9 @@
 #include "cellmat/EntryRow.h"
 #include "cellmat/FormAddRecord.h"
 #include "inkwell/EntryBox.h"
-#include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -404,7 +404,7 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   // The input Begin wrote is the one the library writes from the saved project.
   const std::string begun = DeskTest::ReadBytes(input);
   ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Climate::ProgramUnits(), host));
+  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Shell::ProgramUnits(), host));
   EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
 
   // Reopened, as after a restart, the project offers the results on disk.

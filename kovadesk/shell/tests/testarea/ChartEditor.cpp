@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "TestAreaWindows.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -154,7 +155,7 @@ void ChartEditor::EvaporationEdited() {
   });
 }
 
-std::string ChartEditor::DepthUnits() const { return Shell::Globals().UnitSystem == Shell::SI ? "mm" : "in"; }
+std::string ChartEditor::DepthUnits() const { return Shell::UnitOf(Shell::UnitKind::SmallDepth); }
 
 std::string ChartEditor::DisplayName() const {
   return Shell::DisplayPath(document_.Path(), Shell::DocumentTypeIndex(document_.Type()));

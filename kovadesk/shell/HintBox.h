@@ -13,7 +13,7 @@
 
 #include "inkwell/EntryBox.h"
 
-namespace Climate {
+namespace Shell {
 
 class HintBox : public QWidget {
  public:
@@ -101,4 +101,4 @@ class SidewaysScrollArea : public QScrollArea {
   bool fixedHeight_;
 };
 
-}  // namespace Climate
+}  // namespace Shell

@@ -1,4 +1,4 @@
-#include "kovadesk/climate/EditorFrame.h"
+#include "kovadesk/shell/EditorFrame.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,9 +28,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
 
-namespace Climate {
-
-using Shell::Q;
+namespace Shell {
 
 namespace {
 
@@ -334,4 +332,4 @@ void EditorFrame::closeEvent(QCloseEvent* event) {
 
 bool EditorFrame::event(QEvent* event) { return Shell::HelpKey(event, kind_.HelpTopic) || QWidget::event(event); }
 
-}  // namespace Climate
+}  // namespace Shell

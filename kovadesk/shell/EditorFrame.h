@@ -34,7 +34,7 @@ class QPushButton;
 class QSpacerItem;
 class Database;
 
-namespace Climate {
+namespace Shell {
 
 // What differs between the editors in the frame.
 struct EditorKind {
@@ -158,4 +158,4 @@ class EditorFrame : public QWidget,
   QPushButton* cancel_ = nullptr;
 };
 
-}  // namespace Climate
+}  // namespace Shell

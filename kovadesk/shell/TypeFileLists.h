@@ -1,0 +1,46 @@
+#pragma once
+// The lists of a document type's files that file entries drop down: which files
+// of the type's folders they hold, what each item shows (its display path and
+// description), and whether entries drop them down at all.
+
+#include <string>
+#include <vector>
+
+namespace InkWell {
+class EntryList;
+}
+
+namespace Shell {
+
+// The "General" "Description" of a document of the type (a leading record of
+// "=" gives way to the next); empty when the file is missing or has none.
+std::string ReadDescription(const std::string& typeWord, const std::string& path);
+
+// The files of a document type: every regular file (or link to one; never a
+// pipe or a device) with one of the type's extensions in one of its folders
+// (absolute paths, sorted within each folder); for a group type (a field or
+// pond document) every such file two folders below a base directory,
+// <location>/<name>/<name>.<extension>, as the file selector keeps them.
+std::vector<std::string> TypeFiles(const std::string& typeWord);
+
+// A list item's display text: the display path (for a field or pond
+// document, after the file display options of the projects of its group, and
+// condensed to its folder and extension when they say so), with " - " and the
+// description when the file display option asks for it.
+std::string ListDisplayText(const std::string& path, const std::string& typeWord, const std::string& description);
+
+// Rewrites the display texts of a list of the type's files, each item with its
+// own description, after the file display options changed.
+void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord);
+
+// Tells the user that a file a list was asked for does not exist: "File
+// Missing", `firstLine` ("The selected climate file:"), the path in quotes and
+// "does not exist.", each on a line of its own.
+void InformFileMissing(const std::string& firstLine, const std::string& path);
+
+// Whether file entries drop down the lists of their type's files ("File
+// Selection Method" 1, within the standard folders); else their button opens
+// the file selector.
+bool DropDownFileLists();
+
+}  // namespace Shell
