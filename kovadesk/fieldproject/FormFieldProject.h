@@ -19,11 +19,13 @@
 #include "kovadesk/climate/EditorFrame.h"
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
+#include "kovadesk/viewers/RunPanel.h"
 #include "modelinput/FieldInput.h"
 #include "tabula/RecordBinding.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QTabBar;
@@ -34,12 +36,6 @@ class EntryGrid;
 namespace InkWell {
 class EntryBox;
 class EntryList;
-}
-namespace WidgetPack {
-class ProgressDisplay;
-}
-namespace Viewers {
-class ResultViews;
 }
 
 namespace FieldProject {
@@ -70,9 +66,9 @@ class FormFieldProject : public Climate::EditorFrame,
   // Begin Simulation: saves, checks, and starts the write and the run; false
   // when nothing started (a check stopped it, a view refused to close, a run is on).
   bool Begin();
-  bool Running() const { return Worker.IsRunning(); }
+  bool Running() const { return run_->Running(); }
   // What the last run reported (its errors or warning), empty after a complete run.
-  const QString& Report() const { return report_; }
+  const QString& Report() const { return run_->Report(); }
   // The project as the writer takes it: the saved tables and what lies beside them.
   ModelInput::FieldProjectSnapshot Snapshot();
   // The write time the snapshots carry (tests); 0: now.
@@ -93,7 +89,7 @@ class FormFieldProject : public Climate::EditorFrame,
   InkWell::EntryBox* EndDate() const { return endDate_; }
   QRadioButton* ManualOption() const { return manual_; }
   QPushButton* BeginButton() const { return begin_; }
-  Viewers::ResultViews& Views() const { return *views_; }
+  Viewers::ResultViews& Views() const { return run_->Views(); }
   // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
   void SelectObservedTab(int tab);
   void AddObservedDate();
@@ -102,8 +98,8 @@ class FormFieldProject : public Climate::EditorFrame,
   CellMat::EntryGrid* ObservedValuesGrid() const { return obsValuesGrid_; }
   const std::shared_ptr<RecordSet>& ObservedDates(int tab) const { return obsDates_[tab]; }
   const std::shared_ptr<RecordSet>& ObservedValues(int kind) const { return obsValues_[kind]; }
-  WidgetPack::ProgressDisplay* Display() const { return pd_; }
-  Runs::RunWorker Worker;
+  WidgetPack::ProgressDisplay* Display() const { return run_->Display(); }
+  Viewers::RunPanel& Run() const { return *run_; }
 
  signals:
   // A run has ended and its outcome was shown (or the window closed meanwhile).
@@ -115,11 +111,15 @@ class FormFieldProject : public Climate::EditorFrame,
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
   void Closing() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class ListEvents;
+  // The window's frames (FieldProjectFrames.cpp), in the order they are built.
+  QGroupBox* BuildFiles(QWidget* page);
+  QGroupBox* BuildObservedData(QWidget* page);
+  QGroupBox* BuildCurveNumbers(QWidget* page);
+  QGroupBox* BuildPeriod(QWidget* page);
+  QGroupBox* BuildOutputs(QWidget* page);
   void FillLists();
   // Adds or refreshes the item of the file at `path` (absolute) in list
   // `index` (0 climate, 1 management, 2 soil): its description and display
@@ -134,10 +134,6 @@ class FormFieldProject : public Climate::EditorFrame,
   void RebuildCurveNumbers();
   void ShowSummaries();
   bool Fail(const QString& text);
-  void BuildingState();
-  void SimulatingState();
-  void PlaceDisplay();
-  void Finished(const Runs::JobOutcome& outcome);
   std::string LinkedPath(int index) const;
   void BindObservedTab();
   // Gives the current date of the current tab one value row per soil layer.
@@ -177,14 +173,12 @@ class FormFieldProject : public Climate::EditorFrame,
   std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
   std::unique_ptr<RecordBinding> obsMoves_;
   std::array<std::unique_ptr<RecordBinding>, 6> obsDateEvents_;
-  WidgetPack::ProgressDisplay* pd_ = nullptr;
-  Viewers::ResultViews* views_ = nullptr;
+  Viewers::RunPanel* run_ = nullptr;
 
   ClimateSummary climate_;
   RotationSummary rotation_;
   SoilSummary soil_;
   std::string basePath_;
-  QString report_;
   double writtenAt_ = 0;
   bool ready_ = false;
   std::string runoffUnits_ = "in", amountUnits_ = "lb/acre";
