@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -25,7 +24,6 @@
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/fieldrun/FieldInputRun.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -41,7 +39,6 @@
 #include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
-#include "widgetpack/ProgressDisplay.h"
 
 namespace FieldProject {
 
@@ -50,12 +47,9 @@ using Shell::Q;
 namespace {
 
 constexpr const char* kObject = "FormFieldProject";
-const char* const kFileFields[3] = {"Climate File", "Management File", "Soil File"};
 const char* const kTypeWords[3] = {"Climate", "Management", "Soil"};
 const char* const kOutputFields[7] = {"Output Annual", "Output Monthly",  "Output Daily",   "Output Irrigation",
                                       "Output Graph",  "Output Salinity", "Output Nitrogen"};
-const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Irrigation", "Graph", "Salinity", "Nitrogen"};
-constexpr int kDisplayWidth = 6690, kDisplayHeight = 1875;
 // The dates sets of the observed data tabs, as their events' trap texts name them.
 const char* const kDatesSets[6] = {"ObsMoistureDatesRS", "ObsSalinityDatesRS", "ObsNitrateDatesRS",
                                    "ObsAmmoniumDatesRS", "ObsTracerDatesRS",   "ObsRunoffRS"};
@@ -106,274 +100,28 @@ FormFieldProject::FormFieldProject(QWidget* parent)
                    UsedFields, false, true},
                   parent) {
   setObjectName(kObject);
-  views_ = new Viewers::ResultViews(Viewers::RunType::Field, this);
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
 
   // The linked files, each with what it says.
-  auto* files = new QGroupBox("Database Files", page);
-  files->setObjectName("FDatabaseFiles");
-  auto* fileGrid = new QGridLayout(files);
-  static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
-  static const char* const kLabels[3] = {"Loc. Climate:", "Management:", "Soil:"};
-  static const char* const kLabelNames[3] = {"LClimate", "LManagement", "LSoilFile"};
-  climateDates_ = new QLabel(files);
-  climateDates_->setObjectName("LClimateDates");
-  rotationInfo_ = new QLabel(files);
-  rotationInfo_->setObjectName("LRotation");
-  soilInfo_ = new QLabel(files);
-  soilInfo_->setObjectName("LSoil");
-  QLabel* infos[3] = {climateDates_, rotationInfo_, soilInfo_};
-  for (int i = 0; i < 3; ++i) {
-    files_[i] = Shell::HeldEntryBox(files, kEntryNames[i], "Management/sample-rotation.kmg", false);
-    files_[i]->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    files_[i]->SetEntryType(InkWell::ListAndButton);
-    files_[i]->SetButtonCaption("Select File");
-    files_[i]->SetAlignment(AlignLeft);
-    files_[i]->SetFieldName(kFileFields[i]);
-    infos[i]->setWordWrap(true);
-    infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
-    auto* label = new QLabel(kLabels[i], files);
-    label->setObjectName(kLabelNames[i]);
-    fileGrid->addWidget(label, i, 0);
-    fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
-    fileGrid->addWidget(infos[i], i, 2);
-    lists_[i] = std::make_shared<InkWell::EntryList>();
-    listEvents_[i] = std::make_unique<ListEvents>(*this, i);
-    connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-    connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
-    connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });
-  }
-  fileGrid->setColumnStretch(1, 3);
-  fileGrid->setColumnStretch(2, 1);
-  column->addWidget(files);
+  column->addWidget(BuildFiles(page));
+  for (int i = 0; i < 3; ++i) listEvents_[i] = std::make_unique<ListEvents>(*this, i);
 
   lower_ = new QHBoxLayout;
   QHBoxLayout* lower = lower_;
   column->addLayout(lower, 1);
-
   // Observed soil data and runoff, one tab per kind.
-  auto* observed = new QGroupBox("Observed Soil Data (Optional)", page);
-  observed->setObjectName("FObservedData");
-  auto* observedColumn = new QVBoxLayout(observed);
-  obsTabs_ = new QTabBar(observed);
-  obsTabs_->setObjectName("TCObservedData");
-  for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
-    obsTabs_->addTab(caption);
-  obsTabs_->setExpanding(false);
-  // Where the window is narrower than all six captions (a large font), the
-  // bar scrolls its tabs rather than widening the window past the screen.
-  obsTabs_->setUsesScrollButtons(true);
-  obsTabs_->setElideMode(Qt::ElideNone);
-  observedColumn->addWidget(obsTabs_);
-  auto* obsGrids = new QHBoxLayout;
-  auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
-    auto* box = new Shell::HintBox(observed);
-    auto* grid = new CellMat::EntryGrid(box);
-    grid->setObjectName(name);
-    grid->InitProperties();
-    grid->SetNumberColumns(2);
-    grid->SetAutoAddNew(false);
-    grid->SetHeaderHeight(480);
-    grid->SetBorderWidth(1);
-    grid->SetColumnWidth(1, width1);
-    grid->SetColumnWidth(2, width2);
-    box->Hold(grid, [grid] {
-      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
-    });
-    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    obsGrids->addWidget(box);
-    return grid;
-  };
-  // The grids lay their columns' widths out grown with the desktop font
-  // (widths are given at the classic size); a width measured at the font in
-  // use is given back at the classic size, or it would grow twice.
-  const double charTwips =
-      fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
-  // The value column's captions break at their spaces: room for the longest word.
-  const double observedTwips = (fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth()) *
-                               1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
-  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips),
-                           std::max({765.0, 10 * charTwips, observedTwips}));
-  obsDatesGrid_->SetColumnCaption(1, "Date");
-  obsDatesGrid_->SetColumnDataField(1, "Date");
-  obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
-  obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
-  obsDatesGrid_->SetUpdateDateSelect(1, true);
-  obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
-  obsValuesGrid_->SetColumnCaption(1, "Layer");
-  obsValuesGrid_->SetColumnDataField(1, "Layer");
-  obsValuesGrid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  obsValuesGrid_->SetColumnCaption(2, "Value");
-  obsValuesGrid_->SetColumnDataField(2, "Value");
-  obsValuesGrid_->SetColumnAllowNull(2, false);
-  obsValuesGrid_->SetColumnMin(2, true);
-  obsValuesGrid_->SetColumnMinValue(2, 0);
-  obsGrids->addStretch(1);
-  observedColumn->addLayout(obsGrids, 1);
-  simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
-  simulateCN_->setObjectName("OBObserved1");
-  simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
-  simulateObserved_->setObjectName("OBObserved2");
-  observedColumn->addWidget(simulateCN_);
-  observedColumn->addWidget(simulateObserved_);
-  auto* obsButtons = new QHBoxLayout;
-  addObs_ = new QPushButton("Add", observed);
-  addObs_->setObjectName("CBAddObservedData");
-  deleteObs_ = new QPushButton("Delete", observed);
-  deleteObs_->setObjectName("CBDeleteObservedData");
-  obsButtons->addWidget(addObs_);
-  obsButtons->addWidget(deleteObs_);
-  obsButtons->addStretch(1);
-  observedColumn->addLayout(obsButtons);
-  lower->addWidget(observed);
-  connect(obsTabs_, &QTabBar::currentChanged, this, [this] { BindObservedTab(); });
-  connect(addObs_, &QPushButton::clicked, this, [this] { AddObservedDate(); });
-  connect(deleteObs_, &QPushButton::clicked, this, [this] { DeleteObservedDate(); });
-  // Typed values are edits too, by keyboard as by mouse.
-  connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
-  // A date entered leads on to its layer values; the dates grid keeps its row meanwhile.
-  connect(obsDatesGrid_, &CellMat::EntryGrid::ExitRow, this, [this](bool& nextLine) {
-    if (obsTabs_->currentIndex() == 5) return;
-    if (obsValuesGrid_->isVisibleTo(this)) obsValuesGrid_->setFocus();
-    nextLine = false;
-  });
-  RecordBinding::Handlers moves;
-  moves.MoveComplete = [this](int32_t position) {
-    deleteObs_->setEnabled(position >= 1);
-    if (ready_ && obsTabs_->currentIndex() < 5) UpdateObservedDate();
-  };
-  obsMoves_ = std::make_unique<RecordBinding>(std::move(moves));
-  for (int tab = 0; tab < 6; ++tab) {
-    RecordBinding::Handlers h;
-    if (tab < 5)
-      h.WillChangeRecordset = [this, tab](int32_t reason) {
-        if (reason == RecordDelete) DeletingObservedDate(tab);
-      };
-    h.RecordsetChangeComplete = [this, tab](int32_t reason) { ObservedDatesChanged(tab, reason); };
-    obsDateEvents_[static_cast<size_t>(tab)] = std::make_unique<RecordBinding>(std::move(h));
-  }
-  // The values follow the dates and the soil's layers: no row of them is added
-  // or deleted on its own.
-  obsValuesGrid_->SetRowCommandButtons(nullptr, nullptr);
-
-  // The curve numbers of each rotation year.
+  lower->addWidget(BuildObservedData(page));
+  // The curve numbers of each rotation year, and the simulation period.
   auto* middle = new QVBoxLayout;
-  auto* numbers = new QGroupBox("Runoff Curve Numbers", page);
-  numbers->setObjectName("FCurveNumbers");
-  auto* numbersColumn = new QVBoxLayout(numbers);
-  auto* options = new QHBoxLayout;
-  calculated_ = new QRadioButton("Calculated", numbers);
-  calculated_->setObjectName("OBSCSCN1");
-  manual_ = new QRadioButton("Manual", numbers);
-  manual_->setObjectName("OBSCSCN2");
-  options->addWidget(new QLabel("Use:", numbers));
-  options->addWidget(calculated_);
-  options->addWidget(manual_);
-  options->addStretch(1);
-  numbersColumn->addLayout(options);
-  auto* gridBox = new Shell::HintBox(numbers);
-  grid_ = new CellMat::EntryGrid(gridBox);
-  grid_->setObjectName("EGSCSCN");
-  grid_->InitProperties();
-  grid_->SetNumberColumns(5);
-  grid_->SetAutoAddNew(false);
-  grid_->SetHeaderHeight(660);
-  grid_->SetBorderWidth(1);
-  static const char* const kCaptions[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
-                                           "Fallow (Manual)", "Crop (Manual)"};
-  static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
-                                         "Fallow (Manual Entry)", "Crop (Manual Entry)"};
-  // Each column as wide as its own content (a number up to 100) or its
-  // caption's longest word, whichever is wider, at the grid's font: the header
-  // wraps the caption at its spaces, so the grid grows with the font no more
-  // than its texts do (given at the classic size, as the grid grows it).
-  const QFontMetrics metrics = grid_->fontMetrics();
-  const double classicScale = platform::DesktopFontScale();
-  const auto columnTwips = [&](const QString& caption) {
-    int widest = metrics.horizontalAdvance("100");
-    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
-      widest = std::max(widest, metrics.horizontalAdvance(word));
-    return (widest + 2 * metrics.averageCharWidth()) * 1440.0 / std::max(1, grid_->logicalDpiX()) / classicScale;
-  };
-  for (int32_t c = 1; c <= 5; ++c) {
-    grid_->SetColumnCaption(c, kCaptions[c - 1]);
-    grid_->SetColumnDataField(c, kFields[c - 1]);
-    grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
-    grid_->SetColumnDisplayFormat(c, "0");
-    grid_->SetColumnWidth(c, columnTwips(kCaptions[c - 1]));
-    grid_->SetColumnEnabled(c, c >= 4);
-    grid_->SetColumnAllowNull(c, false);
-    if (c >= 2) {
-      grid_->SetColumnMin(c, true);
-      grid_->SetColumnMinValue(c, 0);
-      grid_->SetColumnMax(c, true);
-      grid_->SetColumnMaxValue(c, 100);
-    }
-  }
-  gridBox->Hold(grid_, [this] {
-    return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 4 * grid_->RowHeight());
-  });
-  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-  numbersColumn->addWidget(gridBox, 1);
-  middle->addWidget(numbers, 1);
-  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  // One row per rotation year, rebuilt from the management file: none is added or deleted here.
-  grid_->SetRowCommandButtons(nullptr, nullptr);
-  connect(manual_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
-
-  // The simulation period.
-  auto* period = new QGroupBox("Simulation Period", page);
-  period->setObjectName("FSimulationPeriod");
-  auto* periodGrid = new QGridLayout(period);
-  // The period's boxes keep their designed width; only the file boxes and the description stretch.
-  startDate_ = Shell::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
-  endDate_ = Shell::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
-  for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
-    box->SetDisplayFormat("mmm dd, yyyy");
-    box->SetFieldName(field);
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  }
-  periodGrid->addWidget(new QLabel("Start Date:", period), 0, 0);
-  periodGrid->addWidget(startDate_->parentWidget(), 0, 1);
-  periodGrid->addWidget(new QLabel("End Date:", period), 1, 0);
-  periodGrid->addWidget(endDate_->parentWidget(), 1, 1);
-  periodGrid->setColumnStretch(2, 1);
+  middle->addWidget(BuildCurveNumbers(page), 1);
   periodRow_ = new QHBoxLayout;
-  periodRow_->addWidget(period, 1);
+  periodRow_->addWidget(BuildPeriod(page), 1);
   middle->addLayout(periodRow_);
   lower->addLayout(middle, 1);
-
   // The outputs, one column of choices (two beside the period, ArrangeOutputs).
-  auto* output = new QGroupBox("Output Budgets", page);
-  output_ = output;
-  output->setObjectName("FOutput");
-  outputGrid_ = new QGridLayout(output);
-  for (int k = 0; k < 7; ++k) {
-    outputs_[k] = new QCheckBox(kOutputCaptions[k], output);
-    outputs_[k]->setObjectName(QString("CB") + kOutputCaptions[k]);
-    connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
-    if (k == 5) {
-      auto* detailedBox = new QWidget(output);
-      auto* detailedRow = new QHBoxLayout(detailedBox);
-      detailedRow->setContentsMargins(0, 0, 0, 0);
-      detailed_ = new QComboBox(detailedBox);
-      detailed_->setObjectName("CBDetailed");
-      detailed_->addItems({"Off", "Min", "Med", "Max"});
-      detailedRow->addWidget(detailed_);
-      detailedRow->addWidget(new QLabel("Detailed", detailedBox));
-      detailedRow->addStretch(1);
-      outputChoices_.push_back(detailedBox);
-      connect(detailed_, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
-    }
-    outputChoices_.push_back(outputs_[k]);
-  }
-  for (int i = 0; i < static_cast<int>(outputChoices_.size()); ++i) outputGrid_->addWidget(outputChoices_[i], i, 0);
-  outputGrid_->setRowStretch(static_cast<int>(outputChoices_.size()), 1);
-  lower->addWidget(output);
+  lower->addWidget(BuildOutputs(page));
   Content()->parentWidget()->installEventFilter(this);
   Content()->installEventFilter(this);
 
@@ -383,24 +131,20 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
 
   // The progress display stands centred in front of the window while a run lasts.
-  pd_ = new WidgetPack::ProgressDisplay(this);
-  pd_->InitProperties();
-  pd_->hide();
-  pd_->installEventFilter(this);
-  BuildingState();
-  Runs::ConnectProgress(Worker, *pd_);
-  // The run stops at its next check; the display goes at once.
-  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] { pd_->hide(); });
-  connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
-    if (phase == Runs::JobPhase::Simulating && !Worker.Closing()) SimulatingState();
+  run_ = new Viewers::RunPanel(*this, {"Field Project", "field model", Viewers::RunType::Field, &Shell::UpdateFieldRun},
+                               [this] { Refresh(); });
+  run_->SetControls({Form(), begin_});
+  run_->SetPeriod([this] {
+    return general_ ? std::pair{general_->ValueNumber("Simulation Start Date"), general_->ValueNumber("Simulation End Date")}
+                    : std::pair{0.0, 0.0};
   });
-  connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
+  connect(run_, &Viewers::RunPanel::RunEnded, this, &FormFieldProject::RunEnded);
   SetLeastClientArea(9420, 5145);
 }
 
 FormFieldProject::~FormFieldProject() {
   // The run unwinds before anything it reports to is gone.
-  Worker.CloseJob();
+  run_->Unwind();
 }
 
 std::string FormFieldProject::LinkedPath(int index) const {
@@ -413,7 +157,7 @@ void FormFieldProject::LoadDocument(Database& data) {
   ready_ = false;
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
-  views_->SetBasePath(basePath_);
+  run_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
   // This window and its own controls are the table's only writers and show
   // what they write: the table raises no events for the window's life.
@@ -803,14 +547,7 @@ void FormFieldProject::ObservedDatesChanged(int tab, int32_t reason) {
 void FormFieldProject::Broadcast(const std::string&) {}
 
 void FormFieldProject::Refresh() {
-  const bool running = Worker.IsRunning() && !Worker.Closing();
-  Form()->setEnabled(!running);
-  begin_->setEnabled(!running);
-  pd_->setVisible(running);
-  if (running) {
-    PlaceDisplay();
-    pd_->raise();
-  }
+  run_->ShowState();
   ShowSummaries();
   for (InkWell::EntryBox* box : {startDate_, endDate_}) {
     QSignalBlocker block(box);
@@ -838,7 +575,7 @@ void FormFieldProject::UpdateUnitSystem() {
       if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", Shell::UnitOf(Shell::UnitKind::Depth));
       Shell::NonFiniteAction::Empty(data);
     }
-    views_->UpdateUnitSystem();
+    run_->Views().UpdateUnitSystem();
     if (ready_) BindObservedTab();
     Refresh();
   });
@@ -888,8 +625,8 @@ void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
   RebuildCurveNumbers();
 }
 
-void FormFieldProject::View(int32_t viewType) { views_->View(viewType); }
-void FormFieldProject::ToggleMenu() { views_->ToggleMenu(); }
+void FormFieldProject::View(int32_t viewType) { run_->Views().View(viewType); }
+void FormFieldProject::ToggleMenu() { run_->Views().ToggleMenu(); }
 
 bool FormFieldProject::Fail(const QString& text) {
   Shell::Inform("Data Error", text);
@@ -918,7 +655,7 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
 }
 
 bool FormFieldProject::Begin() {
-  if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
+  if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
   // What the checks read again is refused below with its own message, not told besides.
   const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
   // Unsaved edits are saved first; a save that did not write runs nothing.
@@ -995,47 +732,8 @@ bool FormFieldProject::Begin() {
   }
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
-  // The run rewrites the outputs the views show: none may stay open.
-  if (!views_->CloseAll()) return false;
-  report_.clear();
-  BuildingState();
-  if (!Worker.Begin(FieldRun::ProjectRun(Snapshot(), {}))) return false;
-  Refresh();
-  return true;
+  return run_->Begin([this] { return FieldRun::ProjectRun(Snapshot(), {}); });
 }
-
-void FormFieldProject::Finished(const Runs::JobOutcome& outcome) {
-  // The pond projects fed by this field read its outputs again, after every run.
-  Shell::UpdateFieldRun(basePath_);
-  if (!outcome.OwnerClosing) {
-    report_.clear();
-    if (outcome.WriteFailed && !outcome.Errors.empty()) {
-      report_ = QStringLiteral("The model input could not be written.");
-      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
-    } else if (outcome.ModelRan && outcome.Result == SimulationResult::Failed) {
-      report_ = QStringLiteral("The field model could not run %1.").arg(Q(outcome.InputFile));
-      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
-    } else if (outcome.ModelRan && outcome.Result == SimulationResult::EndedEarly) {
-      report_ = QStringLiteral("The field model ended before the end of the period.");
-      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
-    }
-    BuildingState();
-    Refresh();
-    ToggleMenu();
-    if (!report_.isEmpty() && Shell::Inform) Shell::Inform(QStringLiteral("Field Project"), report_);
-  }
-  emit RunEnded(outcome);
-}
-
-void FormFieldProject::BuildingState() { Runs::ShowBuildingState(*pd_); }
-
-void FormFieldProject::SimulatingState() {
-  const double start = general_ ? general_->ValueNumber("Simulation Start Date") : 0;
-  const double end = general_ ? general_->ValueNumber("Simulation End Date") : 0;
-  Runs::ShowSimulatingState(*pd_, start, end);
-}
-
-void FormFieldProject::PlaceDisplay() { Runs::CentreDisplay(*this, *pd_, kDisplayWidth, kDisplayHeight); }
 
 void FormFieldProject::ArrangeOutputs(bool fontChanged) {
   const int choices = static_cast<int>(outputChoices_.size());
@@ -1076,24 +774,16 @@ void FormFieldProject::GrowToShowContent() {
 }
 
 bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();
   if (watched == Content()->parentWidget() && event->type() == QEvent::Resize) ArrangeOutputs(false);
   if (watched == Content() && event->type() == QEvent::FontChange) ArrangeOutputs(true);
   return EditorFrame::eventFilter(watched, event);
-}
-
-void FormFieldProject::resizeEvent(QResizeEvent* event) {
-  EditorFrame::resizeEvent(event);
-  if (pd_->isVisible()) PlaceDisplay();
 }
 
 void FormFieldProject::Closing() {
   // A run is cancelled and has unwound before the window goes; its end still
   // reaches the pond projects.
   ready_ = false;
-  Worker.CloseJob();
-  Shell::Deactivate();
-  views_->CloseAll();
+  run_->Close();
 }
 
 }  // namespace FieldProject

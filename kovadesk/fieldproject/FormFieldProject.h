@@ -20,6 +20,7 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/EditorFrame.h"
+#include "kovadesk/viewers/RunPanel.h"
 #include "modelinput/FieldInput.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
@@ -39,12 +40,6 @@ class EntryGrid;
 namespace InkWell {
 class EntryBox;
 class EntryList;
-}
-namespace WidgetPack {
-class ProgressDisplay;
-}
-namespace Viewers {
-class ResultViews;
 }
 
 namespace FieldProject {
@@ -75,9 +70,9 @@ class FormFieldProject : public Shell::EditorFrame,
   // Begin Simulation: saves, checks, and starts the write and the run; false
   // when nothing started (a check stopped it, a view refused to close, a run is on).
   bool Begin();
-  bool Running() const { return Worker.IsRunning(); }
+  bool Running() const { return run_->Running(); }
   // What the last run reported (its errors or warning), empty after a complete run.
-  const QString& Report() const { return report_; }
+  const QString& Report() const { return run_->Report(); }
   // The project as the writer takes it: the saved tables and what lies beside them.
   ModelInput::FieldProjectSnapshot Snapshot();
   // The write time the snapshots carry (tests); 0: now.
@@ -98,7 +93,7 @@ class FormFieldProject : public Shell::EditorFrame,
   InkWell::EntryBox* EndDate() const { return endDate_; }
   QRadioButton* ManualOption() const { return manual_; }
   QPushButton* BeginButton() const { return begin_; }
-  Viewers::ResultViews& Views() const { return *views_; }
+  Viewers::ResultViews& Views() const { return run_->Views(); }
   // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
   void SelectObservedTab(int tab);
   void AddObservedDate();
@@ -107,8 +102,8 @@ class FormFieldProject : public Shell::EditorFrame,
   CellMat::EntryGrid* ObservedValuesGrid() const { return obsValuesGrid_; }
   const std::shared_ptr<RecordSet>& ObservedDates(int tab) const { return obsDates_[tab]; }
   const std::shared_ptr<RecordSet>& ObservedValues(int kind) const { return obsValues_[kind]; }
-  WidgetPack::ProgressDisplay* Display() const { return pd_; }
-  Runs::RunWorker Worker;
+  WidgetPack::ProgressDisplay* Display() const { return run_->Display(); }
+  Viewers::RunPanel& Run() const { return *run_; }
 
  signals:
   // A run has ended and its outcome was shown (or the window closed meanwhile).
@@ -121,10 +116,15 @@ class FormFieldProject : public Shell::EditorFrame,
   void Refresh() override;
   void Closing() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class ListEvents;
+  // The window's frames (FieldProjectFrames.cpp), in the order they are built.
+  QGroupBox* BuildFiles(QWidget* page);
+  QGroupBox* BuildObservedData(QWidget* page);
+  QGroupBox* BuildCurveNumbers(QWidget* page);
+  QGroupBox* BuildPeriod(QWidget* page);
+  QGroupBox* BuildOutputs(QWidget* page);
   void FillLists();
   // Adds or refreshes the item of the file at `path` (absolute) in list
   // `index` (0 climate, 1 management, 2 soil): its description and display
@@ -139,9 +139,6 @@ class FormFieldProject : public Shell::EditorFrame,
   void RebuildCurveNumbers();
   void ShowSummaries();
   bool Fail(const QString& text);
-  void BuildingState();
-  void SimulatingState();
-  void PlaceDisplay();
   // Where the content has less room than the linked data's frames and the
   // output choices need side by side (a small main window, a large font), the
   // choices stand in two columns beside the simulation period, so that the
@@ -150,7 +147,6 @@ class FormFieldProject : public Shell::EditorFrame,
   // A window not maximised grows (within the document area) to the height its
   // content now asks for.
   void GrowToShowContent();
-  void Finished(const Runs::JobOutcome& outcome);
   std::string LinkedPath(int index) const;
   void BindObservedTab();
   // Gives the current date of the current tab one value row per soil layer.
@@ -198,14 +194,12 @@ class FormFieldProject : public Shell::EditorFrame,
   std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
   std::unique_ptr<RecordBinding> obsMoves_;
   std::array<std::unique_ptr<RecordBinding>, 6> obsDateEvents_;
-  WidgetPack::ProgressDisplay* pd_ = nullptr;
-  Viewers::ResultViews* views_ = nullptr;
+  Viewers::RunPanel* run_ = nullptr;
 
   ClimateSummary climate_;
   RotationSummary rotation_;
   SoilSummary soil_;
   std::string basePath_;
-  QString report_;
   double writtenAt_ = 0;
   bool ready_ = false;
   std::string runoffUnits_ = "in", amountUnits_ = "lb/acre";

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,7 +23,6 @@
 #include "kovadesk/pond/PondInputRun.h"
 #include "kovadesk/pond/RunFileInfo.h"
 #include "kovadesk/pond/RunFileList.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -42,7 +40,6 @@
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 #include "widgetpack/Constants.h"
-#include "widgetpack/ProgressDisplay.h"
 
 namespace Pond {
 
@@ -69,7 +66,6 @@ constexpr const char* kDepthArea = "Pond: Depth-Area";
 const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Output Daily", "Output Depth Duration",
                                       "Output Inundation", "Output Detailed", "Output Graph"};
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
-constexpr int kDisplayWidth = 6480, kDisplayHeight = 1875;
 // The groups of blocks the model input writer reports while it writes.
 constexpr int kWriterSteps = 15;
 
@@ -230,7 +226,6 @@ FormPondProject::FormPondProject(QWidget* parent)
       fieldList_(std::make_unique<RunFileList>(RunFileKind::Field)),
       pondList_(std::make_unique<RunFileList>(RunFileKind::Pond)) {
   setObjectName(kObject);
-  views_ = new Viewers::ResultViews(Viewers::RunType::Pond, this);
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -398,28 +393,25 @@ FormPondProject::FormPondProject(QWidget* parent)
   ButtonRow()->insertWidget(ButtonRow()->count() - 2, begin_);
   connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
 
-  // The progress display stands centred in front of the window while a run lasts.
-  pd_ = new WidgetPack::ProgressDisplay(this);
-  pd_->InitProperties();
-  pd_->hide();
-  pd_->installEventFilter(this);
-  BuildingState();
-  Runs::ConnectProgress(Worker, *pd_);
-  // Cancel: the run stops at its next check; the display goes at once, back in its first state.
-  connect(pd_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] {
-    pd_->hide();
-    BuildingState();
+  // The progress display stands centred in front of the window while a run lasts; a
+  // complete run's warnings are told.
+  Viewers::RunPanelOptions options{"Pond Project", "pond model", Viewers::RunType::Pond, &Shell::UpdatePondRun};
+  options.DisplayWidth = 6480;
+  options.WritingEnd = kWriterSteps + 1;  // the writer counts its steps from 0
+  options.Completed = Viewers::CompletedWarnings::Warned;
+  run_ = new Viewers::RunPanel(*this, options, [this] { Refresh(); });
+  run_->SetControls({Form(), begin_});
+  run_->SetPeriod([this] {
+    return general_ ? std::pair{general_->ValueNumber("Simulation Start Date"), general_->ValueNumber("Simulation End Date")}
+                    : std::pair{0.0, 0.0};
   });
-  connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
-    if (phase == Runs::JobPhase::Simulating && !Worker.Closing() && !pd_->CancelRequested()) SimulatingState();
-  });
-  connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { Finished(outcome); });
+  connect(run_, &Viewers::RunPanel::RunEnded, this, &FormPondProject::RunEnded);
   SetLeastClientArea(9420, 5145);
 }
 
 FormPondProject::~FormPondProject() {
   // The run unwinds before anything it reports to is gone.
-  Worker.CloseJob();
+  run_->Unwind();
 }
 
 void FormPondProject::AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
@@ -574,7 +566,7 @@ void FormPondProject::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   const std::string& path = Document().Path();
   basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
-  views_->SetBasePath(basePath_);
+  run_->SetBasePath(basePath_);
   general_ = data.AddTable("General");
   // This window and its own controls are the table's only writers and show
   // what they write: the table raises no events for the window's life.
@@ -722,14 +714,7 @@ void FormPondProject::StoreDocument(Database&) {
 void FormPondProject::Broadcast(const std::string&) {}
 
 void FormPondProject::Refresh() {
-  const bool running = Worker.IsRunning() && !Worker.Closing();
-  Form()->setEnabled(!running);
-  begin_->setEnabled(!running);
-  pd_->setVisible(running && !pd_->CancelRequested());
-  if (running) {
-    PlaceDisplay();
-    pd_->raise();
-  }
+  run_->ShowState();
   for (size_t k = 0; k < entries_.size(); ++k) {
     InkWell::EntryBox* box = entries_[k];
     if (unitLabels_[k] && general_) unitLabels_[k]->setText(Q(general_->FieldUnits(box->FieldName().toStdString())));
@@ -764,13 +749,13 @@ void FormPondProject::UpdateUnitSystem() {
     Shell::NonFiniteAction::Empty(*general_);
     for (const auto& [name, set] : tables_) Shell::NonFiniteAction::Empty(*set);
     silenced.clear();
-    views_->UpdateUnitSystem();
+    run_->Views().UpdateUnitSystem();
     Refresh();
   });
 }
 
-void FormPondProject::View(int32_t viewType) { views_->View(viewType); }
-void FormPondProject::ToggleMenu() { views_->ToggleMenu(); }
+void FormPondProject::View(int32_t viewType) { run_->Views().View(viewType); }
+void FormPondProject::ToggleMenu() { run_->Views().ToggleMenu(); }
 
 bool FormPondProject::Fail(const QString& text) {
   Shell::Inform("Data Error", text);
@@ -804,7 +789,7 @@ ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
 }
 
 bool FormPondProject::Begin() {
-  if (Worker.IsRunning() || !Loaded() || RefusedAsPartlyRead()) return false;
+  if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();
@@ -825,68 +810,13 @@ bool FormPondProject::Begin() {
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   if (const std::optional<std::string> failure = BeginCheck(in)) return Fail(Q(*failure));
-  // The run rewrites the outputs the views show: none may stay open.
-  if (!views_->CloseAll()) return false;
-  report_.clear();
-  BuildingState();
-  pd_->SetEndValue(kWriterSteps + 1);  // the writer counts its steps from 0
-  if (!Worker.Begin(ProjectRun(std::move(s), {}))) return false;
-  Refresh();
-  return true;
-}
-
-void FormPondProject::Finished(const Runs::JobOutcome& outcome) {
-  // The pond projects fed by this pond read its outputs again, after every run.
-  Shell::UpdatePondRun(basePath_);
-  if (!outcome.OwnerClosing) {
-    report_.clear();
-    if (outcome.WriteFailed && !outcome.Errors.empty()) {
-      report_ = QStringLiteral("The model input could not be written.");
-      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
-    } else if (outcome.ModelRan && outcome.Result == SimulationResult::Failed) {
-      report_ = QStringLiteral("The pond model could not run %1.").arg(Q(outcome.InputFile));
-      for (const std::string& error : outcome.Errors) report_ += QStringLiteral("\n") + Q(error);
-    } else if (outcome.ModelRan && outcome.Result == SimulationResult::EndedEarly) {
-      report_ = QStringLiteral("The pond model ended before the end of the period.");
-      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
-    } else if (outcome.ModelRan && !outcome.Warnings.empty()) {
-      report_ = QStringLiteral("The pond model warned:");
-      for (const std::string& warning : outcome.Warnings) report_ += QStringLiteral("\n") + Q(warning);
-    }
-    BuildingState();
-    Refresh();
-    ToggleMenu();
-    if (!report_.isEmpty() && Shell::Inform) Shell::Inform(QStringLiteral("Pond Project"), report_);
-  }
-  emit RunEnded(outcome);
-}
-
-void FormPondProject::BuildingState() { Runs::ShowBuildingState(*pd_); }
-
-void FormPondProject::SimulatingState() {
-  const double start = general_ ? general_->ValueNumber("Simulation Start Date") : 0;
-  const double end = general_ ? general_->ValueNumber("Simulation End Date") : 0;
-  Runs::ShowSimulatingState(*pd_, start, end);
-}
-
-void FormPondProject::PlaceDisplay() { Runs::CentreDisplay(*this, *pd_, kDisplayWidth, kDisplayHeight); }
-
-bool FormPondProject::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pd_ && event->type() == QEvent::Show) PlaceDisplay();
-  return EditorFrame::eventFilter(watched, event);
-}
-
-void FormPondProject::resizeEvent(QResizeEvent* event) {
-  EditorFrame::resizeEvent(event);
-  if (pd_->isVisible()) PlaceDisplay();
+  return run_->Begin([&] { return ProjectRun(std::move(s), {}); });
 }
 
 void FormPondProject::Closing() {
   // A run is cancelled and has unwound before the window goes; its end still
   // reaches the pond projects.
-  Worker.CloseJob();
-  Shell::Deactivate();
-  views_->CloseAll();
+  run_->Close();
 }
 
 }  // namespace Pond

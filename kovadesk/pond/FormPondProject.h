@@ -19,6 +19,7 @@
 #include "kovadesk/pond/RunFileList.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/EditorFrame.h"
+#include "kovadesk/viewers/RunPanel.h"
 #include "modelinput/PondInput.h"
 #include "tabula/RecordBinding.h"
 
@@ -32,12 +33,6 @@ class EntryGrid;
 }
 namespace InkWell {
 class EntryBox;
-}
-namespace WidgetPack {
-class ProgressDisplay;
-}
-namespace Viewers {
-class ResultViews;
 }
 
 namespace Pond {
@@ -65,9 +60,9 @@ class FormPondProject : public Shell::EditorFrame,
   // Begin Simulation: saves, checks, and starts the write and the run; false
   // when nothing started (a check stopped it, a view refused to close, a run is on).
   bool Begin();
-  bool Running() const { return Worker.IsRunning(); }
+  bool Running() const { return run_->Running(); }
   // What the last run reported (its errors or warnings), empty after a complete run.
-  const QString& Report() const { return report_; }
+  const QString& Report() const { return run_->Report(); }
   // The project as the writer takes it: the saved tables and what lies beside them.
   ModelInput::PondProjectSnapshot Snapshot();
   void SetWrittenAtForTests(double day) { writtenAt_ = day; }
@@ -82,8 +77,8 @@ class FormPondProject : public Shell::EditorFrame,
   RunFileList& FieldList() const { return *fieldList_; }
   RunFileList& PondList() const { return *pondList_; }
   QPushButton* BeginButton() const { return begin_; }
-  WidgetPack::ProgressDisplay* Display() const { return pd_; }
-  Runs::RunWorker Worker;
+  WidgetPack::ProgressDisplay* Display() const { return run_->Display(); }
+  Viewers::RunPanel& Run() const { return *run_; }
 
  signals:
   // A run has ended and its outcome was shown (or the window closed meanwhile).
@@ -95,8 +90,6 @@ class FormPondProject : public Shell::EditorFrame,
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
   void Closing() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct GridPage;
@@ -120,10 +113,6 @@ class FormPondProject : public Shell::EditorFrame,
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
   bool Fail(const QString& text);
-  void BuildingState();
-  void SimulatingState();
-  void PlaceDisplay();
-  void Finished(const Runs::JobOutcome& outcome);
 
   std::string basePath_;
   std::shared_ptr<RecordSet> general_;
@@ -137,9 +126,7 @@ class FormPondProject : public Shell::EditorFrame,
   QTabWidget* tabs_ = nullptr;
   std::array<QCheckBox*, 7> outputs_{};
   QPushButton* begin_ = nullptr;
-  WidgetPack::ProgressDisplay* pd_ = nullptr;
-  Viewers::ResultViews* views_ = nullptr;
-  QString report_;
+  Viewers::RunPanel* run_ = nullptr;
   double writtenAt_ = 0;
 };
 

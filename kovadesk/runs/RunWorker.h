@@ -19,7 +19,8 @@
 // and touches none of its widgets. Quitting the program closes every job the same
 // way (CloseAllJobs runs when the application is about to quit).
 //
-// How a window uses it (project windows, manual run windows, viewers):
+// How a window uses it (the viewers; the run windows through the run panel,
+// Viewers::RunPanel, which does these steps once for all of them):
 //  1. Hold a RunWorker member; once, Runs::ConnectProgress(worker, PD) (the
 //     display's button becomes the cancel request) and connect Phase (to put PD
 //     in its simulating state) and Finished.

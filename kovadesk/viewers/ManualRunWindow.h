@@ -20,13 +20,10 @@
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/shell/DocumentForm.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "kovadesk/viewers/RunPanel.h"
 
 class QPushButton;
 class QFrame;
-
-namespace WidgetPack {
-class ProgressDisplay;
-}
 
 namespace Viewers {
 
@@ -61,22 +58,22 @@ class ManualRunWindow : public QWidget,
   void UpdateFileOptions() override;
 
   // The folder and base name of the file: the model input is BasePath and the kind's extension.
-  const std::string& BasePath() const { return basePath_; }
+  const std::string& BasePath() const { return run_->BasePath(); }
   // Begin Simulation: closes the open views and starts the run; false when
   // nothing started (a view refused to close, a run is on, no input file). An
   // input that is not a regular file (a folder, a device, a pipe) is said.
   bool Begin();
-  bool Running() const;
+  bool Running() const { return run_->Running(); }
   // The window's result views (one of each kind at most).
-  ResultViews& Views() const { return *views_; }
+  ResultViews& Views() const { return run_->Views(); }
   // What the last run reported (its errors or warning), empty after a complete run.
-  const QString& Report() const { return report_; }
+  const QString& Report() const { return run_->Report(); }
+  // The worker, the progress display and the report of the window's runs.
+  RunPanel& Run() const { return *run_; }
 
   QFrame* FForm = nullptr;
   QPushButton* CBBegin = nullptr;
   QPushButton* CBCancel = nullptr;
-  WidgetPack::ProgressDisplay* PD = nullptr;
-  Runs::RunWorker Worker;
 
  signals:
   // A run has ended and its outcome was shown (or the window closed meanwhile).
@@ -84,26 +81,19 @@ class ManualRunWindow : public QWidget,
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  private:
   void Refresh();
-  void ResetDisplay();
-  void PlaceDisplay();
-  void Finished(const Runs::JobOutcome& outcome);
 
   const ManualRunKind kind_;
   std::string fileName_;
-  std::string basePath_;
   bool loaded_ = false;
-  QString report_;
-  ResultViews* views_ = nullptr;
+  RunPanel* run_ = nullptr;
 };
 
 }  // namespace Viewers

@@ -252,12 +252,12 @@ TEST_F(PondProjectBehaviour, TheProgressDisplayShowsTheWritersStepsThenTheMonths
   std::vector<std::string> texts;
   std::vector<double> steps, stepEnds, months;
   std::vector<std::string> simulating;
-  QObject::connect(&window->Worker, &Runs::RunWorker::WriterStep, [&](const QString&, double) {
+  QObject::connect(&window->Run().Worker(), &Runs::RunWorker::WriterStep, [&](const QString&, double) {
     texts.push_back(pd.CurrentText().toStdString());
     steps.push_back(pd.CurrentValue());
     stepEnds.push_back(pd.EndValue());
   });
-  QObject::connect(&window->Worker, &Runs::RunWorker::SimulatingDate, [&](int, int) {
+  QObject::connect(&window->Run().Worker(), &Runs::RunWorker::SimulatingDate, [&](int, int) {
     if (months.empty())
       simulating = {pd.Caption().toStdString(), pd.StartText().toStdString(), pd.EndText().toStdString(),
                     pd.CurrentText().toStdString(), pd.CurrentFormat().toStdString(),

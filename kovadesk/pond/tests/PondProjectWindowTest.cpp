@@ -377,7 +377,7 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(2);
-  QObject::connect(&w->Worker, &Runs::RunWorker::SimulatingDate, [&] { ticksDuringRun = ticks; });
+  QObject::connect(&w->Run().Worker(), &Runs::RunWorker::SimulatingDate, [&] { ticksDuringRun = ticks; });
   ASSERT_TRUE(w->Begin());
   EXPECT_TRUE(w->Display()->isVisible());
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kRunTimeout));

@@ -1,0 +1,291 @@
+// The field project window's frames, each built once by the window's constructor.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "cellmat/EntryGrid.h"
+#include "inkwell/EntryBox.h"
+#include "inkwell/EntryList.h"
+#include "kovadesk/shell/HintBox.h"
+#include "kovadesk/fieldproject/FormFieldProject.h"
+#include "platform/Fonts.h"
+
+namespace FieldProject {
+
+namespace {
+
+const char* const kFileFields[3] = {"Climate File", "Management File", "Soil File"};
+const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Irrigation", "Graph", "Salinity", "Nitrogen"};
+
+}  // namespace
+
+QGroupBox* FormFieldProject::BuildFiles(QWidget* page) {
+  auto* files = new QGroupBox("Database Files", page);
+  files->setObjectName("FDatabaseFiles");
+  auto* fileGrid = new QGridLayout(files);
+  static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
+  static const char* const kLabels[3] = {"Loc. Climate:", "Management:", "Soil:"};
+  static const char* const kLabelNames[3] = {"LClimate", "LManagement", "LSoilFile"};
+  climateDates_ = new QLabel(files);
+  climateDates_->setObjectName("LClimateDates");
+  rotationInfo_ = new QLabel(files);
+  rotationInfo_->setObjectName("LRotation");
+  soilInfo_ = new QLabel(files);
+  soilInfo_->setObjectName("LSoil");
+  QLabel* infos[3] = {climateDates_, rotationInfo_, soilInfo_};
+  for (int i = 0; i < 3; ++i) {
+    files_[i] = Shell::HeldEntryBox(files, kEntryNames[i], "Management/sample-rotation.kmg", false);
+    files_[i]->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    files_[i]->SetEntryType(InkWell::ListAndButton);
+    files_[i]->SetButtonCaption("Select File");
+    files_[i]->SetAlignment(AlignLeft);
+    files_[i]->SetFieldName(kFileFields[i]);
+    infos[i]->setWordWrap(true);
+    infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
+    auto* label = new QLabel(kLabels[i], files);
+    label->setObjectName(kLabelNames[i]);
+    fileGrid->addWidget(label, i, 0);
+    fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
+    fileGrid->addWidget(infos[i], i, 2);
+    lists_[i] = std::make_shared<InkWell::EntryList>();
+    connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
+    connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });
+  }
+  fileGrid->setColumnStretch(1, 3);
+  fileGrid->setColumnStretch(2, 1);
+  return files;
+}
+
+QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
+  auto* observed = new QGroupBox("Observed Soil Data (Optional)", page);
+  observed->setObjectName("FObservedData");
+  auto* observedColumn = new QVBoxLayout(observed);
+  obsTabs_ = new QTabBar(observed);
+  obsTabs_->setObjectName("TCObservedData");
+  for (const char* caption : {"Moisture", "Salinity", "Nitrate-N", "Ammonium-N", "Tracer", "Runoff"})
+    obsTabs_->addTab(caption);
+  obsTabs_->setExpanding(false);
+  // Where the window is narrower than all six captions (a large font), the
+  // bar scrolls its tabs rather than widening the window past the screen.
+  obsTabs_->setUsesScrollButtons(true);
+  obsTabs_->setElideMode(Qt::ElideNone);
+  observedColumn->addWidget(obsTabs_);
+  auto* obsGrids = new QHBoxLayout;
+  auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
+    auto* box = new Shell::HintBox(observed);
+    auto* grid = new CellMat::EntryGrid(box);
+    grid->setObjectName(name);
+    grid->InitProperties();
+    grid->SetNumberColumns(2);
+    grid->SetAutoAddNew(false);
+    grid->SetHeaderHeight(480);
+    grid->SetBorderWidth(1);
+    grid->SetColumnWidth(1, width1);
+    grid->SetColumnWidth(2, width2);
+    box->Hold(grid, [grid] {
+      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
+    });
+    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    obsGrids->addWidget(box);
+    return grid;
+  };
+  // The grids lay their columns' widths out grown with the desktop font
+  // (widths are given at the classic size); a width measured at the font in
+  // use is given back at the classic size, or it would grow twice.
+  const double charTwips =
+      fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
+  // The value column's captions break at their spaces: room for the longest word.
+  const double observedTwips = (fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth()) *
+                               1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
+  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips),
+                           std::max({765.0, 10 * charTwips, observedTwips}));
+  obsDatesGrid_->SetColumnCaption(1, "Date");
+  obsDatesGrid_->SetColumnDataField(1, "Date");
+  obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
+  obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
+  obsDatesGrid_->SetUpdateDateSelect(1, true);
+  obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
+  obsValuesGrid_->SetColumnCaption(1, "Layer");
+  obsValuesGrid_->SetColumnDataField(1, "Layer");
+  obsValuesGrid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  obsValuesGrid_->SetColumnCaption(2, "Value");
+  obsValuesGrid_->SetColumnDataField(2, "Value");
+  obsValuesGrid_->SetColumnAllowNull(2, false);
+  obsValuesGrid_->SetColumnMin(2, true);
+  obsValuesGrid_->SetColumnMinValue(2, 0);
+  obsGrids->addStretch(1);
+  observedColumn->addLayout(obsGrids, 1);
+  simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
+  simulateCN_->setObjectName("OBObserved1");
+  simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
+  simulateObserved_->setObjectName("OBObserved2");
+  observedColumn->addWidget(simulateCN_);
+  observedColumn->addWidget(simulateObserved_);
+  auto* obsButtons = new QHBoxLayout;
+  addObs_ = new QPushButton("Add", observed);
+  addObs_->setObjectName("CBAddObservedData");
+  deleteObs_ = new QPushButton("Delete", observed);
+  deleteObs_->setObjectName("CBDeleteObservedData");
+  obsButtons->addWidget(addObs_);
+  obsButtons->addWidget(deleteObs_);
+  obsButtons->addStretch(1);
+  observedColumn->addLayout(obsButtons);
+  connect(obsTabs_, &QTabBar::currentChanged, this, [this] { BindObservedTab(); });
+  connect(addObs_, &QPushButton::clicked, this, [this] { AddObservedDate(); });
+  connect(deleteObs_, &QPushButton::clicked, this, [this] { DeleteObservedDate(); });
+  // Typed values are edits too, by keyboard as by mouse.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  // A date entered leads on to its layer values; the dates grid keeps its row meanwhile.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::ExitRow, this, [this](bool& nextLine) {
+    if (obsTabs_->currentIndex() == 5) return;
+    if (obsValuesGrid_->isVisibleTo(this)) obsValuesGrid_->setFocus();
+    nextLine = false;
+  });
+  RecordBinding::Handlers moves;
+  moves.MoveComplete = [this](int32_t position) {
+    deleteObs_->setEnabled(position >= 1);
+    if (ready_ && obsTabs_->currentIndex() < 5) UpdateObservedDate();
+  };
+  obsMoves_ = std::make_unique<RecordBinding>(std::move(moves));
+  for (int tab = 0; tab < 6; ++tab) {
+    RecordBinding::Handlers h;
+    if (tab < 5)
+      h.WillChangeRecordset = [this, tab](int32_t reason) {
+        if (reason == RecordDelete) DeletingObservedDate(tab);
+      };
+    h.RecordsetChangeComplete = [this, tab](int32_t reason) { ObservedDatesChanged(tab, reason); };
+    obsDateEvents_[static_cast<size_t>(tab)] = std::make_unique<RecordBinding>(std::move(h));
+  }
+  // The values follow the dates and the soil's layers: no row of them is added
+  // or deleted on its own.
+  obsValuesGrid_->SetRowCommandButtons(nullptr, nullptr);
+
+  return observed;
+}
+
+QGroupBox* FormFieldProject::BuildCurveNumbers(QWidget* page) {
+  auto* numbers = new QGroupBox("Runoff Curve Numbers", page);
+  numbers->setObjectName("FCurveNumbers");
+  auto* numbersColumn = new QVBoxLayout(numbers);
+  auto* options = new QHBoxLayout;
+  calculated_ = new QRadioButton("Calculated", numbers);
+  calculated_->setObjectName("OBSCSCN1");
+  manual_ = new QRadioButton("Manual", numbers);
+  manual_->setObjectName("OBSCSCN2");
+  options->addWidget(new QLabel("Use:", numbers));
+  options->addWidget(calculated_);
+  options->addWidget(manual_);
+  options->addStretch(1);
+  numbersColumn->addLayout(options);
+  auto* gridBox = new Shell::HintBox(numbers);
+  grid_ = new CellMat::EntryGrid(gridBox);
+  grid_->setObjectName("EGSCSCN");
+  grid_->InitProperties();
+  grid_->SetNumberColumns(5);
+  grid_->SetAutoAddNew(false);
+  grid_->SetHeaderHeight(660);
+  grid_->SetBorderWidth(1);
+  static const char* const kCaptions[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
+                                           "Fallow (Manual)", "Crop (Manual)"};
+  static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
+                                         "Fallow (Manual Entry)", "Crop (Manual Entry)"};
+  // Each column as wide as its own content (a number up to 100) or its
+  // caption's longest word, whichever is wider, at the grid's font: the header
+  // wraps the caption at its spaces, so the grid grows with the font no more
+  // than its texts do (given at the classic size, as the grid grows it).
+  const QFontMetrics metrics = grid_->fontMetrics();
+  const double classicScale = platform::DesktopFontScale();
+  const auto columnTwips = [&](const QString& caption) {
+    int widest = metrics.horizontalAdvance("100");
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    return (widest + 2 * metrics.averageCharWidth()) * 1440.0 / std::max(1, grid_->logicalDpiX()) / classicScale;
+  };
+  for (int32_t c = 1; c <= 5; ++c) {
+    grid_->SetColumnCaption(c, kCaptions[c - 1]);
+    grid_->SetColumnDataField(c, kFields[c - 1]);
+    grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
+    grid_->SetColumnDisplayFormat(c, "0");
+    grid_->SetColumnWidth(c, columnTwips(kCaptions[c - 1]));
+    grid_->SetColumnEnabled(c, c >= 4);
+    grid_->SetColumnAllowNull(c, false);
+    if (c >= 2) {
+      grid_->SetColumnMin(c, true);
+      grid_->SetColumnMinValue(c, 0);
+      grid_->SetColumnMax(c, true);
+      grid_->SetColumnMaxValue(c, 100);
+    }
+  }
+  gridBox->Hold(grid_, [this] {
+    return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 4 * grid_->RowHeight());
+  });
+  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  numbersColumn->addWidget(gridBox, 1);
+  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  // One row per rotation year, rebuilt from the management file: none is added or deleted here.
+  grid_->SetRowCommandButtons(nullptr, nullptr);
+  connect(manual_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  return numbers;
+}
+
+QGroupBox* FormFieldProject::BuildPeriod(QWidget* page) {
+  auto* period = new QGroupBox("Simulation Period", page);
+  period->setObjectName("FSimulationPeriod");
+  auto* periodGrid = new QGridLayout(period);
+  // The period's boxes keep their designed width; only the file boxes and the description stretch.
+  startDate_ = Shell::HeldDateBox(period, "EBStartDate", "May 30, 2000", 1455);
+  endDate_ = Shell::HeldDateBox(period, "EBEndDate", "May 30, 2000", 1455);
+  for (auto [box, field] : {std::pair{startDate_, "Simulation Start Date"}, std::pair{endDate_, "Simulation End Date"}}) {
+    box->SetDisplayFormat("mmm dd, yyyy");
+    box->SetFieldName(field);
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  }
+  periodGrid->addWidget(new QLabel("Start Date:", period), 0, 0);
+  periodGrid->addWidget(startDate_->parentWidget(), 0, 1);
+  periodGrid->addWidget(new QLabel("End Date:", period), 1, 0);
+  periodGrid->addWidget(endDate_->parentWidget(), 1, 1);
+  periodGrid->setColumnStretch(2, 1);
+  return period;
+}
+
+QGroupBox* FormFieldProject::BuildOutputs(QWidget* page) {
+  auto* output = new QGroupBox("Output Budgets", page);
+  output_ = output;
+  output->setObjectName("FOutput");
+  outputGrid_ = new QGridLayout(output);
+  for (int k = 0; k < 7; ++k) {
+    outputs_[k] = new QCheckBox(kOutputCaptions[k], output);
+    outputs_[k]->setObjectName(QString("CB") + kOutputCaptions[k]);
+    connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
+    if (k == 5) {
+      auto* detailedBox = new QWidget(output);
+      auto* detailedRow = new QHBoxLayout(detailedBox);
+      detailedRow->setContentsMargins(0, 0, 0, 0);
+      detailed_ = new QComboBox(detailedBox);
+      detailed_->setObjectName("CBDetailed");
+      detailed_->addItems({"Off", "Min", "Med", "Max"});
+      detailedRow->addWidget(detailed_);
+      detailedRow->addWidget(new QLabel("Detailed", detailedBox));
+      detailedRow->addStretch(1);
+      outputChoices_.push_back(detailedBox);
+      connect(detailed_, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
+    }
+    outputChoices_.push_back(outputs_[k]);
+  }
+  for (int i = 0; i < static_cast<int>(outputChoices_.size()); ++i) outputGrid_->addWidget(outputChoices_[i], i, 0);
+  outputGrid_->setRowStretch(static_cast<int>(outputChoices_.size()), 1);
+  return output;
+}
+
+}  // namespace FieldProject
