@@ -1,10 +1,13 @@
-// The field project window's frames, each built once by the window's constructor.
+// The field project window's frames, each built once by the window's constructor,
+// and how the output choices stand among them as the room changes.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -14,8 +17,8 @@
 #include "cellmat/EntryGrid.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
-#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/HintBox.h"
 #include "platform/Fonts.h"
 
 namespace FieldProject {
@@ -286,6 +289,44 @@ QGroupBox* FormFieldProject::BuildOutputs(QWidget* page) {
   for (int i = 0; i < static_cast<int>(outputChoices_.size()); ++i) outputGrid_->addWidget(outputChoices_[i], i, 0);
   outputGrid_->setRowStretch(static_cast<int>(outputChoices_.size()), 1);
   return output;
+}
+
+void FormFieldProject::ArrangeOutputs(bool fontChanged) {
+  const int choices = static_cast<int>(outputChoices_.size());
+  const auto place = [&](bool beside) {
+    if (beside == outputsBeside_) return;
+    outputsBeside_ = beside;
+    (beside ? lower_ : periodRow_)->removeWidget(output_);
+    for (QWidget* choice : outputChoices_) outputGrid_->removeWidget(choice);
+    const int rows = beside ? (choices + 1) / 2 : choices;
+    outputGrid_->setRowStretch((choices + 1) / 2, 0);
+    outputGrid_->setRowStretch(choices, 0);
+    for (int i = 0; i < choices; ++i) outputGrid_->addWidget(outputChoices_[i], i % rows, i / rows);
+    outputGrid_->setRowStretch(rows, 1);
+    (beside ? periodRow_ : lower_)->addWidget(output_);
+    // The window, opened at the height the choices needed beside the other
+    // frames, grows to show them beneath as far as the document area lets it.
+    if (beside) QMetaObject::invokeMethod(this, [this] { GrowToShowContent(); }, Qt::QueuedConnection);
+  };
+  // The width the three frames need side by side is measured while they
+  // stand so (again after a change of font).
+  if (fontChanged) place(false);
+  if (!outputsBeside_) sideBySide_ = Content()->minimumSizeHint().width();
+  place(Content()->parentWidget()->width() < sideBySide_);
+}
+
+void FormFieldProject::GrowToShowContent() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame || !frame->mdiArea() || frame->isMaximized() || frame->isMinimized()) return;
+  // The summaries wrap their lines: the height at the width there is.
+  const QWidget* room = Content()->parentWidget();
+  const int wanted = std::max({Content()->sizeHint().height(), Content()->minimumSizeHint().height(),
+                               Content()->hasHeightForWidth() ? Content()->heightForWidth(room->width()) : 0});
+  const int missing = wanted - room->height();
+  const int area = frame->mdiArea()->viewport()->height();
+  if (missing <= 0 || frame->height() >= area) return;
+  const int height = std::min(frame->height() + missing, area);
+  frame->setGeometry(frame->x(), std::clamp(frame->y(), 0, area - height), frame->width(), height);
 }
 
 }  // namespace FieldProject

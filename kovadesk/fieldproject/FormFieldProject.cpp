@@ -2,12 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -27,14 +24,12 @@
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
-#include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
-#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
@@ -733,44 +728,6 @@ bool FormFieldProject::Begin() {
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
   return run_->Begin([this] { return FieldRun::ProjectRun(Snapshot(), {}); });
-}
-
-void FormFieldProject::ArrangeOutputs(bool fontChanged) {
-  const int choices = static_cast<int>(outputChoices_.size());
-  const auto place = [&](bool beside) {
-    if (beside == outputsBeside_) return;
-    outputsBeside_ = beside;
-    (beside ? lower_ : periodRow_)->removeWidget(output_);
-    for (QWidget* choice : outputChoices_) outputGrid_->removeWidget(choice);
-    const int rows = beside ? (choices + 1) / 2 : choices;
-    outputGrid_->setRowStretch((choices + 1) / 2, 0);
-    outputGrid_->setRowStretch(choices, 0);
-    for (int i = 0; i < choices; ++i) outputGrid_->addWidget(outputChoices_[i], i % rows, i / rows);
-    outputGrid_->setRowStretch(rows, 1);
-    (beside ? periodRow_ : lower_)->addWidget(output_);
-    // The window, opened at the height the choices needed beside the other
-    // frames, grows to show them beneath as far as the document area lets it.
-    if (beside) QMetaObject::invokeMethod(this, [this] { GrowToShowContent(); }, Qt::QueuedConnection);
-  };
-  // The width the three frames need side by side is measured while they
-  // stand so (again after a change of font).
-  if (fontChanged) place(false);
-  if (!outputsBeside_) sideBySide_ = Content()->minimumSizeHint().width();
-  place(Content()->parentWidget()->width() < sideBySide_);
-}
-
-void FormFieldProject::GrowToShowContent() {
-  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!frame || !frame->mdiArea() || frame->isMaximized() || frame->isMinimized()) return;
-  // The summaries wrap their lines: the height at the width there is.
-  const QWidget* room = Content()->parentWidget();
-  const int wanted = std::max({Content()->sizeHint().height(), Content()->minimumSizeHint().height(),
-                               Content()->hasHeightForWidth() ? Content()->heightForWidth(room->width()) : 0});
-  const int missing = wanted - room->height();
-  const int area = frame->mdiArea()->viewport()->height();
-  if (missing <= 0 || frame->height() >= area) return;
-  const int height = std::min(frame->height() + missing, area);
-  frame->setGeometry(frame->x(), std::clamp(frame->y(), 0, area - height), frame->width(), height);
 }
 
 bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
