@@ -12,10 +12,10 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 
 namespace Climate {
@@ -98,7 +98,7 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path) {
   for (const char* name : {"Description", "Annual Evaporation", "Estimation Method"})
     general->AddField(name, DTString)->SetSkip(false);
   // A leading record of "=" (older files) gives way to the record after it.
-  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(*db);
   if (table->RecordCount() < 1) return info;
   info.Description = table->ValueString("Description");
   info.Method = table->ValueString("Estimation Method");
@@ -113,7 +113,7 @@ std::string ReadDescription(const std::string& typeWord, const std::string& path
   std::shared_ptr<RecordSet> general = db->AddTable("General");
   general->SkipAll();
   general->AddField("Description", DTString)->SetSkip(false);
-  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(*db);
   return table->RecordCount() < 1 ? std::string() : table->ValueString("Description");
 }
 

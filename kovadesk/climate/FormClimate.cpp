@@ -20,11 +20,11 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
-#include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -278,7 +278,7 @@ void FormClimate::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   general_ = data.AddTable("General");
   general_->SetRaiseEvents(false);
-  ModelInput::DropLeadingRecord(*general_);
+  GeneralTable::DropLeadingRecord(*general_);
   const char* const snow[2] = {"Snow Accum. Temperature", "Snow Melt Temperature"};
   const double snowDefaults[2] = {0.0, 0.5};  // deg C
   if (general_->RecordCount() > 0) {

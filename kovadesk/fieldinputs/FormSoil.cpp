@@ -32,10 +32,10 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "loamcurve/FormSoilWater.h"
 #include "loamview/SoilWaterControl.h"
-#include "modelinput/GeneralTable.h"
 #include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -368,7 +368,7 @@ void FormSoil::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   auto units = Climate::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
-  ModelInput::DropLeadingRecord(*general);
+  GeneralTable::DropLeadingRecord(*general);
   general_ = SoilGeneral{};
   if (general->RecordCount() > 0) {
     general->MoveFirst();

@@ -30,10 +30,10 @@ Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::
   run.InputFile = Snapshot.InputFile();
   run.UnitFolder = UnitFolder;
   run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
-    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, FieldRun::ConfirmDataError);
+    Runs::JobWriterHost<ModelInput::InputHost> host(control, FieldRun::ConfirmDataError);
     try {
-      return ModelInput::CreateKVFFile(snapshot, control.Units(), host);
-    } catch (const ModelInput::FieldInputError& error) {
+      return ModelInput::WriteFieldInput(snapshot, control.Units(), host);
+    } catch (const ModelInput::InputError& error) {
       control.Error(error.Title + ": " + error.Text);
       return false;
     }
