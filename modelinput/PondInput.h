@@ -2,10 +2,10 @@
 // The pond model input file (".pnd"): a pond project written as the keyword text
 // the pond model reads, in English units, Windows-1252 with CR LF line ends.
 //
-// The writer works from a snapshot of the project taken on the GUI thread: the
-// project's values with the unit name each was stored in, the user record, the
-// program version, and the descriptions of the field and pond files that the
-// project window's lists know. It writes through the replace-file writer, as the
+// The writer works from a snapshot of the project taken on the GUI thread (or
+// read from the project file): the project's values with the unit name each was
+// stored in, the user record, the program version, and the run descriptions of
+// the field and pond files it takes water from. It writes through the replace-file writer, as the
 // field writer does: the file appears whole or not at all, and a cancel or an
 // error keeps an earlier file byte for byte. Its caller's side, its data error
 // and its stamp are those of every model input file (modelinput/InputFile.h).
@@ -59,7 +59,7 @@ struct PondEventTable {
 // "Watershed Fields" and "Irrigated Fields".
 struct PondFieldRow {
   std::string File;  // as stored: relative to AppPath or absolute
-  std::optional<std::string> Description;  // from the window's field list; none when the list lacks the file
+  std::optional<std::string> Description;  // from the file's run; none when the file is not there
   double Area = 0;
   double Percent = 0;  // deep drainage share, or irrigation efficiency
 };
@@ -72,7 +72,7 @@ struct PondFieldTable {
 enum PondShareIndex { ShareSeepage, ShareSupplyPump, ShareDrawdownPump, ShareOutletPipe, ShareSpillway, ShareCount };
 struct PondInputRow {
   std::string File;
-  std::optional<std::string> Description;  // from the window's pond list
+  std::optional<std::string> Description;  // from the file's run, as a field's
   std::array<double, ShareCount> Shares{};
 };
 struct PondInputTable {
