@@ -73,17 +73,14 @@ void FieldInputWriter::Header() {
   Line(std::to_string(p_.Version.Major) + "." + twoDigits(p_.Version.Minor) + "." + twoDigits(p_.Version.Revision));
   CheckCancel();
 
-  Step("User Information");
-  for (const std::string& line : UserBlock(p_.User)) Line(line);
-  CheckCancel();
+  UserStep(p_.User);
 
   Step("Print Options");
   Line();
-  auto flag = [](bool on) { return on ? "1" : "0"; };
-  Line(std::string("PRINT OPTIONS Annual = ") + flag(p_.OutputAnnual) + "; Monthly = " + flag(p_.OutputMonthly) +
-       "; Daily = " + flag(p_.OutputDaily) + "; Irrigation = " + flag(p_.OutputIrrigation) +
-       "; Graph = " + flag(p_.OutputGraph) + "; Salinity = " + flag(p_.OutputSalinity) +
-       "; Nitrogen = " + flag(p_.OutputNitrogen) + "; Detailed = " + std::to_string(p_.DetailedLevel));
+  Line(std::string("PRINT OPTIONS Annual = ") + Flag(p_.OutputAnnual) + "; Monthly = " + Flag(p_.OutputMonthly) +
+       "; Daily = " + Flag(p_.OutputDaily) + "; Irrigation = " + Flag(p_.OutputIrrigation) +
+       "; Graph = " + Flag(p_.OutputGraph) + "; Salinity = " + Flag(p_.OutputSalinity) +
+       "; Nitrogen = " + Flag(p_.OutputNitrogen) + "; Detailed = " + std::to_string(p_.DetailedLevel));
   Line();
   Line("*** UNITS are all output in English measure");
   Line();

@@ -57,17 +57,14 @@ class PondInputWriter : WriterFrame {
     Line("*** UNITS are all output in English measure");
     CheckCancel();
 
-    Step("User Information");
-    for (const std::string& line : UserBlock(p_.User)) Line(line);
-    CheckCancel();
+    UserStep(p_.User);
 
     Step("Print Options");
     Line();
-    auto flag = [](bool on) { return on ? "1" : "0"; };
-    Line(std::string("Print Options: Time Step = 1; Annual = ") + flag(p_.OutputAnnual) + "; Monthly = " +
-         flag(p_.OutputMonthly) + "; Daily = " + flag(p_.OutputDaily) + "; Depth Duration = " +
-         flag(p_.OutputDepthDuration) + "; Inundation = " + flag(p_.OutputInundation) + "; Detailed = " +
-         flag(p_.OutputDetailed) + "; Graph = " + flag(p_.OutputGraph));
+    Line(std::string("Print Options: Time Step = 1; Annual = ") + Flag(p_.OutputAnnual) + "; Monthly = " +
+         Flag(p_.OutputMonthly) + "; Daily = " + Flag(p_.OutputDaily) + "; Depth Duration = " +
+         Flag(p_.OutputDepthDuration) + "; Inundation = " + Flag(p_.OutputInundation) + "; Detailed = " +
+         Flag(p_.OutputDetailed) + "; Graph = " + Flag(p_.OutputGraph));
     CheckCancel();
 
     Step("Dates");

@@ -81,6 +81,8 @@ std::string OneLine(const std::string& Text) {
   return result;
 }
 
+const char* Flag(bool On) { return On ? "1" : "0"; }
+
 std::string Lower(std::string Text) {
   for (char& c : Text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -157,6 +159,12 @@ void WriterFrame::Step(const std::string& Text) {
   stepText_ = Text;
   host_.Step(Text, step_);
   ++step_;
+}
+
+void WriterFrame::UserStep(const std::optional<UserRecord>& User) {
+  Step("User Information");
+  for (const std::string& line : UserBlock(User)) Line(line);
+  CheckCancel();
 }
 
 void WriterFrame::SkipSteps(int32_t Count) { step_ += Count; }

@@ -37,6 +37,8 @@ int32_t DayOfYear(double StoredDate, int32_t Year);
 std::string OneLine(const std::string& Text);
 // A Boolean field of the current record ("True", "Yes" or a number other than 0); empty is false.
 bool IsTrue(RecordSet& Table, const std::string& Field);
+// A print option's switch: "1" on, "0" off.
+const char* Flag(bool On);
 // The text with ASCII capitals made small.
 std::string Lower(std::string Text);
 // The non-empty lines of a text.
@@ -80,6 +82,8 @@ class WriterFrame {
   void Step(const std::string& Text);
   // Steps a block passes over (a file it does not read), so that the later steps keep their places.
   void SkipSteps(int32_t Count);
+  // The "User Information" step: the user's block (InputText::UserBlock), then a cancel check.
+  void UserStep(const std::optional<UserRecord>& User);
   // Throws WriteCancelled once the host cancelled or a "Data Error" was answered with Cancel.
   void CheckCancel();
   // Asks the host whether a data error may be passed over; a Cancel stops the
