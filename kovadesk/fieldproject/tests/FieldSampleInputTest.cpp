@@ -1,9 +1,6 @@
 // The sample field projects' model inputs: what Begin writes is what the model
 // input library writes from the project file alone, with the same stamp.
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
 
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/fieldproject/FieldProjectWindows.h"
@@ -16,30 +13,10 @@
 #include "modelinput/FieldInput.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 
-namespace fs = std::filesystem;
-
 namespace FieldProject {
 namespace {
 
 constexpr int kSampleRunTimeout = 600000;
-
-// Every file of the data root dated alike: the files block names the linked
-// files' times, which no write may see change.
-void PinFileTimes(const std::string& root) {
-  const fs::file_time_type pinned = fs::last_write_time(root) - std::chrono::hours(24 * 400);
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) fs::last_write_time(entry.path(), pinned);
-}
-
-// Where two texts part: the line of each, for a readable failure.
-std::string Parting(const std::string& a, const std::string& b) {
-  const size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
-  const auto line = [&](const std::string& t) {
-    const size_t from = t.rfind('\n', at) + 1;
-    return t.substr(from, t.find('\n', at) - from);
-  };
-  return at == a.size() && at == b.size() ? std::string() : "\n  " + line(a) + "\n  " + line(b);
-}
 
 class FieldSampleInputTest : public DeskTest::ProgramTest {
  protected:
@@ -52,7 +29,7 @@ class FieldSampleInputTest : public DeskTest::ProgramTest {
 
 TEST_F(FieldSampleInputTest, BeginWritesWhatTheLibraryReadsFromTheProjectFile) {
   const double writtenAt = FieldInputTest::Day(2026, 12, 17) + 0.5;
-  PinFileTimes(scratch_->Root());
+  DeskTest::PinFileTimes(scratch_->Root());
   for (const char* sample : {"sandy-loam", "silty-clay-loam"}) {
     SCOPED_TRACE(sample);
     const std::string base = scratch_->Path(std::string("Field/Sample/") + sample + "/" + sample);
@@ -77,7 +54,7 @@ TEST_F(FieldSampleInputTest, BeginWritesWhatTheLibraryReadsFromTheProjectFile) {
     ModelInput::InputHost host;
     ASSERT_TRUE(ModelInput::WriteFieldInput(read, *Climate::ProgramUnits(), host));
     const std::string again = DeskTest::ReadBytes(read.InputFile());
-    EXPECT_TRUE(again == begun) << Parting(again, begun);
+    EXPECT_TRUE(again == begun) << DeskTest::Parting(again, begun);
     window->CloseForm();
     QApplication::processEvents();
   }

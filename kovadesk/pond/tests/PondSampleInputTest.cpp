@@ -1,9 +1,6 @@
 // The sample pond project's model input: what Begin writes is what the model
 // input library writes from the project file alone, with the same stamp.
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
 
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/pond/FormPondProject.h"
@@ -15,20 +12,8 @@
 #include "marshsim/tests/TestPond.h"
 #include "modelinput/PondInput.h"
 
-namespace fs = std::filesystem;
-
 namespace Pond {
 namespace {
-
-// Where two texts part: the line of each, for a readable failure.
-std::string Parting(const std::string& a, const std::string& b) {
-  const size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
-  const auto line = [&](const std::string& t) {
-    const size_t from = t.rfind('\n', at) + 1;
-    return t.substr(from, t.find('\n', at) - from);
-  };
-  return at == a.size() && at == b.size() ? std::string() : "\n  " + line(a) + "\n  " + line(b);
-}
 
 class PondSampleInputTest : public DeskTest::ProgramTest {
  protected:
@@ -46,9 +31,7 @@ TEST_F(PondSampleInputTest, BeginWritesWhatTheLibraryReadsFromTheProjectFile) {
     TestPond::Spit(scratch_->Path(std::string("Field/Sample/") + field + "/" + field + ".fpin"),
                    TestPond::FieldToPond(TestPond::Date(2001, 1, 1), TestPond::Date(2020, 12, 31),
                                          [](double) { return TestPond::FieldDay{}; }));
-  const fs::file_time_type pinned = fs::last_write_time(scratch_->Root()) - std::chrono::hours(24 * 400);
-  for (const auto& entry : fs::recursive_directory_iterator(scratch_->Root()))
-    if (entry.is_regular_file()) fs::last_write_time(entry.path(), pinned);
+  DeskTest::PinFileTimes(scratch_->Root());
 
   const double writtenAt = TestPond::Date(2026, 3, 4) + 0.5;
   const std::string base = scratch_->Path("Pond/Sample/farm-pond/farm-pond");
@@ -72,7 +55,7 @@ TEST_F(PondSampleInputTest, BeginWritesWhatTheLibraryReadsFromTheProjectFile) {
   ModelInput::InputHost host;
   ASSERT_TRUE(ModelInput::WritePondInput(read, *Climate::ProgramUnits(), host));
   const std::string again = DeskTest::ReadBytes(read.InputFile());
-  EXPECT_TRUE(again == begun) << Parting(again, begun);
+  EXPECT_TRUE(again == begun) << DeskTest::Parting(again, begun);
 }
 
 }  // namespace
