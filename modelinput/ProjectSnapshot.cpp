@@ -129,7 +129,8 @@ void CalculateCurveNumbers(FieldProjectSnapshot& Snapshot) {
       Database cropData;
       PointAt(Snapshot, cropData, "Crop", crop);
       auto general = GeneralTable::ReadGeneral(cropData, true);
-      codes = {LandUseCode(GeneralText(*general, "Land Use")), TreatmentCode(GeneralText(*general, "Treatment / Practice")),
+      codes = {LandUseCode(GeneralText(*general, "Land Use")),
+               TreatmentCode(GeneralText(*general, "Treatment / Practice")),
                ConditionCode(GeneralText(*general, "Hydrologic Condition"))};
     }
   }

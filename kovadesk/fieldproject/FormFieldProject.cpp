@@ -886,8 +886,8 @@ bool FormFieldProject::Fail(const QString& text) {
 
 ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
   UnfilterValues();
-  ModelInput::FieldProjectSnapshot s = ModelInput::FieldProjectOf(Document().Tables(), Document().Path(),
-                                                                  Shell::Globals().AppPath, FieldRun::DataFileTemplates());
+  ModelInput::FieldProjectSnapshot s = ModelInput::FieldProjectOf(
+      Document().Tables(), Document().Path(), Shell::Globals().AppPath, FieldRun::DataFileTemplates());
   UpdateObservedDate();
   Shell::StampInput(s, writtenAt_);
   s.BasePath = basePath_;

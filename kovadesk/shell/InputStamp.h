@@ -28,9 +28,9 @@ void StampInput(Stamp& Snapshot, double WrittenAt) {
   if (RecordSet* users = g.UsersRS.get();
       users && users->Find("User ID", CompareEnum::Equal, VariantValue(g.CurrentUserID), SearchDirectionEnum::Auto,
                            true) >= 1)
-    Snapshot.User = typename decltype(Snapshot.User)::value_type{users->ValueString("Name"), users->ValueString("Title"),
-                                                                 users->ValueString("Organization"),
-                                                                 users->ValueString("Address")};
+    Snapshot.User = typename decltype(Snapshot.User)::value_type{
+        users->ValueString("Name"), users->ValueString("Title"), users->ValueString("Organization"),
+        users->ValueString("Address")};
 }
 
 }  // namespace Shell

@@ -20,7 +20,8 @@ std::string ShippedTemplate(const std::string& type) {
   return (std::filesystem::path(KOVA_SOURCE_DIR) / "share/kova/System" / (type + ".ftmp")).string();
 }
 
-void AddRecord(Database& data, const std::string& table, const std::vector<std::pair<std::string, VariantValue>>& values) {
+void AddRecord(Database& data, const std::string& table,
+               const std::vector<std::pair<std::string, VariantValue>>& values) {
   std::vector<VariantValue> keys, items;
   for (const auto& [field, value] : values) {
     keys.emplace_back(field);
