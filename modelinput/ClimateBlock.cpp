@@ -9,7 +9,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 void FieldInputWriter::ClimateBlock() {
   Step("General Climate Data");

@@ -9,7 +9,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 void FieldInputWriter::CropBlock(int32_t Y) {
   auto rotation = management_.Table("Rotation");
@@ -73,9 +73,8 @@ void FieldInputWriter::Curve(int32_t Y, const std::string& Table, const std::str
     const int32_t day = DayOfYear(stored, Y);
     if (day == lastDay) {
       const double date = DateTime::DateSerial(Y, 1, 1) + day - 1;
-      if (!host_.ConfirmDataError("Data Error", RepeatText + Date(date, "MMM dd") + ".\r\n" +
-                                                    "Only the first value will be used, all other values will be ignored."))
-        stopRequested_ = true;
+      ConfirmDataError("Data Error", RepeatText + Date(date, "MMM dd") + ".\r\n" +
+                       "Only the first value will be used, all other values will be ignored.");
       continue;
     }
     lastDay = day;

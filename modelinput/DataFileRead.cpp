@@ -1,6 +1,11 @@
 #include "modelinput/DataFileRead.h"
 
-#include "modelinput/FieldInput.h"
+#include <cerrno>
+
+#include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "modelinput/InputFile.h"
+#include "modelinput/TemplateTable.h"
 #include "tabula/Database.h"
 
 namespace ModelInput {
@@ -44,7 +49,18 @@ std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, 
 
 void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path) {
   const ReadFault fault = LastReadFault(Data);
-  if (fault != ReadFault::None) throw FieldInputError{"Data Error", ReadFaultText(TypeWord, Path, fault)};
+  if (fault != ReadFault::None) throw InputError{"Data Error", ReadFaultText(TypeWord, Path, fault)};
+}
+
+void ReadProjectFile(Database& Project, const std::string& TypeWord, const std::string& Path,
+                     const TemplateTable& Templates) {
+  if (FileUtilities::NotRegularFile(Path)) throw Errors::ErrnoError(Errors::NotRegularFileErrno, Path);
+  if (!FileUtilities::FileExists(Path)) throw Errors::ErrnoError(ENOENT, Path);
+  const std::string projectTemplate = Templates.For(TypeWord, Path);
+  if (!projectTemplate.empty()) Project.SetTemplateFile(projectTemplate);
+  Project.SetDataFile(Path);
+  Project.OpenDatabase(Data, false);
+  RequireWholeRead(Project, TypeWord, Path);
 }
 
 }  // namespace ModelInput

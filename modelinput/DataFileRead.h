@@ -28,8 +28,17 @@ ReadFault LastReadFault(const Database& Data);
 // the user is to see it, and what is wrong with it. Empty for None.
 std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault);
 
-// Throws FieldInputError titled "Data Error" with ReadFaultText when the last
+// Throws InputError titled "Data Error" with ReadFaultText when the last
 // read of `Data` has a fault.
 void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path);
+
+class TemplateTable;
+
+// Reads the project file at `Path` (a document of type `TypeWord`) whole into
+// `Project`, with the template `Templates` names for it. A missing file, or one
+// that is no regular file, throws its run-time error; a read with a fault
+// throws as RequireWholeRead.
+void ReadProjectFile(Database& Project, const std::string& TypeWord, const std::string& Path,
+                     const TemplateTable& Templates);
 
 }  // namespace ModelInput

@@ -17,39 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "modelinput/InputFile.h"
 #include "modelinput/TemplateTable.h"
 
 class Database;
 class UnitConversion;
 
 namespace ModelInput {
-
-// What the writer asks of its caller while it works.
-class FieldInputHost {
- public:
-  virtual ~FieldInputHost() = default;
-  // True once the write is to stop; tested at the writer's check points.
-  virtual bool Cancelled() { return false; }
-  // A step of the work: its text and its place (0 to the step count).
-  virtual void Step(const std::string& /*Text*/, double /*Value*/) {}
-  // A data error the user may pass over (OK, true) or stop the write on (Cancel, false).
-  virtual bool ConfirmDataError(const std::string& /*Title*/, const std::string& /*Text*/) { return true; }
-};
-
-// A data error that stops the write: its text names what is wrong.
-struct FieldInputError {
-  std::string Title;
-  std::string Text;
-};
-
-// The current user's record of the users table.
-struct UserRecord {
-  std::string Name, Title, Organization, Address;
-};
-
-struct ProgramVersion {
-  int32_t Major = 1, Minor = 0, Revision = 0;
-};
 
 // One rotation year's row of the project's curve numbers.
 struct CurveNumberRow {
@@ -77,10 +51,9 @@ struct ObservedRunoffDay {
 // The five soil kinds in the file's order.
 enum ObservedKindIndex { Moisture, Salinity, Nitrate, Ammonium, Tracer, ObservedKindCount };
 
-struct FieldProjectSnapshot {
+struct FieldProjectSnapshot : InputStamp {
   std::string FileName;  // the project file's absolute path
   std::string BasePath;  // the input file is BasePath + ".kvf"
-  std::string AppPath;   // the data root, against which stored paths are made absolute
   std::string Description;
   double StartDate = 0, EndDate = 0;  // day numbers
   std::string ClimateFile, ManagementFile, SoilFile;  // as stored: relative to AppPath or absolute
@@ -93,12 +66,9 @@ struct FieldProjectSnapshot {
   ObservedKind Observed[ObservedKindCount];
   std::string RunoffUnits;
   std::vector<ObservedRunoffDay> ObservedRunoff;
-  // Beside the project.
-  std::optional<UserRecord> User;  // none when the current user has no record
-  int32_t SoilEquation = 1;
-  ProgramVersion Version;
+  // Beside the project (with the stamp).
+  int32_t SoilEquation = 1;  // the program's setting
   TemplateTable Templates;
-  double WrittenAt = 0;  // local day number of the write; 0: now
 
   std::string InputFile() const { return BasePath + ".kvf"; }
 };
@@ -108,10 +78,31 @@ struct FieldProjectSnapshot {
 // the caller's.
 void ReadProjectTables(Database& Project, FieldProjectSnapshot& Snapshot);
 
+// The snapshot of an open field project: its own values (ReadProjectTables),
+// FileName `ProjectPath`, BasePath beside it, AppPath `DataRoot` and the data
+// files' `Templates`. The rest of the stamp (user, version, write time) and the
+// soil equation keep their defaults: they are the caller's.
+FieldProjectSnapshot FieldProjectOf(Database& Project, const std::string& ProjectPath, const std::string& DataRoot,
+                                    TemplateTable Templates);
+
+// The project's calculated curve numbers from its linked management, crop and
+// soil files (stored paths made absolute against AppPath, read with Templates),
+// as the project window keeps them: one row per rotation year of the
+// management file (rows beyond dropped, missing ones added), each row's manual
+// entries kept with it.
+void CalculateCurveNumbers(FieldProjectSnapshot& Snapshot);
+
+// The snapshot of the field project file at `ProjectPath`, read whole with the
+// data root's template of its type, the data files' templates taken from the
+// data root's file types file (DataRootTemplates), its curve numbers calculated
+// again (CalculateCurveNumbers). A project file that cannot be read whole throws
+// InputError titled "Data Error".
+FieldProjectSnapshot ReadFieldProject(const std::string& ProjectPath, const std::string& DataRoot);
+
 // Writes Snapshot.InputFile(). True when the file was written whole; false when
 // the write was cancelled (the earlier file, if any, is kept). A data error that
-// stops the write throws FieldInputError; a file that cannot be read or written
+// stops the write throws InputError; a file that cannot be read or written
 // throws the error of the failing step. Either way the earlier file is kept.
-bool CreateKVFFile(const FieldProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host);
+bool WriteFieldInput(const FieldProjectSnapshot& Snapshot, UnitConversion& Units, InputHost& Host);
 
 }  // namespace ModelInput

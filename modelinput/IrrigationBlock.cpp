@@ -10,7 +10,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 void FieldInputWriter::NutrientBlock(int32_t Y) {
   auto rotation = management_.Table("Rotation");
@@ -61,7 +61,7 @@ void FieldInputWriter::CurveNumberBlock() {
       return value && std::round(*value) >= 1 && std::round(*value) <= 100;
     };
     if (!valid(fallow) || !valid(crop))
-      throw FieldInputError{"Data Error", "The manual curve numbers of rotation year " + std::to_string(rotation_) +
+      throw InputError{"Data Error", "The manual curve numbers of rotation year " + std::to_string(rotation_) +
                                               " must be whole numbers from 1 to 100."};
   }
   Line(Num(fallow.value_or(0), 0, 2) + Num(crop.value_or(0), 0, 2, 1));

@@ -8,7 +8,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 namespace {
 

@@ -2,14 +2,13 @@
 // The pond model input file (".pnd"): a pond project written as the keyword text
 // the pond model reads, in English units, Windows-1252 with CR LF line ends.
 //
-// The writer works from a snapshot of the project taken on the GUI thread: the
-// project's values with the unit name each was stored in, the user record, the
-// program version, and the descriptions of the field and pond files that the
-// project window's lists know. It writes through the replace-file writer, as the
+// The writer works from a snapshot of the project taken on the GUI thread (or
+// read from the project file): the project's values with the unit name each was
+// stored in, the user record, the program version, and the run descriptions of
+// the field and pond files it takes water from. It writes through the replace-file writer, as the
 // field writer does: the file appears whole or not at all, and a cancel or an
-// error keeps an earlier file byte for byte. It shares the field writer's
-// caller interface (FieldInputHost), its data error (FieldInputError) and its
-// user and version records.
+// error keeps an earlier file byte for byte. Its caller's side, its data error
+// and its stamp are those of every model input file (modelinput/InputFile.h).
 
 #include <array>
 #include <cstdint>
@@ -17,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "modelinput/FieldInput.h"
+#include "modelinput/InputFile.h"
 
 class Database;
 class UnitConversion;
@@ -60,7 +59,7 @@ struct PondEventTable {
 // "Watershed Fields" and "Irrigated Fields".
 struct PondFieldRow {
   std::string File;  // as stored: relative to AppPath or absolute
-  std::optional<std::string> Description;  // from the window's field list; none when the list lacks the file
+  std::optional<std::string> Description;  // from the file's run; none when the file is not there
   double Area = 0;
   double Percent = 0;  // deep drainage share, or irrigation efficiency
 };
@@ -73,7 +72,7 @@ struct PondFieldTable {
 enum PondShareIndex { ShareSeepage, ShareSupplyPump, ShareDrawdownPump, ShareOutletPipe, ShareSpillway, ShareCount };
 struct PondInputRow {
   std::string File;
-  std::optional<std::string> Description;  // from the window's pond list
+  std::optional<std::string> Description;  // from the file's run, as a field's
   std::array<double, ShareCount> Shares{};
 };
 struct PondInputTable {
@@ -81,10 +80,9 @@ struct PondInputTable {
   std::vector<PondInputRow> Rows;
 };
 
-struct PondProjectSnapshot {
+struct PondProjectSnapshot : InputStamp {
   std::string FileName;  // the project file's absolute path
   std::string BasePath;  // the input file is BasePath + ".pnd"
-  std::string AppPath;   // the data root, against which stored paths are made absolute
   std::string Description;
   double StartDate = 0, EndDate = 0;                    // day numbers
   double GrowingSeasonStart = 0, GrowingSeasonEnd = 0;  // day numbers (month and day count)
@@ -103,10 +101,6 @@ struct PondProjectSnapshot {
   PondEventTable SupplyPump, DrawdownPump;
   PondFieldTable WatershedFields, IrrigatedFields;
   PondInputTable InputPonds;
-  // Beside the project.
-  std::optional<UserRecord> User;  // none when the current user has no record
-  ProgramVersion Version;
-  double WrittenAt = 0;  // local day number and time of the write; 0: now
 
   std::string InputFile() const { return BasePath + ".pnd"; }
 };
@@ -118,6 +112,18 @@ struct PondProjectSnapshot {
 // the project are the caller's.
 void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot);
 
+// The snapshot of an open pond project: its own values (ReadPondProjectTables),
+// FileName `ProjectPath`, BasePath beside it, AppPath `DataRoot`, and the
+// description of each field and pond file it takes water from, read from the
+// file (none when it is not there). The rest of the stamp (user, version, write
+// time) keeps its defaults: it is the caller's.
+PondProjectSnapshot PondProjectOf(Database& Project, const std::string& ProjectPath, const std::string& DataRoot);
+
+// The snapshot of the pond project file at `ProjectPath`, read whole with the
+// data root's template of its type (DataRootTemplates). A project file that
+// cannot be read whole throws InputError titled "Data Error".
+PondProjectSnapshot ReadPondProject(const std::string& ProjectPath, const std::string& DataRoot);
+
 // The first value of the project that is no finite number in the unit the
 // input file holds it in (a stored value too large for that unit, such as 1e308
 // m in feet, or a value that is not a number), as the text of a "Data Error"
@@ -127,8 +133,8 @@ std::optional<std::string> PondValueError(const PondProjectSnapshot& Snapshot, U
 // Writes Snapshot.InputFile(). True when the file was written whole; false when
 // the write was cancelled (the earlier file, if any, is kept). Two rows of a
 // dated table on one day of the year, or a value PondValueError names, stop the
-// write with a FieldInputError titled "Data Error"; a file that cannot be
+// write with an InputError titled "Data Error"; a file that cannot be
 // written throws the error of the failing step. Either way the earlier file is kept.
-bool CreatePondFile(const PondProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host);
+bool WritePondInput(const PondProjectSnapshot& Snapshot, UnitConversion& Units, InputHost& Host);
 
 }  // namespace ModelInput

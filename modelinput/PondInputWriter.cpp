@@ -5,60 +5,29 @@
 
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
-#include "modelinput/FieldInputWriter.h"
 #include "modelinput/PondInput.h"
+#include "modelinput/WriterFrame.h"
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 namespace {
 
-class PondInputWriter {
+class PondInputWriter : WriterFrame {
  public:
-  PondInputWriter(const PondProjectSnapshot& Project, UnitConversion& Units, FieldInputHost& Host)
-      : p_(Project), units_(Units), host_(Host) {}
+  PondInputWriter(const PondProjectSnapshot& Project, UnitConversion& Units, InputHost& Host)
+      : WriterFrame(Units, Host), p_(Project) {}
 
   // Progress: step 0 before the file, 1 for its first line, then one per group
   // of blocks (fifteen), as the project window's display counts them.
   bool Write() {
     // A value that is no number in the file's unit would be written as blanks.
-    if (const std::optional<std::string> error = PondValueError(p_, units_)) throw FieldInputError{"Data Error", *error};
-    try {
-      host_.Step(" ", 0);
-      CheckCancel();
-      step_ = 1;
-      Line("NOECHO  keyword lines to report file");
-      CheckCancel();
-      Steps();
-      // A cancel up to here keeps the earlier file.
-      CheckCancel();
-    } catch (const WriteCancelled&) {
-      return false;
-    } catch (const NonFiniteNumber&) {
-      throw NonFiniteError(stepText_, out_);
-    }
-    ReplaceWhole(p_.InputFile(), out_);
-    return true;
+    if (const std::optional<std::string> error = PondValueError(p_, units_)) throw InputError{"Data Error", *error};
+    return WriteFile(p_.InputFile());
   }
 
  private:
-  void Line(const std::string& Text = {}) {
-    out_ += Text;
-    out_ += "\r\n";
-  }
-
-  void Step(const std::string& Text) {
-    stepText_ = Text;
-    host_.Step(Text, step_);
-    ++step_;
-  }
-
-  void CheckCancel() {
-    if (host_.Cancelled()) throw WriteCancelled{};
-  }
-
-  double Factor(const std::string& From, const std::string& To) { return UnitFactor(units_, From, To); }
   double In(const Measure& Value, const std::string& To) { return Value.Value * Factor(Value.Units, To); }
 
   // A stored file name made absolute against the data root, as a Linux path
@@ -71,45 +40,42 @@ class PondInputWriter {
   }
 
   static std::string DayMonth(const std::optional<double>& Date) {
-    return Date ? Kvf::Date(*Date, "dd MM  ") : std::string("01 01  ");
+    return Date ? InputText::Date(*Date, "dd MM  ") : std::string("01 01  ");
   }
 
-  void Steps() {
+  void Blocks() override {
     Step("Title");
     Line();
     Line("TITLE");
     Line(OneLine(p_.FileName));
     Line(OneLine(p_.Description));
     const double now = p_.WrittenAt != 0 ? p_.WrittenAt : DateTime::Now();
-    Line(Kvf::Date(now, "MMM dd, yyyy") + Kvf::Date(now, " HH:mm:ss"));
+    Line(InputText::Date(now, "MMM dd, yyyy") + InputText::Date(now, " HH:mm:ss"));
     Line(std::to_string(p_.Version.Major) + "." + std::to_string(p_.Version.Minor) + "." +
          std::to_string(p_.Version.Revision));
     Line();
     Line("*** UNITS are all output in English measure");
     CheckCancel();
 
-    Step("User Information");
-    for (const std::string& line : UserBlock(p_.User)) Line(line);
-    CheckCancel();
+    UserStep(p_.User);
 
     Step("Print Options");
     Line();
-    auto flag = [](bool on) { return on ? "1" : "0"; };
-    Line(std::string("Print Options: Time Step = 1; Annual = ") + flag(p_.OutputAnnual) + "; Monthly = " +
-         flag(p_.OutputMonthly) + "; Daily = " + flag(p_.OutputDaily) + "; Depth Duration = " +
-         flag(p_.OutputDepthDuration) + "; Inundation = " + flag(p_.OutputInundation) + "; Detailed = " +
-         flag(p_.OutputDetailed) + "; Graph = " + flag(p_.OutputGraph));
+    Line(std::string("Print Options: Time Step = 1; Annual = ") + Flag(p_.OutputAnnual) + "; Monthly = " +
+         Flag(p_.OutputMonthly) + "; Daily = " + Flag(p_.OutputDaily) + "; Depth Duration = " +
+         Flag(p_.OutputDepthDuration) + "; Inundation = " + Flag(p_.OutputInundation) + "; Detailed = " +
+         Flag(p_.OutputDetailed) + "; Graph = " + Flag(p_.OutputGraph));
     CheckCancel();
 
     Step("Dates");
     Line();
     Line("Dates - Start & End (day month year)");
-    Line(Kvf::Date(p_.StartDate, "dd MM yyyy"));
-    Line(Kvf::Date(p_.EndDate, "dd MM yyyy"));
+    Line(InputText::Date(p_.StartDate, "dd MM yyyy"));
+    Line(InputText::Date(p_.EndDate, "dd MM yyyy"));
     Line();
     Line("Growing Season - Start & End (day month)");
-    Line(Kvf::Date(p_.GrowingSeasonStart, "dd MM"));
-    Line(Kvf::Date(p_.GrowingSeasonEnd, "dd MM"));
+    Line(InputText::Date(p_.GrowingSeasonStart, "dd MM"));
+    Line(InputText::Date(p_.GrowingSeasonEnd, "dd MM"));
     CheckCancel();
 
     Step("Pond Depths");
@@ -200,8 +166,8 @@ class PondInputWriter {
     std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
     for (size_t i = 1; i < rows.size(); ++i)
       if (key(rows[i]) == key(rows[i - 1]))
-        throw FieldInputError{"Data Error", "The table \"" + Name + "\" has two rows on " +
-                                                (rows[i].Date ? Kvf::Date(*rows[i].Date, "MMM dd") : "Jan 01") +
+        throw InputError{"Data Error", "The table \"" + Name + "\" has two rows on " +
+                                                (rows[i].Date ? InputText::Date(*rows[i].Date, "MMM dd") : "Jan 01") +
                                                 ": each day of the year may have one row only."};
     const double factor = Factor(Table.Units, Unit);
     Line();
@@ -260,11 +226,6 @@ class PondInputWriter {
   }
 
   const PondProjectSnapshot& p_;
-  UnitConversion& units_;
-  FieldInputHost& host_;
-  std::string out_;  // UTF-8 lines, converted when the file is written
-  int32_t step_ = 0;
-  std::string stepText_;  // the step under way
 };
 
 }  // namespace
@@ -338,7 +299,7 @@ std::optional<std::string> PondValueError(const PondProjectSnapshot& S, UnitConv
   return error;
 }
 
-bool CreatePondFile(const PondProjectSnapshot& Snapshot, UnitConversion& Units, FieldInputHost& Host) {
+bool WritePondInput(const PondProjectSnapshot& Snapshot, UnitConversion& Units, InputHost& Host) {
   PondInputWriter writer(Snapshot, Units, Host);
   return writer.Write();
 }

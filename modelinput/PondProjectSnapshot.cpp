@@ -2,11 +2,15 @@
 // holds the file's tables.
 #include <algorithm>
 
-#include "modelinput/FieldInputWriter.h"
-#include "modelinput/GeneralTable.h"
+#include "common/FileUtilities.h"
+#include "modelinput/DataFileRead.h"
 #include "modelinput/PondInput.h"
+#include "modelinput/RunFileInfo.h"
 #include "modelinput/SnapshotTables.h"
+#include "modelinput/TemplateTable.h"
+#include "modelinput/WriterFrame.h"
 #include "tabula/Database.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
@@ -58,7 +62,7 @@ const char* const kShareFields[ShareCount] = {"Seepage", "Supply Pump", "Drawdow
 
 void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot) {
   auto general = Project.AddTable("General");
-  DropLeadingRecord(*general);
+  GeneralTable::DropLeadingRecord(*general);
   general->MoveFirst();
   Snapshot.Description = general->ValueString("Description");
   Snapshot.StartDate = general->ValueNumber("Simulation Start Date");
@@ -77,13 +81,13 @@ void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot) {
   Snapshot.DrawdownPumpLowerLimit = Read(*general, "Drawdown Pump Lower Limit");
   // A project without a "General" record is new: it keeps the snapshot's default choices.
   if (general->RecordCount() > 0) {
-    Snapshot.OutputAnnual = Kvf::IsTrue(*general, "Output Annual");
-    Snapshot.OutputMonthly = Kvf::IsTrue(*general, "Output Monthly");
-    Snapshot.OutputDaily = Kvf::IsTrue(*general, "Output Daily");
-    Snapshot.OutputDepthDuration = Kvf::IsTrue(*general, "Output Depth Duration");
-    Snapshot.OutputInundation = Kvf::IsTrue(*general, "Output Inundation");
-    Snapshot.OutputDetailed = Kvf::IsTrue(*general, "Output Detailed");
-    Snapshot.OutputGraph = Kvf::IsTrue(*general, "Output Graph");
+    Snapshot.OutputAnnual = InputText::IsTrue(*general, "Output Annual");
+    Snapshot.OutputMonthly = InputText::IsTrue(*general, "Output Monthly");
+    Snapshot.OutputDaily = InputText::IsTrue(*general, "Output Daily");
+    Snapshot.OutputDepthDuration = InputText::IsTrue(*general, "Output Depth Duration");
+    Snapshot.OutputInundation = InputText::IsTrue(*general, "Output Inundation");
+    Snapshot.OutputDetailed = InputText::IsTrue(*general, "Output Detailed");
+    Snapshot.OutputGraph = InputText::IsTrue(*general, "Output Graph");
   }
 
   Snapshot.DepthArea = Pairs(Project, "Pond: Depth-Area", "Depth", "Area");
@@ -107,6 +111,30 @@ void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot) {
   Snapshot.ExternalInput = Events(Project, "External Input");
   Snapshot.SupplyPump = Events(Project, "Supply Pump");
   Snapshot.DrawdownPump = Events(Project, "Drawdown Pump");
+}
+
+PondProjectSnapshot PondProjectOf(Database& Project, const std::string& ProjectPath, const std::string& DataRoot) {
+  PondProjectSnapshot snapshot;
+  ReadPondProjectTables(Project, snapshot);
+  snapshot.FileName = ProjectPath;
+  snapshot.BasePath = BasePathOf(ProjectPath);
+  snapshot.AppPath = DataRoot;
+  const auto describe = [&](auto& Rows, const char* Table) {
+    for (auto& row : Rows) {
+      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, DataRoot), Table, false);
+      if (info.Exists) row.Description = info.Description;
+    }
+  };
+  describe(snapshot.WatershedFields.Rows, "Field Output");
+  describe(snapshot.IrrigatedFields.Rows, "Field Output");
+  describe(snapshot.InputPonds.Rows, "Pond Output");
+  return snapshot;
+}
+
+PondProjectSnapshot ReadPondProject(const std::string& ProjectPath, const std::string& DataRoot) {
+  Database project;
+  ReadProjectFile(project, "Pond Project", ProjectPath, DataRootTemplates(DataRoot));
+  return PondProjectOf(project, ProjectPath, DataRoot);
 }
 
 }  // namespace ModelInput

@@ -1,5 +1,6 @@
 #include "modelinput/SCSCurveNumber.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -68,6 +69,42 @@ int32_t SCSCN(LandUseEnum LandUse, TreatmentEnum Treatment, ConditionEnum Condit
     case LURoads: return kRoads[group];
     default: return kFallow[group];
   }
+}
+
+int32_t LandUseCode(const std::string& Text) {
+  static const char* const kTexts[] = {"Row Crop", "Small Grain", "Close Seed Legume", "Pasture or Range",
+                                       "Meadow",   "Woods",       "Farmsteads",        "Roads"};
+  for (int32_t i = 0; i < 8; ++i)
+    if (Text == kTexts[i]) return i + 2;
+  return LUFallow;
+}
+
+int32_t TreatmentCode(const std::string& Text) {
+  if (Text == "Straight Row") return TStraightRow;
+  if (Text == "Contoured") return TContoured;
+  if (Text == "Terraced") return TTerraced;
+  return TNatural;
+}
+
+int32_t ConditionCode(const std::string& Text) {
+  if (Text == "Good") return HCGood;
+  if (Text == "Poor") return HCPoor;
+  return HCFair;
+}
+
+int32_t HydroGroupOf(const std::string& Text) {
+  if (Text.empty()) return HGA;
+  char first = Text[0];
+  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+  return std::clamp<int32_t>(static_cast<unsigned char>(first) - 64, 1, 4);
+}
+
+CalculatedNumbers Calculated(int32_t LandUse, int32_t Treatment, int32_t Condition, int32_t HydroGroup) {
+  const auto group = static_cast<HydroGroupEnum>(HydroGroup < 1 || HydroGroup > 4 ? 1 : HydroGroup);
+  const auto landUse = static_cast<LandUseEnum>(LandUse < 1 || LandUse > 9 ? 1 : LandUse);
+  const auto treatment = static_cast<TreatmentEnum>(Treatment < 1 || Treatment > 4 ? 1 : Treatment);
+  const auto condition = static_cast<ConditionEnum>(Condition < 1 || Condition > 3 ? 2 : Condition);
+  return {SCSCN(LUFallow, treatment, condition, group), SCSCN(landUse, treatment, condition, group)};
 }
 
 }  // namespace SCSCurveNumber

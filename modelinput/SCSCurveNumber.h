@@ -5,6 +5,7 @@
 // values are the table's own, never averaged.
 
 #include <cstdint>
+#include <string>
 
 namespace SCSCurveNumber {
 
@@ -44,5 +45,21 @@ enum HydroGroupEnum : int32_t {
 // outside 2 to 9 is fallow, a treatment or condition a land use does not know
 // takes its "Natural or Straight Row" or "Fair" rows, a group outside 2 to 4 is A.
 int32_t SCSCN(LandUseEnum LandUse, TreatmentEnum Treatment, ConditionEnum Condition, HydroGroupEnum HydroGroup);
+
+// The code of a crop file's text (exact comparison; a text not listed takes the default).
+int32_t LandUseCode(const std::string& Text);
+int32_t TreatmentCode(const std::string& Text);
+int32_t ConditionCode(const std::string& Text);
+// The group of a soil file's text: its first letter in either case, A to D;
+// below A gives A, above D gives D; an empty text gives A.
+int32_t HydroGroupOf(const std::string& Text);
+
+// A rotation year's calculated curve numbers: bare (fallow) and under its crop.
+struct CalculatedNumbers {
+  int32_t Fallow = 0, Crop = 0;
+};
+// Of a crop's codes (0: the year's crop file is missing) and the soil's group;
+// codes outside their ranges are taken as their defaults (fallow, natural, fair, A).
+CalculatedNumbers Calculated(int32_t LandUse, int32_t Treatment, int32_t Condition, int32_t HydroGroup);
 
 }  // namespace SCSCurveNumber

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/FileUtilities.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
@@ -12,6 +13,11 @@ namespace ModelInput {
 inline std::optional<double> OptionalNumber(RecordSet& Table, const std::string& Field) {
   if (Table.ValueIsNull(Field)) return std::nullopt;
   return Table.ValueNumber(Field);
+}
+
+// The input file's path without its extension: beside the project, named as it is.
+inline std::string BasePathOf(const std::string& ProjectPath) {
+  return FileUtilities::ParentFolder(ProjectPath) + "/" + FileUtilities::BaseFileName(ProjectPath);
 }
 
 }  // namespace ModelInput

@@ -10,7 +10,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 namespace {
 
@@ -33,7 +33,7 @@ void FieldInputWriter::SoilBlocks() {
   layerCount_ = std::max(0, layers->RecordCount());
   // No model runs on a layer with more sand and clay than there is soil.
   const std::string texture = FindImpossibleTexture(*layers, units_, soil_.Path);
-  if (!texture.empty()) throw FieldInputError{"Data Error", texture};
+  if (!texture.empty()) throw InputError{"Data Error", texture};
 
   Line("*** SOILS DATA SET - " + OneLine(general.ValueString("Description")));
   Line();

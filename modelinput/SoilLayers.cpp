@@ -1,7 +1,7 @@
 #include "modelinput/SoilLayers.h"
 
 #include "common/Text.h"
-#include "modelinput/FieldInputWriter.h"
+#include "modelinput/WriterFrame.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
@@ -17,7 +17,7 @@ std::string ImpossibleTextureText(const std::string& SoilFile, int32_t Layer, do
 std::string FindImpossibleTexture(RecordSet& Layers, UnitConversion& Units, const std::string& SoilFile) {
   auto value = [&](int32_t record, const std::string& field) {
     if (!Layers.GetField(field) || Layers.RecordValue(record, field).IsNull()) return 0.0;
-    return Layers.RecordValueNumber(record, field) * Kvf::UnitFactor(Units, Layers.FieldUnits(field), "% Wt.");
+    return Layers.RecordValueNumber(record, field) * InputText::UnitFactor(Units, Layers.FieldUnits(field), "% Wt.");
   };
   for (int32_t k = 1; k <= Layers.RecordCount(); ++k) {
     const double sand = value(k, "Sand"), clay = value(k, "Clay");

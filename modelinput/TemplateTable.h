@@ -23,4 +23,15 @@ class TemplateTable {
   std::map<std::string, std::string> defaults_;     // type in lower case
 };
 
+// The templates of every type of the data root's file types file
+// ("System\Files.ini", read with "System\Files.ftmp"), absolute against the
+// data root with "/": the templates the program takes from its file types
+// tables when the user's settings name no other file types file. None when the
+// file cannot be read.
+TemplateTable DataRootTemplates(const std::string& DataRoot);
+
+// A stored path of the data root's files (relative to `DataRoot`, with "\" or
+// "/") made absolute with "/" throughout.
+std::string DataRootPath(const std::string& Stored, const std::string& DataRoot);
+
 }  // namespace ModelInput

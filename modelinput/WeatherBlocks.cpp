@@ -16,7 +16,7 @@
 
 namespace ModelInput {
 
-using namespace Kvf;
+using namespace InputText;
 
 namespace {
 
@@ -142,7 +142,7 @@ void FieldInputWriter::ReadWeather() {
     Line("   Precipitation       : " + precipitation_.Range);
     Line(PathLine(precipitationPath));
   } else {
-    step_ += 2;
+    SkipSteps(2);
   }
   CheckCancel();
   // Evaporation.
@@ -158,13 +158,13 @@ void FieldInputWriter::ReadWeather() {
       Step("Reading Evaporation " + label + "File");
       read(evaporationPath, kinds);
     } else {
-      ++step_;
+      SkipSteps(1);
     }
     Step("Processing Evaporation Data");
     Line("   Evaporation         : " + evaporationData_.Range);
     Line(PathLine(evaporationPath));
   } else {
-    step_ += 2;
+    SkipSteps(2);
   }
   CheckCancel();
   // Air temperature.
@@ -173,13 +173,13 @@ void FieldInputWriter::ReadWeather() {
       Step("Reading Air Temperature File");
       read(temperaturePath, {{&temperature_, temperatureFields}});
     } else {
-      ++step_;
+      SkipSteps(1);
     }
     Step("Processing Air Temperature Data");
     Line("   Air Temperature     : " + temperature_.Range);
     Line(PathLine(temperaturePath));
   } else {
-    step_ += 2;
+    SkipSteps(2);
   }
   temperatureDifference_ = 0;
 }

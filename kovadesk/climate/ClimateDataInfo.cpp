@@ -6,10 +6,10 @@
 #include "common/DateTime.h"
 #include "common/FileUtilities.h"
 #include "kovadesk/shell/Document.h"
-#include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 
 namespace Climate {
@@ -87,7 +87,7 @@ EvapDefaultsInfo ReadEvapDefaultsInfo(const std::string& path) {
   for (const char* name : {"Description", "Annual Evaporation", "Estimation Method"})
     general->AddField(name, DTString)->SetSkip(false);
   // A leading record of "=" (older files) gives way to the record after it.
-  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(*db);
   if (table->RecordCount() < 1) return info;
   info.Description = table->ValueString("Description");
   info.Method = table->ValueString("Estimation Method");

@@ -21,12 +21,12 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/TypeFileLists.h"
-#include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -280,7 +280,7 @@ void FormClimate::LoadDocument(Database& data) {
   // This window and its own controls are the table's only writers and show
   // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
-  ModelInput::DropLeadingRecord(*general_);
+  GeneralTable::DropLeadingRecord(*general_);
   const char* const snow[2] = {"Snow Accum. Temperature", "Snow Melt Temperature"};
   const double snowDefaults[2] = {0.0, 0.5};  // deg C
   if (general_->RecordCount() > 0) {

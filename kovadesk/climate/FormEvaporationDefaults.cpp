@@ -20,7 +20,6 @@
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
-#include "modelinput/GeneralTable.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "plotkit/model/Axis.h"
@@ -29,6 +28,7 @@
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -314,7 +314,7 @@ void FormEvaporationDefaults::LoadDocument(Database& data) {
   RecordSetPtr general = data.AddTable("General");
   RecordSetPtr distribution = data.AddTable("Monthly Distribution");
   RecordSetPtr coefficients = data.AddTable("PET Coefficient");
-  for (const RecordSetPtr& table : {general, distribution, coefficients}) ModelInput::DropLeadingRecord(*table);
+  for (const RecordSetPtr& table : {general, distribution, coefficients}) GeneralTable::DropLeadingRecord(*table);
 
   state_ = EvaporationDefaults::New();
   annualUnits_ = ShownDepth();

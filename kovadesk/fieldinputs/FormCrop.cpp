@@ -25,7 +25,6 @@
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "modelinput/GeneralTable.h"
 #include "plotkit/model/Axis.h"
 #include "plotkit/model/Chart.h"
 #include "plotkit/model/Series.h"
@@ -33,6 +32,7 @@
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -363,7 +363,7 @@ void FormCrop::RefreshChart(bool data) {
 void FormCrop::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   general_ = data.AddTable("General");
-  ModelInput::DropLeadingRecord(*general_);
+  GeneralTable::DropLeadingRecord(*general_);
   for (const char* field : {kCanopyField, kSoilField, kWiltingField}) general_->AddField(field, DTDouble);
   for (const char* field : {"Description", "Land Use", "Treatment / Practice", "Hydrologic Condition"})
     general_->AddField(field);

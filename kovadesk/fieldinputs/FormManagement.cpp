@@ -28,10 +28,10 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/shell/TypeFileLists.h"
-#include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordBinding.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -480,7 +480,7 @@ RecordSet* FormManagement::ShownIrrigation() const {
 void FormManagement::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   tables_ = ManagementTables::From(data);
-  ModelInput::DropLeadingRecord(*tables_.General);
+  GeneralTable::DropLeadingRecord(*tables_.General);
   tables_.General->SetFieldUnits("", "Description");
   if (tables_.General->RecordCount() > 0) {
     tables_.General->MoveFirst();

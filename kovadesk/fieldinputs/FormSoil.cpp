@@ -31,10 +31,10 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/soilwater/DeskSoilWater.h"
-#include "modelinput/GeneralTable.h"
 #include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -363,7 +363,7 @@ void FormSoil::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   auto units = Shell::ProgramUnits();
   RecordSetPtr general = data.AddTable("General");
-  ModelInput::DropLeadingRecord(*general);
+  GeneralTable::DropLeadingRecord(*general);
   general_ = SoilGeneral{};
   if (general->RecordCount() > 0) {
     general->MoveFirst();

@@ -11,11 +11,11 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "modelinput/DataFileRead.h"
-#include "modelinput/GeneralTable.h"
 #include "modelinput/SCSCurveNumber.h"
 #include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -34,7 +34,7 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
   std::shared_ptr<RecordSet> general = db.AddTable("General");
   general->SkipAll();
   for (const char* name : names) general->AddField(name, DTString)->SetSkip(false);
-  return ModelInput::ReadGeneral(db);
+  return GeneralTable::ReadGeneral(db);
 }
 
 // Keeps the first fault of the files behind a summary, named as the user sees them.
@@ -76,27 +76,6 @@ std::string RangeText(const ClimateSummary& summary) {
          DateTime::FormatDatePicture(*summary.Last, "MMM dd, yyyy");
 }
 
-int32_t LandUseCode(const std::string& text) {
-  static const char* const kTexts[] = {"Row Crop", "Small Grain", "Close Seed Legume", "Pasture or Range",
-                                       "Meadow",   "Woods",       "Farmsteads",        "Roads"};
-  for (int32_t i = 0; i < 8; ++i)
-    if (text == kTexts[i]) return i + 2;
-  return SCSCurveNumber::LUFallow;
-}
-
-int32_t TreatmentCode(const std::string& text) {
-  if (text == "Straight Row") return SCSCurveNumber::TStraightRow;
-  if (text == "Contoured") return SCSCurveNumber::TContoured;
-  if (text == "Terraced") return SCSCurveNumber::TTerraced;
-  return SCSCurveNumber::TNatural;
-}
-
-int32_t ConditionCode(const std::string& text) {
-  if (text == "Good") return SCSCurveNumber::HCGood;
-  if (text == "Poor") return SCSCurveNumber::HCPoor;
-  return SCSCurveNumber::HCFair;
-}
-
 RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConversion& units,
                                     bool (*checkCrop)(const std::string&)) {
   RotationSummary summary;
@@ -117,7 +96,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (crop.empty() || !FileUtilities::FileExists(crop)) continue;
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
-    std::shared_ptr<RecordSet> general = ModelInput::ReadGeneral(*cropDb, true);
+    std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*cropDb, true);
     Note(summary.Fault, ModelInput::LastReadFault(*cropDb), "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
@@ -137,13 +116,6 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   return summary;
 }
 
-int32_t HydroGroupOf(const std::string& text) {
-  if (text.empty()) return SCSCurveNumber::HGA;
-  char first = text[0];
-  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-  return std::clamp<int32_t>(static_cast<unsigned char>(first) - 64, 1, 4);
-}
-
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) {
   SoilSummary summary;
   if (soilFile.empty() || !FileUtilities::FileExists(soilFile)) return summary;
@@ -156,7 +128,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   general->SkipAll();
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
-  general = ModelInput::ReadGeneral(*db, true);
+  general = GeneralTable::ReadGeneral(*db, true);
   Note(summary.Fault, ModelInput::LastReadFault(*db), "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
@@ -182,7 +154,6 @@ std::string WholeReadFault(const char* typeWord, const std::string& path) {
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {
-  using namespace SCSCurveNumber;
   const bool events = table.RaiseEvents();
   table.SetRaiseEvents(false);
   const auto n = static_cast<int32_t>(years.size());
@@ -192,16 +163,14 @@ void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& year
     table.MoveLast();
     table.DeleteRecord();
   }
-  const auto group = static_cast<HydroGroupEnum>(hydroGroup < 1 || hydroGroup > 4 ? 1 : hydroGroup);
   for (int32_t i = 1; i <= n; ++i) {
     table.SetAbsolutePosition(i);
     const RotationYear& y = years[static_cast<size_t>(i - 1)];
-    const auto landUse = static_cast<LandUseEnum>(y.LandUse < 1 || y.LandUse > 9 ? 1 : y.LandUse);
-    const auto treatment = static_cast<TreatmentEnum>(y.Treatment < 1 || y.Treatment > 4 ? 1 : y.Treatment);
-    const auto condition = static_cast<ConditionEnum>(y.Condition < 1 || y.Condition > 3 ? 2 : y.Condition);
+    const SCSCurveNumber::CalculatedNumbers numbers =
+        SCSCurveNumber::Calculated(y.LandUse, y.Treatment, y.Condition, hydroGroup);
     table.SetValueNumber(i, "Rotation Year");
-    table.SetValueNumber(SCSCN(LUFallow, treatment, condition, group), "Fallow (Calculated)");
-    table.SetValueNumber(SCSCN(landUse, treatment, condition, group), "Crop (Calculated)");
+    table.SetValueNumber(numbers.Fallow, "Fallow (Calculated)");
+    table.SetValueNumber(numbers.Crop, "Crop (Calculated)");
     table.UpdateRecord();
   }
   if (n > 0) table.MoveFirst();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "modelinput/SCSCurveNumber.h"
+
 class RecordSet;
 class UnitConversion;
 
@@ -47,10 +49,11 @@ struct RotationSummary {
   std::string NonFiniteRootCrop;
   std::string Fault;  // the first of the management and crop files not read whole; empty when all were
 };
-// The code of a crop file's text (exact comparison; a text not listed takes the default).
-int32_t LandUseCode(const std::string& text);
-int32_t TreatmentCode(const std::string& text);
-int32_t ConditionCode(const std::string& text);
+// The codes of a crop file's texts and the group of a soil's, as the model input library reads them.
+using SCSCurveNumber::ConditionCode;
+using SCSCurveNumber::HydroGroupOf;
+using SCSCurveNumber::LandUseCode;
+using SCSCurveNumber::TreatmentCode;
 // Reads the management file's rotation and each year's crop file. `checkCrop`
 // is asked first for every crop file that exists (an open, changed crop editor
 // is offered to save).
@@ -68,9 +71,6 @@ struct SoilSummary {
   std::string TextureError;
   std::string Fault;  // when the soil file was not read whole
 };
-// The group of a text: its first letter in either case, A to D; below A gives A,
-// above D gives D; an empty text gives A.
-int32_t HydroGroupOf(const std::string& text);
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
 
 // Reads the whole document of `typeWord` at `path` (which exists) as the model

@@ -24,6 +24,7 @@
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/InputStamp.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
@@ -629,23 +630,13 @@ bool FormFieldProject::Fail(const QString& text) {
 }
 
 ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
-  ModelInput::FieldProjectSnapshot s;
   UnfilterValues();
-  ModelInput::ReadProjectTables(Document().Tables(), s);
+  ModelInput::FieldProjectSnapshot s = ModelInput::FieldProjectOf(
+      Document().Tables(), Document().Path(), Shell::Globals().AppPath, FieldRun::DataFileTemplates());
   UpdateObservedDate();
-  const Shell::ProgramState& g = Shell::Globals();
-  s.FileName = Document().Path();
+  Shell::StampInput(s, writtenAt_);
   s.BasePath = basePath_;
-  s.AppPath = g.AppPath;
-  s.SoilEquation = g.SoilEquation;
-  s.Version = {ProgramContext().VersionMajor, ProgramContext().VersionMinor, ProgramContext().VersionRevision};
-  s.Templates = FieldRun::DataFileTemplates();
-  s.WrittenAt = writtenAt_;
-  if (RecordSet* users = g.UsersRS.get();
-      users && users->Find("User ID", CompareEnum::Equal, VariantValue(g.CurrentUserID), SearchDirectionEnum::Auto,
-                           true) >= 1)
-    s.User = ModelInput::UserRecord{users->ValueString("Name"), users->ValueString("Title"),
-                                    users->ValueString("Organization"), users->ValueString("Address")};
+  s.SoilEquation = Shell::Globals().SoilEquation;
   return s;
 }
 

@@ -25,12 +25,12 @@ Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::
   run.UnitFolder = UnitFolder;
   run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
     // A data error may be passed over (OK) or stop the write (Cancel).
-    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, [](const QString& title, const QString& text) {
+    Runs::JobWriterHost<ModelInput::InputHost> host(control, [](const QString& title, const QString& text) {
       return Shell::AskOkCancel(Shell::MessageIcon::Critical, title, text);
     });
     try {
-      return ModelInput::CreateKVFFile(snapshot, control.Units(), host);
-    } catch (const ModelInput::FieldInputError& error) {
+      return ModelInput::WriteFieldInput(snapshot, control.Units(), host);
+    } catch (const ModelInput::InputError& error) {
       control.Error(error.Title + ": " + error.Text);
       return false;
     }

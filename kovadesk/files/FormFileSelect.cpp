@@ -34,11 +34,11 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "modelinput/GeneralTable.h"
 #include "platform/EventFilters.h"
 #include "tabula/Database.h"
 #include "tabula/Descriptions.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
 
@@ -460,7 +460,7 @@ std::string FormFileSelect::Description(const std::string& path) {
     auto general = db.AddTable("General");
     general->SkipAll();
     general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
-    return ModelInput::ReadGeneral(db)->ValueString("Description");
+    return GeneralTable::ReadGeneral(db)->ValueString("Description");
   }
   return {};
 }

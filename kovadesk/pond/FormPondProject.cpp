@@ -27,16 +27,17 @@
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HintBox.h"
+#include "kovadesk/shell/InputStamp.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
-#include "modelinput/GeneralTable.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 #include "widgetpack/Constants.h"
@@ -571,7 +572,7 @@ void FormPondProject::LoadDocument(Database& data) {
   // This window and its own controls are the table's only writers and show
   // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
-  ModelInput::DropLeadingRecord(*general_);
+  GeneralTable::DropLeadingRecord(*general_);
   if (general_->RecordCount() < 1) {
     // A new project's choices: every output but the daily table.
     general_->AddRecord();
@@ -763,28 +764,10 @@ bool FormPondProject::Fail(const QString& text) {
 }
 
 ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
-  ModelInput::PondProjectSnapshot s;
-  ModelInput::ReadPondProjectTables(Document().Tables(), s);
-  const Shell::ProgramState& g = Shell::Globals();
-  s.FileName = Document().Path();
+  ModelInput::PondProjectSnapshot s =
+      ModelInput::PondProjectOf(Document().Tables(), Document().Path(), Shell::Globals().AppPath);
+  Shell::StampInput(s, writtenAt_);
   s.BasePath = basePath_;
-  s.AppPath = g.AppPath;
-  s.Version = {ProgramContext().VersionMajor, ProgramContext().VersionMinor, ProgramContext().VersionRevision};
-  s.WrittenAt = writtenAt_;
-  if (RecordSet* users = g.UsersRS.get();
-      users && users->Find("User ID", CompareEnum::Equal, VariantValue(g.CurrentUserID), SearchDirectionEnum::Auto,
-                           true) >= 1)
-    s.User = ModelInput::UserRecord{users->ValueString("Name"), users->ValueString("Title"),
-                                    users->ValueString("Organization"), users->ValueString("Address")};
-  const auto describe = [&](auto& rows, const char* table) {
-    for (auto& row : rows) {
-      const RunFileInfo info = ReadRunFileInfo(FileUtilities::AbsolutePath(row.File, s.AppPath), table, false);
-      if (info.Exists) row.Description = info.Description;
-    }
-  };
-  describe(s.WatershedFields.Rows, "Field Output");
-  describe(s.IrrigatedFields.Rows, "Field Output");
-  describe(s.InputPonds.Rows, "Pond Output");
   return s;
 }
 

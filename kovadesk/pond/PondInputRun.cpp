@@ -11,10 +11,10 @@ Runs::ModelRun ProjectRun(ModelInput::PondProjectSnapshot Snapshot, const std::s
   run.UnitFolder = UnitFolder;
   run.WriteInput = [snapshot = std::move(Snapshot)](Runs::JobControl& control) {
     // The pond writer asks nothing: its data errors stop the write.
-    Runs::JobWriterHost<ModelInput::FieldInputHost> host(control, {});
+    Runs::JobWriterHost<ModelInput::InputHost> host(control, {});
     try {
-      return ModelInput::CreatePondFile(snapshot, control.Units(), host);
-    } catch (const ModelInput::FieldInputError& error) {
+      return ModelInput::WritePondInput(snapshot, control.Units(), host);
+    } catch (const ModelInput::InputError& error) {
       control.Error(error.Title + ": " + error.Text);
       return false;
     }

@@ -13,9 +13,9 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "modelinput/GeneralTable.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 
 namespace Shell {
@@ -28,7 +28,7 @@ std::string ReadDescription(const std::string& typeWord, const std::string& path
   std::shared_ptr<RecordSet> general = db->AddTable("General");
   general->SkipAll();
   general->AddField("Description", DTString)->SetSkip(false);
-  std::shared_ptr<RecordSet> table = ModelInput::ReadGeneral(*db);
+  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(*db);
   return table->RecordCount() < 1 ? std::string() : table->ValueString("Description");
 }
 

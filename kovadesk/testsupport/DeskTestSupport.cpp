@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +237,23 @@ std::string ReadBytes(const std::string& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string Parting(const std::string& a, const std::string& b) {
+  const size_t at = static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+  if (at == a.size() && at == b.size()) return {};
+  const auto line = [&](const std::string& text) {
+    const size_t from = text.rfind('\n', at) + 1;
+    return text.substr(from, text.find('\n', at) - from);
+  };
+  return "\n  " + line(a) + "\n  " + line(b);
+}
+
+void PinFileTimes(const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::file_time_type pinned = fs::last_write_time(root) - std::chrono::hours(24 * 400);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), pinned);
 }
 
 std::map<std::string, std::string> RunTables(const std::string& basePath, const std::vector<std::string>& extensions) {

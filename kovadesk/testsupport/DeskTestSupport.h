@@ -156,6 +156,13 @@ class ProgramTest : public ::testing::Test {
 // --- Files ---
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Where two texts part, for a readable failure: the line of each that holds
+// the first difference; empty when they are equal.
+std::string Parting(const std::string& a, const std::string& b);
+// Dates every regular file below `root` alike, some days before the folder's
+// own time: a model input's files block then names the same times whoever
+// writes it.
+void PinFileTimes(const std::string& root);
 // The output tables BasePath + extension that exist, by extension, without the
 // lines that date the run ("Simulation Run Date"): what two runs of one input
 // file share.

@@ -63,7 +63,7 @@ class Scratch : public FuzzSupport::ScratchStudy {
 };
 
 // The data error questions answered as the first byte says.
-struct AnsweringHost : ModelInput::FieldInputHost {
+struct AnsweringHost : ModelInput::InputHost {
   bool Ok = true;
   bool ConfirmDataError(const std::string&, const std::string&) override { return Ok; }
 };
@@ -169,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AnsweringHost host;
   host.Ok = (settings & 8) == 0;
   try {
-    (void)ModelInput::CreateKVFFile(snapshot, units, host);
-  } catch (const ModelInput::FieldInputError&) {
+    (void)ModelInput::WriteFieldInput(snapshot, units, host);
+  } catch (const ModelInput::InputError&) {
   } catch (const NumberedError&) {
   }
   return 0;

@@ -104,7 +104,7 @@ TEST_F(FieldInputBlocks, SandAndClayOverAHundredStopTheWrite) {
     try {
       study.Write();
       ADD_FAILURE() << "no data error";
-    } catch (const ModelInput::FieldInputError& error) {
+    } catch (const ModelInput::InputError& error) {
       EXPECT_EQ(error.Title, "Data Error");
       EXPECT_EQ(error.Text, "The soil file \"" + (study.Root() / "Soil/s.ksl").string() + "\" has " +
                                 Text::ShortestText(c.sand) + " % sand and " + Text::ShortestText(c.clay) +
@@ -359,7 +359,7 @@ TEST_F(FieldInputBlocks, ManualCurveNumbersMustBeUsable) {
     try {
       study.Write();
       ADD_FAILURE() << "no data error";
-    } catch (const ModelInput::FieldInputError& error) {
+    } catch (const ModelInput::InputError& error) {
       EXPECT_EQ(error.Title, "Data Error");
       EXPECT_NE(error.Text.find("rotation year 1"), std::string::npos) << error.Text;
     }
@@ -458,7 +458,7 @@ TEST_F(FieldInputBlocks, AValueNoNumberInTheFilesUnitStopsTheWrite) {
   try {
     study.Write(host);
     ADD_FAILURE() << "no data error";
-  } catch (const ModelInput::FieldInputError& error) {
+  } catch (const ModelInput::InputError& error) {
     EXPECT_EQ(error.Title, "Data Error");
     EXPECT_EQ(error.Text,
               "The model input cannot be written: a value of \"Year: 2003\" (after \"INTERCEPTION  - Maximum surface "

@@ -195,7 +195,7 @@ TEST_F(FieldInputHeader, ACancelOrAFailureKeepsTheEarlierFile) {
   EXPECT_EQ(study.Bytes(), earlier);
   // A data error that stops the write.
   study.Project.UseManualCurveNumbers = true;
-  EXPECT_THROW(study.Write(), ModelInput::FieldInputError);
+  EXPECT_THROW(study.Write(), ModelInput::InputError);
   EXPECT_EQ(study.Bytes(), earlier);
   size_t files = 0;
   for (const auto& entry : fs::directory_iterator(study.Root() / "Field/f")) files += entry.is_regular_file();

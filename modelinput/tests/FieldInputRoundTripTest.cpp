@@ -201,3 +201,41 @@ TEST(FieldInputRoundTrip, ReadsTheProjectFile) {
             "15 05 2003  1 0.000 25.500 0.000");
   EXPECT_EQ(study.Block("RUNOFF Observed runoff (in)")[1], " 1  1 Days of observed or estimated values, Use Observed Runff");
 }
+
+// A project read from its file alone: the templates are the data root's, and the
+// curve numbers are calculated again from the linked files, as the project
+// window shows them (one row per rotation year, each row's manual entries kept).
+TEST(FieldInputRoundTrip, ReadsAProjectFromItsFileAndTheDataRoot) {
+  Study study;
+  study.WriteAll();
+  const std::string root = study.Root().string();
+  fs::copy(fs::path(Study::Template("Crop")).parent_path(), study.Root() / "System", fs::copy_options::recursive);
+  const std::string project = root + "/Field/f/f.kfp";
+  {
+    Database data;
+    data.SetTemplateFile(Study::Template("FieldProject"));
+    data.SetDataFile(project);
+    Add(data, "General", {{"Description", "Saved field"}, {"Climate File", "Climate\\site.kcl"},
+                          {"Management File", "Management\\m.kmg"}, {"Soil File", "Soil\\s.ksl"}});
+    // Stale numbers of a rotation year, and a year the rotation no longer has.
+    Add(data, "SCSCN", {{"Rotation Year", 1}, {"Fallow (Calculated)", 1}, {"Crop (Calculated)", 2},
+                        {"Fallow (Manual Entry)", 90}, {"Crop (Manual Entry)", 80}});
+    Add(data, "SCSCN", {{"Rotation Year", 2}, {"Fallow (Calculated)", 3}, {"Crop (Calculated)", 4}});
+    data.WriteDatabase(false, UsedFields);
+  }
+  const ModelInput::FieldProjectSnapshot p = ModelInput::ReadFieldProject(project, root);
+  EXPECT_EQ(p.FileName, project);
+  EXPECT_EQ(p.BasePath, root + "/Field/f/f");
+  EXPECT_EQ(p.AppPath, root);
+  EXPECT_EQ(p.Description, "Saved field");
+  EXPECT_EQ(p.Templates.For("Crop", "x.kcr"), root + "/System/Crop.ftmp");
+  // Corn (row crop, straight row, good) on a group B soil.
+  ASSERT_EQ(p.CurveNumbers.size(), 1u);
+  EXPECT_EQ(p.CurveNumbers[0].RotationYear, 1);
+  EXPECT_EQ(p.CurveNumbers[0].FallowCalculated, 86);
+  EXPECT_EQ(p.CurveNumbers[0].CropCalculated, 78);
+  EXPECT_EQ(p.CurveNumbers[0].FallowManual, 90);
+  EXPECT_EQ(p.CurveNumbers[0].CropManual, 80);
+  // A project file that is not there is no project.
+  EXPECT_ANY_THROW(ModelInput::ReadFieldProject(root + "/Field/none.kfp", root));
+}

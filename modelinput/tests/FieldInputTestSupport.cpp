@@ -188,7 +188,7 @@ void Study::WriteAll() {
   WriteSoil();
 }
 
-bool Study::Write(RecordingHost& host) { return ModelInput::CreateKVFFile(Project, Units(), host); }
+bool Study::Write(RecordingHost& host) { return ModelInput::WriteFieldInput(Project, Units(), host); }
 
 bool Study::Write() {
   RecordingHost host;

@@ -17,7 +17,7 @@ class UnitConversion;
 namespace FieldInputTest {
 
 // Records what the writer reports and answers its questions as told.
-struct RecordingHost : ModelInput::FieldInputHost {
+struct RecordingHost : ModelInput::InputHost {
   bool Cancelled() override { return cancelAtStep >= 0 && steps >= cancelAtStep; }
   void Step(const std::string& Text, double Value) override {
     stepTexts.push_back(Text);

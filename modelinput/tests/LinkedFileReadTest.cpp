@@ -108,7 +108,7 @@ TEST(LinkedFileRead, ASpoiledLinkedFileStopsTheWriteAndKeepsTheEarlierInput) {
     try {
       study.Write(host);
       ADD_FAILURE() << "the write did not stop";
-    } catch (const ModelInput::FieldInputError& error) {
+    } catch (const ModelInput::InputError& error) {
       EXPECT_EQ(error.Title, "Data Error");
       EXPECT_NE(error.Text.find(c.kind + " \"" + file.string() + "\""), std::string::npos) << error.Text;
       EXPECT_NE(error.Text.find(c.fault), std::string::npos) << error.Text;

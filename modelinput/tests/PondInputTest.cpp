@@ -93,7 +93,7 @@ class PondInput : public ::testing::Test {
     fs::remove_all(root, ignored);
   }
 
-  bool Write(RecordingHost& host) { return CreatePondFile(project, Units(), host); }
+  bool Write(RecordingHost& host) { return WritePondInput(project, Units(), host); }
   bool Write() {
     RecordingHost host;
     return Write(host);
@@ -340,7 +340,7 @@ TEST_F(PondInput, TwoRowsOnOneDayStopTheWriteWithADataError) {
     try {
       Write();
       ADD_FAILURE() << "no data error";
-    } catch (const FieldInputError& error) {
+    } catch (const InputError& error) {
       EXPECT_EQ(error.Title, "Data Error");
       EXPECT_EQ(error.Text, c.text);
     }
@@ -386,7 +386,7 @@ TEST_F(PondInput, AValueNoNumberInTheFilesUnitStopsTheWrite) {
     try {
       Write(host);
       ADD_FAILURE() << "no data error";
-    } catch (const FieldInputError& error) {
+    } catch (const InputError& error) {
       EXPECT_EQ(error.Title, "Data Error");
       EXPECT_EQ(error.Text, text);
     }

@@ -55,8 +55,8 @@ class PondProjectRead : public ::testing::Test {
   }
 
   std::string Write(const PondProjectSnapshot& snapshot) {
-    FieldInputHost host;
-    EXPECT_TRUE(CreatePondFile(snapshot, ProjectUnits(), host));
+    InputHost host;
+    EXPECT_TRUE(WritePondInput(snapshot, ProjectUnits(), host));
     std::ifstream in(snapshot.InputFile(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

@@ -212,7 +212,7 @@ TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo
   ModelInput::ReadProjectTables(saved, snapshot);
   FieldInputTest::RecordingHost host;
   UnitConversion units;
-  ASSERT_TRUE(ModelInput::CreateKVFFile(snapshot, units, host));
+  ASSERT_TRUE(ModelInput::WriteFieldInput(snapshot, units, host));
   EXPECT_TRUE(ours == DeskTest::ReadBytes(base + ".kvf"));
 
   // The views open the outputs.

@@ -32,11 +32,11 @@
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/RunFileInfo.h"
-#include "modelinput/GeneralTable.h"
 #include "modelinput/fuzz/ScratchStudy.h"
 #include "modelinput/PondInput.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "tabula/format/FileText.h"
 #include "units/UnitConversion.h"
@@ -113,7 +113,7 @@ const char* const kGridTables[] = {"Pond: Depth-Area", "Pond Bottom Seepage",   
 // computed from the areas, every value in the unit system's units.
 void AsTheWindowHoldsIt(Database& project, UnitConversion& units, bool si) {
   auto general = project.AddTable("General");
-  ModelInput::DropLeadingRecord(*general);
+  GeneralTable::DropLeadingRecord(*general);
   if (general->RecordCount() < 1) {
     const char* const outputs[7] = {"Output Annual",     "Output Monthly",  "Output Daily", "Output Depth Duration",
                                     "Output Inundation", "Output Detailed", "Output Graph"};
@@ -201,10 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (general->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   (void)Pond::BeginCheck(in);
 
-  ModelInput::FieldInputHost host;
+  ModelInput::InputHost host;
   try {
-    (void)ModelInput::CreatePondFile(snapshot, units, host);
-  } catch (const ModelInput::FieldInputError&) {
+    (void)ModelInput::WritePondInput(snapshot, units, host);
+  } catch (const ModelInput::InputError&) {
   } catch (const NumberedError&) {
   }
   return 0;

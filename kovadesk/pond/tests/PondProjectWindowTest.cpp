@@ -403,8 +403,8 @@ TEST_F(PondProjectTest, RunsTheProjectAsTheRunnerDoes) {
   for (const auto& [extension, text] : ours) EXPECT_TRUE(text == theirs.at(extension)) << extension;
   // The input Begin wrote is the one the library writes from the saved project.
   const std::string begun = DeskTest::ReadBytes(input);
-  ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(w->Snapshot(), *Shell::ProgramUnits(), host));
+  ModelInput::InputHost host;
+  ASSERT_TRUE(ModelInput::WritePondInput(w->Snapshot(), *Shell::ProgramUnits(), host));
   EXPECT_TRUE(DeskTest::ReadBytes(input) == begun);
 
   // Reopened, as after a restart, the project offers the results on disk.

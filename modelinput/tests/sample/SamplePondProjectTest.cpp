@@ -12,7 +12,6 @@
 #include "marshsim/MarshSim.h"
 #include "marshsim/tests/TestPond.h"
 #include "modelinput/PondInput.h"
-#include "tabula/Database.h"
 #include "units/UnitConversion.h"
 
 namespace fs = std::filesystem;
@@ -53,22 +52,19 @@ TEST(SamplePondProject, WritesTheInputOfTheSamplePond) {
     ASSERT_EQ(model.Simulate((pond / "farm-pond.pnd").string()), SimulationResult::Completed);
   }
 
-  // The project, read with its template, written beside a copy of it.
+  // The project, read with the data root's template, written beside a copy of it.
+  fs::copy(kSource / "share/kova/System", root / "System", fs::copy_options::recursive);
   const fs::path project = root / "Pond/Project/farm-pond";
   fs::create_directories(project);
   fs::copy_file(kSource / "examples/pond/farm-pond.kpp", project / "farm-pond.kpp");
-  Database data;
-  data.SetTemplateFile((kSource / "share/kova/System/PondProject.ftmp").string());
-  data.SetDataFile((project / "farm-pond.kpp").string());
-  ASSERT_TRUE(data.OpenDatabase(Data, false));
-  ModelInput::PondProjectSnapshot snapshot;
-  ModelInput::ReadPondProjectTables(data, snapshot);
-  snapshot.FileName = (project / "farm-pond.kpp").string();
-  snapshot.BasePath = (project / "farm-pond").string();
-  snapshot.AppPath = root.string();
+  const ModelInput::PondProjectSnapshot snapshot =
+      ModelInput::ReadPondProject((project / "farm-pond.kpp").string(), root.string());
+  EXPECT_EQ(snapshot.BasePath, (project / "farm-pond").string());
+  ASSERT_EQ(snapshot.WatershedFields.Rows.size(), 2u);
+  EXPECT_TRUE(snapshot.WatershedFields.Rows[0].Description);  // from the field's run
   UnitConversion units;
-  ModelInput::FieldInputHost host;
-  ASSERT_TRUE(ModelInput::CreatePondFile(snapshot, units, host));
+  ModelInput::InputHost host;
+  ASSERT_TRUE(ModelInput::WritePondInput(snapshot, units, host));
   {
     MarshSim model;
     ASSERT_EQ(model.Simulate(snapshot.InputFile()), SimulationResult::Completed);

@@ -1,9 +1,9 @@
-#include "modelinput/GeneralTable.h"
+#include "tabula/GeneralTable.h"
 
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 
-namespace ModelInput {
+namespace GeneralTable {
 
 void DropLeadingRecord(RecordSet& General) {
   General.MoveFirst();
@@ -23,4 +23,4 @@ std::shared_ptr<RecordSet> ReadGeneral(Database& Source, bool WholeFile) {
   return general;
 }
 
-}  // namespace ModelInput
+}  // namespace GeneralTable

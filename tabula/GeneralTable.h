@@ -9,7 +9,7 @@
 class Database;
 class RecordSet;
 
-namespace ModelInput {
+namespace GeneralTable {
 
 // Drops the first record of `General` when the table has more than one record
 // and every field of the first is empty or exactly "="; the first field that is
@@ -23,4 +23,4 @@ void DropLeadingRecord(RecordSet& General);
 // the file has none or could not be read.
 std::shared_ptr<RecordSet> ReadGeneral(Database& Source, bool WholeFile = false);
 
-}  // namespace ModelInput
+}  // namespace GeneralTable
