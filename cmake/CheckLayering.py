@@ -79,6 +79,16 @@ def read_data(path):
     return root, modules, targets, imported
 
 
+def module_includes(root, path, modules):
+    """Each `#include "module/..."` of a file, with its line number."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        text = source.read()
+    for match in INCLUDE.finditer(text):
+        include = match.group(1)
+        if "/" in include and include.split("/")[0] in modules:
+            yield include, text.count("\n", 0, match.start()) + 1
+
+
 def area_of(path):
     """The area of a file or folder of an area library (kovadesk/<area>/...), not
     of its tests; None for anything else."""
@@ -124,13 +134,7 @@ def area_faults(targets, checked, root, modules):
         if not owners:
             continue
         area = owners[0]
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            text = source.read()
-        for match in INCLUDE.finditer(text):
-            include = match.group(1)
-            if "/" not in include or include.split("/")[0] not in modules:
-                continue
-            line = text.count("\n", 0, match.start()) + 1
+        for include, line in module_includes(root, path, modules):
             other = area_of(include)
             library = include.split("/")[0]
             if other and other != area:
@@ -271,14 +275,8 @@ def main(argv):
             if owner:
                 checked[header] = [owner]
     for path in sorted(checked):
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            text = source.read()
-        for match in INCLUDE.finditer(text):
-            include = match.group(1)
-            if "/" not in include or include.split("/")[0] not in modules:
-                continue
+        for include, line in module_includes(root, path, modules):
             module = module_of(include)
-            line = text.count("\n", 0, match.start()) + 1
             for name in checked[path]:
                 if module not in allowed[name]:
                     links = ", ".join(targets[name].links) or "nothing"
