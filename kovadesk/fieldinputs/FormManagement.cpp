@@ -150,6 +150,12 @@ InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field,
   return box;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
 }  // namespace
 
 // The crop list's question: a key the rotation names that the list lacks.
@@ -177,7 +183,87 @@ FormManagement::FormManagement(QWidget* parent)
   tabs_->setObjectName("TCManagement");
   column->addWidget(tabs_, 1);
 
-  // Crop: the rotation.
+  tabs_->addTab(BuildCrop(), "Crop");
+  tabs_->addTab(BuildIrrigation(), "Irrigation");
+  tabs_->addTab(BuildNitrogen(), "Nitrogen");
+
+  SetLeastClientArea(9420, 5145);
+
+  // New per-year rows belong to the year shown.
+  for (CellMat::EntryGrid* grid : {timing_, depth_, chemistry_, applied_}) {
+    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
+      fields.Names.push_back(kYear);
+      fields.Values.push_back(VariantValue(currentYear_));
+    });
+    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  }
+  // A year added or deleted through either rotation grid (its menu) is a year
+  // added or deleted as the window's buttons do it: the count follows, the new
+  // year is the last one, and a deleted year takes its records in every
+  // per-year table along and renumbers the later years.
+  for (CellMat::EntryGrid* grid : {rotation_, years_grid_}) {
+    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
+      Shell::Trapped(kManagementObject, "EGRotationYear_WillAddRecord", {}, [&] {
+        const VariantValue year(years_ + 1);
+        const auto at = std::find(fields.Names.begin(), fields.Names.end(), QString(kYear));
+        if (at == fields.Names.end()) {
+          fields.Names.push_back(kYear);
+          fields.Values.push_back(year);
+        } else {
+          fields.Values[static_cast<size_t>(at - fields.Names.begin())] = year;
+        }
+        ++years_;
+        MarkChanged();
+      });
+    });
+    connect(grid, &CellMat::EntryGrid::WillDeleteRecord, this, [this](bool& cancel) {
+      Shell::Trapped(kManagementObject, "EGRotationYear_WillDeleteRecord", {}, [&] {
+        if (currentYear_ < 1) return;
+        cancel = true;
+        DeleteRotationYear();
+      });
+    });
+  }
+  connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
+          [this](int32_t column, int32_t, bool& setValue, VariantValue& value) {
+            Shell::Trapped(kManagementObject, "EGRotation_ButtonClick", {}, [&] {
+              if (column != 2) return;
+              const std::string current = value.IsNull() ? std::string() : value.ToText();
+              const std::string chosen =
+                  Shell::FileSelection("Crop", Shell::FOESelect, current.empty() ? current : Shell::DocumentPath(current));
+              if (chosen.empty()) return;
+              value = VariantValue(Shell::StoredPath(chosen));
+              setValue = true;
+              MarkChanged();
+            });
+          });
+  connect(method_, &QComboBox::activated, this, [this] {
+    if (RecordSet* irrigation = ShownIrrigation()) {
+      irrigation->SetValueString(method_->currentText().toStdString(), "Irrigation Method");
+      irrigation->UpdateRecord();
+    }
+    MarkChanged();
+  });
+  connect(timingList_, &QComboBox::activated, this, [this](int index) {
+    Shell::Trapped(kManagementObject, "CBIrrigTiming_Click", {}, [&] { SetIrrigTiming(timingList_->itemData(index).toInt()); });
+  });
+  connect(depthList_, &QComboBox::activated, this, [this](int index) {
+    Shell::Trapped(kManagementObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
+  });
+
+  for (InkWell::EntryBox* box : irrigationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  for (InkWell::EntryBox* box : rotationBoxes_)
+    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+
+  cropList_ = std::make_shared<InkWell::EntryList>();
+  cropEvents_ = std::make_unique<CropListEvents>(*this);
+  cropList_->AddListener(cropEvents_.get());
+}
+
+// Crop: the rotation, and the buttons that add, insert and delete its years.
+QWidget* FormManagement::BuildCrop() {
   auto* cropPage = new QWidget;
   auto* cropColumn = new QVBoxLayout(cropPage);
   rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Year", "Crop"}, 6);
@@ -192,20 +278,26 @@ FormManagement::FormManagement(QWidget* parent)
   cropColumn->addWidget(rotation_->parentWidget(), 1);
   auto* rotationButtons = new QHBoxLayout;
   rotationButtons->addStretch(1);
-  auto button = [](QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-  };
-  QPushButton* addYear = button(cropPage, "CBAddRotation", "Add");
-  QPushButton* insertYear = button(cropPage, "CBInsertRotation", "Insert");
-  QPushButton* deleteYear = button(cropPage, "CBDeleteRotation", "Delete");
+  QPushButton* addYear = MakeButton(cropPage, "CBAddRotation", "Add");
+  QPushButton* insertYear = MakeButton(cropPage, "CBInsertRotation", "Insert");
+  QPushButton* deleteYear = MakeButton(cropPage, "CBDeleteRotation", "Delete");
   for (QPushButton* b : {addYear, insertYear, deleteYear}) rotationButtons->addWidget(b);
   rotationButtons->addStretch(1);
   cropColumn->addLayout(rotationButtons);
-  tabs_->addTab(cropPage, "Crop");
+  connect(addYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kManagementObject, "CBAddRotation_Click", {}, [&] { AddRotationYear(); });
+  });
+  connect(insertYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kManagementObject, "CBInsertRotation_Click", {}, [&] { InsertRotationYear(); });
+  });
+  connect(deleteYear, &QPushButton::clicked, this, [this] {
+    Shell::Trapped(kManagementObject, "CBDeleteRotation_Click", {}, [&] { DeleteRotationYear(); });
+  });
+  return cropPage;
+}
 
-  // Irrigation: the year, the method, timing, depth and the water's chemistry.
+// Irrigation: the year, the method, timing, depth and the water's chemistry.
+QWidget* FormManagement::BuildIrrigation() {
   auto* irrigationPage = new QWidget;
   auto* irrigationRow = new QHBoxLayout(irrigationPage);
   years_grid_ = MakeGrid(irrigationPage, "EGRotationYear", {kYear}, {"Year"}, 6);
@@ -333,9 +425,11 @@ FormManagement::FormManagement(QWidget* parent)
   for (int32_t c = 2; c <= 4; ++c) FitColumn(*chemistry_, c, kWidestNumber);
   right->addLayout(frames, 1);
   irrigationRow->addLayout(right, 1);
-  tabs_->addTab(irrigationPage, "Irrigation");
+  return irrigationPage;
+}
 
-  // Nitrogen: the chemicals applied in the year shown.
+// Nitrogen: the chemicals applied in the year shown.
+QWidget* FormManagement::BuildNitrogen() {
   auto* nitrogenPage = new QWidget;
   auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
   applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
@@ -362,8 +456,8 @@ FormManagement::FormManagement(QWidget* parent)
   nitrogenColumn->addWidget(note);
   nitrogenColumn->addWidget(applied_->parentWidget(), 1);
   auto* appliedButtons = new QHBoxLayout;
-  QPushButton* addApplied = button(nitrogenPage, "CBAddAppChem", "Add");
-  QPushButton* deleteApplied = button(nitrogenPage, "CBDeleteAppChem", "Delete");
+  QPushButton* addApplied = MakeButton(nitrogenPage, "CBAddAppChem", "Add");
+  QPushButton* deleteApplied = MakeButton(nitrogenPage, "CBDeleteAppChem", "Delete");
   appliedButtons->addWidget(addApplied);
   appliedButtons->addWidget(deleteApplied);
   appliedButtons->addStretch(1);
@@ -377,90 +471,7 @@ FormManagement::FormManagement(QWidget* parent)
     MarkChanged();
   });
   applied_->SetRowCommandButtons(addApplied, deleteApplied);
-  tabs_->addTab(nitrogenPage, "Nitrogen");
-
-  SetLeastClientArea(9420, 5145);
-
-  // New per-year rows belong to the year shown.
-  for (CellMat::EntryGrid* grid : {timing_, depth_, chemistry_, applied_}) {
-    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
-      fields.Names.push_back(kYear);
-      fields.Values.push_back(VariantValue(currentYear_));
-    });
-    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  }
-  // A year added or deleted through either rotation grid (its menu) is a year
-  // added or deleted as the window's buttons do it: the count follows, the new
-  // year is the last one, and a deleted year takes its records in every
-  // per-year table along and renumbers the later years.
-  for (CellMat::EntryGrid* grid : {rotation_, years_grid_}) {
-    connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
-      Shell::Trapped(kManagementObject, "EGRotationYear_WillAddRecord", {}, [&] {
-        const VariantValue year(years_ + 1);
-        const auto at = std::find(fields.Names.begin(), fields.Names.end(), QString(kYear));
-        if (at == fields.Names.end()) {
-          fields.Names.push_back(kYear);
-          fields.Values.push_back(year);
-        } else {
-          fields.Values[static_cast<size_t>(at - fields.Names.begin())] = year;
-        }
-        ++years_;
-        MarkChanged();
-      });
-    });
-    connect(grid, &CellMat::EntryGrid::WillDeleteRecord, this, [this](bool& cancel) {
-      Shell::Trapped(kManagementObject, "EGRotationYear_WillDeleteRecord", {}, [&] {
-        if (currentYear_ < 1) return;
-        cancel = true;
-        DeleteRotationYear();
-      });
-    });
-  }
-  connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
-          [this](int32_t column, int32_t, bool& setValue, VariantValue& value) {
-            Shell::Trapped(kManagementObject, "EGRotation_ButtonClick", {}, [&] {
-              if (column != 2) return;
-              const std::string current = value.IsNull() ? std::string() : value.ToText();
-              const std::string chosen =
-                  Shell::FileSelection("Crop", Shell::FOESelect, current.empty() ? current : Shell::DocumentPath(current));
-              if (chosen.empty()) return;
-              value = VariantValue(Shell::StoredPath(chosen));
-              setValue = true;
-              MarkChanged();
-            });
-          });
-  connect(addYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kManagementObject, "CBAddRotation_Click", {}, [&] { AddRotationYear(); });
-  });
-  connect(insertYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kManagementObject, "CBInsertRotation_Click", {}, [&] { InsertRotationYear(); });
-  });
-  connect(deleteYear, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kManagementObject, "CBDeleteRotation_Click", {}, [&] { DeleteRotationYear(); });
-  });
-  connect(method_, &QComboBox::activated, this, [this] {
-    if (RecordSet* irrigation = ShownIrrigation()) {
-      irrigation->SetValueString(method_->currentText().toStdString(), "Irrigation Method");
-      irrigation->UpdateRecord();
-    }
-    MarkChanged();
-  });
-  connect(timingList_, &QComboBox::activated, this, [this](int index) {
-    Shell::Trapped(kManagementObject, "CBIrrigTiming_Click", {}, [&] { SetIrrigTiming(timingList_->itemData(index).toInt()); });
-  });
-  connect(depthList_, &QComboBox::activated, this, [this](int index) {
-    Shell::Trapped(kManagementObject, "CBIrrigDepth_Click", {}, [&] { SetIrrigDepth(depthList_->itemData(index).toInt()); });
-  });
-
-  for (InkWell::EntryBox* box : irrigationBoxes_)
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  for (InkWell::EntryBox* box : rotationBoxes_)
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-
-  cropList_ = std::make_shared<InkWell::EntryList>();
-  cropEvents_ = std::make_unique<CropListEvents>(*this);
-  cropList_->AddListener(cropEvents_.get());
+  return nitrogenPage;
 }
 
 FormManagement::~FormManagement() {

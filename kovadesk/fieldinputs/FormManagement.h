@@ -73,6 +73,10 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
 
  private:
   class CropListEvents;
+  // One builder per tab; each returns its page.
+  QWidget* BuildCrop();
+  QWidget* BuildIrrigation();
+  QWidget* BuildNitrogen();
   void BuildCropList();
   void ShowSelectFileButton();
   int32_t RefreshCropItem(const std::string& path);

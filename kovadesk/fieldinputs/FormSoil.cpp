@@ -141,6 +141,16 @@ QGroupBox* Frame(const QString& title, QWidget* parent, const char* name) {
   return frame;
 }
 
+QLabel* UnitLabel(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+// A row of `grid`: the label, the box, its unit.
+void BoxRow(QGridLayout* grid, int row, const QString& label, InkWell::EntryBox* box, QLabel* units) {
+  auto* l = new QLabel(label, grid->parentWidget());
+  grid->addWidget(l, row, 0);
+  grid->addWidget(box->parentWidget(), row, 1);
+  grid->addWidget(units, row, 2);
+}
+
 }  // namespace
 
 FormSoil::FormSoil(QWidget* parent)
@@ -151,135 +161,15 @@ FormSoil::FormSoil(QWidget* parent)
   auto* top = new QHBoxLayout;
   column->addLayout(top, 1);
 
-  // The layers.
-  auto* profile = Frame("Soil Layers", Content(), "FProfile");
-  auto* profileColumn = new QVBoxLayout(profile);
-  layers_ = new QTableWidget(0, SoilColumns, profile);
-  layers_->setObjectName("EGSP");
-  layers_->setHorizontalHeaderLabels({"Layer", "Depth", "Thickness", "Texture", "Sand", "Clay", "Organic\nMatter",
-                                      "Gravel", "Bulk\nDensity"});
-  layers_->verticalHeader()->hide();
-  layers_->setSelectionMode(QAbstractItemView::SingleSelection);
-  layers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  layers_->setMinimumHeight(fontMetrics().height() * 6);
-  profileColumn->addWidget(layers_, 1);
-  auto* layerButtons = new QHBoxLayout;
-  add_ = new QPushButton("Add", profile);
-  add_->setObjectName("CBAdd");
-  insert_ = new QPushButton("Insert", profile);
-  insert_->setObjectName("CBInsert");
-  delete_ = new QPushButton("Delete", profile);
-  delete_->setObjectName("CBDelete");
-  layerButtons->addWidget(add_);
-  layerButtons->addWidget(insert_);
-  layerButtons->addWidget(delete_);
-  layerButtons->addStretch(1);
-  profileColumn->addLayout(layerButtons);
-  top->addWidget(profile, 3);
-
-  // The water table.
-  auto* water = Frame("Water Table", Content(), "FWaterTable");
-  auto* waterColumn = new QVBoxLayout(water);
-  waterTable_ = new QTableWidget(0, 2, water);
-  waterTable_->setObjectName("EGWaterTable");
-  waterTable_->setHorizontalHeaderLabels({"Date", "Depth"});
-  waterTable_->verticalHeader()->hide();
-  waterTable_->setSelectionMode(QAbstractItemView::SingleSelection);
-  waterTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  waterTable_->setMinimumWidth(fontMetrics().horizontalAdvance("Jun 30 ") * 3);
-  waterColumn->addWidget(waterTable_, 1);
-  auto* waterButtons = new QHBoxLayout;
-  addWaterTable_ = new QPushButton("Add", water);
-  addWaterTable_->setObjectName("CBAddWaterTable");
-  deleteWaterTable_ = new QPushButton("Delete", water);
-  deleteWaterTable_->setObjectName("CBDeleteWaterTable");
-  waterButtons->addWidget(addWaterTable_);
-  waterButtons->addWidget(deleteWaterTable_);
-  waterButtons->addStretch(1);
-  waterColumn->addLayout(waterButtons);
-  top->addWidget(water, 1);
+  top->addWidget(BuildLayers(), 3);
+  top->addWidget(BuildWaterTable(), 1);
 
   // The bottom row: boundary options, hydrologic group, ground water chemistry.
   auto* bottom = new QHBoxLayout;
   column->addLayout(bottom);
-  auto unitLabel = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
-  auto* boundary = Frame("Boundary Options", Content(), "FBoundaryOptions");
-  auto* boundaryGrid = new QGridLayout(boundary);
-  auto boxRow = [&](QGridLayout* grid, int row, const QString& label, InkWell::EntryBox* box, QLabel* units) {
-    auto* l = new QLabel(label, grid->parentWidget());
-    grid->addWidget(l, row, 0);
-    grid->addWidget(box->parentWidget(), row, 1);
-    grid->addWidget(units, row, 2);
-  };
-  fc_ = Shell::HeldEntryBox(boundary, "EBFC", "0000", false);
-  fc_->SetEntryType(InkWell::WholeNumber);
-  fc_->SetMin(true);
-  fc_->SetMinValue(50);
-  fc_->SetMax(true);
-  fc_->SetMaxValue(300);
-  drainage_ = Shell::HeldEntryBox(boundary, "EBDrainageRate", "0000.00", false);
-  drainage_->SetEntryType(InkWell::FloatingPoint);
-  drainage_->SetDisplayFormat("0.00");
-  drainage_->SetMin(true);
-  drainage_->SetMinValue(0);
-  evapCond_ = Shell::HeldEntryBox(boundary, "EBEvapCond", "00000", false);
-  evapCond_->SetEntryType(InkWell::WholeNumber);
-  evapCond_->SetMin(true);
-  evapCond_->SetMinValue(0);
-  evapCond_->SetMax(true);
-  evapCond_->SetMaxValue(100);
-  drainageUnits_ = unitLabel(boundary, "in/day");
-  drainageUnits_->setObjectName("DCDrainageRateUnits");
-  boxRow(boundaryGrid, 0, "Percent image layer FC before downward drainage.", fc_, unitLabel(boundary, "% Vol."));
-  boxRow(boundaryGrid, 1, "Maximum image layer flow rate (Deep Drainage).", drainage_, drainageUnits_);
-  boxRow(boundaryGrid, 2, "Soil water evaporation conductivity percent.", evapCond_, unitLabel(boundary, "%"));
-  boundaryGrid->setColumnStretch(0, 1);
-  bottom->addWidget(boundary, 3);
-
-  auto* group = Frame("Hydrologic Group", Content(), "FHydroGroup");
-  auto* groupColumn = new QVBoxLayout(group);
-  groupButtons_ = new QButtonGroup(this);
-  const char* captions[4] = {"A - Sand", "B", "C", "D - Clay"};
-  for (int i = 1; i <= 4; ++i) {
-    groups_[i - 1] = new QRadioButton(captions[i - 1], group);
-    groups_[i - 1]->setObjectName(QString("OBHydroGroup%1").arg(i));
-    groupButtons_->addButton(groups_[i - 1], i);
-    groupColumn->addWidget(groups_[i - 1]);
-  }
-  groupColumn->addStretch(1);
-  bottom->addWidget(group);
-
-  auto* chemistry = Frame("Ground Water Chemistry", Content(), "FGroundWater");
-  auto* chemistryGrid = new QGridLayout(chemistry);
-  auto chemistryBox = [&](const char* name) {
-    InkWell::EntryBox* box = Shell::HeldEntryBox(chemistry, name, "00000", false);
-    box->SetEntryType(InkWell::FloatingPoint);
-    box->SetDisplayFormat("0");
-    box->SetAllowNull(true);  // no value: no ground water chemistry
-    box->SetMin(true);
-    box->SetMinValue(0);
-    return box;
-  };
-  salinity_ = chemistryBox("EBSalinity");
-  salinity_->SetMax(true);
-  salinity_->SetMaxValue(20);
-  nitrate_ = chemistryBox("EBNitrate");
-  tracer_ = chemistryBox("EBTracer");
-  boxRow(chemistryGrid, 0, "Salinity", salinity_, unitLabel(chemistry, "dS/m"));
-  auto* nitrateLabel = new QLabel("Nitrate-N", chemistry);
-  auto* nitrateUnits = unitLabel(chemistry, "ppm");
-  chemistryGrid->addWidget(nitrateLabel, 1, 0);
-  chemistryGrid->addWidget(nitrate_->parentWidget(), 1, 1);
-  chemistryGrid->addWidget(nitrateUnits, 1, 2);
-  auto* tracerLabel = new QLabel("Tracer", chemistry);
-  auto* tracerUnits = unitLabel(chemistry, "ppm");
-  chemistryGrid->addWidget(tracerLabel, 2, 0);
-  chemistryGrid->addWidget(tracer_->parentWidget(), 2, 1);
-  chemistryGrid->addWidget(tracerUnits, 2, 2);
-  chemistryGrid->setRowStretch(3, 1);
-  nutrientControls_ = {nitrateLabel, nitrate_->parentWidget(), nitrateUnits,
-                       tracerLabel, tracer_->parentWidget(), tracerUnits};
-  bottom->addWidget(chemistry);
+  bottom->addWidget(BuildBoundary(), 3);
+  bottom->addWidget(BuildHydroGroup());
+  bottom->addWidget(BuildGroundWater());
 
   SetLeastClientArea(9420, 5145);
 
@@ -344,6 +234,136 @@ FormSoil::FormSoil(QWidget* parent)
   boxEdits(tracer_, &SoilGeneral::Tracer);
 
   profile_ = SoilProfile::New();
+}
+
+// The layers, and the buttons that add, insert and delete them.
+QGroupBox* FormSoil::BuildLayers() {
+  auto* profile = Frame("Soil Layers", Content(), "FProfile");
+  auto* profileColumn = new QVBoxLayout(profile);
+  layers_ = new QTableWidget(0, SoilColumns, profile);
+  layers_->setObjectName("EGSP");
+  layers_->setHorizontalHeaderLabels({"Layer", "Depth", "Thickness", "Texture", "Sand", "Clay", "Organic\nMatter",
+                                      "Gravel", "Bulk\nDensity"});
+  layers_->verticalHeader()->hide();
+  layers_->setSelectionMode(QAbstractItemView::SingleSelection);
+  layers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  layers_->setMinimumHeight(fontMetrics().height() * 6);
+  profileColumn->addWidget(layers_, 1);
+  auto* layerButtons = new QHBoxLayout;
+  add_ = new QPushButton("Add", profile);
+  add_->setObjectName("CBAdd");
+  insert_ = new QPushButton("Insert", profile);
+  insert_->setObjectName("CBInsert");
+  delete_ = new QPushButton("Delete", profile);
+  delete_->setObjectName("CBDelete");
+  layerButtons->addWidget(add_);
+  layerButtons->addWidget(insert_);
+  layerButtons->addWidget(delete_);
+  layerButtons->addStretch(1);
+  profileColumn->addLayout(layerButtons);
+  return profile;
+}
+
+// The water table.
+QGroupBox* FormSoil::BuildWaterTable() {
+  auto* water = Frame("Water Table", Content(), "FWaterTable");
+  auto* waterColumn = new QVBoxLayout(water);
+  waterTable_ = new QTableWidget(0, 2, water);
+  waterTable_->setObjectName("EGWaterTable");
+  waterTable_->setHorizontalHeaderLabels({"Date", "Depth"});
+  waterTable_->verticalHeader()->hide();
+  waterTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  waterTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  waterTable_->setMinimumWidth(fontMetrics().horizontalAdvance("Jun 30 ") * 3);
+  waterColumn->addWidget(waterTable_, 1);
+  auto* waterButtons = new QHBoxLayout;
+  addWaterTable_ = new QPushButton("Add", water);
+  addWaterTable_->setObjectName("CBAddWaterTable");
+  deleteWaterTable_ = new QPushButton("Delete", water);
+  deleteWaterTable_->setObjectName("CBDeleteWaterTable");
+  waterButtons->addWidget(addWaterTable_);
+  waterButtons->addWidget(deleteWaterTable_);
+  waterButtons->addStretch(1);
+  waterColumn->addLayout(waterButtons);
+  return water;
+}
+
+QGroupBox* FormSoil::BuildBoundary() {
+  auto* boundary = Frame("Boundary Options", Content(), "FBoundaryOptions");
+  auto* boundaryGrid = new QGridLayout(boundary);
+  fc_ = Shell::HeldEntryBox(boundary, "EBFC", "0000", false);
+  fc_->SetEntryType(InkWell::WholeNumber);
+  fc_->SetMin(true);
+  fc_->SetMinValue(50);
+  fc_->SetMax(true);
+  fc_->SetMaxValue(300);
+  drainage_ = Shell::HeldEntryBox(boundary, "EBDrainageRate", "0000.00", false);
+  drainage_->SetEntryType(InkWell::FloatingPoint);
+  drainage_->SetDisplayFormat("0.00");
+  drainage_->SetMin(true);
+  drainage_->SetMinValue(0);
+  evapCond_ = Shell::HeldEntryBox(boundary, "EBEvapCond", "00000", false);
+  evapCond_->SetEntryType(InkWell::WholeNumber);
+  evapCond_->SetMin(true);
+  evapCond_->SetMinValue(0);
+  evapCond_->SetMax(true);
+  evapCond_->SetMaxValue(100);
+  drainageUnits_ = UnitLabel(boundary, "in/day");
+  drainageUnits_->setObjectName("DCDrainageRateUnits");
+  BoxRow(boundaryGrid, 0, "Percent image layer FC before downward drainage.", fc_, UnitLabel(boundary, "% Vol."));
+  BoxRow(boundaryGrid, 1, "Maximum image layer flow rate (Deep Drainage).", drainage_, drainageUnits_);
+  BoxRow(boundaryGrid, 2, "Soil water evaporation conductivity percent.", evapCond_, UnitLabel(boundary, "%"));
+  boundaryGrid->setColumnStretch(0, 1);
+  return boundary;
+}
+
+QGroupBox* FormSoil::BuildHydroGroup() {
+  auto* group = Frame("Hydrologic Group", Content(), "FHydroGroup");
+  auto* groupColumn = new QVBoxLayout(group);
+  groupButtons_ = new QButtonGroup(this);
+  const char* captions[4] = {"A - Sand", "B", "C", "D - Clay"};
+  for (int i = 1; i <= 4; ++i) {
+    groups_[i - 1] = new QRadioButton(captions[i - 1], group);
+    groups_[i - 1]->setObjectName(QString("OBHydroGroup%1").arg(i));
+    groupButtons_->addButton(groups_[i - 1], i);
+    groupColumn->addWidget(groups_[i - 1]);
+  }
+  groupColumn->addStretch(1);
+  return group;
+}
+
+QGroupBox* FormSoil::BuildGroundWater() {
+  auto* chemistry = Frame("Ground Water Chemistry", Content(), "FGroundWater");
+  auto* chemistryGrid = new QGridLayout(chemistry);
+  auto chemistryBox = [&](const char* name) {
+    InkWell::EntryBox* box = Shell::HeldEntryBox(chemistry, name, "00000", false);
+    box->SetEntryType(InkWell::FloatingPoint);
+    box->SetDisplayFormat("0");
+    box->SetAllowNull(true);  // no value: no ground water chemistry
+    box->SetMin(true);
+    box->SetMinValue(0);
+    return box;
+  };
+  salinity_ = chemistryBox("EBSalinity");
+  salinity_->SetMax(true);
+  salinity_->SetMaxValue(20);
+  nitrate_ = chemistryBox("EBNitrate");
+  tracer_ = chemistryBox("EBTracer");
+  BoxRow(chemistryGrid, 0, "Salinity", salinity_, UnitLabel(chemistry, "dS/m"));
+  auto* nitrateLabel = new QLabel("Nitrate-N", chemistry);
+  auto* nitrateUnits = UnitLabel(chemistry, "ppm");
+  chemistryGrid->addWidget(nitrateLabel, 1, 0);
+  chemistryGrid->addWidget(nitrate_->parentWidget(), 1, 1);
+  chemistryGrid->addWidget(nitrateUnits, 1, 2);
+  auto* tracerLabel = new QLabel("Tracer", chemistry);
+  auto* tracerUnits = UnitLabel(chemistry, "ppm");
+  chemistryGrid->addWidget(tracerLabel, 2, 0);
+  chemistryGrid->addWidget(tracer_->parentWidget(), 2, 1);
+  chemistryGrid->addWidget(tracerUnits, 2, 2);
+  chemistryGrid->setRowStretch(3, 1);
+  nutrientControls_ = {nitrateLabel, nitrate_->parentWidget(), nitrateUnits,
+                       tracerLabel, tracer_->parentWidget(), tracerUnits};
+  return chemistry;
 }
 
 SoilWater::DeskSoilWater* FormSoil::TextureWindow() const {

@@ -17,6 +17,7 @@
 #include "kovadesk/shell/EditorFrame.h"
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -80,6 +81,12 @@ class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   void Closing() override;
 
  private:
+  // One builder per frame; the constructor lays out what they return.
+  QGroupBox* BuildLayers();
+  QGroupBox* BuildWaterTable();
+  QGroupBox* BuildBoundary();
+  QGroupBox* BuildHydroGroup();
+  QGroupBox* BuildGroundWater();
   void TextureClosed();
   void LayerEdited(int row, int column);
   void WaterTableEdited(int row, int column);

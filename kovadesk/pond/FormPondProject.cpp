@@ -231,6 +231,21 @@ FormPondProject::FormPondProject(QWidget* parent)
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
 
+  column->addWidget(BuildProfile(page), 1);
+
+  // The wetland growing season, the simulation period and the outputs.
+  auto* lower = new QHBoxLayout;
+  column->addLayout(lower);
+  lower->addWidget(BuildSeason(page));
+  lower->addWidget(BuildPeriod(page), 1);
+  lower->addWidget(BuildOutputs(page));
+
+  BuildRun();
+  SetLeastClientArea(9420, 5145);
+}
+
+// The profile: the pond's depths and one tab per table beside them.
+QGroupBox* FormPondProject::BuildProfile(QWidget* page) {
   auto* profile = new QGroupBox("Profile", page);
   profile->setObjectName("FProfile");
   auto* profileColumn = new QVBoxLayout(profile);
@@ -244,18 +259,7 @@ FormPondProject::FormPondProject(QWidget* parent)
   tabRoom->setParent(tabs_->tabBar());
   tabs_->tabBar()->setStyle(tabRoom);
   profileColumn->addWidget(tabs_);
-  column->addWidget(profile, 1);
-
-
-
-  // Tab 1: the pond's depths.
-  auto* depths = new QWidget(tabs_);
-  auto* depthGrid = new QGridLayout(depths);
-  for (int k = 0; k < 4; ++k) AddNumberRow(depths, depthGrid, k, kDepths[k].Field, kDepths[k].Caption, kDepths[k].Format);
-  depthGrid->setRowStretch(4, 1);
-  depthGrid->addLayout(NoteLayout(depths, kDepthsNote), 0, 3, 5, 1);
-  depthGrid->setColumnStretch(3, 1);
-  tabs_->addTab(depths, "Pond Depths");
+  tabs_->addTab(BuildDepths(), "Pond Depths");
 
   const std::vector<GridPage> pages = {
       {"Depth-Area",
@@ -316,37 +320,49 @@ FormPondProject::FormPondProject(QWidget* parent)
        kDrawdownPumpNote},
   };
   for (const GridPage& p : pages) BuildGridTab(p);
+  return profile;
+}
 
-  // The wetland growing season, the simulation period and the outputs.
-  auto* lower = new QHBoxLayout;
-  column->addLayout(lower);
-  const auto dateBox = [this](QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
-                              bool dayOfYear) {
-    // The date boxes keep their designed widths; only the description stretches.
-    InkWell::EntryBox* box = Shell::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
-                                                   dayOfYear ? 1365 : 1455);
-    if (dayOfYear) {
-      box->SetDisplayFormat("mmm dd");
-      box->SetInternalFormat("mmm dd, \"2000\"");
-      box->SetMin(true);
-      box->SetMinValue(DateTime::DateSerial(2000, 1, 1));
-      box->SetMax(true);
-      box->SetMaxValue(DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
-    } else {
-      box->SetDisplayFormat("mmm dd, yyyy");
-    }
-    box->SetFieldName(field);
-    grid->addWidget(new QLabel(caption, owner), row, 0);
-    grid->addWidget(box->parentWidget(), row, 1);
-    entries_.push_back(box);
-    unitLabels_.push_back(nullptr);
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  };
+// Tab 1: the pond's depths.
+QWidget* FormPondProject::BuildDepths() {
+  auto* depths = new QWidget(tabs_);
+  auto* depthGrid = new QGridLayout(depths);
+  for (int k = 0; k < 4; ++k) AddNumberRow(depths, depthGrid, k, kDepths[k].Field, kDepths[k].Caption, kDepths[k].Format);
+  depthGrid->setRowStretch(4, 1);
+  depthGrid->addLayout(NoteLayout(depths, kDepthsNote), 0, 3, 5, 1);
+  depthGrid->setColumnStretch(3, 1);
+  return depths;
+}
+
+void FormPondProject::AddDateRow(QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field,
+                                 bool dayOfYear) {
+  // The date boxes keep their designed widths; only the description stretches.
+  InkWell::EntryBox* box = Shell::HeldDateBox(owner, field, dayOfYear ? "May 30" : "May 30, 2000",
+                                              dayOfYear ? 1365 : 1455);
+  if (dayOfYear) {
+    box->SetDisplayFormat("mmm dd");
+    box->SetInternalFormat("mmm dd, \"2000\"");
+    box->SetMin(true);
+    box->SetMinValue(DateTime::DateSerial(2000, 1, 1));
+    box->SetMax(true);
+    box->SetMaxValue(DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
+  } else {
+    box->SetDisplayFormat("mmm dd, yyyy");
+  }
+  box->SetFieldName(field);
+  grid->addWidget(new QLabel(caption, owner), row, 0);
+  grid->addWidget(box->parentWidget(), row, 1);
+  entries_.push_back(box);
+  unitLabels_.push_back(nullptr);
+  connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+}
+
+QGroupBox* FormPondProject::BuildSeason(QWidget* page) {
   auto* season = new QGroupBox("Wetland Growing Season", page);
   season->setObjectName("FWetlandGrowingSeason");
   auto* seasonGrid = new QGridLayout(season);
-  dateBox(season, seasonGrid, 0, "Start Date:", "Growing Season Start", true);
-  dateBox(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
+  AddDateRow(season, seasonGrid, 0, "Start Date:", "Growing Season Start", true);
+  AddDateRow(season, seasonGrid, 1, "End Date:", "Growing Season End", true);
   {
     InkWell::EntryBox* box = Shell::HeldEntryBox(season, "Minimum Inundation Duration", "0000", false);
     // As high as its line, as the date boxes above it (as wide as they are).
@@ -367,16 +383,22 @@ FormPondProject::FormPondProject(QWidget* parent)
     unitLabels_.push_back(nullptr);
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
   }
-  lower->addWidget(season);
+  return season;
+}
+
+QGroupBox* FormPondProject::BuildPeriod(QWidget* page) {
   auto* period = new QGroupBox("Simulation Period", page);
   period->setObjectName("FSimulationPeriod");
   auto* periodGrid = new QGridLayout(period);
-  dateBox(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
-  dateBox(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
+  AddDateRow(period, periodGrid, 0, "Start Date:", "Simulation Start Date", false);
+  AddDateRow(period, periodGrid, 1, "End Date:", "Simulation End Date", false);
   periodGrid->setRowStretch(2, 1);
   // The frame's spare width stays right of the boxes, which stand beside their labels.
   periodGrid->setColumnStretch(2, 1);
-  lower->addWidget(period, 1);
+  return period;
+}
+
+QGroupBox* FormPondProject::BuildOutputs(QWidget* page) {
   auto* output = new QGroupBox("Output Budgets", page);
   output->setObjectName("FOutput");
   auto* outputGrid = new QGridLayout(output);
@@ -386,8 +408,11 @@ FormPondProject::FormPondProject(QWidget* parent)
     outputGrid->addWidget(outputs_[k], k % 4, k / 4);
     connect(outputs_[k], &QCheckBox::toggled, this, [this] { MarkChanged(); });
   }
-  lower->addWidget(output);
+  return output;
+}
 
+// Begin, and the run panel that runs the pond model behind it.
+void FormPondProject::BuildRun() {
   begin_ = new QPushButton("Begin Simulation", this);
   begin_->setObjectName("CBBegin");
   begin_->setAutoDefault(false);
@@ -407,7 +432,6 @@ FormPondProject::FormPondProject(QWidget* parent)
                     : std::pair{0.0, 0.0};
   });
   connect(run_, &Viewers::RunPanel::RunEnded, this, &FormPondProject::RunEnded);
-  SetLeastClientArea(9420, 5145);
 }
 
 FormPondProject::~FormPondProject() {

@@ -25,6 +25,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QTabWidget;
 class RecordSet;
@@ -93,6 +94,15 @@ class FormPondProject : public Shell::EditorFrame,
 
  private:
   struct GridPage;
+  // One builder per frame or tab; the constructor lays out what they return.
+  QGroupBox* BuildProfile(QWidget* page);
+  QWidget* BuildDepths();
+  QGroupBox* BuildSeason(QWidget* page);
+  QGroupBox* BuildPeriod(QWidget* page);
+  QGroupBox* BuildOutputs(QWidget* page);
+  void BuildRun();
+  // A row of `grid`: the caption and a date box bound to the "General" field.
+  void AddDateRow(QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field, bool dayOfYear);
   void BuildGridTab(const GridPage& page);
   // A row of `grid`: the caption, a number box bound to the "General" field, its unit.
   void AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
