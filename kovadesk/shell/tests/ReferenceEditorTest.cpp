@@ -1,20 +1,25 @@
 // The reference editor of the test area, as a user meets it: its document
 // shown in the user's units, typing marks it changed, Save writes the file
-// through its document (byte for byte when nothing changed), the close
-// question, a read-only file saved under another name, F1, and its layout and
-// contrast at every font size and on a dark palette.
+// through its document (byte for byte when nothing changed), and its layout and
+// contrast at every font size and on a dark palette. It is built on the shell's
+// editor frame, whose part every editor shares is tested here once: a file read
+// only in part, a write that fails, a read-only file and a cancelled Save As,
+// the close question with each answer, and F1.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "common/FileUtilities.h"
+#include "common/ReplaceFile.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -24,6 +29,7 @@
 #include "platform/testing/PageChecks.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
 #include "testarea/ChartEditor.h"
 #include "testarea/TestAreaWindows.h"
 
@@ -69,7 +75,7 @@ class ReferenceEditor : public ProgramTest {
 TEST_F(ReferenceEditor, ShowsItsDocumentInTheUsersUnitsAndSavesWhatWasTyped) {
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->Description()->text(), "A pan near the pond");
+  EXPECT_EQ(editor->DescriptionBox()->text(), "A pan near the pond");
   EXPECT_EQ(editor->AnnualEvaporation()->text(), "50");
   EXPECT_EQ(editor->EvaporationUnits()->text(), "in");
   EXPECT_FALSE(editor->Changed());
@@ -83,8 +89,8 @@ TEST_F(ReferenceEditor, ShowsItsDocumentInTheUsersUnitsAndSavesWhatWasTyped) {
   EXPECT_EQ(editor->EvaporationUnits()->text(), "mm");
   SaveWindowScreenshots(*editor->parentWidget(), "reference-editor");
 
-  QTest::keyClick(editor->Description(), Qt::Key_End);
-  QTest::keyClicks(editor->Description(), " in June");
+  QTest::keyClick(editor->DescriptionBox(), Qt::Key_End);
+  QTest::keyClicks(editor->DescriptionBox(), " in June");
   EXPECT_TRUE(editor->Changed());
   editor->AnnualEvaporation()->setFocus();
   editor->AnnualEvaporation()->selectAll();
@@ -108,7 +114,7 @@ TEST_F(ReferenceEditor, ANewDocumentOpensEmptyWithoutAnError) {
   const std::string logBefore = fs::exists(scratch_->LogFile()) ? ReadBytes(scratch_->LogFile()) : std::string();
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->Description()->text(), "");
+  EXPECT_EQ(editor->DescriptionBox()->text(), "");
   EXPECT_EQ(editor->AnnualEvaporation()->text(), "");
   EXPECT_EQ(editor->EvaporationUnits()->text(), "in");
   EXPECT_FALSE(editor->Changed());
@@ -159,13 +165,136 @@ TEST_F(ReferenceEditor, AReadOnlyFileIsSavedUnderTheNameTheUserGives) {
   EXPECT_EQ(ReadBytes(mine), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t50\r\n");
 }
 
+TEST_F(ReferenceEditor, ItsStateLoadsAndStoresTheGeneralRecordApartFromTheWindow) {
+  struct Case {
+    const char* Name;
+    const char* File;
+    const char* Description;
+    std::optional<double> Annual;
+    const char* Saved;  // after the description is changed to "saved"
+  } cases[] = {
+      {"a whole record", PanDocument, "A pan near the pond", 50,
+       "General\r\nDescription\tAnnual Evaporation\r\nsaved\t50\r\n"},
+      {"no annual value", "General\r\nDescription\tAnnual Evaporation\r\nA pan\t\r\n", "A pan", std::nullopt,
+       "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n"},
+      {"no record", "General\r\nDescription\tAnnual Evaporation\r\n", "", std::nullopt,
+       "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = scratch_->Path("pan.ked");
+    WriteBytes(path, c.File);
+    Database db;
+    db.SetTemplateFile(scratch_->Path("System/EvaporationDefaults.ftmp"));
+    db.SetDataFile(path);
+    db.OpenDatabase(::Data, false);
+    TestArea::PanRecord record = TestArea::PanRecord::Load(db);
+    EXPECT_EQ(record.Description, c.Description);
+    EXPECT_EQ(record.AnnualInches, c.Annual);
+    record.Description = "saved";
+    record.Store(db);
+    ASSERT_TRUE(db.WriteDatabase(true, AllFields));
+    EXPECT_EQ(ReadBytes(path), c.Saved);
+  }
+}
+
+TEST_F(ReferenceEditor, ItsStateShowsTheInchesItStoresInTheUnitAsked) {
+  UnitConversion* units = Shell::Globals().SharedUnitConversion.get();
+  ASSERT_NE(units, nullptr);
+  struct Case {
+    const char* Units;
+    double Shown;
+    double Inches;
+  } cases[] = {{"in", 2, 2}, {"mm", 50.8, 2}, {"cm", 5.08, 2}, {"ha", 2, 2} /* no depth: kept as inches */};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Units);
+    TestArea::PanRecord record;
+    EXPECT_FALSE(record.Annual(units, c.Units));
+    record.SetAnnual(c.Shown, units, c.Units);
+    ASSERT_TRUE(record.AnnualInches);
+    EXPECT_NEAR(*record.AnnualInches, c.Inches, 1e-9);
+    EXPECT_NEAR(*record.Annual(units, c.Units), c.Shown, 1e-9);
+  }
+}
+
+TEST_F(ReferenceEditor, AFileReadOnlyInPartIsSavedOnlyUnderAnotherName) {
+  // A file holding none of the document's tables.
+  const char* const foreign = "Other\r\nName\r\nA table of another kind\r\n";
+  WriteBytes(path_, foreign);
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (partly read)");
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  EXPECT_TRUE(scratch_->Messages[0].contains("\"pan.ked\" holds none of the tables")) << scratch_->Messages[0].toStdString();
+  TestArea::MarkChanged(editor);
+
+  // Save goes to Save As; the same name is refused and the file keeps its bytes.
+  std::string chosen = path_;
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return chosen;
+  });
+  EXPECT_FALSE(editor->SaveData());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(scratch_->Messages.size(), 2u);
+  EXPECT_TRUE(editor->Changed());
+  EXPECT_EQ(ReadBytes(path_), foreign);
+
+  chosen = scratch_->Path("Evaporation Defaults/mine.ked");
+  EXPECT_TRUE(editor->SaveData());
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(editor->Changed());
+  EXPECT_EQ(editor->FileName(), chosen);
+  EXPECT_EQ(ReadBytes(chosen), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
+  EXPECT_EQ(ReadBytes(path_), foreign);
+  // Its own file now, Save writes it without asking for a name.
+  editor->DescriptionBox()->setText("again");
+  EXPECT_TRUE(editor->SaveData());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(ReadBytes(chosen), "General\r\nDescription\tAnnual Evaporation\r\nagain\t\r\n");
+  // Told once only, when it was read.
+  EXPECT_EQ(scratch_->Messages.size(), 2u);
+}
+
+TEST_F(ReferenceEditor, AFailedWriteKeepsTheWindowOpenAndChanged) {
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  TestArea::MarkChanged(editor);
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, ENOSPC);
+  EXPECT_FALSE(editor->SaveData());
+  EXPECT_TRUE(editor->Changed());
+  // Save & Exit and the close question's Yes both keep it open.
+  editor->SaveExitButton()->click();
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_FALSE(editor->parentWidget()->close());
+  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
+  EXPECT_EQ(Shell::LoadedWindows().size(), 1u);
+  EXPECT_TRUE(editor->Changed());
+  EXPECT_EQ(ReadBytes(path_), PanDocument);
+}
+
+TEST_F(ReferenceEditor, ACancelledSaveAsWritesNothing) {
+  ASSERT_NE(FileUtilities::SetFileProperties(path_, FileUtilities::AttributeReadOnly), 0);
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return std::string(); });
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (Read-Only)");
+  TestArea::MarkChanged(editor);
+  EXPECT_FALSE(editor->SaveData());
+  EXPECT_FALSE(editor->SaveDataAs());
+  EXPECT_TRUE(editor->Changed());
+  EXPECT_EQ(editor->FileName(), path_);
+  EXPECT_EQ(ReadBytes(path_), PanDocument);
+}
+
 TEST_F(ReferenceEditor, F1OpensItsHelpPage) {
   const std::string folder = Shell::HelpFolder();
   Shell::SetHelpFolder(TestArea::HelpFolder());
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
-  editor->Description()->setFocus();
-  QTest::keyClick(editor->Description(), Qt::Key_F1);
+  editor->DescriptionBox()->setFocus();
+  QTest::keyClick(editor->DescriptionBox(), Qt::Key_F1);
   Shell::SetHelpFolder(folder);
   ASSERT_EQ(scratch_->Messages.size(), 1u);
   EXPECT_TRUE(scratch_->Messages[0].startsWith("open file://")) << scratch_->Messages[0].toStdString();

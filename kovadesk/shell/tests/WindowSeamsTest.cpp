@@ -42,11 +42,17 @@ class WindowSeams : public ProgramTest {
     TestArea::ToggleMenuCalls = 0;
     TestArea::InstallTemplate(scratch_->Root());
   }
+  // A document of the test area's editor, read whole.
+  std::string PanDocument() {
+    const std::string path = scratch_->Path("Evaporation Defaults/pan.ked");
+    WriteBytes(path, "General\r\nDescription\tAnnual Evaporation\r\nA pan\t50\r\n");
+    return path;
+  }
 };
 
 TEST_F(WindowSeams, AnAreaRegistersItsWindowsInPlaceOfTheMessage) {
   Shell::FormRegistry::Unregister("FormEvaporationDefaults");
-  std::string path = Document("Evaporation Defaults/pan.ked");
+  std::string path = PanDocument();
   Shell::OpenEvaporationDefaults(path);
   EXPECT_TRUE(Shell::LoadedWindows().empty());
   ASSERT_EQ(scratch_->Messages.size(), 1u);
@@ -62,8 +68,10 @@ TEST_F(WindowSeams, AnAreaRegistersItsWindowsInPlaceOfTheMessage) {
 
 TEST_F(WindowSeams, AWindowSetsItsOwnItemsAfterTheShellsActivation) {
   TestArea::RegisterTestAreaWindows();
-  Shell::OpenEvaporationDefaults(Document("Evaporation Defaults/pan.ked"));
-  EXPECT_EQ(TestArea::ToggleMenuCalls, 1);
+  Shell::OpenEvaporationDefaults(PanDocument());
+  // On its activation, and again once its file is read.
+  const int opened = TestArea::ToggleMenuCalls;
+  EXPECT_GE(opened, 1);
   EXPECT_TRUE(Enabled("MenuSave"));  // the shell's part ran first and stays
   EXPECT_TRUE(Enabled("MenuSaveChart"));
   EXPECT_TRUE(Enabled("MenuPrintChart"));
@@ -73,7 +81,7 @@ TEST_F(WindowSeams, AWindowSetsItsOwnItemsAfterTheShellsActivation) {
   EXPECT_FALSE(Enabled("MenuSaveChart"));
   EXPECT_FALSE(Enabled("MenuPrintChart"));
   Activate(Loaded(0));
-  EXPECT_EQ(TestArea::ToggleMenuCalls, 2);
+  EXPECT_EQ(TestArea::ToggleMenuCalls, opened + 1);
   EXPECT_TRUE(Enabled("MenuSaveChartAs"));
   SaveWindowScreenshots(*MainWindow(), "chart-editor-active");
 }
@@ -83,7 +91,7 @@ TEST_F(WindowSeams, AWindowSetsItsOwnItemsAfterTheShellsActivation) {
 // cutting it, and each label holds its whole text.
 TEST_F(WindowSeams, AWindowThatCannotGrowAcrossWrapsItsText) {
   TestArea::RegisterTestAreaWindows();
-  Shell::OpenEvaporationDefaults(Document("Evaporation Defaults/pan.ked"));
+  Shell::OpenEvaporationDefaults(PanDocument());
   Shell::OpenCrop(Document("Crop/corn.kcr"));
   QApplication::processEvents();
   const QList<QMdiSubWindow*> frames = MainWindow()->DocumentArea()->subWindowList(QMdiArea::CreationOrder);

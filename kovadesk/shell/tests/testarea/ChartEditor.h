@@ -2,55 +2,60 @@
 // The reference editor: a whole document window in miniature, the shape every
 // editor of the main program copies (README, "How to add a window").
 //
-//  - The document (Shell::Document) holds the file, its changed state and its
-//    tables; the window holds only its widgets and a binding to the one table
-//    it edits.
-//  - The window listens to that table through a RecordBinding: every change of
-//    a record, whoever made it, marks the document changed and refreshes.
+//  - What the window edits is a plain state (PanRecord) with its load and store
+//    apart from the widget, and its calculation (the depth in the unit shown);
+//    it is tested without a window.
+//  - The window is built on the shell's editor frame (Shell::EditorFrame): the
+//    document, the caption, the description, Save and Save As, a file read only
+//    in part, the close question and F1 come from there; the window says only
+//    what is particular to it (its kind, load, store, refresh and broadcast).
 //  - Refresh() is the one place that writes the controls, under QSignalBlocker,
-//    so that it never hears its own writes; the controls' edits go to the
-//    table, never to other controls.
-//  - Save, Save As, the close question, the unit system broadcast and F1 come
-//    from the shell; the window only says what is particular to it.
+//    so that it never hears its own writes; a control's edit changes the state,
+//    marks the document changed and refreshes, never writes another control.
 //
 // Its document is an evaporation defaults file in miniature: a description and
 // an annual evaporation stored in inches, shown in the user's unit system. It
 // is also a chart editor: while it is active, the main window's chart items are on.
 
-#include <QWidget>
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/DocumentForm.h"
-#include "tabula/RecordBinding.h"
+#include "kovadesk/shell/EditorFrame.h"
 
+class Database;
 class QLabel;
 class QLineEdit;
+class UnitConversion;
 
 namespace TestArea {
 
-class ChartEditor : public QWidget,
-                    public Shell::DocumentForm,
-                    public Shell::ChangeTracking,
-                    public Shell::DataSaving,
-                    public Shell::UnitSystemUpdating,
-                    public Shell::MenuToggling {
+// What the reference editor edits: the "General" record of its document.
+struct PanRecord {
+  std::string Description;
+  std::optional<double> AnnualInches;  // empty: the file holds none
+
+  // From the document's tables (an empty record when it holds none).
+  static PanRecord Load(Database& data);
+  // Into the document's tables, the record made when there is none.
+  void Store(Database& data) const;
+
+  // The annual evaporation in `units`, and set from a value in `units`; without
+  // a conversion (none known, or none between the units) the value is in inches.
+  std::optional<double> Annual(UnitConversion* conversion, const std::string& units) const;
+  void SetAnnual(double value, UnitConversion* conversion, const std::string& units);
+};
+
+class ChartEditor : public Shell::EditorFrame, public Shell::MenuToggling {
  public:
   ChartEditor();
 
-  // The document window protocol.
-  std::string FileName() const override { return document_.Path(); }
-  void SetFileName(const std::string& fileName) override;
-  void CloseForm() override { close(); }
-  bool Changed() const override { return document_.Changed(); }
-  bool SaveData() override;
-  bool SaveDataAs() override;
   void UpdateUnitSystem() override { Refresh(); }
   void ToggleMenu() override;
 
+  const PanRecord& State() const { return state_; }
   // The controls, for tests.
-  QLineEdit* Description() const { return description_; }
+  QLineEdit* DescriptionBox() const;
   QLineEdit* AnnualEvaporation() const { return evaporation_; }
   QLabel* EvaporationUnits() const { return units_; }
 
@@ -61,34 +66,21 @@ class ChartEditor : public QWidget,
   QSize sizeHint() const override;
 
  protected:
-  bool event(QEvent* event) override;
+  void LoadDocument(Database& data) override;
+  void StoreDocument(Database& data) override;
+  void Broadcast(const std::string& fileName) override;
+  void Refresh() override;
   void changeEvent(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   // The depth box's width, from the font (again when the font changes).
   void SizeFromFont();
-  // Reads the document once, when the window is first shown or first saved.
-  void Load();
-  // Writes every control from the document and the unit system.
-  void Refresh();
-  // The user's edits, written to the table.
-  void DescriptionEdited(const QString& text);
   void EvaporationEdited();
-  // A field of the edited record (Null while there is none), and a write to it
-  // (the record made first when there is none).
-  VariantValue Field(const std::string& field) const;
-  void Write(const std::string& field, const VariantValue& value);
-  // The user's depth unit and its change from the stored inches.
-  std::string DepthUnits() const;
-  std::string DisplayName() const;
+  // The user's depth unit.
+  static std::string DepthUnits();
 
-  Shell::Document document_{"Evaporation Defaults"};
-  bool loaded_ = false;
-  RecordBinding general_;
+  PanRecord state_;
   QLabel* caption_;
-  QLineEdit* description_;
   QLineEdit* evaporation_;
   QLabel* units_;
 };

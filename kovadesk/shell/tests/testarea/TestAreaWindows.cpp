@@ -36,8 +36,7 @@ std::string HelpFolder() { return KOVA_TESTAREA_HELP; }
 
 void MarkChanged(QWidget* window) {
   if (auto* editor = dynamic_cast<ChartEditor*>(window)) {
-    editor->Description()->setText("saved");
-    emit editor->Description()->textEdited("saved");
+    editor->DescriptionBox()->setText("saved");
   }
 }
 
