@@ -32,6 +32,11 @@ namespace Shell {
 
 namespace {
 
+// Whether a noun takes "an": it starts with a vowel (the kinds' nouns are plain words).
+bool TakesAn(const std::string& noun) {
+  return !noun.empty() && std::string("aeiouAEIOU").find(noun[0]) != std::string::npos;
+}
+
 // The room of an editor's content. Given what the content asks for, it shows
 // it all; given less (a small main window, a large font), the content scrolls
 // in it while the description above and the buttons along the window's foot
@@ -220,7 +225,7 @@ void EditorFrame::FinishLoading() {
   const std::string what =
       state == Shell::ReadOutcome::Stopped
           ? "Only part of " + shown + " could be read: the read stopped at an error. The window shows what was read."
-          : shown + " holds none of the tables of a " + kind_.Noun +
+          : shown + " holds none of the tables of " + (TakesAn(kind_.Noun) ? "an " : "a ") + kind_.Noun +
                 " file: it is empty, or a file of another kind. The window shows it empty.";
   Shell::Inform(windowTitle(), Q(what + "\r\nTo keep what you change, save it under another name; the file itself "
                                          "is not written over."));

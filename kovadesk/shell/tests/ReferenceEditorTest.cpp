@@ -225,7 +225,8 @@ TEST_F(ReferenceEditor, AFileReadOnlyInPartIsSavedOnlyUnderAnotherName) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (partly read)");
   ASSERT_EQ(scratch_->Messages.size(), 1u);
-  EXPECT_TRUE(scratch_->Messages[0].contains("\"pan.ked\" holds none of the tables")) << scratch_->Messages[0].toStdString();
+  EXPECT_TRUE(scratch_->Messages[0].contains("\"pan.ked\" holds none of the tables of an evaporation defaults file"))
+      << scratch_->Messages[0].toStdString();
   TestArea::MarkChanged(editor);
 
   // Save goes to Save As; the same name is refused and the file keeps its bytes.
