@@ -119,7 +119,7 @@ TEST_P(ManualRunTest, RunsTheModelOnTheWorkerAsTheRunnerDoes) {
     ticksDuringRun = ticks;
   });
   ASSERT_TRUE(window->Begin());
-  EXPECT_FALSE(window->FForm->isEnabled());
+  EXPECT_FALSE(window->Form()->isEnabled());
   EXPECT_TRUE(window->Run().Display()->isVisible());
   ASSERT_TRUE(WaitFor([&] { return !outcomes_.empty(); }, kRunTimeout));
   EXPECT_GT(ticksDuringRun, 0);
@@ -127,7 +127,7 @@ TEST_P(ManualRunTest, RunsTheModelOnTheWorkerAsTheRunnerDoes) {
   EXPECT_EQ(outcomes_[0].Result, SimulationResult::Completed);
   EXPECT_TRUE(window->Report().isEmpty()) << window->Report().toStdString();
   EXPECT_EQ(endShown, c.SampleEnd);
-  EXPECT_TRUE(window->FForm->isEnabled());
+  EXPECT_TRUE(window->Form()->isEnabled());
   EXPECT_FALSE(window->Run().Display()->isVisible());
   const std::string base = window->BasePath();
   EXPECT_EQ(base, input.substr(0, input.size() - c.Extension.size()));
@@ -166,7 +166,7 @@ TEST_P(ManualRunTest, ARunWaitsForItsViewsToClose) {
   scratch_->SaveAnswer = Shell::YesNoCancel::Cancel;
   EXPECT_FALSE(window->Begin());
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->FForm->isEnabled());
+  EXPECT_TRUE(window->Form()->isEnabled());
   EXPECT_EQ(outcomes_.size(), 1u);
   scratch_->SaveAnswer = Shell::YesNoCancel::No;
   ASSERT_TRUE(window->Begin());
@@ -206,7 +206,7 @@ TEST_P(ManualRunTest, AFailedOrShortRunSaysWhy) {
 
   std::filesystem::remove(input);
   EXPECT_FALSE(window->Begin());
-  EXPECT_TRUE(window->FForm->isEnabled());
+  EXPECT_TRUE(window->Form()->isEnabled());
 }
 
 // Closing the window during a run cancels it; the window goes only after the
@@ -233,7 +233,7 @@ TEST_P(ManualRunTest, LooksAndLaysOutAtEverySize) {
   SaveWindowScreenshots(*window, c.Page, c.Area);
   // The progress display in front of the buttons, as during a run.
   WidgetPack::ProgressDisplay* display = window->Run().Display();
-  window->FForm->setEnabled(false);
+  window->Form()->setEnabled(false);
   display->SetStartValue(c.ShownDays[0]);
   display->SetEndValue(c.ShownDays[1]);
   display->SetCurrentValue(c.ShownDays[2]);
@@ -293,7 +293,7 @@ TEST_P(ManualRunTest, AFolderRunsNothingAndTheWindowSaysWhy) {
   messages.clear();
   EXPECT_FALSE(window->Begin());
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->FForm->isEnabled());
+  EXPECT_TRUE(window->Form()->isEnabled());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "The " + GetParam().Model + " runs nothing: \"" + QString::fromStdString(input) +
                              "\" is not a regular file (a folder, a device, a pipe or a socket is never a model input).");

@@ -98,10 +98,12 @@ class FormViewGraph : public ResultViewer,
   // The database a running read fills (expired once the read has let go of it).
   std::weak_ptr<Database> ReadingDatabase() const { return readingDB_; }
 
+  // The display of a background read, and the frame it disables meanwhile.
+  WidgetPack::ProgressDisplay* Progress() const { return PD; }
+  QWidget* Form() const { return FForm; }
+
   // Controls (public for tests).
   PlotKit::ChartDisplay* Graph;
-  WidgetPack::ProgressDisplay* PD;
-  QWidget* FForm;
   QTabWidget* TCGraphOptions;
   std::vector<QListWidget*> LVGraphOptions;
   QPushButton* CBUnselectAll;
@@ -132,6 +134,9 @@ class FormViewGraph : public ResultViewer,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  WidgetPack::ProgressDisplay* PD;
+  QWidget* FForm;
+
   // A chart on display: its title and where it came from.
   struct Shown {
     std::string Title, Key, Leading, Trailing, Group;

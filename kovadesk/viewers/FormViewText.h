@@ -83,7 +83,8 @@ class FormViewText : public ResultViewer,
   std::function<void(int64_t Done)> BlockHook;
 
   InkWell::EntryBox* EB = nullptr;
-  WidgetPack::ProgressDisplay* PD = nullptr;
+  // The display of a background read or save.
+  WidgetPack::ProgressDisplay* Progress() const { return PD; }
 
  protected:
   QSize sizeHint() const override;
@@ -93,6 +94,8 @@ class FormViewText : public ResultViewer,
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  WidgetPack::ProgressDisplay* PD = nullptr;
+
   // The text's size is the desktop font's, now and after each change of it.
   void FollowDesktopFontSize();
   void SetCaption(bool markReadOnly);

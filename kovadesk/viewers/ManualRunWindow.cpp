@@ -23,21 +23,21 @@ using Shell::Q;
 ManualRunWindow::ManualRunWindow(const ManualRunKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setWindowTitle(QString::fromUtf8(kind_.DocumentType));
 
-  FForm = new QFrame(this);
-  CBBegin = new QPushButton(QStringLiteral("Begin Simulation"), FForm);
-  CBCancel = new QPushButton(QStringLiteral("Cancel"), FForm);
+  form_ = new QFrame(this);
+  begin_ = new QPushButton(QStringLiteral("Begin Simulation"), form_);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), form_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(CBBegin);
-  buttons->addWidget(CBCancel);
+  buttons->addWidget(begin_);
+  buttons->addWidget(cancel_);
   buttons->addStretch(1);
-  auto* frame = new QVBoxLayout(FForm);
+  auto* frame = new QVBoxLayout(form_);
   frame->addStretch(1);
   frame->addLayout(buttons);
   frame->addStretch(1);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(FForm);
+  outer->addWidget(form_);
 
   // The display stands in front of the buttons, centred, while a run lasts; it
   // shows the model's own period, and a failed run's warnings follow its errors.
@@ -46,12 +46,12 @@ ManualRunWindow::ManualRunWindow(const ManualRunKind& kind, QWidget* parent) : Q
   options.WarningsAfterFailure = true;
   options.Completed = CompletedWarnings::RanWith;
   run_ = new RunPanel(*this, options, [this] { Refresh(); });
-  run_->SetControls({FForm});
+  run_->SetControls({form_});
   connect(run_, &RunPanel::RunEnded, this, &ManualRunWindow::RunEnded);
-  connect(CBBegin, &QPushButton::clicked, this, [this] {
+  connect(begin_, &QPushButton::clicked, this, [this] {
     Shell::Trapped(kind_.ClassName, "CBBegin_Click", {}, [&] { Begin(); });
   });
-  connect(CBCancel, &QPushButton::clicked, this, [this] { CloseForm(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
 ManualRunWindow::~ManualRunWindow() {
@@ -149,7 +149,7 @@ QSize ManualRunWindow::sizeHint() const {
 }
 
 QSize ManualRunWindow::minimumSizeHint() const {
-  return FForm->minimumSizeHint().expandedTo(run_->Display()->sizeHint());
+  return form_->minimumSizeHint().expandedTo(run_->Display()->sizeHint());
 }
 
 }  // namespace Viewers

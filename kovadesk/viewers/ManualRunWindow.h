@@ -70,10 +70,8 @@ class ManualRunWindow : public QWidget,
   const QString& Report() const { return run_->Report(); }
   // The worker, the progress display and the report of the window's runs.
   RunPanel& Run() const { return *run_; }
-
-  QFrame* FForm = nullptr;
-  QPushButton* CBBegin = nullptr;
-  QPushButton* CBCancel = nullptr;
+  // The frame of the two buttons, disabled while a run lasts.
+  QFrame* Form() const { return form_; }
 
  signals:
   // A run has ended and its outcome was shown (or the window closed meanwhile).
@@ -93,6 +91,9 @@ class ManualRunWindow : public QWidget,
   const ManualRunKind kind_;
   std::string fileName_;
   bool loaded_ = false;
+  QFrame* form_ = nullptr;
+  QPushButton* begin_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   RunPanel* run_ = nullptr;
 };
 

@@ -407,7 +407,7 @@ TEST_F(GraphViewerTest, TheChartListsShowTheirEntriesWholeAtEveryFontSize) {
       ASSERT_GT(list.count(), 0);
       for (int row = 0; row < list.count(); ++row) {
         if (list.sizeHintForIndex(list.model()->index(row, 0)).width() <= list.viewport()->width()) continue;
-        EXPECT_GE(graph->TCGraphOptions->width(), graph->FForm->width() / 2)
+        EXPECT_GE(graph->TCGraphOptions->width(), graph->Form()->width() / 2)
             << points << " pt: " << list.item(row)->text().toStdString();
         EXPECT_GT(list.horizontalScrollBar()->maximum(), 0)
             << points << " pt: " << list.item(row)->text().toStdString();
@@ -659,8 +659,8 @@ TEST_F(GraphViewerTest, ClosingInMidReadStopsTheReadAndReleasesItsData) {
   std::weak_ptr<Database> reading = graph->ReadingDatabase();
   EXPECT_FALSE(reading.expired());
   EXPECT_TRUE(graph->Reading());
-  EXPECT_TRUE(graph->PD->isVisible());
-  EXPECT_FALSE(graph->FForm->isEnabled());
+  EXPECT_TRUE(graph->Progress()->isVisible());
+  EXPECT_FALSE(graph->Form()->isEnabled());
   graph->parentWidget()->resize(900, 600);
   DeskTest::SaveScreenshot(graph->parentWidget()->grab().toImage(), "graph-reading", "viewers");
   EXPECT_TRUE(views.CloseAll());

@@ -195,7 +195,7 @@ TEST_F(LargeTextTest, ALargeFileIsReadAndSavedWithItsProgressAndItsBytesIntact) 
   FormViewText* viewer = NewViewer();
   std::atomic<bool> go{false};
   std::atomic<int> blocks{0};
-  auto cancel = viewer->PD->CancelFlag();
+  auto cancel = viewer->Progress()->CancelFlag();
   // The first block waits until the test has looked at the window.
   viewer->BlockHook = [&go, &blocks, cancel](int64_t) {
     ++blocks;
@@ -203,19 +203,19 @@ TEST_F(LargeTextTest, ALargeFileIsReadAndSavedWithItsProgressAndItsBytesIntact) 
   };
   viewer->SetFileName(path_);
   EXPECT_TRUE(viewer->Busy());
-  EXPECT_TRUE(viewer->PD->isVisible());
-  EXPECT_EQ(viewer->PD->Caption(), "Reading Text");
-  EXPECT_EQ(viewer->PD->ButtonText(), "Cancel");
+  EXPECT_TRUE(viewer->Progress()->isVisible());
+  EXPECT_EQ(viewer->Progress()->Caption(), "Reading Text");
+  EXPECT_EQ(viewer->Progress()->ButtonText(), "Cancel");
   EXPECT_FALSE(viewer->EB->isEnabled());
   EXPECT_EQ(viewer->EB->EditText(), "");
   DeskTest::SaveWindowScreenshots(*viewer->parentWidget(), "text-viewer-reading", "viewers");
   go = true;
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !viewer->Busy(); }));
-  EXPECT_FALSE(viewer->PD->isVisible());
+  EXPECT_FALSE(viewer->Progress()->isVisible());
   EXPECT_TRUE(viewer->EB->isEnabled());
   EXPECT_EQ(blocks.load(), 4);  // three megabytes and the rest
-  EXPECT_EQ(viewer->PD->CurrentText(), "Read 3 of 3 MB");
-  EXPECT_EQ(viewer->PD->CurrentValue(), 100);
+  EXPECT_EQ(viewer->Progress()->CurrentText(), "Read 3 of 3 MB");
+  EXPECT_EQ(viewer->Progress()->CurrentValue(), 100);
   EXPECT_EQ(viewer->Text(), Codepage::ToUtf8(bytes_));
   EXPECT_FALSE(viewer->Changed());
   viewer->EB->SetSelStart(0);
@@ -224,9 +224,9 @@ TEST_F(LargeTextTest, ALargeFileIsReadAndSavedWithItsProgressAndItsBytesIntact) 
   blocks = 0;
   EXPECT_TRUE(viewer->SaveData());
   EXPECT_EQ(blocks.load(), 4);
-  EXPECT_EQ(viewer->PD->Caption(), "Saving Text");
-  EXPECT_EQ(viewer->PD->CurrentText(), "Saved 3 of 3 MB");
-  EXPECT_FALSE(viewer->PD->isVisible());
+  EXPECT_EQ(viewer->Progress()->Caption(), "Saving Text");
+  EXPECT_EQ(viewer->Progress()->CurrentText(), "Saved 3 of 3 MB");
+  EXPECT_FALSE(viewer->Progress()->isVisible());
   EXPECT_FALSE(viewer->Changed());
   EXPECT_EQ(ReadBytes(path_), "x" + bytes_);
   // Another file given while a save is under way (an owner's View) waits for
@@ -260,7 +260,7 @@ TEST_F(LargeTextTest, CancelOfAReadClosesTheWindowAndOfASaveLeavesTheFile) {
   int closing = 0;
   QObject::connect(viewer, &ResultViewer::Closing, [&] { ++closing; });
   // The user presses Cancel once the first megabyte is read.
-  auto cancel = viewer->PD->CancelFlag();
+  auto cancel = viewer->Progress()->CancelFlag();
   viewer->BlockHook = [cancel](int64_t) { cancel->store(true); };
   viewer->SetFileName(path_);
   ASSERT_TRUE(DeskTest::WaitFor([&] { return closing == 1; }));
@@ -269,7 +269,7 @@ TEST_F(LargeTextTest, CancelOfAReadClosesTheWindowAndOfASaveLeavesTheFile) {
 
   QPointer<FormViewText> report = NewViewer();
   std::atomic<bool> go{false};
-  auto stop = report->PD->CancelFlag();
+  auto stop = report->Progress()->CancelFlag();
   report->BlockHook = [&go, stop](int64_t) {
     while (!go.load() && !stop->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
@@ -277,7 +277,7 @@ TEST_F(LargeTextTest, CancelOfAReadClosesTheWindowAndOfASaveLeavesTheFile) {
   EXPECT_TRUE(report->Busy());
   report->SetText("Check report\r\n");
   EXPECT_FALSE(report->Busy());
-  EXPECT_FALSE(report->PD->isVisible());
+  EXPECT_FALSE(report->Progress()->isVisible());
   QApplication::processEvents();
   EXPECT_EQ(report->Text(), "Check report\r\n");
   EXPECT_EQ(report->FileName(), path_);
@@ -291,11 +291,11 @@ TEST_F(LargeTextTest, CancelOfAReadClosesTheWindowAndOfASaveLeavesTheFile) {
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !edited->Busy(); }));
   edited->EB->SetSelStart(0);
   edited->EB->CharacterPress('x');
-  auto saveCancel = edited->PD->CancelFlag();
+  auto saveCancel = edited->Progress()->CancelFlag();
   edited->BlockHook = [saveCancel](int64_t) { saveCancel->store(true); };
   EXPECT_FALSE(edited->SaveData());
   EXPECT_TRUE(edited->Changed());
-  EXPECT_FALSE(edited->PD->isVisible());
+  EXPECT_FALSE(edited->Progress()->isVisible());
   EXPECT_TRUE(edited->EB->isEnabled());
   EXPECT_EQ(ReadBytes(path_), bytes_);
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path()))
