@@ -34,6 +34,7 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
+#include "modelinput/PondUnitFields.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
@@ -109,54 +110,6 @@ const Number kDepths[4] = {{"Spillway Crest", "Spillway Crest:", "0.00"},
                            {"Initial Water Depth", "Initial Water Depth:", "0.00"},
                            {"Pond Bottom Infiltration", "Infiltration Into Dry Pond Bottom:", "0.00"},
                            {"Irrigation Lower Limit", "Irrigation Lower Limit:", "0.00"}};
-
-// Every field of the project that carries a unit, with the unit it is shown
-// and kept in under each unit system. The values are converted in place when
-// the project opens and when the unit system changes, so a saved project holds
-// the units of its last save, each field labelled with its own unit; the model
-// input writer converts from those labels. The percentages and durations keep
-// one unit in both systems and are only labelled.
-struct UnitField {
-  const char* Table;
-  const char* Field;
-  const char* English;
-  const char* Si;
-};
-const UnitField kUnitFields[] = {
-    {"General", "Spillway Crest", "ft", "m"},
-    {"General", "Initial Water Depth", "ft", "m"},
-    {"General", "Irrigation Lower Limit", "ft", "m"},
-    {"General", "Pond Bottom Infiltration", "in", "cm"},
-    {"General", "External Input Upper Limit", "ft", "m"},
-    {"General", "External Input Lower Limit", "ft", "m"},
-    {"General", "Supply Pump Lower Limit", "ft", "m"},
-    {"General", "Drawdown Pump Upper Limit", "ft", "m"},
-    {"General", "Drawdown Pump Lower Limit", "ft", "m"},
-    {"General", "Minimum Inundation Duration", "day", "day"},
-    {kDepthArea, "Depth", "ft", "m"},
-    {kDepthArea, "Area", "acre", "ha"},
-    {kDepthArea, "Accum. Volume", "acre-ft", "ha-m"},
-    {"Pond Bottom Seepage", "Seepage Rate", "in/day", "cm/day"},
-    {"Water Table", "Depth", "ft", "m"},
-    {"Outlet Pipe: Date-Crest", "Crest", "ft", "m"},
-    {"Outlet Pipe: Stage-Discharge", "Stage", "ft", "m"},
-    {"Outlet Pipe: Stage-Discharge", "Discharge", "ft^3/s", "L/s"},
-    {"Watershed Fields", "Area", "acre", "ha"},
-    {"Watershed Fields", "Percent", "%", "%"},
-    {"Irrigated Fields", "Area", "acre", "ha"},
-    {"Irrigated Fields", "Percent", "%", "%"},
-    {"Input Ponds", "Seepage", "%", "%"},
-    {"Input Ponds", "Supply Pump", "%", "%"},
-    {"Input Ponds", "Drawdown Pump", "%", "%"},
-    {"Input Ponds", "Outlet Pipe", "%", "%"},
-    {"Input Ponds", "Spillway", "%", "%"},
-    {"External Input", "Flow Rate", "gal/min", "L/min"},
-    {"External Input", "Daily Duration", "hr/day", "hr/day"},
-    {"Supply Pump", "Flow Rate", "gal/min", "L/min"},
-    {"Supply Pump", "Daily Duration", "hr/day", "hr/day"},
-    {"Drawdown Pump", "Flow Rate", "gal/min", "L/min"},
-    {"Drawdown Pump", "Daily Duration", "hr/day", "hr/day"},
-};
 
 // What the values of a tab mean, shown beside them.
 constexpr const char* kDepthsNote =
@@ -767,7 +720,7 @@ void FormPondProject::UpdateUnitSystem() {
     std::vector<RecordSetEventBlocker> silenced;
     silenced.reserve(tables_.size());
     for (const auto& [name, set] : tables_) silenced.emplace_back(set.get());
-    for (const UnitField& f : kUnitFields)
+    for (const ModelInput::PondUnitField& f : ModelInput::kPondUnitFields)
       if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
     // A value the conversion (or the volumes before it) carried past a number is
     // shown empty, before any control formats it.

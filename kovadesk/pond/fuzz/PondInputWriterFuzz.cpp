@@ -34,6 +34,7 @@
 #include "kovadesk/pond/RunFileInfo.h"
 #include "modelinput/fuzz/ScratchStudy.h"
 #include "modelinput/PondInput.h"
+#include "modelinput/PondUnitFields.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
@@ -61,46 +62,6 @@ class Scratch : public FuzzSupport::ScratchStudy {
   Scratch() : ScratchStudy("fuzz-pond-input-writer", kSource / "kovadesk/pond/fuzz/study") {}
 };
 
-// The project's fields that carry a unit, with the units the window keeps them
-// in under each unit system (the window's own list).
-struct UnitField {
-  const char *Table, *Field, *English, *Si;
-};
-const UnitField kUnitFields[] = {
-    {"General", "Spillway Crest", "ft", "m"},
-    {"General", "Initial Water Depth", "ft", "m"},
-    {"General", "Irrigation Lower Limit", "ft", "m"},
-    {"General", "Pond Bottom Infiltration", "in", "cm"},
-    {"General", "External Input Upper Limit", "ft", "m"},
-    {"General", "External Input Lower Limit", "ft", "m"},
-    {"General", "Supply Pump Lower Limit", "ft", "m"},
-    {"General", "Drawdown Pump Upper Limit", "ft", "m"},
-    {"General", "Drawdown Pump Lower Limit", "ft", "m"},
-    {"General", "Minimum Inundation Duration", "day", "day"},
-    {"Pond: Depth-Area", "Depth", "ft", "m"},
-    {"Pond: Depth-Area", "Area", "acre", "ha"},
-    {"Pond: Depth-Area", "Accum. Volume", "acre-ft", "ha-m"},
-    {"Pond Bottom Seepage", "Seepage Rate", "in/day", "cm/day"},
-    {"Water Table", "Depth", "ft", "m"},
-    {"Outlet Pipe: Date-Crest", "Crest", "ft", "m"},
-    {"Outlet Pipe: Stage-Discharge", "Stage", "ft", "m"},
-    {"Outlet Pipe: Stage-Discharge", "Discharge", "ft^3/s", "L/s"},
-    {"Watershed Fields", "Area", "acre", "ha"},
-    {"Watershed Fields", "Percent", "%", "%"},
-    {"Irrigated Fields", "Area", "acre", "ha"},
-    {"Irrigated Fields", "Percent", "%", "%"},
-    {"Input Ponds", "Seepage", "%", "%"},
-    {"Input Ponds", "Supply Pump", "%", "%"},
-    {"Input Ponds", "Drawdown Pump", "%", "%"},
-    {"Input Ponds", "Outlet Pipe", "%", "%"},
-    {"Input Ponds", "Spillway", "%", "%"},
-    {"External Input", "Flow Rate", "gal/min", "L/min"},
-    {"External Input", "Daily Duration", "hr/day", "hr/day"},
-    {"Supply Pump", "Flow Rate", "gal/min", "L/min"},
-    {"Supply Pump", "Daily Duration", "hr/day", "hr/day"},
-    {"Drawdown Pump", "Flow Rate", "gal/min", "L/min"},
-    {"Drawdown Pump", "Daily Duration", "hr/day", "hr/day"},
-};
 
 const char* const kGridTables[] = {"Pond: Depth-Area", "Pond Bottom Seepage",         "Water Table",
                                    "Outlet Pipe: Date-Crest", "Outlet Pipe: Stage-Discharge", "Watershed Fields",
@@ -130,7 +91,7 @@ void AsTheWindowHoldsIt(Database& project, UnitConversion& units, bool si) {
       table->SetSort("Stage");
     }
   }
-  for (const UnitField& f : kUnitFields) units.ConvertColumn(*project.AddTable(f.Table), f.Field, si ? f.Si : f.English);
+  for (const ModelInput::PondUnitField& f : ModelInput::kPondUnitFields) units.ConvertColumn(*project.AddTable(f.Table), f.Field, si ? f.Si : f.English);
 }
 
 }  // namespace
