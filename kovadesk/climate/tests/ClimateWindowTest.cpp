@@ -66,25 +66,16 @@ class ClimateWindowTest : public DeskTest::ProgramTest {
   }
 };
 
-// A cell the reader cannot take stops the read of its table; an empty or
-// foreign file holds none of the tables. Either way the window shows what it
-// has, says so, and never saves it over the file, which would drop the rest.
+// A cell the climate data editor's own reader cannot take stops the read of
+// its table: the window shows what it has, says so, and never saves it over
+// the file, which would drop the rest. (The editors that read through the
+// shell's frame share its handling of such files, tested with the reference
+// editor.)
 TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
   Viewers::RegisterViewersWindows();
-  static const char kBinary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0";
-  struct Case {
-    const char* form;
-    const char* file;
-    std::string from, to;
-  };
-  const Case cases[] = {
-      {"FormClimateData", "Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n01/01/99999\t"},
-      {"FormClimateData", "Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n1e308\t"},
-      {"FormClimate", "Climate/sample-site.kcl", "", ""},
-      {"FormClimate", "Climate/sample-site.kcl", "", std::string(kBinary, sizeof kBinary - 1)},
-      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "", std::string(kBinary, sizeof kBinary - 1)},
-  };
-  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
+  for (const char* spoiled : {"\r\n01/01/99999\t", "\r\n1e308\t"})
+    DeskTest::CheckSpoiledFileIsKept("FormClimateData", scratch_->Path("Climate Data/sample-site.kcd"),
+                                     "\r\n09/10/2014\t", spoiled);
 }
 
 // Each window opens with the keyboard in its first field, the description,

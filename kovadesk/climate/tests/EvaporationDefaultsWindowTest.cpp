@@ -1,6 +1,8 @@
 // The evaporation defaults editor in the running program: a sample file opened,
-// edited, saved and read again; a new file; the unit switch; a failed write; the
-// chart's white page on a dark desktop; help; pictures and layout.
+// edited, saved and read again; a new file; the unit switch; the chart's white
+// page on a dark desktop; help; pictures and layout. What it shares with every
+// editor on the shell's frame (a failed write, a read-only file, the close
+// question) is tested with the reference editor.
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,14 +13,12 @@
 
 #include "cellmat/EntryRow.h"
 #include "common/FileUtilities.h"
-#include "common/ReplaceFile.h"
 #include "common/tests/NonRegularFiles.h"
 #include "commongui/HelpPages.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateDataInfo.h"
 #include "kovadesk/climate/ClimateWindows.h"
 #include "kovadesk/climate/FormEvaporationDefaults.h"
-#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/WindowChecks.h"
@@ -35,10 +35,6 @@ class EvaporationDefaultsWindowTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     RegisterClimateWindows();
-  }
-  void TearDown() override {
-    FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
-    DeskTest::ProgramTest::TearDown();
   }
   FormEvaporationDefaults* Open(const std::string& path) {
     Shell::OpenEvaporationDefaults(path);
@@ -107,61 +103,6 @@ TEST_F(EvaporationDefaultsWindowTest, NewFileAndUnitSwitch) {
   EXPECT_NEAR(window->State().Annual, 50, 1e-9);
   ASSERT_TRUE(window->SaveData());
   EXPECT_TRUE(FileUtilities::FileExists(path));
-}
-
-// A write that fails leaves the window changed and open, Save & Exit included.
-TEST_F(EvaporationDefaultsWindowTest, AFailedWriteKeepsTheWindowOpenAndChanged) {
-  FormEvaporationDefaults* window = Open(Sample());
-  ASSERT_NE(window, nullptr);
-  const std::string before = DeskTest::ReadBytes(Sample());
-  window->AnnualBox()->SetValueString("40");
-  ASSERT_TRUE(window->Changed());
-  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::Write, 28);
-  EXPECT_FALSE(window->SaveData());
-  EXPECT_TRUE(window->Changed());
-  QPointer<FormEvaporationDefaults> alive(window);
-  window->SaveExitButton()->click();
-  QApplication::processEvents();
-  ASSERT_FALSE(alive.isNull());
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(window->Changed());
-  EXPECT_EQ(DeskTest::ReadBytes(Sample()), before);
-  FileUtilities::FailReplaceStepForTests(FileUtilities::ReplaceStep::None, 0);
-  window->CancelButton()->click();
-  EXPECT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
-}
-
-// A read-only file: Save & Exit is off, and Yes in the closing question leads to
-// Save As; a cancelled Save As keeps the window open with its edits.
-TEST_F(EvaporationDefaultsWindowTest, ReadOnlyYesThenCancelledSaveAsKeepsTheWindow) {
-  std::filesystem::permissions(Sample(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-  FormEvaporationDefaults* window = Open(Sample());
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->windowTitle().endsWith(" (Read-Only)"));
-  EXPECT_FALSE(window->SaveExitButton()->isEnabled());
-  window->AnnualBox()->SetValueString("40");
-  ASSERT_TRUE(window->Changed());
-  int asked = 0;
-  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
-    ++asked;
-    return std::string();  // cancelled
-  });
-  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
-  QPointer<FormEvaporationDefaults> alive(window);
-  window->CloseForm();
-  QApplication::processEvents();
-  EXPECT_EQ(asked, 1);
-  ASSERT_FALSE(alive.isNull());
-  EXPECT_TRUE(window->Changed());
-  EXPECT_DOUBLE_EQ(window->State().Annual, 40);
-  // Save As to another name writes there, and the window edits that file from then on.
-  const std::string other = scratch_->Path("Evaporation Defaults/copy.ked");
-  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return other; });
-  EXPECT_TRUE(window->SaveData());
-  EXPECT_EQ(window->FileName(), other);
-  EXPECT_FALSE(window->Changed());
-  EXPECT_EQ(window->windowTitle().toStdString(), "Evaporation Default Data: copy.ked");
-  Shell::SetCommonDialog(nullptr);
 }
 
 // The chart keeps its white page on a dark desktop and both series stand out on it.

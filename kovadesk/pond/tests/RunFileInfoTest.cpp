@@ -89,6 +89,22 @@ TEST_F(RunFiles, MissingEmptyAndCutFiles) {
   EXPECT_TRUE(ReadRunFileInfo(Write("empty-file.fpin", ""), "Field Output").NoTable);
 }
 
+// A project stores its files' names with "\" (made on Windows, or by the
+// sample): the file is found all the same, in any letter case.
+TEST_F(RunFiles, StoredNamesWithBackslashesFindTheirFiles) {
+  const double first = TestPond::Date(2001, 1, 1);
+  fs::create_directories(folder_ / "Field/Sub/North");
+  Write("Field/Sub/North/North.fpin",
+        TestPond::FieldToPond(first, first + 30, [](double) { return TestPond::FieldDay{}; }));
+  for (const char* stored : {"Field\\Sub\\North\\North.fpin", "field\\SUB\\north\\NORTH.FPIN"}) {
+    SCOPED_TRACE(stored);
+    const RunFileInfo info = ReadRunFileInfo(folder_.string() + "/" + stored, "Field Output");
+    EXPECT_TRUE(info.Exists);
+    EXPECT_EQ(info.First, first);
+    EXPECT_EQ(info.Last, first + 30);
+  }
+}
+
 TEST(PondCheckInput, TakesTablesFromTheProjectAndFilesThroughTheLookup) {
   ModelInput::PondProjectSnapshot s;
   s.AppPath = "/data";

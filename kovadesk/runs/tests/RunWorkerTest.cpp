@@ -139,16 +139,16 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
 
   JobWindow window;
   WidgetPack::ProgressDisplay display;
-  Runs::ConnectProgress(window.Worker, display);
+  Runs::ConnectProgress(window.Worker(), display);
   Ticker ticker;
-  ASSERT_TRUE(window.Worker.Begin(FieldRun(input)));
-  EXPECT_TRUE(window.Worker.IsRunning());
+  ASSERT_TRUE(window.Worker().Begin(FieldRun(input)));
+  EXPECT_TRUE(window.Worker().IsRunning());
   // A window refuses a second Begin while its job runs.
-  EXPECT_FALSE(window.Worker.Begin(FieldRun(input)));
+  EXPECT_FALSE(window.Worker().Begin(FieldRun(input)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
 
   EXPECT_GT(ticker.Ticks.load(), 2);
-  EXPECT_FALSE(window.Worker.IsRunning());
+  EXPECT_FALSE(window.Worker().IsRunning());
   ASSERT_EQ(window.Outcomes.size(), 1u);
   const JobOutcome& outcome = window.Outcomes[0];
   EXPECT_TRUE(outcome.ModelRan);
@@ -164,7 +164,7 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
   // The worker takes the next job once the last has ended.
   fs::remove_all(study / "again");
   MoveOutputTables(input, study / "again");
-  ASSERT_TRUE(window.Worker.Begin(FieldRun(input)));
+  ASSERT_TRUE(window.Worker().Begin(FieldRun(input)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Outcomes.size() == 2; }, kRunTimeout));
   EXPECT_EQ(CompareTables(input, study / "ref" / "sandy-loam"), "");
 }
@@ -181,7 +181,7 @@ TEST_F(RunWorkerTest, AFullDiskStopsTheRunWithOneErrorInItsOutcome) {
   fs::remove(daily);
   fs::create_symlink("/dev/full", daily);
   JobWindow window;
-  ASSERT_TRUE(window.Worker.Begin(FieldRun(input)));
+  ASSERT_TRUE(window.Worker().Begin(FieldRun(input)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   const JobOutcome& outcome = window.Outcomes[0];
   EXPECT_EQ(outcome.Result, SimulationResult::Failed);
@@ -197,8 +197,8 @@ TEST_F(RunWorkerTest, TwoRunsAtOnceWriteTheTablesOfOneAtATime) {
   CopySampleStudies(study);
   RunFieldRunners(study);
   JobWindow first, second;
-  ASSERT_TRUE(first.Worker.Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
-  ASSERT_TRUE(second.Worker.Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
+  ASSERT_TRUE(first.Worker().Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
+  ASSERT_TRUE(second.Worker().Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
   EXPECT_EQ(RunWorker::RunningJobs(), 2);
   ASSERT_TRUE(DeskTest::WaitFor([&] { return first.Outcomes.size() == 1 && second.Outcomes.size() == 1; }, kRunTimeout));
   EXPECT_EQ(first.Outcomes[0].Result, SimulationResult::Completed);
@@ -221,9 +221,9 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   // had it, whose file dates the tables print.
   JobWindow window;
   WidgetPack::ProgressDisplay display;
-  Runs::ConnectProgress(window.Worker, display);
+  Runs::ConnectProgress(window.Worker(), display);
   std::vector<std::pair<QString, double>> steps;
-  QObject::connect(&window.Worker, &RunWorker::WriterStep,
+  QObject::connect(&window.Worker(), &RunWorker::WriterStep,
                    [&](const QString& text, double value) { steps.emplace_back(text, value); });
   double inchesInCm = 0;
   bool writerOnGuiThread = true;
@@ -237,7 +237,7 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
     control.Step(QStringLiteral("Writing Watershed Data"), 2);
     return true;
   };
-  ASSERT_TRUE(window.Worker.Begin(std::move(run)));
+  ASSERT_TRUE(window.Worker().Begin(std::move(run)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   EXPECT_FALSE(writerOnGuiThread);
   EXPECT_DOUBLE_EQ(inchesInCm, 2.54);
@@ -262,7 +262,7 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
     fs::remove(input);
     JobWindow window;
     WidgetPack::ProgressDisplay display;
-    Runs::ConnectProgress(window.Worker, display);
+    Runs::ConnectProgress(window.Worker(), display);
     display.CancelFlag()->store(true);  // a press before Begin does not count
     std::atomic<int> stepsWritten{0};
     Runs::ModelRun run = FieldRun(input);
@@ -276,7 +276,7 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
       fs::copy_file((study / "sandy-loam.source").string(), input);
       return true;
     };
-    ASSERT_TRUE(window.Worker.Begin(std::move(run)));
+    ASSERT_TRUE(window.Worker().Begin(std::move(run)));
     if (whileWriting) {
       ASSERT_TRUE(DeskTest::WaitFor([&] { return display.CurrentValue() >= 3; }, kRunTimeout));
     } else {
@@ -307,11 +307,11 @@ TEST_F(RunWorkerTest, ClosingTheWindowInMidRunCancelsAndWaitsForTheRun) {
   const std::string input = (study / "field/silty-clay-loam.kvf").string();
   auto* window = new JobWindow;
   window->show();
-  ASSERT_TRUE(window->Worker.Begin(FieldRun(input)));
+  ASSERT_TRUE(window->Worker().Begin(FieldRun(input)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Months >= 3; }, kRunTimeout));
   window->close();
   // The close returned only after the run had unwound and was reported.
-  EXPECT_FALSE(window->Worker.IsRunning());
+  EXPECT_FALSE(window->Worker().IsRunning());
   ASSERT_EQ(window->Outcomes.size(), 1u);
   EXPECT_TRUE(window->FinishedWhileClosing);
   const JobOutcome& outcome = window->Outcomes[0];
@@ -330,12 +330,12 @@ TEST_F(RunWorkerTest, QuittingInMidRunClosesEveryJob) {
   const fs::path study = scratch.Base();
   CopySampleStudies(study);
   JobWindow first, second;
-  QObject::connect(&first.Worker, &RunWorker::SimulatingDate, [&](int, int) {
+  QObject::connect(&first.Worker(), &RunWorker::SimulatingDate, [&](int, int) {
     if (first.Months == 2) QCoreApplication::quit();
   });
   QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(first.Worker.Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
-    ASSERT_TRUE(second.Worker.Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
+    ASSERT_TRUE(first.Worker().Begin(FieldRun((study / "field/sandy-loam.kvf").string())));
+    ASSERT_TRUE(second.Worker().Begin(FieldRun((study / "field/silty-clay-loam.kvf").string())));
   });
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -382,10 +382,10 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     SCOPED_TRACE(cancelled ? "cancelled" : "complete");
     JobWindow window;
     WidgetPack::ProgressDisplay display;
-    Runs::ConnectProgress(window.Worker, display);
+    Runs::ConnectProgress(window.Worker(), display);
     Ticker ticker;
     std::vector<double> lastSeen;
-    QObject::connect(&window.Worker, &RunWorker::ReadingLine,
+    QObject::connect(&window.Worker(), &RunWorker::ReadingLine,
                      [&](int line, double first, double last) { lastSeen = {double(line), first, last}; });
     Runs::TableRead read;
     read.Data = PrepareRead((folder / "readings.txt").string(), rows);
@@ -394,10 +394,10 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     // thread runs during the read.
     read.AtLine = [&](Runs::JobControl& control, int32_t line) {
       if (line == 31) WaitUntil(ticker, control);
-      if (cancelled && line == 31 * 100) window.Worker.CancelFlag()->store(true);
+      if (cancelled && line == 31 * 100) window.Worker().CancelFlag()->store(true);
     };
     std::weak_ptr<Database> data = read.Data;
-    ASSERT_TRUE(window.Worker.Begin(std::move(read)));
+    ASSERT_TRUE(window.Worker().Begin(std::move(read)));
     ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
     EXPECT_GE(ticker.Ticks.load(), 3);
     const JobOutcome& outcome = window.Outcomes[0];
@@ -443,7 +443,7 @@ TEST_F(RunWorkerTest, ADocumentReadOnTheWorkerHoldsWhatAReadAtOnceHolds) {
   Runs::TableRead read;
   read.Data = onWorker.PrepareRead();
   read.ReadMode = Data;  // as Document::Read reads
-  ASSERT_TRUE(window.Worker.Begin(std::move(read)));
+  ASSERT_TRUE(window.Worker().Begin(std::move(read)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   ASSERT_TRUE(window.Outcomes[0].ReadDone);
   onWorker.TakeRead(window.Outcomes[0].Data);
@@ -473,14 +473,14 @@ TEST_F(RunWorkerTest, ClosingTheWindowInMidReadReleasesItsDatabase) {
     for (int wait = 0; wait < 10000 && !released; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   std::weak_ptr<Database> data = read.Data;
-  ASSERT_TRUE(window->Worker.Begin(std::move(read)));
+  ASSERT_TRUE(window->Worker().Begin(std::move(read)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return arrived.load(); }, kRunTimeout));
   // The read is held at its line; it goes on only when a GUI-thread timer fires
   // inside the close, which therefore must keep the GUI thread running.
   QTimer::singleShot(50, [&] { released = true; });
   window->close();
   EXPECT_TRUE(released.load());
-  EXPECT_FALSE(window->Worker.IsRunning());
+  EXPECT_FALSE(window->Worker().IsRunning());
   ASSERT_EQ(window->Outcomes.size(), 1u);
   const JobOutcome& outcome = window->Outcomes[0];
   EXPECT_TRUE(outcome.OwnerClosing);
@@ -502,7 +502,7 @@ TEST_F(RunWorkerTest, AQuestionOrAnErrorOfTheJobIsAnsweredOnTheGuiThread) {
     control.Warning("a warning of the writer");
     throw std::runtime_error("the writer failed");
   };
-  ASSERT_TRUE(window.Worker.Begin(std::move(run)));
+  ASSERT_TRUE(window.Worker().Begin(std::move(run)));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   EXPECT_EQ(answer, 7);
   ASSERT_EQ(prompt_.Reports.size(), 1u);
@@ -536,7 +536,7 @@ TEST_F(RunWorkerTest, AFailedWriteStartsNoModelOnAnOlderInputFile) {
       control.Error("the input could not be written");
       return false;
     };
-    ASSERT_TRUE(window.Worker.Begin(std::move(run)));
+    ASSERT_TRUE(window.Worker().Begin(std::move(run)));
     ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
     const JobOutcome& outcome = window.Outcomes[0];
     EXPECT_TRUE(outcome.WriteFailed);
@@ -579,7 +579,7 @@ TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {
 TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
   JobWindow window;
   WidgetPack::ProgressDisplay display(&window);
-  Runs::ConnectProgress(window.Worker, display);
+  Runs::ConnectProgress(window.Worker(), display);
   Ticker ticker;
   std::atomic<bool> onGuiThread{true};
   auto result = std::make_shared<int>(0);
@@ -591,8 +591,8 @@ TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
     control.Step("Read 1 of 2 MB", 50);
     *result = 42;
   };
-  ASSERT_TRUE(window.Worker.Begin(std::move(task)));
-  EXPECT_FALSE(window.Worker.Begin(Runs::Task{"second", [](Runs::JobControl&) {}}));
+  ASSERT_TRUE(window.Worker().Begin(std::move(task)));
+  EXPECT_FALSE(window.Worker().Begin(Runs::Task{"second", [](Runs::JobControl&) {}}));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
   EXPECT_FALSE(onGuiThread.load());
   EXPECT_GE(ticker.Ticks.load(), 3);
@@ -605,7 +605,7 @@ TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
   // The display's button pressed while the work waits: seen at its next check.
   std::atomic<bool> checked{false};
   auto flag = display.CancelFlag();
-  ASSERT_TRUE(window.Worker.Begin(Runs::Task{"cancelled", [&](Runs::JobControl& control) {
+  ASSERT_TRUE(window.Worker().Begin(Runs::Task{"cancelled", [&](Runs::JobControl& control) {
     flag->store(true);
     checked = control.Cancelled();
   }}));
@@ -613,7 +613,7 @@ TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
   EXPECT_TRUE(checked.load());
   EXPECT_TRUE(window.Outcomes[1].Cancelled);
 
-  ASSERT_TRUE(window.Worker.Begin(Runs::Task{"failing.txt", [](Runs::JobControl&) {
+  ASSERT_TRUE(window.Worker().Begin(Runs::Task{"failing.txt", [](Runs::JobControl&) {
     throw std::runtime_error("the disk is gone");
   }}));
   ASSERT_TRUE(DeskTest::WaitFor([&] { return window.Outcomes.size() == 3; }, kRunTimeout));

@@ -95,18 +95,18 @@ std::string CompareTables(const std::string& input, const fs::path& folder) {
 }
 
 JobWindow::JobWindow() {
-  QObject::connect(&Worker, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) {
+  QObject::connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) {
     Outcomes.push_back(outcome);
     if (closing_) FinishedWhileClosing = true;
   });
-  QObject::connect(&Worker, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) { Phases.push_back(phase); });
-  QObject::connect(&Worker, &Runs::RunWorker::SimulatingDate, this, [this](int, int) { ++Months; });
-  QObject::connect(&Worker, &Runs::RunWorker::ReadingLine, this, [this](int, double, double) { ++ReadEvents; });
+  QObject::connect(&worker_, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) { Phases.push_back(phase); });
+  QObject::connect(&worker_, &Runs::RunWorker::SimulatingDate, this, [this](int, int) { ++Months; });
+  QObject::connect(&worker_, &Runs::RunWorker::ReadingLine, this, [this](int, double, double) { ++ReadEvents; });
 }
 
 void JobWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  Worker.CloseJob();
+  worker_.CloseJob();
   closing_ = false;
   event->accept();
 }

@@ -37,7 +37,7 @@ std::string CompareTables(const std::string& input, const std::filesystem::path&
 class JobWindow : public QWidget {
  public:
   JobWindow();
-  Runs::RunWorker Worker;
+  Runs::RunWorker& Worker() { return worker_; }
   std::vector<Runs::JobOutcome> Outcomes;
   std::vector<Runs::JobPhase> Phases;
   int Months = 0;
@@ -48,6 +48,7 @@ class JobWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  Runs::RunWorker worker_;
   bool closing_ = false;
 };
 

@@ -218,15 +218,26 @@ TEST_F(ReferenceEditor, ItsStateShowsTheInchesItStoresInTheUnitAsked) {
 }
 
 TEST_F(ReferenceEditor, AFileReadOnlyInPartIsSavedOnlyUnderAnotherName) {
-  // A file holding none of the document's tables.
+  // An empty file, another program's bytes, and a table of another kind hold
+  // none of the document's tables: each is told once and shown as partly read.
+  static const char kBinary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0";
   const char* const foreign = "Other\r\nName\r\nA table of another kind\r\n";
-  WriteBytes(path_, foreign);
-  ChartEditor* editor = Open();
+  for (const std::string& bytes : {std::string(), std::string(kBinary, sizeof kBinary - 1), std::string(foreign)}) {
+    SCOPED_TRACE(bytes.size());
+    WriteBytes(path_, bytes);
+    scratch_->Messages.clear();
+    ChartEditor* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (partly read)");
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_TRUE(scratch_->Messages[0].contains("\"pan.ked\" holds none of the tables of an evaporation defaults file"))
+        << scratch_->Messages[0].toStdString();
+    if (bytes != foreign) editor->CloseForm();
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(Shell::LoadedWindows().size(), 1u);
+  auto* editor = dynamic_cast<ChartEditor*>(Loaded(0));
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (partly read)");
-  ASSERT_EQ(scratch_->Messages.size(), 1u);
-  EXPECT_TRUE(scratch_->Messages[0].contains("\"pan.ked\" holds none of the tables of an evaporation defaults file"))
-      << scratch_->Messages[0].toStdString();
   TestArea::MarkChanged(editor);
 
   // Save goes to Save As; the same name is refused and the file keeps its bytes.
@@ -275,16 +286,29 @@ TEST_F(ReferenceEditor, AFailedWriteKeepsTheWindowOpenAndChanged) {
   EXPECT_EQ(ReadBytes(path_), PanDocument);
 }
 
+// A read-only file offers no Save & Exit; Save, Save As and Yes in the close
+// question all ask for a name, and a cancelled Save As keeps the window open
+// with its edits.
 TEST_F(ReferenceEditor, ACancelledSaveAsWritesNothing) {
   ASSERT_NE(FileUtilities::SetFileProperties(path_, FileUtilities::AttributeReadOnly), 0);
-  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return std::string(); });
+  int asked = 0;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) {
+    ++asked;
+    return std::string();
+  });
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked (Read-Only)");
+  EXPECT_FALSE(editor->SaveExitButton()->isEnabled());
   TestArea::MarkChanged(editor);
   EXPECT_FALSE(editor->SaveData());
   EXPECT_FALSE(editor->SaveDataAs());
+  scratch_->SaveAnswer = Shell::YesNoCancel::Yes;
+  EXPECT_FALSE(editor->parentWidget()->close());
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(Shell::LoadedWindows().size(), 1u);
   EXPECT_TRUE(editor->Changed());
+  EXPECT_EQ(editor->DescriptionBox()->text(), "saved");
   EXPECT_EQ(editor->FileName(), path_);
   EXPECT_EQ(ReadBytes(path_), PanDocument);
 }

@@ -1,6 +1,8 @@
-// The sample pond project on a first start: the sample field studies run with
-// the command-line runner, Projects > Pond opens the staged project through the
-// file selector, Begin runs it, and its tables are the staged sample pond's.
+// The main program across its areas, as a user meets the sample study on a
+// first start: the sample field studies run with the command-line runner,
+// Projects > Pond opens the staged project through the file selector, Begin
+// runs it, its tables are the staged sample pond's, and the View menu opens
+// them.
 #include <QAction>
 #include <QApplication>
 #include <QProcess>
@@ -13,7 +15,6 @@
 #include "kovadesk/files/FormFileSelect.h"
 #include "kovadesk/pond/FormPondProject.h"
 #include "kovadesk/pond/PondWindows.h"
-#include "kovadesk/pond/RunFileInfo.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
@@ -23,8 +24,9 @@
 
 namespace fs = std::filesystem;
 
-namespace Pond {
 namespace {
+
+using Pond::FormPondProject;
 
 constexpr int kSampleRunTimeout = 600000;
 const std::vector<std::string> kSampleTables = {".anl", ".mon", ".dly", ".bdg", ".dur", ".ind", ".grf", ".ppin"};
@@ -50,7 +52,7 @@ class PondSampleTest : public DeskTest::ProgramTest {
   void SetUp() override {
     DeskTest::ProgramTest::SetUp();
     Files::RegisterFilesWindows();
-    RegisterPondWindows();
+    Pond::RegisterPondWindows();
     Viewers::RegisterViewersWindows();
   }
   void TearDown() override {
@@ -155,21 +157,4 @@ TEST_F(PondSampleTest, OpensFromProjectsPondAndRunsAfterTheFieldSamples) {
   }
 }
 
-// A project stores its files' names with "\" (made on Windows, or by the
-// sample): the file is found all the same, in any letter case.
-TEST_F(PondSampleTest, StoredNamesWithBackslashesFindTheirFiles) {
-  const double first = TestPond::Date(2001, 1, 1);
-  fs::create_directories(scratch_->Path("Field/Sub/North"));
-  TestPond::Spit(scratch_->Path("Field/Sub/North/North.fpin"),
-                 TestPond::FieldToPond(first, first + 30, [](double) { return TestPond::FieldDay{}; }));
-  for (const char* stored : {"Field\\Sub\\North\\North.fpin", "field\\SUB\\north\\NORTH.FPIN"}) {
-    SCOPED_TRACE(stored);
-    const RunFileInfo info = ReadRunFileInfo(scratch_->Root() + "/" + stored, "Field Output");
-    EXPECT_TRUE(info.Exists);
-    EXPECT_EQ(info.First, first);
-    EXPECT_EQ(info.Last, first + 30);
-  }
-}
-
 }  // namespace
-}  // namespace Pond
