@@ -172,7 +172,9 @@ void EditorFrame::UpdateCaption() {
     shown = Shell::CondensedPath(shown);
   QString caption = Q(kind_.CaptionPrefix + shown);
   if (readOnly) caption += " (Read-Only)";
-  if (document_.PartlyRead()) caption += " (partly read)";
+  // Only while the window names the file it read in part: saved under another
+  // name, that file holds all the window shows.
+  if (!document_.MayOverwrite()) caption += " (partly read)";
   setWindowTitle(caption);
   saveExit_->setEnabled(!readOnly);
 }

@@ -287,7 +287,8 @@ inline void SpoilFile(const std::string& path, const std::string& from, const st
 // take, or nothing of the type at all), in a window of class `formClass`, and
 // checks what a user who edits and saves it meets: the window says the file
 // was read only in part, Save never writes over the file (it offers another
-// name, and the same name is refused), Save As writes the other name. The file
+// name, and the same name is refused), Save As writes the other name, which
+// the caption then names without " (partly read)". The file
 // keeps every byte. `saveAs` is the other name; the window is closed at the end.
 inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::string& path,
                                    const std::string& saveAs) {
@@ -326,6 +327,7 @@ inline void CheckSpoiledFileIsKept(const std::string& formClass, const std::stri
   Shell::SetCommonDialog([&](const Shell::FileRequest&) { return saveAs; });
   EXPECT_TRUE(saving->SaveData());
   EXPECT_EQ(document->FileName(), saveAs);
+  EXPECT_FALSE(window->windowTitle().endsWith(" (partly read)")) << window->windowTitle().toStdString();
   EXPECT_NE(ReadBytes(saveAs).find("edited"), std::string::npos);
   EXPECT_TRUE(ReadBytes(path) == before);
   Shell::SetCommonDialog(nullptr);

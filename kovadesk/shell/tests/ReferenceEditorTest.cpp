@@ -258,6 +258,7 @@ TEST_F(ReferenceEditor, AFileReadOnlyInPartIsSavedOnlyUnderAnotherName) {
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(editor->Changed());
   EXPECT_EQ(editor->FileName(), chosen);
+  EXPECT_EQ(editor->windowTitle().toStdString(), "Evaporation Default Data: mine.ked");
   EXPECT_EQ(ReadBytes(chosen), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
   EXPECT_EQ(ReadBytes(path_), foreign);
   // Its own file now, Save writes it without asking for a name.
