@@ -25,12 +25,6 @@ std::string IndefiniteArticle(const std::string& Noun) {
 
 }  // namespace
 
-ReadFault LastReadFault(const Database& Data) {
-  if (!Data.ReadWhole()) return ReadFault::Stopped;
-  if (Data.TablesFound() <= 0) return ReadFault::NoTable;
-  return ReadFault::None;
-}
-
 std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault) {
   const std::string kind = FileNoun(TypeWord);
   const std::string file = "The " + kind + " \"" + Path + "\"";

@@ -1,18 +1,13 @@
 #include "modelinput/SoilLayers.h"
 
-#include "common/Text.h"
 #include "modelinput/WriterFrame.h"
+#include "soilcalc/SoilTexture.h"
 #include "tabula/RecordSet.h"
 
 namespace ModelInput {
 
-bool ImpossibleTexture(double Sand, double Clay) { return Sand + Clay > 100; }
-
-std::string ImpossibleTextureText(const std::string& SoilFile, int32_t Layer, double Sand, double Clay) {
-  return "The soil file \"" + SoilFile + "\" has " + Text::ShortestText(Sand) + " % sand and " +
-         Text::ShortestText(Clay) + " % clay in layer " + std::to_string(Layer) +
-         "; sand and clay together cannot be more than 100 %.";
-}
+using SoilHydrologyCalculations::ImpossibleTexture;
+using SoilHydrologyCalculations::ImpossibleTextureText;
 
 std::string FindImpossibleTexture(RecordSet& Layers, UnitConversion& Units, const std::string& SoilFile) {
   auto value = [&](int32_t record, const std::string& field) {

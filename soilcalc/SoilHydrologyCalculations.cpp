@@ -10,6 +10,7 @@
 
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
+#include "common/Text.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
 
@@ -145,6 +146,12 @@ TextureLimits TextureLimitsOf(int32_t equation) {
   constexpr int32_t Least1986 = 5;  // the 1986 equations take less sand or clay as 5 %
   if (equation == Saxton1986Texture) return TextureLimits{Least1986, Least1986};
   return ComputedTextures;
+}
+
+std::string ImpossibleTextureText(const std::string& soilFile, int32_t layer, double sand, double clay) {
+  return "The soil file \"" + soilFile + "\" has " + Text::ShortestText(sand) + " % sand and " +
+         Text::ShortestText(clay) + " % clay in layer " + std::to_string(layer) +
+         "; sand and clay together cannot be more than 100 %.";
 }
 
 double ConvertGravel(double fraction, PercentEnum given, double densityRatio) {

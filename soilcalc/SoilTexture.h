@@ -5,6 +5,7 @@
 // between its share of the volume and its share of the weight.
 
 #include <cstdint>
+#include <string>
 
 namespace SoilHydrologyCalculations {
 
@@ -58,5 +59,15 @@ inline constexpr int32_t MaximumGravel(int32_t units) { return units == Volume ?
 // gravel (2.65 g/cm^3): a layer's bulk density / 2.65, or 1 - saturation of the
 // fine earth. Fractions 0 to 1; 0 stays 0.
 double ConvertGravel(double fraction, PercentEnum given, double densityRatio);
+
+// The texture no soil layer can have: sand and clay are both shares of the fine
+// earth by weight, so together they are never more than 100 %. The soil editor
+// refuses to save such a layer, the field project's Begin to run it and the
+// field model input writer to write it, each with ImpossibleTextureText.
+inline bool ImpossibleTexture(double sand, double clay) { return sand + clay > 100; }
+
+// The "Data Error" text of such a layer (% by weight), naming the soil file and
+// the layer (numbered from the top, the evaporation layer 1).
+std::string ImpossibleTextureText(const std::string& soilFile, int32_t layer, double sand, double clay);
 
 }  // namespace SoilHydrologyCalculations

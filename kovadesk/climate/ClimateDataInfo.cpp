@@ -36,7 +36,7 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   std::error_code error;
   if (std::filesystem::file_size(FileUtilities::NativePath(path), error) == 0 && !error) {
     info.Unreadable = "the file is empty";
-    info.Fault = ModelInput::ReadFault::NoTable;
+    info.Fault = ReadFault::NoTable;
     return info;
   }
   Shell::Document document("Climate Data");
@@ -52,7 +52,7 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   // file without days.
   if (!db->OpenDatabase(dates ? Extremes : Fields, false)) info.Unreadable = "the file could not be read";
   else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
-  info.Fault = ModelInput::LastReadFault(*db);
+  info.Fault = LastReadFault(*db);
   if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modelinput/DataFileRead.h"
+#include "tabula/ReadFault.h"
 
 namespace Climate {
 
@@ -37,7 +37,7 @@ struct ClimateDataInfo {
   std::string Unreadable;
   // A read that stopped part way, or a file without the weather data table:
   // the dates are then those of the part read, not the file's.
-  ModelInput::ReadFault Fault = ModelInput::ReadFault::None;
+  ReadFault Fault = ReadFault::None;
 };
 // Reads a weather data file's header, and with `dates` its first and last date.
 ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);

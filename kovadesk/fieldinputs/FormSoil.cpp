@@ -31,7 +31,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/soilwater/DeskSoilWater.h"
-#include "modelinput/SoilLayers.h"
+#include "soilcalc/SoilTexture.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
@@ -573,8 +573,8 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
   for (int k : order) {
     const SoilLayer& layer = profile_.Layers[k - 1];
     const double sand = layer.Sand.value_or(0), clay = layer.Clay.value_or(0);
-    if (ModelInput::ImpossibleTexture(sand, clay)) {
-      Shell::Inform("Data Error", Shell::Q(ModelInput::ImpossibleTextureText(
+    if (SoilHydrologyCalculations::ImpossibleTexture(sand, clay)) {
+      Shell::Inform("Data Error", Shell::Q(SoilHydrologyCalculations::ImpossibleTextureText(
                                       saveAsPath.empty() ? Document().Path() : saveAsPath, k, sand, clay)));
       return false;
     }

@@ -38,7 +38,7 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
 }
 
 // Keeps the first fault of the files behind a summary, named as the user sees them.
-void Note(std::string& fault, ModelInput::ReadFault found, const char* typeWord, const std::string& path) {
+void Note(std::string& fault, ReadFault found, const char* typeWord, const std::string& path) {
   if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
 }
 
@@ -56,7 +56,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
-  Note(summary.Fault, ModelInput::LastReadFault(*db), "Climate", climateFile);
+  Note(summary.Fault, LastReadFault(*db), "Climate", climateFile);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
@@ -85,7 +85,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   // The whole file, as the writer reads it: a table after the rotation that
   // stops at an error is no less a file that cannot be run.
   db->OpenDatabase(Data, false);
-  Note(summary.Fault, ModelInput::LastReadFault(*db), "Management", managementFile);
+  Note(summary.Fault, LastReadFault(*db), "Management", managementFile);
   std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
@@ -97,7 +97,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*cropDb, true);
-    Note(summary.Fault, ModelInput::LastReadFault(*cropDb), "Crop", crop);
+    Note(summary.Fault, LastReadFault(*cropDb), "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -129,7 +129,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = GeneralTable::ReadGeneral(*db, true);
-  Note(summary.Fault, ModelInput::LastReadFault(*db), "Soil", soilFile);
+  Note(summary.Fault, LastReadFault(*db), "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -150,7 +150,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
 std::string WholeReadFault(const char* typeWord, const std::string& path) {
   std::shared_ptr<Database> db = Opened(typeWord, path);
   db->OpenDatabase(Data, false);
-  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), ModelInput::LastReadFault(*db));
+  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), LastReadFault(*db));
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {
