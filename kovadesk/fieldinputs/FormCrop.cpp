@@ -97,8 +97,21 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
   setObjectName(kCropObject);
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(BuildCurves(), 1);
 
-  // The curves: tabs, grid and buttons on the left, the chart on the right.
+  // The general values: interception, wilting point, curve number options.
+  auto* valuesRow = new QHBoxLayout;
+  valuesRow->addWidget(BuildInterception());
+  valuesRow->addWidget(BuildWiltingPoint());
+  valuesRow->addWidget(BuildCurveOptions(), 1);
+  column->addLayout(valuesRow);
+
+  SetLeastClientArea(9420, 5145);
+  BuildChart();
+}
+
+// The curves: tabs, grid and buttons on the left, the chart on the right.
+QGroupBox* FormCrop::BuildCurves() {
   auto* curvesFrame = new QGroupBox("Crop Curves", Content());
   curvesFrame->setObjectName("FCropCurves");
   auto* curvesRow = new QHBoxLayout(curvesFrame);
@@ -150,65 +163,7 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
   chart_->InitProperties();
   chart_->setMinimumSize(fontMetrics().averageCharWidth() * 50, fontMetrics().height() * 18);
   curvesRow->addWidget(chart_, 1);
-  column->addWidget(curvesFrame, 1);
 
-  // The general values: interception, wilting point, curve number options.
-  auto* valuesRow = new QHBoxLayout;
-  auto* interception = new QGroupBox("Maximum Interception", Content());
-  auto* interceptionGrid = new QGridLayout(interception);
-  canopy_ = MakeBox(interception, "EBMaxCanopyInterception", 0, false, 0);
-  soilSurface_ = MakeBox(interception, "EBMaxSoilSurfaceInterception", 0, false, 0);
-  canopyUnits_ = new QLabel(interception);
-  canopyUnits_->setObjectName("DCMaxCanopyInterceptionUnits");
-  soilSurfaceUnits_ = new QLabel(interception);
-  soilSurfaceUnits_->setObjectName("DCMaxSoilSurfaceInterceptionUnits");
-  interceptionGrid->addWidget(new QLabel("Canopy Surface:", interception), 0, 0);
-  interceptionGrid->addWidget(canopy_->parentWidget(), 0, 1);
-  interceptionGrid->addWidget(canopyUnits_, 0, 2);
-  interceptionGrid->addWidget(new QLabel("Soil Surface:", interception), 1, 0);
-  interceptionGrid->addWidget(soilSurface_->parentWidget(), 1, 1);
-  interceptionGrid->addWidget(soilSurfaceUnits_, 1, 2);
-  valuesRow->addWidget(interception);
-  auto* wilting = new QGroupBox("Wilting Point", Content());
-  auto* wiltingGrid = new QGridLayout(wilting);
-  wiltingPoint_ = MakeBox(wilting, "EBWPFactor", 0.25, true, 1.25);
-  wiltingGrid->addWidget(new QLabel("Factor", wilting), 0, 0);
-  wiltingGrid->addWidget(wiltingPoint_->parentWidget(), 0, 1);
-  wiltingGrid->setRowStretch(1, 1);
-  valuesRow->addWidget(wilting);
-  auto* options = new QGroupBox("Hydrological Curve Options", Content());
-  auto* optionsGrid = new QGridLayout(options);
-  auto list = [options, optionsGrid](const char* name, const QString& label, const QStringList& items, int at) {
-    auto* combo = new QComboBox(options);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    optionsGrid->addWidget(new QLabel(label, options), 0, at);
-    optionsGrid->addWidget(combo, 1, at);
-    return combo;
-  };
-  landUse_ = list("CBLandUse", "Land Use", kLandUses, 0);
-  treatment_ = list("CBTreatmentPractice", "Treatment / Practice", kTreatments, 1);
-  condition_ = list("CBCondition", "Hydrologic Condition", kConditions, 2);
-  valuesRow->addWidget(options, 1);
-  column->addLayout(valuesRow);
-
-  SetLeastClientArea(9420, 5145);
-  BuildChart();
-
-  // Edits.
-  for (QComboBox* combo : {landUse_, treatment_, condition_})
-    connect(combo, &QComboBox::activated, this, [this] { MarkChanged(); });
-  auto boxEdits = [this](InkWell::EntryBox* box, const char* field) {
-    connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-    connect(box, &InkWell::EntryBox::ValueChanged, this, [this, box, field] {
-      WriteGeneral(field, box->ValueNumber());
-      MarkChanged();
-    });
-  };
-  boxEdits(canopy_, kCanopyField);
-  boxEdits(soilSurface_, kSoilField);
-  boxEdits(wiltingPoint_, kWiltingField);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     Shell::Trapped(kCropObject, "TCCropCurves_TabChanging", {}, [&] { ShowCurve(static_cast<CropCurve>(index)); });
   });
@@ -248,6 +203,69 @@ FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::
     QTimer::singleShot(0, this, [this] {
       Shell::Trapped(kCropObject, "EGCropCurves_LostFocus", {}, [&] { VerifyCropCurves(); });
     });
+  });
+  return curvesFrame;
+}
+
+// The largest interception depths of the canopy and of the soil surface.
+QGroupBox* FormCrop::BuildInterception() {
+  auto* interception = new QGroupBox("Maximum Interception", Content());
+  auto* interceptionGrid = new QGridLayout(interception);
+  canopy_ = MakeBox(interception, "EBMaxCanopyInterception", 0, false, 0);
+  soilSurface_ = MakeBox(interception, "EBMaxSoilSurfaceInterception", 0, false, 0);
+  canopyUnits_ = new QLabel(interception);
+  canopyUnits_->setObjectName("DCMaxCanopyInterceptionUnits");
+  soilSurfaceUnits_ = new QLabel(interception);
+  soilSurfaceUnits_->setObjectName("DCMaxSoilSurfaceInterceptionUnits");
+  interceptionGrid->addWidget(new QLabel("Canopy Surface:", interception), 0, 0);
+  interceptionGrid->addWidget(canopy_->parentWidget(), 0, 1);
+  interceptionGrid->addWidget(canopyUnits_, 0, 2);
+  interceptionGrid->addWidget(new QLabel("Soil Surface:", interception), 1, 0);
+  interceptionGrid->addWidget(soilSurface_->parentWidget(), 1, 1);
+  interceptionGrid->addWidget(soilSurfaceUnits_, 1, 2);
+  WatchGeneralBox(canopy_, kCanopyField);
+  WatchGeneralBox(soilSurface_, kSoilField);
+  return interception;
+}
+
+// The wilting point factor.
+QGroupBox* FormCrop::BuildWiltingPoint() {
+  auto* wilting = new QGroupBox("Wilting Point", Content());
+  auto* wiltingGrid = new QGridLayout(wilting);
+  wiltingPoint_ = MakeBox(wilting, "EBWPFactor", 0.25, true, 1.25);
+  wiltingGrid->addWidget(new QLabel("Factor", wilting), 0, 0);
+  wiltingGrid->addWidget(wiltingPoint_->parentWidget(), 0, 1);
+  wiltingGrid->setRowStretch(1, 1);
+  WatchGeneralBox(wiltingPoint_, kWiltingField);
+  return wilting;
+}
+
+// The land use, treatment and condition the curve number is looked up by.
+QGroupBox* FormCrop::BuildCurveOptions() {
+  auto* options = new QGroupBox("Hydrological Curve Options", Content());
+  auto* optionsGrid = new QGridLayout(options);
+  auto list = [options, optionsGrid](const char* name, const QString& label, const QStringList& items, int at) {
+    auto* combo = new QComboBox(options);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    optionsGrid->addWidget(new QLabel(label, options), 0, at);
+    optionsGrid->addWidget(combo, 1, at);
+    return combo;
+  };
+  landUse_ = list("CBLandUse", "Land Use", kLandUses, 0);
+  treatment_ = list("CBTreatmentPractice", "Treatment / Practice", kTreatments, 1);
+  condition_ = list("CBCondition", "Hydrologic Condition", kConditions, 2);
+  for (QComboBox* combo : {landUse_, treatment_, condition_})
+    connect(combo, &QComboBox::activated, this, [this] { MarkChanged(); });
+  return options;
+}
+
+void FormCrop::WatchGeneralBox(InkWell::EntryBox* box, const char* field) {
+  connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  connect(box, &InkWell::EntryBox::ValueChanged, this, [this, box, field] {
+    WriteGeneral(field, box->ValueNumber());
+    MarkChanged();
   });
 }
 

@@ -13,6 +13,7 @@
 #include "kovadesk/viewers/ChartPicture.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -77,6 +78,17 @@ class FormCrop : public Shell::EditorFrame, public Shell::ChartOutput, public Sh
   void Refresh() override;
 
  private:
+  // One builder per frame; the constructor lays out what they return.
+  // The curves: their tabs, the grid of the one shown, its buttons and the chart.
+  QGroupBox* BuildCurves();
+  // The largest canopy and soil surface interception depths, with their units.
+  QGroupBox* BuildInterception();
+  // The wilting point factor.
+  QGroupBox* BuildWiltingPoint();
+  // The three lists the crop's curve number is looked up by.
+  QGroupBox* BuildCurveOptions();
+  // A typed value marks the change; an accepted one is written to the general record too.
+  void WatchGeneralBox(InkWell::EntryBox* box, const char* field);
   void BuildChart();
   void BindChart();
   void SetUpGrid();
