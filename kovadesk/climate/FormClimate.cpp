@@ -38,6 +38,8 @@ namespace {
 
 const char* const kFileFields[3] = {"Precipitation File", "Evaporation File", "Temperature File"};
 const char* const kUseFields[3] = {"", "Use Evaporation File", "Use Temperature File"};
+// The file entries' room.
+const char* const kSampleFile = "Climate Data/sample-site.kcd";
 
 struct NumberField {
   const char* Name;
@@ -79,6 +81,25 @@ InkWell::EntryBox* HeldBox(QWidget* parent, const char* name, const QString& sam
   return box;
 }
 
+// The box of kNumbers[k]: its field, format and limits.
+InkWell::EntryBox* NumberBox(QWidget* owner, int k) {
+  InkWell::EntryBox* box = HeldBox(owner, kNumbers[k].Name, "-0000.00", false);
+  box->SetEntryType(InkWell::FloatingPoint);
+  box->SetAllowNull(false);
+  box->SetAllowZeroLength(false);
+  box->SetDisplayFormat(kNumbers[k].Format);
+  box->SetFieldName(kNumbers[k].Name);
+  if (kNumbers[k].Min) {
+    box->SetMin(true);
+    box->SetMinValue(kNumbers[k].MinValue);
+  }
+  if (kNumbers[k].Max) {
+    box->SetMax(true);
+    box->SetMaxValue(kNumbers[k].MaxValue);
+  }
+  return box;
+}
+
 }  // namespace
 
 // The lists' questions: a key they lack, an item they hold without its date range.
@@ -109,11 +130,39 @@ FormClimate::FormClimate(QWidget* parent)
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
-  const QString sampleFile = "Climate Data/sample-site.kcd";
 
-  // The evaporation defaults row with its method and annual value.
+  column->addLayout(BuildEvapDefaults(page));
+  column->addWidget(BuildDataFiles(page));
+  // Site adjustments beside the cold weather constants.
+  auto* lower = new QHBoxLayout;
+  column->addLayout(lower);
+  lower->addWidget(BuildAdjustments(page));
+  lower->addWidget(BuildColdWeather(page), 1);
+  column->addStretch(1);
+
+  // The chosen defaults show their method and annual value; the method chooses the files the
+  // evaporation entry lists.
+  connect(evapDefaults_, &InkWell::EntryBox::ValueChanged, this, [this] { EvapDefaultsChanged(); });
+  // The optional files enable their entries and the adjustments that depend on them.
+  for (int i = 1; i < 3; ++i)
+    connect(useFile_[i], &QCheckBox::toggled, this, [this] {
+      MarkChanged();
+      ApplyUseFiles();
+    });
+
+  climateDataList_ = std::make_shared<InkWell::EntryList>();
+  evapDefaultsList_ = std::make_shared<InkWell::EntryList>();
+  climateDataEvents_ = std::make_unique<ListEvents>(*this, true);
+  evapDefaultsEvents_ = std::make_unique<ListEvents>(*this, false);
+  climateDataList_->AddListener(climateDataEvents_.get());
+  evapDefaultsList_->AddListener(evapDefaultsEvents_.get());
+  SetLeastClientArea(9420, 5145);
+}
+
+// The evaporation defaults row with its method and annual value.
+QGridLayout* FormClimate::BuildEvapDefaults(QWidget* page) {
   auto* evapRow = new QGridLayout;
-  evapDefaults_ = HeldBox(page, "EBEvapDefaults", sampleFile, true);
+  evapDefaults_ = HeldBox(page, "EBEvapDefaults", kSampleFile, true);
   method_ = new QLabel(page);
   method_->setObjectName("LEstimationMethodValue");
   annualEvapDefault_label_ = new QLabel(page);
@@ -128,16 +177,26 @@ FormClimate::FormClimate(QWidget* parent)
   evapRow->addWidget(annualEvapUnits_, 1, 4);
   evapRow->setColumnStretch(1, 1);
   evapRow->setHorizontalSpacing(fontMetrics().averageCharWidth() * 2);
-  column->addLayout(evapRow);
 
-  // The three weather data files.
+  evapDefaults_->SetEntryType(InkWell::ListAndButton);
+  evapDefaults_->SetButtonCaption("Select File");
+  evapDefaults_->SetAlignment(AlignLeft);
+  evapDefaults_->SetFieldName("Evaporation Defaults File");
+  connect(evapDefaults_, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  connect(evapDefaults_, &InkWell::EntryBox::ButtonClick, this,
+          [this] { SelectFile(evapDefaults_, "Evaporation Defaults"); });
+  return evapRow;
+}
+
+// The three weather data files, their date ranges and the optional files' switches.
+QGroupBox* FormClimate::BuildDataFiles(QWidget* page) {
   auto* files = new QGroupBox("Daily Climatic Data Sites", page);
   files->setObjectName("FDataFiles");
   auto* fileGrid = new QGridLayout(files);
   fileGrid->addWidget(new QLabel("Date Range", files), 0, 2);
   static const char* const kEntryNames[3] = {"EBClimateFile1", "EBClimateFile2", "EBClimateFile3"};
   for (int i = 0; i < 3; ++i) {
-    climateFile_[i] = HeldBox(files, kEntryNames[i], sampleFile, true);
+    climateFile_[i] = HeldBox(files, kEntryNames[i], kSampleFile, true);
     dates_[i] = new QLabel(files);
     dates_[i]->setObjectName(QString("LDates%1").arg(i + 1));
   }
@@ -160,40 +219,29 @@ FormClimate::FormClimate(QWidget* parent)
   note->setWordWrap(true);
   fileGrid->addWidget(note, 5, 0, 1, 3);
   fileGrid->setColumnStretch(1, 1);
-  column->addWidget(files);
 
-  // Site adjustments beside the cold weather constants.
-  auto* lower = new QHBoxLayout;
-  column->addLayout(lower);
+  for (int i = 0; i < 3; ++i) {
+    InkWell::EntryBox* entry = climateFile_[i];
+    entry->SetEntryType(InkWell::ListAndButton);
+    entry->SetButtonCaption("Select File");
+    entry->SetAlignment(AlignLeft);
+    entry->SetFieldName(kFileFields[i]);
+    connect(entry, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+    connect(entry, &InkWell::EntryBox::ValueChanged, this, [this, i] { ClimateFileChanged(i); });
+    connect(entry, &InkWell::EntryBox::ButtonClick, this, [this, entry] { SelectFile(entry, "Climate Data"); });
+  }
+  return files;
+}
+
+// The study and data sites' annual precipitation and evaporation, and their temperature difference.
+QGroupBox* FormClimate::BuildAdjustments(QWidget* page) {
   auto* adjustments = new QGroupBox("Site Adjustments (Optional)", page);
   adjustments->setObjectName("FAdjustments");
   auto* adjust = new QGridLayout(adjustments);
-  auto* cold = new QGroupBox("Cold Weather Constants", page);
-  cold->setObjectName("FColdTemperature");
-  auto* coldGrid = new QGridLayout(cold);
-  for (int k = 0; k < 9; ++k) {
-    QWidget* owner = k < SnowAccum ? static_cast<QWidget*>(adjustments) : cold;
-    InkWell::EntryBox* box = HeldBox(owner, kNumbers[k].Name, "-0000.00", false);
-    box->SetEntryType(InkWell::FloatingPoint);
-    box->SetAllowNull(false);
-    box->SetAllowZeroLength(false);
-    box->SetDisplayFormat(kNumbers[k].Format);
-    box->SetFieldName(kNumbers[k].Name);
-    if (kNumbers[k].Min) {
-      box->SetMin(true);
-      box->SetMinValue(kNumbers[k].MinValue);
-    }
-    if (kNumbers[k].Max) {
-      box->SetMax(true);
-      box->SetMaxValue(kNumbers[k].MaxValue);
-    }
-    numbers_[k] = box;
-  }
+  for (int k = StudyPrecip; k <= TempDifference; ++k) numbers_[k] = NumberBox(adjustments, k);
   precipUnits_ = new QLabel(adjustments);
   evapUnits_ = new QLabel(adjustments);
   temperatureUnits_[0] = new QLabel(adjustments);
-  temperatureUnits_[1] = new QLabel(cold);
-  temperatureUnits_[2] = new QLabel(cold);
   adjust->addWidget(new QLabel("Study Site", adjustments), 0, 1);
   adjust->addWidget(new QLabel("Data Site", adjustments), 0, 2);
   adjust->addWidget(new QLabel("Annual Precipitation:", adjustments), 1, 0);
@@ -207,6 +255,19 @@ FormClimate::FormClimate(QWidget* parent)
   adjust->addWidget(new QLabel("Temperature Difference:\n(Study Site - Data Site)", adjustments), 3, 0);
   adjust->addWidget(numbers_[TempDifference]->parentWidget(), 3, 1);
   adjust->addWidget(temperatureUnits_[0], 3, 2);
+  for (int k = StudyPrecip; k <= TempDifference; ++k)
+    connect(numbers_[k], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  return adjustments;
+}
+
+// The snow temperatures, the snow melt rate and the soil freezing factor.
+QGroupBox* FormClimate::BuildColdWeather(QWidget* page) {
+  auto* cold = new QGroupBox("Cold Weather Constants", page);
+  cold->setObjectName("FColdTemperature");
+  auto* coldGrid = new QGridLayout(cold);
+  for (int k = SnowAccum; k <= Freezing; ++k) numbers_[k] = NumberBox(cold, k);
+  temperatureUnits_[1] = new QLabel(cold);
+  temperatureUnits_[2] = new QLabel(cold);
   coldGrid->addWidget(new QLabel("Snow Accum. Temperature:", cold), 0, 0);
   coldGrid->addWidget(numbers_[SnowAccum]->parentWidget(), 0, 1);
   coldGrid->addWidget(temperatureUnits_[1], 0, 2);
@@ -218,42 +279,9 @@ FormClimate::FormClimate(QWidget* parent)
   coldGrid->addWidget(new QLabel("Soil Freezing Factor:", cold), 3, 0);
   coldGrid->addWidget(numbers_[Freezing]->parentWidget(), 3, 1);
   coldGrid->setColumnStretch(3, 1);
-  lower->addWidget(adjustments);
-  lower->addWidget(cold, 1);
-  column->addStretch(1);
-
-  for (int i = 0; i < 3; ++i) {
-    InkWell::EntryBox* entry = climateFile_[i];
-    entry->SetEntryType(InkWell::ListAndButton);
-    entry->SetButtonCaption("Select File");
-    entry->SetAlignment(AlignLeft);
-    entry->SetFieldName(kFileFields[i]);
-    connect(entry, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-    connect(entry, &InkWell::EntryBox::ValueChanged, this, [this, i] { ClimateFileChanged(i); });
-    connect(entry, &InkWell::EntryBox::ButtonClick, this, [this, entry] { SelectFile(entry, "Climate Data"); });
-  }
-  evapDefaults_->SetEntryType(InkWell::ListAndButton);
-  evapDefaults_->SetButtonCaption("Select File");
-  evapDefaults_->SetAlignment(AlignLeft);
-  evapDefaults_->SetFieldName("Evaporation Defaults File");
-  connect(evapDefaults_, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  connect(evapDefaults_, &InkWell::EntryBox::ValueChanged, this, [this] { EvapDefaultsChanged(); });
-  connect(evapDefaults_, &InkWell::EntryBox::ButtonClick, this,
-          [this] { SelectFile(evapDefaults_, "Evaporation Defaults"); });
-  for (InkWell::EntryBox* box : numbers_) connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
-  for (int i = 1; i < 3; ++i)
-    connect(useFile_[i], &QCheckBox::toggled, this, [this] {
-      MarkChanged();
-      ApplyUseFiles();
-    });
-
-  climateDataList_ = std::make_shared<InkWell::EntryList>();
-  evapDefaultsList_ = std::make_shared<InkWell::EntryList>();
-  climateDataEvents_ = std::make_unique<ListEvents>(*this, true);
-  evapDefaultsEvents_ = std::make_unique<ListEvents>(*this, false);
-  climateDataList_->AddListener(climateDataEvents_.get());
-  evapDefaultsList_->AddListener(evapDefaultsEvents_.get());
-  SetLeastClientArea(9420, 5145);
+  for (int k = SnowAccum; k <= Freezing; ++k)
+    connect(numbers_[k], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
+  return cold;
 }
 
 FormClimate::~FormClimate() {

@@ -16,6 +16,8 @@
 #include "tabula/TabulaTypes.h"
 
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class RecordSet;
 namespace InkWell {
@@ -62,6 +64,15 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
 
  private:
   class ListEvents;
+  // One builder per frame; the constructor lays out what they return.
+  // The evaporation defaults file with its estimation method and annual evaporation.
+  QGridLayout* BuildEvapDefaults(QWidget* page);
+  // The precipitation, evaporation and air temperature files with their date ranges.
+  QGroupBox* BuildDataFiles(QWidget* page);
+  // The study and data sites' annual precipitation and evaporation, and their temperature difference.
+  QGroupBox* BuildAdjustments(QWidget* page);
+  // The snow accumulation and melt temperatures, the melt rate and the soil freezing factor.
+  QGroupBox* BuildColdWeather(QWidget* page);
   void FillLists();
   void ClimateFileChanged(int index);
   void EvapDefaultsChanged();

@@ -89,6 +89,19 @@ FormClimateData::FormClimateData(QWidget* parent)
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
 
+  column->addLayout(BuildDates());
+  auto* frames = new QHBoxLayout;
+  column->addLayout(frames, 1);
+  frames->addWidget(BuildData(), 1);
+  frames->addWidget(BuildCheck());
+  BuildCondense();
+  BuildProgress();
+
+  SetLeastClientArea(9540, 3750);
+}
+
+// The table's first and last date.
+QHBoxLayout* FormClimateData::BuildDates() {
   auto* dates = new QHBoxLayout;
   startDate_ = new QLabel(Content());
   startDate_->setObjectName("LStartDateValue");
@@ -100,10 +113,11 @@ FormClimateData::FormClimateData(QWidget* parent)
   dates->addWidget(new QLabel("End Date:", Content()));
   dates->addWidget(endDate_);
   dates->addStretch(1);
-  column->addLayout(dates);
+  return dates;
+}
 
-  auto* frames = new QHBoxLayout;
-  column->addLayout(frames, 1);
+// The daily weather grid and the buttons that add and delete days.
+QGroupBox* FormClimateData::BuildData() {
   auto* dataFrame = new QGroupBox("Data", Content());
   dataFrame->setObjectName("FClimateData");
   auto* dataColumn = new QVBoxLayout(dataFrame);
@@ -142,8 +156,28 @@ FormClimateData::FormClimateData(QWidget* parent)
   gridButtons->addWidget(delete_);
   gridButtons->addStretch(1);
   dataColumn->addLayout(gridButtons);
-  frames->addWidget(dataFrame, 1);
 
+  const std::string object = "FormClimateData";
+  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  connect(add_, &QPushButton::clicked, this, [this, object] {
+    Shell::Trapped(object, "CBAddClimateData_Click", {}, [&] {
+      grid_->AddNew();
+      MarkChanged();
+    });
+  });
+  connect(delete_, &QPushButton::clicked, this, [this, object] {
+    Shell::Trapped(object, "CBDeleteClimateData_Click", {}, [&] {
+      grid_->DeleteCurrent();
+      MarkChanged();
+    });
+  });
+  // The grid's menu adds and deletes days as these buttons do (the change marked).
+  grid_->SetRowCommandButtons(add_, delete_);
+  return dataFrame;
+}
+
+// The data check's variables with their limits, its date range and its button.
+QGroupBox* FormClimateData::BuildCheck() {
   auto* checkFrame = new QGroupBox("Data Check", Content());
   checkFrame->setObjectName("FDataCheck");
   auto* checks = new QGridLayout(checkFrame);
@@ -178,13 +212,33 @@ FormClimateData::FormClimateData(QWidget* parent)
   check_->setObjectName("CBCheckData");
   checks->addWidget(check_, 9, 1, 1, 2);
   checks->setRowStretch(10, 1);
-  frames->addWidget(checkFrame);
 
+  // The range's two ends limit each other.
+  connect(from_, &InkWell::EntryBox::ValueChanged, this, [this] {
+    if (from_->ValueNull()) return;
+    to_->SetMin(true);
+    to_->SetMinValue(from_->ValueNumber());
+  });
+  connect(to_, &InkWell::EntryBox::ValueChanged, this, [this] {
+    if (to_->ValueNull()) return;
+    from_->SetMax(true);
+    from_->SetMaxValue(to_->ValueNumber());
+  });
+  connect(check_, &QPushButton::clicked, this, [this] { CheckData(); });
+  return checkFrame;
+}
+
+// Condense Data, in the frame's button row.
+void FormClimateData::BuildCondense() {
   condense_ = new QPushButton("Condense Data", Form());
   condense_->setObjectName("CBCondense");
   condense_->setAutoDefault(false);
   ButtonRow()->insertWidget(1, condense_);
+  connect(condense_, &QPushButton::clicked, this, [this] { Condense(); });
+}
 
+// The read's display, centred in front of the window while the file is read.
+void FormClimateData::BuildProgress() {
   progress_ = new WidgetPack::ProgressDisplay(this);
   progress_->setObjectName("PD");
   progress_->InitProperties();
@@ -200,38 +254,6 @@ FormClimateData::FormClimateData(QWidget* parent)
   progress_->hide();
   Runs::ConnectProgress(worker_, *progress_);
   connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { ReadFinished(outcome); });
-
-  SetLeastClientArea(9540, 3750);
-
-  const std::string object = "FormClimateData";
-  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(add_, &QPushButton::clicked, this, [this, object] {
-    Shell::Trapped(object, "CBAddClimateData_Click", {}, [&] {
-      grid_->AddNew();
-      MarkChanged();
-    });
-  });
-  connect(delete_, &QPushButton::clicked, this, [this, object] {
-    Shell::Trapped(object, "CBDeleteClimateData_Click", {}, [&] {
-      grid_->DeleteCurrent();
-      MarkChanged();
-    });
-  });
-  // The grid's menu adds and deletes days as these buttons do (the change marked).
-  grid_->SetRowCommandButtons(add_, delete_);
-  // The range's two ends limit each other.
-  connect(from_, &InkWell::EntryBox::ValueChanged, this, [this] {
-    if (from_->ValueNull()) return;
-    to_->SetMin(true);
-    to_->SetMinValue(from_->ValueNumber());
-  });
-  connect(to_, &InkWell::EntryBox::ValueChanged, this, [this] {
-    if (to_->ValueNull()) return;
-    from_->SetMax(true);
-    from_->SetMaxValue(to_->ValueNumber());
-  });
-  connect(check_, &QPushButton::clicked, this, [this] { CheckData(); });
-  connect(condense_, &QPushButton::clicked, this, [this] { Condense(); });
 }
 
 FormClimateData::~FormClimateData() {

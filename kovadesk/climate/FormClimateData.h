@@ -18,6 +18,8 @@
 #include "kovadesk/shell/EditorFrame.h"
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class RecordBinding;
@@ -71,6 +73,17 @@ class FormClimateData : public Shell::EditorFrame {
   void changeEvent(QEvent* event) override;
 
  private:
+  // One builder per frame; the constructor lays out what they return.
+  // The first and last date of the table.
+  QHBoxLayout* BuildDates();
+  // The daily weather grid with its Add and Delete buttons.
+  QGroupBox* BuildData();
+  // The data check: the variables and their limits, the date range and the Check button.
+  QGroupBox* BuildCheck();
+  // The Condense Data button in the frame's button row.
+  void BuildCondense();
+  // The display of the read in progress, with its cancel button.
+  void BuildProgress();
   void FitDateColumn();
   void ReadFinished(const Runs::JobOutcome& outcome);
   void ApplyUnitSystem();

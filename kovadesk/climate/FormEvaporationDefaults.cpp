@@ -108,6 +108,19 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   setObjectName("FormEvaporationDefaults");
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);
+
+  column->addWidget(BuildEntries());
+  column->addLayout(BuildAnnualPet());
+  column->addWidget(BuildChart(), 1);
+
+  SetLeastClientArea(9360, 4425);
+
+  state_ = EvaporationDefaults::New();
+  annualUnits_ = ShownDepth();
+}
+
+// The method, the annual evaporation and the monthly rows, with their edits.
+QWidget* FormEvaporationDefaults::BuildEntries() {
   // The entries scroll sideways when the window is narrower than their columns.
   auto* scroll = new Shell::SidewaysScrollArea(Content(), true);
   scroll->setObjectName("Entries");
@@ -161,10 +174,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   monthlyTotal_->setObjectName("LMonthlyTotal");
   monthlyUnits_ = label({});
   dailyUnits_ = label({});
-  annualPet_ = new QLabel(Content());
-  annualPet_->setObjectName("LAnnualPETValue");
-  annualPetUnits_ = new QLabel(Content());
-  for (QLabel* l : {distributionTotal_, monthlyTotal_, annualPet_}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel* l : {distributionTotal_, monthlyTotal_}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   grid->addWidget(months, 2, 1, Qt::AlignLeft);
   grid->addWidget(label("Total"), 2, 2, Qt::AlignRight);
@@ -181,24 +191,8 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   grid->addWidget(dailyUnits_, 5, 3);
   grid->addWidget(label("PET Coefficient:"), 6, 0);
   grid->addWidget(coefficient_->parentWidget(), 6, 1);
-  auto* petRow = new QHBoxLayout;
-  petRow->addStretch(1);
-  petRow->addWidget(new QLabel("Annual PET:", Content()));
-  petRow->addWidget(annualPet_);
-  petRow->addWidget(annualPetUnits_);
   grid->setColumnStretch(4, 1);
   scroll->setWidget(page);
-  column->addWidget(scroll);
-  column->addLayout(petRow);
-
-  chart_ = new PlotKit::ChartDisplay(Content());
-  chart_->setObjectName("CDEvaporation");
-  chart_->InitProperties();
-  chart_->setMinimumHeight(fontMetrics().height() * 14);
-  column->addWidget(chart_, 1);
-  BuildChart();
-
-  SetLeastClientArea(9360, 4425);
 
   // Edits: each changes the state, which the window then shows again.
   connect(method_, &QComboBox::activated, this, [this](int index) {
@@ -229,16 +223,34 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   rowEdits(monthly_, [this](int m, double v) { state_.SetMonthly(m, v); });
   rowEdits(daily_, [this](int m, double v) { state_.SetDaily(m, v); });
   rowEdits(coefficient_, [this](int m, double v) { state_.Coefficient[m - 1] = v; });
+  return scroll;
+}
 
-  state_ = EvaporationDefaults::New();
-  annualUnits_ = ShownDepth();
+// The annual PET, at the right under the entries.
+QHBoxLayout* FormEvaporationDefaults::BuildAnnualPet() {
+  annualPet_ = new QLabel(Content());
+  annualPet_->setObjectName("LAnnualPETValue");
+  annualPetUnits_ = new QLabel(Content());
+  annualPet_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* petRow = new QHBoxLayout;
+  petRow->addStretch(1);
+  petRow->addWidget(new QLabel("Annual PET:", Content()));
+  petRow->addWidget(annualPet_);
+  petRow->addWidget(annualPetUnits_);
+  return petRow;
 }
 
 FormEvaporationDefaults::~FormEvaporationDefaults() = default;
 
 std::string FormEvaporationDefaults::ShownDepth() { return Shell::UnitOf(Shell::UnitKind::Depth); }
 
-void FormEvaporationDefaults::BuildChart() {
+// The daily evaporation and PET of a year, by month, on the chart's own table.
+PlotKit::ChartDisplay* FormEvaporationDefaults::BuildChart() {
+  chart_ = new PlotKit::ChartDisplay(Content());
+  chart_->setObjectName("CDEvaporation");
+  chart_->InitProperties();
+  chart_->setMinimumHeight(fontMetrics().height() * 14);
+
   chartRS_ = std::make_shared<RecordSet>();
   // The chart's own table, filled by this window, which redraws the chart
   // itself: it raises no events for the window's life.
@@ -290,6 +302,7 @@ void FormEvaporationDefaults::BuildChart() {
   series("Potential", "PET *", kPetColor);
   series("Estimated", "Daily Evap", kEvaporationColor);
   chart_->InitilizeCharts();
+  return chart_;
 }
 
 void FormEvaporationDefaults::RefreshChart() {

@@ -11,6 +11,7 @@
 #include "kovadesk/shell/EditorFrame.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class RecordSet;
 namespace CellMat { class EntryRow; }
@@ -49,7 +50,13 @@ class FormEvaporationDefaults : public Shell::EditorFrame {
   void Refresh() override;
 
  private:
-  void BuildChart();
+  // One builder per frame; the constructor lays out what they return.
+  // The method, the annual evaporation and the monthly distribution, evaporation and PET coefficient rows.
+  QWidget* BuildEntries();
+  // The annual PET and its units.
+  QHBoxLayout* BuildAnnualPet();
+  // The step chart of daily evaporation and PET through the year.
+  PlotKit::ChartDisplay* BuildChart();
   void RefreshChart();
   // The values a conversion carried past a number become 0, as an empty value
   // reads here, and are noted with the action under way.
