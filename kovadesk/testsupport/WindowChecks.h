@@ -163,14 +163,27 @@ inline std::vector<std::string> FitFaults(QWidget& window) {
   return InViewFaults(window);
 }
 
-// What keeps `window`, just opened in a main window of the size it first
-// opens at, from being whole: InViewFaults at the size it opens at, then
-// FitFaults, each line saying which.
-inline std::vector<std::string> FirstSizeFaults(QWidget& window) {
+// The main window's size on a first start where the screen leaves it room.
+inline constexpr QSize kFirstMainWindowSize{900, 640};
+
+// What keeps a window opened through `open` in a main window of the size it
+// first opens at (kFirstMainWindowSize), at the default font, from being whole:
+// InViewFaults at the size it opens at, then FitFaults, each line saying which.
+// A picture of the main window is kept ("<name>-900x640").
+inline std::vector<std::string> FirstSizeFaults(const std::function<QWidget*()>& open, const std::string& name,
+                                                const std::string& module) {
+  Shell::MDIFormMain* main = Shell::MainWindow();
+  if (!main) return {"no main window"};
+  main->showNormal();
+  main->resize(kFirstMainWindowSize);
+  QApplication::processEvents();
+  QWidget* window = open();
+  if (!window) return {"no window"};
   std::vector<std::string> faults;
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  for (const std::string& fault : InViewFaults(window)) faults.push_back("as opened: " + fault);
-  for (const std::string& fault : FitFaults(window)) faults.push_back("maximised: " + fault);
+  for (const std::string& fault : InViewFaults(*window)) faults.push_back("as opened: " + fault);
+  for (const std::string& fault : FitFaults(*window)) faults.push_back("maximised: " + fault);
+  SaveScreenshot(platform::guitest::Grab(*main), name + "-900x640", module);
   return faults;
 }
 

@@ -123,6 +123,13 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     window->EndDate()->SetValueNumber(Day(2004, 12, 31));
     return window;
   }
+  // The project Build fills, saved at `path` and its window closed.
+  void SaveBuilt(const std::string& path) {
+    FormFieldProject* built = Build(path);
+    ASSERT_TRUE(built->SaveData());
+    built->CloseForm();
+    QApplication::processEvents();
+  }
   // What a file entry drops down: the display texts of the items it offers.
   static std::vector<std::string> Offered(InkWell::EntryBox* entry) {
     std::vector<std::string> texts;
@@ -1033,10 +1040,7 @@ TEST_F(FieldProjectWindowTest, LooksAndLaysOutAtEverySize) {
 // sideways scrolling, no control cut.
 TEST_F(FieldProjectWindowTest, FitsTheMainWindowAtEverySize) {
   const std::string path = scratch_->Path("Field/fit/fit.kfp");
-  FormFieldProject* built = Build(path);
-  ASSERT_TRUE(built->SaveData());
-  built->CloseForm();
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SaveBuilt(path));
   const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open(path); }, "FieldProject", "fieldproject");
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
@@ -1047,15 +1051,8 @@ TEST_F(FieldProjectWindowTest, FitsTheMainWindowAtEverySize) {
 // wider than the document area nor scrolled sideways, every control whole.
 TEST_F(FieldProjectWindowTest, KeepsItsButtonsWholeInTheFirstMainWindowSize) {
   const std::string path = scratch_->Path("Field/fit/fit.kfp");
-  FormFieldProject* built = Build(path);
-  ASSERT_TRUE(built->SaveData());
-  built->CloseForm();
-  QApplication::processEvents();
-  Shell::MainWindow()->showNormal();
-  Shell::MainWindow()->resize(900, 640);
-  QApplication::processEvents();
-  const auto faults = DeskTest::FirstSizeFaults(*Open(path));
-  DeskTest::SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()), "FieldProject-900x640", "fieldproject");
+  ASSERT_NO_FATAL_FAILURE(SaveBuilt(path));
+  const auto faults = DeskTest::FirstSizeFaults([&] { return Open(path); }, "FieldProject", "fieldproject");
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 

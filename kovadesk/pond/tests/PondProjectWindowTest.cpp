@@ -95,6 +95,16 @@ class PondProjectTest : public DeskTest::ProgramTest {
                       std::vector<VariantValue>{std::string("Field/a/a.fpin"), 40.0, 20.0});
     w->Document().SetChanged(true);
   }
+  // The project "fit", a year described with a field that ran, saved and its
+  // window closed.
+  void SaveFitProject() {
+    FieldRun(1);
+    FormPondProject* built = Open("fit");
+    Describe(built, 1);
+    ASSERT_TRUE(built->SaveData());
+    built->CloseForm();
+    QApplication::processEvents();
+  }
 };
 
 TEST_F(PondProjectTest, TabsAndTheDepthAreaTable) {
@@ -508,12 +518,7 @@ TEST_F(PondProjectTest, LooksAndLaysOutAtEverySize) {
 // in a desktop's at 14 pt, with a watershed field listed: Begin Simulation,
 // Save & Exit and Cancel in view, no sideways scrolling, no control cut.
 TEST_F(PondProjectTest, FitsTheMainWindowAtEverySize) {
-  FieldRun(1);
-  FormPondProject* built = Open("fit");
-  Describe(built, 1);
-  ASSERT_TRUE(built->SaveData());
-  built->CloseForm();
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SaveFitProject());
   const auto faults = DeskTest::FitFaultsAtEverySize([&] { return Open("fit"); }, "PondProject", "pond");
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
@@ -523,17 +528,8 @@ TEST_F(PondProjectTest, FitsTheMainWindowAtEverySize) {
 // and readable, at the size it opens at and maximised: its content neither
 // wider than the document area nor scrolled sideways, every control whole.
 TEST_F(PondProjectTest, KeepsItsButtonsWholeInTheFirstMainWindowSize) {
-  FieldRun(1);
-  FormPondProject* built = Open("fit");
-  Describe(built, 1);
-  ASSERT_TRUE(built->SaveData());
-  built->CloseForm();
-  QApplication::processEvents();
-  Shell::MainWindow()->showNormal();
-  Shell::MainWindow()->resize(900, 640);
-  QApplication::processEvents();
-  const auto faults = DeskTest::FirstSizeFaults(*Open("fit"));
-  DeskTest::SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()), "PondProject-900x640", "pond");
+  ASSERT_NO_FATAL_FAILURE(SaveFitProject());
+  const auto faults = DeskTest::FirstSizeFaults([&] { return Open("fit"); }, "PondProject", "pond");
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
