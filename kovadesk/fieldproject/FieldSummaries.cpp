@@ -14,6 +14,7 @@
 #include "modelinput/SCSCurveNumber.h"
 #include "modelinput/SoilLayers.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
@@ -154,8 +155,7 @@ std::string WholeReadFault(const char* typeWord, const std::string& path) {
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {
-  const bool events = table.RaiseEvents();
-  table.SetRaiseEvents(false);
+  const RecordSetEventBlocker quiet(table);
   const auto n = static_cast<int32_t>(years.size());
   for (int32_t i = table.RecordCount() + 1; i <= n; ++i)
     table.AddRecord(std::vector<VariantValue>{"Rotation Year"}, std::vector<VariantValue>{VariantValue(i)});
@@ -174,7 +174,6 @@ void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& year
     table.UpdateRecord();
   }
   if (n > 0) table.MoveFirst();
-  table.SetRaiseEvents(events);
 }
 
 }  // namespace FieldProject

@@ -14,6 +14,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
@@ -89,10 +90,11 @@ std::string ListDisplayText(const std::string& path, const std::string& typeWord
 }
 
 void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord) {
-  list.RaiseEvents = false;
-  for (int32_t n = 1; n <= list.NumberEntries(); ++n)
-    list.SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list.Key(n)), typeWord, list.Description(n)));
-  list.RaiseEvents = true;
+  {
+    const EventSwitchBlocker quiet(list.RaiseEvents);
+    for (int32_t n = 1; n <= list.NumberEntries(); ++n)
+      list.SetDisplayText(n, ListDisplayText(Shell::DocumentPath(list.Key(n)), typeWord, list.Description(n)));
+  }
   list.Refresh();
 }
 
