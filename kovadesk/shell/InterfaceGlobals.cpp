@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -286,14 +287,23 @@ void ClosingSplash() {
 
 bool CloseDocumentWindows() {
   // Every document window closes itself, asking its own save question; a
-  // Cancel there stops the shut-down and the program runs on.
-  for (const LoadedWindow& window : LoadedWindows()) {
-    QWidget* widget = window.Widget;
-    if (!widget) continue;
+  // Cancel there stops the shut-down and the program runs on. The next window
+  // is taken from the live list each time: a window that closes others (a
+  // project window its result views) takes them off it, and they are not
+  // asked again. A window is asked once, also when it stays listed.
+  std::vector<QPointer<QWidget>> asked;
+  for (;;) {
+    QWidget* widget = nullptr;
+    for (const LoadedWindow& window : LoadedWindows())
+      if (std::find(asked.begin(), asked.end(), window.Widget) == asked.end()) {
+        widget = window.Widget;
+        break;
+      }
+    if (!widget) return true;
+    asked.emplace_back(widget);
     auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
     if (!(sub ? sub->close() : widget->close())) return false;
   }
-  return true;
 }
 
 bool EndProgram(bool keepMainWindow) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -75,7 +76,42 @@ std::initializer_list<const char*> RunWindowsFor(int32_t viewType) {
 // Window geometry is kept in the user's config folder.
 QString GeometryStore() { return Q(UserConfigFolder() + "/kovadesk.ini"); }
 
+// A key that may be a menu item's as well as a focused text box's: Ctrl and a letter.
+bool IsMenuLetterKey(Qt::KeyboardModifiers modifiers, int key) {
+  return (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+// A menu item's key that a focused text box binds too (on Linux a line edit
+// takes Ctrl+A, Ctrl+E and Ctrl+D before any shortcut) is the item's while
+// the item is enabled: the text box is not offered the key. While the item is
+// disabled the text box keeps it. Only Ctrl and a letter: F1 stays the window's
+// own help, which its window takes before the Help menu's Contents.
+class MenuKeysFirst : public QObject {
+ public:
+  explicit MenuKeysFirst(MDIFormMain& main) : QObject(&main), main_(main) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != &main_)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsMenuLetterKey(key->modifiers(), key->key()) || !main_.EnabledItemFor(key->keyCombination()))
+      return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  MDIFormMain& main_;
+};
 }  // namespace
+
+QAction* MDIFormMain::EnabledItemFor(QKeyCombination key) const {
+  const QKeySequence sequence(key);
+  for (const auto& [name, action] : items_)
+    if (action->isEnabled() && action->shortcut() == sequence) return action;
+  return nullptr;
+}
 
 MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   InitShellResources();
@@ -87,6 +123,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->viewport()->installEventFilter(this);
+  qApp->installEventFilter(new MenuKeysFirst(*this));
   CommonGui::FollowPaletteBackground(*area_);
   setCentralWidget(area_);
   connect(area_, &QMdiArea::subWindowActivated, this, &MDIFormMain::SubWindowActivated);
@@ -653,7 +690,9 @@ void MDIFormMain::SubWindowActivated(QMdiSubWindow* window) {
     Deactivate();
     return;
   }
-  if (window == lastActivated_) return;
+  // The same window again (the program activated again after another
+  // program had the focus) takes its state again: whatever the way out
+  // disabled comes back.
   lastActivated_ = window;
   Deactivate();
   QWidget* form = window->widget();

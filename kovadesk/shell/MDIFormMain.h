@@ -37,6 +37,8 @@ class MDIFormMain : public QMainWindow {
   ~MDIFormMain() override;
 
   QMdiArea* DocumentArea() const { return area_; }
+  // The enabled menu item whose shortcut is `key`, or null.
+  QAction* EnabledItemFor(QKeyCombination key) const;
   // The active document window (also while a dialog of the program is active), or null.
   QWidget* ActiveForm() const;
   // Puts a window into the document area; it is deleted when closed.

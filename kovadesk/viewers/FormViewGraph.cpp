@@ -648,7 +648,7 @@ void FormViewGraph::UpdateData() {
     ApplyWindow();
     if (fileName_.empty() || !FileUtilities::FileExists(fileName_)) {
       PD->hide();
-      FForm->setEnabled(true);
+      SetFormEnabled(true);
       return;
     }
     const Shell::ProgramState& g = Shell::Globals();
@@ -714,7 +714,7 @@ void FormViewGraph::UpdateData() {
     read.IncludeExtraFields = includeOther;
     read.WatchField = "Date";
     if (ReadingHook) read.AtLine = ReadingHook;
-    FForm->setEnabled(false);
+    SetFormEnabled(false);
     PD->SetStartValue(0);
     PD->SetEndValue(0);
     PD->show();
@@ -723,12 +723,24 @@ void FormViewGraph::UpdateData() {
   });
 }
 
+void FormViewGraph::SetFormEnabled(bool enabled) {
+  QWidget* focus = window()->focusWidget();
+  if (!enabled && FForm->isEnabled() && focus && FForm->isAncestorOf(focus)) {
+    focusBeforeRead_ = focus;
+    setFocus(Qt::OtherFocusReason);
+  }
+  FForm->setEnabled(enabled);
+  if (!enabled) return;
+  if (focusBeforeRead_ && window()->focusWidget() == this) focusBeforeRead_->setFocus(Qt::OtherFocusReason);
+  focusBeforeRead_ = nullptr;
+}
+
 void FormViewGraph::ReadFinished(const Runs::JobOutcome& outcome) {
   // The window is closing: it touches nothing of itself.
   if (outcome.OwnerClosing) return;
   Trapped(kGraphClass, "UpdateData", {}, [&] {
     PD->hide();
-    FForm->setEnabled(true);
+    SetFormEnabled(true);
     dataDB_ = outcome.Data;
     dataRS_ = outcome.Table;
     if (!outcome.Errors.empty()) {

@@ -12,6 +12,7 @@
 // its button stops the read (the part read is shown). Closing the window during
 // a read stops the read and waits for it to unwind first.
 
+#include <QPointer>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -136,6 +137,7 @@ class FormViewGraph : public ResultViewer,
  private:
   WidgetPack::ProgressDisplay* PD;
   QWidget* FForm;
+  QPointer<QWidget> focusBeforeRead_;  // the control that had the focus when a read disabled the controls
 
   // A chart on display: its title and where it came from.
   struct Shown {
@@ -147,6 +149,11 @@ class FormViewGraph : public ResultViewer,
   // The width the chart lists' column needs for the widest entry listed, in pixels (0: none listed).
   int ListColumnWidth() const;
   void ReadFinished(const Runs::JobOutcome& outcome);
+  // Enables or disables the controls while a read runs. A control that had
+  // the focus hands it to the window itself meanwhile and gets it back: a
+  // disabled control drops the focus, and the main window, activated again,
+  // would give it to another document window, which then comes in front.
+  void SetFormEnabled(bool enabled);
   void ApplyWindow();
   void AddChart(const Shown& shown);
   // Gives every series of the chart its values in the units of its axis.

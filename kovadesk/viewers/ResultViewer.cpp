@@ -1,5 +1,6 @@
 #include "kovadesk/viewers/ResultViewer.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -37,8 +38,13 @@ void ResultViewer::showEvent(QShowEvent* event) {
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!frame || frame == frame_) return;
   frame_ = frame;
+  // Only another window of the program taking over is a deactivation: while
+  // another program has the focus (the browser that F1 opened) the viewer
+  // stays the program's active window and keeps its menu items.
   connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) emit Deactivate();
+    if (!(before & Qt::WindowActive) || (now & Qt::WindowActive)) return;
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive && QApplication::activeWindow() == window())
+      emit Deactivate();
   });
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -275,6 +276,66 @@ TEST_F(ShellWindow, EditingKeysReachAFocusedTextBoxFirst) {
   // A shortcut that no text box takes still reaches its menu item.
   QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(Globals().UnitSystem, Shell::SI);
+}
+
+// A line edit with the bindings a Linux desktop's keyboard scheme gives it
+// (Ctrl+E to the end, Ctrl+D deletes, besides Ctrl+A, which selects all): the
+// offscreen platform's scheme binds only Ctrl+A.
+class DesktopLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_E || key->key() == Qt::Key_D)) {
+        if (event->type() == QEvent::KeyPress) key->key() == Qt::Key_E ? end(false) : del();
+        event->accept();
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
+};
+
+// A menu item's key that a text box binds too (on Linux Ctrl+A selects all,
+// Ctrl+E goes to the end, Ctrl+D deletes): while the item is enabled its key
+// is the item's; while it is disabled the text box keeps the key.
+TEST_F(ShellWindow, AnEnabledMenuItemsKeyWinsOverATextBoxsBinding) {
+  struct Case {
+    const char* item;
+    Qt::Key key;
+    bool boxBinds;  // the text box does something with the key itself
+  } cases[] = {
+      {"MenuViewAnnual", Qt::Key_A, true},
+      {"MenuUnitsEnglish", Qt::Key_E, true},
+      {"MenuUnitsMetric", Qt::Key_M, false},
+      {"MenuViewDaily", Qt::Key_D, true},
+  };
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  auto* edit = new DesktopLineEdit(Window(0));
+  edit->show();
+  for (const Case& c : cases) {
+    for (bool enabled : {true, false}) {
+      SCOPED_TRACE(std::string(c.item) + (enabled ? " enabled" : " disabled"));
+      QAction* item = MainWindow()->Item(c.item);
+      const bool was = item->isEnabled();
+      item->setEnabled(enabled);
+      int triggered = 0;
+      auto counting = QObject::connect(item, &QAction::triggered, [&] { ++triggered; });
+      edit->setText("corn");
+      edit->setCursorPosition(0);
+      edit->setFocus();
+      QTest::keyClick(edit, c.key, Qt::ControlModifier);
+      QObject::disconnect(counting);
+      item->setEnabled(was);
+      const bool untouched = edit->text() == "corn" && edit->cursorPosition() == 0 && !edit->hasSelectedText();
+      EXPECT_EQ(triggered, enabled ? 1 : 0);
+      if (enabled || !c.boxBinds) EXPECT_TRUE(untouched);
+      else EXPECT_FALSE(untouched);
+    }
+  }
 }
 
 // Ctrl+W closes the active document window, whichever kind it is: the key is

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPageLayout>
@@ -745,6 +747,65 @@ TEST_F(GraphViewerTest, TheTextViewerFindsEditsAndSavesTheDetailedBudget) {
     EXPECT_FALSE(table->Changed());
   }
   EXPECT_TRUE(views.CloseAll());
+}
+
+// The menus follow the active window of the program: another program taking
+// the focus (the browser F1 opens) and giving it back leaves the viewer the
+// active window, its items usable and its keys its own; the project window
+// that opened it stays behind, also when the graph viewer's read disabled the
+// control that had the focus. A desktop tells the application of its
+// deactivation before or after its window's (Linux: before), both ways here.
+TEST_F(GraphViewerTest, AViewerKeepsItsMenusAndKeysWhenTheProgramIsActivatedAgain) {
+  struct Case {
+    int32_t viewType;
+    std::vector<const char*> items;  // usable while the viewer is active
+  } cases[] = {
+      {0, {"MenuClose", "MenuSaveChart", "MenuSaveChartAs", "MenuPrintChart"}},
+      {4, {"MenuClose", "MenuSaveAs", "MenuPrint", "MenuFind", "MenuFindNext"}},
+  };
+  const auto application = [](QEvent::Type type) {
+    QEvent event(type);
+    QApplication::sendEvent(qApp, &event);
+  };
+  QMdiArea& area = *Shell::MainWindow()->DocumentArea();
+  for (const Case& c : cases) {
+    for (bool applicationFirst : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.viewType) + (applicationFirst ? ", application first" : ", window first"));
+      QPointer<QWidget> project = Shell::LoadForm("FormFieldProject");
+      ASSERT_TRUE(project);
+      Shell::ShowForm(project);
+      static_cast<DeskTest::TestDocument*>(project.data())->Edit->setFocus();
+      ResultViews views(RunType::Field);
+      views.SetBasePath(Base("field/sandy-loam"));
+      views.View(c.viewType);
+      QPointer<ResultViewer> viewer = views.Viewer(c.viewType);
+      ASSERT_TRUE(viewer);
+      auto* graph = qobject_cast<FormViewGraph*>(viewer.data());
+      ASSERT_TRUE(DeskTest::WaitFor([&] { return !graph || !graph->Reading(); }, 120000));
+      QApplication::processEvents();
+      for (const char* item : c.items) EXPECT_TRUE(Enabled(item)) << "before: " << item;
+
+      if (applicationFirst) application(QEvent::ApplicationDeactivate);
+      QApplication::setActiveWindow(nullptr);
+      if (!applicationFirst) application(QEvent::ApplicationDeactivate);
+      QApplication::processEvents();
+      if (applicationFirst) application(QEvent::ApplicationActivate);
+      QApplication::setActiveWindow(Shell::MainWindow());
+      if (!applicationFirst) application(QEvent::ApplicationActivate);
+      QApplication::processEvents();
+
+      EXPECT_EQ(area.activeSubWindow(), viewer->parentWidget());
+      EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), viewer->parentWidget());
+      for (const char* item : c.items) EXPECT_TRUE(Enabled(item)) << "after: " << item;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : Shell::MainWindow(), Qt::Key_W, Qt::ControlModifier);
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return !viewer; }, 2000));
+      EXPECT_TRUE(project);
+      views.CloseAll();
+      if (project) project->parentWidget()->close();
+      QApplication::processEvents();
+    }
+  }
 }
 
 // The viewer opens whole in a laptop's main window at the classic sizes and

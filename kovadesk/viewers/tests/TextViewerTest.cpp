@@ -701,6 +701,37 @@ TEST_F(TextViewerTest, ResultViewsOpenOneViewPerKindAndCloseAllSaysWhetherAllClo
   EXPECT_EQ(ReadBytes(base + ".pnd"), "table\r\n");
 }
 
+// Exit asks each changed window its save question once: an edited result
+// view that its project window closes on the way out is not asked again.
+TEST_F(TextViewerTest, ExitAsksAnEditedResultViewItsSaveQuestionOnce) {
+  const std::string base = scratch_->Path("Fields/farm");
+  std::filesystem::create_directories(scratch_->Path("Fields"));
+  WriteBytes(base + ".anl", "table\r\n");
+  QWidget* project = Shell::LoadForm("FormFieldProject");
+  ASSERT_NE(project, nullptr);
+  Shell::ShowForm(project);
+  ResultViews views(RunType::Field);
+  views.SetBasePath(base);
+  // The project window closes its views as it closes, as a run window does.
+  struct ClosesViews : QObject {
+    ResultViews& Views;
+    explicit ClosesViews(ResultViews& views) : Views(views) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Close) Views.CloseAll();
+      return false;
+    }
+  } closes(views);
+  project->installEventFilter(&closes);
+  views.View(1);
+  auto* viewer = dynamic_cast<FormViewText*>(views.Viewer(1));
+  ASSERT_NE(viewer, nullptr);
+  viewer->SetText("edited\r\n");
+  scratch_->SaveAnswer = Shell::YesNoCancel::No;
+  EXPECT_TRUE(Shell::EndProgram(false));
+  EXPECT_EQ(scratch_->SaveQuestions.size(), 1u);
+  EXPECT_EQ(ReadBytes(base + ".anl"), "table\r\n");
+}
+
 TEST_F(TextViewerTest, F1OpensEachWindowsOwnHelpPage) {
   const std::string path = scratch_->Path("run.anl");
   WriteBytes(path, "Annual\r\n");
