@@ -411,8 +411,10 @@ TEST_F(ManagementWindowTest, TheNitrogenTabListsTheRotationYears) {
   Shell::Globals().NutrientsEnabled = true;
   FormManagement* window = Open(Sample());
   ASSERT_NE(window, nullptr);
+  window->parentWidget()->resize(1100, 700);
   window->TabsControl()->setCurrentIndex(2);
   QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "management-nitrogen", "fieldinputs");
   auto* years = window->findChild<CellMat::EntryGrid*>("EGRotationYearNitrogen");
   ASSERT_NE(years, nullptr);
   EXPECT_TRUE(years->isVisibleTo(window->TabsControl()->widget(2)));
