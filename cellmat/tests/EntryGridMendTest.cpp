@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "GridFixture.h"
@@ -41,6 +42,21 @@ class EntryGridMendTest : public GridTest {
       }
     ASSERT_TRUE(grid->OnNewRecordRow());
     Type(day);
+  }
+  // Opens the add dialog of `g` and runs `work` on it once it is shown; a
+  // dialog that `work` leaves open is cancelled, so that the test ends.
+  void WithAddDialog(EntryGrid& g, const std::function<void(CellMat::FormAddRecord&)>& work) {
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
+    });
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
+      if (!form) return;
+      work(*form);
+      rescue.start(2000);
+    });
+    g.AddNew();
   }
 };
 
@@ -595,14 +611,8 @@ TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
     QApplication::processEvents();
     const int before = table->RecordCount();
     std::optional<QRect> frame;
-    // Cancels a dialog that Enter did not close, so that the test ends.
-    QTimer rescue;
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
-    });
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
-      if (!form) return;
+    WithAddDialog(g, [&](CellMat::FormAddRecord& dialog) {
+      CellMat::FormAddRecord* form = &dialog;
       QApplication::processEvents();  // the dialog arranged around its grid once shown
       frame = form->frameGeometry();
       if (c.at == (Qt::AlignTop | Qt::AlignHCenter)) {
@@ -626,10 +636,7 @@ TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
       QWidget* cancel = &form->CBCancel();
       if (c.onCancel) cancel->setFocus();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      rescue.start(2000);
     });
-    g.AddNew();
-    rescue.stop();
     ASSERT_TRUE(frame.has_value()) << "the dialog did not open";
     const QRect grid(g.mapToGlobal(QPoint(0, 0)), g.size());
     EXPECT_TRUE(screen.contains(*frame)) << frame->x() << ", " << frame->y() << " " << frame->width() << " x "
@@ -708,15 +715,9 @@ TEST_F(EntryGridMendTest, EscapeWithNothingToUndoClosesTheAddDialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int openAfter = -1;  // Escape presses after which the dialog still stood open
-    QTimer rescue;
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
-    });
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
-      if (!form) return;
-      QPointer<CellMat::FormAddRecord> alive(form);
-      form->EG().SetEntryFocus(1, 1);
+    WithAddDialog(g, [&](CellMat::FormAddRecord& form) {
+      QPointer<CellMat::FormAddRecord> alive(&form);
+      form.EG().SetEntryFocus(1, 1);
       QApplication::processEvents();
       QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
       openAfter = 0;
@@ -725,10 +726,7 @@ TEST_F(EntryGridMendTest, EscapeWithNothingToUndoClosesTheAddDialog) {
         QApplication::processEvents();
         if (alive && alive->isVisible()) openAfter = k;
       }
-      rescue.start(500);
     });
-    g.AddNew();
-    rescue.stop();
     EXPECT_EQ(openAfter, c.escapes);
     EXPECT_EQ(table->RecordCount(), 3);
   }
