@@ -69,6 +69,7 @@ EntryGrid::EntryGrid(QWidget* parent) : ControlFrame("EntryGrid", CellMatContext
   scroll_->SetLargeChange(1);
   scroll_->setGeometry(0, 0, platform::TwipsToPixelsX(ScrollBarTwips), platform::TwipsToPixelsY(600));
   connect(scroll_, &ScrollBar::Change, this, [this] { ScrollChanged(); });
+  scroll_->installEventFilter(this);
   headers_.push_back(NewCell(false));
   headers_[0]->SetPicture(newMarker_);
   headers_[0]->SetEnabled(false);

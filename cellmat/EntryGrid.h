@@ -316,6 +316,7 @@ class EntryGrid : public ControlFrame {
   void DesktopColorsChanged() override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -437,6 +438,7 @@ class EntryGrid : public ControlFrame {
   int32_t currentColumn_ = 1;
   int32_t column_ = 1;
   int32_t numberRecords_ = 0;
+  int wheelRest_ = 0;  // the part of a notch the wheel turned so far (high-resolution wheels)
   int32_t recordlessEntries_ = 0;
   bool autoAddNew_ = true;
   bool disableEdgeRecords_ = false;

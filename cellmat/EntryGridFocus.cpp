@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include "cellmat/EntryGrid.h"
 #include "platform/EventFilters.h"
@@ -381,6 +382,11 @@ void EntryGrid::ConnectHeader(DisplayControl* cell) {
 }
 
 bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
+  // The scroll bar's wheel is the grid's (a wheel it leaves goes on to the grid anyway).
+  if (watched == scroll_ && event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return event->isAccepted();
+  }
   if (event->type() == QEvent::FocusIn) {
     auto* cell = static_cast<DisplayControl*>(watched);
     const int32_t h = IndexOf(headers_, cell);

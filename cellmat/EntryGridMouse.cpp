@@ -5,10 +5,14 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPointer>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "cellmat/EntryGrid.h"
 #include "widgetpack/ControlSupport.h"
+#include "widgetpack/ScrollBar.h"
 
 using Errors::Arg;
 
@@ -18,6 +22,35 @@ void EntryGrid::SetEnablePopupMenu(bool value) {
   Trapped("EnablePopupMenu", {Arg(value)}, [&] {
     enablePopupMenu_ = value;
     emit PropertyChanged(QStringLiteral("EnablePopupMenu"));
+  });
+}
+
+// The wheel, over the rows or over the scroll bar (whose wheel comes here),
+// moves the rows through the records as a desktop's scrolling controls do: a
+// notch as many records as the desktop scrolls lines, with Ctrl or Shift a
+// page. A wheel that can move nothing more is left to the window around the grid.
+void EntryGrid::wheelEvent(QWheelEvent* event) {
+  event->ignore();
+  const int delta = event->angleDelta().y();
+  Trapped("UserControl_MouseWheel", {Arg(delta)}, [&] {
+    if (!ready_ || delta == 0) return;
+    const int32_t value = scroll_->Value();
+    const bool canMove = delta > 0 ? value > scroll_->MinValue() : value < scroll_->MaxValue();
+    if (!canMove) {
+      wheelRest_ = 0;
+      return;
+    }
+    event->accept();
+    if ((wheelRest_ > 0) != (delta > 0)) wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0) return;
+    wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    const bool page = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const int64_t step = page ? std::max(1, numberRows_) : std::max(1, QApplication::wheelScrollLines());
+    const int64_t wanted = static_cast<int64_t>(value) - static_cast<int64_t>(notches) * step;
+    scroll_->SetValue(static_cast<int32_t>(
+        std::clamp<int64_t>(wanted, scroll_->MinValue(), scroll_->MaxValue())));
   });
 }
 

@@ -103,7 +103,12 @@ bool EntryGrid::AddNewRecord(int32_t RowIndex) {
       "AddNewRecord", {Arg(RowIndex)},
       [&]() -> bool {
         if (!ready_ || focusSource_ == -1 || !autoAddNew_ || !source_) return true;
-        if (RowIndex + topIndex_ - 1 != source_->RecordCount() + 1) return true;
+        // Only the row the grid shows as the "New Record" row holds what the user
+        // typed for a new record. A row that showed a record (the record set
+        // filtered or emptied under it without its events) stands where that row
+        // would only by chance, and its values are no one's new record.
+        const int32_t k = RowIndex + topIndex_ - 1;
+        if (k != numberRecords_ + 1 || k != source_->RecordCount() + 1) return true;
         if (RowCount() < RowIndex + 1) AddRows(1);
         EntryRow* row = R(RowIndex);
         if (!row) return true;

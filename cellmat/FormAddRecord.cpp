@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -12,6 +13,7 @@
 
 #include "cellmat/CommandButton.h"
 #include "cellmat/EntryGrid.h"
+#include "inkwell/EntryBox.h"
 #include "panekit/WindowExtender.h"
 #include "platform/PropertyBag.h"
 #include "platform/Screen.h"
@@ -208,8 +210,27 @@ void FormAddRecord::Rearrange() {
   if (shown) ApplyLimits();
 }
 
+// A cell takes Escape as Undo: the typing first, then its last change. With
+// nothing left to undo, Escape closes the dialog as a dialog's Escape does,
+// adding nothing.
+bool FormAddRecord::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* cell = qobject_cast<InkWell::EntryBox*>(watched);
+    if (cell && key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !cell->TextPending() && !cell->CanUndo()) {
+      Cancel();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void FormAddRecord::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The cells' keys pass here first (their columns are set by now).
+  for (int32_t r = 1; r <= eg_->RowCount(); ++r)
+    for (int32_t c = 1; c <= eg_->R(r)->CellCount(); ++c) eg_->R(r)->EB(c)->installEventFilter(this);
   // A dialog of the grid's window for the window manager: kept above it, and
   // placed by us, not by the window manager's rule for unrelated windows.
   if (ParentEG && windowHandle())

@@ -54,6 +54,8 @@ class FormAddRecord : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Escape in a cell with nothing left to undo is the dialog's: Cancel.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SizeButtons();

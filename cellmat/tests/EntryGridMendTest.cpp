@@ -10,16 +10,20 @@
 // title bar above the screen, deaf to Enter.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "GridFixture.h"
 #include "cellmat/FormAddRecord.h"
+#include "tabula/EventBlockers.h"
 
 using CellMat::EntryGrid;
 using CellMat::FieldValues;
@@ -38,6 +42,21 @@ class EntryGridMendTest : public GridTest {
       }
     ASSERT_TRUE(grid->OnNewRecordRow());
     Type(day);
+  }
+  // Opens the add dialog of `g` and runs `work` on it once it is shown; a
+  // dialog that `work` leaves open is cancelled, so that the test ends.
+  void WithAddDialog(EntryGrid& g, const std::function<void(CellMat::FormAddRecord&)>& work) {
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
+    });
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
+      if (!form) return;
+      work(*form);
+      rescue.start(2000);
+    });
+    g.AddNew();
   }
 };
 
@@ -193,6 +212,56 @@ TEST_F(EntryGridMendTest, FieldsTheHostAppendsToANewRecordAreStored) {
   Key(Qt::Key_Tab);
   ASSERT_EQ(table->RecordCount(), 5);
   EXPECT_EQ(table->RecordValueString(5, "Note"), "kept");
+}
+
+// A host that filters the bound records quietly (without their events) and then
+// binds the grid elsewhere, or moves the focus away, leaves the grid's rows as
+// they were: a row that showed a record is not the "New Record" row, though it
+// now stands where that row would, and it is never stored as a new record.
+// What the user typed into the "New Record" row is stored when the grid is bound
+// elsewhere.
+TEST_F(EntryGridMendTest, ARowNobodyTypedIntoIsNeverStoredByARebindOrAFilterChange) {
+  const struct Case {
+    const char* name;
+    int current;      // the record current before the filter, 0 none clicked
+    int passing;      // the last day the quiet filter lets through
+    bool focusLeaves;  // the focus leaves the grid, else the grid is unbound
+  } cases[] = {
+      {"no record passes, the grid is unbound", 0, 0, false},
+      {"the current row's record filtered out, the grid is unbound", 3, 2, false},
+      {"no record passes, the focus leaves the clicked row", 1, 0, true},
+      {"the clicked row's record filtered out, the focus leaves", 3, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete grid;
+    db = std::make_shared<Database>();
+    EntryGrid& g = Place(8, 6);
+    auto* elsewhere = new QLineEdit(container);
+    elsewhere->setGeometry(450, 10, 100, 24);
+    elsewhere->show();
+    if (c.current > 0) Click(2, c.current);
+    ASSERT_EQ(table->AbsolutePosition(), std::max(c.current, 1));
+    {
+      const RecordSetEventBlocker quiet(*table);
+      table->AddFilter("Day", CompareEnum::LessOrEqual, VariantValue(int32_t{c.passing}), true);
+    }
+    if (c.focusLeaves) {
+      elsewhere->setFocus();
+      QApplication::processEvents();
+    } else {
+      g.SetRecordSource(nullptr);
+    }
+    table->RemoveFilter();
+    EXPECT_EQ(table->RecordCount(), 8);
+  }
+  delete grid;
+  db = std::make_shared<Database>();
+  EntryGrid& g = Place(8, 6);
+  TypeNewRecord(QStringLiteral("40"));
+  g.SetRecordSource(nullptr);
+  ASSERT_EQ(table->RecordCount(), 9);
+  EXPECT_EQ(table->RecordValue(9, "Day").ToDouble(), 40);
 }
 
 TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {
@@ -542,14 +611,8 @@ TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
     QApplication::processEvents();
     const int before = table->RecordCount();
     std::optional<QRect> frame;
-    // Cancels a dialog that Enter did not close, so that the test ends.
-    QTimer rescue;
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-      if (auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget())) form->Cancel();
-    });
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<CellMat::FormAddRecord*>(QApplication::activeModalWidget());
-      if (!form) return;
+    WithAddDialog(g, [&](CellMat::FormAddRecord& dialog) {
+      CellMat::FormAddRecord* form = &dialog;
       QApplication::processEvents();  // the dialog arranged around its grid once shown
       frame = form->frameGeometry();
       if (c.at == (Qt::AlignTop | Qt::AlignHCenter)) {
@@ -573,10 +636,7 @@ TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
       QWidget* cancel = &form->CBCancel();
       if (c.onCancel) cancel->setFocus();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      rescue.start(2000);
     });
-    g.AddNew();
-    rescue.stop();
     ASSERT_TRUE(frame.has_value()) << "the dialog did not open";
     const QRect grid(g.mapToGlobal(QPoint(0, 0)), g.size());
     EXPECT_TRUE(screen.contains(*frame)) << frame->x() << ", " << frame->y() << " " << frame->width() << " x "
@@ -596,6 +656,79 @@ TEST_F(EntryGridMendTest, TheAddDialogOpensOnItsGridAndEnterPressesOk) {
         EXPECT_EQ(table->RecordValue(before + 1, "Day").ToDouble(), 40);
       }
     }
+  }
+}
+
+// The wheel moves the grid's rows through the records as a desktop's scrolling
+// controls do, over the rows as over the scroll bar: a notch the desktop's
+// number of lines, a notch with Ctrl or Shift a page; at the end it is left to
+// the window around the grid. (A wheel turned over a cell reaches the grid as
+// the cells leave it; Qt passes on only the wheel events the desktop sends, so
+// the test sends them to the grid.)
+TEST_F(EntryGridMendTest, TheWheelScrollsTheRowsOverTheCellsAndTheScrollBar) {
+  EntryGrid& g = Place(7305, 6);
+  const int lines = QApplication::wheelScrollLines();
+  const int page = g.NumberRows();
+  auto wheel = [&](QWidget* over, int notches, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &event);
+    QApplication::processEvents();
+    return event.isAccepted();
+  };
+  const struct Step {
+    const char* name;
+    QWidget* over;
+    int notches;
+    Qt::KeyboardModifiers mods;
+    int top;  // the record in the first row afterwards
+  } steps[] = {
+      {"a notch down over the rows", &g, 1, Qt::NoModifier, 1 + lines},
+      {"two notches down over the scroll bar", g.SBVertical(), 2, Qt::NoModifier, 1 + 3 * lines},
+      {"a notch up over the rows", &g, -1, Qt::NoModifier, 1 + 2 * lines},
+      {"a notch down with Ctrl", &g, 1, Qt::ControlModifier, 1 + 2 * lines + page},
+      {"a notch up with Shift over the scroll bar", g.SBVertical(), -1, Qt::ShiftModifier, 1 + 2 * lines},
+      {"far up", &g, -1000, Qt::NoModifier, 1},
+  };
+  for (const Step& s : steps) {
+    wheel(s.over, s.notches, s.mods);
+    EXPECT_EQ(g.TopIndex(), s.top) << s.name;
+    EXPECT_EQ(g.SBVertical()->Value(), s.top) << s.name;
+    EXPECT_EQ(Day(1), s.top) << s.name;
+  }
+  EXPECT_FALSE(wheel(&g, -1)) << "a wheel at the first record is taken";
+  EXPECT_TRUE(wheel(g.SBVertical(), 7305 / lines + 1));
+  EXPECT_EQ(g.TopIndex(), g.SBVertical()->MaxValue());
+  EXPECT_EQ(table->RecordCount(), 7305);
+}
+
+// In the add dialog Escape undoes what the cell has to undo (the typing first),
+// and with nothing left to undo it closes the dialog, adding nothing.
+TEST_F(EntryGridMendTest, EscapeWithNothingToUndoClosesTheAddDialog) {
+  const struct Case {
+    const char* name;
+    const char* typed;  // typed into the first cell first
+    int escapes;        // Escape presses that leave the dialog open
+  } cases[] = {{"nothing typed", "", 0}, {"a value typed", "40", 1}};
+  EntryGrid& g = Place(3, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int openAfter = -1;  // Escape presses after which the dialog still stood open
+    WithAddDialog(g, [&](CellMat::FormAddRecord& form) {
+      QPointer<CellMat::FormAddRecord> alive(&form);
+      form.EG().SetEntryFocus(1, 1);
+      QApplication::processEvents();
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+      openAfter = 0;
+      for (int k = 1; k <= c.escapes + 1 && alive && alive->isVisible(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        if (alive && alive->isVisible()) openAfter = k;
+      }
+    });
+    EXPECT_EQ(openAfter, c.escapes);
+    EXPECT_EQ(table->RecordCount(), 3);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "cellmat/CellMatTypes.h"
 #include "cellmat/EntryGrid.h"
@@ -150,6 +151,15 @@ InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field,
   return box;
 }
 
+// The list of rotation years beside a tab's per-year values: a click on a year shows it.
+CellMat::EntryGrid* MakeYearGrid(QWidget* parent, const char* name) {
+  CellMat::EntryGrid* grid = MakeGrid(parent, name, {kYear}, {"Rotation Year"}, 6);
+  grid->SetColumnEntryType(1, InkWell::WholeNumberLabel);
+  FitColumn(*grid, 1, "00");
+  grid->SetAutoAddNew(false);
+  return grid;
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
@@ -200,7 +210,7 @@ FormManagement::FormManagement(QWidget* parent)
   // added or deleted as the window's buttons do it: the count follows, the new
   // year is the last one, and a deleted year takes its records in every
   // per-year table along and renumbers the later years.
-  for (CellMat::EntryGrid* grid : {rotation_, years_grid_}) {
+  for (CellMat::EntryGrid* grid : RotationGrids()) {
     connect(grid, &CellMat::EntryGrid::WillAddRecord, this, [this](CellMat::FieldValues& fields, int32_t) {
       Shell::Trapped(kManagementObject, "EGRotationYear_WillAddRecord", {}, [&] {
         const VariantValue year(years_ + 1);
@@ -265,9 +275,9 @@ FormManagement::FormManagement(QWidget* parent)
 QWidget* FormManagement::BuildCrop() {
   auto* cropPage = new QWidget;
   auto* cropColumn = new QVBoxLayout(cropPage);
-  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Year", "Crop"}, 6);
+  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Rotation Year", "Crop"}, 6);
   rotation_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  rotation_->SetColumnWidth(1, 600);
+  FitColumn(*rotation_, 1, "00");
   rotation_->SetColumnEntryType(2, InkWell::ListAndButton);
   rotation_->SetColumnButtonCaption(2, "Select File");
   rotation_->SetColumnAlignment(2, AlignLeft);
@@ -299,10 +309,7 @@ QWidget* FormManagement::BuildCrop() {
 QWidget* FormManagement::BuildIrrigation() {
   auto* irrigationPage = new QWidget;
   auto* irrigationRow = new QHBoxLayout(irrigationPage);
-  years_grid_ = MakeGrid(irrigationPage, "EGRotationYear", {kYear}, {"Year"}, 6);
-  years_grid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  FitColumn(*years_grid_, 1, "00");
-  years_grid_->SetAutoAddNew(false);
+  years_grid_ = MakeYearGrid(irrigationPage, "EGRotationYear");
   irrigationRow->addWidget(years_grid_->parentWidget());
   auto* right = new QVBoxLayout;
   auto* methodRow = new QHBoxLayout;
@@ -427,12 +434,15 @@ QWidget* FormManagement::BuildIrrigation() {
   return irrigationPage;
 }
 
-// Nitrogen: the chemicals applied in the year shown.
+// Nitrogen: the rotation years, and the nitrogen totals and the chemicals
+// applied of the year shown.
 QWidget* FormManagement::BuildNitrogen() {
   auto* nitrogenPage = new QWidget;
-  auto* nitrogenColumn = new QVBoxLayout(nitrogenPage);
-  applied_ = MakeGrid(nitrogenPage, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
-                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"});
+  auto* nitrogenRow = new QHBoxLayout(nitrogenPage);
+  nitrogenYears_ = MakeYearGrid(nitrogenPage, "EGRotationYearNitrogen");
+  nitrogenRow->addWidget(nitrogenYears_->parentWidget());
+  auto* nitrogenColumn = new QVBoxLayout;
+  nitrogenRow->addLayout(nitrogenColumn, 1);
   auto* totals = new QGridLayout;
   int totalRow = 0;
   for (auto [label, name, field] : {std::tuple{"Total Residue Nitrogen:", "EBTotalResidueNitrogen", "Total Residue Nitrogen"},
@@ -450,17 +460,23 @@ QWidget* FormManagement::BuildNitrogen() {
   }
   totals->setColumnStretch(3, 1);
   nitrogenColumn->addLayout(totals);
-  auto* note = new QLabel("Note: These values do not include application losses", nitrogenPage);
+  auto* appliedFrame = new QGroupBox("Applied Chemicals", nitrogenPage);
+  appliedFrame->setObjectName("FAppliedChemicals");
+  auto* appliedColumn = new QVBoxLayout(appliedFrame);
+  auto* note = new QLabel("Note: These values do not include application losses", appliedFrame);
   note->setObjectName("LApplicationNote");
-  nitrogenColumn->addWidget(note);
-  nitrogenColumn->addWidget(applied_->parentWidget(), 1);
+  appliedColumn->addWidget(note);
+  applied_ = MakeGrid(appliedFrame, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
+                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"});
+  appliedColumn->addWidget(applied_->parentWidget(), 1);
   auto* appliedButtons = new QHBoxLayout;
-  QPushButton* addApplied = MakeButton(nitrogenPage, "CBAddAppChem", "Add");
-  QPushButton* deleteApplied = MakeButton(nitrogenPage, "CBDeleteAppChem", "Delete");
+  QPushButton* addApplied = MakeButton(appliedFrame, "CBAddAppChem", "Add");
+  QPushButton* deleteApplied = MakeButton(appliedFrame, "CBDeleteAppChem", "Delete");
   appliedButtons->addWidget(addApplied);
   appliedButtons->addWidget(deleteApplied);
   appliedButtons->addStretch(1);
-  nitrogenColumn->addLayout(appliedButtons);
+  appliedColumn->addLayout(appliedButtons);
+  nitrogenColumn->addWidget(appliedFrame, 1);
   connect(addApplied, &QPushButton::clicked, this, [this] {
     applied_->AddNew();
     MarkChanged();
@@ -473,8 +489,13 @@ QWidget* FormManagement::BuildNitrogen() {
   return nitrogenPage;
 }
 
+std::array<CellMat::EntryGrid*, 3> FormManagement::RotationGrids() const {
+  return {rotation_, years_grid_, nitrogenYears_};
+}
+
 FormManagement::~FormManagement() {
   rotationBinding_.reset();
+  rotationWatch_.reset();
   cropList_->RemoveListener(cropEvents_.get());
 }
 
@@ -510,8 +531,16 @@ void FormManagement::LoadDocument(Database& data) {
   // A value the conversions carried past a number is shown empty, not formatted.
   Shell::NonFiniteAction::Empty(data);
 
-  rotation_->SetRecordSource(tables_.Rotation);
-  years_grid_->SetRecordSource(tables_.Rotation);
+  // A year chosen is no change of the document, though the controls bound to
+  // the rotation show another record: the state before the move is taken ahead
+  // of every control's handling of it, and given back once the year is shown.
+  RecordBinding::Handlers watch;
+  watch.WillMove = [this](int32_t) {
+    if (!busy_.Busy()) changedBeforeMove_ = Changed();
+  };
+  rotationWatch_ = std::make_unique<RecordBinding>(watch);
+  rotationWatch_->Attach(tables_.Rotation);
+  for (CellMat::EntryGrid* grid : RotationGrids()) grid->SetRecordSource(tables_.Rotation);
   for (InkWell::EntryBox* box : rotationBoxes_) box->SetRecordSource(tables_.Rotation);
   chemistry_->SetRecordSource(tables_.Chemistry);
   applied_->SetRecordSource(tables_.Applied);
@@ -520,14 +549,18 @@ void FormManagement::LoadDocument(Database& data) {
     applied_->SetColumnUnits(c, Q(mass));
     FitColumn(*applied_, c, kWidestNumber);
   }
-  RecordBinding::Handlers on;
-  on.MoveComplete = [this](int32_t) {
+  const auto showCurrentYear = [this] {
     if (busy_.Busy() || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
     const int32_t year = WholeValue(*tables_.Rotation, kYear);
     if (year != currentYear_) ShowRotationYear(year);
   };
+  RecordBinding::Handlers on;
+  on.MoveComplete = [this, showCurrentYear](int32_t) {
+    showCurrentYear();
+    if (!std::exchange(changedBeforeMove_, true)) Document().SetChanged(false);
+  };
   // A year a grid added is current: it is shown (with its irrigation record).
-  on.RecordsetChangeComplete = [move = on.MoveComplete](int32_t) { move(0); };
+  on.RecordsetChangeComplete = [showCurrentYear](int32_t) { showCurrentYear(); };
   rotationBinding_ = std::make_unique<RecordBinding>(on);
   rotationBinding_->Attach(tables_.Rotation);
   BuildCropList();
@@ -690,16 +723,14 @@ void FormManagement::OverWholeTables(Work work) {
     }
     work();
   }
-  rotation_->RefreshControlData();
-  years_grid_->RefreshControlData();
+  for (CellMat::EntryGrid* grid : RotationGrids()) grid->RefreshControlData();
 }
 
 void FormManagement::AddRotationYear() {
   ++years_;
   tables_.Rotation->AddRecord(std::vector<VariantValue>{kYear}, std::vector<VariantValue>{VariantValue(years_)});
   MarkChanged();
-  rotation_->RefreshControlData();
-  years_grid_->RefreshControlData();
+  for (CellMat::EntryGrid* grid : RotationGrids()) grid->RefreshControlData();
   ShowRotationYear(years_);
 }
 
@@ -803,7 +834,7 @@ void FormManagement::UpdateCropFileInfo(std::string& fileName) {
 }
 
 void FormManagement::Refresh() {
-  for (CellMat::EntryGrid* grid : {rotation_, years_grid_, timing_, depth_, chemistry_, applied_})
+  for (CellMat::EntryGrid* grid : {rotation_, years_grid_, nitrogenYears_, timing_, depth_, chemistry_, applied_})
     if (grid->RecordSource()) grid->RefreshControlData();
 }
 

@@ -5,6 +5,7 @@
 // applied. Every per-year table shows the records of the year chosen in the
 // rotation.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   void FilterToYear();
   void RefreshUnitLabels();
   void ShapeTimingGrid();
+  // The grids bound to the rotation: the crops, and the year lists of the irrigation and nitrogen tabs.
+  std::array<CellMat::EntryGrid*, 3> RotationGrids() const;
   void ShapeDepthGrid();
   bool Si() const;
   RecordSet* ShownIrrigation() const;
@@ -103,10 +106,15 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   std::shared_ptr<InkWell::EntryList> cropList_;
   std::unique_ptr<CropListEvents> cropEvents_;
   std::unique_ptr<RecordBinding> rotationBinding_;
+  // Watches the rotation ahead of its controls: whether the document was
+  // changed before the rotation's current record moved.
+  std::unique_ptr<RecordBinding> rotationWatch_;
+  bool changedBeforeMove_ = true;
 
   QTabWidget* tabs_ = nullptr;
   CellMat::EntryGrid* rotation_ = nullptr;
   CellMat::EntryGrid* years_grid_ = nullptr;
+  CellMat::EntryGrid* nitrogenYears_ = nullptr;
   CellMat::EntryGrid* timing_ = nullptr;
   CellMat::EntryGrid* depth_ = nullptr;
   CellMat::EntryGrid* chemistry_ = nullptr;

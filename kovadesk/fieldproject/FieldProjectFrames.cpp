@@ -37,6 +37,10 @@ QGroupBox* FormFieldProject::BuildFiles(QWidget* page) {
   static const char* const kEntryNames[3] = {"EBClimateFile", "EBManagementFile", "EBSoilFile"};
   static const char* const kLabels[3] = {"Loc. Climate:", "Management:", "Soil:"};
   static const char* const kLabelNames[3] = {"LClimate", "LManagement", "LSoilFile"};
+  // The climate data's date range, under its caption above the column of the files' summaries.
+  auto* dates = new QLabel("Date Range", files);
+  dates->setObjectName("LDates");
+  fileGrid->addWidget(dates, 0, 2);
   climateDates_ = new QLabel(files);
   climateDates_->setObjectName("LClimateDates");
   rotationInfo_ = new QLabel(files);
@@ -55,9 +59,9 @@ QGroupBox* FormFieldProject::BuildFiles(QWidget* page) {
     infos[i]->setMinimumWidth(fontMetrics().horizontalAdvance("Jan 01, 2000 - Dec 31, 2000"));
     auto* label = new QLabel(kLabels[i], files);
     label->setObjectName(kLabelNames[i]);
-    fileGrid->addWidget(label, i, 0);
-    fileGrid->addWidget(files_[i]->parentWidget(), i, 1);
-    fileGrid->addWidget(infos[i], i, 2);
+    fileGrid->addWidget(label, i + 1, 0);
+    fileGrid->addWidget(files_[i]->parentWidget(), i + 1, 1);
+    fileGrid->addWidget(infos[i], i + 1, 2);
     lists_[i] = std::make_shared<InkWell::EntryList>();
     connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
     connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });

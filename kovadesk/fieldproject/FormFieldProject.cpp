@@ -210,6 +210,8 @@ void FormFieldProject::LoadDocument(Database& data) {
   }
   const bool nutrients = Shell::Globals().NutrientsEnabled;
   for (int t = 2; t <= 4; ++t) obsTabs_->setTabVisible(t, nutrients);
+  // The nitrogen budget is a nutrient output; the project keeps its value either way.
+  outputs_[6]->setVisible(nutrients);
   scscn_ = data.AddTable("SCSCN");
   scscn_->SetSort("[Rotation Year]");
   grid_->SetRecordSource(scscn_);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -301,6 +302,65 @@ TEST_F(ManagementWindowTest, SoilLayerCheckOfSaveAndExit) {
   EXPECT_NE(DeskTest::ReadBytes(Sample()), before);
 }
 
+// Showing a year writes nothing: a click on a year (the rotation's current
+// record moving to it) gives it no timing row it did not have and leaves the
+// window unchanged, and Add and Insert give the new year no timing rows either.
+// Save & Exit then writes the timing rows the file had, and no others.
+TEST_F(ManagementWindowTest, ShowingAYearAddsNoTimingRowsAndChangesNothing) {
+  // The sample, and the sample without year 2's timing rows.
+  const std::string sample = DeskTest::ReadBytes(Sample());
+  std::string bare;
+  int timingRows = 0;
+  for (size_t at = 0; at < sample.size();) {
+    const size_t end = std::min(sample.find('\n', at), sample.size() - 1) + 1;
+    const std::string line = sample.substr(at, end - at);
+    const bool timing = line.find(", 200") != std::string::npos && line.size() > 2 && line[1] == '\t' &&
+                        line.find("\t1\r") != std::string::npos && line.find("Sprinkler") == std::string::npos;
+    if (!(timing && line[0] == '2')) bare += line;
+    if (timing && line[0] != '2') ++timingRows;
+    at = end;
+  }
+  ASSERT_EQ(timingRows, 19);
+  const std::string withoutYear2 = scratch_->Path("Management/no-year-2-timing.kmg");
+  DeskTest::WriteBytes(withoutYear2, bare);
+  struct Case {
+    std::string Path;
+    int32_t Year2Rows;
+  };
+  for (const Case& c : {Case{Sample(), 8}, Case{withoutYear2, 0}}) {
+    SCOPED_TRACE(c.Path);
+    FormManagement* window = Open(c.Path);
+    ASSERT_NE(window, nullptr);
+    window->TabsControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    RecordSet& timing = *window->Tables().TimingValues;
+    ASSERT_EQ(timing.RecordCount(), 12);
+    window->Tables().Rotation->SetAbsolutePosition(2);
+    ASSERT_EQ(window->CurrentRotationYear(), 2);
+    EXPECT_EQ(timing.RecordCount(), c.Year2Rows);
+    EXPECT_FALSE(window->Changed());
+    window->Tables().Rotation->SetAbsolutePosition(1);
+    ASSERT_EQ(window->CurrentRotationYear(), 1);
+    EXPECT_EQ(timing.RecordCount(), 12);
+    EXPECT_FALSE(window->Changed());
+    window->AddRotationYear();
+    ASSERT_EQ(window->CurrentRotationYear(), 4);
+    EXPECT_EQ(timing.RecordCount(), 0);
+    window->ShowRotationYear(1);
+    window->InsertRotationYear();
+    ASSERT_EQ(window->CurrentRotationYear(), 1);
+    EXPECT_EQ(timing.RecordCount(), 0);
+    QPointer<FormManagement> alive(window);
+    window->SaveExitButton()->click();
+    ASSERT_TRUE(DeskTest::WaitFor([&] { return alive.isNull(); }));
+    const std::string saved = DeskTest::ReadBytes(c.Path);
+    int rows = 0;
+    for (const char* year : {", 2001\t", ", 2002\t", ", 2003\t"})
+      for (size_t at = saved.find(year); at != std::string::npos; at = saved.find(year, at + 1)) ++rows;
+    EXPECT_EQ(rows, 12 + c.Year2Rows + 7);
+  }
+}
+
 // The captions of the irrigation and nitrogen tabs, labels by name and grid
 // columns by number.
 TEST_F(ManagementWindowTest, CaptionsNameTheNitrogenFormsAndTheirLimits) {
@@ -328,11 +388,48 @@ TEST_F(ManagementWindowTest, CaptionsNameTheNitrogenFormsAndTheirLimits) {
                           Column{"EGIrrigChem", 3, "Nitrate-N"}, Column{"EGIrrigChem", 4, "Tracer"},
                           Column{"EGAppChem", 1, "Date"}, Column{"EGAppChem", 2, "Nitrate-N"},
                           Column{"EGAppChem", 3, "Ammonia-N"}, Column{"EGAppChem", 4, "Urea-N"},
-                          Column{"EGAppChem", 5, "Tracer"}}) {
+                          Column{"EGAppChem", 5, "Tracer"}, Column{"EGRotation", 1, "Rotation Year"},
+                          Column{"EGRotationYear", 1, "Rotation Year"},
+                          Column{"EGRotationYearNitrogen", 1, "Rotation Year"}}) {
     auto* grid = window->findChild<CellMat::EntryGrid*>(c.Grid);
     ASSERT_NE(grid, nullptr) << c.Grid;
     EXPECT_EQ(grid->ColumnCaption(c.Number).toStdString(), c.Caption) << c.Grid << " " << c.Number;
   }
+  auto* applied = window->findChild<QGroupBox*>("FAppliedChemicals");
+  ASSERT_NE(applied, nullptr);
+  EXPECT_EQ(applied->title().toStdString(), "Applied Chemicals");
+  for (const char* part : {"LApplicationNote", "EGAppChem", "CBAddAppChem", "CBDeleteAppChem"})
+    EXPECT_TRUE(applied->findChild<QWidget*>(part)) << part;
+  Shell::Globals().NutrientsEnabled = nutrientsBefore;
+}
+
+// The nitrogen tab lists the rotation years as the irrigation tab does: it
+// shows every year with the one shown marked, and a click on a year there shows
+// that year's nitrogen values on every tab.
+TEST_F(ManagementWindowTest, TheNitrogenTabListsTheRotationYears) {
+  const bool nutrientsBefore = Shell::Globals().NutrientsEnabled;
+  Shell::Globals().NutrientsEnabled = true;
+  FormManagement* window = Open(Sample());
+  ASSERT_NE(window, nullptr);
+  window->parentWidget()->resize(1100, 700);
+  window->TabsControl()->setCurrentIndex(2);
+  QApplication::processEvents();
+  DeskTest::SaveWindowScreenshots(*window->parentWidget(), "management-nitrogen", "fieldinputs");
+  auto* years = window->findChild<CellMat::EntryGrid*>("EGRotationYearNitrogen");
+  ASSERT_NE(years, nullptr);
+  EXPECT_TRUE(years->isVisibleTo(window->TabsControl()->widget(2)));
+  EXPECT_TRUE(years->isVisible());
+  for (int32_t row = 1; row <= 3; ++row) {
+    EXPECT_TRUE(years->R(row)->isVisible()) << row;
+    EXPECT_EQ(years->ValueNumber(1, row), row);
+  }
+  EXPECT_EQ(years->CurrentRow(), 1);
+  years->SetEntryFocus(1, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(window->CurrentRotationYear(), 3);
+  EXPECT_EQ(years->CurrentRow(), 3);
+  EXPECT_EQ(window->Tables().Applied->RecordCount(), 1);
+  EXPECT_FALSE(window->Changed());
   Shell::Globals().NutrientsEnabled = nutrientsBefore;
 }
 

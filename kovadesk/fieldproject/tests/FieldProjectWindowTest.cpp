@@ -972,7 +972,8 @@ TEST_F(FieldProjectWindowTest, CaptionsNameWhatEachPartHolds) {
                            Caption{"LManagement", "Management:"}, Caption{"LSoilFile", "Soil:"},
                            Caption{"FObservedData", "Observed Soil Data (Optional)"},
                            Caption{"FCurveNumbers", "Runoff Curve Numbers"},
-                           Caption{"FSimulationPeriod", "Simulation Period"}, Caption{"FOutput", "Output Budgets"}}) {
+                           Caption{"FSimulationPeriod", "Simulation Period"}, Caption{"FOutput", "Output Budgets"},
+                           Caption{"LDates", "Date Range"}}) {
     QWidget* part = window->findChild<QWidget*>(c.Name);
     ASSERT_NE(part, nullptr) << c.Name;
     const QString text = qobject_cast<QGroupBox*>(part) ? qobject_cast<QGroupBox*>(part)->title()
@@ -980,6 +981,28 @@ TEST_F(FieldProjectWindowTest, CaptionsNameWhatEachPartHolds) {
                                                         : QString();
     EXPECT_EQ(text.toStdString(), c.Text) << c.Name;
   }
+}
+
+// The nitrogen budget is a nutrient output: without the nutrient inputs its
+// check box is hidden with the nitrate, ammonium and tracer tabs, and the
+// project keeps its value; the salinity budget stays.
+TEST_F(FieldProjectWindowTest, TheNitrogenOutputShowsOnlyWithTheNutrientInputs) {
+  const bool nutrientsBefore = Shell::Globals().NutrientsEnabled;
+  for (const bool nutrients : {true, false}) {
+    SCOPED_TRACE(nutrients ? "nutrients on" : "nutrients off");
+    Shell::Globals().NutrientsEnabled = nutrients;
+    FormFieldProject* window = Open(scratch_->Path("Field/c/c.kfp"));
+    ASSERT_NE(window, nullptr);
+    for (const auto& [name, shown] : {std::pair{"CBNitrogen", nutrients}, std::pair{"CBSalinity", true}}) {
+      auto* box = window->findChild<QWidget*>(name);
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_EQ(box->isVisibleTo(window), shown) << name;
+    }
+    window->Document().SetChanged(false);
+    window->CloseForm();
+    QApplication::processEvents();
+  }
+  Shell::Globals().NutrientsEnabled = nutrientsBefore;
 }
 
 // An older editor marked the "General" fields without a unit with "="; the
