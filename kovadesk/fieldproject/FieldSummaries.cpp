@@ -153,7 +153,8 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
 
 std::string WeatherColumnFault(const std::string& climateFile, const std::string& evapDefaultsFile) {
   using ModelInput::WeatherKind;
-  std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*Opened("Climate", climateFile), true);
+  std::shared_ptr<Database> climate = Opened("Climate", climateFile);
+  std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*climate, true);
   if (general->RecordCount() < 1) return {};
   auto used = [&](const char* use, const char* file) {
     return ModelInput::InputText::IsTrue(*general, use) ? Linked(*general, file) : std::string();

@@ -23,6 +23,23 @@ class FieldInputBlocks : public ::testing::Test {
     EXPECT_TRUE(study.Write());
     return study.Block(heading, occurrence);
   }
+  // Writes the input file afresh: it is written when `told` is empty, else the
+  // write stops with the one data error `told` and leaves no file.
+  void ExpectWrittenOrTold(const std::string& told) {
+    std::filesystem::remove(study.Project.InputFile());
+    if (told.empty()) {
+      EXPECT_TRUE(study.Write());
+      return;
+    }
+    try {
+      study.Write();
+      ADD_FAILURE() << "no data error";
+    } catch (const ModelInput::InputError& error) {
+      EXPECT_EQ(error.Title, "Data Error");
+      EXPECT_EQ(error.Text, told);
+    }
+    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
+  }
   Study study;
 };
 
@@ -169,19 +186,7 @@ TEST_F(FieldInputBlocks, AMissingColumnTheWriterNeedsStopsTheWrite) {
     study.WriteAll();
     if (c.Setup) c.Setup();
     DropColumn(std::string(c.Table) == "Layers" ? soil : weather, c.Table, c.Column);
-    std::filesystem::remove(study.Project.InputFile());
-    if (c.Told.empty()) {
-      EXPECT_TRUE(study.Write());
-      continue;
-    }
-    try {
-      study.Write();
-      ADD_FAILURE() << "no data error";
-    } catch (const ModelInput::InputError& error) {
-      EXPECT_EQ(error.Title, "Data Error");
-      EXPECT_EQ(error.Text, c.Told);
-    }
-    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
+    ExpectWrittenOrTold(c.Told);
   }
   // An empty cell is no missing column: an empty sand is written as 0.
   study.WriteAll();
@@ -234,19 +239,7 @@ TEST_F(FieldInputBlocks, ALayerNoSoilCanHaveStopsTheWrite) {
       for (const auto& [field, value] : c.Values) layers->SetValue(value, field);
       layers->UpdateRecord();
     });
-    std::filesystem::remove(study.Project.InputFile());
-    if (c.Told.empty()) {
-      EXPECT_TRUE(study.Write());
-      continue;
-    }
-    try {
-      study.Write();
-      ADD_FAILURE() << "no data error";
-    } catch (const ModelInput::InputError& error) {
-      EXPECT_EQ(error.Title, "Data Error");
-      EXPECT_EQ(error.Text, c.Told);
-    }
-    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
+    ExpectWrittenOrTold(c.Told);
   }
   // 166 lb/ft^3 is 2.659 g/cm^3.
   study.WriteSoil([](Database& d) {

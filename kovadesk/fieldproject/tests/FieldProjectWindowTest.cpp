@@ -149,6 +149,14 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     return {};
   }
 
+  // The messages told from here on, with their titles.
+  void RecordTitles() {
+    Shell::Inform = [this](const QString& title, const QString& text) {
+      titles_.push_back(title);
+      scratch_->Messages.push_back(text);
+    };
+  }
+
   FieldInputTest::Study study_;
   std::vector<Runs::JobOutcome> outcomes_;
   std::vector<QString> titles_;  // of the messages, where a test records them
@@ -302,10 +310,7 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
        "Jan 01, 2003 to Dec 31, 2004."},
   };
   // Every check's message is a "Data Error".
-  Shell::Inform = [this](const QString& title, const QString& text) {
-    titles_.push_back(title);
-    scratch_->Messages.push_back(text);
-  };
+  RecordTitles();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -375,10 +380,7 @@ TEST_F(FieldProjectWindowTest, BeginRefusesAMissingColumnAndALayerNoSoilCanHave)
       {"thickness of 0", [&] { layer2("Thickness", 0); },
        "The soil file \"" + soil + "\" has a thickness of 0 in in layer 2; a layer's thickness must be more than 0."},
   };
-  Shell::Inform = [this](const QString& title, const QString& text) {
-    titles_.push_back(title);
-    scratch_->Messages.push_back(text);
-  };
+  RecordTitles();
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
