@@ -1,5 +1,6 @@
 #include "modelinput/DataFileRead.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/Errors.h"
@@ -7,6 +8,8 @@
 #include "modelinput/InputFile.h"
 #include "modelinput/TemplateTable.h"
 #include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
 
 namespace ModelInput {
 
@@ -44,6 +47,43 @@ std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, 
 void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path) {
   const ReadFault fault = LastReadFault(Data);
   if (fault != ReadFault::None) throw InputError{"Data Error", ReadFaultText(TypeWord, Path, fault)};
+}
+
+std::string MissingColumnText(const std::string& TypeWord, const std::string& Path, RecordSet& Table,
+                              const std::vector<NeededColumn>& Needed) {
+  auto found = [&](const std::string& name) {
+    const auto field = Table.GetField(name);
+    return field && !field->Missing();
+  };
+  for (const NeededColumn& column : Needed) {
+    if (column.Names.empty() || std::any_of(column.Names.begin(), column.Names.end(), found)) continue;
+    std::string names = "\"" + column.Names.front() + "\"";
+    for (size_t i = 1; i < column.Names.size(); ++i)
+      names += (i + 1 == column.Names.size() ? " or \"" : ", \"") + column.Names[i] + "\"";
+    return "The " + FileNoun(TypeWord) + " \"" + Path + "\" has no column " + names + " in its table \"" +
+           Table.Name() + "\", and the model input needs it. Nothing was written and the model was not run.";
+  }
+  return {};
+}
+
+EvaporationMethod EvaporationMethodOf(const std::string& Method) {
+  if (Method == "Pan") return EvaporationMethod::Pan;
+  if (Method.rfind("Penman", 0) == 0) return EvaporationMethod::Penman;
+  return EvaporationMethod::Other;
+}
+
+std::vector<NeededColumn> NeededWeatherColumns(WeatherKind Kind, EvaporationMethod Method) {
+  switch (Kind) {
+    case WeatherKind::Precipitation:
+      return {{{"Precipitation"}}};
+    case WeatherKind::Temperature:
+      return {{{"Maximum Temperature"}}, {{"Minimum Temperature"}}};
+    case WeatherKind::Evaporation:
+      if (Method == EvaporationMethod::Pan) return {{{"Pan Evaporation"}}};
+      if (Method == EvaporationMethod::Penman) return {{{"Measured Penman Evaporation", "Estimated Penman Evaporation"}}};
+      return {};
+  }
+  return {};
 }
 
 void ReadProjectFile(Database& Project, const std::string& TypeWord, const std::string& Path,

@@ -6,10 +6,12 @@
 // "Data Error" that names it.
 
 #include <string>
+#include <vector>
 
 #include "tabula/ReadFault.h"
 
 class Database;
+class RecordSet;
 
 namespace ModelInput {
 
@@ -21,6 +23,31 @@ std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, 
 // Throws InputError titled "Data Error" with ReadFaultText when the last
 // read of `Data` has a fault.
 void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path);
+
+// A column the input writers need from a linked file's table: one of `Names`
+// is enough (a second name is another column that serves as well).
+struct NeededColumn {
+  std::vector<std::string> Names;
+};
+
+// The "Data Error" text naming the file (as ReadFaultText does), `Table` and the
+// first column of `Needed` the table's last read did not find (none of its
+// names has a column in the file); empty when every one was found. An empty
+// cell is no missing column: the writers keep their 0 or "-999" for it.
+std::string MissingColumnText(const std::string& TypeWord, const std::string& Path, RecordSet& Table,
+                              const std::vector<NeededColumn>& Needed);
+
+// The kinds of weather data of the field model input, and the method of the
+// evaporation defaults ("Pan"; a method beginning with "Penman"; any other).
+enum class WeatherKind { Precipitation, Evaporation, Temperature };
+enum class EvaporationMethod { Other, Pan, Penman };
+EvaporationMethod EvaporationMethodOf(const std::string& Method);
+
+// The columns of the "Weather Data" table the field model input needs for a
+// kind: "Precipitation"; both temperatures (with the temperature file in use);
+// for the evaporation (with the evaporation file in use) "Pan Evaporation", or
+// either Penman column, or none for another method.
+std::vector<NeededColumn> NeededWeatherColumns(WeatherKind Kind, EvaporationMethod Method);
 
 class TemplateTable;
 

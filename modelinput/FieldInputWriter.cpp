@@ -107,8 +107,8 @@ void FieldInputWriter::FilesBlock() {
     Line("   Evaporation Defaults: " + OneLine(evaporation_.General->ValueString("Description")));
     Line(PathLine(evaporation_.Path));
     const std::string method = evaporation_.General->ValueString("Estimation Method");
-    pan_ = method == "Pan";
-    penman_ = method.rfind("Penman", 0) == 0;
+    pan_ = EvaporationMethodOf(method) == EvaporationMethod::Pan;
+    penman_ = EvaporationMethodOf(method) == EvaporationMethod::Penman;
   }
   CheckCancel();
 

@@ -31,9 +31,10 @@ void FieldInputWriter::SoilBlocks() {
   auto layers = soil_.Table("Layers");
   auto waterTable = soil_.Table("Water Table");
   layerCount_ = std::max(0, layers->RecordCount());
-  // No model runs on a layer with more sand and clay than there is soil.
-  const std::string texture = FindImpossibleTexture(*layers, units_, soil_.Path);
-  if (!texture.empty()) throw InputError{"Data Error", texture};
+  // No layer is written from a column the file lacks, and no model runs on a layer no soil can have.
+  for (const std::string& fault :
+       {MissingLayerColumnText(*layers, soil_.Path), FindImpossibleLayer(*layers, units_, soil_.Path)})
+    if (!fault.empty()) throw InputError{"Data Error", fault};
 
   Line("*** SOILS DATA SET - " + OneLine(general.ValueString("Description")));
   Line();

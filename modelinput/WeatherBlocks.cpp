@@ -54,6 +54,7 @@ void FieldInputWriter::ReadWeather() {
   const double firstDay = DateTime::DateSerial(startYear_, 1, 1);
   const double lastDay = DateTime::DateSerial(endYear_, 12, 31);
 
+  const EvaporationMethod method = pan_ ? EvaporationMethod::Pan : penman_ ? EvaporationMethod::Penman : EvaporationMethod::Other;
   const KindFields evaporationFields = pan_      ? KindFields{"Pan Evaporation", "Pan Evaporation"}
                                        : penman_ ? KindFields{"Measured Penman Evaporation", "Estimated Penman Evaporation"}
                                                  : KindFields{};
@@ -70,6 +71,14 @@ void FieldInputWriter::ReadWeather() {
     // The days after a row the read stopped at would be written as missing.
     RequireWholeRead(data, "Climate Data", path);
     auto table = data.AddTable("Weather Data");
+    // A column a kind needs that the file lacks would be written as "-999" on every day.
+    for (auto& [series, fields] : kinds) {
+      const WeatherKind kind = series == &precipitation_ ? WeatherKind::Precipitation
+                               : series == &temperature_ ? WeatherKind::Temperature
+                                                         : WeatherKind::Evaporation;
+      const std::string missing = MissingColumnText("Climate Data", path, *table, NeededWeatherColumns(kind, method));
+      if (!missing.empty()) throw InputError{"Data Error", missing};
+    }
     CheckCancel();
     double first = 0, last = -1;
     bool any = false;

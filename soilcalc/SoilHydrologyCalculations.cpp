@@ -154,6 +154,28 @@ std::string ImpossibleTextureText(const std::string& soilFile, int32_t layer, do
          "; sand and clay together cannot be more than 100 %.";
 }
 
+std::string ImpossibleLayerText(const std::string& soilFile, int32_t layer, const LayerValues& values) {
+  const std::string file = "The soil file \"" + soilFile + "\" has ";
+  const std::string where = " in layer " + std::to_string(layer) + "; ";
+  const std::pair<const char*, double> shares[] = {{"sand", values.Sand},
+                                                   {"clay", values.Clay},
+                                                   {"organic matter", values.OrganicMatter},
+                                                   {"gravel", values.Gravel}};
+  for (const auto& [name, share] : shares)
+    if (share < 0 || share > 100)
+      return file + Text::ShortestText(share) + " % " + name + where + "a share of the soil cannot be less than 0 % or "
+             "more than 100 %.";
+  if (ImpossibleTexture(values.Sand, values.Clay)) return ImpossibleTextureText(soilFile, layer, values.Sand, values.Clay);
+  if (values.BulkDensity < 0 || values.BulkDensity > MaximumBulkDensity)
+    return file + "a bulk density of " + Text::ShortestText(values.BulkDensity) + " g/cm^3" + where +
+           "a bulk density cannot be less than 0 or more than 2.65 g/cm^3, the density of the stones.";
+  if (values.Thickness && *values.Thickness <= 0)
+    return file + "a thickness of " + Text::ShortestText(*values.Thickness) +
+           (values.ThicknessUnits.empty() ? std::string() : " " + values.ThicknessUnits) + where +
+           "a layer's thickness must be more than 0.";
+  return {};
+}
+
 double ConvertGravel(double fraction, PercentEnum given, double densityRatio) {
   if (fraction == 0) return 0;
   // A volume V of gravel weighs V / r against the fine earth's 1 - V.

@@ -5,6 +5,7 @@
 // between its share of the volume and its share of the weight.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace SoilHydrologyCalculations {
@@ -69,5 +70,28 @@ inline bool ImpossibleTexture(double sand, double clay) { return sand + clay > 1
 // The "Data Error" text of such a layer (% by weight), naming the soil file and
 // the layer (numbered from the top, the evaporation layer 1).
 std::string ImpossibleTextureText(const std::string& soilFile, int32_t layer, double sand, double clay);
+
+// The most a fine earth's bulk density can be: that of the stones, in g/cm^3.
+inline constexpr double MaximumBulkDensity = 2.65;
+
+// One layer's values as the checks take them: the shares in percent (sand, clay
+// and organic matter by weight, gravel by weight or by volume), the bulk density
+// in g/cm^3 and the thickness in `ThicknessUnits`. An empty share or bulk
+// density is 0, as the writer takes it; an empty thickness is none (no value
+// was given, and the writer's 0 for it stays as it is).
+struct LayerValues {
+  double Sand = 0, Clay = 0, OrganicMatter = 0, Gravel = 0, BulkDensity = 0;
+  std::optional<double> Thickness;
+  std::string ThicknessUnits;
+};
+
+// The "Data Error" text of a layer no soil can have, naming the soil file and
+// the layer, for the first of these faults: a share below 0 % or above 100 %
+// (in the order sand, clay, organic matter, gravel), sand and clay together
+// above 100 % (ImpossibleTextureText), a bulk density below 0 or above
+// MaximumBulkDensity (0 is a value the soil equations derive), a thickness of
+// 0 or less. Empty when the layer can be. The soil editor's Save, the field
+// project's Begin and the field model input writer refuse such a layer with it.
+std::string ImpossibleLayerText(const std::string& soilFile, int32_t layer, const LayerValues& values);
 
 }  // namespace SoilHydrologyCalculations

@@ -563,7 +563,8 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
     return false;
   }
   // Sand and clay are held to their sum only here, so that a texture can be
-  // typed one value after the other. The layers the user edits are named before
+  // typed one value after the other; a file's layer no soil can have is
+  // refused here too. The layers the user edits are named before
   // the evaporation and image layers that follow them.
   const int n = profile_.Count();
   std::vector<int> order;
@@ -571,11 +572,10 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
   if (n >= 1) order.push_back(1);
   if (n >= 2) order.push_back(n);
   for (int k : order) {
-    const SoilLayer& layer = profile_.Layers[k - 1];
-    const double sand = layer.Sand.value_or(0), clay = layer.Clay.value_or(0);
-    if (SoilHydrologyCalculations::ImpossibleTexture(sand, clay)) {
-      Shell::Inform("Data Error", Shell::Q(SoilHydrologyCalculations::ImpossibleTextureText(
-                                      saveAsPath.empty() ? Document().Path() : saveAsPath, k, sand, clay)));
+    const std::string fault = SoilHydrologyCalculations::ImpossibleLayerText(
+        saveAsPath.empty() ? Document().Path() : saveAsPath, k, profile_.Checked(k, *Shell::ProgramUnits()));
+    if (!fault.empty()) {
+      Shell::Inform("Data Error", Shell::Q(fault));
       return false;
     }
   }

@@ -193,6 +193,20 @@ bool SoilProfile::Delete(int k) {
   return true;
 }
 
+SoilHydrologyCalculations::LayerValues SoilProfile::Checked(int k, UnitConversion& units) const {
+  const SoilLayer& layer = Layers[k - 1];
+  SoilHydrologyCalculations::LayerValues values;
+  values.Sand = layer.Sand.value_or(0);
+  values.Clay = layer.Clay.value_or(0);
+  values.OrganicMatter = layer.OrganicMatter.value_or(0);
+  values.Gravel = layer.Gravel.value_or(0);
+  values.BulkDensity = layer.BulkDensity.value_or(0);
+  if (values.BulkDensity != 0) units.ConvertValue(values.BulkDensity, DensityUnits, "g/cm^3");
+  values.Thickness = layer.Thickness;
+  values.ThicknessUnits = ThicknessUnits;
+  return values;
+}
+
 std::optional<double> SoilProfile::DensityGramsPerCm3(int k, UnitConversion& units) const {
   const auto& density = Layers[k - 1].BulkDensity;
   if (!density || !(*density > 0)) return std::nullopt;

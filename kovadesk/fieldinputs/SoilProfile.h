@@ -108,6 +108,9 @@ class SoilProfile {
   bool MayDelete(int k) const;
   bool Delete(int k);
 
+  // Layer k's values as the impossible-layer check takes them (soilcalc/SoilTexture.h):
+  // the held shares, the bulk density in g/cm^3, the thickness in the held unit.
+  SoilHydrologyCalculations::LayerValues Checked(int k, UnitConversion& units) const;
   // Bulk density of layer k in g/cm^3 (nothing when empty or not above 0).
   std::optional<double> DensityGramsPerCm3(int k, UnitConversion& units) const;
   // Every layer's gravel to `basis`, with its bulk density / 2.65 as the density

@@ -13,6 +13,7 @@
 #include "modelinput/DataFileRead.h"
 #include "modelinput/SCSCurveNumber.h"
 #include "modelinput/SoilLayers.h"
+#include "modelinput/WriterFrame.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
@@ -124,7 +125,8 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   std::shared_ptr<Database> db = Opened("Soil", soilFile);
   std::shared_ptr<RecordSet> layers = db->AddTable("Layers");
   layers->SkipAll();
-  for (const char* name : {"Thickness", "Sand", "Clay"}) layers->AddField(name, DTString)->SetSkip(false);
+  for (const char* name : {"Thickness", "Sand", "Clay", "Organic Matter", "Gravel", "Bulk Density"})
+    layers->AddField(name, DTString)->SetSkip(false);
   std::shared_ptr<RecordSet> general = db->AddTable("General");
   general->SkipAll();
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
@@ -144,8 +146,36 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
     if (!layers->ValueIsNull("Thickness")) sum += layers->ValueNumber("Thickness");
   }
   summary.Depth = summary.Layers > 1 ? sum * units.Conversion(layers->FieldUnits("Thickness"), "in") : 0;
-  summary.TextureError = ModelInput::FindImpossibleTexture(*layers, units, soilFile);
+  summary.LayerError = ModelInput::MissingLayerColumnText(*layers, soilFile);
+  if (summary.LayerError.empty()) summary.LayerError = ModelInput::FindImpossibleLayer(*layers, units, soilFile);
   return summary;
+}
+
+std::string WeatherColumnFault(const std::string& climateFile, const std::string& evapDefaultsFile) {
+  using ModelInput::WeatherKind;
+  std::shared_ptr<Database> climate = Opened("Climate", climateFile);
+  std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*climate, true);
+  if (general->RecordCount() < 1) return {};
+  auto used = [&](const char* use, const char* file) {
+    return ModelInput::InputText::IsTrue(*general, use) ? Linked(*general, file) : std::string();
+  };
+  const std::pair<WeatherKind, std::string> files[] = {
+      {WeatherKind::Precipitation, Linked(*general, "Precipitation File")},
+      {WeatherKind::Evaporation, used("Use Evaporation File", "Evaporation File")},
+      {WeatherKind::Temperature, used("Use Temperature File", "Temperature File")}};
+  const ModelInput::EvaporationMethod method =
+      ModelInput::EvaporationMethodOf(Climate::ReadEvapDefaultsInfo(evapDefaultsFile).Method);
+  for (const auto& [kind, path] : files) {
+    if (path.empty() || !FileUtilities::FileExists(path)) continue;
+    std::shared_ptr<Database> db = Opened("Climate Data", path);
+    std::shared_ptr<RecordSet> table = db->AddTable("Weather Data");
+    table->SkipAll();
+    db->OpenDatabase(Fields, false);
+    const std::string fault = ModelInput::MissingColumnText("Climate Data", Shell::ShownPath(path), *table,
+                                                            ModelInput::NeededWeatherColumns(kind, method));
+    if (!fault.empty()) return fault;
+  }
+  return {};
 }
 
 std::string WholeReadFault(const char* typeWord, const std::string& path) {

@@ -67,11 +67,21 @@ struct SoilSummary {
   int32_t HydroGroup = 1;  // 1 to 4 (A to D)
   int32_t Layers = 0;
   double Depth = 0;  // inches, without the last (image) layer
-  // The "Data Error" of the first layer whose sand and clay exceed 100 % together; empty: none.
-  std::string TextureError;
+  // The "Data Error" of a "Layers" table that lacks a column the field model
+  // input needs, else of the first layer no soil can have; empty: none.
+  std::string LayerError;
   std::string Fault;  // when the soil file was not read whole
 };
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
+
+// The "Data Error" text of the first column of its weather data files that
+// the field model input needs and the climate file's files lack, in the
+// writer's order: "Precipitation" of the climate data file; with the
+// evaporation file in use, the evaporation column(s) of the method of the
+// evaporation defaults at `evapDefaultsFile`; with the temperature file in
+// use, both temperatures. Empty when none is lacking (a file that does not
+// exist is not read: the writer passes it over too).
+std::string WeatherColumnFault(const std::string& climateFile, const std::string& evapDefaultsFile);
 
 // Reads the whole document of `typeWord` at `path` (which exists) as the model
 // input writer does, only to learn whether it can be: the "Data Error" text

@@ -684,7 +684,7 @@ bool FormFieldProject::Begin() {
   if (soil_.Layers < 2)
     return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
                 "below it.");
-  if (!soil_.TextureError.empty()) return Fail(Q(soil_.TextureError));
+  if (!soil_.LayerError.empty()) return Fail(Q(soil_.LayerError));
   // A depth past a number cannot be compared or written.
   if (!rotation_.NonFiniteRootCrop.empty())
     return Fail(Q("The crop file \"" + Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")) +
@@ -718,6 +718,9 @@ bool FormFieldProject::Begin() {
     return Fail(Q(head + "The climate file includes data from " + date(climate_.First) + " to " + date(climate_.Last) +
                   "."));
   }
+  // A weather column the run needs and the files lack would be written as missing on every day.
+  if (const std::string fault = WeatherColumnFault(climate, climate_.EvapDefaultsFile); !fault.empty())
+    return Fail(Q(fault));
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
   return run_->Begin([this] { return FieldRun::ProjectRun(Snapshot(), {}); });

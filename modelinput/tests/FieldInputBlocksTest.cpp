@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "common/Text.h"
@@ -21,6 +22,23 @@ class FieldInputBlocks : public ::testing::Test {
   std::vector<std::string> WriteAndBlock(const std::string& heading, int occurrence = 1) {
     EXPECT_TRUE(study.Write());
     return study.Block(heading, occurrence);
+  }
+  // Writes the input file afresh: it is written when `told` is empty, else the
+  // write stops with the one data error `told` and leaves no file.
+  void ExpectWrittenOrTold(const std::string& told) {
+    std::filesystem::remove(study.Project.InputFile());
+    if (told.empty()) {
+      EXPECT_TRUE(study.Write());
+      return;
+    }
+    try {
+      study.Write();
+      ADD_FAILURE() << "no data error";
+    } catch (const ModelInput::InputError& error) {
+      EXPECT_EQ(error.Title, "Data Error");
+      EXPECT_EQ(error.Text, told);
+    }
+    EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
   }
   Study study;
 };
@@ -112,6 +130,126 @@ TEST_F(FieldInputBlocks, SandAndClayOverAHundredStopTheWrite) {
     }
     EXPECT_FALSE(std::filesystem::exists(study.Project.InputFile()));
   }
+}
+
+// A column the writer needs and a file lacks stops the write with one data
+// error naming the file, the table and the column, before any block is
+// written from it: the soil layers' thickness, sand and clay; the weather's
+// precipitation, the temperatures with the temperature file in use, and the
+// evaporation of the defaults' method (either Penman column will do). Another
+// column a file may lack, or one whose kind is not in use, keeps its 0 or "-999".
+TEST_F(FieldInputBlocks, AMissingColumnTheWriterNeedsStopsTheWrite) {
+  const std::string soil = (study.Root() / "Soil/s.ksl").string();
+  const std::string weather = (study.Root() / "Climate Data/wx.kcd").string();
+  auto missing = [](const std::string& kind, const std::string& file, const std::string& names, const char* table) {
+    return "The " + kind + " file \"" + file + "\" has no column " + names + " in its table \"" + table +
+           "\", and the model input needs it. Nothing was written and the model was not run.";
+  };
+  auto general = [](const char* field, VariantValue value) {
+    return [field, value](Database& d) {
+      auto table = d.AddTable("General");
+      table->MoveFirst();
+      table->SetValue(value, field);
+      table->UpdateRecord();
+    };
+  };
+  const auto penman = general("Estimation Method", std::string("Penman-Monteith"));
+  const auto noTemperatureFile = general("Use Temperature File", false);
+  struct Case {
+    const char* Table;
+    const char* Column;
+    std::function<void()> Setup;
+    std::string Told;  // empty: written
+  };
+  const Case cases[] = {
+      {"Layers", "Thickness", {}, missing("soil", soil, "\"Thickness\"", "Layers")},
+      {"Layers", "Sand", {}, missing("soil", soil, "\"Sand\"", "Layers")},
+      {"Layers", "Clay", {}, missing("soil", soil, "\"Clay\"", "Layers")},
+      {"Layers", "Organic Matter", {}, ""},
+      {"Weather Data", "Precipitation", {}, missing("climate data", weather, "\"Precipitation\"", "Weather Data")},
+      {"Weather Data", "Maximum Temperature", {},
+       missing("climate data", weather, "\"Maximum Temperature\"", "Weather Data")},
+      {"Weather Data", "Minimum Temperature", {},
+       missing("climate data", weather, "\"Minimum Temperature\"", "Weather Data")},
+      {"Weather Data", "Maximum Temperature", [&] { study.WriteClimate(noTemperatureFile); }, ""},
+      {"Weather Data", "Pan Evaporation", {}, missing("climate data", weather, "\"Pan Evaporation\"", "Weather Data")},
+      {"Weather Data", "Measured Penman Evaporation", [&] {
+         study.WriteEvaporationDefaults(penman);
+         DropColumn(weather, "Weather Data", "Estimated Penman Evaporation");
+       },
+       missing("climate data", weather, "\"Measured Penman Evaporation\" or \"Estimated Penman Evaporation\"",
+               "Weather Data")},
+      {"Weather Data", "Measured Penman Evaporation", [&] { study.WriteEvaporationDefaults(penman); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Table) + " " + c.Column + " " + c.Told);
+    study.WriteAll();
+    if (c.Setup) c.Setup();
+    DropColumn(std::string(c.Table) == "Layers" ? soil : weather, c.Table, c.Column);
+    ExpectWrittenOrTold(c.Told);
+  }
+  // An empty cell is no missing column: an empty sand is written as 0.
+  study.WriteAll();
+  study.WriteSoil([](Database& d) {
+    auto layers = d.AddTable("Layers");
+    layers->SetAbsolutePosition(2);
+    layers->SetValue(VariantValue::Null(), "Sand");
+    layers->UpdateRecord();
+  });
+  EXPECT_EQ(WriteAndBlock("LAYERS  General & Profile: Texture ID, Depth, % Sand, % Clay, % Organic Matter, Bulk "
+                          "Density, % Gravel")[3],
+            " 0  10.00   0  20  2.00   0  1.40");
+}
+
+// A layer no soil can have stops the write with a data error naming the soil
+// file and the layer: a share below 0 % or above 100 %, a bulk density below 0
+// or above 2.65 g/cm^3 (compared in g/cm^3 from its stored unit; 0 is taken),
+// a thickness of 0 or less (an empty one is no value given).
+TEST_F(FieldInputBlocks, ALayerNoSoilCanHaveStopsTheWrite) {
+  const std::string file = "The soil file \"" + (study.Root() / "Soil/s.ksl").string() + "\" has ";
+  const std::string share = " in layer 2; a share of the soil cannot be less than 0 % or more than 100 %.";
+  const std::string density =
+      " in layer 2; a bulk density cannot be less than 0 or more than 2.65 g/cm^3, the density of the stones.";
+  struct Case {
+    std::vector<std::pair<const char*, VariantValue>> Values;
+    const char* DensityUnits;
+    std::string Told;  // empty: written
+  };
+  const Case cases[] = {
+      {{{"Sand", -50.0}, {"Clay", 120.0}}, "g/cm^3", file + "-50 % sand" + share},
+      {{{"Clay", 120.0}}, "g/cm^3", file + "120 % clay" + share},
+      {{{"Sand", 0.0}, {"Clay", 100.0}}, "g/cm^3", ""},
+      {{{"Organic Matter", 100.5}}, "g/cm^3", file + "100.5 % organic matter" + share},
+      {{{"Gravel", -1.0}}, "g/cm^3", file + "-1 % gravel" + share},
+      {{{"Bulk Density", 2.66}}, "g/cm^3", file + "a bulk density of 2.66 g/cm^3" + density},
+      {{{"Bulk Density", -0.1}}, "g/cm^3", file + "a bulk density of -0.1 g/cm^3" + density},
+      {{{"Bulk Density", 2.65}}, "g/cm^3", ""},
+      {{{"Bulk Density", 0.0}}, "g/cm^3", ""},
+      {{{"Bulk Density", 165.0}}, "lb/ft^3", ""},  // 2.643 g/cm^3
+      {{{"Bulk Density", 1.4}}, "lb/ft^3", ""},
+      {{{"Thickness", 0.0}}, "g/cm^3", file + "a thickness of 0 in in layer 2; a layer's thickness must be more than 0."},
+      {{{"Thickness", -2.0}}, "g/cm^3", file + "a thickness of -2 in in layer 2; a layer's thickness must be more than 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Told);
+    study.WriteSoil([&](Database& d) {
+      auto layers = d.AddTable("Layers");
+      layers->SetFieldUnits(c.DensityUnits, "Bulk Density");
+      layers->SetAbsolutePosition(2);
+      for (const auto& [field, value] : c.Values) layers->SetValue(value, field);
+      layers->UpdateRecord();
+    });
+    ExpectWrittenOrTold(c.Told);
+  }
+  // 166 lb/ft^3 is 2.659 g/cm^3.
+  study.WriteSoil([](Database& d) {
+    auto layers = d.AddTable("Layers");
+    layers->SetFieldUnits("lb/ft^3", "Bulk Density");
+    layers->SetAbsolutePosition(2);
+    layers->SetValueNumber(166, "Bulk Density");
+    layers->UpdateRecord();
+  });
+  EXPECT_THROW(study.Write(), ModelInput::InputError);
 }
 
 // Water table rows in order of month and day (the model reads them as a series),

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <unistd.h>
 
@@ -39,6 +41,54 @@ int Find(const std::vector<std::string>& lines, const std::string& line, int fro
   for (int i = from; i < static_cast<int>(lines.size()); ++i)
     if (lines[static_cast<size_t>(i)] == line) return i;
   return -1;
+}
+
+void DropColumn(const fs::path& path, const std::string& table, const std::string& label) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto trimmed = [](std::string cell) {
+    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.pop_back();
+    return cell;
+  };
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+      if (c == '\t')
+        out.emplace_back();
+      else
+        out.back().push_back(c);
+    }
+    return out;
+  };
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      lines.emplace_back();
+      ++i;
+    } else {
+      lines.back().push_back(text[i]);
+    }
+  }
+  size_t at = 0;
+  while (at < lines.size() && trimmed(lines[at]) != table) ++at;
+  if (at + 1 >= lines.size()) throw std::runtime_error("no table " + table);
+  const std::vector<std::string> labels = cells(lines[at + 1]);
+  size_t column = 0;
+  while (column < labels.size() && trimmed(labels[column]) != label) ++column;
+  if (column >= labels.size()) throw std::runtime_error("no column " + label);
+  for (size_t i = at + 1; i < lines.size() && !lines[i].empty(); ++i) {
+    std::vector<std::string> row = cells(lines[i]);
+    if (column < row.size()) row.erase(row.begin() + static_cast<std::ptrdiff_t>(column));
+    std::string joined;
+    for (size_t c = 0; c < row.size(); ++c) joined += (c ? "\t" : "") + row[c];
+    lines[i] = joined;
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << out;
 }
 
 std::string Study::Template(const std::string& type) {

@@ -78,5 +78,9 @@ void Add(Database& data, const std::string& table, const std::vector<std::pair<s
 double Day(int year, int month, int day);
 // The index of the first line equal to `line` at or after `from`; -1 when none.
 int Find(const std::vector<std::string>& lines, const std::string& line, int from = 0);
+// Rewrites the file at `path` without the column labelled `label` of its
+// column-arranged table `table` (its label, unit and every row's cell), as a
+// file made elsewhere without that column.
+void DropColumn(const std::filesystem::path& path, const std::string& table, const std::string& label);
 
 }  // namespace FieldInputTest

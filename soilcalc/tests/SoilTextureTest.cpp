@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "common/ErrorNumber.h"
 
@@ -62,4 +64,36 @@ TEST(GravelConversion, VolumeAndWeightByTheDensityRatio) {
       EXPECT_NEAR(shc::ConvertGravel(weight, shc::Weight, ratio), volume, 1e-14);
     }
   EXPECT_THROW(shc::ConvertGravel(1, shc::Weight, 0), NumberedError);
+}
+
+// The first fault of a layer, in the order the checks take them; the bounds
+// themselves, a bulk density of 0 and an empty thickness are no fault.
+TEST(ImpossibleLayer, TheFirstFaultIsNamed) {
+  auto layer = [](double sand, double clay, double organic, double gravel, double density,
+                  std::optional<double> thickness) {
+    return shc::LayerValues{sand, clay, organic, gravel, density, thickness, "cm"};
+  };
+  const struct {
+    shc::LayerValues Values;
+    std::string Fault;  // after "layer 4; ", empty: none
+  } cases[] = {
+      {layer(0, 100, 0, 100, 2.65, 0.5), ""},
+      {layer(40, 20, 2, 0, 0, std::nullopt), ""},
+      {layer(-0.5, 120, 0, 0, 1.4, 10), "-0.5 % sand"},
+      {layer(40, 100.5, 0, 0, 1.4, 10), "100.5 % clay"},
+      {layer(40, 20, 2, -3, 3, -1), "-3 % gravel"},
+      {layer(60, 50, 2, 0, 3, -1), "60 % sand and 50 % clay"},
+      {layer(40, 20, 2, 0, 2.651, -1), "a bulk density of 2.651 g/cm^3"},
+      {layer(40, 20, 2, 0, -1, -1), "a bulk density of -1 g/cm^3"},
+      {layer(40, 20, 2, 0, 1.4, -1), "a thickness of -1 cm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fault);
+    const std::string text = shc::ImpossibleLayerText("s.ksl", 4, c.Values);
+    if (c.Fault.empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(text.rfind("The soil file \"s.ksl\" has " + c.Fault + " in layer 4; ", 0), 0u) << text;
+    }
+  }
 }

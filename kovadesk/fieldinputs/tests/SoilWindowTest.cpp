@@ -289,6 +289,57 @@ TEST_F(SoilWindowTest, CellsAreHeldToTheirColumnLimits) {
   EXPECT_EQ(window->Profile().WaterTable[0].Depth, 40);
 }
 
+// A file's layer no soil can have is never saved: a share below 0 % or above
+// 100 %, a bulk density below 0 or above 2.65 g/cm^3, a thickness of 0 or less
+// stop Save with one message naming the file and the layer, and the file keeps
+// its bytes. The bulk density is compared in g/cm^3 while the grid shows lb/ft^3
+// (2.6 g/cm^3, shown as 162.3, is saved); a bulk density of 0 is saved.
+TEST_F(SoilWindowTest, ALayerNoSoilCanHaveIsNotSaved) {
+  const std::string path = scratch_->Path("Soil/impossible.ksl");
+  const std::string file = "The soil file \"" + path + "\" has ";
+  const std::string share = " in layer 3; a share of the soil cannot be less than 0 % or more than 100 %.";
+  const struct {
+    const char* Layer3;  // thickness, sand, clay, organic matter, gravel, bulk density (g/cm^3)
+    std::string Told;    // empty: saved
+  } cases[] = {
+      {"6\t-50\t120\t1\t0\t1.45", file + "-50 % sand" + share},
+      {"6\t40\t20\t-1\t0\t1.45", file + "-1 % organic matter" + share},
+      {"6\t40\t20\t1\t101\t1.45", file + "101 % gravel" + share},
+      {"6\t40\t20\t1\t0\t2.7",
+       file + "a bulk density of 2.7 g/cm^3 in layer 3; a bulk density cannot be less than 0 or more than 2.65 "
+              "g/cm^3, the density of the stones."},
+      {"0\t40\t20\t1\t0\t1.45", file + "a thickness of 0 in in layer 3; a layer's thickness must be more than 0."},
+      {"6\t40\t20\t1\t0\t2.6", ""},
+      {"6\t40\t20\t1\t0\t0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Layer3);
+    const std::string layer3 = std::string("3\t12\t") + c.Layer3 + "\t0\r\n";
+    DeskTest::WriteBytes(path, "General\r\nDescription\t\tLayer 3 edited\r\n\r\nLayers\r\n"
+                               "Layer\tDepth\tThickness\tSand\tClay\tOrganic Matter\tGravel\tBulk Density\tSalinity\r\n"
+                               "\tin\tin\t% Wt.\t% Wt.\t% Wt.\t% Wt.\tg/cm^3\tdS/m\r\n"
+                               "1\t1\t1\t40\t20\t1.5\t0\t1.4\t0\r\n2\t6\t5\t40\t20\t1.5\t0\t1.4\t0\r\n" +
+                                   layer3 + "4\t18\t6\t40\t20\t1\t0\t1.45\t0\r\n");
+    const std::string before = DeskTest::ReadBytes(path);
+    FormSoil* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Profile().DensityUnits, "lb/ft^3");
+    window->EditLayerCell(1, ColThickness, "4");
+    ASSERT_TRUE(window->Changed());
+    informed_.clear();
+    EXPECT_EQ(window->SaveData(), c.Told.empty());
+    if (c.Told.empty()) {
+      EXPECT_TRUE(informed_.empty());
+    } else {
+      ASSERT_EQ(informed_.size(), 1u);
+      EXPECT_EQ(informed_[0].first, "Data Error");
+      EXPECT_EQ(informed_[0].second.toStdString(), c.Told);
+      EXPECT_EQ(DeskTest::ReadBytes(path), before);
+    }
+    Close(window);
+  }
+}
+
 // A layer whose sand and clay together exceed 100 % is never saved: Save, Save &
 // Exit and Save As stop with a message naming the file and the layer, and the
 // file keeps its bytes. While typed, one value after the other, such a texture is

@@ -149,6 +149,14 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     return {};
   }
 
+  // The messages told from here on, with their titles.
+  void RecordTitles() {
+    Shell::Inform = [this](const QString& title, const QString& text) {
+      titles_.push_back(title);
+      scratch_->Messages.push_back(text);
+    };
+  }
+
   FieldInputTest::Study study_;
   std::vector<Runs::JobOutcome> outcomes_;
   std::vector<QString> titles_;  // of the messages, where a test records them
@@ -302,10 +310,7 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
        "Jan 01, 2003 to Dec 31, 2004."},
   };
   // Every check's message is a "Data Error".
-  Shell::Inform = [this](const QString& title, const QString& text) {
-    titles_.push_back(title);
-    scratch_->Messages.push_back(text);
-  };
+  RecordTitles();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -324,6 +329,77 @@ TEST_F(FieldProjectWindowTest, BeginChecksStopBeforeAnythingIsWritten) {
     DeepSoil();
     window->CloseForm();
     QApplication::processEvents();
+  }
+}
+
+// A column the run needs that a linked file lacks, and a layer no soil can
+// have, stop Begin with one data error naming the file (and the table and the
+// column, or the layer) before anything is written: the writer would have
+// written the missing column as 0 or "-999" and the layer as it stands.
+TEST_F(FieldProjectWindowTest, BeginRefusesAMissingColumnAndALayerNoSoilCanHave) {
+  const std::string soil = scratch_->Path("Soil/s.ksl"), weather = scratch_->Path("Climate Data/wx.kcd");
+  auto missing = [](const std::string& kind, const std::string& file, const char* column, const char* table) {
+    return "The " + kind + " file \"" + file + "\" has no column \"" + column + "\" in its table \"" + table +
+           "\", and the model input needs it. Nothing was written and the model was not run.";
+  };
+  // The deep soil with layer 2's `field` set to `value`.
+  auto layer2 = [this](const char* field, double value) {
+    study_.WriteSoil([&](Database& d) {
+      auto layers = d.AddTable("Layers");
+      const double thickness[3] = {12, 30, 10};
+      for (int32_t i = 1; i <= 3; ++i) {
+        layers->SetAbsolutePosition(i);
+        layers->SetValueNumber(thickness[i - 1], "Thickness");
+        if (i == 2) layers->SetValueNumber(value, field);
+        layers->UpdateRecord();
+      }
+    });
+    Place();
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Break;
+    std::string Told;
+  } cases[] = {
+      {"no sand column", [&] { FieldInputTest::DropColumn(soil, "Layers", "Sand"); },
+       missing("soil", soil, "Sand", "Layers")},
+      {"no thickness column", [&] { FieldInputTest::DropColumn(soil, "Layers", "Thickness"); },
+       missing("soil", soil, "Thickness", "Layers")},
+      {"no maximum temperature column",
+       [&] { FieldInputTest::DropColumn(weather, "Weather Data", "Maximum Temperature"); },
+       missing("climate data", Shell::ShownPath(weather), "Maximum Temperature", "Weather Data")},
+      {"no pan evaporation column", [&] { FieldInputTest::DropColumn(weather, "Weather Data", "Pan Evaporation"); },
+       missing("climate data", Shell::ShownPath(weather), "Pan Evaporation", "Weather Data")},
+      {"sand below 0 %", [&] { layer2("Sand", -50); },
+       "The soil file \"" + soil +
+           "\" has -50 % sand in layer 2; a share of the soil cannot be less than 0 % or more than 100 %."},
+      {"bulk density above 2.65", [&] { layer2("Bulk Density", 2.7); },
+       "The soil file \"" + soil +
+           "\" has a bulk density of 2.7 g/cm^3 in layer 2; a bulk density cannot be less than 0 or more than 2.65 "
+           "g/cm^3, the density of the stones."},
+      {"thickness of 0", [&] { layer2("Thickness", 0); },
+       "The soil file \"" + soil + "\" has a thickness of 0 in in layer 2; a layer's thickness must be more than 0."},
+  };
+  RecordTitles();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = scratch_->Path("Field/m" + std::to_string(n) + "/m" + std::to_string(n) + ".kfp");
+    ++n;
+    FormFieldProject* window = Build(path);
+    c.Break();
+    scratch_->Messages.clear();
+    titles_.clear();
+    EXPECT_FALSE(window->Begin());
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_EQ(scratch_->Messages.back().toStdString(), c.Told);
+    EXPECT_EQ(titles_.back(), "Data Error");
+    EXPECT_FALSE(fs::exists(window->BasePath() + ".kvf"));
+    EXPECT_FALSE(window->Running());
+    window->CloseForm();
+    QApplication::processEvents();
+    study_.WriteWeather();
+    DeepSoil();
   }
 }
 
