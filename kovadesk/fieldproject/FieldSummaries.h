@@ -72,6 +72,10 @@ struct SoilSummary {
   std::string Fault;  // when the soil file was not read whole
 };
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
+// The soil's layers as the summary names them: the last layer of a file is the
+// image layer below the profile, which the model does not count among the soil
+// layers ("7 layers over the image layer" for a file of 8).
+std::string SoilLayersText(int32_t layers);
 
 // Reads the whole document of `typeWord` at `path` (which exists) as the model
 // input writer does, only to learn whether it can be: the "Data Error" text
