@@ -213,11 +213,12 @@ double Rounded(double value, int digits) {
 
 double UnitChange::Apply(double value, int SignificantDigits) const {
   const double result = Apply(value);
-  if (SignificantDigits <= 0 || !std::isfinite(result)) return result;
+  // A value that is not converted stays as it is.
+  if (SignificantDigits <= 0 || !std::isfinite(result) || (Factor == 1 && Offset == 0)) return result;
   // The noise is measured on both ends of the conversion alike (what the value
   // becomes under the factor, and the result), so that the way back allows
   // what the way there took: a value snapped going there is found again.
-  const double noise = kConversionNoise * (std::fabs(result) + std::fabs(value * Factor));
+  const double noise = kConversionNoise * std::fabs(result) + kConversionNoise * std::fabs(value * Factor);
   if (!(std::fabs(result) > noise)) return 0;
   for (int digits = 1; digits <= std::min(SignificantDigits, 17); ++digits)
     if (const double rounded = Rounded(result, digits); std::fabs(rounded - result) <= noise) return rounded;

@@ -404,6 +404,19 @@ TEST_F(Units, ValuesOfTwelveDigitsComeBackFromRoundTrips) {
   EXPECT_EQ(c, 32);
   EXPECT_EQ(f, 0);
   EXPECT_FALSE(std::signbit(f));
+  // The largest numbers convert as they did (past a number they are not finite),
+  // and a value that is not converted stays as it is, to its last bit.
+  double huge = 1e308, kept = 0.1 + 0.2;
+  units_->ConvertValue(huge, "in", "in", ValueMeaning::Level, 12);
+  units_->ConvertValue(kept, "°F", "°F", ValueMeaning::Level, 12);
+  EXPECT_EQ(huge, 1e308);
+  EXPECT_EQ(kept, 0.1 + 0.2);
+  huge = 1e308;
+  units_->ConvertValue(huge, "cm", "in", ValueMeaning::Level, 12);
+  EXPECT_NEAR(huge / (1e308 / 2.54), 1, 1e-12);
+  huge = 1e308;
+  units_->ConvertValue(huge, "in", "cm", ValueMeaning::Level, 12);
+  EXPECT_TRUE(std::isinf(huge));
   // Unrounded (the model input writers), the table's factor shows in the last bits.
   double exact = 0;
   units_->ConvertValue(exact, "°C", "°F");
