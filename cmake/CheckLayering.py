@@ -12,7 +12,10 @@ fails, naming the file and the include, when:
 - a module uses a module listed after it in KOVA_MODULES, or README.md's list
   of the modules is in another order than KOVA_MODULES;
 - an area of kovadesk links or includes another area off the areas' arrows
-  (AREA_ARROWS), or a program's library other than through its adapter area.
+  (AREA_ARROWS), or a program's library other than through its adapter area;
+- a module's library links a module library of which none of its files
+  includes a header: a link that nothing uses only hides what the module
+  really stands on.
 
   CheckLayering.py DATA                   the check
   CheckLayering.py DATA --header-owners   "owner header" for each non-test header
@@ -148,6 +151,30 @@ def area_faults(targets, checked, root, modules):
             elif library in PROGRAM_LIBRARIES and PROGRAM_LIBRARIES[library] != area:
                 faults.append(f'{path}:{line}: #include "{include}": area {area} includes the program library '
                               f"{library}; reach it through area {PROGRAM_LIBRARIES[library]}")
+    return faults
+
+
+def unused_links(targets, checked, root, modules):
+    """The module libraries (not tests, tools or programs) that link a module
+    library directly, publicly or privately, while none of their files (sources,
+    and headers they own) includes a header of its module."""
+    files = {}
+    for path, names in checked.items():
+        for name in names:
+            files.setdefault(name, []).append(path)
+    faults = []
+    for name, target in sorted(targets.items()):
+        if target.type not in LIBRARY_TYPES or not TEST_FOLDERS.isdisjoint(target.dir.split("/")):
+            continue
+        included = {module_of(include) for path in files.get(name, [])
+                    for include, _ in module_includes(root, path, modules)}
+        for item in dict.fromkeys(l.lstrip("-") for l in target.links + target.interface):
+            if item not in targets or item == name or targets[item].type not in LIBRARY_TYPES:
+                continue
+            module = module_of(targets[item].dir + "/x")
+            if module not in included and module != module_of(target.dir + "/x"):
+                faults.append(f"target {name} links {item} (module {module}), but none of its files includes "
+                              f'"{module}/..."; drop the link, or include what the files use')
     return faults
 
 
@@ -308,6 +335,7 @@ def main(argv):
                 faults.append(f"module {mine} uses {theirs} ({' -> '.join(chain)}), "
                               f"but KOVA_MODULES lists {theirs} after {mine}")
     faults.extend(area_faults(targets, checked, root, modules))
+    faults.extend(unused_links(targets, checked, root, modules))
     listed_in_readme = [m for m in readme_modules(root) if m in position]
     if listed_in_readme != modules:
         faults.append("README.md lists the modules as " + " ".join(listed_in_readme) +
@@ -321,6 +349,7 @@ def main(argv):
     print(f"{len(checked)} files' includes agree with their targets' CMake dependencies; "
           f"modules in the order of KOVA_MODULES and README.md: {' '.join(modules)}")
     print(f"control libraries without commongui, netpost or QtNetwork in their link dependencies: {' '.join(control)}")
+    print("every module library's links used by an include of its files")
     print("areas' links and includes along the areas' arrows: " +
           "; ".join(arrows_text(area) for area in AREA_ARROWS))
     return 0

@@ -15,14 +15,22 @@ namespace CommonGui {
 // Opens an address with the desktop's program for it; tests replace it.
 extern std::function<bool(const QUrl& url)> OpenUrl;
 
+// Forgets that a help page found no program to open it (OpenHelpPage tells
+// that once), as for a new OpenUrl.
+void ForgetFailedHelpLaunch();
+
 // Replaces OpenUrl until the end of a scope (a test that records the pages it
 // would open), then puts the previous one back.
 class OpenUrlReplaced {
  public:
   explicit OpenUrlReplaced(std::function<bool(const QUrl& url)> open) : saved_(std::move(OpenUrl)) {
     OpenUrl = std::move(open);
+    ForgetFailedHelpLaunch();
   }
-  ~OpenUrlReplaced() { OpenUrl = std::move(saved_); }
+  ~OpenUrlReplaced() {
+    OpenUrl = std::move(saved_);
+    ForgetFailedHelpLaunch();
+  }
   OpenUrlReplaced(const OpenUrlReplaced&) = delete;
   OpenUrlReplaced& operator=(const OpenUrlReplaced&) = delete;
 
@@ -34,9 +42,10 @@ class OpenUrlReplaced {
 QString HelpPageFile(const QString& folder, const QString& page);
 
 // Opens `page` of the help in `folder`, with its anchor. A page that is not
-// installed opens nothing: `missing` is told "The help page "<file>" is not
-// installed." and false is returned.
-bool OpenHelpPage(const QString& folder, const QString& page,
-                  const std::function<void(const QString& text)>& missing);
+// installed opens nothing: `tell` is told "The help page "<file>" is not
+// installed." and false is returned. When no program of the desktop opens the
+// page, `tell` is told so with the page's file, the first time only (the next
+// page would find no program either), and false is returned.
+bool OpenHelpPage(const QString& folder, const QString& page, const std::function<void(const QString& text)>& tell);
 
 }  // namespace CommonGui

@@ -672,33 +672,45 @@ void RecordSet::FieldChange(double AddBefore, double Multiply, double AddAfter, 
       TabulaContext(), kRecordSetClass, "FieldChange", [&] { return std::vector<Arg>{Arg(AddBefore), Arg(Multiply), Arg(AddAfter), Arg(FieldName), TriState()}; },
       [&] {
         if (Multiply == 1 && AddAfter == -AddBefore) return;
-        int32_t f = Address(FieldName, FieldIndex);
-        if (!f) return;
-        FireWillChangeRecordset(RecordUpdate);
-        StoreIfEdited();
-        if (f > FieldCount()) return;
-        bool ordering = IsOrderingField(f);
-        int32_t n = StoredRecordCount();
-        for (int32_t r = 1; r <= n; ++r) {
-          VariantValue& v = records_[static_cast<size_t>(r - 1)][static_cast<size_t>(f - 1)];
-          double d = 0;
-          if (!v.IsMissing() && TabulaFormat::NumericValue(v, d)) v = VariantValue((d + AddBefore) * Multiply + AddAfter);
-        }
-        orderCurrent_ = false;
-        if (ordering) {
-          FullResort(true);
-          if (CurrentValid()) {
-            for (int32_t p = 1; p <= n; ++p) {
-              if (sortIndex_[static_cast<size_t>(p - 1)] == current_) {
-                position_ = p;
-                break;
-              }
-            }
-          }
-        }
-        if (CurrentValid()) LoadEditBuffer(current_);
-        FireRecordsetChangeComplete(RecordUpdate);
+        if (int32_t f = Address(FieldName, FieldIndex))
+          ChangeNumbers(f, [&](double d) { return (d + AddBefore) * Multiply + AddAfter; });
       });
+}
+
+void RecordSet::FieldMap(const std::function<double(double)>& Change, const std::string& FieldName,
+                         int32_t FieldIndex) {
+  Errors::Trap(
+      TabulaContext(), kRecordSetClass, "FieldMap", [&] { return std::vector<Arg>{Arg(FieldName), TriState()}; },
+      [&] {
+        if (int32_t f = Address(FieldName, FieldIndex)) ChangeNumbers(f, Change);
+      });
+}
+
+void RecordSet::ChangeNumbers(int32_t f, const std::function<double(double)>& change) {
+  FireWillChangeRecordset(RecordUpdate);
+  StoreIfEdited();
+  if (f > FieldCount()) return;
+  bool ordering = IsOrderingField(f);
+  int32_t n = StoredRecordCount();
+  for (int32_t r = 1; r <= n; ++r) {
+    VariantValue& v = records_[static_cast<size_t>(r - 1)][static_cast<size_t>(f - 1)];
+    double d = 0;
+    if (!v.IsMissing() && TabulaFormat::NumericValue(v, d)) v = VariantValue(change(d));
+  }
+  orderCurrent_ = false;
+  if (ordering) {
+    FullResort(true);
+    if (CurrentValid()) {
+      for (int32_t p = 1; p <= n; ++p) {
+        if (sortIndex_[static_cast<size_t>(p - 1)] == current_) {
+          position_ = p;
+          break;
+        }
+      }
+    }
+  }
+  if (CurrentValid()) LoadEditBuffer(current_);
+  FireRecordsetChangeComplete(RecordUpdate);
 }
 
 double RecordSet::FieldSum(const std::string& FieldName, int32_t FieldIndex) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,6 +140,11 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   void AddRecord(const VariantValue& FieldKeys, const std::vector<VariantValue>& Values);
   void FieldChange(double AddBefore = 0, double Multiply = 1, double AddAfter = 0, const std::string& FieldName = {},
                    int32_t FieldIndex = TSEDefault);
+  // FieldChange with any change of a number: every stored number of the field
+  // (hidden records included) becomes Change(number), with FieldChange's events
+  // and its rebuilt order when the field sorts or filters.
+  void FieldMap(const std::function<double(double)>& Change, const std::string& FieldName = {},
+                int32_t FieldIndex = TSEDefault);
   double FieldSum(const std::string& FieldName = {}, int32_t FieldIndex = TSEDefault);
   void FieldFormat(const std::string& FormatString, const std::string& FieldName = {},
                    int32_t FieldIndex = TSEDefault);
@@ -292,6 +298,7 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   bool PassesFilters(RecordStore::ConstRow record) const;
   bool TestFilter(const Filter& filter, const VariantValue& v) const;
   bool IsOrderingField(int32_t field) const;
+  void ChangeNumbers(int32_t field, const std::function<double(double)>& change);
   void NoteStoredRecord();  // the record just appended to records_ is visible, last in order
   void AppendEmptyRecords(int32_t upTo);
   std::string PaddedValueString(const Field& field, const VariantValue& value) const;

@@ -1,5 +1,8 @@
 #include "units/UnitConversion.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "common/Errors.h"
@@ -188,19 +191,56 @@ UnitChange UnitConversion::Change(const std::string& FromUnits, const std::strin
       UnitChange{});
 }
 
+namespace {
+
+// What the unit table leaves in a converted value beyond its figures, as a
+// share of the conversion's terms: the factors hold about fifteen digits (°F
+// is 0.555555555555556 K), and the kelvin offsets of a temperature carry that
+// into the result, so that 0 °C comes out as 31.999999999999545 °F (1.4E-14
+// of it). Far below the twelfth digit of either term.
+constexpr double kConversionNoise = 5e-14;
+
+// `value` kept to `digits` significant digits, as the nearest double to that decimal.
+double Rounded(double value, int digits) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
+  double rounded = value;
+  std::from_chars(text, end, rounded);
+  return rounded;
+}
+
+}  // namespace
+
+double UnitChange::Apply(double value, int SignificantDigits) const {
+  const double result = Apply(value);
+  // A value that is not converted stays as it is.
+  if (SignificantDigits <= 0 || !std::isfinite(result) || (Factor == 1 && Offset == 0)) return result;
+  // The noise is measured on both ends of the conversion alike (what the value
+  // becomes under the factor, and the result), so that the way back allows
+  // what the way there took: a value snapped going there is found again.
+  const double noise = kConversionNoise * std::fabs(result) + kConversionNoise * std::fabs(value * Factor);
+  if (!(std::fabs(result) > noise)) return 0;
+  for (int digits = 1; digits <= std::min(SignificantDigits, 17); ++digits)
+    if (const double rounded = Rounded(result, digits); std::fabs(rounded - result) <= noise) return rounded;
+  return result;
+}
+
 UnitChange UnitConversion::ConvertValue(double& Value, const std::string& FromUnits, const std::string& ToUnits,
-                                        ValueMeaning Meaning) {
+                                        ValueMeaning Meaning, int SignificantDigits) {
   UnitChange change = Change(FromUnits, ToUnits, Meaning);
-  if (change.Converts()) Value = change.Apply(Value);
+  if (change.Converts()) Value = change.Apply(Value, SignificantDigits);
   return change;
 }
 
 UnitChange UnitConversion::ConvertColumn(RecordSet& Records, const std::string& FieldName, const std::string& ToUnits,
-                                         ValueMeaning Meaning) {
+                                         ValueMeaning Meaning, int SignificantDigits) {
   if (Records.FieldIndex(FieldName) < 1) return UnitChange{};
   UnitChange change = Change(Records.FieldUnits(FieldName), ToUnits, Meaning);
   if (!change.Converts()) return change;
-  Records.FieldChange(0, change.Factor, change.Offset, FieldName);
+  if (SignificantDigits <= 0)
+    Records.FieldChange(0, change.Factor, change.Offset, FieldName);
+  else if (change.Factor != 1 || change.Offset != 0)
+    Records.FieldMap([&](double v) { return change.Apply(v, SignificantDigits); }, FieldName);
   Records.SetFieldUnits(ToUnits, FieldName);
   return change;
 }

@@ -43,6 +43,16 @@ struct UnitChange {
   // False only for units of different kinds: the caller must not use the value as if converted.
   bool Converts() const { return Match != UnitMatch::DifferentKinds; }
   double Apply(double value) const { return value * Factor + Offset; }
+  // Apply, without what the unit table's last bits add: a result within that
+  // noise of a decimal of at most `SignificantDigits` significant digits is
+  // that decimal (the shortest one, as the nearest double), one near zero is
+  // 0, and any other is left as computed (0 digits: every result as computed).
+  // So 0 °C is 32 °F, and a value of up to that many digits converted there
+  // and back, however often, comes back as it was (a temperature whose last
+  // digit is no finer than the twelfth of the kelvin offsets, 1E-10 °F).
+  // Rounding every result to that many digits would not: 9 lb/acre would come
+  // back from kg/ha as 9.00000000004.
+  double Apply(double value, int SignificantDigits) const;
 };
 
 class UnitConversion {
@@ -70,14 +80,15 @@ class UnitConversion {
   UnitChange Change(const std::string& FromUnits, const std::string& ToUnits,
                     ValueMeaning Meaning = ValueMeaning::Level);
   // Converts `Value` in place (left as it is for DifferentKinds); returns the change.
+  // `SignificantDigits`: the results as UnitChange::Apply gives them (0: as computed).
   UnitChange ConvertValue(double& Value, const std::string& FromUnits, const std::string& ToUnits,
-                          ValueMeaning Meaning = ValueMeaning::Level);
+                          ValueMeaning Meaning = ValueMeaning::Level, int SignificantDigits = 0);
   // Converts every number of the field `FieldName` of `Records` (all stored
   // records, filtered ones too) from the field's unit (FieldUnits) to ToUnits
   // and makes ToUnits the field's unit. For DifferentKinds, and for a field the
   // record set does not have, nothing changes.
   UnitChange ConvertColumn(RecordSet& Records, const std::string& FieldName, const std::string& ToUnits,
-                           ValueMeaning Meaning = ValueMeaning::Level);
+                           ValueMeaning Meaning = ValueMeaning::Level, int SignificantDigits = 0);
 
   // The factor f such that v FromUnits is f * v ToUnits; 1 for equal texts and for
   // texts whose base-unit exponents differ.

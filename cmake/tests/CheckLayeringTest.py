@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The areas' arrows of the layering check, on a small tree of its own: a link
 or an include off an area's arrows fails, naming both areas; along them, or
-from a test program, it passes."""
+from a test program, it passes. A library's link that none of its files'
+includes uses fails too."""
 
 import io
 import os
@@ -81,6 +82,10 @@ class AreaArrows(unittest.TestCase):
              ["area fieldinputs links the program library loamcurve (kovadesk_fieldinputs -> loamcurvelib)",
               'kovadesk/fieldinputs/Soil.cpp:1: #include "loamcurve/FormSoilWater.h": area fieldinputs includes the '
               "program library loamcurve"]),
+            ("a link that no file of the library includes (a test program's is not asked)",
+             {"kovadesk_fieldproject": "kovadesk_climate"}, {},
+             ["target kovadesk_fieldproject links kovadesk_climate (module kovadesk/climate), but none of its files "
+              'includes "kovadesk/climate/..."']),
         ]
         for what, links, sources, faults in cases:
             with self.subTest(what):

@@ -1,7 +1,5 @@
 #include "kovadesk/climate/ClimateUnits.h"
 
-#include <cmath>
-
 #include "kovadesk/climate/ClimateCheck.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
@@ -15,36 +13,7 @@ std::string WaterTarget(UnitConversion& units, const std::string& stored, UnitSy
   return Shell::UnitOf(Shell::UnitKind::SmallDepth, system);
 }
 
-namespace {
-
-// A value converted there and back comes back as 49.999999999999986 for 50 (a
-// temperature goes through kelvin, whose offsets are hundreds of degrees):
-// twelve significant digits, far more than any weather value holds, take that
-// noise away before a file is written, so that it keeps the figures typed.
-double Tidy(double value) {
-  if (value == 0 || !std::isfinite(value)) return value;
-  const int digits = 12 - static_cast<int>(std::ceil(std::log10(std::fabs(value))));
-  if (digits <= 0 || digits > 300) return value;
-  const double scale = std::pow(10.0, digits);
-  const double tidy = std::round(value * scale) / scale;
-  return std::isfinite(tidy) ? tidy : value;
-}
-
-void TidyColumn(RecordSet& table, const std::string& field) {
-  const int32_t index = table.FieldIndex(field);
-  if (index < 1) return;
-  for (int32_t n = 1; n <= table.RecordCount(); ++n) {
-    const VariantValue v = table.RecordValue(n, {}, index);
-    if (!v.IsNumber()) continue;
-    const double tidy = Tidy(v.ToDouble());
-    if (tidy != v.ToDouble()) table.SetRecordValueNumber(n, tidy, {}, index);
-  }
-}
-
-}  // namespace
-
-std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystemEnum system,
-                                                   bool forFile) {
+std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystemEnum system) {
   std::vector<UnconvertedColumn> left;
   const auto& names = WeatherFieldNames();
   for (int k = 0; k < WeatherColumnCount; ++k) {
@@ -53,12 +22,8 @@ std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, Record
     const std::string stored = field->Units();
     const std::string target = k < WaterColumnCount ? WaterTarget(units, stored, system)
                                                     : Shell::UnitOf(Shell::UnitKind::Temperature, system);
-    const UnitChange change = units.ConvertColumn(table, names[k], target);
-    if (!change.Converts()) {
-      left.push_back({names[k], stored});
-      continue;
-    }
-    if (forFile) TidyColumn(table, names[k]);
+    const UnitChange change = Shell::ConvertShownColumn(units, table, names[k], target);
+    if (!change.Converts()) left.push_back({names[k], stored});
   }
   return left;
 }

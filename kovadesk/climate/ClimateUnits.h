@@ -2,7 +2,7 @@
 // The units of the climate documents: which unit each column is shown in under
 // a unit system (of the units of each kind, Shell::UnitOf), and the conversion
 // of a table's columns through the one units routine
-// (UnitConversion::ConvertColumn). Daily precipitation and evaporation stored
+// (UnitConversion::ConvertColumn, by Shell::ConvertShownColumn). Daily precipitation and evaporation stored
 // as rates ("mm/day", "in/day") convert as rates, depths as depths; a column
 // whose stored unit is of another kind than the one shown is left as it is
 // stored and named in the result, so that the window tells the user once and
@@ -31,12 +31,10 @@ struct UnconvertedColumn {
 std::string WaterTarget(UnitConversion& units, const std::string& stored, UnitSystemEnum system);
 
 // Converts the weather columns of a "Weather Data" table that it has to the
-// system's units (water by WaterTarget, temperatures as readings). Columns of
-// another kind stay as they are and are returned. `forFile`: the values are
-// about to be written, and a converted column loses the last digits' noise of
-// the conversions (kept to twelve significant digits).
-std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystemEnum system,
-                                                   bool forFile = false);
+// system's units (water by WaterTarget, temperatures as readings), each value
+// kept to the digits a window keeps (Shell::ConvertShownColumn). Columns of
+// another kind stay as they are and are returned.
+std::vector<UnconvertedColumn> ConvertWeatherTable(UnitConversion& units, RecordSet& table, UnitSystemEnum system);
 
 // The message naming the columns left as stored (empty for none).
 std::string UnconvertedMessage(const std::vector<UnconvertedColumn>& columns);

@@ -411,7 +411,7 @@ int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
                                        info.Exists ? 1 : 0);
     if (evapDefaults_->ValueString().toStdString() == key) {
       annualEvapDefault_ = info.Annual;
-      Shell::ProgramUnits()->ConvertValue(annualEvapDefault_, info.AnnualUnits, ShownDepth());
+      Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, info.AnnualUnits, ShownDepth());
       annualEvapDefaultUnits_ = ShownDepth();
       annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
       method_->setText(Q(info.Method));
@@ -452,7 +452,7 @@ void FormClimate::EvapDefaultsChanged() {
     } else {
       if (!listRefresh_.Busy()) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
       annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
-      Shell::ProgramUnits()->ConvertValue(annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(),
+      Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(),
                                           ShownDepth());
       method_->setText(Q(evapDefaultsList_->LinkText(item)));
     }
@@ -503,13 +503,13 @@ void FormClimate::UpdateUnitSystem() {
     const Shell::NonFiniteAction action(Document());
     UnitConversion& units = *Shell::ProgramUnits();
     const std::string depth = ShownDepth(), temperature = ShownTemperature();
-    units.ConvertValue(annualEvapDefault_, annualEvapDefaultUnits_, depth);
+    Shell::ConvertShown(units, annualEvapDefault_, annualEvapDefaultUnits_, depth);
     annualEvapDefaultUnits_ = depth;
     annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
-    for (int k = StudyPrecip; k <= DataEvap; ++k) units.ConvertColumn(*general_, kNumbers[k].Name, depth);
-    units.ConvertColumn(*general_, kNumbers[TempDifference].Name, temperature, ValueMeaning::Difference);
-    units.ConvertColumn(*general_, kNumbers[SnowAccum].Name, temperature);
-    units.ConvertColumn(*general_, kNumbers[SnowMelt].Name, temperature);
+    for (int k = StudyPrecip; k <= DataEvap; ++k) Shell::ConvertShownColumn(units, *general_, kNumbers[k].Name, depth);
+    Shell::ConvertShownColumn(units, *general_, kNumbers[TempDifference].Name, temperature, ValueMeaning::Difference);
+    Shell::ConvertShownColumn(units, *general_, kNumbers[SnowAccum].Name, temperature);
+    Shell::ConvertShownColumn(units, *general_, kNumbers[SnowMelt].Name, temperature);
     // A value the conversion carried past a number is shown empty, not formatted.
     Shell::NonFiniteAction::Empty(*general_);
     Refresh();

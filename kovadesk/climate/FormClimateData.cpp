@@ -372,7 +372,7 @@ void FormClimateData::ApplyUnitSystem() {
   // The limit boxes follow in the same units.
   auto convertBox = [&](InkWell::EntryBox* box, const std::string& from, const std::string& to) {
     double v = box->ValueNumber();
-    units.ConvertValue(v, from, to);
+    Shell::ConvertShown(units, v, from, to);
     QSignalBlocker block(box);
     box->SetValueNumber(v);
   };
@@ -540,7 +540,7 @@ bool FormClimateData::WriteDocument(const std::string& saveAsPath) {
   bool written = false;
   {
     const RecordSetEventBlocker quiet(*dataRS_);
-    ConvertWeatherTable(units, *dataRS_, Shell::English, true);
+    ConvertWeatherTable(units, *dataRS_, Shell::English);
     try {
       written = saveAsPath.empty() ? Document().Save(true, outputFields_)
                                    : Document().SaveAs(saveAsPath, true, outputFields_);

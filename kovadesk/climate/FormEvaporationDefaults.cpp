@@ -339,7 +339,7 @@ void FormEvaporationDefaults::LoadDocument(Database& data) {
         general->ValueIsNull("Precipitation Coefficient") ? 1 : general->ValueNumber("Precipitation Coefficient");
     state_.Annual = general->ValueIsNull("Annual Evaporation") ? 0 : general->ValueNumber("Annual Evaporation");
     const std::string stored = general->FieldUnits("Annual Evaporation");
-    if (!units->ConvertValue(state_.Annual, stored, annualUnits_).Converts()) {
+    if (!Shell::ConvertShown(*units, state_.Annual, stored, annualUnits_).Converts()) {
       annualUnits_ = stored;
       Shell::Inform(Shell::Q(Shell::Globals().AppName),
                     Shell::Q("The annual evaporation is stored in " + stored +
@@ -350,7 +350,7 @@ void FormEvaporationDefaults::LoadDocument(Database& data) {
   state_.Coefficient = MethodCoefficients(state_.Method);
   auto readMonths = [&](RecordSet& table, std::array<double, 12>& values, const std::string& unit) {
     if (table.RecordCount() < 1) return;
-    for (int m = 1; m <= 12; ++m) units->ConvertColumn(table, std::to_string(m), unit);
+    for (int m = 1; m <= 12; ++m) Shell::ConvertShownColumn(*units, table, std::to_string(m), unit);
     table.MoveFirst();
     for (int m = 1; m <= 12; ++m) {
       const std::string field = std::to_string(m);
@@ -407,7 +407,7 @@ void FormEvaporationDefaults::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const Shell::NonFiniteAction action(Document());
     const std::string target = ShownDepth();
-    if (Loaded() && Shell::ProgramUnits()->ConvertValue(state_.Annual, annualUnits_, target).Converts()) {
+    if (Loaded() && Shell::ConvertShown(*Shell::ProgramUnits(), state_.Annual, annualUnits_, target).Converts()) {
       annualUnits_ = target;
       EmptyNonFinite();
       state_.Derive();

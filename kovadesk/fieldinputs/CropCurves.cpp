@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/DateTime.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
 
 namespace FieldInputs {
@@ -40,9 +41,8 @@ std::string DuplicateMessage(CropCurve curve, double day) {
 }
 
 bool CheckCurveDays(RecordSet& curve, const std::function<bool(double day)>& deleteIt) {
-  const bool events = curve.RaiseEvents();
+  const RecordSetEventBlocker quiet(curve);
   const int32_t position = curve.AbsolutePosition();
-  curve.SetRaiseEvents(false);
   bool whole = true;
   bool havePrevious = false;
   double previous = 0;
@@ -64,7 +64,6 @@ bool CheckCurveDays(RecordSet& curve, const std::function<bool(double day)>& del
   }
   if (position >= 1 && position <= curve.RecordCount()) curve.SetAbsolutePosition(position);
   else if (curve.RecordCount() > 0) curve.MoveFirst();
-  curve.SetRaiseEvents(events);
   return whole;
 }
 

@@ -392,7 +392,7 @@ void FormCrop::LoadDocument(Database& data) {
     SelectExact(landUse_, general_->ValueString("Land Use"));
     SelectExact(treatment_, general_->ValueString("Treatment / Practice"));
     SelectExact(condition_, general_->ValueString("Hydrologic Condition"));
-    units->ConvertColumn(*general_, kWiltingField, "");
+    Shell::ConvertShownColumn(*units, *general_, kWiltingField, "");
     general_->SetFieldUnits("", kWiltingField);
     if (general_->ValueIsNull(kWiltingField) || general_->ValueNumber(kWiltingField) <= 0)
       general_->SetValueNumber(1, kWiltingField);
@@ -414,7 +414,7 @@ void FormCrop::LoadDocument(Database& data) {
     curve->AddField("Date", DTDate, {}, "mmm dd, yyyy");
     curve->AddField(kind.ValueField, DTDouble);
     if (curve->FieldUnits(kind.ValueField).empty() && k == RootDepth) curve->SetFieldUnits("in", kind.ValueField);
-    if (k == Canopy || k == Greenness || k == NitUptake) units->ConvertColumn(*curve, kind.ValueField, "%");
+    if (k == Canopy || k == Greenness || k == NitUptake) Shell::ConvertShownColumn(*units, *curve, kind.ValueField, "%");
     curve->SetSort("[Date]");
     curves_[k] = curve;
     RecordBinding::Handlers on;
@@ -436,12 +436,12 @@ void FormCrop::ConvertDepths() {
   std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   if (general_) {
     const RecordSetEventBlocker quiet(*general_);
-    units->ConvertColumn(*general_, kCanopyField, target);
-    units->ConvertColumn(*general_, kSoilField, target);
+    Shell::ConvertShownColumn(*units, *general_, kCanopyField, target);
+    Shell::ConvertShownColumn(*units, *general_, kSoilField, target);
   }
   if (const RecordSetPtr& roots = curves_[RootDepth]) {
     const RecordSetEventBlocker quiet(*roots);
-    units->ConvertColumn(*roots, "Depth", target);
+    Shell::ConvertShownColumn(*units, *roots, "Depth", target);
   }
   depthUnits_ = target;
   // A depth the conversion carried past a number is shown empty, not formatted.

@@ -522,9 +522,9 @@ void FormManagement::LoadDocument(Database& data) {
   std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
   // Fixed units, whatever the file holds.
   tables_.Irrigation->AddField("Minimum Interval", DTDouble);
-  units->ConvertColumn(*tables_.Irrigation, "Minimum Interval", "days");
+  Shell::ConvertShownColumn(*units, *tables_.Irrigation, "Minimum Interval", "days");
   tables_.Chemistry->AddField("Salinity", DTDouble);
-  units->ConvertColumn(*tables_.Chemistry, "Salinity", "dS/m");
+  Shell::ConvertShownColumn(*units, *tables_.Chemistry, "Salinity", "dS/m");
   years_ = PrepareRotationYears(tables_);
   unitsSi_ = Si();
   ConvertManagementUnits(tables_, unitsSi_, *units);

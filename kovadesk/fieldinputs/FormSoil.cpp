@@ -89,7 +89,7 @@ VariantValue ValueOf(const std::optional<double>& value) {
 // table lacks is left alone).
 void Normalise(RecordSet& table, const std::string& field, const std::string& units) {
   if (!table.GetField(field)) return;
-  Shell::ProgramUnits()->ConvertColumn(table, field, units);
+  Shell::ConvertShownColumn(*Shell::ProgramUnits(), table, field, units);
 }
 
 void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
@@ -442,14 +442,14 @@ void FormSoil::LoadDocument(Database& data) {
     if (water->GetField("Date") && !water->RecordValue(r, "Date").IsNull())
       row.Date = water->RecordValueNumber(r, "Date");
     row.Depth = Stored(*water, r, "Depth");
-    if (row.Depth) units->ConvertValue(*row.Depth, waterUnits, profile_.ThicknessUnits);
+    if (row.Depth) Shell::ConvertShown(*units, *row.Depth, waterUnits, profile_.ThicknessUnits);
     profile_.WaterTable.push_back(row);
   }
   // To the units and gravel basis shown.
   profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
   profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
                            *units);
-  if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
+  if (general_.MaxDrainageRate) Shell::ConvertShown(*units, *general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
   general_.DrainageUnits = ShownDrainage();
   EmptyNonFinite();
 }
@@ -589,7 +589,7 @@ void FormSoil::UpdateUnitSystem() {
     const Shell::NonFiniteAction action(Document());
     auto units = Shell::ProgramUnits();
     profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
-    if (general_.MaxDrainageRate) units->ConvertValue(*general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
+    if (general_.MaxDrainageRate) Shell::ConvertShown(*units, *general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
     general_.DrainageUnits = ShownDrainage();
     EmptyNonFinite();
     Refresh();
@@ -823,7 +823,7 @@ void FormSoil::TextureClosed() {
       double organic = 0, salinity = 0, density = 0;
       window->GetSoilProperties(sand, clay, organic, salinity, gravel, density);
       auto units = Shell::ProgramUnits();
-      units->ConvertValue(density, "g/cm^3", profile_.DensityUnits);
+      Shell::ConvertShown(*units, density, "g/cm^3", profile_.DensityUnits);
       // The grid takes these values as it takes typed ones: one outside its
       // column's limits (the soil water window allows more gravel) leaves the
       // layer's own value.

@@ -6,6 +6,7 @@
 
 #include "kovadesk/shell/DisplayUnits.h"
 #include "tabula/Database.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -29,9 +30,8 @@ int32_t OptionOf(RecordSet& table, int32_t record, const char* field) {
 // events and order are held back during the walk and the set is sorted again.
 template <class Keep>
 void Walk(RecordSet& table, Keep keep) {
-  const bool events = table.RaiseEvents();
+  const RecordSetEventBlocker quiet(table);
   const bool resort = table.AutoResort();
-  table.SetRaiseEvents(false);
   table.SetAutoResort(false);
   int32_t r = 1;
   while (r <= table.RecordCount()) {
@@ -45,19 +45,15 @@ void Walk(RecordSet& table, Keep keep) {
   table.SetAutoResort(resort);
   if (!table.Sort().empty()) table.Resort();
   if (table.RecordCount() > 0) table.MoveFirst();
-  table.SetRaiseEvents(events);
 }
 
-void ConvertColumn(UnitConversion& units, RecordSet& table, const char* field, const std::string& to) {
-  units.ConvertColumn(table, field, to);
-}
-
-// Multiplies the "Value" of every record of `year` in `table`.
+// Multiplies the "Value" of every record of `year` in `table`, kept to the digits a window keeps.
 void ScaleYear(RecordSet& table, int32_t year, double factor) {
   if (factor == 1) return;
+  const UnitChange change{UnitMatch::Converted, factor, 0};
   for (int32_t r = 1; r <= table.RecordCount(); ++r)
     if (YearOf(table, r) == year && !table.RecordValueIsNull(r, "Value"))
-      table.SetRecordValueNumber(r, table.RecordValueNumber(r, "Value") * factor, "Value");
+      table.SetRecordValueNumber(r, change.Apply(table.RecordValueNumber(r, "Value"), Shell::kShownDigits), "Value");
 }
 
 }  // namespace
@@ -142,10 +138,10 @@ void ConvertManagementUnits(ManagementTables& t, bool si, UnitConversion& units)
   const Shell::UnitSystemEnum system = si ? Shell::SI : Shell::English;
   const std::string depth = Shell::UnitOf(Shell::UnitKind::Depth, system);
   const std::string mass = Shell::UnitOf(Shell::UnitKind::MassPerArea, system);
-  ConvertColumn(units, *t.Irrigation, "Maximum Depth", depth);
-  ConvertColumn(units, *t.Chemistry, "Nitrate", "ppm");
-  ConvertColumn(units, *t.Irrigation, "Maximum Nitrate", mass);
-  ConvertColumn(units, *t.Chemistry, "Tracer", "ppm");
+  Shell::ConvertShownColumn(units, *t.Irrigation, "Maximum Depth", depth);
+  Shell::ConvertShownColumn(units, *t.Chemistry, "Nitrate", "ppm");
+  Shell::ConvertShownColumn(units, *t.Irrigation, "Maximum Nitrate", mass);
+  Shell::ConvertShownColumn(units, *t.Chemistry, "Tracer", "ppm");
   // Each year's timing and depth values by the year's own options.
   RecordSet& irrigation = *t.Irrigation;
   for (int32_t r = 1; r <= irrigation.RecordCount(); ++r) {
@@ -165,8 +161,8 @@ void ConvertManagementUnits(ManagementTables& t, bool si, UnitConversion& units)
     irrigation.SetRecordValueString(r, to, "Depth Units");
   }
   for (const char* field : {"Total Residue Nitrogen", "Total Crop Nitrogen Uptake"})
-    ConvertColumn(units, *t.Rotation, field, mass);
-  for (const char* field : {"Nitrate", "Ammonia", "Urea", "Tracer"}) ConvertColumn(units, *t.Applied, field, mass);
+    Shell::ConvertShownColumn(units, *t.Rotation, field, mass);
+  for (const char* field : {"Nitrate", "Ammonia", "Urea", "Tracer"}) Shell::ConvertShownColumn(units, *t.Applied, field, mass);
 }
 
 void DeleteRotationYear(ManagementTables& t, int32_t year) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Text.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "units/UnitConversion.h"
 
 namespace FieldInputs {
@@ -254,7 +255,7 @@ void SoilProfile::ConvertUnits(const std::string& thicknessUnits, const std::str
   auto convert = [&](std::optional<double>& value, const std::string& from, const std::string& to) {
     if (!value) return;
     double v = *value;
-    units.ConvertValue(v, from, to);
+    Shell::ConvertShown(units, v, from, to);
     value = v;
   };
   for (auto& layer : Layers) {

@@ -118,6 +118,12 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   return summary;
 }
 
+std::string SoilLayersText(int32_t layers) {
+  if (layers < 1) return "no layers";
+  if (layers == 1) return "the image layer alone";
+  return std::to_string(layers - 1) + (layers == 2 ? " layer" : " layers") + " over the image layer";
+}
+
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) {
   SoilSummary summary;
   if (soilFile.empty() || !FileUtilities::FileExists(soilFile)) return summary;

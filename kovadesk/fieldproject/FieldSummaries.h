@@ -73,6 +73,10 @@ struct SoilSummary {
   std::string Fault;  // when the soil file was not read whole
 };
 SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units);
+// The soil's layers as the summary names them: the last layer of a file is the
+// image layer below the profile, which the model does not count among the soil
+// layers ("7 layers over the image layer" for a file of 8).
+std::string SoilLayersText(int32_t layers);
 
 // The "Data Error" text of the first column of its weather data files that
 // the field model input needs and the climate file's files lack, in the

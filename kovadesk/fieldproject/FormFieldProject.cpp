@@ -197,7 +197,7 @@ void FormFieldProject::LoadDocument(Database& data) {
     // Moisture and salinity are kept in their own units whatever the file names.
     if (k < 2) {
       obsValues_[k]->AddField("Value", DTString);
-      Shell::ProgramUnits()->ConvertColumn(*obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
+      Shell::ConvertShownColumn(*Shell::ProgramUnits(), *obsValues_[k], "Value", k == 0 ? "% Vol." : "dS/m");
     }
     obsValues_[k]->SetSort("[Layer]");
   }
@@ -335,9 +335,9 @@ void FormFieldProject::ShowSummaries() {
   else
     rotationInfo_->clear();
   if (soil_.Exists)
-    soilInfo_->setText(QString("Group %1, %2 layer(s), %3%4")
+    soilInfo_->setText(QString("Group %1, %2, %3%4")
                            .arg(QChar('A' + soil_.HydroGroup - 1))
-                           .arg(soil_.Layers)
+                           .arg(Q(SoilLayersText(soil_.Layers)))
                            .arg(Q(ShownWhole(soil_.Depth * factor)))
                            .arg(Q(unit)) +
                        partly(soil_.Fault));
@@ -567,10 +567,10 @@ void FormFieldProject::UpdateUnitSystem() {
       for (const char* kind : {"Nitrate", "Ammonium", "Tracer"}) {
         std::shared_ptr<RecordSet> values = data.AddTable(std::string("Observed ") + kind + " Values");
         if (values->RecordCount() > 0)
-          units.ConvertColumn(*values, "Value", Shell::UnitOf(Shell::UnitKind::MassPerArea));
+          Shell::ConvertShownColumn(units, *values, "Value", Shell::UnitOf(Shell::UnitKind::MassPerArea));
       }
       std::shared_ptr<RecordSet> runoff = data.AddTable("Observed Runoff");
-      if (runoff->RecordCount() > 0) units.ConvertColumn(*runoff, "Value", Shell::UnitOf(Shell::UnitKind::Depth));
+      if (runoff->RecordCount() > 0) Shell::ConvertShownColumn(units, *runoff, "Value", Shell::UnitOf(Shell::UnitKind::Depth));
       Shell::NonFiniteAction::Empty(data);
     }
     run_->Views().UpdateUnitSystem();

@@ -1,5 +1,7 @@
 #include "kovadesk/pond/DepthAreaVolume.h"
 
+#include "kovadesk/shell/DisplayUnits.h"
+#include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
@@ -51,8 +53,7 @@ std::optional<double> Cell(RecordSet& Table, int32_t Record, const char* Field) 
 void UpdateAreaVolume(RecordSet& DepthArea, DepthAreaUpdate Update) {
   // Silent from the first read on: reading stores an edit under way, whose
   // events would start another pass in the middle of this one.
-  const bool raise = DepthArea.RaiseEvents();
-  DepthArea.SetRaiseEvents(false);
+  const RecordSetEventBlocker quiet(DepthArea);
   const int32_t n = DepthArea.RecordCount();
   std::vector<DepthAreaRow> rows(static_cast<size_t>(n));
   for (int32_t r = 1; r <= n; ++r)
@@ -64,7 +65,6 @@ void UpdateAreaVolume(RecordSet& DepthArea, DepthAreaUpdate Update) {
     if (now.Area != was.Area && now.Area) DepthArea.SetRecordValueNumber(r, *now.Area, kArea);
     if (now.Volume != was.Volume && now.Volume) DepthArea.SetRecordValueNumber(r, *now.Volume, kVolume);
   }
-  DepthArea.SetRaiseEvents(raise);
 }
 
 std::string VolumeUnits(const std::string& DepthUnits, const std::string& AreaUnits) {
@@ -76,8 +76,8 @@ std::string VolumeUnits(const std::string& DepthUnits, const std::string& AreaUn
 void PrepareDepthAreaTable(RecordSet& DepthArea, UnitConversion& Units) {
   if (!DepthArea.GetField(kVolume)) DepthArea.AddField(kVolume, DTDouble)->SetCore(false);
   if (VolumeUnits(DepthArea.FieldUnits(kDepth), DepthArea.FieldUnits(kArea)).empty()) {
-    Units.ConvertColumn(DepthArea, kDepth, "ft");
-    Units.ConvertColumn(DepthArea, kArea, "acre");
+    Shell::ConvertShownColumn(Units, DepthArea, kDepth, "ft");
+    Shell::ConvertShownColumn(Units, DepthArea, kArea, "acre");
   }
   UpdateAreaVolume(DepthArea, DepthAreaUpdate::Volumes);
   DepthArea.GetField(kVolume)->SetUnits(VolumeUnits(DepthArea.FieldUnits(kDepth), DepthArea.FieldUnits(kArea)));

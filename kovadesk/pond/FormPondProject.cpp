@@ -721,7 +721,7 @@ void FormPondProject::UpdateUnitSystem() {
     silenced.reserve(tables_.size());
     for (const auto& [name, set] : tables_) silenced.emplace_back(set.get());
     for (const ModelInput::PondUnitField& f : ModelInput::kPondUnitFields)
-      if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) units.ConvertColumn(*set, f.Field, si ? f.Si : f.English);
+      if (const std::shared_ptr<RecordSet>& set = Table(f.Table)) Shell::ConvertShownColumn(units, *set, f.Field, si ? f.Si : f.English);
     // A value the conversion (or the volumes before it) carried past a number is
     // shown empty, before any control formats it.
     Shell::NonFiniteAction::Empty(*general_);

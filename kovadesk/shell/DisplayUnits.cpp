@@ -1,7 +1,7 @@
 #include "kovadesk/shell/DisplayUnits.h"
 
 #include "kovadesk/shell/ProgramState.h"
-#include "units/UnitConversion.h"
+#include "tabula/RecordSet.h"
 
 namespace Shell {
 
@@ -27,6 +27,16 @@ std::string UnitOf(UnitKind kind) { return UnitOf(kind, CurrentUnitSystem()); }
 std::shared_ptr<UnitConversion> ProgramUnits() {
   std::shared_ptr<UnitConversion> units = Globals().SharedUnitConversion;
   return units ? units : std::make_shared<UnitConversion>();
+}
+
+UnitChange ConvertShown(UnitConversion& units, double& value, const std::string& from, const std::string& to,
+                        ValueMeaning meaning) {
+  return units.ConvertValue(value, from, to, meaning, kShownDigits);
+}
+
+UnitChange ConvertShownColumn(UnitConversion& units, RecordSet& table, const std::string& field,
+                              const std::string& to, ValueMeaning meaning) {
+  return units.ConvertColumn(table, field, to, meaning, kShownDigits);
 }
 
 }  // namespace Shell

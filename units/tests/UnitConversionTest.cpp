@@ -365,3 +365,75 @@ TEST_F(Units, TwoThreadsConvertWithOneObject) {
 }
 
 }  // namespace
+
+// A value switched between unit systems and back, three times, comes back
+// exactly when each conversion leaves out the table's noise, as the windows'
+// do; the writers' exact conversion keeps the table's last bits.
+TEST_F(Units, ValuesOfTwelveDigitsComeBackFromRoundTrips) {
+  struct Case {
+    const char* from;
+    const char* to;
+    ValueMeaning meaning;
+    std::vector<double> values;
+  } cases[] = {
+      {"°C", "°F", ValueMeaning::Level, {0, 0.5, -17.8, 33, 37.5, 100, -40, 1234.56789, 0.001}},
+      {"°F", "°C", ValueMeaning::Level, {32, 33, 34, 49.3, 0, -459.67, 98.6, 32.0018, 212.123456789, 30.773}},
+      {"°C", "°F", ValueMeaning::Difference, {5, 0.3, 12.3456789}},
+      {"in", "cm", ValueMeaning::Level, {1, 0.1, 3.3, 47.25, 123456.789012}},
+      {"lb/acre", "kg/ha", ValueMeaning::Level, {150, 0.07, 12.5, 9, 9.5, 9.99999999, 8.92345678901, 169.9}},
+      {"kg/ha", "lb/acre", ValueMeaning::Level, {9, 92.016206, -1.7518733786}},
+      {"mm/day", "in/day", ValueMeaning::Level, {0.2, 25.4, 7.7}},
+      {"lb/ft^3", "g/cm^3", ValueMeaning::Level, {82.4, 100.1, 1.32}},
+      {"ft", "m", ValueMeaning::Level, {3.3, 1000, 0.0001}},
+      {"acre", "ha", ValueMeaning::Level, {640, 2.47, 0.333}},
+  };
+  for (const Case& c : cases) {
+    for (double value : c.values) {
+      double v = value;
+      for (int trip = 0; trip < 3; ++trip) {
+        units_->ConvertValue(v, c.from, c.to, c.meaning, 12);
+        units_->ConvertValue(v, c.to, c.from, c.meaning, 12);
+      }
+      EXPECT_EQ(v, value) << value << " " << c.from << " -> " << c.to;
+    }
+  }
+  // Without the noise, 0 °C is 32 °F and 32 °F is 0 °C (not -0, nor 2.4E-13).
+  double c = 0, f = 32;
+  units_->ConvertValue(c, "°C", "°F", ValueMeaning::Level, 12);
+  units_->ConvertValue(f, "°F", "°C", ValueMeaning::Level, 12);
+  EXPECT_EQ(c, 32);
+  EXPECT_EQ(f, 0);
+  EXPECT_FALSE(std::signbit(f));
+  // The largest numbers convert as they did (past a number they are not finite),
+  // and a value that is not converted stays as it is, to its last bit.
+  double huge = 1e308, kept = 0.1 + 0.2;
+  units_->ConvertValue(huge, "in", "in", ValueMeaning::Level, 12);
+  units_->ConvertValue(kept, "°F", "°F", ValueMeaning::Level, 12);
+  EXPECT_EQ(huge, 1e308);
+  EXPECT_EQ(kept, 0.1 + 0.2);
+  huge = 1e308;
+  units_->ConvertValue(huge, "cm", "in", ValueMeaning::Level, 12);
+  EXPECT_NEAR(huge / (1e308 / 2.54), 1, 1e-12);
+  huge = 1e308;
+  units_->ConvertValue(huge, "in", "cm", ValueMeaning::Level, 12);
+  EXPECT_TRUE(std::isinf(huge));
+  // Unrounded (the model input writers), the table's factor shows in the last bits.
+  double exact = 0;
+  units_->ConvertValue(exact, "°C", "°F");
+  EXPECT_NE(exact, 32);
+  EXPECT_NEAR(exact, 32, 1e-9);
+}
+
+// A column converted without the noise: every stored value, a filtered one too.
+TEST_F(Units, AColumnWithoutTheNoiseIncludesItsHiddenRecords) {
+  RecordSet records;
+  records.AddField("Year", DTLong);
+  records.AddField("Temperature", DTDouble)->SetUnits("°C");
+  for (int year = 1; year <= 2; ++year)
+    records.AddRecord(std::vector<VariantValue>{"Year", "Temperature"}, std::vector<VariantValue>{year, 0.0});
+  records.AddFilter("Year", CompareEnum::Equal, VariantValue(1));
+  units_->ConvertColumn(records, "Temperature", "°F", ValueMeaning::Level, 12);
+  records.RemoveFilter();
+  EXPECT_EQ(records.FieldUnits("Temperature"), "°F");
+  for (int r = 1; r <= 2; ++r) EXPECT_EQ(records.RecordValueNumber(r, "Temperature"), 32) << r;
+}

@@ -64,6 +64,41 @@ TEST(ClimateUnits, TemperaturesByTheTableOffsetsAndMissingValuesStayMissing) {
   EXPECT_NEAR(minus40->ValueNumber("Maximum Temperature"), -40, 1e-9);
 }
 
+// Switching the unit system back and forth gives back the values as typed:
+// 0 °C is 32 °F (not 31.999999999999545), and 33 °F stays 33 however often.
+TEST(ClimateUnits, ValuesComeBackFromSwitchesOfTheUnitSystem) {
+  UnitConversion units;
+  struct Case {
+    const char* precipUnits;
+    double precip;
+    const char* tempUnits;
+    double temp;
+    UnitSystemEnum first;  // the system switched to first
+  };
+  const Case cases[] = {
+      {"in", 0.33, "\u00b0F", 33, Shell::SI},     {"in", 1.7, "\u00b0F", 98.6, Shell::SI},
+      {"mm", 7.7, "\u00b0C", 0, Shell::English},  {"mm", 9, "\u00b0C", -17.8, Shell::English},
+      {"in/day", 0.02, "\u00b0F", -40, Shell::SI}, {"mm/day", 25.4, "\u00b0C", 37.5, Shell::English},
+  };
+  for (const Case& c : cases) {
+    auto t = Weather(c.precipUnits, c.precip, c.tempUnits, c.temp);
+    const UnitSystemEnum second = c.first == Shell::SI ? Shell::English : Shell::SI;
+    Climate::ConvertWeatherTable(units, *t, c.first);
+    t->MoveFirst();
+    if (c.temp == 0) {
+      EXPECT_EQ(t->ValueNumber("Maximum Temperature"), 32) << "0 \u00b0C";
+    }
+    for (int trip = 0; trip < 3; ++trip) {
+      Climate::ConvertWeatherTable(units, *t, second);
+      Climate::ConvertWeatherTable(units, *t, c.first);
+    }
+    Climate::ConvertWeatherTable(units, *t, second);
+    t->MoveFirst();
+    EXPECT_EQ(t->ValueNumber("Precipitation"), c.precip) << c.precip << " " << c.precipUnits;
+    EXPECT_EQ(t->ValueNumber("Maximum Temperature"), c.temp) << c.temp << " " << c.tempUnits;
+  }
+}
+
 TEST(ClimateUnits, AColumnOfAnotherKindIsLeftAsStoredAndNamed) {
   UnitConversion units;
   auto t = Weather("\u00b0C", 3, "\u00b0F", 50);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "common/DateTime.h"
@@ -57,6 +58,23 @@ TEST(CropCurves, CancelKeepsTheDuplicates) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Values(*curve), (std::vector<double>{10, 20, 40}));
   EXPECT_EQ(curve->AbsolutePosition(), 3);
+}
+
+// The curve is silent during the check and raises its events again after it,
+// also when the question in between fails; a caller's own silence stays.
+TEST(CropCurves, TheCheckGivesBackTheCurvesEventsHoweverItEnds) {
+  auto curve = Curve({{Day(3, 1), 10}, {Day(3, 1), 20}, {Day(4, 1), 40}});
+  bool silent = false;
+  EXPECT_THROW(CheckCurveDays(*curve, [&](double) -> bool {
+    silent = !curve->RaiseEvents();
+    throw std::runtime_error("the question failed");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(silent);
+  EXPECT_TRUE(curve->RaiseEvents());
+  curve->SetRaiseEvents(false);
+  EXPECT_TRUE(CheckCurveDays(*curve, [](double) { return true; }));
+  EXPECT_FALSE(curve->RaiseEvents());
 }
 
 TEST(CropCurves, MessagesAndDates) {

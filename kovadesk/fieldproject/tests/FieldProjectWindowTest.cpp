@@ -169,7 +169,7 @@ TEST_F(FieldProjectWindowTest, BuildsAProjectAndRunsItAsTheLibraryAndTheRunnerDo
   EXPECT_EQ(window->windowTitle().toStdString(), "Field Project: f (kfp)");
   EXPECT_EQ(window->FileEntry(0)->ValueString().toStdString(), "Climate\\site.kcl");  // stored relative
   EXPECT_EQ(window->ClimateDatesText().toStdString(), "Jan 01, 2003 - Dec 31, 2004");
-  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 2 layers over the image layer, 42 in");
   EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 36 in");
   // Row crop, straight row, good, on group B.
   RecordSet& numbers = *window->CurveNumbers();
@@ -474,7 +474,7 @@ TEST_F(FieldProjectWindowTest, ValuesPastANumberAreToldOnceAndBeginRefusesThem) 
   EXPECT_EQ(scratch_->Messages.back().toStdString(),
             "Some values of \"h/h.kfp\" are too large for a number, or are not numbers; they are left empty:\r\n"
             "file \"s.ksl\", table \"Layers\", field \"Thickness\"");
-  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s),  in");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 2 layers over the image layer,  in");
   scratch_->Messages.clear();
   EXPECT_FALSE(window->Begin());
   EXPECT_EQ(scratch_->ErrorReports(), errors);
@@ -861,10 +861,10 @@ TEST_F(FieldProjectWindowTest, AStoppedWriteSaysWhy) {
 TEST_F(FieldProjectWindowTest, UnitsAndFileOptions) {
   FormFieldProject* window = Build(scratch_->Path("Field/u/u.kfp"));
   Shell::SetUnitSystem(Shell::SI);
-  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 107 cm");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 2 layers over the image layer, 107 cm");
   EXPECT_EQ(window->RotationText().toStdString(), "1 rotation year(s), roots to 91 cm");
   Shell::SetUnitSystem(Shell::English);
-  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 3 layer(s), 42 in");
+  EXPECT_EQ(window->SoilText().toStdString(), "Group B, 2 layers over the image layer, 42 in");
   EXPECT_EQ(window->FileEntry(2)->ButtonDisplay(), InkWell::Caption);
   Shell::Globals().FileSelectionMethod = 1;
   window->UpdateFileOptions();

@@ -77,6 +77,16 @@ TEST_F(FieldSummariesTest, SoilDepthInOtherUnitsAndOneLayer) {
   EXPECT_FALSE(ReadSoilSummary(scratch_->Path("Soil/none.ksl"), units_).Exists);
 }
 
+// The file's last layer is the image layer, which the model's count leaves out.
+TEST(SoilLayersText, CountsTheLayersOverTheImageLayer) {
+  const std::pair<int32_t, const char*> cases[] = {{8, "7 layers over the image layer"},
+                                                   {3, "2 layers over the image layer"},
+                                                   {2, "1 layer over the image layer"},
+                                                   {1, "the image layer alone"},
+                                                   {0, "no layers"}};
+  for (const auto& [layers, text] : cases) EXPECT_EQ(SoilLayersText(layers), text) << layers;
+}
+
 TEST_F(FieldSummariesTest, ClimateRangeAndRotation) {
   for (const char* f : {"Climate/site.kcl", "Climate Data/wx.kcd", "Evaporation Defaults/pan.ked", "Crop/corn.kcr",
                         "Management/m.kmg"})

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -1045,6 +1046,55 @@ TEST_F(ShellWindow, HelpThatIsNotInstalledSaysSo) {
   EXPECT_TRUE(Enabled("MenuHelpClearLog"));
   MainWindow()->MenuHelpClearLog_Click();
   EXPECT_FALSE(fs::exists(scratch_->LogFile()));
+}
+
+// With no program of the desktop to open web pages, the first help request
+// says so and names the page's file; the next ones add no second message.
+TEST_F(ShellWindow, HelpWithoutALauncherSaysSoOnceWithThePagesFile) {
+  int tries = 0;
+  CommonGui::OpenUrlReplaced failing([&](const QUrl&) { return ++tries, false; });
+  MainWindow()->MenuHelpContents_Click();
+  Shell::ShowHelpTopic("::/Find.htm");
+  EXPECT_EQ(tries, 2);
+  ASSERT_EQ(scratch_->Messages.size(), 1u);
+  const QString page = QFileInfo(QString::fromStdString(Shell::HelpPageFile("::/index.htm"))).absoluteFilePath();
+  EXPECT_TRUE(scratch_->Messages[0].contains("\"" + page + "\"")) << scratch_->Messages[0].toStdString();
+  EXPECT_TRUE(scratch_->Messages[0].contains("No program of this desktop opens web pages"));
+}
+
+// Every menu path a help page names ("Data &gt; Location Climate") is one of
+// the main window's menus, as its captions read (without "&", " ..." and a
+// file pattern).
+TEST_F(ShellWindow, TheHelpNamesTheMenusAsTheyAre) {
+  std::set<std::string> menus;
+  const auto caption = [](const QAction* action) {
+    std::string text = action->text().remove('&').toStdString();
+    text = text.substr(0, text.find(" ("));
+    if (text.size() > 4 && text.ends_with(" ...")) text.resize(text.size() - 4);
+    return text;
+  };
+  std::function<void(const QMenu*, const std::string&)> walk = [&](const QMenu* menu, const std::string& path) {
+    menus.insert(path);
+    for (const QAction* action : menu->actions())
+      if (!action->isSeparator()) {
+        menus.insert(path + " > " + caption(action));
+        if (action->menu()) walk(action->menu(), path + " > " + caption(action));
+      }
+  };
+  for (const QAction* top : MainWindow()->menuBar()->actions())
+    if (top->menu()) walk(top->menu(), caption(top));
+  ASSERT_TRUE(menus.count("Options > Manual Run > Pond"));
+  const std::regex named(R"(\b([A-Z][a-z]+)((?: &gt; [A-Z][A-Za-z]*(?: [A-Z][A-Za-z]*)*)+))");
+  int paths = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Shell::HelpFolder() + "/KOVA")) {
+    if (entry.path().extension() != ".htm") continue;
+    const std::string text = std::regex_replace(ReadBytes(entry.path().string()), std::regex(R"(\s+)"), " ");
+    for (std::sregex_iterator at(text.begin(), text.end(), named), end; at != end; ++at, ++paths) {
+      const std::string path = std::regex_replace((*at)[0].str(), std::regex(" &gt; "), " > ");
+      EXPECT_TRUE(menus.count(path)) << entry.path().filename().string() << " names " << path;
+    }
+  }
+  EXPECT_GT(paths, 40);
 }
 
 }  // namespace
