@@ -89,9 +89,10 @@ class Document {
   // lines outside the tables kept, which fields are written).
   bool Save(bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
   // Writes the tables to `path` instead (not while the tables hold only part
-  // of the file they were read from and `path` names that file). When written, that path is the
-  // document's from then on (its template stays the one it was read with) and
-  // the document is unchanged; when not, nothing about the document changes.
+  // of the file they were read from and `path` names that file). When written,
+  // that path is the document's from then on (its template stays the one it
+  // was read with) and the document is unchanged; when not, nothing about the
+  // document changes.
   bool SaveAs(const std::string& path, bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
 
  private:
