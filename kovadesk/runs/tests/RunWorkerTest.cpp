@@ -104,6 +104,15 @@ class RunWorkerTest : public ::testing::Test {
     }
   }
 
+  // The sample studies copied into `study` and run by the runners: the two
+  // fields, then the pond they feed.
+  static void RunSampleStudies(const fs::path& study) {
+    CopySampleStudies(study);
+    for (const char* name : {"sandy-loam", "silty-clay-loam"})
+      ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+    ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, (study / "pond/farm-pond.pnd").string()), 0);
+  }
+
   static Runs::ModelRun FieldRun(const std::string& input) {
     Runs::ModelRun run;
     run.Model = ModelKind::Field;
@@ -216,11 +225,8 @@ TEST_F(RunWorkerTest, TwoRunsAtOnceWriteTheTablesOfOneAtATime) {
 TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   DeskTest::Scratch scratch;
   const fs::path study = scratch.Base();
-  CopySampleStudies(study);
-  for (const char* name : {"sandy-loam", "silty-clay-loam"})
-    ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+  ASSERT_NO_FATAL_FAILURE(RunSampleStudies(study));
   const std::string input = (study / "pond/farm-pond.pnd").string();
-  ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, input), 0);
   MoveOutputTables(input, study / "ref");
   // The writer step stands for the pond input writer: it reports its steps and
   // converts with the worker's own unit table. It leaves the input as the runner
@@ -260,11 +266,8 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
 TEST_F(RunWorkerTest, TheRunFilesNameEveryTableTheModelsWrite) {
   DeskTest::Scratch scratch;
   const fs::path study = scratch.Base();
-  CopySampleStudies(study);
-  for (const char* name : {"sandy-loam", "silty-clay-loam"})
-    ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+  ASSERT_NO_FATAL_FAILURE(RunSampleStudies(study));
   const std::string pond = (study / "pond/farm-pond.pnd").string();
-  ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, pond), 0);
   for (const auto& [model, input] : {std::pair{ModelKind::Field, (study / "field/sandy-loam.kvf").string()},
                                      std::pair{ModelKind::Pond, pond}}) {
     SCOPED_TRACE(input);
