@@ -706,6 +706,24 @@ int RenameItem(const std::string& From, const std::string& To) {
 
 bool IsInside(const std::string& Inner, const std::string& Outer) { return Inside(Inner, Outer); }
 
+bool SameFile(const std::string& A, const std::string& B) {
+  return TrapFileRoutine("SameFile", KOVA_ARGS(Arg(A), Arg(B)), [&] {
+    if (A.empty() || B.empty()) return false;
+    const std::string a = ResolvePath(A), b = ResolvePath(B);
+    if (a.empty() || b.empty()) return a.empty() && b.empty() && A == B;
+    struct stat first {}, second {};
+    const bool hasFirst = ::stat(a.c_str(), &first) == 0, hasSecond = ::stat(b.c_str(), &second) == 0;
+    if (hasFirst && hasSecond) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (hasFirst || hasSecond) return false;
+    std::error_code ec;
+    const fs::path made = fs::weakly_canonical(a, ec);
+    if (ec) return a == b;
+    const fs::path other = fs::weakly_canonical(b, ec);
+    if (ec) return a == b;
+    return made == other;
+  }, false);
+}
+
 #undef KOVA_ARGS
 
 }  // namespace FileUtilities

@@ -119,6 +119,15 @@ double CreationDate(const std::string& Path);
 // True when the Linux path Inner is Outer or lies inside it, links and ".." resolved.
 bool IsInside(const std::string& Inner, const std::string& Outer);
 
+// True when the paths A and B name one file, however they spell it: a link to
+// it, a linked folder on the way, "./", "../" and doubled separators, a hard
+// link, letter case found as ResolvePath finds it. Two files that exist are the
+// same when they are one file (device and inode); one that exists and one that
+// does not are different; two that do not exist are the same when they would be
+// made at one place (links and ".." of the folders that exist resolved). Paths
+// that name no Linux file (drive, network) compare as texts; an empty path is no file.
+bool SameFile(const std::string& A, const std::string& B);
+
 // --- Folders, copy and delete ---
 
 // 0 the folder existed, 1 created (with every missing parent), 2 failed.

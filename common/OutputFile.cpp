@@ -111,12 +111,21 @@ void OutputFile::Release() noexcept {
   capacity_ = 0;
 }
 
+namespace {
+thread_local bool regularOnly = false;  // a RegularOutputsOnly lives on this thread
+}  // namespace
+
+RegularOutputsOnly::RegularOutputsOnly() : before_(std::exchange(regularOnly, true)) {}
+
+RegularOutputsOnly::~RegularOutputsOnly() { regularOnly = before_; }
+
 void OutputFile::Create(const std::string& Path) {
   if (file_) Close();
   std::unique_ptr<char[]> buffer = TakeBuffer();
   // Binary: the line ends are written as CR LF by WriteLine, never translated.
   // A pipe without a reader fails at once: it would hold the run for ever.
-  const int fd = FileUtilities::OpenForWriting(Path, O_TRUNC);
+  const int fd = regularOnly ? FileUtilities::OpenRegularFile(Path, O_WRONLY | O_CREAT | O_TRUNC)
+                             : FileUtilities::OpenForWriting(Path, O_TRUNC);
   std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!file) {
     const int error = errno;

@@ -21,6 +21,22 @@ struct OutputFailure {
   const OutputFile* File = nullptr;  // its file: a write of it that goes (a retry) ends it
 };
 
+// While one lives, the output tables created on its thread open only a regular
+// file or make a new one: a run of the program's windows never writes into a
+// pipe or a device, where a reader that does not read would hold the run, and
+// the window waiting for it, for good. The command-line runners have none: they
+// write where their user names, /dev/null or a pipe included.
+class RegularOutputsOnly {
+ public:
+  RegularOutputsOnly();
+  ~RegularOutputsOnly();
+  RegularOutputsOnly(const RegularOutputsOnly&) = delete;
+  RegularOutputsOnly& operator=(const RegularOutputsOnly&) = delete;
+
+ private:
+  bool before_;
+};
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -35,6 +51,8 @@ class OutputFile {
   // its links) may also be a character device (/dev/null drops the table) or a
   // pipe that a reader holds open; the open never waits: a pipe without a
   // reader fails at once (68), and a disk, a socket or a folder is refused (75).
+  // While a RegularOutputsOnly lives on the calling thread, only a regular file
+  // (or a new one) is taken: anything else is refused (75).
   void Create(const std::string& Path);
   // Writes Text (UTF-8 in memory, Windows-1252 on disk) and CR LF.
   void WriteLine(std::string_view Text);

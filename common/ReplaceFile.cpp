@@ -85,6 +85,9 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
       return;
     }
     mode_ = st.st_mode & 07777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+    keepOwner_ = true;
   }
 
   int injected = 0;
@@ -138,6 +141,11 @@ bool ReplacingFile::Commit() {
   if (replaced_) return true;
   if (fd_ < 0) return Fail(error_ != 0 ? error_ : EBADF);
   int injected = 0;
+  // The replaced file's owner and group, as far as the saver may give them (as
+  // root both, else perhaps a group of the saver's own); a saver who may not
+  // keeps the file as its own, as before. Set before the permissions: a change
+  // of owner clears the set-user and set-group bits.
+  if (keepOwner_ && ::fchown(fd_, owner_, group_) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), group_);
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) return Fail(errno);
   if (Injected(ReplaceStep::Flush, injected)) return Fail(injected);
   if (flushToDisk && ::fsync(fd_) != 0) return Fail(errno);

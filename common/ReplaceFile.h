@@ -12,7 +12,9 @@
 // replaced: a target that exists (after the links) as anything else, a device,
 // a pipe, a socket or a folder, is refused with Errors::NotRegularFileErrno
 // before anything is written, and looked at again before the rename. The
-// replaced file keeps its permissions; a new file gets rw-r--r--.
+// replaced file keeps its permissions, and its owner and group where the saver
+// may set them (root, or a group the saver belongs to; else the saver's own,
+// and the save goes on); a new file gets rw-r--r--.
 //
 // Nothing here throws: each step reports whether it worked and keeps the
 // errno of the first failure, so callers decide how to report it (the table
@@ -54,6 +56,8 @@ class ReplacingFile {
   std::string path_, folder_, base_, tempPath_;
   int fd_ = -1;
   unsigned mode_ = 0644;
+  unsigned owner_ = 0, group_ = 0;  // the replaced file's, kept when keepOwner_
+  bool keepOwner_ = false;
   int error_ = 0;
   bool replaced_ = false;
 };

@@ -192,6 +192,45 @@ TEST_F(FileUtilitiesDisk, ExistenceAndAttributes) {
   EXPECT_EQ(FU::SetFileProperties(base + "/missing", 0), 0);
 }
 
+// Other names of one file are that file; a name of another file, or of none, is not.
+TEST_F(FileUtilitiesDisk, SameFileComparesFilesNotPathTexts) {
+  Write(root / "Study" / "soil.ini", "x");
+  Write(root / "Study" / "other.ini", "x");
+  fs::create_symlink(root / "Study" / "soil.ini", root / "Study" / "link.ini");
+  fs::create_symlink(root / "Study", root / "Linked");
+  fs::create_hard_link(root / "Study" / "soil.ini", root / "Study" / "hard.ini");
+  const std::string file = base + "/Study/soil.ini";
+  struct Case {
+    std::string Other;
+    bool Same;
+  } cases[] = {
+      {file, true},
+      {base + "/Study/link.ini", true},            // a link beside the file
+      {base + "/Linked/soil.ini", true},           // a linked folder
+      {base + "/Study/./soil.ini", true},
+      {base + "/Study/../Study/soil.ini", true},
+      {base + "/Study//soil.ini", true},
+      {base + "\\Study\\soil.ini", true},          // stored separators
+      {base + "/study/SOIL.ini", true},            // found without regard to case, as opened
+      {base + "/Study/hard.ini", true},            // a second name of its inode
+      {base + "/Study/other.ini", false},          // another file
+      {base + "/Study/missing.ini", false},        // a name of no file
+      {base + "/Study", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FU::SameFile(file, c.Other), c.Same) << c.Other;
+    EXPECT_EQ(FU::SameFile(c.Other, file), c.Same) << c.Other;
+  }
+  // Two names of no file yet are one where they would be made.
+  const std::string missing = base + "/Study/new.ini";
+  EXPECT_TRUE(FU::SameFile(missing, base + "/Linked/./new.ini"));
+  EXPECT_TRUE(FU::SameFile(missing, base + "/Study/../Study//new.ini"));
+  EXPECT_FALSE(FU::SameFile(missing, base + "/Study/newer.ini"));
+  EXPECT_FALSE(FU::SameFile("", ""));
+  EXPECT_TRUE(prompt.Calls.empty());
+}
+
 TEST_F(FileUtilitiesDisk, TempFileNameSkipsExistingCandidates) {
   EXPECT_EQ(FU::TempFileName("C:\\data\\soil.ini"), "C:\\data\\~Tmp1soil.ini");
   Write(root / "~Tmp1soil.ini", "x");

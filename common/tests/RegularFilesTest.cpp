@@ -189,4 +189,35 @@ TEST_F(RegularFiles, AnOutputTableNeverWaitsForAReader) {
   EXPECT_TRUE(fs::is_symlink(Path("link-to-file.ksl")));
 }
 
+// Under RegularOutputsOnly (a run of the program's windows) a table takes only
+// a regular file or a new one: a pipe that a reader holds open and a device are
+// refused, naming them; a link to a regular file still goes through.
+TEST_F(RegularFiles, AWindowsRunWritesItsTablesOnlyToRegularFiles) {
+  const int reader = ::open(Path("pipe.ksl").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const RegularOutputsOnly regularOnly;
+  for (const char* name : {"pipe.ksl", "link-to-device.ksl"}) {
+    const std::string path = Path(name);
+    OutputFile file;
+    try {
+      file.Create(path);
+      ADD_FAILURE() << name << " was opened";
+    } catch (const NumberedError& error) {
+      EXPECT_NE(error.Description.find(path + " is not a regular file"), std::string::npos) << error.Description;
+    }
+  }
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.ksl")));
+  EXPECT_TRUE(fs::is_symlink(Path("link-to-device.ksl")));
+  OutputFile file;
+  file.Create(Path("link-to-file.ksl"));
+  file.WriteLine("DAILY BUDGET");
+  file.Close();
+  EXPECT_EQ(Read(Path("file.ksl")), "DAILY BUDGET\r\n");
+  OutputFile fresh;
+  fresh.Create(Path("new.ksl"));
+  fresh.Close();
+  EXPECT_TRUE(fs::is_regular_file(Path("new.ksl")));
+}
+
 }  // namespace

@@ -108,6 +108,32 @@ TEST_F(ReplaceFile, ALinkStaysAndThePermissionsAreKept) {
   EXPECT_EQ(Entries(), 2u);
 }
 
+// A save as root gives the file back to its owner and group; a new file is the saver's.
+TEST_F(ReplaceFile, TheOwnerAndGroupAreKeptWhereTheSaverMaySetThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const std::string target = Path("soil.ini"), link = Path("link.ini");
+  fs::create_symlink(target, link);
+  for (const std::string& named : {target, link}) {
+    SCOPED_TRACE(named);
+    Write(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(FileUtilities::ReplaceFile(named, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(st.st_uid, 4242u);
+    EXPECT_EQ(st.st_gid, 4343u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+  const std::string fresh = Path("new.ini");
+  ASSERT_TRUE(FileUtilities::ReplaceFile(fresh, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_gid, ::getegid());
+}
+
 TEST_F(ReplaceFile, AnAbandonedSaveAndOldTemporariesLeaveNothingBehind) {
   const std::string target = Path("crop.kcr");
   Write(target, "old");

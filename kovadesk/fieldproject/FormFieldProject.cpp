@@ -644,6 +644,8 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
 
 bool FormFieldProject::Begin() {
   if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
+  // A model input or table that would go to a pipe or a device stops Begin before anything is written.
+  if (const QString fault = run_->OutputFault(); !fault.isEmpty()) return Fail(fault);
   // What the checks read again is refused below with its own message, not told besides.
   const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
   // Unsaved edits are saved first; a save that did not write runs nothing.

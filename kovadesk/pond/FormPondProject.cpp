@@ -750,6 +750,8 @@ ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
 
 bool FormPondProject::Begin() {
   if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
+  // A model input or table that would go to a pipe or a device stops Begin before anything is written.
+  if (const QString fault = run_->OutputFault(); !fault.isEmpty()) return Fail(fault);
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   ModelInput::PondProjectSnapshot s = Snapshot();

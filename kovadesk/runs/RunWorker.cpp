@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
 #include "common/Errors.h"
+#include "common/FileUtilities.h"
+#include "common/OutputFile.h"
 #include "cropsim/CropSim.h"
 #include "kovadesk/runs/CancelRequestListener.h"
 #include "marshsim/MarshSim.h"
@@ -230,6 +234,8 @@ void JobState::Execute() {
 
 void JobState::RunModel(JobControl& control) {
   Outcome.InputFile = Run.InputFile;
+  std::optional<RegularOutputsOnly> regularOnly;
+  if (Run.RegularOutputsOnly) regularOnly.emplace();
   bool written = false;
   if (Run.WriteInput) {
     PostPhase(JobPhase::Writing);
@@ -290,6 +296,26 @@ void JobState::ReadTable(JobControl& control) {
     data.reset();
   }
   Outcome.Data = std::move(data);
+}
+
+// ---- The files of a run ------------------------------------------------------------
+
+std::vector<std::string> RunFiles(ModelKind Model, const std::string& BasePath, bool WithInput) {
+  // As the models name their tables (cropsim/CropSim.cpp, marshsim/MarshSim.cpp).
+  static const char* const kField[] = {".kvf", ".bdg", ".bchm", ".fpin", ".anl", ".achm", ".mon",
+                                       ".mchm", ".dly", ".dchm", ".irr", ".grf"};
+  static const char* const kPond[] = {".pnd", ".bdg", ".ppin", ".anl", ".mon", ".dly", ".dur", ".ind", ".grf"};
+  const std::span<const char* const> extensions =
+      Model == ModelKind::Field ? std::span<const char* const>(kField) : std::span<const char* const>(kPond);
+  std::vector<std::string> files;
+  for (size_t i = WithInput ? 0 : 1; i < extensions.size(); ++i) files.push_back(BasePath + extensions[i]);
+  return files;
+}
+
+std::string FirstNotRegular(const std::vector<std::string>& Files) {
+  for (const std::string& file : Files)
+    if (FileUtilities::NotRegularFile(file)) return file;
+  return {};
 }
 
 // ---- RunWorker, on the GUI thread ------------------------------------------------

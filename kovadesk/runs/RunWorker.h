@@ -101,7 +101,20 @@ struct ModelRun {
   std::string InputFile;
   std::function<bool(JobControl&)> WriteInput;
   std::string UnitFolder;  // the folder of the worker's unit table; empty: the shipped one
+  // The model's tables are opened only as regular files or made new (a window's
+  // run): a pipe or a device in a table's place fails the run at once instead of
+  // holding it, and the window's close, on a write. Off: where the names lead,
+  // as the command-line runners write.
+  bool RegularOutputsOnly = false;
 };
+
+// The files a run of `Model` writes beside `BasePath` (its path without the
+// extension): the model input first when `WithInput` (a project's run writes
+// it), then every table the model may write.
+std::vector<std::string> RunFiles(ModelKind Model, const std::string& BasePath, bool WithInput);
+// The first of `Files` that is there, links followed, as anything but a
+// regular file (a folder, a device, a pipe, a socket); empty when none is.
+std::string FirstNotRegular(const std::vector<std::string>& Files);
 
 // A table read. Data is prepared on the GUI thread (template, data file, tables
 // and their read settings such as EventInterval) and then belongs to the job: the

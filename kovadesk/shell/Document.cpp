@@ -55,6 +55,8 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   else readState_ = ReadOutcome::Whole;
 }
 
+bool Document::MayOverwrite() const { return !PartlyRead() || !FileUtilities::SameFile(path_, readPath_); }
+
 bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
   readOnly_ = IsReadOnly(path_);
   if (path_.empty() || readOnly_ || !MayOverwrite()) return false;
@@ -67,7 +69,7 @@ bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
 bool Document::SaveAs(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields) {
   if (path.empty()) return false;
   const std::string target = DocumentPath(path);
-  if (IsReadOnly(target) || (PartlyRead() && target == readPath_)) return false;
+  if (IsReadOnly(target) || (PartlyRead() && FileUtilities::SameFile(target, readPath_))) return false;
   data_->SetDataFile(target);
   if (!data_->WriteDatabase(keepExtraInfo, outputFields)) {
     data_->SetDataFile(path_);

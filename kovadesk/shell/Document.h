@@ -75,8 +75,10 @@ class Document {
   bool PartlyRead() const { return readState_ != ReadOutcome::Whole; }
   // Whether a save may replace the document's file. Not while the tables hold
   // only part of the file they were read from: that save would drop the rest.
-  // Another name (Save As) may be written, and from then on the document's own.
-  bool MayOverwrite() const { return !PartlyRead() || path_ != readPath_; }
+  // Another file (Save As) may be written, and from then on the document's own;
+  // never the same file under another name (a link to it, a linked folder,
+  // "./" or "../" on the way): files are compared by identity, not by path text.
+  bool MayOverwrite() const;
 
   // Writes the tables to the document's file through the replace-file writer.
   // True when the file was written: the document is then unchanged. False when
@@ -86,9 +88,11 @@ class Document {
   // `keepExtraInfo` and `outputFields` are the database's write choices (the
   // lines outside the tables kept, which fields are written).
   bool Save(bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
-  // Writes the tables to `path` instead. When written, that path is the
-  // document's from then on (its template stays the one it was read with) and
-  // the document is unchanged; when not, nothing about the document changes.
+  // Writes the tables to `path` instead (not while the tables hold only part
+  // of the file they were read from and `path` names that file). When written,
+  // that path is the document's from then on (its template stays the one it
+  // was read with) and the document is unchanged; when not, nothing about the
+  // document changes.
   bool SaveAs(const std::string& path, bool keepExtraInfo = true, FileWriteEnum outputFields = AllFields);
 
  private:

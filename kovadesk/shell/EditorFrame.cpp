@@ -304,7 +304,7 @@ bool EditorFrame::SaveDataAs() {
     if (chosen.empty()) return;
     const std::string path =
         Shell::DocumentPath(FileUtilities::AbsolutePath(chosen, FileUtilities::ParentFolder(document_.Path())));
-    if (path == document_.Path() && !MayOverwrite()) {
+    if (!MayOverwrite() && FileUtilities::SameFile(path, document_.Path())) {
       Shell::Inform(Q(Shell::Globals().AppName),
                     "Only part of this file was read. Save it under another name, so that the part not read "
                     "stays in its file.");

@@ -80,12 +80,27 @@ void RunPanel::SetBasePath(const std::string& basePath) {
   views_->SetBasePath(basePath_);
 }
 
+QString RunPanel::OutputFault() const {
+  if (basePath_.empty()) return {};
+  const Runs::ModelKind model = options_.Views == RunType::Field ? Runs::ModelKind::Field : Runs::ModelKind::Pond;
+  const std::string file = Runs::FirstNotRegular(Runs::RunFiles(model, basePath_, options_.WritesInput));
+  if (file.empty()) return {};
+  return QStringLiteral("The %1 runs nothing: \"%2\" is not a regular file (a folder, a device, a pipe or a socket "
+                        "never takes a run's output). Remove or rename it, then begin the simulation.")
+      .arg(QString::fromUtf8(options_.ModelName), Q(file));
+}
+
 bool RunPanel::Begin(const std::function<std::optional<Runs::ModelRun>()>& prepare) {
   if (worker_.IsRunning()) return false;
+  if (const QString fault = OutputFault(); !fault.isEmpty()) {
+    if (Shell::Inform) Shell::Inform(QStringLiteral("Data Error"), fault);
+    return false;
+  }
   // The run rewrites the outputs the views show: none may stay open.
   if (!views_->CloseAll()) return false;
   std::optional<Runs::ModelRun> run = prepare();
   if (!run) return false;
+  run->RegularOutputsOnly = true;
   report_.clear();
   ResetDisplay();
   if (options_.WritesInput) display_->SetEndValue(options_.WritingEnd);

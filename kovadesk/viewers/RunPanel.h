@@ -81,10 +81,19 @@ class RunPanel : public QObject {
   void SetBasePath(const std::string& basePath);
   const std::string& BasePath() const { return basePath_; }
 
-  // Begin's common steps: nothing while a run is on; the open views close (the
-  // run rewrites what they show) or nothing starts; then `prepare` gives the
-  // run (nullopt: nothing starts), the report is cleared and the run starts.
+  // Begin's common steps: nothing while a run is on; a file the run writes that
+  // is there as anything but a regular file stops it with a "Data Error"
+  // (OutputFault); the open views close (the run rewrites what they show) or
+  // nothing starts; then `prepare` gives the run (nullopt: nothing starts), the
+  // report is cleared and the run starts, opening its tables only as regular
+  // files (a file put in a table's place meanwhile fails the run, never holds it).
   bool Begin(const std::function<std::optional<Runs::ModelRun>()>& prepare);
+  // The message that refuses a run whose model input (when the run writes it)
+  // or tables would go to a folder, a device, a pipe or a socket at the base
+  // path: a pipe that nobody reads would hold the run, and the window's close,
+  // for good. Empty when each is a regular file or not there yet. A project
+  // window asks before it saves, so that a refused run writes nothing.
+  QString OutputFault() const;
   bool Running() const { return worker_.IsRunning(); }
   // What the last run reported (its errors or warnings), empty after a complete run.
   const QString& Report() const { return report_; }

@@ -2,6 +2,9 @@
 // small study through the window, its summaries and curve numbers, Begin's
 // checks, the run on the worker (the input equal to the library's, the tables
 // equal to the runner's), closing during a run, the save question, and looks.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -400,6 +404,59 @@ TEST_F(FieldProjectWindowTest, BeginRefusesAMissingColumnAndALayerNoSoilCanHave)
     QApplication::processEvents();
     study_.WriteWeather();
     DeepSoil();
+  }
+}
+
+// A model input or table whose name leads to a pipe (one a reader holds open
+// and never reads, where the run's writes would wait for good), a device or a
+// folder stops Begin with one "Data Error" naming it, before anything is
+// written: the edited project is not saved, no input is written, nothing runs.
+TEST_F(FieldProjectWindowTest, BeginRefusesAPipeOrADeviceInPlaceOfAnOutput) {
+  const std::string path = scratch_->Path("Field/p/p.kfp");
+  SaveBuilt(path);
+  const std::string base = scratch_->Path("Field/p/p");
+  const std::string device = KovaTest::NullDevice(scratch_->Path("null"));
+  std::signal(SIGPIPE, SIG_IGN);  // a run that wrote into the pipe fails when its reader goes
+  struct Case {
+    const char* Extension;
+    std::function<void(const std::string&)> Make;
+  } cases[] = {
+      {".dly", [](const std::string& file) { ASSERT_TRUE(KovaTest::MakePipe(file)); }},
+      {".kvf", [](const std::string& file) { ASSERT_TRUE(KovaTest::MakePipe(file)); }},
+      {".grf", [&](const std::string& file) { fs::create_symlink(device, file); }},
+      {".anl", [](const std::string& file) { fs::create_directory(file); }},
+  };
+  RecordTitles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Extension);
+    const std::string file = base + c.Extension;
+    c.Make(file);
+    // The pipe's reader, held open and never reading.
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    FormFieldProject* window = Open(path);
+    window->EndDate()->SetValueNumber(Day(2004, 6, 30));
+    ASSERT_TRUE(window->Changed());
+    const auto before = DeskTest::FolderBytes(scratch_->Path("Field/p"));
+    scratch_->Messages.clear();
+    titles_.clear();
+    EXPECT_FALSE(window->Begin());
+    if (window->Running()) {  // released, so that the test ends
+      if (reader >= 0) ::close(reader);
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return !window->Running(); }, kRunTimeout));
+    } else if (reader >= 0) {
+      ::close(reader);
+    }
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_EQ(titles_[0], "Data Error");
+    EXPECT_EQ(scratch_->Messages[0].toStdString(),
+              "The field model runs nothing: \"" + file + "\" is not a regular file (a folder, a device, a pipe or a "
+              "socket never takes a run's output). Remove or rename it, then begin the simulation.");
+    EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Field/p")) == before) << "the project's folder was written";
+    EXPECT_TRUE(window->Changed());
+    window->Document().SetChanged(false);
+    window->CloseForm();
+    QApplication::processEvents();
+    fs::remove(file);
   }
 }
 

@@ -1,6 +1,10 @@
 // The pond project window in the running program: its tabs and depth-area
 // table, the grids' menus, Begin's checks, a run on the worker against the command-line runner,
 // closing during a run, and its looks.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -289,6 +293,36 @@ TEST_F(PondProjectTest, AProjectReadOnlyInPartIsNeitherSavedOverNorRun) {
   DeskTest::CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
                                            scratch_->Path("Pond/Sample/farm-pond"));
   window->CloseForm();
+}
+
+// A table of the run whose name leads to a pipe that a reader holds open and
+// never reads stops Begin with one "Data Error" naming it, before anything is
+// written: the project is not saved, no input is written, nothing runs.
+TEST_F(PondProjectTest, BeginRefusesAPipeInPlaceOfAnOutput) {
+  FieldRun(1);
+  FormPondProject* w = Open("pipe");
+  Describe(w, 1);
+  const std::string pipe = scratch_->Path("Pond/pipe/pipe.ppin");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  EXPECT_FALSE(w->Begin());
+  if (w->Running()) {
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return !w->Running(); }, kRunTimeout));
+  }
+  ::close(reader);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].toStdString(), "Data Error: The pond model runs nothing: \"" + pipe +
+                                       "\" is not a regular file (a folder, a device, a pipe or a socket never takes "
+                                       "a run's output). Remove or rename it, then begin the simulation.");
+  EXPECT_FALSE(fs::exists(scratch_->Path("Pond/pipe/pipe.kpp")));
+  EXPECT_FALSE(fs::exists(scratch_->Path("Pond/pipe/pipe.pnd")));
+  EXPECT_TRUE(w->Changed());
+  w->Document().SetChanged(false);
+  w->CloseForm();
+  QApplication::processEvents();
 }
 
 // A run output the project takes water from that is not whole (its table cut

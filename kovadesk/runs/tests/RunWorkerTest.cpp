@@ -2,13 +2,19 @@
 // hand their database over, progress and cancel, questions asked on the GUI
 // thread, and closing or quitting in the middle of a job.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +102,15 @@ class RunWorkerTest : public ::testing::Test {
       ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, input), 0) << input;
       MoveOutputTables(input, study / "ref" / name);
     }
+  }
+
+  // The sample studies copied into `study` and run by the runners: the two
+  // fields, then the pond they feed.
+  static void RunSampleStudies(const fs::path& study) {
+    CopySampleStudies(study);
+    for (const char* name : {"sandy-loam", "silty-clay-loam"})
+      ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+    ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, (study / "pond/farm-pond.pnd").string()), 0);
   }
 
   static Runs::ModelRun FieldRun(const std::string& input) {
@@ -210,11 +225,8 @@ TEST_F(RunWorkerTest, TwoRunsAtOnceWriteTheTablesOfOneAtATime) {
 TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   DeskTest::Scratch scratch;
   const fs::path study = scratch.Base();
-  CopySampleStudies(study);
-  for (const char* name : {"sandy-loam", "silty-clay-loam"})
-    ASSERT_EQ(RunRunner(KOVA_CROPSIM_RUN, (study / ("field/" + std::string(name) + ".kvf")).string()), 0);
+  ASSERT_NO_FATAL_FAILURE(RunSampleStudies(study));
   const std::string input = (study / "pond/farm-pond.pnd").string();
-  ASSERT_EQ(RunRunner(KOVA_MARSHSIM_RUN, input), 0);
   MoveOutputTables(input, study / "ref");
   // The writer step stands for the pond input writer: it reports its steps and
   // converts with the worker's own unit table. It leaves the input as the runner
@@ -247,6 +259,61 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   EXPECT_EQ(window.Outcomes[0].Result, SimulationResult::Completed);
   EXPECT_EQ(window.Months, 20 * 12);
   EXPECT_EQ(CompareTables(input, study / "ref"), "");
+}
+
+// The files a window's run is checked for before it starts are those the
+// models write: every table of the sample runs is among them.
+TEST_F(RunWorkerTest, TheRunFilesNameEveryTableTheModelsWrite) {
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  ASSERT_NO_FATAL_FAILURE(RunSampleStudies(study));
+  const std::string pond = (study / "pond/farm-pond.pnd").string();
+  for (const auto& [model, input] : {std::pair{ModelKind::Field, (study / "field/sandy-loam.kvf").string()},
+                                     std::pair{ModelKind::Pond, pond}}) {
+    SCOPED_TRACE(input);
+    const std::string base = (fs::path(input).parent_path() / fs::path(input).stem()).string();
+    const std::vector<std::string> named = Runs::RunFiles(model, base, true);
+    EXPECT_EQ(named.front(), input);
+    EXPECT_EQ(Runs::RunFiles(model, base, false), std::vector<std::string>(named.begin() + 1, named.end()));
+    const std::vector<fs::path> written = OutputTables(input);
+    EXPECT_GE(written.size(), 5u);
+    for (const fs::path& table : written)
+      EXPECT_NE(std::find(named.begin(), named.end(), table.string()), named.end()) << table;
+    EXPECT_EQ(Runs::FirstNotRegular(named), "");
+    const std::string pipe = named[3];
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Runs::FirstNotRegular(named), pipe);
+  }
+}
+
+// A window's run opens its tables only as regular files: a pipe put in a
+// table's place, with a reader that holds it open and never reads (where the
+// writes would wait for good, and the window's close with them), fails the run
+// at once, naming it; the pipe stays a pipe.
+TEST_F(RunWorkerTest, AWindowsRunNeverWritesIntoAPipe) {
+  DeskTest::Scratch scratch;
+  const fs::path study = scratch.Base();
+  CopySampleStudies(study);
+  const std::string input = (study / "field/sandy-loam.kvf").string();
+  const std::string pipe = (study / "field/sandy-loam.dly").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::signal(SIGPIPE, SIG_IGN);  // a run stuck on the pipe fails once its reader goes
+  JobWindow window;
+  Runs::ModelRun run = FieldRun(input);
+  run.RegularOutputsOnly = true;
+  ASSERT_TRUE(window.Worker().Begin(std::move(run)));
+  const bool ended = DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, 120000);
+  ::close(reader);  // releases a run that wrote into the pipe
+  EXPECT_TRUE(ended) << "the run waited on the pipe";
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return !window.Outcomes.empty(); }, kRunTimeout));
+  const JobOutcome& outcome = window.Outcomes[0];
+  EXPECT_EQ(outcome.Result, SimulationResult::Failed);
+  ASSERT_EQ(outcome.Errors.size(), 1u);
+  EXPECT_NE(outcome.Errors[0].find(pipe + " is not a regular file"), std::string::npos) << outcome.Errors[0];
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // The display's button stops the writer at its next check (the model does not

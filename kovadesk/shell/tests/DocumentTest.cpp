@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,34 @@ TEST_F(DocumentTest, AReadOnlyFileIsSavedOnlyUnderAnotherName) {
   EXPECT_FALSE(document.Changed());
   EXPECT_EQ(DeskTest::ReadBytes(path_), PanSample);
   EXPECT_NE(DeskTest::ReadBytes(copy).find("3\t0.9\r\n"), std::string::npos);
+}
+
+// A document read in part writes its file under no name: not its own, and not
+// another name of the same file; another file it writes.
+TEST_F(DocumentTest, AFileReadInPartIsWrittenUnderNoneOfItsNames) {
+  const std::string foreign = "Other\r\nName\r\nA table of another kind\r\n";
+  DeskTest::WriteBytes(path_, foreign);
+  const std::string folder = root_ + "/Evaporation Defaults";
+  std::filesystem::create_symlink(path_, folder + "/alias.ked");
+  std::filesystem::create_directory_symlink(folder, root_ + "/Linked");
+  Shell::Document document("Evaporation Defaults");
+  document.SetPath(path_);
+  ASSERT_FALSE(document.Read());
+  document.SetChanged();
+  for (const std::string& alias : {path_, folder + "/alias.ked", root_ + "/Linked/pan.ked", folder + "/./pan.ked",
+                                   folder + "/../Evaporation Defaults/pan.ked", folder + "//pan.ked"}) {
+    SCOPED_TRACE(alias);
+    EXPECT_FALSE(document.SaveAs(alias));
+    document.SetPath(alias);
+    EXPECT_FALSE(document.MayOverwrite());
+    EXPECT_FALSE(document.Save());
+    EXPECT_EQ(DeskTest::ReadBytes(path_), foreign);
+    EXPECT_TRUE(document.Changed());
+  }
+  EXPECT_TRUE(document.SaveAs(folder + "/mine.ked"));
+  EXPECT_TRUE(document.MayOverwrite());
+  EXPECT_EQ(DeskTest::ReadBytes(path_), foreign);
+  EXPECT_TRUE(prompt_.Calls.empty());
 }
 
 TEST_F(DocumentTest, AFileNotThereReadsAsANewDocument) {

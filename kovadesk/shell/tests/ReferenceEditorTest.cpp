@@ -270,6 +270,39 @@ TEST_F(ReferenceEditor, AFileReadOnlyInPartIsSavedOnlyUnderAnotherName) {
   EXPECT_EQ(scratch_->Messages.size(), 2u);
 }
 
+// Another name of the same file (a link beside it, a linked folder, "./",
+// "../", "//") is the same file: Save As refuses it as it refuses the name read.
+TEST_F(ReferenceEditor, AFileReadInPartIsNotWrittenOverUnderAnotherOfItsNames) {
+  const char* const foreign = "Other\r\nName\r\nA table of another kind\r\n";
+  WriteBytes(path_, foreign);
+  const std::string folder = scratch_->Path("Evaporation Defaults");
+  fs::create_symlink(path_, folder + "/alias.ked");
+  fs::create_directory_symlink(folder, scratch_->Path("Linked"));
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->windowTitle().endsWith(" (partly read)"));
+  TestArea::MarkChanged(editor);
+  std::string chosen;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return chosen; });
+  for (const std::string& alias : {folder + "/alias.ked", scratch_->Path("Linked/pan.ked"), folder + "/./pan.ked",
+                                   folder + "/../Evaporation Defaults/pan.ked", folder + "//pan.ked"}) {
+    SCOPED_TRACE(alias);
+    chosen = alias;
+    scratch_->Messages.clear();
+    EXPECT_FALSE(editor->SaveDataAs());
+    EXPECT_EQ(ReadBytes(path_), foreign);
+    EXPECT_TRUE(editor->Changed());
+    EXPECT_EQ(editor->FileName(), path_);
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_TRUE(scratch_->Messages[0].startsWith("Only part of this file was read.")) << scratch_->Messages[0].toStdString();
+  }
+  // Another file is written, and the file read keeps its bytes.
+  chosen = folder + "/./mine.ked";
+  EXPECT_TRUE(editor->SaveDataAs());
+  EXPECT_EQ(ReadBytes(path_), foreign);
+  EXPECT_EQ(ReadBytes(folder + "/mine.ked"), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
+}
+
 TEST_F(ReferenceEditor, AFailedWriteKeepsTheWindowOpenAndChanged) {
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
