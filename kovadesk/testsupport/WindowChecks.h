@@ -242,13 +242,14 @@ inline std::vector<std::string> FirstSizeFaults(const std::function<QWidget*()>&
   return faults;
 }
 
-// Opens a new window through `open` (it returns the window, shown in the
-// main window's document area) at each test font size, in a main window of
-// MainWindowSizeAt that size, and returns FitFaults prefixed by the size;
-// each window is closed afterwards, and the main window's size restored.
-// A picture of each is kept ("<name>-fit-<points>pt").
-inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget*()>& open, const std::string& name,
-                                                     const std::string& module) {
+// Opens a new window through `open` (it returns the window, shown in the main
+// window's document area) at each test font size, in a main window of
+// MainWindowSizeAt that size, and hands it to `check` with the size and the
+// list of faults; a size that opens no window says so. Each window is closed
+// afterwards, and the main window's size restored.
+inline std::vector<std::string> OpenedAtEverySize(
+    const std::function<QWidget*()>& open,
+    const std::function<void(QWidget& window, double points, std::vector<std::string>& faults)>& check) {
   std::vector<std::string> faults;
   Shell::MDIFormMain* main = Shell::MainWindow();
   if (!main) return {"no main window"};
@@ -262,10 +263,7 @@ inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget
       faults.push_back(QStringLiteral("%1 pt: no window").arg(points).toStdString());
       return;
     }
-    for (const std::string& fault : FitFaults(*window))
-      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
-    SaveScreenshot(platform::guitest::Grab(*main), name + "-fit-" + QString::number(points).toStdString() + "pt",
-                   module);
+    check(*window, points, faults);
     if (auto* document = dynamic_cast<Shell::DocumentForm*>(window)) document->CloseForm();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -275,39 +273,42 @@ inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget
   return faults;
 }
 
+// Opens a new window through `open` (it returns the window, shown in the
+// main window's document area) at each test font size, in a main window of
+// MainWindowSizeAt that size, and returns FitFaults prefixed by the size;
+// each window is closed afterwards, and the main window's size restored.
+// A picture of each is kept ("<name>-fit-<points>pt").
+inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget*()>& open, const std::string& name,
+                                                     const std::string& module) {
+  return OpenedAtEverySize(open, [&](QWidget& window, double points, std::vector<std::string>& faults) {
+    for (const std::string& fault : FitFaults(window))
+      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
+    SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()),
+                   name + "-fit-" + QString::number(points).toStdString() + "pt", module);
+  });
+}
+
 // Opens a new window through `open` at each test font size in a main window
 // of MainWindowSizeAt that size, and returns its CaptionFaults, and any of its
 // scroll areas that scrolls sideways, as it opens and maximised, every tab of
 // its tab bars shown in turn; each line says the size and which. The window
 // is closed afterwards, and the main window's size restored.
 inline std::vector<std::string> CaptionFaultsAtEverySize(const std::function<QWidget*()>& open) {
-  std::vector<std::string> faults;
-  Shell::MDIFormMain* main = Shell::MainWindow();
-  if (!main) return {"no main window"};
-  const QSize before = main->size();
   const auto settle = [] {
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
   };
-  platform::guitest::AtEveryTestFontSize([&](double points) {
-    main->showNormal();
-    main->resize(MainWindowSizeAt(points));
-    QApplication::processEvents();
-    QWidget* window = open();
-    if (!window) {
-      faults.push_back(QStringLiteral("%1 pt: no window").arg(points).toStdString());
-      return;
-    }
+  return OpenedAtEverySize(open, [&](QWidget& window, double points, std::vector<std::string>& faults) {
     settle();
     const auto check = [&](const std::string& how) {
       const std::string at = QStringLiteral("%1 pt, ").arg(points).toStdString() + how + ": ";
-      const QList<QTabWidget*> found = window->findChildren<QTabWidget*>();
+      const QList<QTabWidget*> found = window.findChildren<QTabWidget*>();
       const std::vector<QTabWidget*> tabs(found.begin(), found.end());
       std::vector<int> shown;
       for (QTabWidget* t : tabs) shown.push_back(t->currentIndex());
       const auto collect = [&] {
-        for (const std::string& fault : CaptionFaults(*window)) faults.push_back(at + fault);
-        for (const QScrollArea* area : window->findChildren<QScrollArea*>())
-          if (area->isVisibleTo(window) && area->horizontalScrollBar()->maximum() > 0)
+        for (const std::string& fault : CaptionFaults(window)) faults.push_back(at + fault);
+        for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+          if (area->isVisibleTo(&window) && area->horizontalScrollBar()->maximum() > 0)
             faults.push_back(at + area->objectName().toStdString() + " scrolls sideways by " +
                              std::to_string(area->horizontalScrollBar()->maximum()));
       };
@@ -323,18 +324,12 @@ inline std::vector<std::string> CaptionFaultsAtEverySize(const std::function<QWi
       }
     };
     check("as opened");
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
       sub->showMaximized();
       settle();
       check("maximised");
     }
-    if (auto* document = dynamic_cast<Shell::DocumentForm*>(window)) document->CloseForm();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   });
-  main->resize(before);
-  QApplication::processEvents();
-  return faults;
 }
 
 // Opens `path` in a new document window of class `formClass` as the program
