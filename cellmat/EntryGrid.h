@@ -360,6 +360,8 @@ class EntryGrid : public ControlFrame {
   int32_t BorderPixels() const;
   // The height the tallest header cell needs at its width in layout `l` (0 without texts).
   int32_t HeaderTextHeight(const GridLayout& l) const;
+  // Lays the grid out again when a header's text has come to need more than its band.
+  void FitHeaderBand();
 
   // Focus (EntryGridFocus.cpp).
   void VerifyFocus();

@@ -74,6 +74,7 @@ void EntryGrid::SetColumnCaption(int32_t i, const QString& value) {
   Trapped("ColumnCaption", {Arg(i), Arg(value.toStdString())}, [&] {
     if (i < 1 || !Header(i)) return;
     Header(i)->SetCaption(value);
+    FitHeaderBand();
     emit PropertyChanged(QStringLiteral("ColumnCaption"));
   });
 }
@@ -82,6 +83,7 @@ void EntryGrid::SetColumnUnits(int32_t i, const QString& value) {
   Trapped("ColumnUnits", {Arg(i), Arg(value.toStdString())}, [&] {
     if (i < 1 || !Header(i)) return;
     Header(i)->SetUnits(value);
+    FitHeaderBand();
     emit PropertyChanged(QStringLiteral("ColumnUnits"));
   });
 }

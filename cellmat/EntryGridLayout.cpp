@@ -71,6 +71,14 @@ int32_t EntryGrid::HeaderTextHeight(const GridLayout& l) const {
   return tallest;
 }
 
+void EntryGrid::FitHeaderBand() {
+  // Units or a caption given after the layout (a window sets its units once
+  // its file is read) may need another line: their text would run into the
+  // line above in a band laid out without them.
+  if (!ready_ || layout_.Headers.empty() || layout_.HeaderPixels <= 0) return;
+  if (HeaderTextHeight(layout_) > layout_.HeaderPixels) ResizeControl();
+}
+
 int32_t EntryGrid::BorderPixels() const { return look_.BorderStyle == BorderStyleEnum::None ? 0 : look_.BorderWidth; }
 
 void EntryGrid::LayoutControl() {

@@ -121,6 +121,31 @@ void ShrinkIntoArea(QMdiArea& area, QMdiSubWindow& window, QSize floor) {
   if (size != window.size()) window.resize(size);
 }
 
+QRect NewWindowPlace(QSize room, const std::vector<QRect>& titleBars, QRect qtPlace, QSize least, int step) {
+  const QSize size = qtPlace.size();
+  const auto whole = [&](const QRect& place) {
+    return place.x() >= 0 && place.y() >= 0 && place.right() < room.width() && place.bottom() < room.height();
+  };
+  const auto readable = [&](const QRect& place) {
+    return std::none_of(titleBars.begin(), titleBars.end(), [&](const QRect& title) { return place.intersects(title); });
+  };
+  const QPoint cascade = CascadePlace(room, step, static_cast<int>(titleBars.size()));
+  // The cascade's place moved left and up as far as the window needs to be
+  // whole in the area, not past its top-left corner.
+  const QPoint moved(std::max(0, std::min(cascade.x(), room.width() - size.width())),
+                     std::max(0, std::min(cascade.y(), room.height() - size.height())));
+  for (const QPoint& at : {qtPlace.topLeft(), cascade, QPoint(0, 0), moved})
+    if (whole(QRect(at, size)) && readable(QRect(at, size))) return QRect(at, size);
+  // Moved up over a title bar, it stands at the cascade's height instead and
+  // is made shorter, to the room from there, where its least size allows (its
+  // contents scroll); else it stands at the cascade's place, no larger than the
+  // room from there, and the area scrolls to what its least size leaves out.
+  const QRect shorter(QPoint(moved.x(), cascade.y()),
+                      QSize(size.width(), std::max(least.height(), room.height() - cascade.y())));
+  if (moved.y() < cascade.y() && whole(shorter) && readable(shorter)) return shorter;
+  return QRect(cascade, size.boundedTo(room - QSize(cascade.x(), cascade.y())).expandedTo(least));
+}
+
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   if (!area.isVisible() || window.isMaximized() || window.isMinimized()) return;
   const QSize room = area.viewport()->size();
@@ -132,35 +157,12 @@ void FitNewWindow(QMdiArea& area, QMdiSubWindow& window) {
   // Where it goes is chosen next; a place that leaves less room is a poor one,
   // not a reason to make the window smaller.
   GrowToContents(area, window, room, false);
-  // Where Qt put it: kept when the window lies whole in the area there and
-  // leaves every other window's title bar readable.
-  QList<QRect> titles;
+  std::vector<QRect> titles;
   for (QMdiSubWindow* other : area.subWindowList())
     if (other != &window && other->isVisible() && !other->isMinimized())
       titles.push_back(QRect(other->geometry().topLeft(), QSize(other->width(), other->contentsRect().top())));
-  const auto readable = [&](const QRect& place) {
-    return std::none_of(titles.begin(), titles.end(), [&](const QRect& title) { return place.intersects(title); });
-  };
-  const QRect place = window.geometry();
-  if (place.x() >= 0 && place.y() >= 0 && place.right() < room.width() && place.bottom() < room.height() &&
-      readable(place))
-    return;
-  // Else the cascade's next place, which leaves the title bars of the windows
-  // cascaded before readable, with the room from there. Where the window's
-  // least size is more than that room but fits the area, the area's top-left
-  // corner, where it is whole in view, unless it would cover a title bar there;
-  // a window that fits nowhere whole goes to the cascade's place, and the area
-  // scrolls to the rest.
-  const int step = CascadeStep(window);
-  const int shown = static_cast<int>(titles.size());
-  const QPoint cascade = CascadePlace(room, step, shown);
-  const QSize least = LeastSize(window);
-  const bool fitsThere = least.width() <= room.width() - cascade.x() && least.height() <= room.height() - cascade.y();
-  const bool fitsTheArea = least.width() <= room.width() && least.height() <= room.height();
-  if (!fitsThere && fitsTheArea && readable(QRect(QPoint(0, 0), window.size())))
-    window.move(0, 0);
-  else
-    ToCascadePlace(window, room, step, shown);
+  const QRect place = NewWindowPlace(room, titles, window.geometry(), LeastSize(window), CascadeStep(window));
+  if (place != window.geometry()) window.setGeometry(place);
 }
 
 namespace {

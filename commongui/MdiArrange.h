@@ -32,16 +32,24 @@ std::vector<QRect> TilePlaces(const std::vector<QSize>& least, bool sideBySide, 
 // of its own once, which would stay light on a desktop that turns dark.
 void FollowPaletteBackground(QMdiArea& area);
 
+// Where a new window of the size `qtPlace` has goes in an area of `room`, the
+// windows shown before it having the title bars `titleBars`, `step` the
+// cascade's step: where Qt put it (`qtPlace`), else the cascade's next place
+// (one title bar down and right for each window shown before it), else the
+// area's top-left corner, else the cascade's place moved left and up as far as
+// it needs to lie whole in the area: the first of these where it lies whole in
+// the area and covers no title bar, at its size. Where moving up covers a
+// title bar, it stands at the cascade's height, shorter, down to its `least`
+// size; where that does not fit either, at the cascade's place, no larger than
+// the room from there (nor smaller than its least size: the area scrolls).
+QRect NewWindowPlace(QSize room, const std::vector<QRect>& titleBars, QRect qtPlace, QSize least, int step);
+
 // A document window shown in the area for the first time, its document loaded:
 // it takes its own size, what its contents ask for now, no larger than the
 // area, so that its content lays out smaller (a window whose least size is
-// larger keeps that, and the area scrolls to the rest). It stays where Qt put
-// it when it lies whole in the area there at that size and covers no other
-// window's title bar; else it goes to the cascade's next place (one title bar
-// down and right for each window shown before it), no larger than the room
-// from there, or, where not even its least size fits there but fits the area,
-// to the area's top-left corner when it covers no title bar there. Qt's place
-// leaving little room never makes it smaller than its own size.
+// larger keeps that, and the area scrolls to the rest), and goes where
+// NewWindowPlace says. A place that leaves little room never makes it smaller
+// than its own size: it moves left or up before it is cut.
 void FitNewWindow(QMdiArea& area, QMdiSubWindow& window);
 
 // Makes the window as large as its contents ask for (their size hint, and the

@@ -162,21 +162,27 @@ class ChartNeeds {
     xTitle_ = static_cast<int>(std::lround(lineHeight_ * 1.25));
   }
 
-  // The least height: the legend under the plot, the X axis's title and
-  // numbers, the value axes' end numbers standing out above and below the
-  // plot, a plot four number lines high and the spacings between them; and
-  // room along the value axes for each title on one line, so that a title
-  // wrapped to more lines does not take the plot's width.
-  int Height() const {
+  // The least height: the legend under the plot (none with the legend
+  // `beside` it), the X axis's title and numbers, the value axes' end numbers
+  // standing out above and below the plot, a plot four number lines high and
+  // the spacings between them; and room along the value axes for each title
+  // on one line, so that a title wrapped to more lines does not take the
+  // plot's width. Beside the plot, the legend's one column is as tall as its
+  // lines.
+  int Height(bool beside) const {
     if (!chart_) return 0;
-    const int rows = ChartRender::LegendGridOf(chart_->NumberSeries(), false, 0,
-                                               std::max(Across(0, 0), LegendWidth()) - 2 * edge_, cell_, legendLine_)
-                         .Rows;
-    const int legend = std::max(1, rows) * legendLine_;
-    const int plot = 2 * edge_ + 4 * sp_ + legend + xTitle_ + 6 * numbersHeight_;
+    int legend = 0;
+    if (!beside) {
+      const int rows = ChartRender::LegendGridOf(chart_->NumberSeries(), false, 0,
+                                                 std::max(Across(0, 0), LegendWidth()) - 2 * edge_, cell_, legendLine_)
+                           .Rows;
+      legend = std::max(1, rows) * legendLine_ + sp_;
+    }
+    const int plot = 2 * edge_ + 3 * sp_ + legend + xTitle_ + 6 * numbersHeight_;
     const int titles = std::max(TitleLength(chart_->YAxis()->Title(), {"(bar)", "(kPa)"}),
                                 TitleLength(chart_->Y2Axis()->Title(), {"(in/hr)", "(mm/hr)"}));
-    return std::max(plot, titles + 2 * edge_ + xTitle_ + legend + 2 * sp_ + 1);
+    const int column = beside ? 2 * edge_ + sp_ + chart_->NumberSeries() * legendLine_ : 0;
+    return std::max({plot, titles + 2 * edge_ + xTitle_ + legend + sp_ + 1, column});
   }
 
   // The least width at a height of `height` pixels with the legend under the
@@ -340,7 +346,7 @@ void SoilWaterControl::LayoutControl() {
   // The chart is at least as tall as its legend, axes and a readable plot need.
   const ChartNeeds chartNeeds(*chart_);
   m.ChartLeast = static_cast<int32_t>(std::lround(m.ChartLeast * scale));
-  m.ChartReadable = th(chartNeeds.Height());
+  m.ChartReadable = th(chartNeeds.Height(false));
   // The chart's least width is what it needs, its legend under the plot, at the
   // height it has when the panel is at its least size (that height does not
   // depend on the width).
@@ -348,7 +354,22 @@ void SoilWaterControl::LayoutControl() {
   bare.ClientWidth = bare.ClientHeight = 0;
   m.ChartLeastWidth = bare.ChartLeastWidth =
       tw(chartNeeds.Below(static_cast<int>(LayPanel(bare).Chart.height() / py)));
-  const PanelLayout layout = LayPanel(m);
+  // Where the chart is wide enough for its legend beside the plot, it needs
+  // only the height of its plot and axes, and the triangle keeps its share;
+  // narrower, the legend stands under the plot and the chart needs that
+  // height too.
+  const auto chartPixels = [&](const PanelLayout& laid) {
+    return QSize(static_cast<int>(std::lround(laid.Chart.width() / px)),
+                 static_cast<int>(std::lround(laid.Chart.height() / py)));
+  };
+  const auto legendBeside = [&](const PanelLayout& laid) {
+    const QSize chart = chartPixels(laid);
+    return chart.width() >= chartNeeds.Right(chart.height());
+  };
+  PanelMeasures beside = m;
+  beside.ChartReadable = th(chartNeeds.Height(true));
+  PanelLayout layout = LayPanel(beside);
+  if (!legendBeside(layout)) layout = LayPanel(m);
   {
     const PanelLayout least = LayPanel(bare);
     const QSize size(static_cast<int>(std::ceil(least.ControlWidth / px)),
@@ -393,9 +414,7 @@ void SoilWaterControl::LayoutControl() {
   {
     // The legend stands beside the plot where the chart has the room for it,
     // under the plot where it is narrower (the panel at its least size).
-    const int chartHeight = static_cast<int>(std::lround(layout.Chart.height() / py));
-    const bool right = std::lround(layout.Chart.width() / px) >= chartNeeds.Right(chartHeight);
-    const SeriesLabelEnum legend = right ? SeriesLabelEnum::LegendRight : SeriesLabelEnum::LegendBottom;
+    const SeriesLabelEnum legend = legendBeside(layout) ? SeriesLabelEnum::LegendRight : SeriesLabelEnum::LegendBottom;
     if (chart_->SeriesLabelPosition() != legend) chart_->SetSeriesLabelPosition(legend);
   }
   place(chart_, layout.Chart);

@@ -177,6 +177,38 @@ TEST(FitNewWindow, ItTakesItsOwnSizeWhereItIsWholeInView) {
   }
 }
 
+// Where a new window goes, as a table (an area of 720 x 450, a cascade step of
+// 20): where Qt put it when it is whole there and covers no title bar, else
+// the cascade's place, else the top-left corner; a window too large for the
+// cascade's place moves left or up until it is whole rather than being cut at
+// the area's edge, and is made shorter only where moving up would cover a
+// title bar.
+TEST(NewWindowPlace, ItMovesLeftOrUpBeforeItIsCut) {
+  struct Case {
+    const char* name;
+    std::vector<QRect> titles;  // the title bars of the windows shown before it
+    QRect qtPlace;              // where Qt put it, at its own size
+    QRect place;                // expected
+  } cases[] = {
+      {"whole where Qt put it: kept", {{0, 0, 360, 20}}, {400, 20, 200, 100}, {400, 20, 200, 100}},
+      {"past the edge in the leftover corner: the cascade's place", {{0, 0, 500, 20}}, {500, 300, 300, 250},
+       {20, 20, 300, 250}},
+      {"too wide for the cascade's place: moved left, under the title bar", {{0, 0, 100, 20}}, {300, 200, 710, 300},
+       {10, 20, 710, 300}},
+      {"too tall for the cascade's place, no title bar above: moved up", {{400, 0, 320, 20}, {0, 0, 10, 20}},
+       {300, 200, 300, 440}, {40, 10, 300, 440}},
+      {"moving up would cover a title bar: at the cascade's height, shorter", {{0, 0, 500, 20}},
+       {500, 300, 700, 440}, {20, 20, 700, 430}},
+      {"the corner free: the corner", {{0, 300, 720, 20}}, {100, 10, 710, 150}, {0, 0, 710, 150}},
+      {"wider than the area: the cascade's place, no wider than the room from there", {{0, 0, 300, 20}},
+       {50, 50, 800, 100}, {20, 20, 700, 100}},
+  };
+  for (const Case& c : cases) {
+    const QRect place = CommonGui::NewWindowPlace({720, 450}, c.titles, c.qtPlace, {100, 100}, 20);
+    EXPECT_EQ(place, c.place) << c.name << ": " << Text(place);
+  }
+}
+
 // A window reaching past the area shrinks to lie inside it from where it
 // stands, down to the floor it is given; one inside stays as it is.
 TEST(ShrinkIntoArea, AWindowPastTheEdgesComesBackInsideDownToItsFloor) {

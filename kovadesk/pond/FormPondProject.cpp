@@ -63,6 +63,20 @@ class TabRoomStyle : public QProxyStyle {
   }
 };
 
+// A tab widget that asks for the width of all its tabs: Qt's own asks for at
+// most 200 pixels when the bar may scroll, so the window opened narrower than
+// its tabs and showed them cut at both ends of the bar, behind the scroll
+// buttons. Narrower than that, the bar still scrolls.
+class WholeTabsWidget : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+  QSize sizeHint() const override {
+    const QSize own = QTabWidget::sizeHint();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return {std::max(own.width(), tabBar()->sizeHint().width() + frame), own.height()};
+  }
+};
+
 constexpr const char* kObject = "FormPondProject";
 constexpr const char* kDepthArea = "Pond: Depth-Area";
 const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Output Daily", "Output Depth Duration",
@@ -202,7 +216,7 @@ QGroupBox* FormPondProject::BuildProfile(QWidget* page) {
   auto* profile = new QGroupBox("Profile", page);
   profile->setObjectName("FProfile");
   auto* profileColumn = new QVBoxLayout(profile);
-  tabs_ = new QTabWidget(profile);
+  tabs_ = new WholeTabsWidget(profile);
   tabs_->setObjectName("TCPond");
   // Where the window is narrower than all the captions (a large font), the
   // bar scrolls its tabs rather than widening the window past the screen.

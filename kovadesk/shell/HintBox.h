@@ -91,6 +91,13 @@ class SidewaysScrollArea : public QScrollArea {
     const QSize inside = widget()->minimumSizeHint();
     return {inside.width(), inside.height() + horizontalScrollBar()->sizeHint().height()};
   }
+  // What the contents ask for grows once they are filled (a total, a unit
+  // given when the file is read): the window holding them hears of it, or the
+  // last column stays cut behind the scroll bar.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
   QSize minimumSizeHint() const override {
     const QSize wanted = sizeHint();
     return {std::min(wanted.width(), fontMetrics().averageCharWidth() * 30),

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -93,6 +97,57 @@ inline std::vector<std::string> CutColumnFaults(const QWidget& window) {
                            cell.EditText().toStdString() + "\": the cell is " + std::to_string(cell.width()) +
                            " wide, its text needs " + std::to_string(needs));
       }
+    }
+  }
+  return faults;
+}
+
+// The captions `window` shows that their room cuts, measured with their font's
+// metrics: an entry grid's header whose caption lines or units are wider than
+// the header inside its border, or taller together than the header (the units
+// would run into the caption above); a tab whose caption is wider than the room
+// its style gives the text, or a tab its bar shows only in part. One line each.
+inline std::vector<std::string> CaptionFaults(const QWidget& window) {
+  std::vector<std::string> faults;
+  for (const CellMat::EntryGrid* grid : window.findChildren<CellMat::EntryGrid*>()) {
+    if (!grid->isVisibleTo(&window)) continue;
+    for (int32_t c = 1; c <= grid->HeaderCount(); ++c) {
+      const WidgetPack::DisplayControl* header = grid->Header(c);
+      if (!header->isVisibleTo(&window) || header->width() <= 0) continue;
+      const QFontMetrics metrics(header->font());
+      const WidgetPack::DisplayLayout& l = header->Layout();
+      int widest = metrics.horizontalAdvance(header->Units());
+      for (const QString& line : l.Lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+      const std::string name = grid->objectName().toStdString() + " column " + std::to_string(c) + " \"" +
+                               header->Caption().toStdString() + "\" " + header->Units().toStdString();
+      if (widest + l.BorderAllowance > header->width())
+        faults.push_back(name + ": " + std::to_string(widest) + " wide in a header " + std::to_string(header->width()) +
+                         " wide");
+      const int lines = static_cast<int>(l.Lines.size()) + (header->Units().isEmpty() ? 0 : 1);
+      if (lines * metrics.height() + l.BorderAllowance > header->height() + metrics.leading() + 2)
+        faults.push_back(name + ": " + std::to_string(lines) + " lines of " + std::to_string(metrics.height()) +
+                         " in a header " + std::to_string(header->height()) + " high");
+    }
+  }
+  for (const QTabBar* bar : window.findChildren<QTabBar*>()) {
+    if (!bar->isVisibleTo(&window)) continue;
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+      QStyleOptionTab option;
+      option.initFrom(bar);
+      option.rect = bar->tabRect(i);
+      option.text = bar->tabText(i);
+      option.shape = bar->shape();
+      option.documentMode = bar->documentMode();
+      const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+      const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
+      const std::string name = bar->objectName().toStdString() + " tab \"" + caption.toStdString() + "\"";
+      if (metrics.horizontalAdvance(caption) > text.width())
+        faults.push_back(name + ": " + std::to_string(metrics.horizontalAdvance(caption)) + " wide in room " +
+                         std::to_string(text.width()) + " wide");
+      if (!bar->rect().contains(option.rect))
+        faults.push_back(name + " at " + std::to_string(option.rect.x()) + ", " + std::to_string(option.rect.width()) +
+                         " wide, is cut by its bar, " + std::to_string(bar->width()) + " wide");
     }
   }
   return faults;
@@ -187,13 +242,14 @@ inline std::vector<std::string> FirstSizeFaults(const std::function<QWidget*()>&
   return faults;
 }
 
-// Opens a new window through `open` (it returns the window, shown in the
-// main window's document area) at each test font size, in a main window of
-// MainWindowSizeAt that size, and returns FitFaults prefixed by the size;
-// each window is closed afterwards, and the main window's size restored.
-// A picture of each is kept ("<name>-fit-<points>pt").
-inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget*()>& open, const std::string& name,
-                                                     const std::string& module) {
+// Opens a new window through `open` (it returns the window, shown in the main
+// window's document area) at each test font size, in a main window of
+// MainWindowSizeAt that size, and hands it to `check` with the size and the
+// list of faults; a size that opens no window says so. Each window is closed
+// afterwards, and the main window's size restored.
+inline std::vector<std::string> OpenedAtEverySize(
+    const std::function<QWidget*()>& open,
+    const std::function<void(QWidget& window, double points, std::vector<std::string>& faults)>& check) {
   std::vector<std::string> faults;
   Shell::MDIFormMain* main = Shell::MainWindow();
   if (!main) return {"no main window"};
@@ -207,10 +263,7 @@ inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget
       faults.push_back(QStringLiteral("%1 pt: no window").arg(points).toStdString());
       return;
     }
-    for (const std::string& fault : FitFaults(*window))
-      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
-    SaveScreenshot(platform::guitest::Grab(*main), name + "-fit-" + QString::number(points).toStdString() + "pt",
-                   module);
+    check(*window, points, faults);
     if (auto* document = dynamic_cast<Shell::DocumentForm*>(window)) document->CloseForm();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -218,6 +271,65 @@ inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget
   main->resize(before);
   QApplication::processEvents();
   return faults;
+}
+
+// Opens a new window through `open` (it returns the window, shown in the
+// main window's document area) at each test font size, in a main window of
+// MainWindowSizeAt that size, and returns FitFaults prefixed by the size;
+// each window is closed afterwards, and the main window's size restored.
+// A picture of each is kept ("<name>-fit-<points>pt").
+inline std::vector<std::string> FitFaultsAtEverySize(const std::function<QWidget*()>& open, const std::string& name,
+                                                     const std::string& module) {
+  return OpenedAtEverySize(open, [&](QWidget& window, double points, std::vector<std::string>& faults) {
+    for (const std::string& fault : FitFaults(window))
+      faults.push_back(QStringLiteral("%1 pt: ").arg(points).toStdString() + fault);
+    SaveScreenshot(platform::guitest::Grab(*Shell::MainWindow()),
+                   name + "-fit-" + QString::number(points).toStdString() + "pt", module);
+  });
+}
+
+// Opens a new window through `open` at each test font size in a main window
+// of MainWindowSizeAt that size, and returns its CaptionFaults, and any of its
+// scroll areas that scrolls sideways, as it opens and maximised, every tab of
+// its tab bars shown in turn; each line says the size and which. The window
+// is closed afterwards, and the main window's size restored.
+inline std::vector<std::string> CaptionFaultsAtEverySize(const std::function<QWidget*()>& open) {
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  };
+  return OpenedAtEverySize(open, [&](QWidget& window, double points, std::vector<std::string>& faults) {
+    settle();
+    const auto check = [&](const std::string& how) {
+      const std::string at = QStringLiteral("%1 pt, ").arg(points).toStdString() + how + ": ";
+      const QList<QTabWidget*> found = window.findChildren<QTabWidget*>();
+      const std::vector<QTabWidget*> tabs(found.begin(), found.end());
+      std::vector<int> shown;
+      for (QTabWidget* t : tabs) shown.push_back(t->currentIndex());
+      const auto collect = [&] {
+        for (const std::string& fault : CaptionFaults(window)) faults.push_back(at + fault);
+        for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+          if (area->isVisibleTo(&window) && area->horizontalScrollBar()->maximum() > 0)
+            faults.push_back(at + area->objectName().toStdString() + " scrolls sideways by " +
+                             std::to_string(area->horizontalScrollBar()->maximum()));
+      };
+      collect();
+      for (size_t k = 0; k < tabs.size(); ++k) {
+        for (int i = 0; i < tabs[k]->count(); ++i) {
+          if (i == shown[k]) continue;
+          tabs[k]->setCurrentIndex(i);
+          settle();
+          collect();
+        }
+        tabs[k]->setCurrentIndex(shown[k]);
+      }
+    };
+    check("as opened");
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+      sub->showMaximized();
+      settle();
+      check("maximised");
+    }
+  });
 }
 
 // Opens `path` in a new document window of class `formClass` as the program

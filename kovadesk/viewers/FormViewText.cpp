@@ -25,6 +25,7 @@
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "platform/Fonts.h"
 #include "widgetpack/ProgressDisplay.h"
 
 namespace Viewers {
@@ -157,8 +158,13 @@ void FormViewText::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && EB) FollowDesktopFontSize();
 }
 
+// The classic 9000 by 5000 twips at the classic font, larger with a larger
+// desktop font, so that it shows as many lines and columns of text as at the
+// classic font (its text follows the desktop's size).
 QSize FormViewText::sizeHint() const {
-  return {Shell::TwipsToPixels(9000, this), Shell::TwipsToPixels(5000, this)};
+  const double points = platform::ApplicationFontPoints();
+  return {platform::GrowWithFont(Shell::TwipsToPixels(9000, this), points),
+          platform::GrowWithFont(Shell::TwipsToPixels(5000, this), points)};
 }
 
 std::string FormViewText::DisplayName() const { return Shell::DisplayPath(fileName_, -1); }

@@ -188,6 +188,50 @@ TEST(DialogLayout, SoilWaterChartHasRoomAtTheLeastSize) {
   });
 }
 
+// The live panel at its design height of 7980 twips, 10800 wide, with a border
+// two pixels wide (30 twips): at that width the legend stands beside the plot
+// (at the design width of 9360 it stands under it), so the
+// chart needs no room under the plot for it and the triangle keeps its share,
+// 7980 - 60 - 1440 less a third of what is above 2880: 5280 twips, the chart
+// 2640. At that share the chart keeps each axis title on one line, its numbers
+// beside the plot and its whole legend inside it.
+TEST(DialogLayout, WithTheLegendBesideThePlotTheTriangleKeepsItsShare) {
+  WidgetPackTest::UseTestScreen();
+  SoilWaterControl panel;
+  panel.InitProperties();
+  panel.SetBorderWidth(2);
+  panel.show();
+  QApplication::processEvents();
+  panel.Size(10800, 7980);
+  QApplication::processEvents();
+  const QImage image = platform::guitest::Grab(panel);
+  platform::guitest::SaveScreenshot(image, QStringLiteral(KOVA_SCREENSHOT_DIR "/layout"), "loamview",
+                                    QStringLiteral("SoilWaterControl-design-size"));
+  ASSERT_EQ(panel.ChildGeometryTwips(panel).size(), QSize(10800, 7980));
+  const QRect triangle = panel.ChildGeometryTwips(panel.TT());
+  const PlotKit::ChartDisplay& chart = panel.ChartSoilProperties();
+  EXPECT_EQ(triangle.top(), 30);
+  EXPECT_EQ(triangle.height(), 5280);
+  EXPECT_EQ(panel.ChildGeometryTwips(chart).height(), 2640);
+  EXPECT_EQ(chart.SeriesLabelPosition(), PlotKit::SeriesLabelEnum::LegendRight);
+  const PlotKit::ChartLayout& layout = chart.LastLayout();
+  ASSERT_EQ(layout.Charts.size(), 1u);
+  const PlotKit::ChartBox& box = layout.Charts[0];
+  EXPECT_EQ(box.YTitle.Block.Lines.size(), 1u);
+  EXPECT_EQ(box.Y2Title.Block.Lines.size(), 1u);
+  const int yNumbers = box.Model->YAxis()->LabelsMaxWidth(), y2Numbers = box.Model->Y2Axis()->LabelsMaxWidth();
+  EXPECT_GT(yNumbers, 0);
+  EXPECT_LE(box.YTitle.Left + box.YTitle.Width, box.PlotLeft - yNumbers);
+  EXPECT_GE(box.Y2Title.Left, box.PlotLeft + box.PlotWidth + y2Numbers);
+  EXPECT_LE(box.Y2Title.Left + box.Y2Title.Width, box.LegendX);
+  ASSERT_TRUE(box.Legend);
+  EXPECT_EQ(box.LegendRows, box.Model->NumberSeries());
+  EXPECT_LE(box.LegendX + box.LegendWidth, chart.width());
+  EXPECT_GE(box.LegendY, 0);
+  EXPECT_LE(box.LegendY + box.LegendHeight, chart.height());
+  EXPECT_GE(box.PlotHeight, 3 * QFontMetrics(QApplication::font()).height());
+}
+
 // The compaction slider's labels ("Loose" to "Sever") stand at least a label
 // gap apart, neighbour from neighbour, at every font size.
 TEST(DialogLayout, CompactionLabelsStandApartAtEveryFontSize) {

@@ -391,5 +391,15 @@ TEST_F(ClimateDataWindowTest, FitsTheMainWindowAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// Every column caption of the grid is whole at 8, 10 and 14 pt, as the window
+// opens and maximised: the units the file gives are set after the grid was
+// laid out, and the header grows to hold them under a wrapped caption
+// ("Measured Penman", "in") rather than print them over its second line.
+TEST_F(ClimateDataWindowTest, EveryColumnCaptionIsWholeAtEveryFontSize) {
+  const std::string path = Fixture("station.kcd");
+  const auto faults = DeskTest::CaptionFaultsAtEverySize([&] { return Open(path); });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace Climate

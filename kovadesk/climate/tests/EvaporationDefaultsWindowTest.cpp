@@ -178,5 +178,13 @@ TEST_F(EvaporationDefaultsWindowTest, FitsTheMainWindowAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// The monthly rows and their totals and units ("% Annual") are whole at 8, 10
+// and 14 pt as the window opens and maximised: the window grows with what the
+// rows ask for once their totals are filled, rather than scroll them sideways.
+TEST_F(EvaporationDefaultsWindowTest, TheMonthlyTableIsWholeAtEveryFontSize) {
+  const auto faults = DeskTest::CaptionFaultsAtEverySize([&] { return Open(Sample()); });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 }  // namespace
 }  // namespace Climate

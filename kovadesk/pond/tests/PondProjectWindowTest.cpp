@@ -619,6 +619,15 @@ TEST_F(PondProjectTest, EveryTabShowsAndTheSeasonBoxesKeepTheirHeight) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// Every tab caption of the profile and every column caption of its grids is
+// whole at 8, 10 and 14 pt, as the window opens and maximised, each tab shown
+// in turn: the room the style gives each caption's text holds its width.
+TEST_F(PondProjectTest, EveryTabAndColumnCaptionIsWholeAtEveryFontSize) {
+  ASSERT_NO_FATAL_FAILURE(SaveFitProject());
+  const auto faults = DeskTest::CaptionFaultsAtEverySize([&] { return Open("fit"); });
+  EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
+}
+
 // A stored value of a table and what one unit system change makes of it.
 struct UnitCase {
   const char* Table;

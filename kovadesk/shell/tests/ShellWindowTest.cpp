@@ -817,6 +817,56 @@ TEST_F(ShellWindow, ANewWindowOpensAtItsOwnSizeNotSqueezedIntoALeftoverCorner) {
   }
 }
 
+// An editor opened beside an open project window (Projects > Field, then Data >
+// Crop) that asks, once its file is read, for more room than the cascade's
+// place leaves below and right of it: it moves left or up and opens whole
+// inside the document area at its own size, not cut at the area's edge.
+TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
+  MainWindow()->resize(900, 640);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+  Shell::OpenCrop(Document("Crop/first.kcr"));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  const QSize view = area.viewport()->size();
+  struct Case {
+    const char* name;
+    QRect project;         // the project window's place, in shares of the area (tenths)
+    double width, height;  // what the editor's contents ask for, in shares of the area
+  } cases[] = {
+      {"too wide for the cascade's place", {0, 0, 7, 9}, 0.97, 0.6},
+      {"too tall for the cascade's place", {5, 0, 5, 9}, 0.45, 0.82},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    area.subWindowList()[0]->setGeometry(view.width() * c.project.x() / 10, view.height() * c.project.y() / 10,
+                                         view.width() * c.project.width() / 10,
+                                         view.height() * c.project.height() / 10);
+    QApplication::processEvents();
+    const QSize asked(static_cast<int>(view.width() * c.width), static_cast<int>(view.height() * c.height));
+    Shell::FormRegistry::Register("FormCrop", [asked] {
+      auto* window = new TestDocument("FormCrop");
+      window->layout()->setContentsMargins(0, 0, 0, 0);
+      window->layout()->addWidget(new AskingOnceShown(asked));
+      return window;
+    });
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 2);
+    const QRect g = frames[1]->geometry();
+    const QWidget& content = *frames[1]->widget();
+    EXPECT_TRUE(area.viewport()->rect().contains(g)) << g.x() << ", " << g.y() << " " << g.width() << " x "
+                                                     << g.height() << " in " << view.width() << " x " << view.height();
+    EXPECT_GE(content.height(), content.sizeHint().height()) << g.x() << ", " << g.y() << " " << g.height();
+    EXPECT_GE(content.width(), content.sizeHint().width()) << g.x() << ", " << g.y() << " " << g.width();
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible());
+    if (c.width > 0.5) SaveWindowScreenshots(*MainWindow(), "main-window-editor-beside-a-project");
+    frames[1]->close();
+    QApplication::processEvents();
+  }
+}
+
 // A document opened while another document window fills the area (maximised)
 // opens as that one is shown: maximised, active and in front of it, so that the
 // user sees it at once. Also a document whose fields are still disabled while

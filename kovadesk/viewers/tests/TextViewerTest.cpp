@@ -774,5 +774,36 @@ TEST_F(TextViewerTest, FitsTheMainWindowAtEverySize) {
   EXPECT_TRUE(faults.empty()) << platform::guitest::FaultLines(faults);
 }
 
+// A text viewer opened in a roomy main window first takes a size that follows
+// the desktop's font, as the other windows do: larger at 14 pt than at the
+// default font, with as many lines of its text in view.
+TEST_F(TextViewerTest, ItsFirstSizeFollowsTheFont) {
+  const std::string path = scratch_->Path("Projects/run.bdg");
+  std::filesystem::create_directories(scratch_->Path("Projects"));
+  WriteBytes(path, Budget);
+  Shell::MainWindow()->showNormal();
+  Shell::MainWindow()->resize(1600, 1000);
+  const auto opened = [&] {
+    auto* viewer = dynamic_cast<FormViewText*>(Shell::LoadForm("FormViewText"));
+    Shell::ShowForm(viewer);
+    viewer->SetFileName(path);
+    EXPECT_TRUE(DeskTest::WaitFor([&] { return viewer->EB->height() > 50; }));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QSize size = viewer->parentWidget()->size();
+    const int lines = viewer->EB->height() / QFontMetrics(QApplication::font()).height();
+    viewer->CloseForm();
+    QApplication::processEvents();
+    return std::pair{size, lines};
+  };
+  const auto [classic, classicLines] = opened();
+  const double large[] = {14};
+  platform::guitest::AtFontSizes(large, [&](double) {
+    const auto [grown, grownLines] = opened();
+    EXPECT_GT(grown.width(), classic.width());
+    EXPECT_GT(grown.height(), classic.height());
+    EXPECT_GE(grownLines, classicLines) << grown.width() << " x " << grown.height();
+  });
+}
+
 }  // namespace
 }  // namespace Viewers
