@@ -27,7 +27,7 @@ namespace Shell {
 // refused unread (its size looked up first), one with a line longer than
 // kDocumentLineCharacters is read no further than that line. The largest real
 // documents stay far inside: a climate data file of 800 years of days is
-// 10.5 MB, a line of one is under 200 characters, and the longest lines of the
+// 10.5 MB, a line of one is under 100 characters, and the longest lines of the
 // other types (a description, a rotation) a few hundred.
 inline constexpr uint64_t kDocumentBytes = uint64_t{64} << 20;      // 64 MiB
 inline constexpr size_t kDocumentLineCharacters = size_t{64} << 10;  // 64 KiB
