@@ -298,7 +298,11 @@ class EntryGrid : public ControlFrame {
   void ActiveRowChanged(int32_t RowNumber);
   void RecordChanged(const std::shared_ptr<RecordSet>& RS);
   void RowAdded(const std::shared_ptr<RecordSet>& RS);
-  void WillAddRecord(FieldValues& Fields, int32_t NumberFields);
+  // Before a record is added (in place or through the add-record dialog): the
+  // host may change or add to the fields, or set Cancel to refuse the record
+  // (it then tells the user why); nothing is added, and a row typed in place
+  // stays for the user to mend.
+  void WillAddRecord(FieldValues& Fields, int32_t NumberFields, bool& Cancel);
   void WillDeleteRecord(bool& Cancel);
   void ExitRow(bool& NextLine);
   void ColumnLostFocus(int32_t Index, int32_t ColumnIndex, const VariantValue& Value, int32_t RecordNumber);

@@ -131,8 +131,13 @@ bool EntryGrid::AddNewRecord(int32_t RowIndex) {
         std::shared_ptr<RecordSet> rs = source_;
         {
           LoweredFlag busy(ready_);
-          emit WillAddRecord(fields, n);
+          bool cancel = false;
+          emit WillAddRecord(fields, n, cancel);
           if (!self) return true;
+          if (cancel) {
+            onNewRecordRow_ = true;
+            return false;
+          }
           AddRecord(*rs, fields, HostFields(fields));
           if (!self) return true;
           emit RowAdded(rs);
@@ -239,8 +244,9 @@ void EntryGrid::AddNew() {
     eg.GetValues(fields, n);
     if (n < 1) return;
     BlankShadowedFields(fields, n);
-    emit WillAddRecord(fields, n);
-    if (!self || !source_) return;
+    bool cancel = false;
+    emit WillAddRecord(fields, n, cancel);
+    if (!self || !source_ || cancel) return;
     AddRecord(*source_, fields, HostFields(fields));
   });
 }

@@ -1,6 +1,7 @@
 #include "tabula/Database.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
@@ -27,6 +28,21 @@ bool OnlyBlanksAndDelimiters(std::string_view text, const std::string& delimiter
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A count with its thousands grouped: 67,108,864.
+std::string Grouped(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// A bound in its round unit, then in full: "64 MiB (67,108,864 bytes)".
+std::string BoundText(uint64_t n, const char* unit) {
+  std::string round;
+  if (n >= (1u << 20) && n % (1u << 20) == 0) round = std::to_string(n >> 20) + " MiB";
+  else if (n >= (1u << 10) && n % (1u << 10) == 0) round = std::to_string(n >> 10) + " KiB";
+  return round.empty() ? Grouped(n) + " " + unit : round + " (" + Grouped(n) + " " + unit + ")";
 }
 }  // namespace
 
@@ -136,10 +152,32 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
 
 // ---------------------------------------------------------------- reading
 
+std::string Database::SizeRefusal(const std::string& path, uint64_t fileBytes) {
+  if (fileBytes == 0 || path.empty()) return {};
+  std::string native = FileUtilities::ResolvePath(path);
+  if (native.empty()) native = FileUtilities::NativePath(path);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(native, error);
+  if (error || !std::filesystem::exists(status)) return {};
+  // Only a regular file has a size that holds: a device such as /dev/zero never ends.
+  if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+  const uint64_t size = std::filesystem::file_size(native, error);
+  if (error || size <= fileBytes) return {};
+  return "it is larger than " + BoundText(fileBytes, "bytes") + ", the most a data file may hold";
+}
+
+bool Database::RefusedLine(const LineReader& reader) {
+  if (reader.RefusedLine() == 0) return false;
+  readRefusal_ = "its line " + Grouped(static_cast<uint64_t>(reader.RefusedLine())) + " is longer than " +
+                 BoundText(maxLineCharacters_, "characters") + ", the most a line may hold";
+  return true;
+}
+
 bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) {
   // Not whole until the read has come to the file's end.
   readWhole_ = false;
   tablesFound_ = 0;
+  readRefusal_.clear();
   readWhole_ = Errors::Trap(
       TabulaContext(), kDatabaseClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> bool {
@@ -148,8 +186,11 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
         if (dataFile_.empty()) Raise(kDataFileNotSpecified, "Data File Not Specified");
         std::string path = NativeDataFile();
         if (path.empty() || !FileUtilities::FileExists(path)) return true;
+        readRefusal_ = SizeRefusal(path, maxFileBytes_);
+        if (!readRefusal_.empty()) return false;
         bool whole = true;
         LineReader reader(TabulaFormat::FileSource{path});
+        reader.SetLineLimit(maxLineCharacters_);
         if (includeTableNames_) {
           bool mayName = true;
           bool consumeAll = tables_.size() > 1;
@@ -184,7 +225,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
             whole = table->ReadWhole();
           }
         }
-        return whole;
+        return whole && !RefusedLine(reader);
       },
       false);
   return readWhole_;
@@ -194,6 +235,7 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
                                                bool IncludeExtraFields) {
   readWhole_ = false;
   tablesFound_ = 0;
+  readRefusal_.clear();
   // Not whole when an error leaves the member before the read's end.
   bool whole = false;
   RecordSetPtr result = Errors::Trap(
@@ -218,7 +260,10 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
                                            : std::string(TabulaFormat::TrimBlanks(std::string_view(command).substr(from + 5)));
         }
         if (name.empty()) return none();
+        readRefusal_ = SizeRefusal(path, maxFileBytes_);
+        if (!readRefusal_.empty()) return RecordSetPtr();
         LineReader reader(TabulaFormat::FileSource{path});
+        reader.SetLineLimit(maxLineCharacters_);
         RecordSetPtr table = AddTable(name);
         table->Initialize();
         bool found = false;
@@ -235,10 +280,13 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
         } else {
           found = true;
         }
-        if (!found) return none();
+        if (!found) {
+          if (RefusedLine(reader)) return RecordSetPtr();
+          return none();
+        }
         table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
         ++tablesFound_;
-        whole = table->ReadWhole();
+        whole = table->ReadWhole() && !RefusedLine(reader);
         return table;
       },
       RecordSetPtr());

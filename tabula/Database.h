@@ -58,6 +58,26 @@ class Database {
   // Whether the last OpenDatabase or OpenRecordset read everything it was asked
   // to (true before any read, and for a file that does not exist).
   bool ReadWhole() const { return readWhole_; }
+  // Bounds of the files the readers take (0: none, the default). A file larger
+  // than `fileBytes` is refused unread, its size looked up first, and so is
+  // anything but a regular file (only a regular file has a size that holds: a
+  // device such as /dev/zero never ends); a file with a
+  // line of more than `lineCharacters` characters is read no further than that
+  // line. Either read is not whole, and ReadRefusal says why. Nothing is
+  // reported through the trap: the caller tells the user, once.
+  void SetReadBounds(uint64_t fileBytes, size_t lineCharacters) {
+    maxFileBytes_ = fileBytes;
+    maxLineCharacters_ = lineCharacters;
+  }
+  // Why the last OpenDatabase or OpenRecordset refused the file at a bound,
+  // naming the bound ("it is larger than 64 MiB (67,108,864 bytes), the most a
+  // data file may hold"); empty when it did not.
+  const std::string& ReadRefusal() const { return readRefusal_; }
+  // The refusal of the file at `path` by a read whose size bound is
+  // `fileBytes`, as ReadRefusal words it ("it is not a regular file", "it is
+  // larger than ..."); empty for a regular file within the bound, for no file,
+  // and for a bound of 0. Only the file's kind and size are looked up.
+  static std::string SizeRefusal(const std::string& path, uint64_t fileBytes);
   // How many tables the last OpenDatabase or OpenRecordset found in the file:
   // 0 for a file that holds none of them (an empty or foreign file).
   int32_t TablesFound() const { return tablesFound_; }
@@ -85,6 +105,8 @@ class Database {
   // Writes that text as the new content of `path`, safely.
   void SaveText(const std::string& path, bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
   std::string NativeDataFile() const;
+  // Notes a line the reader stopped at; true when there was one.
+  bool RefusedLine(const TabulaFormat::LineReader& reader);
 
   bool includeTableNames_ = true;
   std::string dataDelimiter_ = "\t";
@@ -98,4 +120,7 @@ class Database {
   std::vector<RecordSetPtr> tables_;
   bool readWhole_ = true;
   int32_t tablesFound_ = 0;
+  uint64_t maxFileBytes_ = 0;
+  size_t maxLineCharacters_ = 0;
+  std::string readRefusal_;
 };

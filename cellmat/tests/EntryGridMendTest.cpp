@@ -3,8 +3,9 @@
 // empty column overwriting a typed one, a grid destroyed by its own host inside
 // its events, the record set's re-sorting left off, Cut losing its text, an
 // abandoned operation leaving the grid deaf, a field the host appends to a new
-// record dropped, the menu's row items going around the host's own buttons, a
-// column width refused though it rounds to a 32-bit whole number, a new layout
+// record dropped, a record the host refuses added all the same, the menu's row
+// items going around the host's own buttons, a column width refused though it
+// rounds to a 32-bit whole number, a new layout
 // losing what was typed, Escape in a cell writing a value the cell showed
 // before into the record, and the add dialog opening away from its grid, its
 // title bar above the screen, deaf to Enter.
@@ -262,6 +263,35 @@ TEST_F(EntryGridMendTest, ARowNobodyTypedIntoIsNeverStoredByARebindOrAFilterChan
   g.SetRecordSource(nullptr);
   ASSERT_EQ(table->RecordCount(), 9);
   EXPECT_EQ(table->RecordValue(9, "Day").ToDouble(), 40);
+}
+
+// A host that refuses a new record (a row its data needs a value in) keeps
+// it out, from the add dialog and from the "New Record" row, which keeps what
+// was typed; a record it takes is added as before.
+TEST_F(EntryGridMendTest, ARecordTheHostRefusesIsNotAdded) {
+  EntryGrid& g = Place(3, 6);
+  g.SetNumberColumns(2);
+  int refused = 0;
+  QObject::connect(&g, &EntryGrid::WillAddRecord, [&](FieldValues& f, int32_t, bool& cancel) {
+    cancel = f.Values[0].IsMissing() || f.Values[0].ToDouble() < 0;
+    refused += cancel ? 1 : 0;
+  });
+  for (const int32_t typed : {-1, 40}) {
+    g.RunAddDialog = [typed](CellMat::FormAddRecord& form) {
+      form.EG().SetValue(1, 1, VariantValue(typed));
+      form.Ok();
+    };
+    g.AddNew();
+  }
+  EXPECT_EQ(refused, 1);
+  ASSERT_EQ(table->RecordCount(), 4);
+  EXPECT_EQ(table->RecordValue(4, g.ColumnDataField(1).toStdString()).ToDouble(), 40);
+  TypeNewRecord(QStringLiteral("-5"));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(table->RecordCount(), 4);
+  EXPECT_TRUE(g.OnNewRecordRow());
 }
 
 TEST_F(EntryGridMendTest, AnEmptyColumnNeverOverwritesATypedOneOfTheSameField) {

@@ -50,7 +50,10 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   // A file that holds no weather data table with its dates (another kind of
   // file, or bytes that are no table) is summarised as unreadable, not as a
   // file without days.
-  if (!db->OpenDatabase(dates ? Extremes : Fields, false)) info.Unreadable = "the file could not be read";
+  // A file past the document bounds, or no file at all (a device), is refused
+  // unread, with the reason.
+  if (!db->OpenDatabase(dates ? Extremes : Fields, false))
+    info.Unreadable = db->ReadRefusal().empty() ? "the file could not be read" : db->ReadRefusal();
   else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
   info.Fault = LastReadFault(*db);
   if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {

@@ -110,9 +110,8 @@ class FormClimate::ListEvents : public InkWell::EntryListEvents {
                     InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
     const std::string path = Shell::DocumentPath(Key);
     Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
-    if (!FileUtilities::FileExists(path))
-      Shell::InformFileMissing(
-          climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:", path);
+    Shell::InformUnusableFile(
+        climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:", path);
   }
   void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
                      InkWell::ItemValue&) override {

@@ -176,7 +176,7 @@ class FormManagement::CropListEvents : public InkWell::EntryListEvents {
                     InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
     const std::string path = Shell::DocumentPath(Key);
     Add = window_.RefreshCropItem(path);
-    if (!FileUtilities::FileExists(path)) Shell::InformFileMissing("The selected crop file:", path);
+    Shell::InformUnusableFile("The selected crop file:", path);
   }
 
  private:

@@ -19,6 +19,8 @@
 #include "inkwell/EntryList.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
 #include "kovadesk/shell/HintBox.h"
+#include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/ShellTrap.h"
 #include "platform/Fonts.h"
 
 namespace FieldProject {
@@ -120,6 +122,7 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
   obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
   obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
   obsDatesGrid_->SetUpdateDateSelect(1, true);
+  obsDatesGrid_->SetColumnAllowNull(1, false);
   obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
   obsValuesGrid_->SetColumnCaption(1, "Layer");
   obsValuesGrid_->SetColumnDataField(1, "Layer");
@@ -153,6 +156,21 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
   connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
+  // An observation is of a day: a date row without its date is refused where
+  // it is added (the dialog's OK), never stored, saved or written.
+  connect(obsDatesGrid_, &CellMat::EntryGrid::WillAddRecord, this,
+          [this](CellMat::FieldValues& fields, int32_t, bool& cancel) {
+            Shell::Trapped("FormFieldProject", "EGObservedDates_WillAddRecord", {}, [&] {
+              // An empty date box holds day 0 (Dec 30, 1899), which no observation has.
+              const auto date = std::find(fields.Names.begin(), fields.Names.end(), QStringLiteral("Date"));
+              const size_t at = static_cast<size_t>(date - fields.Names.begin());
+              if (date != fields.Names.end() && at < fields.Values.size() && !fields.Values[at].IsMissing() &&
+                  !fields.Values[at].IsString() && fields.Values[at].ToDouble() > 0)
+                return;
+              cancel = true;
+              Shell::Inform("Data Error", "An observation needs its date: a row without a date is not added.");
+            });
+          });
   // A date entered leads on to its layer values; the dates grid keeps its row meanwhile.
   connect(obsDatesGrid_, &CellMat::EntryGrid::ExitRow, this, [this](bool& nextLine) {
     if (obsTabs_->currentIndex() == 5) return;

@@ -44,6 +44,14 @@ void Note(std::string& fault, ReadFault found, const char* typeWord, const std::
   if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
 }
 
+// The same for the read of `db`: a file refused at a document bound (or no
+// regular file) says why.
+void Note(std::string& fault, const Database& db, const char* typeWord, const std::string& path) {
+  if (!fault.empty() || db.ReadRefusal().empty()) return Note(fault, LastReadFault(db), typeWord, path);
+  fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
+          " Nothing was written and the model was not run.";
+}
+
 std::string Linked(RecordSet& general, const char* field) {
   if (general.RecordCount() < 1) return {};
   const std::string stored = general.ValueString(field);
@@ -58,7 +66,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
-  Note(summary.Fault, LastReadFault(*db), "Climate", climateFile);
+  Note(summary.Fault, *db, "Climate", climateFile);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
@@ -87,7 +95,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   // The whole file, as the writer reads it: a table after the rotation that
   // stops at an error is no less a file that cannot be run.
   db->OpenDatabase(Data, false);
-  Note(summary.Fault, LastReadFault(*db), "Management", managementFile);
+  Note(summary.Fault, *db, "Management", managementFile);
   std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
@@ -99,7 +107,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*cropDb, true);
-    Note(summary.Fault, LastReadFault(*cropDb), "Crop", crop);
+    Note(summary.Fault, *cropDb, "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -138,7 +146,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = GeneralTable::ReadGeneral(*db, true);
-  Note(summary.Fault, LastReadFault(*db), "Soil", soilFile);
+  Note(summary.Fault, *db, "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -187,7 +195,9 @@ std::string WeatherColumnFault(const std::string& climateFile, const std::string
 std::string WholeReadFault(const char* typeWord, const std::string& path) {
   std::shared_ptr<Database> db = Opened(typeWord, path);
   db->OpenDatabase(Data, false);
-  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), LastReadFault(*db));
+  std::string fault;
+  Note(fault, *db, typeWord, path);
+  return fault;
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {

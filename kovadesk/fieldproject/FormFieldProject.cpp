@@ -15,6 +15,7 @@
 
 #include "cellmat/EntryGrid.h"
 #include "common/DateTime.h"
+#include "common/Errors.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
 #include "common/Text.h"
@@ -81,7 +82,7 @@ class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
     if (window_.listUpdate_.Busy()) return;
     const std::string path = Shell::DocumentPath(Key);
     Add = window_.UpdateListItem(index_, path);
-    if (!FileUtilities::FileExists(path)) Shell::InformFileMissing(kMissing[index_], path);
+    Shell::InformUnusableFile(kMissing[index_], path);
   }
 
  private:
@@ -468,7 +469,17 @@ void FormFieldProject::AddObservedDate() {
     RecordSet& dates = *obsDates_[tab];
     const double last = dates.RecordCount() > 0 ? dates.MaxDbl("Date") : 0;
     const double day = last > 0 ? last + 1 : climate_.First.value_or(0);
-    const VariantValue date = day > 0 ? VariantValue::Date(day) : VariantValue::Null();
+    if (day <= 0) {
+      // No date to propose (no date yet, no climate data read): the user gives
+      // it in the grid's add dialog, which refuses a row without one.
+      const int32_t before = dates.RecordCount();
+      obsDatesGrid_->AddNew();
+      if (dates.RecordCount() == before) return;
+      deleteObs_->setEnabled(true);
+      MarkChanged();
+      return;
+    }
+    const VariantValue date = VariantValue::Date(day);
     if (tab < 5)
       dates.AddRecord(std::vector<VariantValue>{"Date", "Set to Observed", "Index"},
                       std::vector<VariantValue>{date, false, dates.NewIndex("Index")});
@@ -631,6 +642,12 @@ bool FormFieldProject::Fail(const QString& text) {
   return false;
 }
 
+bool FormFieldProject::ReportedNotAFile(const std::string& path) {
+  if (!FileUtilities::NotRegularFile(path)) return false;
+  Shell::Trapped(kObject, "Begin", {}, [&] { throw Errors::ErrnoError(Errors::NotRegularFileErrno, path); });
+  return true;
+}
+
 ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
   UnfilterValues();
   ModelInput::FieldProjectSnapshot s = ModelInput::FieldProjectOf(
@@ -653,8 +670,9 @@ bool FormFieldProject::Begin() {
   const std::string climate = LinkedPath(0);
   if (climate.empty() || !FileUtilities::FileExists(climate))
     return Fail("A climate file has not been selected, or the selected climate file no longer exists.");
-  if (!Shell::CheckClimateFileChange(climate)) return false;
+  if (ReportedNotAFile(climate) || !Shell::CheckClimateFileChange(climate)) return false;
   ReadClimate();
+  if (ReportedNotAFile(climate_.ClimateDataFile) || ReportedNotAFile(climate_.EvapDefaultsFile)) return false;
   if (!climate_.ClimateDataFile.empty() && !Shell::CheckClimateDataFileChange(climate_.ClimateDataFile)) return false;
   ReadClimate();
   // A linked file that cannot be read whole, or holds none of its type's
@@ -672,13 +690,13 @@ bool FormFieldProject::Begin() {
   const std::string management = LinkedPath(1);
   if (management.empty() || !FileUtilities::FileExists(management))
     return Fail("A management file has not been selected, or the selected management file no longer exists.");
-  if (!Shell::CheckManagementFileChange(management)) return false;
+  if (ReportedNotAFile(management) || !Shell::CheckManagementFileChange(management)) return false;
   ReadRotation();
   if (!rotation_.Fault.empty()) return Fail(Q(rotation_.Fault));
   const std::string soil = LinkedPath(2);
   if (soil.empty() || !FileUtilities::FileExists(soil))
     return Fail("A soil file has not been selected, or the selected soil file no longer exists.");
-  if (!Shell::CheckSoilFileChange(soil)) return false;
+  if (ReportedNotAFile(soil) || !Shell::CheckSoilFileChange(soil)) return false;
   ReadSoil();
   if (!soil_.Fault.empty()) return Fail(Q(soil_.Fault));
   RebuildCurveNumbers();

@@ -139,6 +139,9 @@ class FormFieldProject : public Shell::EditorFrame,
   void RebuildCurveNumbers();
   void ShowSummaries();
   bool Fail(const QString& text);
+  // A linked file that is no regular file (a device, a pipe) is never read:
+  // Begin reports it once, as the file error it is, naming it. True when it was one.
+  bool ReportedNotAFile(const std::string& path);
   // Where the content has less room than the linked data's frames and the
   // output choices need side by side (a small main window, a large font), the
   // choices stand in two columns beside the simulation period, so that the

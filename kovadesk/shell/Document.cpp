@@ -15,6 +15,10 @@ bool IsReadOnly(const std::string& path) {
 
 }  // namespace
 
+std::string RefusedFileText(const std::string& shown, const std::string& refusal) {
+  return "\"" + shown + "\" cannot be opened: " + refusal + ".";
+}
+
 Document::Document(std::string typeWord) : type_(std::move(typeWord)), data_(std::make_shared<Database>()) {}
 
 Document::~Document() = default;
@@ -30,6 +34,7 @@ std::shared_ptr<Database> Document::PrepareRead() const {
   data->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
   data->SetTemplateFile(TemplateFor(type_, path_));
   data->SetDataFile(path_);
+  data->SetReadBounds(kDocumentBytes, kDocumentLineCharacters);
   return data;
 }
 
@@ -46,7 +51,9 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   readOnly_ = IsReadOnly(path_);
   changed_ = false;
   readPath_ = path_;
-  if (cancelled) readState_ = ReadOutcome::Cancelled;
+  refusal_ = data_->ReadRefusal();
+  if (!refusal_.empty()) readState_ = ReadOutcome::Refused;
+  else if (cancelled) readState_ = ReadOutcome::Cancelled;
   else if (!data_->ReadWhole()) readState_ = ReadOutcome::Stopped;
   // A file that is there but in which none of the type's tables were found is
   // no document of the type; saved, it would be replaced by empty tables.
@@ -56,6 +63,15 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
 }
 
 bool Document::MayOverwrite() const { return !PartlyRead() || !FileUtilities::SameFile(path_, readPath_); }
+
+bool Document::RefusedBySize() {
+  std::string refusal = Database::SizeRefusal(path_, kDocumentBytes);
+  if (refusal.empty()) return false;
+  refusal_ = std::move(refusal);
+  readState_ = ReadOutcome::Refused;
+  readPath_ = path_;
+  return true;
+}
 
 bool Document::Save(bool keepExtraInfo, FileWriteEnum outputFields) {
   readOnly_ = IsReadOnly(path_);

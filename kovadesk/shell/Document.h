@@ -11,6 +11,8 @@
 // the whole file) and gives the database the read handed back to TakeRead.
 // Everything else runs on the GUI thread.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,12 +22,28 @@ class Database;
 
 namespace Shell {
 
+// The bounds of a document's file, so that opening a huge file never holds a
+// window for long nor fills the memory: a file larger than kDocumentBytes is
+// refused unread (its size looked up first), one with a line longer than
+// kDocumentLineCharacters is read no further than that line. The largest real
+// documents stay far inside: a climate data file of 800 years of days is
+// 10.5 MB, a line of one is under 100 characters, and the longest lines of the
+// other types (a description, a rotation) a few hundred.
+inline constexpr uint64_t kDocumentBytes = uint64_t{64} << 20;      // 64 MiB
+inline constexpr size_t kDocumentLineCharacters = size_t{64} << 10;  // 64 KiB
+
+// What the user is told of a file refused at a bound: "\"pan.ked\" cannot be
+// opened: " and the refusal (Document::Refusal), with a full stop; `shown` is
+// the path as the user sees it.
+std::string RefusedFileText(const std::string& shown, const std::string& refusal);
+
 // How the document's tables came from its file.
 enum class ReadOutcome {
   Whole,      // the whole file (or no file yet: a new document)
   Stopped,    // an error stopped the read part way (reported through the trap)
   Cancelled,  // the user cancelled the read part way
   Foreign,    // the file holds none of the type's tables: empty, binary or of another kind
+  Refused,    // the file passes a bound (above): it is not the document's, and not opened
 };
 
 class Document {
@@ -61,9 +79,9 @@ class Document {
   // exist reads as empty tables, as a new document does. The document is then
   // unchanged.
   bool Read(FileReadEnum mode = Data, bool includeExtraFields = true);
-  // A new database pointed at the file with the type's template and the event
-  // log settings, not yet read: what a read elsewhere (Runs::TableRead) reads
-  // into. The document keeps no reference to it.
+  // A new database pointed at the file with the type's template, the event
+  // log settings and the document bounds, not yet read: what a read elsewhere
+  // (Runs::TableRead) reads into. The document keeps no reference to it.
   std::shared_ptr<Database> PrepareRead() const;
   // Takes the tables a read elsewhere handed back as the document's own; the
   // document is then unchanged. Whether they are the whole file the database
@@ -73,6 +91,13 @@ class Document {
   // Whether the tables are the whole file at the path they were read from.
   ReadOutcome ReadState() const { return readState_; }
   bool PartlyRead() const { return readState_ != ReadOutcome::Whole; }
+  // Why the file was refused (ReadOutcome::Refused), naming the bound it
+  // passed: "it is larger than 64 MiB (67,108,864 bytes), the most a data file
+  // may hold"; empty otherwise.
+  const std::string& Refusal() const { return refusal_; }
+  // Looks, before any read, whether the file is larger than kDocumentBytes:
+  // then the document is refused (Refusal says why) and true returned.
+  bool RefusedBySize();
   // Whether a save may replace the document's file. Not while the tables hold
   // only part of the file they were read from: that save would drop the rest.
   // Another file (Save As) may be written, and from then on the document's own;
@@ -101,6 +126,7 @@ class Document {
   bool readOnly_ = false;
   bool changed_ = false;
   ReadOutcome readState_ = ReadOutcome::Whole;
+  std::string refusal_;
   std::string readPath_;  // the file the tables were read from
   std::shared_ptr<Database> data_;
 };

@@ -193,8 +193,16 @@ void EditorFrame::showEvent(QShowEvent* event) {
 void EditorFrame::Load() {
   Shell::Trapped(objectName().toStdString(), "Form_Load", {}, [&] {
     UpdateCaption();
+    // A file past the document bound is refused before anything of it is read.
+    if (document_.RefusedBySize()) return CloseRefused();
     ReadDocument();
   });
+}
+
+void EditorFrame::CloseRefused() {
+  const std::string shown = Shell::DisplayPath(document_.Path(), Shell::DocumentTypeIndex(kind_.TypeWord));
+  Shell::Inform(windowTitle(), Q(Shell::RefusedFileText(shown, document_.Refusal())));
+  QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
 }
 
 void EditorFrame::ReadDocument() {
@@ -208,6 +216,7 @@ void EditorFrame::ReadDocument() {
 }
 
 void EditorFrame::FinishLoading() {
+  if (document_.ReadState() == Shell::ReadOutcome::Refused) return CloseRefused();
   loaded_ = true;
   document_.SetChanged(false);
   form_->setEnabled(true);

@@ -117,7 +117,9 @@ class EditorFrame : public QWidget,
 
   // Ends the loading: the window is ready and unchanged, and shows its state.
   // A document read only in part says so in its caption, and, unless the user
-  // cancelled the read, in a message that names the file.
+  // cancelled the read, in a message that names the file. A file refused at a
+  // document bound (Shell::kDocumentBytes, kDocumentLineCharacters) is told
+  // once, naming the bound, and the window closes.
   void FinishLoading();
   void MarkChanged();
   void SetDescription(const QString& text);
@@ -136,6 +138,9 @@ class EditorFrame : public QWidget,
 
  private:
   void Load();
+  // Tells why the file was refused and closes the window (once the event that
+  // opened it has ended).
+  void CloseRefused();
   // The first field takes the focus when the window is the one the user is in
   // and its focus is on none of its fields (on its frame while it was reading).
   void FocusFirstField();

@@ -22,7 +22,7 @@
 namespace Shell {
 
 std::string ReadDescription(const std::string& typeWord, const std::string& path) {
-  if (!FileUtilities::FileExists(path)) return {};
+  if (!FileUtilities::IsRegularFile(path)) return {};
   Document document(typeWord);
   document.SetPath(path);
   std::shared_ptr<Database> db = document.PrepareRead();
@@ -100,6 +100,16 @@ void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord) 
 
 void InformFileMissing(const std::string& firstLine, const std::string& path) {
   Shell::Inform("File Missing", Shell::Q(firstLine + "\n'" + path + "'\ndoes not exist."));
+}
+
+bool InformUnusableFile(const std::string& firstLine, const std::string& path) {
+  if (!FileUtilities::FileExists(path)) {
+    InformFileMissing(firstLine, path);
+    return true;
+  }
+  if (!FileUtilities::NotRegularFile(path)) return false;
+  Shell::Inform("File Missing", Shell::Q(firstLine + "\n'" + path + "'\nis not a regular file."));
+  return true;
 }
 
 bool DropDownFileLists() {

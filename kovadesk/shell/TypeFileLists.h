@@ -37,6 +37,12 @@ void RefreshDisplayTexts(InkWell::EntryList& list, const std::string& typeWord);
 // Missing", `firstLine` ("The selected climate file:"), the path in quotes and
 // "does not exist.", each on a line of its own.
 void InformFileMissing(const std::string& firstLine, const std::string& path);
+// Tells the user, as a list's lookup of a linked file does once, that the file
+// cannot be used: a missing one with InformFileMissing; one that is no
+// regular file (a device, a pipe) with the same first line and path, then "is
+// not a regular file.", under the same title. True when told; nothing for a
+// regular file.
+bool InformUnusableFile(const std::string& firstLine, const std::string& path);
 
 // Whether file entries drop down the lists of their type's files ("File
 // Selection Method" 1, within the standard folders); else their button opens

@@ -192,9 +192,13 @@ std::string_view LineReader::Next() {
     // stopped (the block read moves the line to the front): a long line is
     // looked at once, not again with every block.
     if (end_ || (p < size_ && !(data[p] == '\r' && p + 1 == size_))) break;
+    // A line past the bound is read no further: a file of one endless line
+    // would otherwise be held whole.
+    if (Overlong(p)) return Refuse();
     from = p - pos_;
     ReadBlock();
   }
+  if (Overlong(p)) return Refuse();
   const char* data = text_.get();
   std::string_view line(data + pos_, p - pos_);
   if (p >= size_) {
@@ -205,6 +209,28 @@ std::string_view LineReader::Next() {
     pos_ = p + ((data[p] == '\r' && p + 1 < size_ && data[p + 1] == '\n') ? 2 : 1);
   }
   return line;
+}
+
+bool LineReader::Overlong(size_t end) const {
+  if (lineLimit_ == 0 || end - pos_ <= lineLimit_) return false;
+  // Each byte of the file is one character, held as one to three bytes of
+  // UTF-8: the characters are the bytes that start one.
+  size_t characters = 0;
+  for (size_t at = pos_; at < end; ++at)
+    if ((static_cast<unsigned char>(text_[at]) & 0xC0) != 0x80) ++characters;
+  return characters > lineLimit_;
+}
+
+std::string_view LineReader::Refuse() {
+  refusedLine_ = lines_;
+  exhausted_ = true;
+  finalEmpty_ = false;
+  end_ = true;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  // The text stays (a line handed out before may still be looked at); it holds
+  // no more than the bound and a block.
+  return {};
 }
 
 void SetFlushToDisk(bool flush) { FileUtilities::SetReplaceFlushToDisk(flush); }

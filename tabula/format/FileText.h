@@ -64,6 +64,13 @@ class LineReader {
   bool AtFinalEmptyLine() const { return finalEmpty_; }
   // Number of lines handed out so far.
   int64_t LineNumber() const { return lines_; }
+  // The most characters (bytes of the file) a line may hold; 0, the default:
+  // no bound. The reader never gathers more of a longer line than that (and a
+  // block): it stops there as at the end of the file, handing out an empty
+  // line, and RefusedLine names the line.
+  void SetLineLimit(size_t characters) { lineLimit_ = characters; }
+  // The number of the line that passed the bound (from 1); 0 while none did.
+  int64_t RefusedLine() const { return refusedLine_; }
 
  private:
   // Drops the lines handed out and appends the next block of the file; sets
@@ -74,6 +81,10 @@ class LineReader {
   void Reserve(size_t size);
   // Zeroes the padding after the text.
   void Seal();
+  // Whether the line from pos_ to `end` holds more characters than the bound.
+  bool Overlong(size_t end) const;
+  // Stops the read at a line past the bound: the reader is exhausted.
+  std::string_view Refuse();
 
   // The text: size_ bytes, then the padding. Not a std::string, which would
   // fill every block with zeros before it is read into.
@@ -91,6 +102,8 @@ class LineReader {
   std::string path_;
   size_t blockSize_ = 0;
   int64_t lines_ = 0;
+  size_t lineLimit_ = 0;
+  int64_t refusedLine_ = 0;
 };
 
 // A save in the making: the new content of `path` goes into a temporary file

@@ -662,3 +662,92 @@ TEST(OpenAndWrite, ASaveNeverReplacesADevice) {
   ASSERT_EQ(::lstat(link.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
+
+// A reader given bounds refuses a file larger than its size bound before it
+// reads a byte (a sparse file of 2 GiB here), and anything but a regular file
+// (which has no size that holds), and reads no further than a line
+// longer than its line bound: the read is not whole, the refusal names the
+// bound, and nothing is reported through the trap. A line's length is its
+// characters (bytes of the file), not the bytes of its text in memory.
+TEST(OpenAndWrite, AFileOrALinePastTheReadBoundsIsRefused) {
+  DescribingPrompt prompts;
+  ScratchFolder folder;
+  constexpr uint64_t kBytes = uint64_t{64} << 20;
+  constexpr size_t kLine = size_t{64} << 10;
+  const std::string sparse = folder.File("sparse.dat"), zeros = folder.File("zeros.dat");
+  WriteBytes(sparse, "General\r\nTitle\tx\r\n");
+  std::filesystem::resize_file(sparse, uint64_t{2} << 30);
+  WriteBytes(zeros, "");
+  std::filesystem::resize_file(zeros, kBytes);
+  const std::string accented(kLine - 6, '\xE9');  // two bytes each in memory
+  const std::string tooLarge = "it is larger than 64 MiB (67,108,864 bytes), the most a data file may hold";
+  auto tooLong = [](int line) {
+    return "its line " + std::to_string(line) + " is longer than 64 KiB (65,536 characters), the most a line may hold";
+  };
+  const std::string pipe = folder.File("pipe.dat"), device = folder.File("device.dat");
+  ASSERT_TRUE(KovaTest::MakePipe(pipe));
+  ASSERT_EQ(::symlink(KovaTest::NullDevice(folder.File("null")).c_str(), device.c_str()), 0);
+  const std::string notAFile = "it is not a regular file";
+  struct Case {
+    const char* Name;
+    std::string Bytes;  // empty: the file is `Path`
+    std::string Path;
+    std::string Refusal;
+    bool Unread;  // refused before a byte is read
+  } cases[] = {
+      {"two gigabytes", "", sparse, tooLarge, true},
+      {"a pipe", "", pipe, notAFile, true},
+      {"a device", "", device, notAFile, true},
+      {"one line of the bound in size", "", zeros, tooLong(1), false},
+      {"a long title", std::string("General\r\nTitle\t") + std::string(kLine, 'x') + "\r\n", "", tooLong(2), false},
+      {"a title of the bound", std::string("General\r\nTitle\t") + accented + "\r\n", "", "", false},
+      {"one more character", std::string("General\r\nTitle\t") + accented + "\xE9\r\n", "", tooLong(2), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path = c.Path;
+    if (path.empty()) {
+      path = folder.File("file.dat");
+      WriteBytes(path, c.Bytes);
+    }
+    Database db;
+    DefineExample(db);
+    db.SetReadBounds(kBytes, kLine);
+    db.SetDataFile(path);
+    const bool refused = !c.Refusal.empty();
+    EXPECT_EQ(db.OpenDatabase(), !refused);
+    EXPECT_EQ(db.ReadRefusal(), c.Refusal);
+    EXPECT_EQ(db.GetTable("General")->RecordCount() == 1, !refused);
+    db.OpenRecordset("General");
+    EXPECT_EQ(db.ReadWhole(), !refused);
+    EXPECT_EQ(db.ReadRefusal(), c.Refusal);
+    EXPECT_EQ(Database::SizeRefusal(path, kBytes), c.Unread ? c.Refusal : "");
+  }
+  EXPECT_TRUE(prompts.Descriptions.empty());
+  // Without bounds (the default) a long line is read.
+  Database db;
+  DefineExample(db);
+  db.SetDataFile(folder.File("file.dat"));
+  EXPECT_TRUE(db.OpenDatabase());
+  EXPECT_EQ(db.ReadRefusal(), "");
+}
+
+// The line reader stops at the first line past its bound, whatever the size
+// of the blocks it reads, and holds no more of it than the bound and a block.
+TEST(OpenAndWrite, TheLineReaderStopsAtALinePastItsBound) {
+  ScratchFolder folder;
+  const std::string path = folder.File("lines.dat");
+  WriteBytes(path, "short\r\n" + std::string(100, 'a') + "\r\n" + std::string(101, 'b') + "\r\nnever\r\n");
+  for (size_t block : {size_t{7}, size_t{64}, size_t{4096}}) {
+    SCOPED_TRACE(block);
+    TabulaFormat::LineReader reader(TabulaFormat::FileSource{path, block});
+    reader.SetLineLimit(100);
+    EXPECT_EQ(reader.Next(), "short");
+    EXPECT_EQ(reader.Next(), std::string(100, 'a'));
+    EXPECT_EQ(reader.RefusedLine(), 0);
+    EXPECT_EQ(reader.Next(), "");
+    EXPECT_TRUE(reader.Exhausted());
+    EXPECT_EQ(reader.RefusedLine(), 3);
+    EXPECT_EQ(reader.Next(), "");
+  }
+}

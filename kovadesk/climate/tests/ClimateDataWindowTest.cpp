@@ -93,6 +93,35 @@ TEST_F(ClimateDataWindowTest, SampleOpensInTheBackgroundAndSavesUnchanged) {
   EXPECT_EQ(DeskTest::ReadBytes(path), before);
 }
 
+// A climate data file past a document bound is refused, its background read
+// stopped at the bound (a long line after a thousand days) or never begun (a
+// sparse file of 2 GiB): told once, naming the bound, and the window closes.
+TEST_F(ClimateDataWindowTest, AFilePastADocumentBoundIsRefusedNamingTheBound) {
+  const std::string sample = DeskTest::ReadBytes(scratch_->Path("Climate Data/sample-site.kcd"));
+  const size_t day = sample.find("\r\n09/10/2003\t");
+  ASSERT_NE(day, std::string::npos);
+  const std::string sparse = scratch_->Path("Climate Data/huge.kcd"), longLine = scratch_->Path("Climate Data/long.kcd");
+  DeskTest::WriteBytes(sparse, sample);
+  std::filesystem::resize_file(sparse, uint64_t{2} << 30);
+  DeskTest::WriteBytes(longLine, sample.substr(0, day + 2) + std::string(70000, '1') + sample.substr(day));
+  const int lineOfLong = static_cast<int>(std::count(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(day), '\n')) + 2;
+  const std::pair<std::string, std::string> cases[] = {
+      {sparse, "\"huge.kcd\" cannot be opened: it is larger than 64 MiB (67,108,864 bytes), the most a data file may hold."},
+      {longLine, "\"long.kcd\" cannot be opened: its line " + std::to_string(lineOfLong) +
+                     " is longer than 64 KiB (65,536 characters), the most a line may hold."},
+  };
+  for (const auto& [path, told] : cases) {
+    SCOPED_TRACE(path);
+    scratch_->Messages.clear();
+    const size_t errors = scratch_->ErrorReports();
+    Open(path, false);
+    EXPECT_TRUE(DeskTest::WaitFor([] { return Shell::LoadedWindows().empty(); }, 20000));
+    EXPECT_EQ(scratch_->ErrorReports(), errors);
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_EQ(scratch_->Messages[0].toStdString(), told);
+  }
+}
+
 TEST_F(ClimateDataWindowTest, EditSaveReopenAndUnitRoundTrip) {
   const std::string path = Fixture("station.kcd");
   FormClimateData* w = Open(path);

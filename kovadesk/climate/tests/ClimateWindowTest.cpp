@@ -227,6 +227,42 @@ TEST_F(ClimateWindowTest, ANewFileAndTheUnitSwitch) {
   EXPECT_NEAR(w->General()->RecordValue(1, "Study Site Annual Precipitation").ToDouble(), 30, 1e-9);
 }
 
+// A linked file that is no file at all (a device) is told once, as a missing
+// one is, whatever number of cells and lists name it; nothing reads from it.
+TEST_F(ClimateWindowTest, ALinkedDeviceOrMissingFileIsToldOnce) {
+  const std::string sample = scratch_->Path("Climate/sample-site.kcl");
+  const std::string missing = scratch_->Path("Climate Data/gone.kcd");
+  struct Case {
+    const char* name;
+    std::string data, defaults;
+    std::vector<std::string> told;  // a line each message holds
+  };
+  const Case cases[] = {
+      {"devices", "/dev/zero", "/dev/null", {"/dev/zero", "/dev/null"}},
+      {"missing", "Climate Data\\gone.kcd", "/dev/null", {missing, "/dev/null"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch_->Path(std::string("Climate/") + c.name + ".kcl");
+    ASSERT_TRUE(DeskTest::EditedCopy(sample, path,
+                                     {{"Climate Data\\sample-site.kcd\r\nEvaporation", c.data + "\r\nEvaporation"},
+                                      {"Climate Data\\sample-site.kcd\r\nTemperature", c.data + "\r\nTemperature"},
+                                      {"Climate Data\\sample-site.kcd\r\nUse", c.data + "\r\nUse"},
+                                      {"Evaporation Defaults\\sample-pan.ked", c.defaults}}));
+    scratch_->Messages.clear();
+    const size_t reports = scratch_->ErrorReports();
+    FormClimate* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(scratch_->ErrorReports() - reports, 0u);
+    std::string all;
+    for (const QString& m : scratch_->Messages) all += m.toStdString() + "\n---\n";
+    EXPECT_EQ(scratch_->Messages.size(), c.told.size()) << all;
+    for (const std::string& name : c.told) EXPECT_NE(all.find(name), std::string::npos) << name << "\n" << all;
+    w->CloseForm();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(ClimateWindowTest, HelpPicturesAndLayout) {
   FormClimate* w = Open(scratch_->Path("Climate/sample-site.kcl"));
   ASSERT_NE(w, nullptr);

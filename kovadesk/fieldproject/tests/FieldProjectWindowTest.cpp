@@ -1285,6 +1285,70 @@ TEST_F(FieldProjectWindowTest, AMissingLinkedFileIsToldAndShownByItsPath) {
   window->CloseForm();
 }
 
+// A linked file that is a device (the soil, here a link to a null device) is
+// told once when the project opens, as a missing one is, and never read; Begin
+// reports it once more, naming it, and writes nothing.
+TEST_F(FieldProjectWindowTest, ALinkedDeviceIsToldOnceOnOpeningAndOnceAtBegin) {
+  const std::string project = scratch_->Path("Field/d/d.kfp");
+  ASSERT_NO_FATAL_FAILURE(SaveBuilt(project));
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  fs::remove(soil);
+  fs::create_symlink(KovaTest::NullDevice(scratch_->Path("null")), soil);
+  std::vector<QString> told;
+  Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+  const size_t errors = scratch_->ErrorReports();
+  FormFieldProject* window = Open(project);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(scratch_->ErrorReports(), errors);
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_EQ(told[0].toStdString(), "File Missing: The selected Soil file:\n'" + soil + "'\nis not a regular file.");
+  told.clear();
+  EXPECT_FALSE(window->Begin());
+  EXPECT_EQ(scratch_->ErrorReports(), errors + 1);
+  EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+  EXPECT_NE(DeskTest::ReadBytes(scratch_->LogFile()).find(soil + " is not a regular file"), std::string::npos);
+  EXPECT_FALSE(fs::exists(scratch_->Path("Field/d/d.kvf")));
+  window->CloseForm();
+}
+
+// A date row without its date is refused where it is added (the grid's add
+// dialog, also where Add has no date to propose), told once, and never saved;
+// a row with its date is added as before.
+TEST_F(FieldProjectWindowTest, AnObservedDateRowWithoutADateIsRefused) {
+  const std::string project = scratch_->Path("Field/n/n.kfp");
+  FormFieldProject* window = Open(project);  // no climate data: Add has no date to propose
+  ASSERT_NE(window, nullptr);
+  CellMat::EntryGrid& grid = *window->ObservedDatesGrid();
+  for (const int tab : {0, 5}) {
+    SCOPED_TRACE(tab);
+    window->SelectObservedTab(tab);
+    RecordSet& dates = *window->ObservedDates(tab);
+    scratch_->Messages.clear();
+    grid.RunAddDialog = [](CellMat::FormAddRecord& form) { form.Ok(); };
+    window->AddObservedDate();
+    ASSERT_TRUE(DeskTest::ChooseGridMenuItem(grid, 1, 0, "Add Row"));
+    EXPECT_EQ(dates.RecordCount(), 0);
+    ASSERT_EQ(scratch_->Messages.size(), 2u);
+    EXPECT_EQ(scratch_->Messages[0].toStdString(), "An observation needs its date: a row without a date is not added.");
+    grid.RunAddDialog = [](CellMat::FormAddRecord& form) {
+      form.EG().SetValue(1, 1, VariantValue::Date(Day(2003, 6, 1)));
+      form.Ok();
+    };
+    window->AddObservedDate();
+    ASSERT_EQ(dates.RecordCount(), 1);
+    EXPECT_EQ(dates.RecordValueNumber(1, "Date"), Day(2003, 6, 1));
+  }
+  ASSERT_TRUE(window->SaveData());
+  window->CloseForm();
+  QApplication::processEvents();
+  FormFieldProject* again = Open(project);
+  for (const int tab : {0, 5}) {
+    RecordSet& dates = *again->ObservedDates(tab);
+    ASSERT_EQ(dates.RecordCount(), 1) << tab;
+    EXPECT_EQ(dates.RecordValueNumber(1, "Date"), Day(2003, 6, 1)) << tab;
+  }
+}
+
 // A soil saved in its editor while a project is open: the project's list
 // offers it at once with its description.
 TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList) {

@@ -303,6 +303,51 @@ TEST_F(ReferenceEditor, AFileReadInPartIsNotWrittenOverUnderAnotherOfItsNames) {
   EXPECT_EQ(ReadBytes(folder + "/mine.ked"), "General\r\nDescription\tAnnual Evaporation\r\nsaved\t\r\n");
 }
 
+// A file past a document bound is refused before its window shows anything,
+// told once with the bound it passed, and the window closes: larger than
+// 64 MiB (a sparse file of 2 GiB, never read), or with a line longer than
+// 64 KiB (read no further than that line). A file just inside both opens.
+TEST_F(ReferenceEditor, AFilePastADocumentBoundIsRefusedAtOnceNamingTheBound) {
+  const std::string longLine = std::string(PanDocument) + std::string(Shell::kDocumentLineCharacters + 1, 'x');
+  const std::string longest =
+      std::string("General\r\nDescription\tAnnual Evaporation\r\n") +
+      std::string(Shell::kDocumentLineCharacters - 3, 'y') + "\t50\r\n";
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    uint64_t Size;  // 0: the bytes' own
+    std::string Told;
+  } cases[] = {
+      {"two gigabytes", PanDocument, uint64_t{2} << 30,
+       "\"pan.ked\" cannot be opened: it is larger than 64 MiB (67,108,864 bytes), the most a data file may hold."},
+      {"a long line", longLine, 0,
+       "\"pan.ked\" cannot be opened: its line 4 is longer than 64 KiB (65,536 characters), the most a line may hold."},
+      {"the longest line", longest, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(path_, c.Bytes);
+    if (c.Size > 0) fs::resize_file(path_, c.Size);
+    scratch_->Messages.clear();
+    const size_t errors = scratch_->ErrorReports();
+    ChartEditor* editor = Open();
+    QApplication::processEvents();
+    EXPECT_EQ(scratch_->ErrorReports(), errors);
+    if (c.Told.empty()) {
+      ASSERT_NE(editor, nullptr);
+      EXPECT_TRUE(scratch_->Messages.empty());
+      EXPECT_EQ(editor->windowTitle(), "Evaporation Default Data: pan.ked");
+      EXPECT_EQ(editor->AnnualEvaporation()->text(), "50");
+      editor->CloseForm();
+      QApplication::processEvents();
+    } else {
+      ASSERT_EQ(scratch_->Messages.size(), 1u);
+      EXPECT_EQ(scratch_->Messages[0].toStdString(), c.Told);
+    }
+    EXPECT_TRUE(WaitFor([] { return Shell::LoadedWindows().empty(); }));
+  }
+}
+
 TEST_F(ReferenceEditor, AFailedWriteKeepsTheWindowOpenAndChanged) {
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
