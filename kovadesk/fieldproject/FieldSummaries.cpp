@@ -39,8 +39,8 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
 }
 
 // Keeps the first fault of the files behind a summary, named as the user sees them.
-void Note(std::string& fault, ReadFault found, const char* typeWord, const std::string& path) {
-  if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
+void Note(std::string& fault, const Database& read, const char* typeWord, const std::string& path) {
+  if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), read);
 }
 
 std::string Linked(RecordSet& general, const char* field) {
@@ -57,7 +57,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
-  Note(summary.Fault, LastReadFault(*db), "Climate", climateFile);
+  Note(summary.Fault, *db, "Climate", climateFile);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
@@ -65,7 +65,9 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
     summary.First = info.First;
     summary.Last = info.Last;
     summary.Unreadable = info.Unreadable;
-    if (info.Exists) Note(summary.Fault, info.Fault, "Climate Data", summary.ClimateDataFile);
+    if (info.Exists && summary.Fault.empty())
+      summary.Fault = ModelInput::ReadFaultText("Climate Data", Shell::ShownPath(summary.ClimateDataFile), info.Fault,
+                                                info.PassedOver);
   }
   return summary;
 }
@@ -86,7 +88,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   // The whole file, as the writer reads it: a table after the rotation that
   // stops at an error is no less a file that cannot be run.
   db->OpenDatabase(Data, false);
-  Note(summary.Fault, LastReadFault(*db), "Management", managementFile);
+  Note(summary.Fault, *db, "Management", managementFile);
   std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
@@ -98,7 +100,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*cropDb, true);
-    Note(summary.Fault, LastReadFault(*cropDb), "Crop", crop);
+    Note(summary.Fault, *cropDb, "Crop", crop);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -130,7 +132,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = GeneralTable::ReadGeneral(*db, true);
-  Note(summary.Fault, LastReadFault(*db), "Soil", soilFile);
+  Note(summary.Fault, *db, "Soil", soilFile);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -151,7 +153,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
 std::string WholeReadFault(const char* typeWord, const std::string& path) {
   std::shared_ptr<Database> db = Opened(typeWord, path);
   db->OpenDatabase(Data, false);
-  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), LastReadFault(*db));
+  return ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), *db);
 }
 
 void RebuildCurveNumbers(RecordSet& table, const std::vector<RotationYear>& years, int32_t hydroGroup) {

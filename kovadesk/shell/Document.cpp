@@ -46,12 +46,15 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   readOnly_ = IsReadOnly(path_);
   changed_ = false;
   readPath_ = path_;
+  passedOver_ = LastPassedOver(*data_);
   if (cancelled) readState_ = ReadOutcome::Cancelled;
   else if (!data_->ReadWhole()) readState_ = ReadOutcome::Stopped;
   // A file that is there but in which none of the type's tables were found is
   // no document of the type; saved, it would be replaced by empty tables.
   else if (!path_.empty() && data_->TablesFound() == 0 && FileUtilities::FileExists(path_))
     readState_ = ReadOutcome::Foreign;
+  // Saved, the lines, tables or columns the read passed over would be gone.
+  else if (passedOver_.Any()) readState_ = ReadOutcome::PassedOver;
   else readState_ = ReadOutcome::Whole;
 }
 

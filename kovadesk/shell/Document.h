@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "tabula/ReadFault.h"
 #include "tabula/TabulaTypes.h"
 
 class Database;
@@ -26,6 +27,7 @@ enum class ReadOutcome {
   Stopped,    // an error stopped the read part way (reported through the trap)
   Cancelled,  // the user cancelled the read part way
   Foreign,    // the file holds none of the type's tables: empty, binary or of another kind
+  PassedOver, // read to its end, but content of the file is in none of the tables (PassedOver says which)
 };
 
 class Document {
@@ -73,6 +75,8 @@ class Document {
   // Whether the tables are the whole file at the path they were read from.
   ReadOutcome ReadState() const { return readState_; }
   bool PartlyRead() const { return readState_ != ReadOutcome::Whole; }
+  // For PassedOver: the first content the read passed over.
+  const PassedOverContent& PassedOver() const { return passedOver_; }
   // Whether a save may replace the document's file. Not while the tables hold
   // only part of the file they were read from: that save would drop the rest.
   // Another name (Save As) may be written, and from then on the document's own.
@@ -97,6 +101,7 @@ class Document {
   bool readOnly_ = false;
   bool changed_ = false;
   ReadOutcome readState_ = ReadOutcome::Whole;
+  PassedOverContent passedOver_;
   std::string readPath_;  // the file the tables were read from
   std::shared_ptr<Database> data_;
 };
