@@ -38,7 +38,8 @@ UnknownUnit FirstUnknownUnit(Database& read, Database& types) {
     const std::shared_ptr<RecordSet> typed = types.GetTable(table->Name());
     for (int32_t f = 1; f <= table->FieldCount(); ++f) {
       const std::shared_ptr<Field> field = table->GetField({}, f, AccessKey::ByIndex);
-      if (!field || field->FilePosition() <= 0 || field->Units().empty()) continue;
+      // "=" is what older editors wrote in the units cell of a field without one.
+      if (!field || field->FilePosition() <= 0 || field->Units().empty() || field->Units() == "=") continue;
       // A column of no field of the type (the climate data's extra columns) is
       // kept as it stands, never converted.
       const std::shared_ptr<Field> own = typed ? typed->GetField(field->Name()) : nullptr;
