@@ -28,7 +28,8 @@ std::string IndefiniteArticle(const std::string& Noun) {
 
 }  // namespace
 
-std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault) {
+std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault,
+                          const PassedOverContent& PassedOver) {
   const std::string kind = FileNoun(TypeWord);
   const std::string file = "The " + kind + " \"" + Path + "\"";
   switch (Fault) {
@@ -40,13 +41,26 @@ std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, 
     case ReadFault::NoTable:
       return file + " holds none of the tables of " + IndefiniteArticle(kind) + kind +
              ": it is empty, or a file of another kind. Nothing was written and the model was not run.";
+    case ReadFault::PassedOver: {
+      const std::string place = PassedOverText(PassedOver);
+      return file + " could not be read whole: the read passed over " +
+             (place.empty() ? std::string("content that belongs to none of its tables") : place) +
+             ". Nothing was written and the model was not run.";
+    }
   }
   return {};
 }
 
+bool LabelsCount(const std::string& TypeWord) { return TypeWord != "Climate Data"; }
+
+std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, const Database& Data) {
+  const bool labels = LabelsCount(TypeWord);
+  return ReadFaultText(TypeWord, Path, LastReadFault(Data, labels), LastPassedOver(Data, labels));
+}
+
 void RequireWholeRead(const Database& Data, const std::string& TypeWord, const std::string& Path) {
-  const ReadFault fault = LastReadFault(Data);
-  if (fault != ReadFault::None) throw InputError{"Data Error", ReadFaultText(TypeWord, Path, fault)};
+  const std::string text = ReadFaultText(TypeWord, Path, Data);
+  if (!text.empty()) throw InputError{"Data Error", text};
 }
 
 std::string MissingColumnText(const std::string& TypeWord, const std::string& Path, RecordSet& Table,

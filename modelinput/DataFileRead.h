@@ -17,8 +17,19 @@ namespace ModelInput {
 
 // The "Data Error" text of a fault: the file of document type `TypeWord`
 // (a type of the file types file, such as "Climate Data"), named by `Path` as
-// the user is to see it, and what is wrong with it. Empty for None.
-std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault);
+// the user is to see it, and what is wrong with it (for PassedOver, the first
+// content `PassedOver` names). Empty for None.
+std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault,
+                          const PassedOverContent& PassedOver = {});
+
+// Whether a column whose label no field took is passed over in a document of
+// the type `TypeWord`: in all but the climate data, whose window makes such
+// columns fields of their own and keeps them.
+bool LabelsCount(const std::string& TypeWord);
+
+// The "Data Error" text of the last read of `Data`, a document of the type
+// `TypeWord` (empty when it read the whole file).
+std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, const Database& Data);
 
 // Throws InputError titled "Data Error" with ReadFaultText when the last
 // read of `Data` has a fault.

@@ -150,6 +150,58 @@ bool Database::SeparatorAllows(std::string_view line, bool previous) const {
   return OnlyBlanksAndDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
 }
 
+void Database::ClearPassedOver() {
+  passedOverLines_ = {};
+  droppedColumn_ = {};
+  unknownTable_.clear();
+  unknownTableLine_ = 0;
+}
+
+bool Database::EndsEveryTable(std::string_view line) const {
+  if (tableDelimiter_.empty()) return line.empty();
+  return StartsWith(line, tableDelimiter_) &&
+         OnlyBlanksAndDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
+}
+
+bool Database::NoteUnplacedLine(std::string_view line, int64_t number) {
+  if (OnlyBlanksAndDelimiters(line, dataDelimiter_)) return false;
+  // The cells that hold more than blanks: a table's name line holds one.
+  std::string_view name;
+  int cells = 0;
+  size_t from = 0;
+  while (cells < 2) {
+    const size_t to = dataDelimiter_.empty() ? std::string_view::npos : line.find(dataDelimiter_, from);
+    std::string_view cell =
+        TabulaFormat::TrimBlanks(line.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+    if (!cell.empty()) {
+      name = cell;
+      ++cells;
+    }
+    if (to == std::string_view::npos) break;
+    from = to + dataDelimiter_.size();
+  }
+  if (cells == 1) {
+    if (unknownTableLine_ == 0) {
+      unknownTable_ = std::string(name);
+      unknownTableLine_ = number;
+    }
+    return true;
+  }
+  if (!passedOverLines_.Any()) {
+    passedOverLines_.What = PassedOverContent::Kind::Line;
+    passedOverLines_.Line = number;
+  }
+  return false;
+}
+
+void Database::NoteDroppedLabel(const RecordSet& table) {
+  if (droppedColumn_.Any() || table.DroppedLabelLine() <= 0) return;
+  droppedColumn_.What = PassedOverContent::Kind::Column;
+  droppedColumn_.Line = table.DroppedLabelLine();
+  droppedColumn_.Table = table.Name();
+  droppedColumn_.Label = table.DroppedLabel();
+}
+
 // ---------------------------------------------------------------- reading
 
 std::string Database::SizeRefusal(const std::string& path, uint64_t fileBytes) {
@@ -178,6 +230,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
   readWhole_ = false;
   tablesFound_ = 0;
   readRefusal_.clear();
+  ClearPassedOver();
   readWhole_ = Errors::Trap(
       TabulaContext(), kDatabaseClass, "OpenDatabase", [&] { return std::vector<Arg>{Arg::Type("FileReadEnum"), Arg(IncludeExtraFields)}; },
       [&]() -> bool {
@@ -200,9 +253,15 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
           // one as it is, so reading it too would add its records again to
           // the table with every read and save.
           std::vector<RecordSet*> read;
+          // Inside the body of a table this database does not know, whose
+          // arrangement is not known either: only a line that ends every
+          // table (an empty one) ends it for the look at what is passed over.
+          bool inUnknown = false;
+          bool afterEnd = false;
           while (!reader.Exhausted()) {
             std::string line(reader.Next());
             if (mayName) {
+              bool taken = false;
               std::vector<RecordSetPtr> candidates = tables_;
               for (auto& t : candidates) {
                 if (std::find(read.begin(), read.end(), t.get()) != read.end()) continue;
@@ -211,11 +270,29 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
                   line = t->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, consumeAll);
                   ++tablesFound_;
                   whole = whole && t->ReadWhole();
+                  NoteDroppedLabel(*t);
+                  taken = true;
                   break;
                 }
               }
+              if (taken) {
+                inUnknown = false;
+              } else if (!inUnknown || afterEnd) {
+                inUnknown = NoteUnplacedLine(line, reader.LineNumber());
+              }
             }
+            afterEnd = EndsEveryTable(line);
             mayName = SeparatorAllows(line, mayName);
+          }
+          // A table under a name this database does not know, while one of
+          // its own is missing: most likely that table, misspelt.
+          if (unknownTableLine_ > 0 && whole) {
+            for (auto& t : tables_) {
+              if (std::find(read.begin(), read.end(), t.get()) != read.end()) continue;
+              if (!passedOverLines_.Any() || unknownTableLine_ < passedOverLines_.Line)
+                passedOverLines_ = {PassedOverContent::Kind::MissingTable, unknownTableLine_, t->Name(), unknownTable_};
+              break;
+            }
           }
         } else {
           RecordSetPtr table = tables_.empty() ? AddTable("1") : tables_.front();
@@ -223,6 +300,7 @@ bool Database::OpenDatabase(FileReadEnum FileReadMode, bool IncludeExtraFields) 
             table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
             ++tablesFound_;
             whole = table->ReadWhole();
+            NoteDroppedLabel(*table);
           }
         }
         return whole && !RefusedLine(reader);
@@ -236,6 +314,7 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
   readWhole_ = false;
   tablesFound_ = 0;
   readRefusal_.clear();
+  ClearPassedOver();
   // Not whole when an error leaves the member before the read's end.
   bool whole = false;
   RecordSetPtr result = Errors::Trap(
@@ -267,8 +346,8 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
         RecordSetPtr table = AddTable(name);
         table->Initialize();
         bool found = false;
+        bool mayName = true;
         if (includeTableNames_) {
-          bool mayName = true;
           while (!reader.Exhausted()) {
             std::string_view line = reader.Next();
             if (mayName && NamesTable(line, name)) {
@@ -284,9 +363,26 @@ Database::RecordSetPtr Database::OpenRecordset(const std::string& CommandString,
           if (RefusedLine(reader)) return RecordSetPtr();
           return none();
         }
-        table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
+        std::string end = table->ReadData(reader, tableDelimiter_, IncludeExtraFields, FileReadMode, false);
         ++tablesFound_;
         whole = table->ReadWhole() && !RefusedLine(reader);
+        NoteDroppedLabel(*table);
+        // The lines after the table up to the next table's name, for rows
+        // that an empty line inside the table cut off from it. The other
+        // tables are not read, so their bodies are not judged: the look ends
+        // at the first line that may be a table's name. Not for a read of the
+        // header alone, which leaves the body unread too.
+        if (whole && includeTableNames_ && FileReadMode != Fields) {
+          mayName = SeparatorAllows(end, false);
+          while (!reader.Exhausted() && !passedOverLines_.Any() && unknownTableLine_ == 0) {
+            std::string_view line = reader.Next();
+            if (mayName) NoteUnplacedLine(line, reader.LineNumber());
+            mayName = SeparatorAllows(line, mayName);
+          }
+          unknownTable_.clear();
+          unknownTableLine_ = 0;
+          whole = !RefusedLine(reader);
+        }
         return table;
       },
       RecordSetPtr());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tabula/ReadFault.h"
 #include "tabula/RecordSet.h"
 #include "tabula/TabulaTypes.h"
 
@@ -81,6 +82,16 @@ class Database {
   // How many tables the last OpenDatabase or OpenRecordset found in the file:
   // 0 for a file that holds none of them (an empty or foreign file).
   int32_t TablesFound() const { return tablesFound_; }
+  // What the last OpenDatabase or OpenRecordset passed over while it came to
+  // the file's end (the read itself is as it always was; this only tells).
+  // PassedOverLines: the first non-blank line where a table name may stand
+  // that names no table and cannot be one (it holds more than one cell), the
+  // rest of a table after an empty line inside it; or, for OpenDatabase, a
+  // table of this database the file lacks while it holds a table (a line of
+  // one cell where a name may stand) that this database does not know.
+  // DroppedColumn: the first label of a table read that no field took.
+  const PassedOverContent& PassedOverLines() const { return passedOverLines_; }
+  const PassedOverContent& DroppedColumn() const { return droppedColumn_; }
   // True when the whole file was read (also when it does not exist: nothing
   // to read). False when the read stopped before the end: an error (reported
   // through the trap), a table's read cancelled or refused. The tables then
@@ -99,6 +110,16 @@ class Database {
  private:
   bool NamesTable(std::string_view line, const std::string& name) const;
   bool SeparatorAllows(std::string_view line, bool previous) const;
+  // A line where a table name may stand that named none of the tables read:
+  // a blank one is a separator, one of a single cell names a table this
+  // database does not know (true), any other is passed over.
+  bool NoteUnplacedLine(std::string_view line, int64_t number);
+  // A line that ends a table of either arrangement (an empty one, with the
+  // empty table delimiter).
+  bool EndsEveryTable(std::string_view line) const;
+  // After a table's body was read: its first label that no field took.
+  void NoteDroppedLabel(const RecordSet& table);
+  void ClearPassedOver();
   // The text of the file: with keepExtraInfo the old file (read block by block)
   // with the tables replaced in place, then the tables not in it.
   void WriteText(TabulaFormat::TextOut& out, bool keepExtraInfo, FileWriteEnum outputFields, const RecordSetPtr& only);
@@ -123,4 +144,8 @@ class Database {
   uint64_t maxFileBytes_ = 0;
   size_t maxLineCharacters_ = 0;
   std::string readRefusal_;
+  PassedOverContent passedOverLines_;
+  PassedOverContent droppedColumn_;
+  std::string unknownTable_;  // the first table of the last read this database does not know
+  int64_t unknownTableLine_ = 0;
 };

@@ -87,6 +87,12 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   // whole table, and whoever writes the table back would drop the rest. True
   // for a table never read.
   bool ReadWhole() const { return readWhole_; }
+  // The first label of the last read's body (a column's, or in rows a line's)
+  // that no field took, and its line in the file (0: every label was taken).
+  // What stands under it was passed over: a window that writes the table back
+  // drops it.
+  const std::string& DroppedLabel() const { return droppedLabel_; }
+  int64_t DroppedLabelLine() const { return droppedLabelLine_; }
   bool AutoResort() const { return autoResort_; }
   void SetAutoResort(bool value) { autoResort_ = value; }
   std::shared_ptr<RecordSet> GenericFieldsRS() const { return genericFieldsRS_; }
@@ -337,6 +343,8 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   // fields (those defined before the header was read) that has no column yet,
   // else an extra field made for it when `includeExtra`.
   FieldPtr MatchLabel(const std::string& label, bool includeExtra, size_t candidates);
+  // Keeps the first non-empty label that no field took.
+  void NoteDroppedLabel(const std::string& label, int64_t line);
   void WriteColumns(TabulaFormat::TextOut& out, const std::string& tableDelimiter, FileWriteEnum outputFields);
   void WriteRows(TabulaFormat::TextOut& out, FileWriteEnum outputFields);
   std::vector<int32_t> FieldsToWrite(FileWriteEnum outputFields, bool assignPositions);
@@ -351,7 +359,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t maxColumns_ = 0;
   int64_t refusedColumns_ = 0;
   bool readWhole_ = true;
-  bool readCancelled_ = false;  // a reading event asked the read to stop
+  bool readCancelled_ = false;
+  std::string droppedLabel_;
+  int64_t droppedLabelLine_ = 0;  // a reading event asked the read to stop
   bool autoResort_ = true;
   std::shared_ptr<RecordSet> genericFieldsRS_;
   std::string name_;

@@ -184,6 +184,12 @@ RecordSet::FieldPtr RecordSet::MatchLabel(const std::string& label, bool include
   return nullptr;
 }
 
+void RecordSet::NoteDroppedLabel(const std::string& label, int64_t line) {
+  if (label.empty() || droppedLabelLine_ > 0) return;
+  droppedLabel_ = label;
+  droppedLabelLine_ = line;
+}
+
 void RecordSet::NoteStoredRecord() {
   orderCurrent_ = false;
   visible_.push_back(1);
@@ -204,6 +210,8 @@ std::string RecordSet::ReadData(LineReader& reader, const std::string& TableDeli
   readWhole_ = false;
   readCancelled_ = false;
   refusedColumns_ = 0;
+  droppedLabel_.clear();
+  droppedLabelLine_ = 0;
   Errors::Trap(TabulaContext(), kRecordSetClass, "ReadData",
                [&] { return std::vector<Arg>{Arg(TableDelimiter), Arg(IncludeExtraFields), Arg::Type("FileReadEnum"), Arg(ConsumeAll)}; }, [&] {
                  if (FileReadMode == Custom && fields_.empty()) {
@@ -290,7 +298,10 @@ std::string RecordSet::ReadColumns(LineReader& reader, const std::string& tableD
     std::string label = TabulaFormat::CellValue(cells[c]);
     if (label.empty()) continue;
     FieldPtr field = MatchLabel(label, includeExtra, candidates);
-    if (!field) continue;
+    if (!field) {
+      NoteDroppedLabel(label, reader.LineNumber());
+      continue;
+    }
     field->SetFileInfo(label, static_cast<int32_t>(c + 1));
     if (field->Included()) columns.push_back({static_cast<int32_t>(c + 1), field->Index()});
   }
@@ -570,7 +581,10 @@ std::string RecordSet::ReadRows(LineReader& reader, const std::string& tableDeli
     SplitCells(text, dataDelimiter_, cells);
     std::string label = TabulaFormat::CellValue(cells[0]);
     FieldPtr field = MatchLabel(label, includeExtra, candidates);
-    if (!field) continue;
+    if (!field) {
+      NoteDroppedLabel(label, reader.LineNumber());
+      continue;
+    }
     field->SetFileInfo(label, count);
     if (field->Skip()) continue;
     size_t first = 1;

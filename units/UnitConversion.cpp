@@ -225,6 +225,26 @@ double UnitChange::Apply(double value, int SignificantDigits) const {
   return result;
 }
 
+bool UnitConversion::Listed(const std::string& UnitText) {
+  std::lock_guard lock(mutex_);
+  const auto listed = [&](const std::string& text) {
+    if (text.empty()) return true;
+    try {
+      unlisted_ = false;
+      exponents_.fill(0);
+      ConvertToMKS(Normalise(text), 1);
+      return !unlisted_;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  std::string text = Trimmed(UnitText);
+  if (listed(text)) return true;
+  if (text.empty() || text.back() != '.') return false;
+  text.pop_back();
+  return listed(Trimmed(text));
+}
+
 UnitChange UnitConversion::ConvertValue(double& Value, const std::string& FromUnits, const std::string& ToUnits,
                                         ValueMeaning Meaning, int SignificantDigits) {
   UnitChange change = Change(FromUnits, ToUnits, Meaning);

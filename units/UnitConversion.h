@@ -90,6 +90,11 @@ class UnitConversion {
   UnitChange ConvertColumn(RecordSet& Records, const std::string& FieldName, const std::string& ToUnits,
                            ValueMeaning Meaning = ValueMeaning::Level, int SignificantDigits = 0);
 
+  // Whether the table knows every unit `UnitText` names, read as the writers
+  // read it (a trailing "." is no part of it: "% Vol."). The empty text names
+  // none and is known; a text the table cannot read is not.
+  bool Listed(const std::string& UnitText);
+
   // The factor f such that v FromUnits is f * v ToUnits; 1 for equal texts and for
   // texts whose base-unit exponents differ.
   double Conversion(const std::string& FromUnits, const std::string& ToUnits);

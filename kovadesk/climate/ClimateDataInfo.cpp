@@ -55,7 +55,10 @@ ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates) {
   if (!db->OpenDatabase(dates ? Extremes : Fields, false))
     info.Unreadable = db->ReadRefusal().empty() ? "the file could not be read" : db->ReadRefusal();
   else if (date->Missing()) info.Unreadable = "it holds no \"Weather Data\" table with a \"Date\" column";
-  info.Fault = LastReadFault(*db);
+  // Its window makes a column of a label that no field takes a field of its
+  // own: no column is passed over.
+  info.Fault = LastReadFault(*db, false);
+  info.PassedOver = LastPassedOver(*db, false);
   if (dates && info.Unreadable.empty() && !date->FileMin().IsMissing() && !date->FileMax().IsMissing()) {
     info.First = date->FileMin().ToDouble();
     info.Last = date->FileMax().ToDouble();

@@ -38,6 +38,7 @@ struct ClimateDataInfo {
   // A read that stopped part way, or a file without the weather data table:
   // the dates are then those of the part read, not the file's.
   ReadFault Fault = ReadFault::None;
+  PassedOverContent PassedOver;  // what the read passed over, for PassedOver
 };
 // Reads a weather data file's header, and with `dates` its first and last date.
 ClimateDataInfo ReadClimateDataInfo(const std::string& path, bool dates);

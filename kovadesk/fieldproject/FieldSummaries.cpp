@@ -40,16 +40,11 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
 }
 
 // Keeps the first fault of the files behind a summary, named as the user sees them.
-void Note(std::string& fault, ReadFault found, const char* typeWord, const std::string& path) {
-  if (fault.empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), found);
-}
-
-// The same for the read of `db`: a file refused at a document bound (or no
-// regular file) says why.
 void Note(std::string& fault, const Database& db, const char* typeWord, const std::string& path) {
-  if (!fault.empty() || db.ReadRefusal().empty()) return Note(fault, LastReadFault(db), typeWord, path);
-  fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
-          " Nothing was written and the model was not run.";
+  if (!fault.empty()) return;
+  if (db.ReadRefusal().empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), db);
+  else fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
+               " Nothing was written and the model was not run.";
 }
 
 std::string Linked(RecordSet& general, const char* field) {
@@ -74,7 +69,9 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
     summary.First = info.First;
     summary.Last = info.Last;
     summary.Unreadable = info.Unreadable;
-    if (info.Exists) Note(summary.Fault, info.Fault, "Climate Data", summary.ClimateDataFile);
+    if (info.Exists && summary.Fault.empty())
+      summary.Fault = ModelInput::ReadFaultText("Climate Data", Shell::ShownPath(summary.ClimateDataFile), info.Fault,
+                                                info.PassedOver);
   }
   return summary;
 }

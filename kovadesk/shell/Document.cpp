@@ -1,9 +1,17 @@
 #include "kovadesk/shell/Document.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "common/FileUtilities.h"
+#include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
 
 namespace Shell {
 
@@ -11,6 +19,35 @@ namespace {
 
 bool IsReadOnly(const std::string& path) {
   return !path.empty() && FileUtilities::FileExists(path) && FileUtilities::ReadOnly(path);
+}
+
+// Whether the path's links cannot be followed to a file: a loop, or more than
+// the system follows. The file then looks absent, and would open as a new one.
+bool LinksUnfollowable(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(FileUtilities::NativePath(path).c_str(), &info) != 0 && errno == ELOOP;
+}
+
+// The first unit read from the file for a field of the type that the unit
+// table does not know, where the template gives another: the units the
+// program writes itself stay as they are, known or not.
+UnknownUnit FirstUnknownUnit(Database& read, Database& types) {
+  const std::shared_ptr<UnitConversion> units = ProgramUnits();
+  for (int32_t t = 1; t <= read.TableCount(); ++t) {
+    const std::shared_ptr<RecordSet> table = read.GetTable({}, t);
+    const std::shared_ptr<RecordSet> typed = types.GetTable(table->Name());
+    for (int32_t f = 1; f <= table->FieldCount(); ++f) {
+      const std::shared_ptr<Field> field = table->GetField({}, f, AccessKey::ByIndex);
+      // "=" is what older editors wrote in the units cell of a field without one.
+      if (!field || field->FilePosition() <= 0 || field->Units().empty() || field->Units() == "=") continue;
+      // A column of no field of the type (the climate data's extra columns) is
+      // kept as it stands, never converted.
+      const std::shared_ptr<Field> own = typed ? typed->GetField(field->Name()) : nullptr;
+      if (!own || own->Units() == field->Units()) continue;
+      if (!units->Listed(field->Units())) return {table->Name(), field->Name(), field->Units()};
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -52,6 +89,12 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   changed_ = false;
   readPath_ = path_;
   refusal_ = data_->ReadRefusal();
+  passedOver_ = LastPassedOver(*data_);
+  unknownUnit_ = {};
+  if (LinksUnfollowable(path_)) {
+    readState_ = ReadOutcome::Unopenable;
+    return;
+  }
   if (!refusal_.empty()) readState_ = ReadOutcome::Refused;
   else if (cancelled) readState_ = ReadOutcome::Cancelled;
   else if (!data_->ReadWhole()) readState_ = ReadOutcome::Stopped;
@@ -59,7 +102,13 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   // no document of the type; saved, it would be replaced by empty tables.
   else if (!path_.empty() && data_->TablesFound() == 0 && FileUtilities::FileExists(path_))
     readState_ = ReadOutcome::Foreign;
+  // Saved, the lines, tables or columns the read passed over would be gone.
+  else if (passedOver_.Any()) readState_ = ReadOutcome::PassedOver;
   else readState_ = ReadOutcome::Whole;
+  if (readState_ != ReadOutcome::Whole || path_.empty()) return;
+  // Its values are shown and saved as if in the program's unit.
+  unknownUnit_ = FirstUnknownUnit(*data_, *PrepareRead());
+  if (!unknownUnit_.Unit.empty()) readState_ = ReadOutcome::UnknownUnit;
 }
 
 bool Document::MayOverwrite() const { return !PartlyRead() || !FileUtilities::SameFile(path_, readPath_); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "tabula/ReadFault.h"
 #include "tabula/TabulaTypes.h"
 
 class Database;
@@ -44,6 +45,18 @@ enum class ReadOutcome {
   Cancelled,  // the user cancelled the read part way
   Foreign,    // the file holds none of the type's tables: empty, binary or of another kind
   Refused,    // the file passes a bound (above): it is not the document's, and not opened
+  PassedOver, // read to its end, but content of the file is in none of the tables (PassedOver says which)
+  UnknownUnit,  // read whole, but a column's unit is none the unit table knows (UnknownUnit says which)
+  Unopenable,   // the file's name cannot be followed to a file: a loop of links, or too many
+};
+
+// A unit of the file that the program's unit table does not know, nor the
+// type's template gives: the window shows the values as they stand, in its
+// own unit, which they are not.
+struct UnknownUnit {
+  std::string Table;
+  std::string Field;
+  std::string Unit;
 };
 
 class Document {
@@ -98,6 +111,10 @@ class Document {
   // Looks, before any read, whether the file is larger than kDocumentBytes:
   // then the document is refused (Refusal says why) and true returned.
   bool RefusedBySize();
+  // For PassedOver: the first content the read passed over.
+  const PassedOverContent& PassedOver() const { return passedOver_; }
+  // For UnknownUnit: the first such unit.
+  const Shell::UnknownUnit& UnknownUnit() const { return unknownUnit_; }
   // Whether a save may replace the document's file. Not while the tables hold
   // only part of the file they were read from: that save would drop the rest.
   // Another file (Save As) may be written, and from then on the document's own;
@@ -127,6 +144,8 @@ class Document {
   bool changed_ = false;
   ReadOutcome readState_ = ReadOutcome::Whole;
   std::string refusal_;
+  PassedOverContent passedOver_;
+  Shell::UnknownUnit unknownUnit_;
   std::string readPath_;  // the file the tables were read from
   std::shared_ptr<Database> data_;
 };

@@ -230,14 +230,26 @@ void EditorFrame::FinishLoading() {
     if (main && main->ActiveForm() == this) toggling->ToggleMenu();
   }
   const Shell::ReadOutcome state = document_.ReadState();
-  if (state != Shell::ReadOutcome::Stopped && state != Shell::ReadOutcome::Foreign) return;
+  if (state == Shell::ReadOutcome::Whole || state == Shell::ReadOutcome::Cancelled) return;
   const int type = Shell::DocumentTypeIndex(kind_.TypeWord);
   const std::string shown = "\"" + Shell::DisplayPath(document_.Path(), type) + "\"";
-  const std::string what =
-      state == Shell::ReadOutcome::Stopped
-          ? "Only part of " + shown + " could be read: the read stopped at an error. The window shows what was read."
-          : shown + " holds none of the tables of " + (TakesAn(kind_.Noun) ? "an " : "a ") + kind_.Noun +
-                " file: it is empty, or a file of another kind. The window shows it empty.";
+  std::string what;
+  if (state == Shell::ReadOutcome::Stopped)
+    what = "Only part of " + shown + " could be read: the read stopped at an error. The window shows what was read.";
+  else if (state == Shell::ReadOutcome::Foreign)
+    what = shown + " holds none of the tables of " + (TakesAn(kind_.Noun) ? "an " : "a ") + kind_.Noun +
+           " file: it is empty, or a file of another kind. The window shows it empty.";
+  else if (state == Shell::ReadOutcome::PassedOver)
+    what = "Only part of " + shown + " could be read: the read passed over " +
+           PassedOverText(document_.PassedOver()) + ". The window shows what was read.";
+  else if (state == Shell::ReadOutcome::UnknownUnit) {
+    const Shell::UnknownUnit& unit = document_.UnknownUnit();
+    what = shown + " gives its column \"" + unit.Field + "\" of the table \"" + unit.Table + "\" in the unit \"" +
+           unit.Unit + "\", which the unit table does not know. The window shows its values as they stand, in its own "
+                       "unit, which they are not.";
+  } else
+    what = shown + " cannot be opened: its name leads through a loop of symbolic links, or through more of them "
+                   "than the system follows. The window shows it empty.";
   Shell::Inform(windowTitle(), Q(what + "\r\nTo keep what you change, save it under another name; the file itself "
                                          "is not written over."));
 }

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -488,6 +489,31 @@ inline void CheckPartlyReadProjectIsNotRun(QWidget& window, const std::function<
   EXPECT_TRUE(told[0].startsWith("Data Error: Only part of this file was read")) << told[0].toStdString();
   EXPECT_FALSE(running());
   EXPECT_TRUE(FolderBytes(folder) == before) << "the project's folder was written";
+}
+
+// The project at `path` spoiled as SpoilFile does, checked as
+// CheckSpoiledFileIsKept checks it, then opened again in a window of class
+// `formClass` (a project window of type `Form`), where Begin runs nothing as
+// CheckPartlyReadProjectIsNotRun checks; then put back as it was.
+template <class Form>
+inline void CheckSpoiledProjectIsNotRun(const std::string& formClass, const std::string& path,
+                                        const std::string& from, const std::string& to) {
+  SCOPED_TRACE(from + " -> " + to);
+  const std::string original = ReadBytes(path);
+  CheckSpoiledFileIsKept(formClass, path, from, to);
+  SpoilFile(path, from, to);
+  auto* window = dynamic_cast<Form*>(Shell::LoadForm(formClass));
+  ASSERT_NE(window, nullptr);
+  window->SetFileName(path);
+  Shell::ShowForm(window);
+  ASSERT_TRUE(WaitFor([&] { return window->Loaded(); }));
+  CheckPartlyReadProjectIsNotRun(*window, [&] { return window->Begin(); }, [&] { return window->Running(); },
+                                 path.substr(0, path.find_last_of('/')));
+  window->CloseForm();
+  QApplication::processEvents();
+  WriteBytes(path, original);
+  const size_t dot = path.rfind('.');
+  std::filesystem::remove(path.substr(0, dot) + "-kept" + path.substr(dot));
 }
 
 // The box's width at the default font: the designed width at the screen's

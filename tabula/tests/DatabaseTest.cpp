@@ -751,3 +751,79 @@ TEST(OpenAndWrite, TheLineReaderStopsAtALinePastItsBound) {
     EXPECT_EQ(reader.Next(), "");
   }
 }
+
+TEST(OpenAndWrite, AReadThatPassesContentOverSaysWhatItPassedOver) {
+  // A read that comes to the file's end may still leave content out of its
+  // tables: the rows after an empty line inside a table, a table under a
+  // misspelt name, a column whose label is no field. The read stays as it is;
+  // it tells what it passed over, the first of it with its line, so that
+  // nobody takes the tables for the file. A table this database does not know
+  // is no fault while every table of its own is there, nor is a table of its
+  // own that the file lacks with nothing unknown beside it.
+  using Kind = PassedOverContent::Kind;
+  struct Case {
+    const char* name;
+    std::string body;
+    Kind what;
+    int64_t line;
+    const char* table;
+    const char* label;
+    Kind oneTable;  // what OpenRecordset("A") says
+  };
+  const std::string a = "A\r\nX\tY\r\n1\t2\r\n3\t4\r\n";
+  const std::string b = "\r\nB\r\nZ\t7\r\n";
+  const Case cases[] = {
+      {"whole", a + b, Kind::Nothing, 0, "", "", Kind::Nothing},
+      {"a row emptied", "A\r\nX\tY\r\n1\t2\r\n\r\n3\t4\r\n5\t6\r\n" + b, Kind::Line, 5, "", "", Kind::Line},
+      {"the header emptied", "A\r\n\r\nX\tY\r\n1\t2\r\n" + b, Kind::Line, 3, "", "", Kind::Line},
+      {"a row of the last table emptied", a + "\r\nB\r\nZ\t7\r\n\r\nZ\t8\r\n", Kind::Line, 9, "", "", Kind::Nothing},
+      {"a table name misspelt", a + "\r\nBee\r\nZ\t7\r\n", Kind::MissingTable, 6, "B", "Bee", Kind::Nothing},
+      {"an unknown table beside both", a + "\r\nNotes\r\nany\tthing\r\n" + b, Kind::Nothing, 0, "", "", Kind::Nothing},
+      // Its units line is only delimiters: no end of a table in columns.
+      {"an unknown table with units", a + "\r\nNotes\r\nP\tQ\r\n\t\r\n1\t2\r\n" + b, Kind::Nothing, 0, "", "", Kind::Nothing},
+      {"a table the file lacks", a, Kind::Nothing, 0, "", "", Kind::Nothing},
+      {"a column label misspelt", "A\r\nX\tWhy\r\n1\t2\r\n" + b, Kind::Column, 2, "A", "Why", Kind::Column},
+      {"a row label misspelt", a + "\r\nB\r\nZed\t7\r\n", Kind::Column, 7, "B", "Zed", Kind::Nothing},
+      {"an empty label", "A\r\nX\t\tY\r\n1\t\t2\r\n" + b, Kind::Nothing, 0, "", "", Kind::Nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteBytes(folder.File("d.dat"), c.body);
+    Database db;
+    auto ta = db.AddTable("A");
+    ta->SetTable(DataArrangement::Columns);
+    ta->AddField("X", DTDouble);
+    ta->AddField("Y", DTDouble);
+    auto tb = db.AddTable("B");
+    tb->SetTable(DataArrangement::Rows);
+    tb->AddField("Z", DTDouble);
+    db.SetDataFile(folder.File("d.dat"));
+    EXPECT_TRUE(db.OpenDatabase(Data, false));
+    const PassedOverContent got = LastPassedOver(db);
+    EXPECT_EQ(got.What, c.what);
+    EXPECT_EQ(got.Line, c.line);
+    EXPECT_EQ(got.Table, c.table);
+    EXPECT_EQ(got.Label, c.label);
+    EXPECT_EQ(LastReadFault(db), c.what == Kind::Nothing ? ReadFault::None : ReadFault::PassedOver);
+    EXPECT_EQ(PassedOverText(got).empty(), c.what == Kind::Nothing);
+    // Labels left out count only where asked; a read that makes them fields drops none.
+    if (c.what == Kind::Column) {
+      EXPECT_EQ(LastReadFault(db, false), ReadFault::None);
+      EXPECT_TRUE(db.OpenDatabase(Data, true));
+      EXPECT_EQ(LastReadFault(db), ReadFault::None);
+    }
+
+    Database one;
+    one.SetDataFile(folder.File("d.dat"));
+    auto onlyA = one.AddTable("A");
+    onlyA->SetTable(DataArrangement::Columns);
+    onlyA->AddField("X", DTDouble);
+    onlyA->AddField("Y", DTDouble);
+    ASSERT_NE(one.OpenRecordset("A", Data, false), nullptr);
+    EXPECT_EQ(LastPassedOver(one).What, c.oneTable);
+  }
+  EXPECT_EQ(PassedOverText({Kind::Line, 5, "", ""}), "line 5, which belongs to none of its tables");
+  EXPECT_EQ(PassedOverText({Kind::Column, 2, "Layers", "Snad"}),
+            "the column \"Snad\" of the table \"Layers\" (line 2), which is no field of that table");
+}

@@ -78,6 +78,34 @@ TEST_F(ClimateWindowTest, AFileReadOnlyInPartIsNeverSavedOverIt) {
                                      "\r\n09/10/2014\t", spoiled);
 }
 
+// A read that comes to the file's end may still pass content over: the rows
+// after a line emptied inside a table (they name no table), a table whose name
+// is misspelt, a column whose label is no field where the window drops it.
+// Saved over its file, the window would drop that content: each opens partly
+// read, says so, and is never saved over its file. The climate data's window
+// keeps a column of any label as a field of its own: its misspelt label loses
+// nothing, and is no fault; a file without its one table holds none of its
+// tables (told as such).
+TEST_F(ClimateWindowTest, AFileWhoseReadPassesContentOverIsNeverSavedOverIt) {
+  Viewers::RegisterViewersWindows();
+  struct Case {
+    const char* form;
+    const char* file;
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"FormClimate", "Climate/sample-site.kcl", "Use Evaporation File", "\r\nUse Evaporation File"},
+      {"FormClimate", "Climate/sample-site.kcl", "General\r\n", "Generl\r\n"},
+      {"FormClimate", "Climate/sample-site.kcl", "Snow Melt Rate Factor", "Snow Melt Rate Facter"},
+      {"FormClimateData", "Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n\r\n09/10/2014\t"},
+      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "Annual Evaporation", "\r\nAnnual Evaporation"},
+      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "PET Coefficient", "PET Coeficient"},
+      {"FormEvaporationDefaults", "Evaporation Defaults/sample-pan.ked", "Precipitation Coefficient",
+       "Precipitation Coeficient"},
+  };
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
+}
+
 // Each window opens with the keyboard in its first field, the description,
 // and Tab goes on from there through its fields, Save & Exit and Cancel last.
 TEST_F(ClimateWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {

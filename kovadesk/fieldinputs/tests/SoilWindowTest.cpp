@@ -93,6 +93,57 @@ TEST_F(SoilWindowTest, FieldInputsReadOnlyInPartAreNeverSavedOverTheirFiles) {
   for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
 }
 
+// A read that comes to the file's end may still pass content over: the rows
+// after a line emptied inside a table (they name no table: the soil's layers 6
+// to 9, the crop's last canopy points, the management's later timing values),
+// a table whose name is misspelt, a column whose label is no field of its
+// table. Saved over its file, the window would drop them: each opens partly
+// read, says so, and is never saved over its file.
+TEST_F(SoilWindowTest, FieldInputsWhoseReadPassesContentOverAreNeverSavedOverTheirFiles) {
+  struct Case {
+    const char* form;
+    const char* file;
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"FormCrop", "Crop/corn.kcr", "May 29, 2000\t5", ""},
+      {"FormCrop", "Crop/corn.kcr", "Canopy Curve\r\n", "Canopy Curv\r\n"},
+      {"FormCrop", "Crop/corn.kcr", "Date\tPercent", "Date\tPrecent"},
+      {"FormManagement", "Management/sandy-loam.kmg", "1\tJun 22, 2001\t1", ""},
+      {"FormManagement", "Management/sandy-loam.kmg", "Rotation\r\n", "Rotaton\r\n"},
+      {"FormManagement", "Management/sandy-loam.kmg", "Rotation Year\tCrop File", "Rotation Year\tCrop Fiel"},
+      {"FormSoil", "Soil/sandy-loam.ksl", "5\t24\t6\t64\t12\t0.8\t2\t1.57\t0", ""},
+      {"FormSoil", "Soil/sandy-loam.ksl", "Layers\r\n", "Layer\r\n"},
+      {"FormSoil", "Soil/sandy-loam.ksl", "\tSand\t", "\tSnad\t"},
+  };
+  for (const Case& c : cases) DeskTest::CheckSpoiledFileIsKept(c.form, scratch_->Path(c.file), c.from, c.to);
+}
+
+// A column in a unit the unit table does not know would be shown, and saved,
+// as if in the window's own unit (8 furlong as 8 in): the window says so once,
+// naming the file, the table and the unit, and keeps the file as it is.
+// The units the program writes itself stay as they are, known or not.
+TEST_F(SoilWindowTest, AColumnInAnUnknownUnitIsToldAndNeverSavedOver) {
+  const std::string path = scratch_->Path("Soil/sandy-loam.ksl");
+  const std::string header = "Layer\tDepth\tThickness\tSand\tClay\tOrganic Matter\tGravel\tBulk Density\tSalinity\r\n";
+  const std::string original = DeskTest::ReadBytes(path);
+  DeskTest::SpoilFile(path, header + "\tin\tin\t", header + "\tin\tfurlong\t");
+  std::vector<QString> told;
+  const auto inform = Shell::Inform;
+  Shell::Inform = [&](const QString&, const QString& text) { told.push_back(text); };
+  FormSoil* window = Open(path);
+  Shell::Inform = inform;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowTitle().endsWith(" (partly read)")) << window->windowTitle().toStdString();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith("\"sandy-loam.ksl\" gives its column \"Thickness\" of the table \"Layers\" in the unit "
+                                 "\"furlong\", which the unit table does not know."))
+      << told[0].toStdString();
+  Close(window);
+  DeskTest::WriteBytes(path, original);
+  DeskTest::CheckSpoiledFileIsKept("FormSoil", path, header + "\tin\tin\t", header + "\tin\tfurlong\t");
+}
+
 // Each window opens with the keyboard in its first field, the description,
 // and Tab goes on from there through its fields, Save & Exit and Cancel last.
 TEST_F(SoilWindowTest, TheKeyboardStartsAtTheDescriptionAndTabGoesOnThroughTheFields) {

@@ -152,6 +152,29 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     QObject::connect(window, &FormFieldProject::RunEnded, [this](const Runs::JobOutcome& o) { outcomes_.push_back(o); });
     return {};
   }
+  // Begin on `window`, with the file at `file` spoiled as SpoilFile does, then
+  // put back: what the user was told (title and text), after the run it
+  // started, if any, has ended without running the model.
+  std::vector<QString> BeginOnSpoiled(FormFieldProject* window, const std::string& file, const std::string& from,
+                                      const std::string& to) {
+    const std::string whole = DeskTest::ReadBytes(file);
+    DeskTest::SpoilFile(file, from, to);
+    std::vector<QString> told;
+    const auto inform = Shell::Inform;
+    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
+    const size_t runs = outcomes_.size();
+    if (window->Begin()) {
+      EXPECT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
+      if (outcomes_.size() > runs) {
+        EXPECT_TRUE(outcomes_.back().WriteFailed);
+        EXPECT_FALSE(outcomes_.back().ModelRan);
+      }
+    }
+    Shell::Inform = inform;
+    EXPECT_FALSE(window->Running());
+    DeskTest::WriteBytes(file, whole);
+    return told;
+  }
 
   // The messages told from here on, with their titles.
   void RecordTitles() {
@@ -645,19 +668,7 @@ TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = scratch_->Path(c.file);
-    const std::string whole = DeskTest::ReadBytes(file);
-    DeskTest::SpoilFile(file, c.from, c.to);
-    std::vector<QString> told;
-    const auto inform = Shell::Inform;
-    Shell::Inform = [&](const QString& title, const QString& text) { told.push_back(title + ": " + text); };
-    const size_t runs = outcomes_.size();
-    if (window->Begin()) {
-      ASSERT_TRUE(DeskTest::WaitFor([&] { return outcomes_.size() > runs; }, kRunTimeout));
-      EXPECT_TRUE(outcomes_.back().WriteFailed);
-      EXPECT_FALSE(outcomes_.back().ModelRan);
-    }
-    Shell::Inform = inform;
-    EXPECT_FALSE(window->Running());
+    const std::vector<QString> told = BeginOnSpoiled(window, file, c.from, c.to);
     ASSERT_EQ(told.size(), 1u);
     const std::string text = told[0].toStdString();
     EXPECT_NE(text.find("Data Error: " + c.kind + " \"" + file + "\""), std::string::npos) << text;
@@ -668,7 +679,6 @@ TEST_F(FieldProjectWindowTest, BeginOnALinkedFileNotReadWholeWritesAndRunsNothin
       EXPECT_TRUE(shown.endsWith(" (partly read)") || shown.startsWith("Unreadable: ")) << shown.toStdString();
     }
     EXPECT_TRUE(DeskTest::FolderBytes(scratch_->Path("Field/s")) == run) << "the input or the results were written";
-    DeskTest::WriteBytes(file, whole);
   }
 
   // Whole again, the project runs.
@@ -706,6 +716,64 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithASpoiledWeatherRowRunsNothing) 
   for (const Runs::JobOutcome& outcome : outcomes_) EXPECT_FALSE(outcome.ModelRan);
   EXPECT_TRUE(DeskTest::FolderBytes(folder) == before);
   window->CloseForm();
+}
+
+// The sample study with one of its files read to its end but with content
+// passed over (rows after a line emptied inside a table, a misspelt table
+// name, a misspelt column label): Begin writes nothing and runs nothing, and
+// says once which file and what was passed over. Run on what was read, the
+// model would take sand 0 % in every layer, a rotation without crops, a
+// maximum temperature of -999 on every day, and call the run complete.
+TEST_F(FieldProjectWindowTest, TheSampleStudyWithContentPassedOverInAFileRunsNothing) {
+  const std::string folder = scratch_->Path("Field/Sample/sandy-loam");
+  struct Case {
+    const char* file;
+    std::string from, to, kind, passed;
+  };
+  const Case cases[] = {
+      {"Climate/sample-site.kcl", "Use Evaporation File", "\r\nUse Evaporation File", "climate", "line"},
+      {"Climate/sample-site.kcl", "Snow Melt Rate Factor", "Snow Melt Rate Facter", "climate", "the column"},
+      {"Climate Data/sample-site.kcd", "\r\n09/10/2014\t", "\r\n\r\n09/10/2014\t", "climate data", "line"},
+      {"Evaporation Defaults/sample-pan.ked", "PET Coefficient", "PET Coeficient", "evaporation defaults",
+       "the table"},
+      {"Crop/corn.kcr", "\r\nJun 01, 2000\t", "\r\n\r\nJun 01, 2000\t", "crop", "line"},
+      {"Management/sandy-loam.kmg", "Rotation\r\n", "Rotaton\r\n", "management", "the table"},
+      {"Management/sandy-loam.kmg", "1\tJun 22, 2001\t1", "", "management", "line"},
+      {"Soil/sandy-loam.ksl", "5\t24\t6\t64\t12\t0.8\t2\t1.57\t0", "", "soil", "line"},
+      {"Soil/sandy-loam.ksl", "Layers\r\n", "Layer\r\n", "soil", "the table"},
+      {"Soil/sandy-loam.ksl", "\tSand\t", "\tSnad\t", "soil", "the column"},
+  };
+  const std::map<std::string, std::string> before = DeskTest::FolderBytes(folder);
+  FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
+  Watch(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.from + " -> " + c.to);
+    const std::string file = scratch_->Path(c.file);
+    const std::vector<QString> told = BeginOnSpoiled(window, file, c.from, c.to);
+    ASSERT_EQ(told.size(), 1u);
+    const std::string text = told[0].toStdString();
+    EXPECT_NE(text.find("Data Error: The " + c.kind + " file \"" + file +
+                        "\" could not be read whole: the read passed over " + c.passed),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(DeskTest::FolderBytes(folder) == before) << "the input or the results were written";
+  }
+  window->CloseForm();
+}
+
+// A project whose read passes content over (a line emptied inside its
+// "General" table, its name misspelt, a label misspelt) would lose it on the
+// next save: it opens partly read, is never saved over its file, and Begin
+// runs nothing until it is saved under another name.
+TEST_F(FieldProjectWindowTest, AProjectWhoseReadPassesContentOverIsNeitherSavedOverNorRun) {
+  const std::string path = scratch_->Path("Field/Sample/sandy-loam/sandy-loam.kfp");
+  const std::pair<std::string, std::string> spoilings[] = {
+      {"Simulation Start Date    \tJan 01, 2001\r\n", "\r\n"},
+      {"General\r\n", "Generl\r\n"},
+      {"Output Monthly", "Output Montly"},
+  };
+  for (const auto& [from, to] : spoilings)
+    DeskTest::CheckSpoiledProjectIsNotRun<FormFieldProject>("FormFieldProject", path, from, to);
 }
 
 // The project opens with the keyboard in its first field, the description, and

@@ -325,6 +325,21 @@ TEST_F(PondProjectTest, BeginRefusesAPipeInPlaceOfAnOutput) {
   QApplication::processEvents();
 }
 
+// A pond project whose read passes content over (the depth-area rows after a
+// line emptied inside the table, a table's name misspelt, a column label
+// misspelt) would lose it on the next save: it opens partly read, is never
+// saved over its file, and Begin runs nothing.
+TEST_F(PondProjectTest, AProjectWhoseReadPassesContentOverIsNeitherSavedOverNorRun) {
+  const std::string path = scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp");
+  const std::pair<std::string, std::string> spoilings[] = {
+      {"2\t1.2\t2\r\n", "\r\n"},
+      {"Pond: Depth-Area\r\n", "Pond: Depth Area\r\n"},
+      {"Date\tSeepage Rate", "Date\tSeepage Rat"},
+  };
+  for (const auto& [from, to] : spoilings)
+    DeskTest::CheckSpoiledProjectIsNotRun<FormPondProject>("FormPondProject", path, from, to);
+}
+
 // A run output the project takes water from that is not whole (its table cut
 // by a row that is no row, even past the period the pond is run for) or that
 // holds no output table (empty, binary) stops Begin with one "Data Error"

@@ -348,6 +348,38 @@ TEST_F(ReferenceEditor, AFilePastADocumentBoundIsRefusedAtOnceNamingTheBound) {
   }
 }
 
+TEST_F(ReferenceEditor, AFileWhoseLinksCannotBeFollowedIsSaidNotToOpen) {
+  // A loop of links, or a chain of more links than the system follows, looks
+  // like no file at all: it would open as a new empty document without a word.
+  // It is said not to open, and why, and is never saved over.
+  const std::string folder = scratch_->Path("Evaporation Defaults");
+  fs::create_symlink("loop-b.ked", folder + "/loop-a.ked");
+  fs::create_symlink("loop-a.ked", folder + "/loop-b.ked");
+  for (int i = 0; i < 45; ++i)
+    fs::create_symlink("chain-" + std::to_string(i + 1) + ".ked", folder + "/chain-" + std::to_string(i) + ".ked");
+  fs::create_symlink("pan.ked", folder + "/chain-45.ked");
+  for (const char* name : {"loop-a.ked", "chain-0.ked"}) {
+    SCOPED_TRACE(name);
+    path_ = folder + "/" + name;
+    scratch_->Messages.clear();
+    ChartEditor* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle().toStdString(), std::string("Evaporation Default Data: ") + name + " (partly read)");
+    ASSERT_EQ(scratch_->Messages.size(), 1u);
+    EXPECT_TRUE(scratch_->Messages[0].startsWith(QString("\"") + name + "\" cannot be opened: its name leads through a "
+                                                 "loop of symbolic links, or through more of them than the system "
+                                                 "follows."))
+        << scratch_->Messages[0].toStdString();
+    TestArea::MarkChanged(editor);
+    Shell::SetCommonDialog([&](const Shell::FileRequest&) { return path_; });
+    EXPECT_FALSE(editor->SaveData());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    editor->CloseForm();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(ReadBytes(scratch_->Path("Evaporation Defaults/pan.ked")), PanDocument);
+}
+
 TEST_F(ReferenceEditor, AFailedWriteKeepsTheWindowOpenAndChanged) {
   ChartEditor* editor = Open();
   ASSERT_NE(editor, nullptr);
