@@ -776,7 +776,10 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithAColumnInAnUnknownUnitRunsNothi
       {"Soil/sandy-loam.ksl", layers, "Bulk Density\tSalinity\r\n\tin\tfurlong\t", "soil", "Layers", "Thickness"},
       {"Soil/sandy-loam.ksl", "g/cm^3\tdS/m\r\n", "g/cm^3\tfurlong\r\n", "soil", "Layers", "Salinity"},
       {"Soil/sandy-loam.ksl", "in/day    \t", "furlong\t", "soil", "General", "Max Drainage Rate"},
+      {"Crop/corn.kcr", "Date\tDepth\r\n\tin\r\n", "Date\tDepth\r\n\tfurlong\r\n", "crop", "Root Depth Curve", "Depth"},
   };
+  // The sample's model input is taken away: none is written again.
+  std::filesystem::remove(folder + "/sandy-loam.kvf");
   const std::map<std::string, std::string> before = DeskTest::FolderBytes(folder);
   FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
   Watch(window);
