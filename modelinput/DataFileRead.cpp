@@ -51,6 +51,13 @@ std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, 
   return {};
 }
 
+std::string UnknownUnitText(const std::string& TypeWord, const std::string& Path, const std::string& Table,
+                            const std::string& Field, const std::string& Unit) {
+  return "The " + FileNoun(TypeWord) + " \"" + Path + "\" gives its column \"" + Field + "\" of the table \"" + Table +
+         "\" in the unit \"" + Unit + "\", which the unit table does not know. Nothing was written and the model was "
+         "not run.";
+}
+
 bool LabelsCount(const std::string& TypeWord) { return TypeWord != "Climate Data"; }
 
 std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, const Database& Data) {

@@ -22,6 +22,13 @@ namespace ModelInput {
 std::string ReadFaultText(const std::string& TypeWord, const std::string& Path, ReadFault Fault,
                           const PassedOverContent& PassedOver = {});
 
+// The "Data Error" text of a file (named as ReadFaultText names it) that gives
+// its column `Field` of the table `Table` in `Unit`, a unit the unit table does
+// not know: its values would be taken as in the program's unit, which they
+// are not.
+std::string UnknownUnitText(const std::string& TypeWord, const std::string& Path, const std::string& Table,
+                            const std::string& Field, const std::string& Unit);
+
 // Whether a column whose label no field took is passed over in a document of
 // the type `TypeWord`: in all but the climate data, whose window makes such
 // columns fields of their own and keeps them.

@@ -40,11 +40,27 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
 }
 
 // Keeps the first fault of the files behind a summary, named as the user sees them.
+// A file read whole with a column in a unit the unit table does not know is
+// no more a file to run than one read in part: its values are not in the unit
+// they would be taken in. The units are looked at in a read of every field of
+// the type, as the writer reads the file, for a summary reads only some.
 void Note(std::string& fault, const Database& db, const char* typeWord, const std::string& path) {
   if (!fault.empty()) return;
-  if (db.ReadRefusal().empty()) fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), db);
-  else fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
-               " Nothing was written and the model was not run.";
+  if (!db.ReadRefusal().empty()) {
+    fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
+            " Nothing was written and the model was not run.";
+    return;
+  }
+  fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), db);
+  if (!fault.empty()) return;
+  Shell::Document document(typeWord);
+  document.SetPath(path);
+  const std::shared_ptr<Database> whole = document.PrepareRead();
+  whole->OpenDatabase(Data, false);
+  fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), *whole);
+  if (!fault.empty()) return;
+  if (const Shell::UnknownUnit unit = document.FirstUnknownUnit(*whole); !unit.Unit.empty())
+    fault = ModelInput::UnknownUnitText(typeWord, Shell::ShownPath(path), unit.Table, unit.Field, unit.Unit);
 }
 
 std::string Linked(RecordSet& general, const char* field) {

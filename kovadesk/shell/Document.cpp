@@ -28,28 +28,6 @@ bool LinksUnfollowable(const std::string& path) {
   return !path.empty() && ::stat(FileUtilities::NativePath(path).c_str(), &info) != 0 && errno == ELOOP;
 }
 
-// The first unit read from the file for a field of the type that the unit
-// table does not know, where the template gives another: the units the
-// program writes itself stay as they are, known or not.
-UnknownUnit FirstUnknownUnit(Database& read, Database& types) {
-  const std::shared_ptr<UnitConversion> units = ProgramUnits();
-  for (int32_t t = 1; t <= read.TableCount(); ++t) {
-    const std::shared_ptr<RecordSet> table = read.GetTable({}, t);
-    const std::shared_ptr<RecordSet> typed = types.GetTable(table->Name());
-    for (int32_t f = 1; f <= table->FieldCount(); ++f) {
-      const std::shared_ptr<Field> field = table->GetField({}, f, AccessKey::ByIndex);
-      // "=" is what older editors wrote in the units cell of a field without one.
-      if (!field || field->FilePosition() <= 0 || field->Units().empty() || field->Units() == "=") continue;
-      // A column of no field of the type (the climate data's extra columns) is
-      // kept as it stands, never converted.
-      const std::shared_ptr<Field> own = typed ? typed->GetField(field->Name()) : nullptr;
-      if (!own || own->Units() == field->Units()) continue;
-      if (!units->Listed(field->Units())) return {table->Name(), field->Name(), field->Units()};
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string RefusedFileText(const std::string& shown, const std::string& refusal) {
@@ -107,9 +85,30 @@ void Document::TakeRead(std::shared_ptr<Database> data, bool cancelled) {
   else readState_ = ReadOutcome::Whole;
   if (readState_ != ReadOutcome::Whole || path_.empty()) return;
   // Its values are shown and saved as if in the program's unit.
-  unknownUnit_ = FirstUnknownUnit(*data_, *PrepareRead());
+  unknownUnit_ = FirstUnknownUnit(*data_);
   if (!unknownUnit_.Unit.empty()) readState_ = ReadOutcome::UnknownUnit;
 }
+
+UnknownUnit Document::FirstUnknownUnit(Database& read) const {
+  const std::shared_ptr<Database> types = PrepareRead();
+  const std::shared_ptr<UnitConversion> units = ProgramUnits();
+  for (int32_t t = 1; t <= read.TableCount(); ++t) {
+    const std::shared_ptr<RecordSet> table = read.GetTable({}, t);
+    const std::shared_ptr<RecordSet> typed = types->GetTable(table->Name());
+    for (int32_t f = 1; f <= table->FieldCount(); ++f) {
+      const std::shared_ptr<Field> field = table->GetField({}, f, AccessKey::ByIndex);
+      // "=" is what older editors wrote in the units cell of a field without one.
+      if (!field || field->FilePosition() <= 0 || field->Units().empty() || field->Units() == "=") continue;
+      // A column of no field of the type (the climate data's extra columns) is
+      // kept as it stands, never converted.
+      const std::shared_ptr<Field> own = typed ? typed->GetField(field->Name()) : nullptr;
+      if (!own || own->Units() == field->Units()) continue;
+      if (!units->Listed(field->Units())) return {table->Name(), field->Name(), field->Units()};
+    }
+  }
+  return {};
+}
+
 
 bool Document::MayOverwrite() const { return !PartlyRead() || !FileUtilities::SameFile(path_, readPath_); }
 

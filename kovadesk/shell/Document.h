@@ -115,6 +115,14 @@ class Document {
   const PassedOverContent& PassedOver() const { return passedOver_; }
   // For UnknownUnit: the first such unit.
   const Shell::UnknownUnit& UnknownUnit() const { return unknownUnit_; }
+  // The first unit of `read` (tables read from this document's file, whole or
+  // only some of their fields) for a field of the type that the unit table
+  // does not know, where the template gives another: the units the program
+  // writes itself stay as they are, known or not, and so do the columns of no
+  // field of the type. Empty (Unit "") when there is none. What makes a read
+  // of the window UnknownUnit, and what the project windows' checks ask of
+  // the files they link.
+  Shell::UnknownUnit FirstUnknownUnit(Database& read) const;
   // Whether a save may replace the document's file. Not while the tables hold
   // only part of the file they were read from: that save would drop the rest.
   // Another file (Save As) may be written, and from then on the document's own;

@@ -761,6 +761,44 @@ TEST_F(FieldProjectWindowTest, TheSampleStudyWithContentPassedOverInAFileRunsNot
   window->CloseForm();
 }
 
+// The sample study with a column of a linked file labelled in a unit the unit
+// table does not know: run, its values would be taken as in the program's
+// unit (8 furlong as 8 in). Begin says so once, naming the file, the table,
+// the column and the unit, and writes nothing (no model input) and runs nothing.
+TEST_F(FieldProjectWindowTest, TheSampleStudyWithAColumnInAnUnknownUnitRunsNothing) {
+  const std::string folder = scratch_->Path("Field/Sample/sandy-loam");
+  const std::string layers = "Bulk Density\tSalinity\r\n\tin\tin\t";
+  struct Case {
+    const char* file;
+    std::string from, to, kind, table, column;
+  };
+  const Case cases[] = {
+      {"Soil/sandy-loam.ksl", layers, "Bulk Density\tSalinity\r\n\tin\tfurlong\t", "soil", "Layers", "Thickness"},
+      {"Soil/sandy-loam.ksl", "g/cm^3\tdS/m\r\n", "g/cm^3\tfurlong\r\n", "soil", "Layers", "Salinity"},
+      {"Soil/sandy-loam.ksl", "in/day    \t", "furlong\t", "soil", "General", "Max Drainage Rate"},
+      {"Crop/corn.kcr", "Date\tDepth\r\n\tin\r\n", "Date\tDepth\r\n\tfurlong\r\n", "crop", "Root Depth Curve", "Depth"},
+  };
+  // The sample's model input is taken away: none is written again.
+  std::filesystem::remove(folder + "/sandy-loam.kvf");
+  const std::map<std::string, std::string> before = DeskTest::FolderBytes(folder);
+  FormFieldProject* window = Open(folder + "/sandy-loam.kfp");
+  Watch(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.column);
+    const std::string file = scratch_->Path(c.file);
+    const std::vector<QString> told = BeginOnSpoiled(window, file, c.from, c.to);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].toStdString(), "Data Error: The " + c.kind + " file \"" + file + "\" gives its column \"" +
+                                         c.column + "\" of the table \"" + c.table +
+                                         "\" in the unit \"furlong\", which the unit table does not know. Nothing "
+                                         "was written and the model was not run.");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/sandy-loam.kvf"));
+    EXPECT_TRUE(DeskTest::FolderBytes(folder) == before) << "the input or the results were written";
+  }
+  for (const Runs::JobOutcome& outcome : outcomes_) EXPECT_FALSE(outcome.ModelRan);
+  window->CloseForm();
+}
+
 // A project whose read passes content over (a line emptied inside its
 // "General" table, its name misspelt, a label misspelt) would lose it on the
 // next save: it opens partly read, is never saved over its file, and Begin

@@ -327,14 +327,17 @@ TEST_F(PondProjectTest, BeginRefusesAPipeInPlaceOfAnOutput) {
 
 // A pond project whose read passes content over (the depth-area rows after a
 // line emptied inside the table, a table's name misspelt, a column label
-// misspelt) would lose it on the next save: it opens partly read, is never
-// saved over its file, and Begin runs nothing.
+// misspelt, or a column in a unit the unit table does not know) would lose it
+// on the next save: it opens partly read, is never saved over its file, and
+// Begin runs nothing.
 TEST_F(PondProjectTest, AProjectWhoseReadPassesContentOverIsNeitherSavedOverNorRun) {
   const std::string path = scratch_->Path("Pond/Sample/farm-pond/farm-pond.kpp");
   const std::pair<std::string, std::string> spoilings[] = {
       {"2\t1.2\t2\r\n", "\r\n"},
       {"Pond: Depth-Area\r\n", "Pond: Depth Area\r\n"},
       {"Date\tSeepage Rate", "Date\tSeepage Rat"},
+      // Its depths in a unit the unit table does not know, taken as feet.
+      {"Accum. Volume\r\nft\t", "Accum. Volume\r\nfurlong\t"},
   };
   for (const auto& [from, to] : spoilings)
     DeskTest::CheckSpoiledProjectIsNotRun<FormPondProject>("FormPondProject", path, from, to);
