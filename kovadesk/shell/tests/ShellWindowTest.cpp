@@ -867,6 +867,59 @@ TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
   }
 }
 
+// An editor that reads its file in the background after it is shown, beside an
+// open project window: its contents ask for their room only when the read has
+// ended, and it is placed then as a new window is, whole inside the area at
+// its own size; one the user has moved before the read ended stays where the
+// user put it.
+TEST_F(ShellWindow, AnEditorReadInTheBackgroundIsPlacedOnceItsReadHasEnded) {
+  MainWindow()->resize(900, 640);
+  QMdiArea& area = *MainWindow()->DocumentArea();
+  Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+  Shell::OpenCrop(Document("Crop/first.kcr"));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  const QSize view = area.viewport()->size();
+  QMdiSubWindow& project = *area.subWindowList()[0];
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved by the user while it reads" : "left where it opened");
+    project.setGeometry(0, 0, view.width() * 7 / 10, view.height() * 9 / 10);
+    QApplication::processEvents();
+    Asking* content = nullptr;
+    Shell::FormRegistry::Register("FormCrop", [&content] {
+      auto* window = new TestDocument("FormCrop");
+      window->layout()->setContentsMargins(0, 0, 0, 0);
+      window->layout()->addWidget(content = new Asking(QSize(20, 20)));
+      return window;
+    });
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_NE(content, nullptr);
+    QMdiSubWindow& editor = *frames[1];
+    const QPoint userPlace(view.width() / 10, view.height() / 10);
+    if (moved) editor.move(userPlace);
+    // The read ends: the contents ask for their room, and the document says so.
+    content->Ask(QSize(view.width() * 97 / 100, view.height() * 6 / 10));
+    Shell::MDIFormMain::PlaceOnceRead(*editor.widget());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QRect g = editor.geometry();
+    if (moved) {
+      EXPECT_EQ(g.topLeft(), userPlace);
+    } else {
+      EXPECT_TRUE(area.viewport()->rect().contains(g)) << g.x() << ", " << g.y() << " " << g.width() << " x "
+                                                       << g.height() << " in " << view.width() << " x " << view.height();
+      EXPECT_GE(content->width(), content->sizeHint().width()) << g.x() << ", " << g.y() << " " << g.width();
+      EXPECT_GE(content->height(), content->sizeHint().height()) << g.x() << ", " << g.y() << " " << g.height();
+      EXPECT_FALSE(g.intersects(QRect(project.pos(), QSize(project.width(), project.contentsRect().top()))));
+      EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible());
+    }
+    editor.close();
+    QApplication::processEvents();
+  }
+}
+
 // A document opened while another document window fills the area (maximised)
 // opens as that one is shown: maximised, active and in front of it, so that the
 // user sees it at once. Also a document whose fields are still disabled while
