@@ -58,6 +58,16 @@ namespace {
 class ShellWindow : public ProgramTest {
  protected:
   TestDocument* Window(size_t index) const { return dynamic_cast<TestDocument*>(Loaded(index)); }
+  // The main window at 900 x 640 pixels with one document window open, as a
+  // project window stands beside the editors opened after it.
+  QMdiArea& AreaWithAProjectWindow() {
+    MainWindow()->resize(900, 640);
+    QMdiArea& area = *MainWindow()->DocumentArea();
+    Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return area;
+  }
 };
 
 TEST_F(ShellWindow, OpenFileChoosesTheWindowByExtension) {
@@ -822,11 +832,7 @@ TEST_F(ShellWindow, ANewWindowOpensAtItsOwnSizeNotSqueezedIntoALeftoverCorner) {
 // place leaves below and right of it: it moves left or up and opens whole
 // inside the document area at its own size, not cut at the area's edge.
 TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
-  MainWindow()->resize(900, 640);
-  QMdiArea& area = *MainWindow()->DocumentArea();
-  Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
-  Shell::OpenCrop(Document("Crop/first.kcr"));
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QMdiArea& area = AreaWithAProjectWindow();
   ASSERT_EQ(area.subWindowList().size(), 1);
   const QSize view = area.viewport()->size();
   struct Case {
@@ -873,11 +879,7 @@ TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
 // its own size; one the user has moved before the read ended stays where the
 // user put it.
 TEST_F(ShellWindow, AnEditorReadInTheBackgroundIsPlacedOnceItsReadHasEnded) {
-  MainWindow()->resize(900, 640);
-  QMdiArea& area = *MainWindow()->DocumentArea();
-  Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
-  Shell::OpenCrop(Document("Crop/first.kcr"));
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QMdiArea& area = AreaWithAProjectWindow();
   ASSERT_EQ(area.subWindowList().size(), 1);
   const QSize view = area.viewport()->size();
   QMdiSubWindow& project = *area.subWindowList()[0];
