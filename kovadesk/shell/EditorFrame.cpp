@@ -223,6 +223,9 @@ void EditorFrame::FinishLoading() {
   UpdateCaption();
   Refresh();
   FocusFirstField();
+  // Read in the background, after its window was placed: placed again at the
+  // room its contents now ask for.
+  Shell::MDIFormMain::PlaceOnceRead(*this);
   // The window was made active before its file was read: what it offers in
   // the main window (a project's results on disk) is known only now.
   if (auto* toggling = dynamic_cast<Shell::MenuToggling*>(this)) {

@@ -423,10 +423,24 @@ namespace {
 // It takes its size and place when first shown, once its document has loaded
 // (what the document shows decides the size it asks for), and grows to hold
 // its contents when the desktop font grows while there is room; grown so, it
-// stays inside the area when the area then shrinks.
+// stays inside the area when the area then shrinks. A document that reads its
+// file after it is shown is placed once more when the read has ended.
 class DocumentSubWindow : public QMdiSubWindow {
  public:
   using QMdiSubWindow::QMdiSubWindow;
+
+  // Its document has read its file: once its contents have asked for their
+  // room, a window nobody has moved or sized since it opened takes its size
+  // and place again, as a new window does.
+  void PlaceOnceRead() {
+    if (!fitted_ || !Untouched()) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!mdiArea() || !Untouched() || isMaximized() || isMinimized() || isShaded()) return;
+      CommonGui::FitNewWindow(*mdiArea(), *this);
+      openedSize_ = size();
+      openedPlace_ = pos();
+    });
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The area's viewport: a window still at the size the font gave it keeps
@@ -476,6 +490,7 @@ class DocumentSubWindow : public QMdiSubWindow {
     fitted_ = true;
     CommonGui::FitNewWindow(*mdiArea(), *this);
     openedSize_ = size();
+    openedPlace_ = pos();
     mdiArea()->viewport()->installEventFilter(this);
   }
   void changeEvent(QEvent* event) override {
@@ -493,11 +508,18 @@ class DocumentSubWindow : public QMdiSubWindow {
   }
 
  private:
+  bool Untouched() const { return size() == openedSize_ && pos() == openedPlace_; }
+
   bool fitted_ = false;
-  QSize openedSize_;  // the size it opened at, while nothing else has sized it
+  QSize openedSize_;    // the size it opened at, while nothing else has sized it
+  QPoint openedPlace_;  // and its place, while nobody has moved it
   QSize grownFrom_, grownTo_;  // the size before and after the font's growth
 };
 }  // namespace
+
+void MDIFormMain::PlaceOnceRead(QWidget& window) {
+  if (auto* sub = dynamic_cast<DocumentSubWindow*>(window.parentWidget())) sub->PlaceOnceRead();
+}
 
 QMdiSubWindow* MDIFormMain::AddDocumentWindow(QWidget* window) {
   auto* sub = new DocumentSubWindow;

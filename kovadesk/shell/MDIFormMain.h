@@ -43,6 +43,10 @@ class MDIFormMain : public QMainWindow {
   QWidget* ActiveForm() const;
   // Puts a window into the document area; it is deleted when closed.
   QMdiSubWindow* AddDocumentWindow(QWidget* window);
+  // A document window in the area has read its file after it was shown (in
+  // the background): its window takes its size and place once more, unless
+  // the user has moved or sized it.
+  static void PlaceOnceRead(QWidget& window);
 
   // --- Recent files ---
   void UpdateRecent(const std::string& fileName);

@@ -3,6 +3,9 @@
 // grid's menu, a failed write, the check report in the text viewer, pictures and layout.
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -22,6 +25,7 @@
 #include "kovadesk/climate/FormClimateData.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/WindowChecks.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
@@ -403,6 +407,49 @@ TEST_F(ClimateDataWindowTest, TheDateColumnShowsWholeDatesAtEveryFontSize) {
     EXPECT_GE(dates, 3) << at;
     EXPECT_TRUE(faults.empty()) << at << platform::guitest::FaultLines(faults);
   });
+}
+
+// The climate data editor reads its file in the background, after its window
+// is shown: opened beside a window in the lower right of the document area, it
+// lies whole inside the area once the read has ended, its grid filled, leaving
+// the other window's title bar readable.
+TEST_F(ClimateDataWindowTest, AWindowReadInTheBackgroundIsPlacedWholeOnceRead) {
+  Shell::MainWindow()->resize(1000, 900);
+  QMdiArea& area = *Shell::MainWindow()->DocumentArea();
+  FormClimateData* first = Open(Fixture("station.kcd"));
+  ASSERT_NE(first, nullptr);
+  const QSize view = area.viewport()->size();
+  auto* beside = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+  ASSERT_NE(beside, nullptr);
+  // In the lower-right corner, at least as large as it can be.
+  const QSize corner = QSize(view.width() / 2, view.height() * 4 / 10).expandedTo(beside->minimumSizeHint());
+  beside->setGeometry(QRect(QPoint(view.width() - corner.width(), view.height() - corner.height()), corner));
+  QApplication::processEvents();
+  // The read held until the window has been shown and placed.
+  std::atomic<bool> release{false};
+  FormClimateData* w = Open(scratch_->Path("Climate Data/sample-site.kcd"), false,
+                            [&](Runs::JobControl& control, int32_t line) {
+                              while (line >= 100 && !release && !control.Cancelled())
+                                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                            });
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  release = true;
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return w->Loaded(); }, 20000));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(w->Table()->RecordCount(), 7305);
+  auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  const QRect g = frame->geometry();
+  EXPECT_TRUE(area.viewport()->rect().contains(g)) << g.x() << ", " << g.y() << " " << g.width() << " x " << g.height()
+                                                   << " in " << view.width() << " x " << view.height();
+  EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible())
+      << g.x() << ", " << g.y() << " " << g.width() << " x " << g.height() << " in " << view.width() << " x "
+      << view.height() << ", now " << area.viewport()->width() << " x " << area.viewport()->height();
+  // The other window's title bar stays readable.
+  EXPECT_FALSE(g.intersects(QRect(beside->pos(), QSize(beside->width(), beside->contentsRect().top()))))
+      << g.x() << ", " << g.y() << " " << g.width() << " x " << g.height();
+  DeskTest::SaveWindowScreenshots(*Shell::MainWindow(), "main-window-climate-data-placed-once-read", "climate");
 }
 
 TEST_F(ClimateDataWindowTest, HelpPicturesAndLayout) {

@@ -58,6 +58,16 @@ namespace {
 class ShellWindow : public ProgramTest {
  protected:
   TestDocument* Window(size_t index) const { return dynamic_cast<TestDocument*>(Loaded(index)); }
+  // The main window at 900 x 640 pixels with one document window open, as a
+  // project window stands beside the editors opened after it.
+  QMdiArea& AreaWithAProjectWindow() {
+    MainWindow()->resize(900, 640);
+    QMdiArea& area = *MainWindow()->DocumentArea();
+    Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
+    Shell::OpenCrop(Document("Crop/first.kcr"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return area;
+  }
 };
 
 TEST_F(ShellWindow, OpenFileChoosesTheWindowByExtension) {
@@ -822,11 +832,7 @@ TEST_F(ShellWindow, ANewWindowOpensAtItsOwnSizeNotSqueezedIntoALeftoverCorner) {
 // place leaves below and right of it: it moves left or up and opens whole
 // inside the document area at its own size, not cut at the area's edge.
 TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
-  MainWindow()->resize(900, 640);
-  QMdiArea& area = *MainWindow()->DocumentArea();
-  Shell::FormRegistry::Register("FormCrop", [] { return new TestDocument("FormCrop"); });
-  Shell::OpenCrop(Document("Crop/first.kcr"));
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QMdiArea& area = AreaWithAProjectWindow();
   ASSERT_EQ(area.subWindowList().size(), 1);
   const QSize view = area.viewport()->size();
   struct Case {
@@ -863,6 +869,55 @@ TEST_F(ShellWindow, AnEditorOpenedBesideAProjectWindowOpensWholeInsideTheArea) {
     EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible());
     if (c.width > 0.5) SaveWindowScreenshots(*MainWindow(), "main-window-editor-beside-a-project");
     frames[1]->close();
+    QApplication::processEvents();
+  }
+}
+
+// An editor that reads its file in the background after it is shown, beside an
+// open project window: its contents ask for their room only when the read has
+// ended, and it is placed then as a new window is, whole inside the area at
+// its own size; one the user has moved before the read ended stays where the
+// user put it.
+TEST_F(ShellWindow, AnEditorReadInTheBackgroundIsPlacedOnceItsReadHasEnded) {
+  QMdiArea& area = AreaWithAProjectWindow();
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  const QSize view = area.viewport()->size();
+  QMdiSubWindow& project = *area.subWindowList()[0];
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved by the user while it reads" : "left where it opened");
+    project.setGeometry(0, 0, view.width() * 7 / 10, view.height() * 9 / 10);
+    QApplication::processEvents();
+    Asking* content = nullptr;
+    Shell::FormRegistry::Register("FormCrop", [&content] {
+      auto* window = new TestDocument("FormCrop");
+      window->layout()->setContentsMargins(0, 0, 0, 0);
+      window->layout()->addWidget(content = new Asking(QSize(20, 20)));
+      return window;
+    });
+    Shell::OpenCrop(Document("Crop/second.kcr"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = area.subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_NE(content, nullptr);
+    QMdiSubWindow& editor = *frames[1];
+    const QPoint userPlace(view.width() / 10, view.height() / 10);
+    if (moved) editor.move(userPlace);
+    // The read ends: the contents ask for their room, and the document says so.
+    content->Ask(QSize(view.width() * 97 / 100, view.height() * 6 / 10));
+    Shell::MDIFormMain::PlaceOnceRead(*editor.widget());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QRect g = editor.geometry();
+    if (moved) {
+      EXPECT_EQ(g.topLeft(), userPlace);
+    } else {
+      EXPECT_TRUE(area.viewport()->rect().contains(g)) << g.x() << ", " << g.y() << " " << g.width() << " x "
+                                                       << g.height() << " in " << view.width() << " x " << view.height();
+      EXPECT_GE(content->width(), content->sizeHint().width()) << g.x() << ", " << g.y() << " " << g.width();
+      EXPECT_GE(content->height(), content->sizeHint().height()) << g.x() << ", " << g.y() << " " << g.height();
+      EXPECT_FALSE(g.intersects(QRect(project.pos(), QSize(project.width(), project.contentsRect().top()))));
+      EXPECT_FALSE(area.horizontalScrollBar()->isVisible() || area.verticalScrollBar()->isVisible());
+    }
+    editor.close();
     QApplication::processEvents();
   }
 }
