@@ -7,9 +7,13 @@
 namespace Climate {
 
 void RegisterClimateWindows() {
-  Shell::RegisterForm<FormClimate>("FormClimate");
-  Shell::RegisterForm<FormClimateData>("FormClimateData");
-  Shell::RegisterForm<FormEvaporationDefaults>("FormEvaporationDefaults");
+  Shell::RegisterForm<FormClimate>("FormClimate", Shell::HearsUnitSystem | Shell::HearsFileOptions |
+                                                       Shell::HearsClimateDataSaved | Shell::HearsEvapDefaultsSaved |
+                                                       Shell::HearsSave);
+  Shell::RegisterForm<FormClimateData>("FormClimateData",
+                                       Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsSave);
+  Shell::RegisterForm<FormEvaporationDefaults>(
+      "FormEvaporationDefaults", Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsSave);
 }
 
 }  // namespace Climate

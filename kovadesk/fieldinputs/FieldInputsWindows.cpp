@@ -8,9 +8,12 @@
 namespace FieldInputs {
 
 void RegisterFieldInputsWindows() {
-  Shell::RegisterForm<FormCrop>("FormCrop");
-  Shell::RegisterForm<FormManagement>("FormManagement");
-  Shell::RegisterForm<FormSoil>("FormSoil");
+  Shell::RegisterForm<FormCrop>(
+      "FormCrop", Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsSave | Shell::HearsChart);
+  Shell::RegisterForm<FormManagement>(
+      "FormManagement", Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsCropSaved | Shell::HearsSave);
+  Shell::RegisterForm<FormSoil>(
+      "FormSoil", Shell::HearsUnitSystem | Shell::HearsGravelUnits | Shell::HearsFileOptions | Shell::HearsSave);
 }
 
 }  // namespace FieldInputs

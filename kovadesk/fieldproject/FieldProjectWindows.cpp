@@ -5,6 +5,11 @@
 
 namespace FieldProject {
 
-void RegisterFieldProjectWindows() { Shell::RegisterForm<FormFieldProject>("FormFieldProject"); }
+void RegisterFieldProjectWindows() {
+  Shell::RegisterForm<FormFieldProject>(
+      "FormFieldProject", Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsClimateSaved |
+                              Shell::HearsClimateDataSaved | Shell::HearsSoilSaved | Shell::HearsCropSaved |
+                              Shell::HearsManagementSaved | Shell::HearsSave | Shell::HearsFieldViews);
+}
 
 }  // namespace FieldProject

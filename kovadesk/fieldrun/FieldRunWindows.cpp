@@ -5,6 +5,8 @@
 
 namespace FieldRun {
 
-void RegisterFieldRunWindows() { Shell::RegisterForm<FormFieldManualRun>("FormFieldManualRun"); }
+void RegisterFieldRunWindows() {
+  Shell::RegisterForm<FormFieldManualRun>("FormFieldManualRun", Shell::HearsFileOptions | Shell::HearsFieldViews);
+}
 
 }  // namespace FieldRun

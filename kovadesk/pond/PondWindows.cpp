@@ -7,8 +7,10 @@
 namespace Pond {
 
 void RegisterPondWindows() {
-  Shell::RegisterForm<FormPondManualRun>("FormPondManualRun");
-  Shell::RegisterForm<FormPondProject>("FormPondProject");
+  Shell::RegisterForm<FormPondManualRun>("FormPondManualRun", Shell::HearsFileOptions | Shell::HearsPondViews);
+  Shell::RegisterForm<FormPondProject>("FormPondProject", Shell::HearsUnitSystem | Shell::HearsFileOptions |
+                                                               Shell::HearsFieldRun | Shell::HearsPondRun |
+                                                               Shell::HearsSave | Shell::HearsPondViews);
 }
 
 }  // namespace Pond

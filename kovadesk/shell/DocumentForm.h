@@ -13,6 +13,7 @@
 // "FormViewText", "FormFind", ...). A command whose class nobody has registered
 // says so and does nothing else.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -196,33 +197,84 @@ class FindDialog {
   std::function<void()> OnUnloading;
 };
 
-// Window classes by name. A factory makes a new, not yet shown window; the
-// shell puts document windows into the main window's document area.
+// What the shell calls on a window kind beyond DocumentForm: the broadcasts the
+// kind hears and the commands of the main window it answers. A kind hears what
+// its registration names and nothing else, whatever interfaces its class offers:
+// a graph viewer redisplays in new units for the window that owns it, yet hears
+// no unit broadcast; a text viewer finds text, yet hears no file options. The
+// shell walks the loaded windows in their creation order and calls a member on
+// those whose kind hears it (the main window hears the option broadcasts first,
+// by itself).
+enum WindowHears : uint32_t {
+  // The option broadcasts.
+  HearsUnitSystem = 1u << 0,         // UpdateUnitSystem
+  HearsGravelUnits = 1u << 1,        // UpdateGravelUnits
+  HearsTensionRange = 1u << 2,       // UpdateTensionRange
+  HearsSoilEquation = 1u << 3,       // UpdateSoilEquation
+  HearsFileOptions = 1u << 4,        // UpdateFileOptions
+  // The update broadcasts after a file was written.
+  HearsClimateSaved = 1u << 5,       // UpdateClimateFileInfo
+  HearsClimateDataSaved = 1u << 6,   // UpdateClimateDataFileInfo
+  HearsEvapDefaultsSaved = 1u << 7,  // UpdateEvapDefaultsFileInfo
+  HearsSoilSaved = 1u << 8,          // UpdateSoilFileInfo
+  HearsCropSaved = 1u << 9,          // UpdateCropFileInfo
+  HearsManagementSaved = 1u << 10,   // UpdateManagementFileInfo
+  HearsFieldRun = 1u << 11,          // UpdateFieldFileInfo
+  HearsPondRun = 1u << 12,           // UpdatePondFileInfo
+  // The main window's commands on the active window.
+  HearsSave = 1u << 13,              // Save and Save As: SaveData, SaveDataAs
+  HearsChart = 1u << 14,             // Save Chart, Save Chart As, Print Chart
+  HearsImage = 1u << 15,             // Save Image, Save Image As, Print Image
+  HearsPrintData = 1u << 16,         // Print: PrintData
+  HearsFieldViews = 1u << 17,        // View of a field run's results, and the views every run has
+  HearsPondViews = 1u << 18,         // View of a pond run's results, and the views every run has
+  HearsPassToParent = 1u << 19,      // a View command passed on to the viewer's owner
+};
+using HeardSet = uint32_t;  // WindowHears values or-ed together
+
+// Window classes by name: each class's factory and what it hears. A factory
+// makes a new, not yet shown window; the shell puts document windows into the
+// main window's document area.
 //
 // Registration is explicit, never by static objects (a static library's object
 // that nothing refers to is dropped by the linker): each window area library
 // exports one `void Register<Area>Windows()` (declared in
-// "kovadesk/<area>/<Area>Windows.h") that registers its classes, and
-// kovadesk/main.cpp calls each of them before the program starts. A class
-// registered again replaces the earlier factory; a class nobody registered
-// makes its command say NotAvailableMessage.
+// "kovadesk/<area>/<Area>Windows.h") that registers its classes, each with
+// what it hears, and kovadesk/main.cpp calls each of them before the program
+// starts. A class registered again replaces the earlier factory; a class
+// nobody registered makes its command say NotAvailableMessage.
 class FormRegistry {
  public:
   using Factory = std::function<QWidget*()>;
+  // Registers the factory and what the class hears.
+  static void Register(const std::string& className, Factory factory, HeardSet hears);
+  // Replaces the factory only: the class keeps what it hears (nothing, when new).
   static void Register(const std::string& className, Factory factory);
+  // Forgets the class: its factory and what it hears.
   static void Unregister(const std::string& className);
   static bool IsRegistered(const std::string& className);
   // A new window of that class, or null when the class is not registered.
   static QWidget* Create(const std::string& className);
+  // What the class hears (none when it is not registered).
+  static HeardSet Heard(const std::string& className);
+  // Whether the class hears every one of `hears`.
+  static bool Hears(const std::string& className, HeardSet hears);
+  // The registered classes that hear every one of `hears`, by name.
+  static std::vector<std::string> Hearing(HeardSet hears);
 
  private:
-  static std::map<std::string, Factory>& Factories();
+  struct Kind {
+    Factory Make;
+    HeardSet Hears = 0;
+  };
+  static std::map<std::string, Kind>& Kinds();
 };
 
-// Registers window class T (default-constructible QWidget) under `className`.
+// Registers window class T (default-constructible QWidget) under `className`,
+// hearing `hears`.
 template <class T>
-void RegisterForm(const std::string& className) {
-  FormRegistry::Register(className, []() -> QWidget* { return new T; });
+void RegisterForm(const std::string& className, HeardSet hears = 0) {
+  FormRegistry::Register(className, []() -> QWidget* { return new T; }, hears);
 }
 
 // The message a command shows when its window class is not registered.

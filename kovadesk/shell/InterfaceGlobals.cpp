@@ -76,16 +76,11 @@ void ShareEventLog(const ProgramState& g) {
   for (const auto& [name, follow] : EventLogFollowers()) Errors::Step([&] { follow(g.LogFile, g.ReportEMail, g.AppName); });
 }
 
-// The windows of one of the classes, in creation order.
+// The windows whose kind hears `heard`, in creation order.
 template <class F>
-void ForEachWindow(std::initializer_list<const char*> classes, F&& visit) {
-  for (const LoadedWindow& window : LoadedWindows()) {
-    if (!window.Widget) continue;
-    if (std::find_if(classes.begin(), classes.end(), [&](const char* name) { return window.Name == name; }) ==
-        classes.end())
-      continue;
-    visit(window.Widget.data());
-  }
+void ForEachWindow(HeardSet heard, F&& visit) {
+  for (const LoadedWindow& window : LoadedWindows())
+    if (window.Widget && FormRegistry::Hears(window.Name, heard)) visit(window.Widget.data());
 }
 
 }  // namespace
@@ -340,13 +335,13 @@ bool EndProgram(bool keepMainWindow) {
 
 namespace {
 
-void Broadcast(int32_t& global, int32_t value, std::initializer_list<const char*> classes, void (*update)(QWidget*),
+void Broadcast(int32_t& global, int32_t value, HeardSet heard, void (*update)(QWidget*),
                void (MDIFormMain::*mainUpdate)()) {
   if (value == global) return;
   BusyCursor busy;
   global = value;
   if (MDIFormMain* window = MainWindow()) (window->*mainUpdate)();
-  ForEachWindow(classes, [&](QWidget* form) { update(form); });
+  ForEachWindow(heard, [&](QWidget* form) { update(form); });
 }
 
 }  // namespace
@@ -354,8 +349,7 @@ void Broadcast(int32_t& global, int32_t value, std::initializer_list<const char*
 void SetUnitSystem(int32_t value) {
   Trapped(kGlobalsClass, "SetUnitSystem", {Arg::Type("UnitSystemEnum")}, [&] {
     Broadcast(Globals().UnitSystem, value == English || value == SI ? value : English,
-              {"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormSoilWater", "FormCrop",
-               "FormManagement", "FormFieldProject", "FormPondProject"},
+              HearsUnitSystem,
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<UnitSystemUpdating*>(form)) target->UpdateUnitSystem();
               },
@@ -365,7 +359,7 @@ void SetUnitSystem(int32_t value) {
 
 void SetGravelUnits(int32_t value) {
   Trapped(kGlobalsClass, "SetGravelUnits", {Arg::Type("PercentEnum")}, [&] {
-    Broadcast(Globals().GravelUnits, value == Volume || value == Weight ? value : Weight, {"FormSoilWater", "FormSoil"},
+    Broadcast(Globals().GravelUnits, value == Volume || value == Weight ? value : Weight, HearsGravelUnits,
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<GravelUnitsUpdating*>(form)) target->UpdateGravelUnits();
               },
@@ -375,7 +369,7 @@ void SetGravelUnits(int32_t value) {
 
 void SetTensionRange(int32_t value) {
   Trapped(kGlobalsClass, "SetTensionRange", {Arg::Type("TenDisplayRangeEnum")}, [&] {
-    Broadcast(Globals().TensionRange, value == Small || value == Large ? value : Large, {"FormSoilWater"},
+    Broadcast(Globals().TensionRange, value == Small || value == Large ? value : Large, HearsTensionRange,
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateTensionRange();
               },
@@ -386,7 +380,7 @@ void SetTensionRange(int32_t value) {
 void SetSoilEquation(int32_t value) {
   Trapped(kGlobalsClass, "SetSoilEquation", {Arg::Type("SoilEquationEnum")}, [&] {
     Broadcast(Globals().SoilEquation, value >= Saxton2005Texture && value <= RawlsMorphology ? value : Saxton2005Texture,
-              {"FormSoilWater"},
+              HearsSoilEquation,
               [](QWidget* form) {
                 if (auto* target = dynamic_cast<SoilDisplayUpdating*>(form)) target->UpdateSoilEquation();
               },
@@ -397,11 +391,9 @@ void SetSoilEquation(int32_t value) {
 void UpdateFileOptions() {
   Trapped(kGlobalsClass, "UpdateFileOptions", {}, [&] {
     BusyCursor busy;
-    ForEachWindow({"FormClimateData", "FormEvaporationDefaults", "FormClimate", "FormSoil", "FormCrop",
-                   "FormManagement", "FormFieldProject", "FormFieldManualRun", "FormPondProject", "FormPondManualRun"},
-                  [](QWidget* form) {
-                    if (auto* target = dynamic_cast<FileOptionsUpdating*>(form)) target->UpdateFileOptions();
-                  });
+    ForEachWindow(HearsFileOptions, [](QWidget* form) {
+      if (auto* target = dynamic_cast<FileOptionsUpdating*>(form)) target->UpdateFileOptions();
+    });
   });
 }
 
@@ -542,11 +534,11 @@ void OpenLoamCurve() {
 
 namespace {
 
-bool CheckChange(const char* procedure, const char* editorClass, const char* opening, int typeIndex,
-                 const std::string& fileName) {
+bool CheckChange(const char* procedure, const char* opening, int typeIndex, const std::string& fileName) {
   bool readable = true;
   Trapped(kGlobalsClass, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
+    const std::string_view editorClass = DocumentTypes()[static_cast<size_t>(typeIndex)].FormName;
     QWidget* editor = nullptr;
     for (const LoadedWindow& window : LoadedWindows()) {
       auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
@@ -569,11 +561,11 @@ bool CheckChange(const char* procedure, const char* editorClass, const char* ope
   return readable;
 }
 
-void NotifyOpenWindows(const char* procedure, std::initializer_list<const char*> classes,
-            void (FileInfoUpdating::*member)(std::string&), const std::string& fileName) {
+void NotifyOpenWindows(const char* procedure, HeardSet heard, void (FileInfoUpdating::*member)(std::string&),
+                       const std::string& fileName) {
   Trapped(kGlobalsClass, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
-    ForEachWindow(classes, [&](QWidget* form) {
+    ForEachWindow(heard, [&](QWidget* form) {
       if (auto* target = dynamic_cast<FileInfoUpdating*>(form)) {
         std::string path = fileName;
         (target->*member)(path);
@@ -585,63 +577,82 @@ void NotifyOpenWindows(const char* procedure, std::initializer_list<const char*>
 }  // namespace
 
 bool CheckClimateFileChange(const std::string& f) {
-  return CheckChange("CheckClimateFileChange", "FormClimate", "The climate file", 4, f);
+  return CheckChange("CheckClimateFileChange", "The climate file", 4, f);
 }
 bool CheckClimateDataFileChange(const std::string& f) {
-  return CheckChange("CheckClimateDataFileChange", "FormClimateData", "The climate data file", 5, f);
+  return CheckChange("CheckClimateDataFileChange", "The climate data file", 5, f);
 }
 bool CheckEvapDefaultsFileChange(const std::string& f) {
-  return CheckChange("CheckEvapDefaultsFileChange", "FormEvaporationDefaults", "The evaporation defaults file", 6, f);
+  return CheckChange("CheckEvapDefaultsFileChange", "The evaporation defaults file", 6, f);
 }
 bool CheckCropFileChange(const std::string& f) {
-  return CheckChange("CheckCropFileChange", "FormCrop", "The crop file", 7, f);
+  return CheckChange("CheckCropFileChange", "The crop file", 7, f);
 }
 bool CheckManagementFileChange(const std::string& f) {
-  return CheckChange("CheckManagementFileChange", "FormManagement", "The management file", 8, f);
+  return CheckChange("CheckManagementFileChange", "The management file", 8, f);
 }
 bool CheckSoilFileChange(const std::string& f) {
-  return CheckChange("CheckSoilFileChange", "FormSoil", "The soil file", 9, f);
+  return CheckChange("CheckSoilFileChange", "The soil file", 9, f);
 }
 
 void UpdateClimate(const std::string& f) {
-  NotifyOpenWindows("UpdateClimate", {"FormFieldProject"}, &FileInfoUpdating::UpdateClimateFileInfo, f);
+  NotifyOpenWindows("UpdateClimate", HearsClimateSaved, &FileInfoUpdating::UpdateClimateFileInfo, f);
 }
 void UpdateClimateData(const std::string& f) {
-  NotifyOpenWindows("UpdateClimateData", {"FormClimate", "FormFieldProject"}, &FileInfoUpdating::UpdateClimateDataFileInfo, f);
+  NotifyOpenWindows("UpdateClimateData", HearsClimateDataSaved, &FileInfoUpdating::UpdateClimateDataFileInfo, f);
 }
 void UpdateEvapDefaults(const std::string& f) {
-  NotifyOpenWindows("UpdateEvapDefaults", {"FormClimate"}, &FileInfoUpdating::UpdateEvapDefaultsFileInfo, f);
+  NotifyOpenWindows("UpdateEvapDefaults", HearsEvapDefaultsSaved, &FileInfoUpdating::UpdateEvapDefaultsFileInfo, f);
 }
 void UpdateCrop(const std::string& f) {
-  NotifyOpenWindows("UpdateCrop", {"FormFieldProject", "FormManagement"}, &FileInfoUpdating::UpdateCropFileInfo, f);
+  NotifyOpenWindows("UpdateCrop", HearsCropSaved, &FileInfoUpdating::UpdateCropFileInfo, f);
 }
 void UpdateManagement(const std::string& f) {
-  NotifyOpenWindows("UpdateManagement", {"FormFieldProject"}, &FileInfoUpdating::UpdateManagementFileInfo, f);
+  NotifyOpenWindows("UpdateManagement", HearsManagementSaved, &FileInfoUpdating::UpdateManagementFileInfo, f);
 }
 void UpdateSoil(const std::string& f) {
-  NotifyOpenWindows("UpdateSoil", {"FormFieldProject"}, &FileInfoUpdating::UpdateSoilFileInfo, f);
+  NotifyOpenWindows("UpdateSoil", HearsSoilSaved, &FileInfoUpdating::UpdateSoilFileInfo, f);
 }
 void UpdateFieldRun(const std::string& f) {
-  NotifyOpenWindows("UpdateFieldRun", {"FormPondProject"}, &FileInfoUpdating::UpdateFieldFileInfo, f);
+  NotifyOpenWindows("UpdateFieldRun", HearsFieldRun, &FileInfoUpdating::UpdateFieldFileInfo, f);
 }
 void UpdatePondRun(const std::string& f) {
-  NotifyOpenWindows("UpdatePondRun", {"FormPondProject"}, &FileInfoUpdating::UpdatePondFileInfo, f);
+  NotifyOpenWindows("UpdatePondRun", HearsPondRun, &FileInfoUpdating::UpdatePondFileInfo, f);
 }
 
 // --- Window registry ---
 
-std::map<std::string, FormRegistry::Factory>& FormRegistry::Factories() {
-  static std::map<std::string, Factory> factories;
-  return factories;
+std::map<std::string, FormRegistry::Kind>& FormRegistry::Kinds() {
+  static std::map<std::string, Kind> kinds;
+  return kinds;
+}
+void FormRegistry::Register(const std::string& className, Factory factory, HeardSet hears) {
+  Kinds()[className] = Kind{std::move(factory), hears};
 }
 void FormRegistry::Register(const std::string& className, Factory factory) {
-  Factories()[className] = std::move(factory);
+  Kinds()[className].Make = std::move(factory);
 }
-void FormRegistry::Unregister(const std::string& className) { Factories().erase(className); }
-bool FormRegistry::IsRegistered(const std::string& className) { return Factories().count(className) > 0; }
+void FormRegistry::Unregister(const std::string& className) { Kinds().erase(className); }
+bool FormRegistry::IsRegistered(const std::string& className) {
+  auto it = Kinds().find(className);
+  return it != Kinds().end() && it->second.Make;
+}
 QWidget* FormRegistry::Create(const std::string& className) {
-  auto it = Factories().find(className);
-  return it == Factories().end() ? nullptr : it->second();
+  auto it = Kinds().find(className);
+  return it == Kinds().end() || !it->second.Make ? nullptr : it->second.Make();
+}
+HeardSet FormRegistry::Heard(const std::string& className) {
+  auto it = Kinds().find(className);
+  return it == Kinds().end() ? 0 : it->second.Hears;
+}
+bool FormRegistry::Hears(const std::string& className, HeardSet hears) {
+  return (Heard(className) & hears) == hears;
+}
+std::vector<std::string> FormRegistry::Hearing(HeardSet hears) {
+  std::vector<std::string> names;
+  for (const auto& [name, kind] : Kinds())
+    if ((kind.Hears & hears) == hears) names.push_back(name);
+  return names;
 }
 
 QString NotAvailableMessage(const std::string& className) {

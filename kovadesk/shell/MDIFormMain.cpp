@@ -47,30 +47,19 @@ using Errors::Arg;
 
 constexpr std::string_view kMainFormClass = "MDIFormMain";
 
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> kinds) {
-  for (const char* kind : kinds)
-    if (name == kind) return true;
+// The ten document windows: the windows of the document types.
+bool IsDocumentWindow(const std::string& name) {
+  for (const DocumentType& type : DocumentTypes())
+    if (type.FormName == name) return true;
   return false;
 }
 
-// The ten document windows and the three others the commands know.
-constexpr std::initializer_list<const char*> DocumentKinds = {
-    "FormClimate", "FormClimateData", "FormEvaporationDefaults", "FormCrop", "FormManagement",
-    "FormSoil", "FormFieldProject", "FormFieldManualRun", "FormPondProject", "FormPondManualRun"};
-constexpr std::initializer_list<const char*> SaveKinds = {
-    "FormClimate", "FormClimateData", "FormEvaporationDefaults", "FormCrop", "FormFieldProject",
-    "FormManagement", "FormPondProject", "FormSoil", "FormViewText", "FormSoilWater"};
-constexpr std::initializer_list<const char*> ChartKinds = {"FormViewGraph", "FormCrop", "FormSoilWater"};
-constexpr std::initializer_list<const char*> RunKinds = {"FormFieldProject", "FormFieldManualRun", "FormPondProject",
-                                                         "FormPondManualRun"};
-
-// The run windows that take each result view (field: the first two, pond: the last two).
-std::initializer_list<const char*> RunWindowsFor(int32_t viewType) {
-  static constexpr std::initializer_list<const char*> field = {"FormFieldProject", "FormFieldManualRun"};
-  static constexpr std::initializer_list<const char*> pond = {"FormPondProject", "FormPondManualRun"};
-  if (viewType >= VTAnnualChemical && viewType <= VTIrrigation) return field;
-  if (viewType == VTDepthDuration || viewType == VTInundation) return pond;
-  return RunKinds;
+// The run windows that take each result view: the field runs' views, the pond
+// runs' views, and every run's others.
+HeardSet RunWindowsFor(int32_t viewType) {
+  if (viewType >= VTAnnualChemical && viewType <= VTIrrigation) return HearsFieldViews;
+  if (viewType == VTDepthDuration || viewType == VTInundation) return HearsPondViews;
+  return HearsFieldViews | HearsPondViews;
 }
 
 // Window geometry is kept in the user's config folder.
@@ -721,7 +710,7 @@ void MDIFormMain::SubWindowActivated(QMdiSubWindow* window) {
   std::string name = FormName(form);
   auto* document = dynamic_cast<DocumentForm*>(form);
   std::string fileName = document ? document->FileName() : std::string();
-  if (IsOneOf(name, DocumentKinds)) Activate(fileName);
+  if (IsDocumentWindow(name)) Activate(fileName);
   else if (name == "FormViewText") ViewTextActivate(fileName);
   else if (name == "FormViewGraph") ViewGraphActivate();
   else if (name == "FormSoilWater") ActivateLCV();
@@ -791,10 +780,10 @@ void MDIFormMain::UpdateSoilEquation() {
 // --- Commands: files, saving and printing ---
 
 template <class Capability, class Member>
-void MDIFormMain::Forward(const char* procedure, std::initializer_list<const char*> kinds, Member member) {
+void MDIFormMain::Forward(const char* procedure, HeardSet heard, Member member) {
   Trapped(kMainFormClass, procedure, {}, [&] {
     QWidget* active = ActiveForm();
-    if (!active || !IsOneOf(FormName(active), kinds)) return;
+    if (!active || !FormRegistry::Hears(FormName(active), heard)) return;
     if (auto* target = dynamic_cast<Capability*>(active)) (target->*member)();
   });
 }
@@ -807,19 +796,19 @@ void MDIFormMain::MenuClose_Click() {
   });
 }
 
-void MDIFormMain::MenuSave_Click() { Forward<DataSaving>("MenuSave_Click", SaveKinds, &DataSaving::SaveData); }
-void MDIFormMain::MenuSaveAs_Click() { Forward<DataSaving>("MenuSaveAs_Click", SaveKinds, &DataSaving::SaveDataAs); }
+void MDIFormMain::MenuSave_Click() { Forward<DataSaving>("MenuSave_Click", HearsSave, &DataSaving::SaveData); }
+void MDIFormMain::MenuSaveAs_Click() { Forward<DataSaving>("MenuSaveAs_Click", HearsSave, &DataSaving::SaveDataAs); }
 void MDIFormMain::MenuSaveChart_Click() {
-  Forward<ChartOutput>("MenuSaveChart_Click", ChartKinds, &ChartOutput::SaveChart);
+  Forward<ChartOutput>("MenuSaveChart_Click", HearsChart, &ChartOutput::SaveChart);
 }
 void MDIFormMain::MenuSaveChartAs_Click() {
-  Forward<ChartOutput>("MenuSaveChartAs_Click", ChartKinds, &ChartOutput::SaveChartAs);
+  Forward<ChartOutput>("MenuSaveChartAs_Click", HearsChart, &ChartOutput::SaveChartAs);
 }
 void MDIFormMain::MenuSaveImage_Click() {
-  Forward<ImageOutput>("MenuSaveImage_Click", {"FormSoilWater"}, &ImageOutput::SaveImage);
+  Forward<ImageOutput>("MenuSaveImage_Click", HearsImage, &ImageOutput::SaveImage);
 }
 void MDIFormMain::MenuSaveImageAs_Click() {
-  Forward<ImageOutput>("MenuSaveImageAs_Click", {"FormSoilWater"}, &ImageOutput::SaveImageAs);
+  Forward<ImageOutput>("MenuSaveImageAs_Click", HearsImage, &ImageOutput::SaveImageAs);
 }
 void MDIFormMain::MenuPrint_Click() {
   Trapped(kMainFormClass, "MenuPrint_Click", {}, [&] {
@@ -828,17 +817,16 @@ void MDIFormMain::MenuPrint_Click() {
     if (name == "FormViewGraph") {
       // A graph viewer prints its charts.
       if (auto* chart = dynamic_cast<ChartOutput*>(active)) chart->PrintChart();
-    } else if (name == "FormViewText" || name == "FormSoilWater") {
+    } else if (FormRegistry::Hears(name, HearsPrintData)) {
       if (auto* printing = dynamic_cast<DataPrinting*>(active)) printing->PrintData();
     }
   });
 }
 void MDIFormMain::MenuPrintChart_Click() {
-  Forward<ChartOutput>("MenuPrintChart_Click", {"FormCrop", "FormViewGraph", "FormSoilWater"},
-                       &ChartOutput::PrintChart);
+  Forward<ChartOutput>("MenuPrintChart_Click", HearsChart, &ChartOutput::PrintChart);
 }
 void MDIFormMain::MenuPrintImage_Click() {
-  Forward<ImageOutput>("MenuPrintImage_Click", {"FormSoilWater"}, &ImageOutput::PrintImage);
+  Forward<ImageOutput>("MenuPrintImage_Click", HearsImage, &ImageOutput::PrintImage);
 }
 
 void MDIFormMain::MenuPrintSetup_Click() {
@@ -881,9 +869,9 @@ void MDIFormMain::ViewCommand(int32_t viewType) {
     QWidget* active = ActiveForm();
     if (!active) return;
     std::string name = FormName(active);
-    if (IsOneOf(name, RunWindowsFor(viewType))) {
+    if (FormRegistry::Heard(name) & RunWindowsFor(viewType)) {
       if (auto* run = dynamic_cast<ResultViewing*>(active)) run->View(viewType);
-    } else if (name == "FormViewGraph" || name == "FormViewText") {
+    } else if (FormRegistry::Hears(name, HearsPassToParent)) {
       if (auto* viewer = dynamic_cast<ParentPassing*>(active)) {
         std::string text;
         viewer->PassToParent(text, 0, viewType);

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "kovadesk/shell/DocumentForm.h"
+
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -136,9 +138,9 @@ class MDIFormMain : public QMainWindow {
   void HelpCommand(const char* procedure, void (OwnHelp::*own)(), HelpRequest request);
   void SaveGeometry() const;
   void RestoreGeometry();
-  // Calls `member` on the active window when its class is one of `kinds`.
+  // Calls `member` on the active window when its kind hears `heard`.
   template <class Capability, class Member>
-  void Forward(const char* procedure, std::initializer_list<const char*> kinds, Member member);
+  void Forward(const char* procedure, HeardSet heard, Member member);
 
   QMdiArea* area_ = nullptr;
   QToolBar* toolBar_ = nullptr;

@@ -11,7 +11,10 @@
 namespace SoilWater {
 
 void RegisterSoilWaterWindows() {
-  Shell::RegisterForm<DeskSoilWater>("FormSoilWater");
+  Shell::RegisterForm<DeskSoilWater>(
+      "FormSoilWater", Shell::HearsUnitSystem | Shell::HearsGravelUnits | Shell::HearsTensionRange |
+                           Shell::HearsSoilEquation | Shell::HearsSave | Shell::HearsChart | Shell::HearsImage |
+                           Shell::HearsPrintData);
   // The panel and its controls report to the program's event log.
   Shell::FollowProgramEventLog("soilwater", [](const std::string& log, const std::string& mail, const std::string& app) {
     for (LibraryContext* library : {&LoamViewContext(), &PlotKit::PlotKitContext(), &InkWellContext(), &WidgetPackContext()})

@@ -106,9 +106,49 @@ std::vector<std::string> DocumentClasses() {
   return classes;
 }
 
+const std::vector<HeardBy>& ProgramHearing() {
+  using namespace Shell;
+  static const std::vector<HeardBy> table{
+      {HearsUnitSystem,
+       {"FormClimate", "FormClimateData", "FormCrop", "FormEvaporationDefaults", "FormFieldProject", "FormManagement",
+        "FormPondProject", "FormSoil", "FormSoilWater"}},
+      {HearsGravelUnits, {"FormSoil", "FormSoilWater"}},
+      {HearsTensionRange, {"FormSoilWater"}},
+      {HearsSoilEquation, {"FormSoilWater"}},
+      {HearsFileOptions,
+       {"FormClimate", "FormClimateData", "FormCrop", "FormEvaporationDefaults", "FormFieldManualRun",
+        "FormFieldProject", "FormManagement", "FormPondManualRun", "FormPondProject", "FormSoil"}},
+      {HearsClimateSaved, {"FormFieldProject"}},
+      {HearsClimateDataSaved, {"FormClimate", "FormFieldProject"}},
+      {HearsEvapDefaultsSaved, {"FormClimate"}},
+      {HearsSoilSaved, {"FormFieldProject"}},
+      {HearsCropSaved, {"FormFieldProject", "FormManagement"}},
+      {HearsManagementSaved, {"FormFieldProject"}},
+      {HearsFieldRun, {"FormPondProject"}},
+      {HearsPondRun, {"FormPondProject"}},
+      {HearsSave,
+       {"FormClimate", "FormClimateData", "FormCrop", "FormEvaporationDefaults", "FormFieldProject", "FormManagement",
+        "FormPondProject", "FormSoil", "FormSoilWater", "FormViewText"}},
+      {HearsChart, {"FormCrop", "FormSoilWater", "FormViewGraph"}},
+      {HearsImage, {"FormSoilWater"}},
+      {HearsPrintData, {"FormSoilWater", "FormViewText"}},
+      {HearsFieldViews, {"FormFieldManualRun", "FormFieldProject"}},
+      {HearsPondViews, {"FormPondManualRun", "FormPondProject"}},
+      {HearsPassToParent, {"FormViewGraph", "FormViewText"}},
+  };
+  return table;
+}
+
+Shell::HeardSet ProgramHeard(const std::string& kind) {
+  Shell::HeardSet heard = 0;
+  for (const HeardBy& row : ProgramHearing())
+    if (std::find(row.Kinds.begin(), row.Kinds.end(), kind) != row.Kinds.end()) heard |= row.Hears;
+  return heard;
+}
+
 void RegisterTestDocuments(const std::vector<std::string>& classes) {
   for (const std::string& name : classes)
-    Shell::FormRegistry::Register(name, [name]() -> QWidget* { return new TestDocument(name); });
+    Shell::FormRegistry::Register(name, [name]() -> QWidget* { return new TestDocument(name); }, ProgramHeard(name));
 }
 
 void UnregisterTestDocuments(const std::vector<std::string>& classes) {

@@ -95,8 +95,19 @@ class TestDocument : public QWidget,
 // The document classes of the shell (the ten document windows and the soil
 // water window).
 std::vector<std::string> DocumentClasses();
-// Registers TestDocument under `classes` (default: DocumentClasses());
-// Unregister removes them again.
+// Which window kinds of the program hear each broadcast and command of the
+// shell, as the areas register them: a test document hears what the kind it
+// stands for hears, and the program's tests hold the areas' registrations to
+// this table.
+struct HeardBy {
+  Shell::HeardSet Hears;
+  std::vector<std::string> Kinds;  // by name
+};
+const std::vector<HeardBy>& ProgramHearing();
+// What the kind hears by that table.
+Shell::HeardSet ProgramHeard(const std::string& kind);
+// Registers TestDocument under `classes` (default: DocumentClasses()), each
+// hearing what its kind hears in the program; Unregister removes them again.
 void RegisterTestDocuments(const std::vector<std::string>& classes = DocumentClasses());
 void UnregisterTestDocuments(const std::vector<std::string>& classes = DocumentClasses());
 

@@ -13,9 +13,9 @@
 namespace Viewers {
 
 void RegisterViewersWindows() {
-  Shell::RegisterForm<FormViewText>("FormViewText");
+  Shell::RegisterForm<FormViewText>("FormViewText", Shell::HearsSave | Shell::HearsPrintData | Shell::HearsPassToParent);
   Shell::RegisterForm<FormFind>("FormFind");
-  Shell::RegisterForm<FormViewGraph>("FormViewGraph");
+  Shell::RegisterForm<FormViewGraph>("FormViewGraph", Shell::HearsChart | Shell::HearsPassToParent);
   // The models and the viewers' controls report to the program's event log.
   Shell::FollowProgramEventLog("viewers", [](const std::string& log, const std::string& mail, const std::string& app) {
     Runs::SetModelEventLog(log, mail, app);

@@ -23,6 +23,7 @@
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
+#include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "platform/testing/GuiTesting.h"
@@ -107,6 +108,26 @@ TEST_F(ReferenceEditor, ShowsItsDocumentInTheUsersUnitsAndSavesWhatWasTyped) {
   EXPECT_NEAR(StoredEvaporation(path_), 10, 1e-9);
   Shell::SetUnitSystem(Shell::English);
   EXPECT_EQ(editor->AnnualEvaporation()->text(), "10");
+}
+
+TEST_F(ReferenceEditor, ItsAreasRegistrationIsWhatItHears) {
+  // Without the test document's entry: what the editor hears comes from its
+  // own area's registration alone.
+  Shell::FormRegistry::Unregister("FormEvaporationDefaults");
+  TestArea::RegisterTestAreaWindows();
+  EXPECT_EQ(Shell::FormRegistry::Heard("FormEvaporationDefaults"),
+            Shell::HeardSet{Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsSave});
+  ChartEditor* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(editor->AnnualEvaporation()->text(), "1270");
+  TestArea::MarkChanged(editor);
+  ASSERT_TRUE(editor->Changed());
+  Activate(editor);
+  Shell::MainWindow()->MenuSave_Click();
+  EXPECT_FALSE(editor->Changed());
+  Shell::SetUnitSystem(Shell::English);
+  EXPECT_EQ(editor->AnnualEvaporation()->text(), "50");
 }
 
 TEST_F(ReferenceEditor, ANewDocumentOpensEmptyWithoutAnError) {

@@ -228,6 +228,29 @@ TEST_F(ShellWindow, OptionChangesReachOnlyTheWindowsThatShowThem) {
   EXPECT_EQ(MainWindow()->Item("MenuTensionSmall")->text(), "Tension: 0 - 50 kPa");
 }
 
+TEST_F(ShellWindow, AWindowKindHearsWhatItsRegistrationNames) {
+  // A crop editor that hears the gravel units and nothing else: the broadcast
+  // reaches it beside the soil editor, the unit system does not.
+  auto crop = [] { return new TestDocument("FormCrop"); };
+  Shell::FormRegistry::Register("FormCrop", crop, Shell::HearsGravelUnits);
+  Shell::OpenCrop(Document("Crop/corn.kcr"));
+  Shell::OpenSoil(Document("Soil/loam.ksl"));
+  TestDocument::Calls.clear();
+  Shell::SetGravelUnits(Shell::Volume);
+  Shell::SetUnitSystem(Shell::SI);
+  EXPECT_EQ(TestDocument::Calls, (std::vector<std::string>{"FormCrop.UpdateGravelUnits", "FormSoil.UpdateGravelUnits",
+                                                           "FormSoil.UpdateUnitSystem"}));
+  // A new factory keeps what the kind hears; unregistered, it hears nothing.
+  Shell::FormRegistry::Register("FormCrop", crop);
+  EXPECT_EQ(Shell::FormRegistry::Heard("FormCrop"), Shell::HeardSet{Shell::HearsGravelUnits});
+  EXPECT_EQ(Shell::FormRegistry::Hearing(Shell::HearsGravelUnits),
+            (std::vector<std::string>{"FormCrop", "FormSoil", "FormSoilWater"}));
+  Shell::FormRegistry::Unregister("FormCrop");
+  TestDocument::Calls.clear();
+  Shell::SetGravelUnits(Shell::Weight);
+  EXPECT_EQ(TestDocument::Calls, std::vector<std::string>{"FormSoil.UpdateGravelUnits"});
+}
+
 TEST_F(ShellWindow, TheMenusFollowTheActiveWindow) {
   // No document window: the document items are off, the rest usable.
   EXPECT_FALSE(Enabled("MenuClose"));

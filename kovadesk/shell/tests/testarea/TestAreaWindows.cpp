@@ -26,7 +26,11 @@ const char* const EvaporationTemplate =
 
 }  // namespace
 
-void RegisterTestAreaWindows() { Shell::RegisterForm<ChartEditor>("FormEvaporationDefaults"); }
+void RegisterTestAreaWindows() {
+  // As every window of an area: its class, and what it hears of the shell.
+  Shell::RegisterForm<ChartEditor>("FormEvaporationDefaults",
+                                   Shell::HearsUnitSystem | Shell::HearsFileOptions | Shell::HearsSave);
+}
 
 void InstallTemplate(const std::string& dataRoot) {
   FileUtilities::ReplaceFile(dataRoot + "/System/EvaporationDefaults.ftmp", EvaporationTemplate);

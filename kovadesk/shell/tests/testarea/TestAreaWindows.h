@@ -10,7 +10,7 @@ class QWidget;
 namespace TestArea {
 
 // Registers the area's one window class, the reference editor, under
-// "FormEvaporationDefaults".
+// "FormEvaporationDefaults", hearing the unit system, the file options and Save.
 void RegisterTestAreaWindows();
 
 // Writes the template of the editor's document type into the data root
