@@ -29,14 +29,4 @@ std::shared_ptr<UnitConversion> ProgramUnits() {
   return units ? units : std::make_shared<UnitConversion>();
 }
 
-UnitChange ConvertShown(UnitConversion& units, double& value, const std::string& from, const std::string& to,
-                        ValueMeaning meaning) {
-  return units.ConvertValue(value, from, to, meaning, kShownDigits);
-}
-
-UnitChange ConvertShownColumn(UnitConversion& units, RecordSet& table, const std::string& field,
-                              const std::string& to, ValueMeaning meaning) {
-  return units.ConvertColumn(table, field, to, meaning, kShownDigits);
-}
-
 }  // namespace Shell

@@ -49,9 +49,15 @@ std::shared_ptr<UnitConversion> ProgramUnits();
 // writers convert with the full factors.
 inline constexpr int kShownDigits = 12;
 // UnitConversion's ConvertValue and ConvertColumn, each result without the noise (kShownDigits).
-UnitChange ConvertShown(UnitConversion& units, double& value, const std::string& from, const std::string& to,
-                        ValueMeaning meaning = ValueMeaning::Level);
-UnitChange ConvertShownColumn(UnitConversion& units, RecordSet& table, const std::string& field,
-                              const std::string& to, ValueMeaning meaning = ValueMeaning::Level);
+// Defined here, so that the headless builds of the window logic (the pond
+// input writer's fuzz target) take them without the shell's library.
+inline UnitChange ConvertShown(UnitConversion& units, double& value, const std::string& from, const std::string& to,
+                               ValueMeaning meaning = ValueMeaning::Level) {
+  return units.ConvertValue(value, from, to, meaning, kShownDigits);
+}
+inline UnitChange ConvertShownColumn(UnitConversion& units, RecordSet& table, const std::string& field,
+                                     const std::string& to, ValueMeaning meaning = ValueMeaning::Level) {
+  return units.ConvertColumn(table, field, to, meaning, kShownDigits);
+}
 
 }  // namespace Shell
