@@ -56,6 +56,15 @@ void Normalise(UnitConversion& units, RecordSet& table, const std::string& field
   Shell::ConvertShownColumn(units, table, field, to);
 }
 
+// The last records deleted or records added until the table holds `count`.
+void HoldRecords(RecordSet& table, int count) {
+  while (table.RecordCount() > count) {
+    table.SetAbsolutePosition(table.RecordCount());
+    table.DeleteRecord();
+  }
+  while (table.RecordCount() < count) table.AddRecord();
+}
+
 void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
   RecordSet::FieldPtr f = table.GetField(field);
   if (!f) f = table.AddField(field, type);
@@ -444,11 +453,7 @@ int SoilDocument::Store(Database& data, UnitConversion& units) const {
                             "Salinity"})
     if (!layers->GetField(field)) layers->AddField(field, DTDouble);
   const int n = Profile.Count();
-  while (layers->RecordCount() > n) {
-    layers->SetAbsolutePosition(layers->RecordCount());
-    layers->DeleteRecord();
-  }
-  while (layers->RecordCount() < n) layers->AddRecord();
+  HoldRecords(*layers, n);
   for (int k = 1; k <= n; ++k) {
     const SoilLayer& layer = Profile.Layers[k - 1];
     layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
@@ -471,11 +476,7 @@ int SoilDocument::Store(Database& data, UnitConversion& units) const {
   if (!water->GetField("Date")) water->AddField("Date", DTDate);
   if (!water->GetField("Depth")) water->AddField("Depth", DTDouble);
   const int rows = static_cast<int>(Profile.WaterTable.size());
-  while (water->RecordCount() > rows) {
-    water->SetAbsolutePosition(water->RecordCount());
-    water->DeleteRecord();
-  }
-  while (water->RecordCount() < rows) water->AddRecord();
+  HoldRecords(*water, rows);
   for (int r = 1; r <= rows; ++r) {
     const WaterTableRow& row = Profile.WaterTable[r - 1];
     water->SetRecordValue(r, row.Date ? VariantValue::Date(*row.Date) : VariantValue::Null(), "Date");

@@ -5,34 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kovadesk/climate/EvaporationDefaults.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/NonFiniteValues.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "tabula/Database.h"
 
 namespace Climate {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kTemplate = KOVA_SYSTEM_TEMPLATES "/EvaporationDefaults.ftmp";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A file of the given bytes in a temporary folder of its own.
 class EvaporationFile {
  public:
-  explicit EvaporationFile(const std::string& bytes) { std::ofstream(Path(), std::ios::binary) << bytes; }
+  explicit EvaporationFile(const std::string& bytes) { DeskTest::WriteBytes(Path(), bytes); }
   std::string Path() const { return folder_.filePath("pan.ked").toStdString(); }
   void Open(Database& db) const {
     db.SetTemplateFile(kTemplate);
@@ -44,7 +33,7 @@ class EvaporationFile {
   QTemporaryDir folder_;
 };
 
-std::string Sample() { return ReadAll(KOVA_EXAMPLES "/field/weather/sample-pan.ked"); }
+std::string Sample() { return DeskTest::ReadBytes(KOVA_EXAMPLES "/field/weather/sample-pan.ked"); }
 
 std::string WithGeneral(const std::string& annualUnit, const std::string& annual, const std::string& precipitation) {
   return "General\r\n"
@@ -78,7 +67,7 @@ TEST(EvaporationDocument, TheSampleLoadsAndStoresByteForByte) {
   EXPECT_NEAR(d.Monthly[0], 43.3 * 0.022, 1e-12);  // derived on load
   d.Store(db);
   ASSERT_TRUE(db.WriteDatabase(true, AllFields));
-  EXPECT_EQ(ReadAll(file.Path()), Sample());
+  EXPECT_EQ(DeskTest::ReadBytes(file.Path()), Sample());
 }
 
 // The annual value in the unit shown, and stored in it; a stored unit that is no
@@ -113,7 +102,7 @@ TEST(EvaporationDocument, TheAnnualValueItsUnitAndThePrecipitationCoefficient) {
     EXPECT_DOUBLE_EQ(d.PrecipitationCoefficient, c.Precipitation);
     d.Store(db);
     ASSERT_TRUE(db.WriteDatabase(true, AllFields));
-    const std::string bytes = ReadAll(file.Path());
+    const std::string bytes = DeskTest::ReadBytes(file.Path());
     EXPECT_NE(bytes.find(c.Stored), std::string::npos) << bytes;
   }
 }

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kovadesk/fieldinputs/SoilProfile.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/NonFiniteValues.h"
+#include "kovadesk/testsupport/DeskTestSupport.h"
 #include "tabula/Database.h"
 #include "tabula/RecordSet.h"
 
@@ -22,17 +21,10 @@ namespace {
 using SoilHydrologyCalculations::Volume;
 using SoilHydrologyCalculations::Weight;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A soil file of the given bytes in a temporary folder of its own, opened as the editor opens it.
 class SoilFile {
  public:
-  explicit SoilFile(const std::string& bytes) { std::ofstream(Path(), std::ios::binary) << bytes; }
+  explicit SoilFile(const std::string& bytes) { DeskTest::WriteBytes(Path(), bytes); }
   std::string Path() const { return folder_.filePath("soil.ksl").toStdString(); }
   void Open(Database& db) const {
     db.SetTemplateFile(KOVA_SYSTEM_TEMPLATES "/Soil.ftmp");
@@ -46,7 +38,7 @@ class SoilFile {
 
 const SoilDocument::Shown kEnglish{"in", "g/cm^3", "in/day", Weight};
 
-std::string SandyLoam() { return ReadAll(KOVA_EXAMPLES "/field/soil/sandy-loam.ksl"); }
+std::string SandyLoam() { return DeskTest::ReadBytes(KOVA_EXAMPLES "/field/soil/sandy-loam.ksl"); }
 
 // Loaded and stored unchanged, the sample comes back byte for byte; shown by
 // volume, its gravel is stored by weight again.
@@ -77,7 +69,7 @@ TEST(SoilDocument, TheSampleLoadsAndStoresItsValuesOnEitherGravelBasis) {
     EXPECT_NEAR(layers->RecordValueNumber(8, "Gravel"), 8, 1e-9);
     ASSERT_TRUE(db.WriteDatabase(true, AllFields));
     if (units.GravelBasis == Weight) {
-      EXPECT_EQ(ReadAll(file.Path()), SandyLoam());
+      EXPECT_EQ(DeskTest::ReadBytes(file.Path()), SandyLoam());
     }
   }
 }
@@ -99,7 +91,7 @@ TEST(SoilDocument, TheSampleLoadsInTheMetricUnitsShown) {
 // A file that holds gravel by volume is read by weight, with each layer's bulk density.
 TEST(SoilDocument, AFileByVolumeLoadsByWeight) {
   const Shell::NonFiniteAction action{Shell::NonFiniteAction::Untold{}};
-  SoilFile file(ReadAll(KOVA_FIELDINPUTS_TEST_DATA "/gravel-by-volume.ksl"));
+  SoilFile file(DeskTest::ReadBytes(KOVA_FIELDINPUTS_TEST_DATA "/gravel-by-volume.ksl"));
   Database db;
   file.Open(db);
   const SoilDocument d = SoilDocument::Load(db, *Shell::ProgramUnits(), kEnglish);
