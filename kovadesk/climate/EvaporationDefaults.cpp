@@ -1,6 +1,17 @@
 #include "kovadesk/climate/EvaporationDefaults.h"
 
+#include <cmath>
+#include <memory>
+#include <utility>
+
 #include "common/DateTime.h"
+#include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/NonFiniteValues.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
+#include "tabula/RecordSet.h"
+#include "units/UnitConversion.h"
 
 namespace Climate {
 
@@ -31,6 +42,82 @@ EvaporationDefaults EvaporationDefaults::New() {
   d.Coefficient = MethodCoefficients(Pan);
   d.Derive();
   return d;
+}
+
+EvaporationDefaults EvaporationDefaults::Load(Database& data, UnitConversion& units, const std::string& shownDepth) {
+  using RecordSetPtr = std::shared_ptr<RecordSet>;
+  RecordSetPtr general = data.AddTable("General");
+  RecordSetPtr distribution = data.AddTable("Monthly Distribution");
+  RecordSetPtr coefficients = data.AddTable("PET Coefficient");
+  for (const RecordSetPtr& table : {general, distribution, coefficients}) GeneralTable::DropLeadingRecord(*table);
+
+  EvaporationDefaults d = New();
+  d.AnnualUnits = shownDepth;
+  if (general->RecordCount() > 0) {
+    general->MoveFirst();
+    d.Description = general->ValueString("Description");
+    d.Method = MethodOf(general->ValueString("Estimation Method"));
+    d.PrecipitationCoefficient =
+        general->ValueIsNull("Precipitation Coefficient") ? 1 : general->ValueNumber("Precipitation Coefficient");
+    d.Annual = general->ValueIsNull("Annual Evaporation") ? 0 : general->ValueNumber("Annual Evaporation");
+    const std::string stored = general->FieldUnits("Annual Evaporation");
+    if (!Shell::ConvertShown(units, d.Annual, stored, d.AnnualUnits).Converts()) {
+      d.AnnualUnits = stored;
+      d.AnnualAsStored = true;
+    }
+  }
+  // The method is set before the coefficients are read: loading keeps the stored ones.
+  d.Coefficient = MethodCoefficients(d.Method);
+  auto readMonths = [&](RecordSet& table, std::array<double, 12>& values, const std::string& unit) {
+    if (table.RecordCount() < 1) return;
+    for (int m = 1; m <= 12; ++m) Shell::ConvertShownColumn(units, table, std::to_string(m), unit);
+    table.MoveFirst();
+    for (int m = 1; m <= 12; ++m) {
+      const std::string field = std::to_string(m);
+      values[m - 1] = table.ValueIsNull(field) ? 0 : table.ValueNumber(field);
+    }
+  };
+  readMonths(*distribution, d.Distribution, "%");
+  readMonths(*coefficients, d.Coefficient, "");
+  d.EmptyNonFinite();
+  d.Derive();
+  return d;
+}
+
+void EvaporationDefaults::Store(Database& data) const {
+  std::shared_ptr<RecordSet> general = data.AddTable("General");
+  if (general->RecordCount() < 1) general->AddRecord();
+  general->MoveFirst();
+  general->SetValueString(Description, "Description");
+  general->SetValueString(MethodName(Method), "Estimation Method");
+  general->SetValueNumber(Annual, "Annual Evaporation");
+  general->SetValueNumber(PrecipitationCoefficient, "Precipitation Coefficient");
+  general->UpdateRecord();
+  if (auto field = general->GetField("Annual Evaporation")) field->SetUnits(AnnualUnits);
+  auto writeMonths = [](RecordSet& table, const std::array<double, 12>& values, const std::string& unit) {
+    if (table.RecordCount() < 1) table.AddRecord();
+    table.MoveFirst();
+    for (int m = 1; m <= 12; ++m) table.SetValueNumber(values[m - 1], std::to_string(m));
+    table.UpdateRecord();
+    for (int m = 1; m <= 12; ++m)
+      if (auto field = table.GetField(std::to_string(m))) field->SetUnits(unit);
+  };
+  writeMonths(*data.AddTable("Monthly Distribution"), Distribution, "%");
+  writeMonths(*data.AddTable("PET Coefficient"), Coefficient, "");
+}
+
+void EvaporationDefaults::EmptyNonFinite() {
+  if (!std::isfinite(Annual)) {
+    Annual = 0;
+    Shell::NonFiniteAction::Note("General", "Annual Evaporation");
+  }
+  for (auto [values, table] : {std::pair{&Distribution, "Monthly Distribution"},
+                               std::pair{&Coefficient, "PET Coefficient"}})
+    for (int m = 1; m <= 12; ++m)
+      if (!std::isfinite((*values)[m - 1])) {
+        (*values)[m - 1] = 0;
+        Shell::NonFiniteAction::Note(table, std::to_string(m));
+      }
 }
 
 void EvaporationDefaults::Derive() {

@@ -1,13 +1,17 @@
 #pragma once
 // What the evaporation defaults editor edits, and its calculation: the annual
 // evaporation spread over the months by the distribution, each month's total and
-// mean daily value, the annual PET and the chart's steps. The window holds one
-// EvaporationDefaults and shows it; every rule here is tested without a window.
+// mean daily value, the annual PET and the chart's steps, with its load and store
+// apart from the widget. The window holds one EvaporationDefaults and shows it;
+// every rule here is tested without a window.
 
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
+
+class Database;
+class UnitConversion;
 
 namespace Climate {
 
@@ -34,9 +38,27 @@ struct EvaporationDefaults {
   // changes below.
   std::array<double, 12> Monthly{};
   std::array<double, 12> Daily{};
+  // Kept as the file holds it (1 when it holds none); not edited here.
+  double PrecipitationCoefficient = 1;
+  // The unit of the annual, monthly and daily values: the depth unit shown, or
+  // the stored unit when that is no depth (AnnualAsStored).
+  std::string AnnualUnits = "in";
+  bool AnnualAsStored = false;
 
   // A new document: "Pan", the default distribution and the Pan coefficients.
   static EvaporationDefaults New();
+
+  // From the document's tables, the annual value in `shownDepth` (or as stored,
+  // AnnualAsStored, when its stored unit is no depth); the coefficients of the
+  // stored method where the file holds none. Values past a number become 0 and
+  // are noted with the action under way (EmptyNonFinite).
+  static EvaporationDefaults Load(Database& data, UnitConversion& units, const std::string& shownDepth);
+  // Into the document's tables, the records made where there are none, with
+  // the annual value's unit.
+  void Store(Database& data) const;
+  // The values a conversion carried past a number become 0, as an empty value
+  // reads here, and are noted with the action under way.
+  void EmptyNonFinite();
 
   // The annual value or the distribution changed: every month from them.
   void Derive();

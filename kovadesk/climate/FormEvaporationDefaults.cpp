@@ -27,8 +27,6 @@
 #include "plotkit/model/Series.h"
 #include "plotkit/render/ChartDisplay.h"
 #include "tabula/Database.h"
-#include "tabula/Field.h"
-#include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
@@ -116,7 +114,7 @@ FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
   SetLeastClientArea(9360, 4425);
 
   state_ = EvaporationDefaults::New();
-  annualUnits_ = ShownDepth();
+  state_.AnnualUnits = ShownDepth();
 }
 
 // The method, the annual evaporation and the monthly rows, with their edits.
@@ -313,7 +311,7 @@ void FormEvaporationDefaults::RefreshChart() {
     chartRS_->SetRecordValueNumber(record, points[k].Potential, "Potential");
   }
   std::shared_ptr<PlotKit::Chart> chart = chart_->Chart(1);
-  chart->YAxis()->SetUnits(annualUnits_);
+  chart->YAxis()->SetUnits(state_.AnnualUnits);
   chart_->RefreshData(*chart);
 }
 
@@ -323,82 +321,17 @@ QString FormEvaporationDefaults::AnnualPetText() const { return annualPet_->text
 
 void FormEvaporationDefaults::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
-  std::shared_ptr<UnitConversion> units = Shell::ProgramUnits();
-  RecordSetPtr general = data.AddTable("General");
-  RecordSetPtr distribution = data.AddTable("Monthly Distribution");
-  RecordSetPtr coefficients = data.AddTable("PET Coefficient");
-  for (const RecordSetPtr& table : {general, distribution, coefficients}) GeneralTable::DropLeadingRecord(*table);
-
-  state_ = EvaporationDefaults::New();
-  annualUnits_ = ShownDepth();
-  if (general->RecordCount() > 0) {
-    general->MoveFirst();
-    state_.Description = general->ValueString("Description");
-    state_.Method = MethodOf(general->ValueString("Estimation Method"));
-    precipitationCoefficient_ =
-        general->ValueIsNull("Precipitation Coefficient") ? 1 : general->ValueNumber("Precipitation Coefficient");
-    state_.Annual = general->ValueIsNull("Annual Evaporation") ? 0 : general->ValueNumber("Annual Evaporation");
-    const std::string stored = general->FieldUnits("Annual Evaporation");
-    if (!Shell::ConvertShown(*units, state_.Annual, stored, annualUnits_).Converts()) {
-      annualUnits_ = stored;
-      Shell::Inform(Shell::Q(Shell::Globals().AppName),
-                    Shell::Q("The annual evaporation is stored in " + stored +
-                             ", which is not a depth: it is shown and saved as it is stored."));
-    }
-  }
-  // The method is set before the coefficients are read: loading keeps the stored ones.
-  state_.Coefficient = MethodCoefficients(state_.Method);
-  auto readMonths = [&](RecordSet& table, std::array<double, 12>& values, const std::string& unit) {
-    if (table.RecordCount() < 1) return;
-    for (int m = 1; m <= 12; ++m) Shell::ConvertShownColumn(*units, table, std::to_string(m), unit);
-    table.MoveFirst();
-    for (int m = 1; m <= 12; ++m) {
-      const std::string field = std::to_string(m);
-      values[m - 1] = table.ValueIsNull(field) ? 0 : table.ValueNumber(field);
-    }
-  };
-  readMonths(*distribution, state_.Distribution, "%");
-  readMonths(*coefficients, state_.Coefficient, "");
-  EmptyNonFinite();
-  state_.Derive();
+  state_ = EvaporationDefaults::Load(data, *Shell::ProgramUnits(), ShownDepth());
+  if (state_.AnnualAsStored)
+    Shell::Inform(Shell::Q(Shell::Globals().AppName),
+                  Shell::Q("The annual evaporation is stored in " + state_.AnnualUnits +
+                           ", which is not a depth: it is shown and saved as it is stored."));
   SetDescription(Shell::Q(state_.Description));
-}
-
-void FormEvaporationDefaults::EmptyNonFinite() {
-  if (!std::isfinite(state_.Annual)) {
-    state_.Annual = 0;
-    Shell::NonFiniteAction::Note("General", "Annual Evaporation");
-  }
-  for (auto [values, table] : {std::pair{&state_.Distribution, "Monthly Distribution"},
-                               std::pair{&state_.Coefficient, "PET Coefficient"}})
-    for (int m = 1; m <= 12; ++m)
-      if (!std::isfinite((*values)[m - 1])) {
-        (*values)[m - 1] = 0;
-        Shell::NonFiniteAction::Note(table, std::to_string(m));
-      }
 }
 
 void FormEvaporationDefaults::StoreDocument(Database& data) {
   state_.Description = Description().toStdString();
-  RecordSetPtr general = data.AddTable("General");
-  if (general->RecordCount() < 1) general->AddRecord();
-  general->MoveFirst();
-  general->SetValueString(state_.Description, "Description");
-  general->SetValueString(MethodName(state_.Method), "Estimation Method");
-  general->SetValueNumber(state_.Annual, "Annual Evaporation");
-  general->SetValueNumber(precipitationCoefficient_, "Precipitation Coefficient");
-  general->UpdateRecord();
-  if (auto field = general->GetField("Annual Evaporation")) field->SetUnits(annualUnits_);
-  auto writeMonths = [](RecordSet& table, const std::array<double, 12>& values, const std::string& unit) {
-    if (table.RecordCount() < 1) table.AddRecord();
-    table.MoveFirst();
-    for (int m = 1; m <= 12; ++m) table.SetValueNumber(values[m - 1], std::to_string(m));
-    table.UpdateRecord();
-    for (int m = 1; m <= 12; ++m)
-      if (auto field = table.GetField(std::to_string(m))) field->SetUnits(unit);
-  };
-  writeMonths(*data.AddTable("Monthly Distribution"), state_.Distribution, "%");
-  writeMonths(*data.AddTable("PET Coefficient"), state_.Coefficient, "");
+  state_.Store(data);
 }
 
 void FormEvaporationDefaults::Broadcast(const std::string& fileName) { Shell::UpdateEvapDefaults(fileName); }
@@ -407,12 +340,13 @@ void FormEvaporationDefaults::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const Shell::NonFiniteAction action(Document());
     const std::string target = ShownDepth();
-    if (Loaded() && Shell::ConvertShown(*Shell::ProgramUnits(), state_.Annual, annualUnits_, target).Converts()) {
-      annualUnits_ = target;
-      EmptyNonFinite();
+    if (Loaded() &&
+        Shell::ConvertShown(*Shell::ProgramUnits(), state_.Annual, state_.AnnualUnits, target).Converts()) {
+      state_.AnnualUnits = target;
+      state_.EmptyNonFinite();
       state_.Derive();
     } else if (!Loaded()) {
-      annualUnits_ = target;
+      state_.AnnualUnits = target;
     }
     Refresh();
   });
@@ -437,7 +371,7 @@ void FormEvaporationDefaults::Refresh() {
       else row->SetColumnValue(m, VariantValue::Null());
     row->SetAllowRefresh(true);
   }
-  const QString units = Shell::Q(annualUnits_);
+  const QString units = Shell::Q(state_.AnnualUnits);
   for (QLabel* l : {annualUnits_label_, monthlyUnits_, dailyUnits_, annualPetUnits_}) l->setText(units);
   distributionTotal_->setText(RightOneDecimal(state_.DistributionTotal()));
   monthlyTotal_->setText(RightOneDecimal(state_.MonthlyTotal()));

@@ -30,7 +30,7 @@ class FormEvaporationDefaults : public Shell::EditorFrame {
 
   // The state the window shows (tests read it).
   const EvaporationDefaults& State() const { return state_; }
-  const std::string& AnnualUnits() const { return annualUnits_; }
+  const std::string& AnnualUnits() const { return state_.AnnualUnits; }
   // The controls, for tests.
   QComboBox* MethodList() const { return method_; }
   InkWell::EntryBox* AnnualBox() const { return annual_; }
@@ -58,15 +58,10 @@ class FormEvaporationDefaults : public Shell::EditorFrame {
   // The step chart of daily evaporation and PET through the year.
   PlotKit::ChartDisplay* BuildChart();
   void RefreshChart();
-  // The values a conversion carried past a number become 0, as an empty value
-  // reads here, and are noted with the action under way.
-  void EmptyNonFinite();
   // The depth unit of the current unit system: "in" or "cm".
   static std::string ShownDepth();
 
   EvaporationDefaults state_;
-  std::string annualUnits_ = "in";
-  double precipitationCoefficient_ = 1;
   std::shared_ptr<RecordSet> chartRS_;
 
   QComboBox* method_ = nullptr;

@@ -72,32 +72,6 @@ std::optional<double> BoxValue(InkWell::EntryBox* box) {
   return box->ValueNumber();
 }
 
-std::optional<double> Stored(RecordSet& table, int record, const std::string& field) {
-  if (!table.GetField(field)) return std::nullopt;
-  const VariantValue v = table.RecordValue(record, field);
-  if (v.IsNull()) return std::nullopt;
-  const std::string text = table.RecordValueString(record, field);
-  if (text.empty()) return std::nullopt;
-  return table.RecordValueNumber(record, field);
-}
-
-VariantValue ValueOf(const std::optional<double>& value) {
-  return value && std::isfinite(*value) ? VariantValue(*value) : VariantValue::Null();
-}
-
-// Brings a field of a table to `units` by the unit table's factor (a field the
-// table lacks is left alone).
-void Normalise(RecordSet& table, const std::string& field, const std::string& units) {
-  if (!table.GetField(field)) return;
-  Shell::ConvertShownColumn(*Shell::ProgramUnits(), table, field, units);
-}
-
-void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
-  RecordSet::FieldPtr f = table.GetField(field);
-  if (!f) f = table.AddField(field, type);
-  f->SetUnits(units);
-}
-
 QString DateText(const std::optional<double>& day) {
   if (!day) return {};
   return kDayZero.addDays(static_cast<qint64>(std::floor(*day))).toString("MMM dd");
@@ -183,7 +157,7 @@ FormSoil::FormSoil(QWidget* parent)
   });
   connect(waterTable_, &QTableWidget::currentCellChanged, this, [this] { UpdateDeleteButtons(); });
   connect(add_, &QPushButton::clicked, this, [this] {
-    profile_.Add();
+    document_.Profile.Add();
     MarkChanged();
     Refresh();
     layers_->setFocus();
@@ -191,38 +165,38 @@ FormSoil::FormSoil(QWidget* parent)
   connect(insert_, &QPushButton::clicked, this, [this] {
     const int row = layers_->currentRow();
     if (row < 0) return;
-    profile_.Insert(row + 1);
+    document_.Profile.Insert(row + 1);
     MarkChanged();
     Refresh();
   });
   connect(delete_, &QPushButton::clicked, this, [this] {
-    if (profile_.Delete(layers_->currentRow() + 1)) MarkChanged();
+    if (document_.Profile.Delete(layers_->currentRow() + 1)) MarkChanged();
     Refresh();
     layers_->setFocus();
   });
   connect(addWaterTable_, &QPushButton::clicked, this, [this] {
-    profile_.WaterTable.push_back({});
+    document_.Profile.WaterTable.push_back({});
     MarkChanged();
     Refresh();
-    waterTable_->setCurrentCell(static_cast<int>(profile_.WaterTable.size()) - 1, 0);
+    waterTable_->setCurrentCell(static_cast<int>(document_.Profile.WaterTable.size()) - 1, 0);
     waterTable_->setFocus();
   });
   connect(deleteWaterTable_, &QPushButton::clicked, this, [this] {
     const int row = waterTable_->currentRow();
-    if (row < 0 || row >= static_cast<int>(profile_.WaterTable.size())) return;
-    profile_.WaterTable.erase(profile_.WaterTable.begin() + row);
+    if (row < 0 || row >= static_cast<int>(document_.Profile.WaterTable.size())) return;
+    document_.Profile.WaterTable.erase(document_.Profile.WaterTable.begin() + row);
     MarkChanged();
     Refresh();
     waterTable_->setFocus();
   });
   connect(groupButtons_, &QButtonGroup::idClicked, this, [this](int id) {
-    general_.HydrologicGroup = std::string(1, static_cast<char>('A' + id - 1));
+    document_.General.HydrologicGroup = std::string(1, static_cast<char>('A' + id - 1));
     MarkChanged();
   });
   auto boxEdits = [this](InkWell::EntryBox* box, std::optional<double> SoilGeneral::*member) {
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
     connect(box, &InkWell::EntryBox::ValueChanged, this, [this, box, member] {
-      general_.*member = BoxValue(box);
+      document_.General.*member = BoxValue(box);
       MarkChanged();
     });
   };
@@ -233,7 +207,7 @@ FormSoil::FormSoil(QWidget* parent)
   boxEdits(nitrate_, &SoilGeneral::Nitrate);
   boxEdits(tracer_, &SoilGeneral::Tracer);
 
-  profile_ = SoilProfile::New();
+  document_.Profile = SoilProfile::New();
 }
 
 // The layers, and the buttons that add, insert and delete them.
@@ -377,181 +351,21 @@ FormSoil::~FormSoil() {
 std::string FormSoil::ShownThickness() const { return Shell::UnitOf(Shell::UnitKind::Depth); }
 std::string FormSoil::ShownDensity() const { return Shell::UnitOf(Shell::UnitKind::Density); }
 std::string FormSoil::ShownDrainage() const { return Shell::UnitOf(Shell::UnitKind::Conductivity); }
-double FormSoil::InchFactor() const { return Shell::ProgramUnits()->Conversion("in", profile_.ThicknessUnits); }
+double FormSoil::InchFactor() const { return Shell::ProgramUnits()->Conversion("in", document_.Profile.ThicknessUnits); }
 
 void FormSoil::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
-  auto units = Shell::ProgramUnits();
-  RecordSetPtr general = data.AddTable("General");
-  GeneralTable::DropLeadingRecord(*general);
-  general_ = SoilGeneral{};
-  if (general->RecordCount() > 0) {
-    general->MoveFirst();
-    Normalise(*general, "FC", "% Vol.");
-    Normalise(*general, "Evaporation Conductivity", "%");
-    Normalise(*general, "Ground Water Salinity", "dS/m");
-    Normalise(*general, "Ground Water Nitrate", "ppm");
-    Normalise(*general, "Ground Water Tracer", "ppm");
-    const std::string group = general->GetField("Hydrologic Group") ? general->ValueString("Hydrologic Group") : "";
-    general_.HydrologicGroup = !group.empty() && group[0] >= 'A' && group[0] <= 'D' ? group.substr(0, 1) : "A";
-    general_.FC = Stored(*general, 1, "FC");
-    general_.MaxDrainageRate = Stored(*general, 1, "Max Drainage Rate");
-    general_.DrainageUnits = general->GetField("Max Drainage Rate") ? general->FieldUnits("Max Drainage Rate") : "";
-    if (general_.DrainageUnits.empty()) general_.DrainageUnits = "in/day";
-    general_.EvaporationConductivity = Stored(*general, 1, "Evaporation Conductivity");
-    if (!general_.EvaporationConductivity) general_.EvaporationConductivity = 5;
-    general_.Salinity = Stored(*general, 1, "Ground Water Salinity");
-    general_.Nitrate = Stored(*general, 1, "Ground Water Nitrate");
-    general_.Tracer = Stored(*general, 1, "Ground Water Tracer");
-    SetDescription(general->GetField("Description") ? Shell::Q(general->ValueString("Description")) : QString());
-  }
-
-  RecordSetPtr layers = data.AddTable("Layers");
-  RecordSetPtr water = data.AddTable("Water Table");
-  if (layers->RecordCount() == 0) {
-    profile_ = SoilProfile::New();
-  } else {
-    profile_ = SoilProfile{};
-    // Percentages by weight; gravel by weight too: a file that holds it by volume is
-    // turned into weight with each layer's bulk density, never by a unit factor.
-    for (const char* field : {"Sand", "Clay", "Organic Matter"}) Normalise(*layers, field, "% Wt.");
-    profile_.ThicknessUnits = layers->GetField("Thickness") ? layers->FieldUnits("Thickness") : "in";
-    if (profile_.ThicknessUnits.empty()) profile_.ThicknessUnits = "in";
-    profile_.DensityUnits = layers->GetField("Bulk Density") ? layers->FieldUnits("Bulk Density") : "g/cm^3";
-    if (profile_.DensityUnits.empty()) profile_.DensityUnits = "g/cm^3";
-    profile_.SalinityUnits = layers->GetField("Salinity") ? layers->FieldUnits("Salinity") : "dS/m";
-    profile_.GravelBasis =
-        layers->GetField("Gravel") ? GravelBasisOf(layers->FieldUnits("Gravel")) : Weight;
-    for (int r = 1; r <= layers->RecordCount(); ++r) {
-      SoilLayer layer;
-      layer.Thickness = Stored(*layers, r, "Thickness");
-      layer.Sand = Stored(*layers, r, "Sand");
-      layer.Clay = Stored(*layers, r, "Clay");
-      layer.OrganicMatter = Stored(*layers, r, "Organic Matter");
-      layer.Gravel = Stored(*layers, r, "Gravel");
-      layer.BulkDensity = Stored(*layers, r, "Bulk Density");
-      layer.Salinity = Stored(*layers, r, "Salinity");
-      profile_.Layers.push_back(layer);
-    }
-    profile_.ConvertGravelTo(Weight, *units);
-  }
-  const std::string waterUnits =
-      water->GetField("Depth") && !water->FieldUnits("Depth").empty() ? water->FieldUnits("Depth") : "in";
-  for (int r = 1; r <= water->RecordCount(); ++r) {
-    WaterTableRow row;
-    if (water->GetField("Date") && !water->RecordValue(r, "Date").IsNull())
-      row.Date = water->RecordValueNumber(r, "Date");
-    row.Depth = Stored(*water, r, "Depth");
-    if (row.Depth) Shell::ConvertShown(*units, *row.Depth, waterUnits, profile_.ThicknessUnits);
-    profile_.WaterTable.push_back(row);
-  }
-  // To the units and gravel basis shown.
-  profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
-  profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
-                           *units);
-  if (general_.MaxDrainageRate) Shell::ConvertShown(*units, *general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
-  general_.DrainageUnits = ShownDrainage();
-  EmptyNonFinite();
-}
-
-void FormSoil::EmptyNonFinite() {
-  const auto empty = [](std::optional<double>& value, const char* table, const char* field) {
-    if (!value || std::isfinite(*value)) return;
-    value.reset();
-    Shell::NonFiniteAction::Note(table, field);
-  };
-  for (auto [value, field] : {std::pair{&general_.FC, "FC"}, std::pair{&general_.MaxDrainageRate, "Max Drainage Rate"},
-                              std::pair{&general_.EvaporationConductivity, "Evaporation Conductivity"},
-                              std::pair{&general_.Salinity, "Ground Water Salinity"},
-                              std::pair{&general_.Nitrate, "Ground Water Nitrate"},
-                              std::pair{&general_.Tracer, "Ground Water Tracer"}})
-    empty(*value, "General", field);
-  for (SoilLayer& layer : profile_.Layers)
-    for (auto [value, field] : {std::pair{&layer.Thickness, "Thickness"}, std::pair{&layer.Sand, "Sand"},
-                                std::pair{&layer.Clay, "Clay"}, std::pair{&layer.OrganicMatter, "Organic Matter"},
-                                std::pair{&layer.Gravel, "Gravel"}, std::pair{&layer.BulkDensity, "Bulk Density"},
-                                std::pair{&layer.Salinity, "Salinity"}})
-      empty(*value, "Layers", field);
-  for (WaterTableRow& row : profile_.WaterTable) empty(row.Depth, "Water Table", "Depth");
-  // A depth is the sum of the thicknesses above it: shown and saved empty when past a number.
-  for (int k = 1; k <= profile_.Count(); ++k)
-    if (!std::isfinite(profile_.Depth(k))) Shell::NonFiniteAction::Note("Layers", "Depth");
+  document_ = SoilDocument::Load(
+      data, *Shell::ProgramUnits(),
+      {ShownThickness(), ShownDensity(), ShownDrainage(),
+       static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight)});
+  if (document_.Description) SetDescription(Shell::Q(*document_.Description));
 }
 
 void FormSoil::StoreDocument(Database& data) {
-  auto units = Shell::ProgramUnits();
-  // The gravel by weight, as the file holds it; a layer that cannot be converted
-  // stops the write before anything is stored.
-  const std::vector<std::optional<double>> gravel = profile_.GravelByWeight(*units, gravelFault_);
-  if (gravelFault_) return;
-
-  RecordSetPtr general = data.AddTable("General");
-  if (general->RecordCount() < 1) general->AddRecord();
-  general->MoveFirst();
-  general->SetValueString(Description().toStdString(), "Description");
-  general->SetValueString(general_.HydrologicGroup, "Hydrologic Group");
-  const std::pair<const char*, const std::optional<double>*> values[] = {
-      {"FC", &general_.FC},
-      {"Max Drainage Rate", &general_.MaxDrainageRate},
-      {"Evaporation Conductivity", &general_.EvaporationConductivity},
-      {"Ground Water Salinity", &general_.Salinity},
-      {"Ground Water Nitrate", &general_.Nitrate},
-      {"Ground Water Tracer", &general_.Tracer}};
-  for (const auto& [field, value] : values) {
-    if (!general->GetField(field)) general->AddField(field, DTDouble);
-    general->SetValue(ValueOf(*value), field);
-  }
-  general->UpdateRecord();
-  SetUnits(*general, "FC", DTDouble, "% Vol.");
-  SetUnits(*general, "Max Drainage Rate", DTDouble, general_.DrainageUnits);
-  SetUnits(*general, "Evaporation Conductivity", DTDouble, "%");
-  SetUnits(*general, "Ground Water Salinity", DTDouble, "dS/m");
-  SetUnits(*general, "Ground Water Nitrate", DTDouble, "ppm");
-  SetUnits(*general, "Ground Water Tracer", DTDouble, "ppm");
-
-  RecordSetPtr layers = data.AddTable("Layers");
-  for (const char* field : {"Layer", "Depth", "Thickness", "Sand", "Clay", "Organic Matter", "Gravel", "Bulk Density",
-                            "Salinity"})
-    if (!layers->GetField(field)) layers->AddField(field, DTDouble);
-  const int n = profile_.Count();
-  while (layers->RecordCount() > n) {
-    layers->SetAbsolutePosition(layers->RecordCount());
-    layers->DeleteRecord();
-  }
-  while (layers->RecordCount() < n) layers->AddRecord();
-  for (int k = 1; k <= n; ++k) {
-    const SoilLayer& layer = profile_.Layers[k - 1];
-    layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
-    layers->SetRecordValue(k, ValueOf(profile_.Depth(k)), "Depth");
-    layers->SetRecordValue(k, ValueOf(layer.Thickness), "Thickness");
-    layers->SetRecordValue(k, ValueOf(layer.Sand), "Sand");
-    layers->SetRecordValue(k, ValueOf(layer.Clay), "Clay");
-    layers->SetRecordValue(k, ValueOf(layer.OrganicMatter), "Organic Matter");
-    layers->SetRecordValue(k, ValueOf(gravel[k - 1]), "Gravel");
-    layers->SetRecordValue(k, ValueOf(layer.BulkDensity), "Bulk Density");
-    layers->SetRecordValue(k, ValueOf(layer.Salinity), "Salinity");
-  }
-  SetUnits(*layers, "Depth", DTDouble, profile_.ThicknessUnits);
-  SetUnits(*layers, "Thickness", DTDouble, profile_.ThicknessUnits);
-  for (const char* field : {"Sand", "Clay", "Organic Matter", "Gravel"}) SetUnits(*layers, field, DTDouble, "% Wt.");
-  SetUnits(*layers, "Bulk Density", DTDouble, profile_.DensityUnits);
-  SetUnits(*layers, "Salinity", DTDouble, profile_.SalinityUnits);
-
-  RecordSetPtr water = data.AddTable("Water Table");
-  if (!water->GetField("Date")) water->AddField("Date", DTDate);
-  if (!water->GetField("Depth")) water->AddField("Depth", DTDouble);
-  const int rows = static_cast<int>(profile_.WaterTable.size());
-  while (water->RecordCount() > rows) {
-    water->SetAbsolutePosition(water->RecordCount());
-    water->DeleteRecord();
-  }
-  while (water->RecordCount() < rows) water->AddRecord();
-  for (int r = 1; r <= rows; ++r) {
-    const WaterTableRow& row = profile_.WaterTable[r - 1];
-    water->SetRecordValue(r, row.Date ? VariantValue::Date(*row.Date) : VariantValue::Null(), "Date");
-    water->SetRecordValue(r, ValueOf(row.Depth), "Depth");
-  }
-  SetUnits(*water, "Depth", DTDouble, profile_.ThicknessUnits);
+  document_.Description = Description().toStdString();
+  // A layer whose gravel cannot be converted stops the write before anything is stored.
+  gravelFault_ = document_.Store(data, *Shell::ProgramUnits());
 }
 
 bool FormSoil::WriteDocument(const std::string& saveAsPath) {
@@ -566,14 +380,14 @@ bool FormSoil::WriteDocument(const std::string& saveAsPath) {
   // typed one value after the other; a file's layer no soil can have is
   // refused here too. The layers the user edits are named before
   // the evaporation and image layers that follow them.
-  const int n = profile_.Count();
+  const int n = document_.Profile.Count();
   std::vector<int> order;
   for (int k = 2; k < n; ++k) order.push_back(k);
   if (n >= 1) order.push_back(1);
   if (n >= 2) order.push_back(n);
   for (int k : order) {
     const std::string fault = SoilHydrologyCalculations::ImpossibleLayerText(
-        saveAsPath.empty() ? Document().Path() : saveAsPath, k, profile_.Checked(k, *Shell::ProgramUnits()));
+        saveAsPath.empty() ? Document().Path() : saveAsPath, k, document_.Profile.Checked(k, *Shell::ProgramUnits()));
     if (!fault.empty()) {
       Shell::Inform("Data Error", Shell::Q(fault));
       return false;
@@ -587,18 +401,15 @@ void FormSoil::Broadcast(const std::string& fileName) { Shell::UpdateSoil(fileNa
 void FormSoil::UpdateUnitSystem() {
   Shell::Trapped(objectName().toStdString(), "UpdateUnitSystem", {}, [&] {
     const Shell::NonFiniteAction action(Document());
-    auto units = Shell::ProgramUnits();
-    profile_.ConvertUnits(ShownThickness(), ShownDensity(), *units);
-    if (general_.MaxDrainageRate) Shell::ConvertShown(*units, *general_.MaxDrainageRate, general_.DrainageUnits, ShownDrainage());
-    general_.DrainageUnits = ShownDrainage();
-    EmptyNonFinite();
+    document_.ConvertUnits(ShownThickness(), ShownDensity(), ShownDrainage(), *Shell::ProgramUnits());
+    document_.EmptyNonFinite();
     Refresh();
   });
 }
 
 void FormSoil::UpdateGravelUnits() {
   Shell::Trapped(objectName().toStdString(), "UpdateGravelUnits", {}, [&] {
-    profile_.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
+    document_.Profile.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
                              *Shell::ProgramUnits());
     Refresh();
   });
@@ -608,16 +419,16 @@ void FormSoil::Refresh() {
   const QSignalBlocker blockLayers(layers_);
   const QSignalBlocker blockWater(waterTable_);
   const QSignalBlocker blockGroups(groupButtons_);
-  const int n = profile_.Count();
+  const int n = document_.Profile.Count();
   const int current = layers_->currentRow();
   layers_->setRowCount(n);
-  const QString thickness = Shell::Q(profile_.ThicknessUnits);
+  const QString thickness = Shell::Q(document_.Profile.ThicknessUnits);
   layers_->setHorizontalHeaderLabels({"Layer", "Depth\n" + thickness, "Thickness\n" + thickness, "Texture",
                                       "Sand\n% Wt.", "Clay\n% Wt.", "Organic\nMatter", "Gravel\n" +
-                                      Shell::Q(GravelUnitsOf(profile_.GravelBasis)),
-                                      "Bulk Density\n" + Shell::Q(profile_.DensityUnits)});
+                                      Shell::Q(GravelUnitsOf(document_.Profile.GravelBasis)),
+                                      "Bulk Density\n" + Shell::Q(document_.Profile.DensityUnits)});
   for (int k = 1; k <= n; ++k) {
-    const SoilLayer& layer = profile_.Layers[k - 1];
+    const SoilLayer& layer = document_.Profile.Layers[k - 1];
     const bool editable = k != 1 && k != n;
     auto set = [&](int col, const QString& text, bool edit) {
       QTableWidgetItem* item = layers_->item(k - 1, col);
@@ -631,8 +442,8 @@ void FormSoil::Refresh() {
       if (edit) flags |= Qt::ItemIsEditable;
       item->setFlags(flags);
     };
-    set(ColLayer, Shell::Q(profile_.Label(k)), false);
-    set(ColDepth, Number(profile_.Depth(k), 1), editable);
+    set(ColLayer, Shell::Q(document_.Profile.Label(k)), false);
+    set(ColDepth, Number(document_.Profile.Depth(k), 1), editable);
     set(ColThickness, Number(layer.Thickness, 1), editable);
     set(ColTexture, {}, false);
     set(ColSand, Number(layer.Sand, 0), editable);
@@ -655,11 +466,11 @@ void FormSoil::Refresh() {
   }
   if (current >= 0 && current < n) layers_->setCurrentCell(current, std::max(0, layers_->currentColumn()));
 
-  const int rows = static_cast<int>(profile_.WaterTable.size());
+  const int rows = static_cast<int>(document_.Profile.WaterTable.size());
   waterTable_->setRowCount(rows);
   waterTable_->setHorizontalHeaderLabels({"Date", "Depth\n" + thickness});
   for (int r = 0; r < rows; ++r) {
-    const WaterTableRow& row = profile_.WaterTable[r];
+    const WaterTableRow& row = document_.Profile.WaterTable[r];
     for (int col = 0; col < 2; ++col) {
       QTableWidgetItem* item = waterTable_->item(r, col);
       if (!item) {
@@ -671,23 +482,23 @@ void FormSoil::Refresh() {
     }
   }
 
-  const int group = general_.HydrologicGroup.empty() ? 1 : general_.HydrologicGroup[0] - 'A' + 1;
+  const int group = document_.General.HydrologicGroup.empty() ? 1 : document_.General.HydrologicGroup[0] - 'A' + 1;
   groups_[std::clamp(group, 1, 4) - 1]->setChecked(true);
-  for (auto [box, value] : {std::pair{fc_, general_.FC}, std::pair{drainage_, general_.MaxDrainageRate},
-                             std::pair{evapCond_, general_.EvaporationConductivity},
-                             std::pair{salinity_, general_.Salinity}, std::pair{nitrate_, general_.Nitrate},
-                             std::pair{tracer_, general_.Tracer}}) {
+  for (auto [box, value] : {std::pair{fc_, document_.General.FC}, std::pair{drainage_, document_.General.MaxDrainageRate},
+                             std::pair{evapCond_, document_.General.EvaporationConductivity},
+                             std::pair{salinity_, document_.General.Salinity}, std::pair{nitrate_, document_.General.Nitrate},
+                             std::pair{tracer_, document_.General.Tracer}}) {
     const QSignalBlocker block(box);
     if (value) box->SetValueString(Shortest(value));
     else box->SetValue(VariantValue::Null());
   }
-  drainageUnits_->setText(Shell::Q(general_.DrainageUnits));
+  drainageUnits_->setText(Shell::Q(document_.General.DrainageUnits));
   for (QWidget* w : nutrientControls_) w->setVisible(Shell::Globals().NutrientsEnabled);
   UpdateDeleteButtons();
 }
 
 void FormSoil::UpdateDeleteButtons() {
-  delete_->setEnabled(profile_.MayDelete(layers_->currentRow() + 1));
+  delete_->setEnabled(document_.Profile.MayDelete(layers_->currentRow() + 1));
   insert_->setEnabled(layers_->currentRow() >= 0);
   deleteWaterTable_->setEnabled(waterTable_->currentRow() >= 0 && waterTable_->rowCount() > 0);
 }
@@ -702,7 +513,7 @@ void FormSoil::EditLayerCell(int row, int column, const QString& text) {
 void FormSoil::LayerEdited(int row, int column) {
   Shell::Trapped(objectName().toStdString(), "LayerEdited", {}, [&] {
     const int k = row + 1;
-    if (k < 1 || k > profile_.Count()) return;
+    if (k < 1 || k > document_.Profile.Count()) return;
     bool ok = false;
     std::optional<double> value = Parse(layers_->item(row, column)->text(), ok);
     if (!ok) {
@@ -720,18 +531,18 @@ void FormSoil::LayerEdited(int row, int column) {
     const std::optional<LayerValue> which = ValueOfColumn(column);
     if (value && (which || column == ColDepth)) {
       const ColumnLimits limits =
-          which ? profile_.Limits(*which, *Shell::ProgramUnits()) : SoilProfile::DepthLimits();
+          which ? document_.Profile.Limits(*which, *Shell::ProgramUnits()) : SoilProfile::DepthLimits();
       if (auto fault = limits.Check(*value)) return refuse(*fault);
       value = limits.Taken(*value);
     }
     switch (column) {
       case ColThickness:
         if (!value) break;
-        if (auto fault = profile_.SetThickness(k, *value, InchFactor())) return refuse(*fault);
+        if (auto fault = document_.Profile.SetThickness(k, *value, InchFactor())) return refuse(*fault);
         MarkChanged();
         break;
       case ColDepth:
-        if (value) profile_.SetDepth(k, *value, InchFactor());
+        if (value) document_.Profile.SetDepth(k, *value, InchFactor());
         MarkChanged();
         break;
       case ColSand:
@@ -740,7 +551,7 @@ void FormSoil::LayerEdited(int row, int column) {
       case ColGravel:
       case ColBulkDensity:
         // Sand and clay are not checked against each other here: the user types one after the other.
-        profile_.SetTexture(k, *which, value);
+        document_.Profile.SetTexture(k, *which, value);
         MarkChanged();
         break;
       default: break;
@@ -751,12 +562,12 @@ void FormSoil::LayerEdited(int row, int column) {
 
 void FormSoil::WaterTableEdited(int row, int column) {
   Shell::Trapped(objectName().toStdString(), "WaterTableEdited", {}, [&] {
-    if (row < 0 || row >= static_cast<int>(profile_.WaterTable.size())) return;
+    if (row < 0 || row >= static_cast<int>(document_.Profile.WaterTable.size())) return;
     const QString text = waterTable_->item(row, column)->text();
     if (column == 0) {
       const auto day = ParseDate(text);
       if (day || text.trimmed().isEmpty()) {
-        profile_.WaterTable[row].Date = day;
+        document_.Profile.WaterTable[row].Date = day;
         MarkChanged();
       }
     } else {
@@ -769,7 +580,7 @@ void FormSoil::WaterTableEdited(int row, int column) {
         return;
       }
       if (ok) {
-        profile_.WaterTable[row].Depth = depth;
+        document_.Profile.WaterTable[row].Depth = depth;
         MarkChanged();
       }
     }
@@ -779,13 +590,13 @@ void FormSoil::WaterTableEdited(int row, int column) {
 
 void FormSoil::OpenTexture(int row) {
   Shell::Trapped(objectName().toStdString(), "OpenTexture", {}, [&] {
-    if (texture_ || row < 1 || row >= profile_.Count() - 1) return;
+    if (texture_ || row < 1 || row >= document_.Profile.Count() - 1) return;
     auto* window = qobject_cast<SoilWater::DeskSoilWater*>(Shell::LoadForm("FormSoilWater"));
     if (!window) return;
     texture_ = window;
     textureRow_ = row;
-    const SoilLayer& layer = profile_.Layers[row];
-    const double density = profile_.DensityGramsPerCm3(row + 1, *Shell::ProgramUnits()).value_or(1.32);
+    const SoilLayer& layer = document_.Profile.Layers[row];
+    const double density = document_.Profile.DensityGramsPerCm3(row + 1, *Shell::ProgramUnits()).value_or(1.32);
     window->UpdateUnitSystem();
     window->SetSoilProperties(static_cast<int32_t>(std::lround(layer.Sand.value_or(0))),
                               static_cast<int32_t>(std::lround(layer.Clay.value_or(0))),
@@ -818,12 +629,12 @@ void FormSoil::TextureClosed() {
     window->disconnect(this);
     const int row = textureRow_;
     textureRow_ = -1;
-    if (window->Apply() && row >= 0 && row < profile_.Count()) {
+    if (window->Apply() && row >= 0 && row < document_.Profile.Count()) {
       int32_t sand = 0, clay = 0, gravel = 0;
       double organic = 0, salinity = 0, density = 0;
       window->GetSoilProperties(sand, clay, organic, salinity, gravel, density);
       auto units = Shell::ProgramUnits();
-      Shell::ConvertShown(*units, density, "g/cm^3", profile_.DensityUnits);
+      Shell::ConvertShown(*units, density, "g/cm^3", document_.Profile.DensityUnits);
       // The grid takes these values as it takes typed ones: one outside its
       // column's limits (the soil water window allows more gravel) leaves the
       // layer's own value.
@@ -833,8 +644,8 @@ void FormSoil::TextureClosed() {
                                                       {LayerValue::Gravel, gravel},
                                                       {LayerValue::BulkDensity, density}};
       for (const auto& [which, value] : values) {
-        const ColumnLimits limits = profile_.Limits(which, *units);
-        if (!limits.Check(value)) profile_.SetTexture(row + 1, which, limits.Taken(value));
+        const ColumnLimits limits = document_.Profile.Limits(which, *units);
+        if (!limits.Check(value)) document_.Profile.SetTexture(row + 1, which, limits.Taken(value));
       }
       MarkChanged();
       Refresh();

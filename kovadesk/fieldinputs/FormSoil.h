@@ -33,14 +33,6 @@ enum SoilColumn : int {
   SoilColumns
 };
 
-// The general values of a soil file.
-struct SoilGeneral {
-  std::string HydrologicGroup = "A";
-  std::optional<double> FC = 100, MaxDrainageRate = 1, EvaporationConductivity = 5;
-  std::optional<double> Salinity, Nitrate, Tracer;
-  std::string DrainageUnits = "in/day";
-};
-
 class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   Q_OBJECT
  public:
@@ -51,8 +43,8 @@ class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   void UpdateGravelUnits() override;
 
   // The state the window shows (tests read it).
-  const SoilProfile& Profile() const { return profile_; }
-  const SoilGeneral& General() const { return general_; }
+  const SoilProfile& Profile() const { return document_.Profile; }
+  const SoilGeneral& General() const { return document_.General; }
   // The controls, for tests.
   QTableWidget* LayerGrid() const { return layers_; }
   QTableWidget* WaterTableGrid() const { return waterTable_; }
@@ -95,12 +87,8 @@ class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   std::string ShownDensity() const;
   std::string ShownDrainage() const;
   double InchFactor() const;
-  // Empties the values a conversion carried past a number (and notes them, and
-  // the depths that sum past one, with the action under way).
-  void EmptyNonFinite();
 
-  SoilProfile profile_;
-  SoilGeneral general_;
+  SoilDocument document_;
   // The layer row whose texture window is open.
   int textureRow_ = -1;
   // The first layer whose gravel cannot be written by weight (0: none), found before a write.

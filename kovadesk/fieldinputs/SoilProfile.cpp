@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "common/Text.h"
+#include "common/VariantValue.h"
 #include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/NonFiniteValues.h"
+#include "tabula/Database.h"
+#include "tabula/Field.h"
+#include "tabula/GeneralTable.h"
+#include "tabula/RecordSet.h"
 #include "units/UnitConversion.h"
 
 namespace FieldInputs {
@@ -25,6 +33,43 @@ double Hold(double value, std::pair<double, double> range) {
 // The texture values that layer 1 and layer n take over from their neighbours.
 constexpr LayerValue kTextures[] = {LayerValue::Sand, LayerValue::Clay, LayerValue::OrganicMatter,
                                     LayerValue::Gravel, LayerValue::BulkDensity};
+
+using RecordSetPtr = std::shared_ptr<RecordSet>;
+
+std::optional<double> Stored(RecordSet& table, int record, const std::string& field) {
+  if (!table.GetField(field)) return std::nullopt;
+  const VariantValue v = table.RecordValue(record, field);
+  if (v.IsNull()) return std::nullopt;
+  const std::string text = table.RecordValueString(record, field);
+  if (text.empty()) return std::nullopt;
+  return table.RecordValueNumber(record, field);
+}
+
+VariantValue ValueOf(const std::optional<double>& value) {
+  return value && std::isfinite(*value) ? VariantValue(*value) : VariantValue::Null();
+}
+
+// Brings a field of a table to `to` by the unit table's factor (a field the
+// table lacks is left alone).
+void Normalise(UnitConversion& units, RecordSet& table, const std::string& field, const std::string& to) {
+  if (!table.GetField(field)) return;
+  Shell::ConvertShownColumn(units, table, field, to);
+}
+
+// The last records deleted or records added until the table holds `count`.
+void HoldRecords(RecordSet& table, int count) {
+  while (table.RecordCount() > count) {
+    table.SetAbsolutePosition(table.RecordCount());
+    table.DeleteRecord();
+  }
+  while (table.RecordCount() < count) table.AddRecord();
+}
+
+void SetUnits(RecordSet& table, const std::string& field, DataTypeEnum type, const std::string& units) {
+  RecordSet::FieldPtr f = table.GetField(field);
+  if (!f) f = table.AddField(field, type);
+  f->SetUnits(units);
+}
 
 }  // namespace
 
@@ -265,6 +310,180 @@ void SoilProfile::ConvertUnits(const std::string& thicknessUnits, const std::str
   for (auto& row : WaterTable) convert(row.Depth, ThicknessUnits, thicknessUnits);
   ThicknessUnits = thicknessUnits;
   DensityUnits = densityUnits;
+}
+
+SoilDocument SoilDocument::Load(Database& data, UnitConversion& units, const Shown& shown) {
+  SoilDocument d;
+  RecordSetPtr general = data.AddTable("General");
+  GeneralTable::DropLeadingRecord(*general);
+  if (general->RecordCount() > 0) {
+    general->MoveFirst();
+    Normalise(units, *general, "FC", "% Vol.");
+    Normalise(units, *general, "Evaporation Conductivity", "%");
+    Normalise(units, *general, "Ground Water Salinity", "dS/m");
+    Normalise(units, *general, "Ground Water Nitrate", "ppm");
+    Normalise(units, *general, "Ground Water Tracer", "ppm");
+    SoilGeneral& g = d.General;
+    const std::string group = general->GetField("Hydrologic Group") ? general->ValueString("Hydrologic Group") : "";
+    g.HydrologicGroup = !group.empty() && group[0] >= 'A' && group[0] <= 'D' ? group.substr(0, 1) : "A";
+    g.FC = Stored(*general, 1, "FC");
+    g.MaxDrainageRate = Stored(*general, 1, "Max Drainage Rate");
+    g.DrainageUnits = general->GetField("Max Drainage Rate") ? general->FieldUnits("Max Drainage Rate") : "";
+    if (g.DrainageUnits.empty()) g.DrainageUnits = "in/day";
+    g.EvaporationConductivity = Stored(*general, 1, "Evaporation Conductivity");
+    if (!g.EvaporationConductivity) g.EvaporationConductivity = 5;
+    g.Salinity = Stored(*general, 1, "Ground Water Salinity");
+    g.Nitrate = Stored(*general, 1, "Ground Water Nitrate");
+    g.Tracer = Stored(*general, 1, "Ground Water Tracer");
+    d.Description = general->GetField("Description") ? general->ValueString("Description") : std::string();
+  }
+
+  RecordSetPtr layers = data.AddTable("Layers");
+  RecordSetPtr water = data.AddTable("Water Table");
+  SoilProfile& profile = d.Profile;
+  if (layers->RecordCount() == 0) {
+    profile = SoilProfile::New();
+  } else {
+    // Percentages by weight; gravel by weight too: a file that holds it by volume is
+    // turned into weight with each layer's bulk density, never by a unit factor.
+    for (const char* field : {"Sand", "Clay", "Organic Matter"}) Normalise(units, *layers, field, "% Wt.");
+    profile.ThicknessUnits = layers->GetField("Thickness") ? layers->FieldUnits("Thickness") : "in";
+    if (profile.ThicknessUnits.empty()) profile.ThicknessUnits = "in";
+    profile.DensityUnits = layers->GetField("Bulk Density") ? layers->FieldUnits("Bulk Density") : "g/cm^3";
+    if (profile.DensityUnits.empty()) profile.DensityUnits = "g/cm^3";
+    profile.SalinityUnits = layers->GetField("Salinity") ? layers->FieldUnits("Salinity") : "dS/m";
+    profile.GravelBasis = layers->GetField("Gravel") ? GravelBasisOf(layers->FieldUnits("Gravel")) : Weight;
+    for (int r = 1; r <= layers->RecordCount(); ++r) {
+      SoilLayer layer;
+      layer.Thickness = Stored(*layers, r, "Thickness");
+      layer.Sand = Stored(*layers, r, "Sand");
+      layer.Clay = Stored(*layers, r, "Clay");
+      layer.OrganicMatter = Stored(*layers, r, "Organic Matter");
+      layer.Gravel = Stored(*layers, r, "Gravel");
+      layer.BulkDensity = Stored(*layers, r, "Bulk Density");
+      layer.Salinity = Stored(*layers, r, "Salinity");
+      profile.Layers.push_back(layer);
+    }
+    profile.ConvertGravelTo(Weight, units);
+  }
+  const std::string waterUnits =
+      water->GetField("Depth") && !water->FieldUnits("Depth").empty() ? water->FieldUnits("Depth") : "in";
+  for (int r = 1; r <= water->RecordCount(); ++r) {
+    WaterTableRow row;
+    if (water->GetField("Date") && !water->RecordValue(r, "Date").IsNull())
+      row.Date = water->RecordValueNumber(r, "Date");
+    row.Depth = Stored(*water, r, "Depth");
+    if (row.Depth) Shell::ConvertShown(units, *row.Depth, waterUnits, profile.ThicknessUnits);
+    profile.WaterTable.push_back(row);
+  }
+  // To the units and gravel basis shown.
+  profile.ConvertUnits(shown.Thickness, shown.Density, units);
+  profile.ConvertGravelTo(shown.GravelBasis, units);
+  if (d.General.MaxDrainageRate)
+    Shell::ConvertShown(units, *d.General.MaxDrainageRate, d.General.DrainageUnits, shown.Drainage);
+  d.General.DrainageUnits = shown.Drainage;
+  d.EmptyNonFinite();
+  return d;
+}
+
+void SoilDocument::ConvertUnits(const std::string& thickness, const std::string& density, const std::string& drainage,
+                                UnitConversion& units) {
+  Profile.ConvertUnits(thickness, density, units);
+  if (General.MaxDrainageRate) Shell::ConvertShown(units, *General.MaxDrainageRate, General.DrainageUnits, drainage);
+  General.DrainageUnits = drainage;
+}
+
+void SoilDocument::EmptyNonFinite() {
+  const auto empty = [](std::optional<double>& value, const char* table, const char* field) {
+    if (!value || std::isfinite(*value)) return;
+    value.reset();
+    Shell::NonFiniteAction::Note(table, field);
+  };
+  for (auto [value, field] : {std::pair{&General.FC, "FC"}, std::pair{&General.MaxDrainageRate, "Max Drainage Rate"},
+                              std::pair{&General.EvaporationConductivity, "Evaporation Conductivity"},
+                              std::pair{&General.Salinity, "Ground Water Salinity"},
+                              std::pair{&General.Nitrate, "Ground Water Nitrate"},
+                              std::pair{&General.Tracer, "Ground Water Tracer"}})
+    empty(*value, "General", field);
+  for (SoilLayer& layer : Profile.Layers)
+    for (auto [value, field] : {std::pair{&layer.Thickness, "Thickness"}, std::pair{&layer.Sand, "Sand"},
+                                std::pair{&layer.Clay, "Clay"}, std::pair{&layer.OrganicMatter, "Organic Matter"},
+                                std::pair{&layer.Gravel, "Gravel"}, std::pair{&layer.BulkDensity, "Bulk Density"},
+                                std::pair{&layer.Salinity, "Salinity"}})
+      empty(*value, "Layers", field);
+  for (WaterTableRow& row : Profile.WaterTable) empty(row.Depth, "Water Table", "Depth");
+  // A depth is the sum of the thicknesses above it: shown and saved empty when past a number.
+  for (int k = 1; k <= Profile.Count(); ++k)
+    if (!std::isfinite(Profile.Depth(k))) Shell::NonFiniteAction::Note("Layers", "Depth");
+}
+
+int SoilDocument::Store(Database& data, UnitConversion& units) const {
+  // The gravel by weight, as the file holds it; a layer that cannot be converted
+  // stops the write before anything is stored.
+  int gravelFault = 0;
+  const std::vector<std::optional<double>> gravel = Profile.GravelByWeight(units, gravelFault);
+  if (gravelFault) return gravelFault;
+
+  RecordSetPtr general = data.AddTable("General");
+  if (general->RecordCount() < 1) general->AddRecord();
+  general->MoveFirst();
+  general->SetValueString(Description.value_or(std::string()), "Description");
+  general->SetValueString(General.HydrologicGroup, "Hydrologic Group");
+  const std::pair<const char*, const std::optional<double>*> values[] = {
+      {"FC", &General.FC},
+      {"Max Drainage Rate", &General.MaxDrainageRate},
+      {"Evaporation Conductivity", &General.EvaporationConductivity},
+      {"Ground Water Salinity", &General.Salinity},
+      {"Ground Water Nitrate", &General.Nitrate},
+      {"Ground Water Tracer", &General.Tracer}};
+  for (const auto& [field, value] : values) {
+    if (!general->GetField(field)) general->AddField(field, DTDouble);
+    general->SetValue(ValueOf(*value), field);
+  }
+  general->UpdateRecord();
+  SetUnits(*general, "FC", DTDouble, "% Vol.");
+  SetUnits(*general, "Max Drainage Rate", DTDouble, General.DrainageUnits);
+  SetUnits(*general, "Evaporation Conductivity", DTDouble, "%");
+  SetUnits(*general, "Ground Water Salinity", DTDouble, "dS/m");
+  SetUnits(*general, "Ground Water Nitrate", DTDouble, "ppm");
+  SetUnits(*general, "Ground Water Tracer", DTDouble, "ppm");
+
+  RecordSetPtr layers = data.AddTable("Layers");
+  for (const char* field : {"Layer", "Depth", "Thickness", "Sand", "Clay", "Organic Matter", "Gravel", "Bulk Density",
+                            "Salinity"})
+    if (!layers->GetField(field)) layers->AddField(field, DTDouble);
+  const int n = Profile.Count();
+  HoldRecords(*layers, n);
+  for (int k = 1; k <= n; ++k) {
+    const SoilLayer& layer = Profile.Layers[k - 1];
+    layers->SetRecordValue(k, VariantValue(static_cast<double>(k)), "Layer");
+    layers->SetRecordValue(k, ValueOf(Profile.Depth(k)), "Depth");
+    layers->SetRecordValue(k, ValueOf(layer.Thickness), "Thickness");
+    layers->SetRecordValue(k, ValueOf(layer.Sand), "Sand");
+    layers->SetRecordValue(k, ValueOf(layer.Clay), "Clay");
+    layers->SetRecordValue(k, ValueOf(layer.OrganicMatter), "Organic Matter");
+    layers->SetRecordValue(k, ValueOf(gravel[k - 1]), "Gravel");
+    layers->SetRecordValue(k, ValueOf(layer.BulkDensity), "Bulk Density");
+    layers->SetRecordValue(k, ValueOf(layer.Salinity), "Salinity");
+  }
+  SetUnits(*layers, "Depth", DTDouble, Profile.ThicknessUnits);
+  SetUnits(*layers, "Thickness", DTDouble, Profile.ThicknessUnits);
+  for (const char* field : {"Sand", "Clay", "Organic Matter", "Gravel"}) SetUnits(*layers, field, DTDouble, "% Wt.");
+  SetUnits(*layers, "Bulk Density", DTDouble, Profile.DensityUnits);
+  SetUnits(*layers, "Salinity", DTDouble, Profile.SalinityUnits);
+
+  RecordSetPtr water = data.AddTable("Water Table");
+  if (!water->GetField("Date")) water->AddField("Date", DTDate);
+  if (!water->GetField("Depth")) water->AddField("Depth", DTDouble);
+  const int rows = static_cast<int>(Profile.WaterTable.size());
+  HoldRecords(*water, rows);
+  for (int r = 1; r <= rows; ++r) {
+    const WaterTableRow& row = Profile.WaterTable[r - 1];
+    water->SetRecordValue(r, row.Date ? VariantValue::Date(*row.Date) : VariantValue::Null(), "Date");
+    water->SetRecordValue(r, ValueOf(row.Depth), "Depth");
+  }
+  SetUnits(*water, "Depth", DTDouble, Profile.ThicknessUnits);
+  return 0;
 }
 
 }  // namespace FieldInputs

@@ -3,8 +3,9 @@
 // with the evaporation layer on top and the image layer below the profile, both
 // following their neighbours; the thickness range of each layer; depth edits that
 // move the following layers; adding, inserting and deleting layers; and the
-// switch of the gravel basis. The window holds one SoilProfile and shows it;
-// every rule here is tested without a window.
+// switch of the gravel basis. With the general values and the description it is
+// one SoilDocument, loaded and stored apart from the widget. The window holds
+// one SoilDocument and shows it; every rule here is tested without a window.
 //
 // Values are held in the units shown: thickness and depths in "in" or "cm",
 // bulk density in "lb/ft^3" or "g/cm^3", gravel by volume or by weight.
@@ -15,6 +16,7 @@
 
 #include "soilcalc/SoilTexture.h"
 
+class Database;
 class UnitConversion;
 
 namespace FieldInputs {
@@ -123,6 +125,45 @@ class SoilProfile {
 
   // Thickness, bulk density and water table depth to the given units.
   void ConvertUnits(const std::string& thicknessUnits, const std::string& densityUnits, UnitConversion& units);
+};
+
+// The general values of a soil file.
+struct SoilGeneral {
+  std::string HydrologicGroup = "A";
+  std::optional<double> FC = 100, MaxDrainageRate = 1, EvaporationConductivity = 5;
+  std::optional<double> Salinity, Nitrate, Tracer;
+  std::string DrainageUnits = "in/day";
+};
+
+// What the soil editor edits: a soil file's description, general values and
+// profile, in the units and on the gravel basis shown. The file holds gravel
+// by weight, converted with each layer's bulk density.
+struct SoilDocument {
+  // None: the file holds no general record (the description stays as it was).
+  std::optional<std::string> Description;
+  SoilGeneral General;
+  SoilProfile Profile;
+
+  // The units the values are shown in.
+  struct Shown {
+    std::string Thickness, Density, Drainage;
+    PercentEnum GravelBasis = SoilHydrologyCalculations::Weight;
+  };
+
+  // From the document's tables (a new profile when the file holds no layer),
+  // to the units shown; values past a number are emptied and noted with the
+  // action under way (EmptyNonFinite).
+  static SoilDocument Load(Database& data, UnitConversion& units, const Shown& shown);
+  // Into the document's tables, gravel by weight. The number of the first layer
+  // whose gravel cannot be turned into weight is returned and nothing is stored;
+  // 0 when stored.
+  int Store(Database& data, UnitConversion& units) const;
+  // Thickness, density and water table depths, and the drainage rate, to the units given.
+  void ConvertUnits(const std::string& thickness, const std::string& density, const std::string& drainage,
+                    UnitConversion& units);
+  // Empties the values a conversion carried past a number (and notes them, and
+  // the depths that sum past one, with the action under way).
+  void EmptyNonFinite();
 };
 
 // The gravel basis from a unit name ("% Vol." is Volume, anything else Weight) and back.
