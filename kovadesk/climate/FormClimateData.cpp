@@ -18,7 +18,6 @@
 #include "common/FileUtilities.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -26,6 +25,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/FormViewText.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 #include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "tabula/Database.h"
@@ -252,7 +252,7 @@ void FormClimateData::BuildProgress() {
   progress_->SetProgressBar(false);
   progress_->resize(Twips(2100), Twips(1275));
   progress_->hide();
-  Runs::ConnectProgress(worker_, *progress_);
+  Viewers::ConnectProgress(worker_, *progress_);
   connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { ReadFinished(outcome); });
 }
 

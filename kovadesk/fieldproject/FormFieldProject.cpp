@@ -22,6 +22,7 @@
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/fieldrun/FieldInputRun.h"
+#include "kovadesk/runs/ProjectRun.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -93,9 +94,9 @@ class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
 };
 
 FormFieldProject::FormFieldProject(QWidget* parent)
-    : EditorFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
-                   UsedFields, false, true},
-                  parent) {
+    : ProjectFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
+                    UsedFields, false, true},
+                   {"Field Project", "field model", Viewers::RunType::Field, &Shell::UpdateFieldRun}, parent) {
   setObjectName(kObject);
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);
@@ -122,26 +123,13 @@ FormFieldProject::FormFieldProject(QWidget* parent)
   Content()->parentWidget()->installEventFilter(this);
   Content()->installEventFilter(this);
 
-  begin_ = new QPushButton("Begin Simulation", this);
-  begin_->setObjectName("CBBegin");
-  ButtonRow()->insertWidget(ButtonRow()->count() - 2, begin_);
-  connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
-
-  // The progress display stands centred in front of the window while a run lasts.
-  run_ = new Viewers::RunPanel(*this, {"Field Project", "field model", Viewers::RunType::Field, &Shell::UpdateFieldRun},
-                               [this] { Refresh(); });
-  run_->SetControls({Form(), begin_});
-  run_->SetPeriod([this] {
-    return general_ ? std::pair{general_->ValueNumber("Simulation Start Date"), general_->ValueNumber("Simulation End Date")}
-                    : std::pair{0.0, 0.0};
-  });
-  connect(run_, &Viewers::RunPanel::RunEnded, this, &FormFieldProject::RunEnded);
+  BuildRun();
   SetLeastClientArea(9420, 5145);
 }
 
 FormFieldProject::~FormFieldProject() {
   // The run unwinds before anything it reports to is gone.
-  run_->Unwind();
+  Run().Unwind();
 }
 
 std::string FormFieldProject::LinkedPath(int index) const {
@@ -152,13 +140,7 @@ std::string FormFieldProject::LinkedPath(int index) const {
 void FormFieldProject::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
   ready_ = false;
-  const std::string& path = Document().Path();
-  basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
-  run_->SetBasePath(basePath_);
-  general_ = data.AddTable("General");
-  // This window and its own controls are the table's only writers and show
-  // what they write: the table raises no events for the window's life.
-  general_->SetRaiseEvents(false);
+  OpenProject(data);
   // An older editor wrote "=" where a field has no unit; it is no unit, and is saved as none.
   for (int32_t f = 1; f <= general_->FieldCount(); ++f)
     if (general_->FieldUnits({}, f) == "=") general_->SetFieldUnits("", {}, f);
@@ -556,7 +538,7 @@ void FormFieldProject::ObservedDatesChanged(int tab, int32_t reason) {
 void FormFieldProject::Broadcast(const std::string&) {}
 
 void FormFieldProject::Refresh() {
-  run_->ShowState();
+  Run().ShowState();
   ShowSummaries();
   for (InkWell::EntryBox* box : {startDate_, endDate_}) {
     QSignalBlocker block(box);
@@ -584,7 +566,7 @@ void FormFieldProject::UpdateUnitSystem() {
       if (runoff->RecordCount() > 0) Shell::ConvertShownColumn(units, *runoff, "Value", Shell::UnitOf(Shell::UnitKind::Depth));
       Shell::NonFiniteAction::Empty(data);
     }
-    run_->Views().UpdateUnitSystem();
+    Views().UpdateUnitSystem();
     if (ready_) BindObservedTab();
     Refresh();
   });
@@ -634,14 +616,6 @@ void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
   RebuildCurveNumbers();
 }
 
-void FormFieldProject::View(int32_t viewType) { run_->Views().View(viewType); }
-void FormFieldProject::ToggleMenu() { run_->Views().ToggleMenu(); }
-
-bool FormFieldProject::Fail(const QString& text) {
-  Shell::Inform("Data Error", text);
-  return false;
-}
-
 bool FormFieldProject::ReportedNotAFile(const std::string& path) {
   if (!FileUtilities::NotRegularFile(path)) return false;
   Shell::Trapped(kObject, "Begin", {}, [&] { throw Errors::ErrnoError(Errors::NotRegularFileErrno, path); });
@@ -653,20 +627,15 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
   ModelInput::FieldProjectSnapshot s = ModelInput::FieldProjectOf(
       Document().Tables(), Document().Path(), Shell::Globals().AppPath, FieldRun::DataFileTemplates());
   UpdateObservedDate();
-  Shell::StampInput(s, writtenAt_);
-  s.BasePath = basePath_;
+  Shell::StampInput(s, WrittenAt());
+  s.BasePath = BasePath();
   s.SoilEquation = Shell::Globals().SoilEquation;
   return s;
 }
 
-bool FormFieldProject::Begin() {
-  if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
-  // A model input or table that would go to a pipe or a device stops Begin before anything is written.
-  if (const QString fault = run_->OutputFault(); !fault.isEmpty()) return Fail(fault);
+bool FormFieldProject::CheckBeforeRun() {
   // What the checks read again is refused below with its own message, not told besides.
   const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
-  // Unsaved edits are saved first; a save that did not write runs nothing.
-  if (Changed() && !SaveData()) return false;
   const std::string climate = LinkedPath(0);
   if (climate.empty() || !FileUtilities::FileExists(climate))
     return Fail("A climate file has not been selected, or the selected climate file no longer exists.");
@@ -743,7 +712,12 @@ bool FormFieldProject::Begin() {
     return Fail(Q(fault));
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
-  return run_->Begin([this] { return FieldRun::ProjectRun(Snapshot(), {}); });
+  return true;
+}
+
+Runs::ModelRun FormFieldProject::PrepareRun() {
+  return Runs::ProjectRun<ModelInput::InputError>(Runs::ModelKind::Field, Snapshot(), &ModelInput::WriteFieldInput,
+                                                  &FieldRun::PassDataError);
 }
 
 bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
@@ -753,10 +727,9 @@ bool FormFieldProject::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormFieldProject::Closing() {
-  // A run is cancelled and has unwound before the window goes; its end still
-  // reaches the pond projects.
+  // No broadcast reads the linked files while the run unwinds.
   ready_ = false;
-  run_->Close();
+  ProjectFrame::Closing();
 }
 
 }  // namespace FieldProject

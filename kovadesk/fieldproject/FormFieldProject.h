@@ -2,14 +2,9 @@
 // The field project window: the climate, management and soil files of a field
 // study with what each says (the climate data's dates, the rotation's crops and
 // deepest root, the soil's group, layers and depth), the curve numbers of each
-// rotation year, the simulation period and the outputs, and Begin, which saves
-// the project, checks it, writes the model input and runs the field model on the
-// background worker. The run's outputs open in result views that this window
-// owns.
-//
-// Closing the window during a run cancels the run; the window goes only after
-// the run has unwound. A run does not start while a result view it must close
-// refuses to.
+// rotation year, the simulation period and the outputs; on the project frame
+// (Viewers::ProjectFrame), its Begin checks the linked files and the period,
+// and its run writes the model input and runs the field model.
 
 #include <QString>
 #include <array>
@@ -18,9 +13,7 @@
 #include <vector>
 
 #include "kovadesk/fieldproject/FieldSummaries.h"
-#include "kovadesk/runs/RunWorker.h"
-#include "kovadesk/shell/EditorFrame.h"
-#include "kovadesk/viewers/RunPanel.h"
+#include "kovadesk/viewers/ProjectFrame.h"
 #include "modelinput/FieldInput.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
@@ -44,10 +37,7 @@ class EntryList;
 
 namespace FieldProject {
 
-class FormFieldProject : public Shell::EditorFrame,
-                         public Shell::FileInfoUpdating,
-                         public Shell::ResultViewing,
-                         public Shell::MenuToggling {
+class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpdating {
   Q_OBJECT
  public:
   explicit FormFieldProject(QWidget* parent = nullptr);
@@ -62,21 +52,10 @@ class FormFieldProject : public Shell::EditorFrame,
   void UpdateSoilFileInfo(std::string& fileName) override;
   void UpdateCropFileInfo(std::string& fileName) override;
   void UpdateManagementFileInfo(std::string& fileName) override;
-  void View(int32_t viewType) override;
-  void ToggleMenu() override;
 
-  // The project file's folder and base name: the model input is BasePath + ".kvf".
-  const std::string& BasePath() const { return basePath_; }
-  // Begin Simulation: saves, checks, and starts the write and the run; false
-  // when nothing started (a check stopped it, a view refused to close, a run is on).
-  bool Begin();
-  bool Running() const { return run_->Running(); }
-  // What the last run reported (its errors or warning), empty after a complete run.
-  const QString& Report() const { return run_->Report(); }
-  // The project as the writer takes it: the saved tables and what lies beside them.
+  // The project as the writer takes it (the model input is BasePath() + ".kvf"):
+  // the saved tables and what lies beside them.
   ModelInput::FieldProjectSnapshot Snapshot();
-  // The write time the snapshots carry (tests); 0: now.
-  void SetWrittenAtForTests(double day) { writtenAt_ = day; }
 
   // The summaries.
   const ClimateSummary& Climate() const { return climate_; }
@@ -92,8 +71,6 @@ class FormFieldProject : public Shell::EditorFrame,
   InkWell::EntryBox* StartDate() const { return startDate_; }
   InkWell::EntryBox* EndDate() const { return endDate_; }
   QRadioButton* ManualOption() const { return manual_; }
-  QPushButton* BeginButton() const { return begin_; }
-  Viewers::ResultViews& Views() const { return run_->Views(); }
   // Observed data: tab 0 to 5 (moisture, salinity, nitrate, ammonium, tracer, runoff).
   void SelectObservedTab(int tab);
   void AddObservedDate();
@@ -102,12 +79,6 @@ class FormFieldProject : public Shell::EditorFrame,
   CellMat::EntryGrid* ObservedValuesGrid() const { return obsValuesGrid_; }
   const std::shared_ptr<RecordSet>& ObservedDates(int tab) const { return obsDates_[tab]; }
   const std::shared_ptr<RecordSet>& ObservedValues(int kind) const { return obsValues_[kind]; }
-  WidgetPack::ProgressDisplay* Display() const { return run_->Display(); }
-  Viewers::RunPanel& Run() const { return *run_; }
-
- signals:
-  // A run has ended and its outcome was shown (or the window closed meanwhile).
-  void RunEnded(const Runs::JobOutcome& Outcome);
 
  protected:
   void LoadDocument(Database& data) override;
@@ -115,6 +86,9 @@ class FormFieldProject : public Shell::EditorFrame,
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
   void Closing() override;
+  // Begin's checks: the linked files, what they say, and the period.
+  bool CheckBeforeRun() override;
+  Runs::ModelRun PrepareRun() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -138,7 +112,6 @@ class FormFieldProject : public Shell::EditorFrame,
   void ReadSoil();
   void RebuildCurveNumbers();
   void ShowSummaries();
-  bool Fail(const QString& text);
   // A linked file that is no regular file (a device, a pipe) is never read:
   // Begin reports it once, as the file error it is, naming it. True when it was one.
   bool ReportedNotAFile(const std::string& path);
@@ -162,7 +135,7 @@ class FormFieldProject : public Shell::EditorFrame,
   void DeletingObservedDate(int kind);
   void ObservedDatesChanged(int tab, int32_t reason);
 
-  std::shared_ptr<RecordSet> general_, scscn_;
+  std::shared_ptr<RecordSet> scscn_;
   std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
   std::array<std::unique_ptr<ListEvents>, 3> listEvents_;
   // Busy while a list item is added: the list asks for the key again meanwhile.
@@ -185,7 +158,6 @@ class FormFieldProject : public Shell::EditorFrame,
   bool outputsBeside_ = false;
   int sideBySide_ = 0;
   QComboBox* detailed_ = nullptr;
-  QPushButton* begin_ = nullptr;
   QTabBar* obsTabs_ = nullptr;
   CellMat::EntryGrid* obsDatesGrid_ = nullptr;
   CellMat::EntryGrid* obsValuesGrid_ = nullptr;
@@ -197,13 +169,10 @@ class FormFieldProject : public Shell::EditorFrame,
   std::array<std::shared_ptr<RecordSet>, 5> obsValues_;
   std::unique_ptr<RecordBinding> obsMoves_;
   std::array<std::unique_ptr<RecordBinding>, 6> obsDateEvents_;
-  Viewers::RunPanel* run_ = nullptr;
 
   ClimateSummary climate_;
   RotationSummary rotation_;
   SoilSummary soil_;
-  std::string basePath_;
-  double writtenAt_ = 0;
   bool ready_ = false;
   std::string runoffUnits_ = "in", amountUnits_ = "lb/acre";
 };

@@ -1,12 +1,9 @@
 #pragma once
-// A field project's run on the background worker: the model input written from
-// a snapshot of the project taken on the GUI thread, then the model, which runs
-// only when the whole file was written. The writer's steps show on the progress
-// display, its cancel check is the display's button, and its questions are
-// asked on the GUI thread through the shell's OK/Cancel question.
-#include <string>
+// What a field project's run (Runs::ProjectRun with the field writer) takes
+// from the program: the templates of the files the writer opens, and its
+// answer to a data error the writer asks about.
+#include <QString>
 
-#include "kovadesk/runs/RunWorker.h"
 #include "modelinput/FieldInput.h"
 
 namespace FieldRun {
@@ -15,10 +12,8 @@ namespace FieldRun {
 // program's file types tables (GUI thread).
 ModelInput::TemplateTable DataFileTemplates();
 
-// The run of `Snapshot`: its WriteInput writes Snapshot.InputFile() with the
-// worker's unit table (read from `UnitFolder`; empty: the shipped one) and
-// returns whether it wrote it; a data error that stops the write is one of the
-// outcome's errors.
-Runs::ModelRun ProjectRun(ModelInput::FieldProjectSnapshot Snapshot, const std::string& UnitFolder);
+// A data error the field writer asks about, asked through the shell's OK/Cancel
+// question: passed over (OK, true) or the write stopped (Cancel).
+bool PassDataError(const QString& Title, const QString& Text);
 
 }  // namespace FieldRun

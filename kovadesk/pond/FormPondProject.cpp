@@ -20,9 +20,9 @@
 #include "inkwell/EntryBox.h"
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
-#include "kovadesk/pond/PondInputRun.h"
 #include "kovadesk/pond/RunFileInfo.h"
 #include "kovadesk/pond/RunFileList.h"
+#include "kovadesk/runs/ProjectRun.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
@@ -84,6 +84,16 @@ const char* const kOutputFields[7] = {"Output Annual",     "Output Monthly", "Ou
 const char* const kOutputCaptions[7] = {"Annual", "Monthly", "Daily", "Depth Duration", "Inundation", "Detailed", "Graph"};
 // The groups of blocks the model input writer reports while it writes.
 constexpr int kWriterSteps = 15;
+
+// How the run panel runs the pond model: its display a little narrower than a
+// field project's, the writer's steps on its scale; a complete run's warnings are told.
+Viewers::RunPanelOptions RunOptions() {
+  Viewers::RunPanelOptions options{"Pond Project", "pond model", Viewers::RunType::Pond, &Shell::UpdatePondRun};
+  options.DisplayWidth = 6480;
+  options.WritingEnd = kWriterSteps + 1;  // the writer counts its steps from 0
+  options.Completed = Viewers::CompletedWarnings::Warned;
+  return options;
+}
 
 // A column of a grid: its caption, data field, entry type, width in twips,
 // display format, and for a number its least and (when above 0) its greatest value.
@@ -173,9 +183,9 @@ struct FormPondProject::GridPage {
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
-    : EditorFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm", "Description:",
-                   UsedFields, false, true},
-                  parent),
+    : ProjectFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm", "Description:",
+                    UsedFields, false, true},
+                   RunOptions(), parent),
       depthAreaEvents_([this] {
         // Every change of the depth-area table recomputes the column the user did not type.
         RecordBinding::Handlers h;
@@ -378,32 +388,9 @@ QGroupBox* FormPondProject::BuildOutputs(QWidget* page) {
   return output;
 }
 
-// Begin, and the run panel that runs the pond model behind it.
-void FormPondProject::BuildRun() {
-  begin_ = new QPushButton("Begin Simulation", this);
-  begin_->setObjectName("CBBegin");
-  begin_->setAutoDefault(false);
-  ButtonRow()->insertWidget(ButtonRow()->count() - 2, begin_);
-  connect(begin_, &QPushButton::clicked, this, [this] { Shell::Trapped(kObject, "CBBegin_Click", {}, [&] { Begin(); }); });
-
-  // The progress display stands centred in front of the window while a run lasts; a
-  // complete run's warnings are told.
-  Viewers::RunPanelOptions options{"Pond Project", "pond model", Viewers::RunType::Pond, &Shell::UpdatePondRun};
-  options.DisplayWidth = 6480;
-  options.WritingEnd = kWriterSteps + 1;  // the writer counts its steps from 0
-  options.Completed = Viewers::CompletedWarnings::Warned;
-  run_ = new Viewers::RunPanel(*this, options, [this] { Refresh(); });
-  run_->SetControls({Form(), begin_});
-  run_->SetPeriod([this] {
-    return general_ ? std::pair{general_->ValueNumber("Simulation Start Date"), general_->ValueNumber("Simulation End Date")}
-                    : std::pair{0.0, 0.0};
-  });
-  connect(run_, &Viewers::RunPanel::RunEnded, this, &FormPondProject::RunEnded);
-}
-
 FormPondProject::~FormPondProject() {
   // The run unwinds before anything it reports to is gone.
-  run_->Unwind();
+  Run().Unwind();
 }
 
 void FormPondProject::AddNumberRow(QWidget* owner, QGridLayout* grid, int row, const char* field, const char* caption,
@@ -556,13 +543,7 @@ QLabel* FormPondProject::UnitLabel(const std::string& field) const {
 void FormPondProject::LoadDocument(Database& data) {
   // What the conversions and the volumes carry past a number is told once.
   const Shell::NonFiniteAction action(Document());
-  const std::string& path = Document().Path();
-  basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
-  run_->SetBasePath(basePath_);
-  general_ = data.AddTable("General");
-  // This window and its own controls are the table's only writers and show
-  // what they write: the table raises no events for the window's life.
-  general_->SetRaiseEvents(false);
+  OpenProject(data);
   GeneralTable::DropLeadingRecord(*general_);
   if (general_->RecordCount() < 1) {
     // A new project's choices: every output but the daily table.
@@ -706,7 +687,7 @@ void FormPondProject::StoreDocument(Database&) {
 void FormPondProject::Broadcast(const std::string&) {}
 
 void FormPondProject::Refresh() {
-  run_->ShowState();
+  Run().ShowState();
   for (size_t k = 0; k < entries_.size(); ++k) {
     InkWell::EntryBox* box = entries_[k];
     if (unitLabels_[k] && general_) unitLabels_[k]->setText(Q(general_->FieldUnits(box->FieldName().toStdString())));
@@ -741,34 +722,22 @@ void FormPondProject::UpdateUnitSystem() {
     Shell::NonFiniteAction::Empty(*general_);
     for (const auto& [name, set] : tables_) Shell::NonFiniteAction::Empty(*set);
     silenced.clear();
-    run_->Views().UpdateUnitSystem();
+    Views().UpdateUnitSystem();
     Refresh();
   });
-}
-
-void FormPondProject::View(int32_t viewType) { run_->Views().View(viewType); }
-void FormPondProject::ToggleMenu() { run_->Views().ToggleMenu(); }
-
-bool FormPondProject::Fail(const QString& text) {
-  Shell::Inform("Data Error", text);
-  return false;
 }
 
 ModelInput::PondProjectSnapshot FormPondProject::Snapshot() {
   ModelInput::PondProjectSnapshot s =
       ModelInput::PondProjectOf(Document().Tables(), Document().Path(), Shell::Globals().AppPath);
-  Shell::StampInput(s, writtenAt_);
-  s.BasePath = basePath_;
+  Shell::StampInput(s, WrittenAt());
+  s.BasePath = BasePath();
   return s;
 }
 
-bool FormPondProject::Begin() {
-  if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
-  // A model input or table that would go to a pipe or a device stops Begin before anything is written.
-  if (const QString fault = run_->OutputFault(); !fault.isEmpty()) return Fail(fault);
-  // Unsaved edits are saved first; a save that did not write runs nothing.
-  if (Changed() && !SaveData()) return false;
-  ModelInput::PondProjectSnapshot s = Snapshot();
+bool FormPondProject::CheckBeforeRun() {
+  checked_ = Snapshot();
+  ModelInput::PondProjectSnapshot& s = *checked_;
   // A value that is no number in the input file's unit is not written as blanks.
   if (const std::optional<std::string> error = ModelInput::PondValueError(s, *Shell::ProgramUnits()))
     return Fail(Q(*error));
@@ -786,13 +755,13 @@ bool FormPondProject::Begin() {
   if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
   if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   if (const std::optional<std::string> failure = BeginCheck(in)) return Fail(Q(*failure));
-  return run_->Begin([&] { return ProjectRun(std::move(s), {}); });
+  return true;
 }
 
-void FormPondProject::Closing() {
-  // A run is cancelled and has unwound before the window goes; its end still
-  // reaches the pond projects.
-  run_->Close();
+Runs::ModelRun FormPondProject::PrepareRun() {
+  ModelInput::PondProjectSnapshot s = std::move(*checked_);
+  checked_.reset();
+  return Runs::ProjectRun<ModelInput::InputError>(Runs::ModelKind::Pond, std::move(s), &ModelInput::WritePondInput);
 }
 
 }  // namespace Pond

@@ -2,24 +2,19 @@
 // The pond project window: a pond's depths and depth-area-volume table, its
 // seepage, water table, outlet pipe, the watershed fields, irrigated fields and
 // input ponds that feed it, its external input and pumps, the wetland growing
-// season, the simulation period and the outputs; and Begin, which saves the
-// project, checks it, writes the pond model input and runs the pond model on the
-// background worker. The run's outputs open in result views the window owns.
-//
-// Closing the window during a run cancels the run; the window goes only after
-// the run has unwound. A run does not start while a result view it must close
-// refuses to.
+// season, the simulation period and the outputs; on the project frame
+// (Viewers::ProjectFrame), its Begin checks the project's values and the run
+// files it names, and its run writes the pond model input and runs the pond model.
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kovadesk/pond/RunFileList.h"
-#include "kovadesk/runs/RunWorker.h"
-#include "kovadesk/shell/EditorFrame.h"
-#include "kovadesk/viewers/RunPanel.h"
+#include "kovadesk/viewers/ProjectFrame.h"
 #include "modelinput/PondInput.h"
 #include "tabula/RecordBinding.h"
 
@@ -38,10 +33,7 @@ class EntryBox;
 
 namespace Pond {
 
-class FormPondProject : public Shell::EditorFrame,
-                        public Shell::FileInfoUpdating,
-                        public Shell::ResultViewing,
-                        public Shell::MenuToggling {
+class FormPondProject : public Viewers::ProjectFrame, public Shell::FileInfoUpdating {
   Q_OBJECT
  public:
   explicit FormPondProject(QWidget* parent = nullptr);
@@ -53,20 +45,10 @@ class FormPondProject : public Shell::EditorFrame,
   // output file); the item of the file the run wrote is read again.
   void UpdateFieldFileInfo(std::string& fileName) override;
   void UpdatePondFileInfo(std::string& fileName) override;
-  void View(int32_t viewType) override;
-  void ToggleMenu() override;
 
-  // The project file's folder and base name: the model input is BasePath + ".pnd".
-  const std::string& BasePath() const { return basePath_; }
-  // Begin Simulation: saves, checks, and starts the write and the run; false
-  // when nothing started (a check stopped it, a view refused to close, a run is on).
-  bool Begin();
-  bool Running() const { return run_->Running(); }
-  // What the last run reported (its errors or warnings), empty after a complete run.
-  const QString& Report() const { return run_->Report(); }
-  // The project as the writer takes it: the saved tables and what lies beside them.
+  // The project as the writer takes it (the model input is BasePath() + ".pnd"):
+  // the saved tables and what lies beside them.
   ModelInput::PondProjectSnapshot Snapshot();
-  void SetWrittenAtForTests(double day) { writtenAt_ = day; }
 
   // For tests.
   QTabWidget* Tabs() const { return tabs_; }
@@ -77,20 +59,15 @@ class FormPondProject : public Shell::EditorFrame,
   QCheckBox* Output(int index) const { return outputs_[index]; }
   RunFileList& FieldList() const { return *fieldList_; }
   RunFileList& PondList() const { return *pondList_; }
-  QPushButton* BeginButton() const { return begin_; }
-  WidgetPack::ProgressDisplay* Display() const { return run_->Display(); }
-  Viewers::RunPanel& Run() const { return *run_; }
-
- signals:
-  // A run has ended and its outcome was shown (or the window closed meanwhile).
-  void RunEnded(const Runs::JobOutcome& Outcome);
 
  protected:
   void LoadDocument(Database& data) override;
   void StoreDocument(Database& data) override;
   void Broadcast(const std::string& fileName) override;
   void Refresh() override;
-  void Closing() override;
+  // Begin's checks: the values the input file holds, and the run files the project names.
+  bool CheckBeforeRun() override;
+  Runs::ModelRun PrepareRun() override;
 
  private:
   struct GridPage;
@@ -100,7 +77,6 @@ class FormPondProject : public Shell::EditorFrame,
   QGroupBox* BuildSeason(QWidget* page);
   QGroupBox* BuildPeriod(QWidget* page);
   QGroupBox* BuildOutputs(QWidget* page);
-  void BuildRun();
   // A row of `grid`: the caption and a date box bound to the "General" field.
   void AddDateRow(QWidget* owner, QGridLayout* grid, int row, const char* caption, const char* field, bool dayOfYear);
   void BuildGridTab(const GridPage& page);
@@ -122,10 +98,7 @@ class FormPondProject : public Shell::EditorFrame,
   void ChangeFileLists(const std::function<void()>& change);
   void DepthAreaChanged(std::string& fieldName);
   void DepthAreaRecordsChanged();
-  bool Fail(const QString& text);
 
-  std::string basePath_;
-  std::shared_ptr<RecordSet> general_;
   std::vector<std::pair<std::string, std::shared_ptr<RecordSet>>> tables_;
   std::vector<std::pair<std::string, CellMat::EntryGrid*>> grids_;
   std::vector<InkWell::EntryBox*> entries_;
@@ -135,9 +108,8 @@ class FormPondProject : public Shell::EditorFrame,
   std::unique_ptr<RunFileList> fieldList_, pondList_;
   QTabWidget* tabs_ = nullptr;
   std::array<QCheckBox*, 7> outputs_{};
-  QPushButton* begin_ = nullptr;
-  Viewers::RunPanel* run_ = nullptr;
-  double writtenAt_ = 0;
+  // The snapshot Begin's checks passed, which the run writes.
+  std::optional<ModelInput::PondProjectSnapshot> checked_;
 };
 
 }  // namespace Pond

@@ -21,7 +21,7 @@
 //
 // How a window uses it (the viewers; the run windows through the run panel,
 // Viewers::RunPanel, which does these steps once for all of them):
-//  1. Hold a RunWorker member; once, Runs::ConnectProgress(worker, PD) (the
+//  1. Hold a RunWorker member; once, Viewers::ConnectProgress(worker, PD) (the
 //     display's button becomes the cancel request) and connect Phase (to put PD
 //     in its simulating state) and Finished.
 //  2. Begin: when worker.IsRunning(), refuse. Save and check on the GUI thread,

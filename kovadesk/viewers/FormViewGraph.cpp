@@ -18,7 +18,6 @@
 #include "common/FileUtilities.h"
 #include "common/RegularFileStream.h"
 #include "common/Text.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/FileTypeQueries.h"
@@ -29,6 +28,7 @@
 #include "kovadesk/shell/Settings.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/viewers/ChartList.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 #include "kovadesk/viewers/SeriesValues.h"
 #include "platform/EventFilters.h"
 #include "plotkit/render/ChartDisplay.h"
@@ -179,7 +179,7 @@ FormViewGraph::FormViewGraph(QWidget* parent) : ResultViewer(parent) {
   PD->SetProgressBar(false);
   PD->resize(Shell::TwipsToPixels(2100, this), Shell::TwipsToPixels(1275, this));
   PD->hide();
-  Runs::ConnectProgress(worker_, *PD);
+  ConnectProgress(worker_, *PD);
   connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { ReadFinished(outcome); });
 
   connect(CBUnselectAll, &QPushButton::clicked, this, [this] { CBUnselectAll_Click(); });

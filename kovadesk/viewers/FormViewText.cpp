@@ -17,7 +17,6 @@
 #include "inkwell/EntryBox.h"
 #include "inkwell/InkWellTypes.h"
 #include "inkwell/TextFiles.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/HelpViewer.h"
@@ -25,6 +24,7 @@
 #include "kovadesk/shell/Printer.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 #include "platform/Fonts.h"
 #include "widgetpack/ProgressDisplay.h"
 
@@ -111,7 +111,7 @@ FormViewText::FormViewText(QWidget* parent) : ResultViewer(parent) {
   PD->SetEndValue(100);
   PD->SetCurrentFormat(" ");
   PD->hide();
-  Runs::ConnectProgress(worker_, *PD);
+  ConnectProgress(worker_, *PD);
   connect(&worker_, &Runs::RunWorker::Finished, this, [this](const Runs::JobOutcome& outcome) { JobFinished(outcome); });
   resize(sizeHint());
   SetCaption(FileUtilities::ReadOnly(fileName_));
@@ -133,7 +133,7 @@ void FormViewText::FollowDesktopFontSize() {
 
 void FormViewText::resizeEvent(QResizeEvent* event) {
   ResultViewer::resizeEvent(event);
-  if (PD && PD->isVisible()) Runs::CentreDisplay(*this, *PD, 3600, 1275);
+  if (PD && PD->isVisible()) CentreDisplay(*this, *PD, 3600, 1275);
 }
 
 void FormViewText::ShowProgress(const QString& caption) {
@@ -143,7 +143,7 @@ void FormViewText::ShowProgress(const QString& caption) {
     PD->SetCurrent(QString(), 0);
   }
   EB->setEnabled(false);
-  Runs::CentreDisplay(*this, *PD, 3600, 1275);
+  CentreDisplay(*this, *PD, 3600, 1275);
   PD->show();
   PD->raise();
 }

@@ -4,9 +4,9 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 #include "widgetpack/ProgressDisplay.h"
 
 namespace Viewers {
@@ -51,7 +51,7 @@ RunPanel::RunPanel(QWidget& host, const RunPanelOptions& options, std::function<
   display_->installEventFilter(this);
   host_.installEventFilter(this);
   ResetDisplay();
-  Runs::ConnectProgress(worker_, *display_);
+  ConnectProgress(worker_, *display_);
   if (options_.WritesInput) {
     // Cancel: the run stops at its next check; the display goes at once, back in its first state.
     connect(display_, &WidgetPack::ProgressDisplay::ButtonClick, this, [this] {
@@ -61,7 +61,7 @@ RunPanel::RunPanel(QWidget& host, const RunPanelOptions& options, std::function<
     connect(&worker_, &Runs::RunWorker::Phase, this, [this](Runs::JobPhase phase) {
       if (phase != Runs::JobPhase::Simulating || worker_.Closing() || display_->CancelRequested()) return;
       const auto [start, end] = period_ ? period_() : std::pair{0.0, 0.0};
-      Runs::ShowSimulatingState(*display_, start, end);
+      ShowSimulatingState(*display_, start, end);
     });
   } else {
     connect(&worker_, &Runs::RunWorker::SimulationRange, this, [this](double start, double end) {
@@ -141,7 +141,7 @@ void RunPanel::ShowState() {
 
 void RunPanel::ResetDisplay() {
   if (options_.WritesInput) {
-    Runs::ShowBuildingState(*display_);
+    ShowBuildingState(*display_);
     return;
   }
   QSignalBlocker block(display_);
@@ -158,7 +158,7 @@ void RunPanel::ResetDisplay() {
   display_->SetCurrentValue(0);
 }
 
-void RunPanel::PlaceDisplay() { Runs::CentreDisplay(host_, *display_, options_.DisplayWidth, options_.DisplayHeight); }
+void RunPanel::PlaceDisplay() { CentreDisplay(host_, *display_, options_.DisplayWidth, options_.DisplayHeight); }
 
 bool RunPanel::eventFilter(QObject* watched, QEvent* event) {
   // Whenever the display shows, and whenever the window is resized while it

@@ -4,25 +4,22 @@
 #include <QThread>
 
 #include "kovadesk/fieldrun/FieldInputRun.h"
+#include "kovadesk/runs/ProjectRun.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WorkerRun.h"
 #include "modelinput/tests/FieldInputTestSupport.h"
 #include "tabula/Database.h"
 
 namespace FieldRun {
 namespace {
 
-constexpr int kProjectRunTimeout = 600000;
-
 class FieldInputRunTest : public DeskTest::ProgramTest {
  protected:
-  Runs::JobOutcome Run(const ModelInput::FieldProjectSnapshot& snapshot) {
-    Runs::RunWorker worker;
-    std::vector<Runs::JobOutcome> outcomes;
-    QObject::connect(&worker, &Runs::RunWorker::Finished, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
-    EXPECT_TRUE(worker.Begin(ProjectRun(snapshot, {})));
-    EXPECT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kProjectRunTimeout));
-    return outcomes.empty() ? Runs::JobOutcome{} : outcomes[0];
+  // The window's run of `snapshot`.
+  Runs::JobOutcome Run(ModelInput::FieldProjectSnapshot snapshot) {
+    return DeskTest::RunToEnd(Runs::ProjectRun<ModelInput::InputError>(Runs::ModelKind::Field, std::move(snapshot),
+                                                                       &ModelInput::WriteFieldInput, &PassDataError));
   }
 };
 

@@ -2,16 +2,16 @@
 // the model; a write that stops keeps the earlier input and starts no model.
 #include <filesystem>
 
-#include "kovadesk/pond/PondInputRun.h"
+#include "kovadesk/runs/ProjectRun.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/testsupport/WorkerRun.h"
+#include "modelinput/PondInput.h"
 #include "marshsim/tests/TestPond.h"
 
 namespace fs = std::filesystem;
 
 namespace Pond {
 namespace {
-
-constexpr int kProjectRunTimeout = 600000;
 
 class PondInputRunTest : public DeskTest::ProgramTest {
  protected:
@@ -38,13 +38,10 @@ class PondInputRunTest : public DeskTest::ProgramTest {
     return p;
   }
 
-  Runs::JobOutcome Run(const ModelInput::PondProjectSnapshot& snapshot) {
-    Runs::RunWorker worker;
-    std::vector<Runs::JobOutcome> outcomes;
-    QObject::connect(&worker, &Runs::RunWorker::Finished, [&](const Runs::JobOutcome& o) { outcomes.push_back(o); });
-    EXPECT_TRUE(worker.Begin(ProjectRun(snapshot, {})));
-    EXPECT_TRUE(DeskTest::WaitFor([&] { return !outcomes.empty(); }, kProjectRunTimeout));
-    return outcomes.empty() ? Runs::JobOutcome{} : outcomes[0];
+  // The window's run of `snapshot`.
+  Runs::JobOutcome Run(ModelInput::PondProjectSnapshot snapshot) {
+    return DeskTest::RunToEnd(
+        Runs::ProjectRun<ModelInput::InputError>(Runs::ModelKind::Pond, std::move(snapshot), &ModelInput::WritePondInput));
   }
 };
 

@@ -24,13 +24,13 @@
 #include "common/Errors.h"
 #include "cropsim/CropSim.h"
 #include "kovadesk/runs/CancelRequestListener.h"
-#include "kovadesk/runs/ProgressRelay.h"
 #include "kovadesk/runs/RunWorker.h"
 #include "kovadesk/runs/tests/RunsTestSupport.h"
 #include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/Settings.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 #include "marshsim/MarshSim.h"
 #include "platform/testing/GuiTesting.h"
 #include "tabula/Database.h"
@@ -154,7 +154,7 @@ TEST_F(RunWorkerTest, AFieldRunWritesTheRunnersTablesWhileTheGuiThreadRuns) {
 
   JobWindow window;
   WidgetPack::ProgressDisplay display;
-  Runs::ConnectProgress(window.Worker(), display);
+  Viewers::ConnectProgress(window.Worker(), display);
   Ticker ticker;
   ASSERT_TRUE(window.Worker().Begin(FieldRun(input)));
   EXPECT_TRUE(window.Worker().IsRunning());
@@ -233,7 +233,7 @@ TEST_F(RunWorkerTest, APondRunWithItsWriterStepWritesTheRunnersTables) {
   // had it, whose file dates the tables print.
   JobWindow window;
   WidgetPack::ProgressDisplay display;
-  Runs::ConnectProgress(window.Worker(), display);
+  Viewers::ConnectProgress(window.Worker(), display);
   std::vector<std::pair<QString, double>> steps;
   QObject::connect(&window.Worker(), &RunWorker::WriterStep,
                    [&](const QString& text, double value) { steps.emplace_back(text, value); });
@@ -329,7 +329,7 @@ TEST_F(RunWorkerTest, TheDisplaysButtonStopsTheWriterOrTheModel) {
     fs::remove(input);
     JobWindow window;
     WidgetPack::ProgressDisplay display;
-    Runs::ConnectProgress(window.Worker(), display);
+    Viewers::ConnectProgress(window.Worker(), display);
     display.CancelFlag()->store(true);  // a press before Begin does not count
     std::atomic<int> stepsWritten{0};
     Runs::ModelRun run = FieldRun(input);
@@ -449,7 +449,7 @@ TEST_F(RunWorkerTest, AReadHandsItsDatabaseOverWhenItHasEnded) {
     SCOPED_TRACE(cancelled ? "cancelled" : "complete");
     JobWindow window;
     WidgetPack::ProgressDisplay display;
-    Runs::ConnectProgress(window.Worker(), display);
+    Viewers::ConnectProgress(window.Worker(), display);
     Ticker ticker;
     std::vector<double> lastSeen;
     QObject::connect(&window.Worker(), &RunWorker::ReadingLine,
@@ -646,7 +646,7 @@ TEST_F(RunWorkerTest, TheModelsSharedSettingsAreSetOnTheGuiThreadOnly) {
 TEST_F(RunWorkerTest, ATaskRunsOnTheWorkerWithItsStepsCancelAndErrors) {
   JobWindow window;
   WidgetPack::ProgressDisplay display(&window);
-  Runs::ConnectProgress(window.Worker(), display);
+  Viewers::ConnectProgress(window.Worker(), display);
   Ticker ticker;
   std::atomic<bool> onGuiThread{true};
   auto result = std::make_shared<int>(0);

@@ -14,11 +14,13 @@ class ProgressDisplay;
 }
 
 namespace Runs {
-
 class RunWorker;
+}
+
+namespace Viewers {
 
 // Connects `worker` to `display` for as long as both exist.
-void ConnectProgress(RunWorker& worker, WidgetPack::ProgressDisplay& display);
+void ConnectProgress(Runs::RunWorker& worker, WidgetPack::ProgressDisplay& display);
 
 // The display of a project's run while its input is written: the writer's
 // steps as the current operation, on a scale of 0 to 100, and Cancel.
@@ -30,4 +32,4 @@ void ShowSimulatingState(WidgetPack::ProgressDisplay& display, double start, dou
 // host's logical DPI) or the size its font asks for, never larger than the host.
 void CentreDisplay(QWidget& host, WidgetPack::ProgressDisplay& display, int widthTwips, int heightTwips);
 
-}  // namespace Runs
+}  // namespace Viewers

@@ -1,4 +1,4 @@
-#include "kovadesk/runs/ProgressRelay.h"
+#include "kovadesk/viewers/ProgressRelay.h"
 
 #include <QSignalBlocker>
 
@@ -6,17 +6,17 @@
 #include "kovadesk/runs/RunWorker.h"
 #include "widgetpack/ProgressDisplay.h"
 
-namespace Runs {
+namespace Viewers {
 
-void ConnectProgress(RunWorker& worker, WidgetPack::ProgressDisplay& display) {
+void ConnectProgress(Runs::RunWorker& worker, WidgetPack::ProgressDisplay& display) {
   using WidgetPack::ProgressDisplay;
   worker.SetCancelFlag(display.CancelFlag());
-  QObject::connect(&worker, &RunWorker::WriterStep, &display,
+  QObject::connect(&worker, &Runs::RunWorker::WriterStep, &display,
                    [&display](const QString& text, double value) { display.SetCurrent(text, value); });
-  QObject::connect(&worker, &RunWorker::SimulatingDate, &display, [&display](int month, int year) {
+  QObject::connect(&worker, &Runs::RunWorker::SimulatingDate, &display, [&display](int month, int year) {
     display.SetCurrentValue(DateTime::DateSerial(static_cast<int16_t>(year), static_cast<int16_t>(month), 1));
   });
-  QObject::connect(&worker, &RunWorker::ReadingLine, &display, [&display](int line, double first, double last) {
+  QObject::connect(&worker, &Runs::RunWorker::ReadingLine, &display, [&display](int line, double first, double last) {
     display.SetStartValue(first);
     display.SetEndValue(last);
     display.SetCurrentValue(line);
@@ -58,4 +58,4 @@ void CentreDisplay(QWidget& host, WidgetPack::ProgressDisplay& display, int widt
                       size.height());
 }
 
-}  // namespace Runs
+}  // namespace Viewers
