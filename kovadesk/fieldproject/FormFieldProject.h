@@ -44,6 +44,8 @@ class EntryList;
 
 namespace FieldProject {
 
+struct FieldBeginCheckInput;
+
 class FormFieldProject : public Shell::EditorFrame,
                          public Shell::FileInfoUpdating,
                          public Shell::ResultViewing,
@@ -139,6 +141,8 @@ class FormFieldProject : public Shell::EditorFrame,
   void RebuildCurveNumbers();
   void ShowSummaries();
   bool Fail(const QString& text);
+  // What Begin's checks take of the project and its linked files (FieldBeginCheck).
+  bool GatherBeginCheck(FieldBeginCheckInput& in);
   // A linked file that is no regular file (a device, a pipe) is never read:
   // Begin reports it once, as the file error it is, naming it. True when it was one.
   bool ReportedNotAFile(const std::string& path);
