@@ -782,9 +782,6 @@ bool FormPondProject::Begin() {
       return list.Info(path);
     });
   });
-  general_->MoveFirst();
-  if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
-  if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   if (const std::optional<std::string> failure = BeginCheck(in)) return Fail(Q(*failure));
   return run_->Begin([&] { return ProjectRun(std::move(s), {}); });
 }

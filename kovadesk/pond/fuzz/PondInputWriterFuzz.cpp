@@ -156,10 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Pond::BeginCheckInput in = Pond::PondCheckInput(snapshot, [](const std::string& path, const std::string& table) {
     return FileUtilities::FileExists(path) ? Pond::ReadRunFileInfo(path, table, true) : Pond::RunFileInfo{};
   });
-  auto general = project.AddTable("General");
-  general->MoveFirst();
-  if (general->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
-  if (general->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   (void)Pond::BeginCheck(in);
 
   ModelInput::InputHost host;
