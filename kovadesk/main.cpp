@@ -9,39 +9,16 @@
 
 #include "common/LibraryContext.h"
 #include "commongui/ProgramArguments.h"
-#include "kovadesk/climate/ClimateWindows.h"
-#include "kovadesk/fieldinputs/FieldInputsWindows.h"
-#include "kovadesk/fieldproject/FieldProjectWindows.h"
-#include "kovadesk/fieldrun/FieldRunWindows.h"
-#include "kovadesk/files/FilesWindows.h"
-#include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/WindowAreas.h"
 #include "kovadesk/runs/RunWorker.h"
-#include "kovadesk/viewers/ViewersWindows.h"
 #include "kovadesk/shell/DataRoot.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/MDIFormMain.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/SingleInstance.h"
-#include "kovadesk/soilwater/SoilWaterWindows.h"
 #include "platform/IndicatorStyle.h"
 
 namespace {
-
-// Every window area library registers its window classes here, before any
-// command can open a window: one `Register<Area>Windows()` per area (see
-// FormRegistry in kovadesk/shell/DocumentForm.h). A class no area registers
-// makes its command say that this version has no such window yet.
-void RegisterWindowAreas() {
-  // The shell's own windows (main window, About box, user dialog) need no registration.
-  Files::RegisterFilesWindows();
-  SoilWater::RegisterSoilWaterWindows();
-  Viewers::RegisterViewersWindows();
-  Climate::RegisterClimateWindows();
-  FieldInputs::RegisterFieldInputsWindows();
-  FieldRun::RegisterFieldRunWindows();
-  FieldProject::RegisterFieldProjectWindows();
-  Pond::RegisterPondWindows();
-}
 
 const CommonGui::ProgramUse Use{
     "kovadesk", "[--data-root DIR] [--no-splash] [FILE]",
@@ -132,7 +109,7 @@ int main(int argc, char** argv) {
   }
 
   options.CommandLine = commandLine;
-  RegisterWindowAreas();
+  KovaDesk::RegisterWindowAreas();
   Shell::Main(options);
   // The models' event log, once, before any run (the run windows never set it).
   const Shell::ProgramState& g = Shell::Globals();

@@ -84,7 +84,7 @@ struct PondProjectSnapshot : InputStamp {
   std::string FileName;  // the project file's absolute path
   std::string BasePath;  // the input file is BasePath + ".pnd"
   std::string Description;
-  double StartDate = 0, EndDate = 0;                    // day numbers
+  std::optional<double> StartDate, EndDate;             // day numbers; none when the project leaves one empty
   double GrowingSeasonStart = 0, GrowingSeasonEnd = 0;  // day numbers (month and day count)
   Measure MinInundationDuration;                        // a time, written in days
   Measure IrrigationLowerLimit, SpillwayCrest, InitialWaterDepth, PondBottomInfiltration;

@@ -70,8 +70,9 @@ class PondInputWriter : WriterFrame {
     Step("Dates");
     Line();
     Line("Dates - Start & End (day month year)");
-    Line(InputText::Date(p_.StartDate, "dd MM yyyy"));
-    Line(InputText::Date(p_.EndDate, "dd MM yyyy"));
+    // An empty date (Begin refuses it) is day 0.
+    Line(InputText::Date(p_.StartDate.value_or(0), "dd MM yyyy"));
+    Line(InputText::Date(p_.EndDate.value_or(0), "dd MM yyyy"));
     Line();
     Line("Growing Season - Start & End (day month)");
     Line(InputText::Date(p_.GrowingSeasonStart, "dd MM"));

@@ -65,8 +65,8 @@ void ReadPondProjectTables(Database& Project, PondProjectSnapshot& Snapshot) {
   GeneralTable::DropLeadingRecord(*general);
   general->MoveFirst();
   Snapshot.Description = general->ValueString("Description");
-  Snapshot.StartDate = general->ValueNumber("Simulation Start Date");
-  Snapshot.EndDate = general->ValueNumber("Simulation End Date");
+  Snapshot.StartDate = OptionalNumber(*general, "Simulation Start Date");
+  Snapshot.EndDate = OptionalNumber(*general, "Simulation End Date");
   Snapshot.GrowingSeasonStart = general->ValueNumber("Growing Season Start");
   Snapshot.GrowingSeasonEnd = general->ValueNumber("Growing Season End");
   Snapshot.MinInundationDuration = Read(*general, "Minimum Inundation Duration");

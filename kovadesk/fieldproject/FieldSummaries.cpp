@@ -39,12 +39,17 @@ std::shared_ptr<RecordSet> General(Database& db, std::initializer_list<const cha
   return GeneralTable::ReadGeneral(db);
 }
 
+// What a summary read of its file: every field of every table, as the writer
+// reads it, or only some.
+enum class Read { Whole, Part };
+
 // Keeps the first fault of the files behind a summary, named as the user sees them.
 // A file read whole with a column in a unit the unit table does not know is
 // no more a file to run than one read in part: its values are not in the unit
 // they would be taken in. The units are looked at in a read of every field of
-// the type, as the writer reads the file, for a summary reads only some.
-void Note(std::string& fault, const Database& db, const char* typeWord, const std::string& path) {
+// the type, as the writer reads the file: the summary's own when it read them
+// all, else one more.
+void Note(std::string& fault, Database& db, const char* typeWord, const std::string& path, Read read) {
   if (!fault.empty()) return;
   if (!db.ReadRefusal().empty()) {
     fault = Shell::RefusedFileText(Shell::ShownPath(path), db.ReadRefusal()) +
@@ -55,11 +60,14 @@ void Note(std::string& fault, const Database& db, const char* typeWord, const st
   if (!fault.empty()) return;
   Shell::Document document(typeWord);
   document.SetPath(path);
-  const std::shared_ptr<Database> whole = document.PrepareRead();
-  whole->OpenDatabase(Data, false);
-  fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), *whole);
-  if (!fault.empty()) return;
-  if (const Shell::UnknownUnit unit = document.FirstUnknownUnit(*whole); !unit.Unit.empty())
+  std::shared_ptr<Database> whole;
+  if (read == Read::Part) {
+    whole = document.PrepareRead();
+    whole->OpenDatabase(Data, false);
+    fault = ModelInput::ReadFaultText(typeWord, Shell::ShownPath(path), *whole);
+    if (!fault.empty()) return;
+  }
+  if (const Shell::UnknownUnit unit = document.FirstUnknownUnit(whole ? *whole : db); !unit.Unit.empty())
     fault = ModelInput::UnknownUnitText(typeWord, Shell::ShownPath(path), unit.Table, unit.Field, unit.Unit);
 }
 
@@ -77,7 +85,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   summary.Exists = true;
   std::shared_ptr<Database> db = Opened("Climate", climateFile);
   std::shared_ptr<RecordSet> general = General(*db, {"Precipitation File", "Evaporation Defaults File"});
-  Note(summary.Fault, *db, "Climate", climateFile);
+  Note(summary.Fault, *db, "Climate", climateFile, Read::Part);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
   if (!summary.ClimateDataFile.empty()) {
@@ -108,7 +116,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
   // The whole file, as the writer reads it: a table after the rotation that
   // stops at an error is no less a file that cannot be run.
   db->OpenDatabase(Data, false);
-  Note(summary.Fault, *db, "Management", managementFile);
+  Note(summary.Fault, *db, "Management", managementFile, Read::Whole);
   std::shared_ptr<RecordSet> rotation = db->AddTable("Rotation");
   const int32_t years = rotation->RecordCount();
   summary.Years.resize(static_cast<size_t>(std::max(years, 0)));
@@ -120,7 +128,7 @@ RotationSummary ReadRotationSummary(const std::string& managementFile, UnitConve
     if (checkCrop) checkCrop(crop);
     std::shared_ptr<Database> cropDb = Opened("Crop", crop);
     std::shared_ptr<RecordSet> general = GeneralTable::ReadGeneral(*cropDb, true);
-    Note(summary.Fault, *cropDb, "Crop", crop);
+    Note(summary.Fault, *cropDb, "Crop", crop, Read::Whole);
     RotationYear& year = summary.Years[static_cast<size_t>(i - 1)];
     const bool has = general->RecordCount() > 0;
     year.LandUse = LandUseCode(has ? general->ValueString("Land Use") : std::string());
@@ -159,7 +167,7 @@ SoilSummary ReadSoilSummary(const std::string& soilFile, UnitConversion& units) 
   for (const char* name : {"Hydrologic Group", "Description"}) general->AddField(name, DTString)->SetSkip(false);
   // The same clean-up of a leading "=" record as the writer's.
   general = GeneralTable::ReadGeneral(*db, true);
-  Note(summary.Fault, *db, "Soil", soilFile);
+  Note(summary.Fault, *db, "Soil", soilFile, Read::Part);
   if (general->RecordCount() > 0) {
     summary.Description = general->ValueString("Description");
     summary.GroupText = general->ValueString("Hydrologic Group");
@@ -209,7 +217,7 @@ std::string WholeReadFault(const char* typeWord, const std::string& path) {
   std::shared_ptr<Database> db = Opened(typeWord, path);
   db->OpenDatabase(Data, false);
   std::string fault;
-  Note(fault, *db, typeWord, path);
+  Note(fault, *db, typeWord, path, Read::Whole);
   return fault;
 }
 

@@ -14,13 +14,12 @@
 #include <cmath>
 
 #include "cellmat/EntryGrid.h"
-#include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
 #include "common/LibraryContext.h"
-#include "common/Text.h"
 #include "inkwell/EntryBox.h"
 #include "inkwell/EntryList.h"
+#include "kovadesk/fieldproject/FieldBeginCheck.h"
 #include "kovadesk/fieldrun/FieldInputRun.h"
 #include "kovadesk/runs/ProjectRun.h"
 #include "kovadesk/shell/DisplayUnits.h"
@@ -56,12 +55,6 @@ bool Flag(RecordSet& table, const char* field) {
   const VariantValue v = table.Value(field);
   return !v.IsMissing() && v.IsNumeric() && v.ToDouble() != 0;
 }
-
-std::string Whole(double value) { return Text::NumberFormat(std::round(value), 0, 0, AlignRight, 0, 1, false); }
-
-// A summary's depth: empty when it is no finite number (a unit or a sum carried
-// it past one), which the window tells apart.
-std::string ShownWhole(double value) { return std::isfinite(value) ? Whole(value) : std::string(" "); }
 
 }  // namespace
 
@@ -633,12 +626,17 @@ ModelInput::FieldProjectSnapshot FormFieldProject::Snapshot() {
   return s;
 }
 
-bool FormFieldProject::CheckBeforeRun() {
-  // What the checks read again is refused below with its own message, not told besides.
-  const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
+// Each part of the checks' input is gathered only once the parts before it
+// pass (FieldBeginCheck says whether they do), so that what follows a failure
+// is neither read nor asked about. A linked file is read when its open editor
+// has been offered to save. False when a linked file that is no regular file
+// was reported, or a change check ended Begin.
+bool FormFieldProject::GatherBeginCheck(FieldBeginCheckInput& in) {
+  const auto failed = [&] { return FieldBeginCheck(in).has_value(); };
+  const auto found = [](const std::string& path) { return !path.empty() && FileUtilities::FileExists(path); };
   const std::string climate = LinkedPath(0);
-  if (climate.empty() || !FileUtilities::FileExists(climate))
-    return Fail("A climate file has not been selected, or the selected climate file no longer exists.");
+  in.Climate = FieldBeginFile{found(climate), {}};
+  if (failed()) return true;
   if (ReportedNotAFile(climate) || !Shell::CheckClimateFileChange(climate)) return false;
   ReadClimate();
   if (ReportedNotAFile(climate_.ClimateDataFile) || ReportedNotAFile(climate_.EvapDefaultsFile)) return false;
@@ -649,67 +647,55 @@ bool FormFieldProject::CheckBeforeRun() {
   // of what they read, the evaporation defaults (not summarised) are read here;
   // what no check reads (the weather rows between the first and the last) the
   // writer finds on the worker, and it too writes nothing.
-  if (!climate_.Fault.empty()) return Fail(Q(climate_.Fault));
-  if (climate_.EvapDefaultsFile.empty() || !FileUtilities::FileExists(climate_.EvapDefaultsFile))
-    return Fail("An evaporation default file has not been selected, or the selected evaporation default file no "
-                "longer exists.");
+  in.Climate->Fault = climate_.Fault;
+  in.EvapDefaults = FieldBeginFile{found(climate_.EvapDefaultsFile), {}};
+  if (failed()) return true;
   if (!Shell::CheckEvapDefaultsFileChange(climate_.EvapDefaultsFile)) return false;
-  if (const std::string fault = WholeReadFault("Evaporation Defaults", climate_.EvapDefaultsFile); !fault.empty())
-    return Fail(Q(fault));
+  in.EvapDefaults->Fault = WholeReadFault("Evaporation Defaults", climate_.EvapDefaultsFile);
   const std::string management = LinkedPath(1);
-  if (management.empty() || !FileUtilities::FileExists(management))
-    return Fail("A management file has not been selected, or the selected management file no longer exists.");
+  in.Management = FieldBeginFile{found(management), {}};
+  if (failed()) return true;
   if (ReportedNotAFile(management) || !Shell::CheckManagementFileChange(management)) return false;
   ReadRotation();
-  if (!rotation_.Fault.empty()) return Fail(Q(rotation_.Fault));
+  in.Management->Fault = rotation_.Fault;
   const std::string soil = LinkedPath(2);
-  if (soil.empty() || !FileUtilities::FileExists(soil))
-    return Fail("A soil file has not been selected, or the selected soil file no longer exists.");
+  in.Soil = FieldBeginFile{found(soil), {}};
+  if (failed()) return true;
   if (ReportedNotAFile(soil) || !Shell::CheckSoilFileChange(soil)) return false;
   ReadSoil();
-  if (!soil_.Fault.empty()) return Fail(Q(soil_.Fault));
+  in.Soil->Fault = soil_.Fault;
+  if (failed()) return true;
   RebuildCurveNumbers();
-  // The model needs the evaporative layer and one below it.
-  if (soil_.Layers < 2)
-    return Fail("The soil file has fewer than two layers; the field model needs the evaporative layer and a layer "
-                "below it.");
-  if (!soil_.LayerError.empty()) return Fail(Q(soil_.LayerError));
-  // A depth past a number cannot be compared or written.
-  if (!rotation_.NonFiniteRootCrop.empty())
-    return Fail(Q("The crop file \"" + Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")) +
-                  "\" holds a root depth (table \"Root Depth Curve\", field \"Depth\") that is too large for a number "
-                  "in inches, or is not a number."));
-  if (!std::isfinite(soil_.Depth))
-    return Fail(Q("The soil file \"" + Shell::DisplayPath(soil, Shell::DocumentTypeIndex("Soil")) +
-                  "\" holds layer thicknesses (table \"Layers\", field \"Thickness\") whose sum is too large for a "
-                  "number in inches, or is not a number."));
-  if (rotation_.MaxRootDepth > soil_.Depth) {
-    const std::string unit = Shell::UnitOf(Shell::UnitKind::Depth);
-    const double factor = Shell::ProgramUnits()->Conversion("in", unit);
-    return Fail(Q("The maximum root depth (" + ShownWhole(rotation_.MaxRootDepth * factor) + unit +
-                  ") exceeds the soil depth (" + ShownWhole(soil_.Depth * factor) + unit + ")."));
-  }
-  if (general_->ValueIsNull("Simulation Start Date") || general_->ValueIsNull("Simulation End Date"))
-    return Fail("The simulation period has not been set.");
-  const double start = general_->ValueNumber("Simulation Start Date"), end = general_->ValueNumber("Simulation End Date");
-  if (start > end) return Fail("The simulation period ends before it starts.");
-  if (!climate_.First || !climate_.Last || start < *climate_.First || end > *climate_.Last) {
-    const std::string head = "The simulation period exceeds the bounds of the selected climate.\r\n";
-    // A climate data file that cannot be read has no dates to give: it is named, and why.
-    if (!climate_.Unreadable.empty())
-      return Fail(Q(head + "The climate data file \"" +
-                    Shell::DisplayPath(climate_.ClimateDataFile, Shell::DocumentTypeIndex("Climate Data")) +
-                    "\" is unreadable: " + climate_.Unreadable + "."));
-    // Without dates both are empty texts.
-    const auto date = [](const std::optional<double>& day) {
-      return day ? DateTime::FormatDatePicture(*day, "MMM dd, yyyy") : std::string();
-    };
-    return Fail(Q(head + "The climate file includes data from " + date(climate_.First) + " to " + date(climate_.Last) +
-                  "."));
-  }
+  const std::string unit = Shell::UnitOf(Shell::UnitKind::Depth);
+  in.Profile = FieldBeginProfile{
+      soil_.Layers,
+      soil_.LayerError,
+      rotation_.NonFiniteRootCrop.empty()
+          ? std::string()
+          : Shell::DisplayPath(rotation_.NonFiniteRootCrop, Shell::DocumentTypeIndex("Crop")),
+      Shell::DisplayPath(soil, Shell::DocumentTypeIndex("Soil")),
+      soil_.Depth,
+      rotation_.MaxRootDepth,
+      unit,
+      Shell::ProgramUnits()->Conversion("in", unit)};
+  const auto date = [&](const char* field) {
+    return general_->ValueIsNull(field) ? std::nullopt : std::optional<double>(general_->ValueNumber(field));
+  };
+  in.Period = FieldBeginPeriod{
+      date("Simulation Start Date"), date("Simulation End Date"), climate_.First, climate_.Last,
+      Shell::DisplayPath(climate_.ClimateDataFile, Shell::DocumentTypeIndex("Climate Data")), climate_.Unreadable};
+  if (failed()) return true;
   // A weather column the run needs and the files lack would be written as missing on every day.
-  if (const std::string fault = WeatherColumnFault(climate, climate_.EvapDefaultsFile); !fault.empty())
-    return Fail(Q(fault));
+  in.WeatherColumnFault = WeatherColumnFault(climate, climate_.EvapDefaultsFile);
+  return true;
+}
+
+bool FormFieldProject::CheckBeforeRun() {
+  // What the checks read again is refused below with its own message, not told besides.
+  const Shell::NonFiniteAction untold(Shell::NonFiniteAction::Untold{});
+  FieldBeginCheckInput checks;
+  if (!GatherBeginCheck(checks)) return false;
+  if (const std::optional<std::string> failure = FieldBeginCheck(checks)) return Fail(Q(*failure));
   // A rebuild during the checks reaches the file before it is written from.
   if (Changed() && !SaveData()) return false;
   return true;

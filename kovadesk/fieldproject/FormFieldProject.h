@@ -37,6 +37,8 @@ class EntryList;
 
 namespace FieldProject {
 
+struct FieldBeginCheckInput;
+
 class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpdating {
   Q_OBJECT
  public:
@@ -112,6 +114,8 @@ class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpd
   void ReadSoil();
   void RebuildCurveNumbers();
   void ShowSummaries();
+  // What Begin's checks take of the project and its linked files (FieldBeginCheck).
+  bool GatherBeginCheck(FieldBeginCheckInput& in);
   // A linked file that is no regular file (a device, a pipe) is never read:
   // Begin reports it once, as the file error it is, naming it. True when it was one.
   bool ReportedNotAFile(const std::string& path);

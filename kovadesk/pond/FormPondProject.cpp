@@ -751,9 +751,6 @@ bool FormPondProject::CheckBeforeRun() {
       return list.Info(path);
     });
   });
-  general_->MoveFirst();
-  if (general_->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
-  if (general_->ValueIsNull("Simulation End Date")) in.EndDate.reset();
   if (const std::optional<std::string> failure = BeginCheck(in)) return Fail(Q(*failure));
   return true;
 }

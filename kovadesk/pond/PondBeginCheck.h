@@ -32,7 +32,7 @@ struct BeginCheckInput {
   std::vector<double> Depths;           // the "Depth" values of "Pond: Depth-Area", in the table's order
   std::vector<double> OutletPipeCrests; // "Crest" of "Outlet Pipe: Date-Crest"
   std::vector<double> Stages;           // "Stage" of "Outlet Pipe: Stage-Discharge"
-  std::optional<double> StartDate, EndDate;  // none when the text is not a date
+  std::optional<double> StartDate, EndDate;  // none when the project leaves the date empty
   std::vector<BeginCheckFile> WatershedFields, IrrigatedFields, InputPonds;
 };
 

@@ -8,29 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "kovadesk/climate/ClimateWindows.h"
-#include "kovadesk/fieldinputs/FieldInputsWindows.h"
-#include "kovadesk/fieldproject/FieldProjectWindows.h"
-#include "kovadesk/fieldrun/FieldRunWindows.h"
-#include "kovadesk/files/FilesWindows.h"
-#include "kovadesk/pond/PondWindows.h"
+#include "kovadesk/WindowAreas.h"
 #include "kovadesk/shell/DocumentForm.h"
-#include "kovadesk/soilwater/SoilWaterWindows.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
-#include "kovadesk/viewers/ViewersWindows.h"
 
 namespace {
 
 TEST(WindowHearing, EachBroadcastReachesTheKindsTheAreasRegisterForIt) {
   DeskTest::Application();
-  Files::RegisterFilesWindows();
-  SoilWater::RegisterSoilWaterWindows();
-  Viewers::RegisterViewersWindows();
-  Climate::RegisterClimateWindows();
-  FieldInputs::RegisterFieldInputsWindows();
-  FieldRun::RegisterFieldRunWindows();
-  FieldProject::RegisterFieldProjectWindows();
-  Pond::RegisterPondWindows();
+  KovaDesk::RegisterWindowAreas();
 
   for (const DeskTest::HeardBy& row : DeskTest::ProgramHearing())
     EXPECT_EQ(Shell::FormRegistry::Hearing(row.Hears), row.Kinds) << "hears " << row.Hears;

@@ -10,38 +10,25 @@
 // is answered Cancel rather than OK; bit 4 the window shows SI units; bit 5 the
 // error prompt answers Exit rather than Ignore; bit 6 the second soil equations.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "common/ErrorNumber.h"
-#include "common/Errors.h"
-#include "common/LibraryContext.h"
-#include "common/ReplaceFile.h"
 #include "modelinput/FieldInput.h"
-#include "modelinput/fuzz/ScratchStudy.h"
+#include "modelinput/fuzz/WriterFuzz.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/RecordSet.h"
-#include "tabula/format/FileText.h"
 #include "units/UnitConversion.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource(KOVA_SOURCE_DIR);
-
 // The study's files, by their place under the data root, as the first byte picks them.
-const char* const kFiles[8] = {
+const std::vector<std::string> kFiles = {
     "Field/Sample/sandy-loam/sandy-loam.kfp",        // the project
     "Climate/sample-site.kcl",                       // its climate
     "Climate Data/sample-site.kcd",                  // the climate's weather data
@@ -56,12 +43,6 @@ const char* const kFiles[8] = {
 // fault (the project window runs only a period its weather data covers).
 constexpr double kLongestPeriod = 3 * 366;  // days
 
-// A data root of this process with the study, made once and removed at exit.
-class Scratch : public FuzzSupport::ScratchStudy {
- public:
-  Scratch() : ScratchStudy("fuzz-field-input-writer", kSource / "modelinput/fuzz/study") {}
-};
-
 // The data error questions answered as the first byte says.
 struct AnsweringHost : ModelInput::InputHost {
   bool Ok = true;
@@ -70,7 +51,7 @@ struct AnsweringHost : ModelInput::InputHost {
 
 ModelInput::TemplateTable Templates() {
   ModelInput::TemplateTable templates;
-  const fs::path system = kSource / "share/kova/System";
+  const fs::path system = FuzzSupport::WriterFuzz::Source() / "share/kova/System";
   const struct {
     const char *Type, *Extension, *Template;
   } types[] = {{"Climate", "kcl", "Climate.ftmp"},
@@ -118,60 +99,22 @@ void AsTheWindowHoldsIt(Database& project, UnitConversion& units, bool si) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Errors are answered without a question, the event logs go nowhere and files
-  // are not flushed to disk.
-  static Errors::RecordingPrompt prompt;
-  static const bool once = [] {
-    Errors::SetDefaultPrompt(&prompt);
-    for (LibraryContext* context : {&ProgramContext(), &TabulaContext(), &UnitsContext()}) {
-      context->EventLog.EventLogFile = "/dev/null";
-      context->Prompt = &prompt;
-    }
-    TabulaFormat::SetFlushToDisk(false);
-    FileUtilities::SetReplaceFlushToDisk(false);
-    return true;
-  }();
-  (void)once;
-  static Scratch scratch;
-  static UnitConversion units;
+  static FuzzSupport::WriterFuzz fuzz("fuzz-field-input-writer", "modelinput/fuzz/study", kFiles, "FieldProject.ftmp");
   static const ModelInput::TemplateTable templates = Templates();
-  if (size == 0) return 0;
-  const uint8_t settings = data[0];
-  prompt.Calls.clear();
-  prompt.Otherwise = (settings & 32) ? Errors::ErrorAnswer::Exit : Errors::ErrorAnswer::Ignore;
-
-  const std::string file = kFiles[settings & 7];
-  scratch.Replace(file, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  const fs::path projectFile = scratch.Root() / kFiles[0];
-
-  // The project opened as its window opens it; the window runs only a project it read whole.
+  uint8_t settings = 0;
   Database project;
-  project.SetTemplateFile((kSource / "share/kova/System/FieldProject.ftmp").string());
-  project.SetDataFile(projectFile.string());
-  project.OpenDatabase(Data, false);
-  if (!project.ReadWhole() || project.TablesFound() == 0) return 0;
-  AsTheWindowHoldsIt(project, units, (settings & 16) != 0);
+  if (!fuzz.Open(data, size, 32, settings, project)) return 0;
+  AsTheWindowHoldsIt(project, fuzz.Units(), (settings & 16) != 0);
 
   ModelInput::FieldProjectSnapshot snapshot;
   ModelInput::ReadProjectTables(project, snapshot);
-  snapshot.FileName = projectFile.string();
-  snapshot.BasePath = (projectFile.parent_path() / projectFile.stem()).string();
-  snapshot.AppPath = scratch.Root().string();
-  // Each run writes its input anew: no file of an earlier run is read.
-  std::remove(snapshot.InputFile().c_str());
+  fuzz.Place(snapshot, "1 Field Road\r\nNowhere");
   snapshot.SoilEquation = (settings & 64) ? 2 : 1;
-  snapshot.Version = {1, 0, 0};
   snapshot.Templates = templates;
-  snapshot.WrittenAt = 45000.5;
-  snapshot.User = ModelInput::UserRecord{"A. Fuzzer", "Tester", "Kova", "1 Field Road\r\nNowhere"};
   if (!(snapshot.EndDate - snapshot.StartDate <= kLongestPeriod)) return 0;
 
   AnsweringHost host;
   host.Ok = (settings & 8) == 0;
-  try {
-    (void)ModelInput::WriteFieldInput(snapshot, units, host);
-  } catch (const ModelInput::InputError&) {
-  } catch (const NumberedError&) {
-  }
+  FuzzSupport::WriterFuzz::Outcome([&] { return ModelInput::WriteFieldInput(snapshot, fuzz.Units(), host); });
   return 0;
 }

@@ -12,56 +12,34 @@
 // The first byte: bits 0-1 the file (see kFiles); bit 2 the window shows SI
 // units; bit 3 the error prompt answers Exit rather than Ignore.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "common/ErrorNumber.h"
-#include "common/Errors.h"
 #include "common/FileUtilities.h"
-#include "common/LibraryContext.h"
-#include "common/ReplaceFile.h"
 #include "kovadesk/pond/DepthAreaVolume.h"
 #include "kovadesk/pond/PondBeginCheck.h"
 #include "kovadesk/pond/RunFileInfo.h"
-#include "modelinput/fuzz/ScratchStudy.h"
 #include "modelinput/PondInput.h"
 #include "modelinput/PondUnitFields.h"
+#include "modelinput/fuzz/WriterFuzz.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
-#include "tabula/format/FileText.h"
 #include "units/UnitConversion.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource(KOVA_SOURCE_DIR);
-
 // The study's files, by their place under the data root, as the first byte picks them.
-const char* const kFiles[4] = {
+const std::vector<std::string> kFiles = {
     "Pond/Sample/farm-pond/farm-pond.kpp",                    // the project
     "Field/Sample/silty-clay-loam/silty-clay-loam.fpin",      // a watershed field's output
     "Field/Sample/sandy-loam/sandy-loam.fpin",                // a watershed and irrigated field's output
     "Pond/Sample/upper-pond/upper-pond.ppin",                 // the upstream pond's output
 };
-
-// A data root of this process with the study, made once and removed at exit.
-class Scratch : public FuzzSupport::ScratchStudy {
- public:
-  Scratch() : ScratchStudy("fuzz-pond-input-writer", kSource / "kovadesk/pond/fuzz/study") {}
-};
-
 
 const char* const kGridTables[] = {"Pond: Depth-Area", "Pond Bottom Seepage",         "Water Table",
                                    "Outlet Pipe: Date-Crest", "Outlet Pipe: Stage-Discharge", "Watershed Fields",
@@ -97,49 +75,16 @@ void AsTheWindowHoldsIt(Database& project, UnitConversion& units, bool si) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Errors are answered without a question, the event logs go nowhere and files
-  // are not flushed to disk.
-  static Errors::RecordingPrompt prompt;
-  static const bool once = [] {
-    Errors::SetDefaultPrompt(&prompt);
-    for (LibraryContext* context : {&ProgramContext(), &TabulaContext(), &UnitsContext()}) {
-      context->EventLog.EventLogFile = "/dev/null";
-      context->Prompt = &prompt;
-    }
-    TabulaFormat::SetFlushToDisk(false);
-    FileUtilities::SetReplaceFlushToDisk(false);
-    return true;
-  }();
-  (void)once;
-  static Scratch scratch;
-  static UnitConversion units;
-  if (size == 0) return 0;
-  const uint8_t settings = data[0];
-  prompt.Calls.clear();
-  prompt.Otherwise = (settings & 8) ? Errors::ErrorAnswer::Exit : Errors::ErrorAnswer::Ignore;
-
-  scratch.Replace(kFiles[settings & 3], std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  const fs::path projectFile = scratch.Root() / kFiles[0];
-
-  // The project opened as its window opens it; the window runs only a project it read whole.
+  static FuzzSupport::WriterFuzz fuzz("fuzz-pond-input-writer", "kovadesk/pond/fuzz/study", kFiles, "PondProject.ftmp");
+  uint8_t settings = 0;
   Database project;
-  project.SetTemplateFile((kSource / "share/kova/System/PondProject.ftmp").string());
-  project.SetDataFile(projectFile.string());
-  project.OpenDatabase(Data, false);
-  if (!project.ReadWhole() || project.TablesFound() == 0) return 0;
-  AsTheWindowHoldsIt(project, units, (settings & 4) != 0);
+  if (!fuzz.Open(data, size, 8, settings, project)) return 0;
+  AsTheWindowHoldsIt(project, fuzz.Units(), (settings & 4) != 0);
 
   // The snapshot as Begin takes it, the descriptions from the output files.
   ModelInput::PondProjectSnapshot snapshot;
   ModelInput::ReadPondProjectTables(project, snapshot);
-  snapshot.FileName = projectFile.string();
-  snapshot.BasePath = (projectFile.parent_path() / projectFile.stem()).string();
-  snapshot.AppPath = scratch.Root().string();
-  // Each run writes its input anew: no file of an earlier run is read.
-  std::remove(snapshot.InputFile().c_str());
-  snapshot.Version = {1, 0, 0};
-  snapshot.WrittenAt = 45000.5;
-  snapshot.User = ModelInput::UserRecord{"A. Fuzzer", "Tester", "Kova", "1 Pond Road\r\nNowhere"};
+  fuzz.Place(snapshot, "1 Pond Road\r\nNowhere");
   const auto describe = [&](auto& rows, const char* table) {
     for (auto& row : rows) {
       const Pond::RunFileInfo info =
@@ -153,20 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Begin's checks, with the simulated days of the files; the writer is run
   // whatever they find, as any caller of it may.
-  Pond::BeginCheckInput in = Pond::PondCheckInput(snapshot, [](const std::string& path, const std::string& table) {
+  (void)Pond::BeginCheck(Pond::PondCheckInput(snapshot, [](const std::string& path, const std::string& table) {
     return FileUtilities::FileExists(path) ? Pond::ReadRunFileInfo(path, table, true) : Pond::RunFileInfo{};
-  });
-  auto general = project.AddTable("General");
-  general->MoveFirst();
-  if (general->ValueIsNull("Simulation Start Date")) in.StartDate.reset();
-  if (general->ValueIsNull("Simulation End Date")) in.EndDate.reset();
-  (void)Pond::BeginCheck(in);
+  }));
 
   ModelInput::InputHost host;
-  try {
-    (void)ModelInput::WritePondInput(snapshot, units, host);
-  } catch (const ModelInput::InputError&) {
-  } catch (const NumberedError&) {
-  }
+  FuzzSupport::WriterFuzz::Outcome([&] { return ModelInput::WritePondInput(snapshot, fuzz.Units(), host); });
   return 0;
 }

@@ -10,6 +10,8 @@
 #include "kovadesk/pond/RunFileInfo.h"
 #include "marshsim/tests/TestPond.h"
 #include "modelinput/PondInput.h"
+#include "tabula/Database.h"
+#include "tabula/RecordSet.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +135,26 @@ TEST(PondCheckInput, TakesTablesFromTheProjectAndFilesThroughTheLookup) {
   EXPECT_EQ(BeginCheck(PondCheckInput(s, [](const std::string&, const std::string&) { return RunFileInfo{}; })),
             "The pond depth-area profile has not been fully described from the pond bottom to the spillway crest (5 "
             "ft).");
+}
+
+// The check takes the period as the project holds it: a date left empty is no
+// date, with nothing for the caller to patch.
+TEST(PondCheckInput, TakesAnEmptyDateOfTheProjectAsNone) {
+  Database project;
+  std::shared_ptr<RecordSet> general = project.AddTable("General");
+  general->AddField("Simulation Start Date", DTDate);
+  general->AddField("Simulation End Date", DTDate);
+  general->AddRecord(std::vector<VariantValue>{"Simulation Start Date"},
+                     std::vector<VariantValue>{VariantValue(TestPond::Date(1990, 1, 1))});
+  ModelInput::PondProjectSnapshot s;
+  ModelInput::ReadPondProjectTables(project, s);
+  s.SpillwayCrest = {4, "ft"};
+  s.DepthArea.Rows = {{0, 0}, {4, 2}};
+  s.WatershedFields.Rows = {{"Field/a/a.fpin", {}, 1, 0}};
+  const BeginCheckInput in = PondCheckInput(s, [](const std::string&, const std::string&) { return RunFileInfo{}; });
+  EXPECT_EQ(in.StartDate, TestPond::Date(1990, 1, 1));
+  EXPECT_EQ(in.EndDate, std::nullopt);
+  EXPECT_EQ(BeginCheck(in), "The simulation period has not been set.");
 }
 
 }  // namespace
