@@ -39,7 +39,9 @@ class EntryGrid;
 }
 namespace InkWell {
 class EntryBox;
-class EntryList;
+}
+namespace Shell {
+class TypeFileList;
 }
 
 namespace FieldProject {
@@ -118,19 +120,14 @@ class FormFieldProject : public Shell::EditorFrame,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class ListEvents;
   // The window's frames (FieldProjectFrames.cpp), in the order they are built.
   QGroupBox* BuildFiles(QWidget* page);
   QGroupBox* BuildObservedData(QWidget* page);
   QGroupBox* BuildCurveNumbers(QWidget* page);
   QGroupBox* BuildPeriod(QWidget* page);
   QGroupBox* BuildOutputs(QWidget* page);
-  void FillLists();
-  // Adds or refreshes the item of the file at `path` (absolute) in list
-  // `index` (0 climate, 1 management, 2 soil): its description and display
-  // text read anew, offered only while the file exists. The item's number; 0
-  // while another item is being refreshed.
-  int32_t UpdateListItem(int index, const std::string& path);
+  // The lists of the linked files' types (0 climate, 1 management, 2 soil).
+  void BuildLists();
   void SelectFile(int index);
   void FileChanged(int index);
   void ReadClimate();
@@ -163,10 +160,7 @@ class FormFieldProject : public Shell::EditorFrame,
   void ObservedDatesChanged(int tab, int32_t reason);
 
   std::shared_ptr<RecordSet> general_, scscn_;
-  std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
-  std::array<std::unique_ptr<ListEvents>, 3> listEvents_;
-  // Busy while a list item is added: the list asks for the key again meanwhile.
-  ReentryGuard listUpdate_;
+  std::array<std::unique_ptr<Shell::TypeFileList>, 3> lists_;
   std::array<InkWell::EntryBox*, 3> files_{};
   QLabel* climateDates_ = nullptr;
   QLabel* rotationInfo_ = nullptr;

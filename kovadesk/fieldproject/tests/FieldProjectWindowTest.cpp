@@ -1490,5 +1490,36 @@ TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList)
   window->CloseForm();
 }
 
+// A soil open in its editor with changes not saved yet: before the project's
+// soil list reads the file, the project asks to save them, as every list of a
+// type's files does, and the entry shows what was saved.
+TEST_F(FieldProjectWindowTest, ASoilChangedInItsOpenEditorIsSavedBeforeTheProjectsListReadsIt) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  const std::string project = scratch_->Path("Field/e/e.kfp");
+  ASSERT_NO_FATAL_FAILURE(SaveBuilt(project));
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  Shell::RegisterForm<FieldInputs::FormSoil>("FormSoil");
+  Shell::OpenSoil(soil);
+  FieldInputs::FormSoil* editor = nullptr;
+  for (const auto& w : Shell::LoadedWindows())
+    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == soil) editor = e;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }));
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Silt loam");
+  ASSERT_TRUE(editor->Changed());
+  scratch_->Questions.clear();
+  scratch_->YesAnswer = true;
+  FormFieldProject* window = Open(project);
+  ASSERT_EQ(scratch_->Questions.size(), 1u) << ::testing::PrintToString(scratch_->Questions);
+  EXPECT_EQ(scratch_->Questions[0].toStdString(),
+            "The soil file \"s.ksl\" is open and has changed.\r\nSave changes to the open file and use the new values?");
+  EXPECT_FALSE(editor->Changed());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl - Silt loam"));
+  Shell::Globals().ShowFileDescription = false;
+  window->CloseForm();
+  editor->CloseForm();
+}
+
 }  // namespace
 }  // namespace FieldProject
