@@ -363,8 +363,7 @@ void FormClimate::LoadDocument(Database& data) {
   annualEvapDefaultUnits_ = ShownDepth();
   UpdateUnitSystem();
   for (InkWell::EntryBox* box : numbers_) box->SetRecordSource(general_);
-  climateDataFiles_->Fill();
-  evapDefaultsFiles_->Fill();
+  for (Shell::TypeFileList* list : {climateDataFiles_.get(), evapDefaultsFiles_.get()}) list->Fill();
   for (InkWell::EntryBox* entry : climateFile_) {
     entry->SetListItems(climateDataFiles_->List());
     entry->SetRecordSource(general_);

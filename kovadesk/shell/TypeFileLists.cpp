@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/FileUtilities.h"
 #include "common/RegularFileStream.h"
@@ -25,41 +26,39 @@ namespace Shell {
 
 namespace {
 
-// A model input's description: the line after the title under its "TITLE"
-// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
-// the head of the file is read.
-std::string TitleDescription(const std::string& path) {
+// The line `below` lines under the line `heading` among the first 50 lines of
+// the file, without its carriage return; none when there is none.
+std::optional<std::string> LineUnder(const std::string& path, const char* heading, int below) {
   FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
   std::string line;
   for (int count = 0; count < 50 && std::getline(in, line); ++count) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line != "TITLE") continue;
-    if (!std::getline(in, line) || !std::getline(in, line)) return {};
+    if (line != heading) continue;
+    for (int k = 0; k < below; ++k)
+      if (!std::getline(in, line)) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
-  return {};
+  return std::nullopt;
 }
+
+// A model input's description: the line after the title under its "TITLE"
+// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
+// the head of the file is read.
+std::string TitleDescription(const std::string& path) { return LineUnder(path, "TITLE", 2).value_or(""); }
 
 // A weather data file's description: its editor writes it into the header of
 // the date column, followed by "-date" (letter case ignored).
 std::string WeatherDescription(const std::string& path) {
-  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
-  std::string line;
-  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line != "Weather Data") continue;
-    if (!std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    for (size_t start = 0; start <= line.size();) {
-      size_t end = line.find('\t', start);
-      std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      std::string station = Descriptions::StationFromDateHeader(cell);
-      if (!station.empty()) return station;
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return {};
+  const std::optional<std::string> line = LineUnder(path, "Weather Data", 1);
+  if (!line) return {};
+  for (size_t start = 0; start <= line->size();) {
+    const size_t end = line->find('\t', start);
+    const std::string station = Descriptions::StationFromDateHeader(
+        line->substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!station.empty()) return station;
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
   return {};
 }

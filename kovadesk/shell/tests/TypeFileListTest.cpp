@@ -32,8 +32,11 @@ class TypeFileListTest : public DeskTest::ProgramTest {
     ProgramTest::SetUp();
     TestArea::RegisterTestAreaWindows();
     TestArea::InstallTemplate(scratch_->Root());
+    WritePan("A pan near the pond");
+  }
+  void WritePan(const std::string& description) {
     path_ = scratch_->Path("Evaporation Defaults/pan.ked");
-    DeskTest::WriteBytes(path_, Pan("A pan near the pond"));
+    DeskTest::WriteBytes(path_, Pan(description));
   }
   void TearDown() override {
     Shell::Globals().ShowFileDescription = false;
@@ -109,7 +112,7 @@ TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Description);
-    DeskTest::WriteBytes(path_, Pan("A pan near the pond"));
+    WritePan("A pan near the pond");
     list_.Fill();
     ASSERT_EQ(Described(path_), "A pan near the pond");
     Shell::OpenEvaporationDefaults(path_);
@@ -118,7 +121,7 @@ TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
     QTest::keyClick(editor->DescriptionBox(), Qt::Key_End);
     QTest::keyClicks(editor->DescriptionBox(), " in June");
     ASSERT_TRUE(editor->Changed());
-    DeskTest::WriteBytes(path_, Pan("Rewritten behind the editor"));
+    WritePan("Rewritten behind the editor");
 
     scratch_->Questions.clear();
     scratch_->YesAnswer = c.Yes;
