@@ -13,9 +13,14 @@ bool CheckOpenEditor(const std::string& typeWord, const std::string& path) {
   static const struct {
     std::string_view TypeWord;
     bool (*Check)(const std::string&);
-  } kEditors[] = {{"Climate", &CheckClimateFileChange},         {"Climate Data", &CheckClimateDataFileChange},
-                  {"Evaporation Defaults", &CheckEvapDefaultsFileChange}, {"Crop", &CheckCropFileChange},
-                  {"Management", &CheckManagementFileChange},   {"Soil", &CheckSoilFileChange}};
+  } kEditors[] = {
+      {"Climate", &CheckClimateFileChange},
+      {"Climate Data", &CheckClimateDataFileChange},
+      {"Evaporation Defaults", &CheckEvapDefaultsFileChange},
+      {"Crop", &CheckCropFileChange},
+      {"Management", &CheckManagementFileChange},
+      {"Soil", &CheckSoilFileChange},
+  };
   for (const auto& editor : kEditors)
     if (editor.TypeWord == typeWord) return editor.Check(path);
   return true;
