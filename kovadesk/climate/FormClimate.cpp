@@ -20,6 +20,7 @@
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
+#include "kovadesk/shell/TypeFileList.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
@@ -102,27 +103,6 @@ InkWell::EntryBox* NumberBox(QWidget* owner, int k) {
 
 }  // namespace
 
-// The lists' questions: a key they lack, an item they hold without its date range.
-class FormClimate::ListEvents : public InkWell::EntryListEvents {
- public:
-  ListEvents(FormClimate& window, bool climateData) : window_(window), climateData_(climateData) {}
-  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
-                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
-    const std::string path = Shell::DocumentPath(Key);
-    Add = climateData_ ? window_.RefreshClimateDataItem(path) : window_.RefreshEvapDefaultsItem(path);
-    Shell::InformUnusableFile(
-        climateData_ ? "The selected climate data file:" : "The selected evaporation defaults file:", path);
-  }
-  void MissingValues(const std::string& Key, std::string&, std::string&, std::string&, InkWell::ItemValue&,
-                     InkWell::ItemValue&) override {
-    if (climateData_) window_.RefreshClimateDataItem(Shell::DocumentPath(Key));
-  }
-
- private:
-  FormClimate& window_;
-  bool climateData_;
-};
-
 FormClimate::FormClimate(QWidget* parent)
     : EditorFrame({"Climate", "Location Climate: ", "climate", "::/Climate.htm"}, parent) {
   setObjectName("FormClimate");
@@ -149,13 +129,57 @@ FormClimate::FormClimate(QWidget* parent)
       ApplyUseFiles();
     });
 
-  climateDataList_ = std::make_shared<InkWell::EntryList>();
-  evapDefaultsList_ = std::make_shared<InkWell::EntryList>();
-  climateDataEvents_ = std::make_unique<ListEvents>(*this, true);
-  evapDefaultsEvents_ = std::make_unique<ListEvents>(*this, false);
-  climateDataList_->AddListener(climateDataEvents_.get());
-  evapDefaultsList_->AddListener(evapDefaultsEvents_.get());
+  BuildLists();
   SetLeastClientArea(9420, 5145);
+}
+
+// Each list's items carry what the window shows of a linked file: a weather
+// data file's dates and which columns it has, the evaporation defaults' method
+// and annual evaporation. A lookup of a weather data item without its dates
+// reads it again.
+void FormClimate::BuildLists() {
+  climateDataFiles_ = std::make_unique<Shell::TypeFileList>(
+      "Climate Data",
+      Shell::TypeFileList::Names{"FormClimate", "UpdateClimateDataFileInfo", "The selected climate data file:"},
+      &listRefresh_);
+  climateDataFiles_->SetRefreshOnMissingValues(true);
+  climateDataFiles_->SetReader([this](const std::string& path) {
+    const std::string key = Shell::StoredPath(path);
+    bool linked = false;
+    for (InkWell::EntryBox* entry : climateFile_) linked |= entry->ValueString().toStdString() == key;
+    const ClimateDataInfo info = ReadClimateDataInfo(path, linked);
+    return Shell::TypeFileList::Item{info.Station, linked ? DateRangeText(info) : std::string(),
+                                     info.First ? VariantValue::Date(*info.First) : VariantValue::Null(),
+                                     info.Last ? VariantValue::Date(*info.Last) : VariantValue::Null(), info.Bits};
+  });
+  climateDataFiles_->SetAdopter([this](const std::string& key, const Shell::TypeFileList::Item& item) {
+    for (int i = 0; i < 3; ++i)
+      if (climateFile_[i]->ValueString().toStdString() == key) dates_[i]->setText(Q(item.LinkText));
+  });
+  evapDefaultsFiles_ = std::make_unique<Shell::TypeFileList>(
+      "Evaporation Defaults",
+      Shell::TypeFileList::Names{"FormClimate", "UpdateEvapDefaultsFileInfo",
+                                 "The selected evaporation defaults file:"},
+      &listRefresh_);
+  evapDefaultsFiles_->SetReader([](const std::string& path) {
+    const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
+    return Shell::TypeFileList::Item{info.Description, info.Method, VariantValue(info.Annual),
+                                     VariantValue(info.AnnualUnits), info.Exists ? 1 : 0};
+  });
+  evapDefaultsFiles_->SetAdopter([this](const std::string& key, const Shell::TypeFileList::Item& item) {
+    if (evapDefaults_->ValueString().toStdString() != key) return;
+    annualEvapDefault_ = item.Value1.Value().ToDouble();
+    Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, item.Value2.Value().ToText(), ShownDepth());
+    annualEvapDefaultUnits_ = ShownDepth();
+    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
+    method_->setText(Q(item.LinkText));
+    climateFile_[1]->SetListID(EvaporationListID(item.LinkText));
+  });
+}
+
+const std::shared_ptr<InkWell::EntryList>& FormClimate::ClimateDataList() const { return climateDataFiles_->List(); }
+const std::shared_ptr<InkWell::EntryList>& FormClimate::EvapDefaultsList() const {
+  return evapDefaultsFiles_->List();
 }
 
 // The evaporation defaults row with its method and annual value.
@@ -283,10 +307,7 @@ QGroupBox* FormClimate::BuildColdWeather(QWidget* page) {
   return cold;
 }
 
-FormClimate::~FormClimate() {
-  climateDataList_->RemoveListener(climateDataEvents_.get());
-  evapDefaultsList_->RemoveListener(evapDefaultsEvents_.get());
-}
+FormClimate::~FormClimate() = default;
 
 std::string FormClimate::ShownDepth() const { return Shell::UnitOf(Shell::UnitKind::Depth); }
 std::string FormClimate::ShownTemperature() const { return Shell::UnitOf(Shell::UnitKind::Temperature); }
@@ -342,15 +363,15 @@ void FormClimate::LoadDocument(Database& data) {
   annualEvapDefaultUnits_ = ShownDepth();
   UpdateUnitSystem();
   for (InkWell::EntryBox* box : numbers_) box->SetRecordSource(general_);
-  FillLists();
+  for (Shell::TypeFileList* list : {climateDataFiles_.get(), evapDefaultsFiles_.get()}) list->Fill();
   for (InkWell::EntryBox* entry : climateFile_) {
-    entry->SetListItems(climateDataList_);
+    entry->SetListItems(climateDataFiles_->List());
     entry->SetRecordSource(general_);
   }
   climateFile_[0]->SetListID(HasPrecipitation);
   climateFile_[2]->SetListID(HasTemperatures);
   climateFile_[1]->SetListID(NoItemCarries);
-  evapDefaults_->SetListItems(evapDefaultsList_);
+  evapDefaults_->SetListItems(evapDefaultsFiles_->List());
   evapDefaults_->SetListID(1);
   evapDefaults_->SetRecordSource(general_);
   EvapDefaultsChanged();
@@ -359,73 +380,12 @@ void FormClimate::LoadDocument(Database& data) {
   ApplyUseFiles();
 }
 
-void FormClimate::FillLists() {
-  climateDataList_->Clear();
-  evapDefaultsList_->Clear();
-  for (const std::string& path : Shell::TypeFiles("Climate Data")) RefreshClimateDataItem(path);
-  for (const std::string& path : Shell::TypeFiles("Evaporation Defaults")) RefreshEvapDefaultsItem(path);
-}
-
-int32_t FormClimate::RefreshClimateDataItem(const std::string& path) {
-  const ReentryGuard::Entry pass(listRefresh_);
-  if (!pass.Admitted()) return 0;
-  int32_t index = 0;
-  Shell::Trapped("FormClimate", "UpdateClimateDataFileInfo", {Errors::Arg(path)}, [&] {
-    const std::string key = Shell::StoredPath(path);
-    // An editor of the file that the user chose to save and could not: its
-    // entry keeps what it showed.
-    if (!Shell::CheckClimateDataFileChange(path)) {
-      const EventSwitchBlocker quiet(climateDataList_->RaiseEvents);
-      index = climateDataList_->FindKey(key);
-      return;
-    }
-    bool linked = false;
-    for (InkWell::EntryBox* entry : climateFile_) linked |= entry->ValueString().toStdString() == key;
-    const ClimateDataInfo info = ReadClimateDataInfo(path, linked);
-    const std::string link = linked ? DateRangeText(info) : std::string();
-    index = climateDataList_->AddItem(key, info.Station, Shell::ListDisplayText(path, "Climate Data", info.Station),
-                                      link, info.First ? VariantValue::Date(*info.First) : VariantValue::Null(),
-                                      info.Last ? VariantValue::Date(*info.Last) : VariantValue::Null(), info.Bits);
-    for (int i = 0; i < 3; ++i)
-      if (climateFile_[i]->ValueString().toStdString() == key) dates_[i]->setText(Q(link));
-  });
-  return index;
-}
-
-int32_t FormClimate::RefreshEvapDefaultsItem(const std::string& path) {
-  const ReentryGuard::Entry pass(listRefresh_);
-  if (!pass.Admitted()) return 0;
-  int32_t index = 0;
-  Shell::Trapped("FormClimate", "UpdateEvapDefaultsFileInfo", {Errors::Arg(path)}, [&] {
-    const std::string key = Shell::StoredPath(path);
-    if (!Shell::CheckEvapDefaultsFileChange(path)) {
-      const EventSwitchBlocker quiet(evapDefaultsList_->RaiseEvents);
-      index = evapDefaultsList_->FindKey(key);
-      return;
-    }
-    const EvapDefaultsInfo info = ReadEvapDefaultsInfo(path);
-    index = evapDefaultsList_->AddItem(key, info.Description,
-                                       Shell::ListDisplayText(path, "Evaporation Defaults", info.Description),
-                                       info.Method, VariantValue(info.Annual), VariantValue(info.AnnualUnits),
-                                       info.Exists ? 1 : 0);
-    if (evapDefaults_->ValueString().toStdString() == key) {
-      annualEvapDefault_ = info.Annual;
-      Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, info.AnnualUnits, ShownDepth());
-      annualEvapDefaultUnits_ = ShownDepth();
-      annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
-      method_->setText(Q(info.Method));
-      climateFile_[1]->SetListID(EvaporationListID(info.Method));
-    }
-  });
-  return index;
-}
-
 void FormClimate::UpdateClimateDataFileInfo(std::string& fileName) {
-  if (Loaded()) RefreshClimateDataItem(Shell::DocumentPath(fileName));
+  if (Loaded()) climateDataFiles_->Refresh(Shell::DocumentPath(fileName));
 }
 
 void FormClimate::UpdateEvapDefaultsFileInfo(std::string& fileName) {
-  if (Loaded()) RefreshEvapDefaultsItem(Shell::DocumentPath(fileName));
+  if (Loaded()) evapDefaultsFiles_->Refresh(Shell::DocumentPath(fileName));
 }
 
 void FormClimate::ClimateFileChanged(int index) {
@@ -436,24 +396,26 @@ void FormClimate::ClimateFileChanged(int index) {
       return;
     }
     Shell::CheckClimateDataFileChange(Shell::DocumentPath(key));
-    const int32_t item = climateDataList_->FindKey(key);
-    dates_[index]->setText(item > 0 ? Q(climateDataList_->LinkText(item)) : QString());
+    InkWell::EntryList& list = *climateDataFiles_->List();
+    const int32_t item = list.FindKey(key);
+    dates_[index]->setText(item > 0 ? Q(list.LinkText(item)) : QString());
   });
 }
 
 void FormClimate::EvapDefaultsChanged() {
   Shell::Trapped("FormClimate", "EBEvapDefaults_ValueChanged", {}, [&] {
     const std::string key = evapDefaults_->ValueString().toStdString();
-    const int32_t item = key.empty() ? -1 : evapDefaultsList_->FindKey(key);
+    InkWell::EntryList& list = *evapDefaultsFiles_->List();
+    const int32_t item = key.empty() ? -1 : list.FindKey(key);
     if (item < 1) {
       method_->clear();
       annualEvapDefault_ = 0;
     } else {
       if (!listRefresh_.Busy()) Shell::CheckEvapDefaultsFileChange(Shell::DocumentPath(key));
-      annualEvapDefault_ = evapDefaultsList_->Value1(item).Value().ToDouble();
-      Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, evapDefaultsList_->Value2(item).Value().ToText(),
+      annualEvapDefault_ = list.Value1(item).Value().ToDouble();
+      Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, list.Value2(item).Value().ToText(),
                                           ShownDepth());
-      method_->setText(Q(evapDefaultsList_->LinkText(item)));
+      method_->setText(Q(list.LinkText(item)));
     }
     annualEvapDefaultUnits_ = ShownDepth();
     annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
@@ -486,8 +448,8 @@ void FormClimate::ApplyFileOptions() {
   const bool dropDown = Shell::DropDownFileLists();
   for (InkWell::EntryBox* entry : {climateFile_[0], climateFile_[1], climateFile_[2], evapDefaults_})
     entry->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-  Shell::RefreshDisplayTexts(*climateDataList_, "Climate Data");
-  Shell::RefreshDisplayTexts(*evapDefaultsList_, "Evaporation Defaults");
+  climateDataFiles_->RefreshDisplayTexts();
+  evapDefaultsFiles_->RefreshDisplayTexts();
 }
 
 void FormClimate::UpdateFileOptions() {

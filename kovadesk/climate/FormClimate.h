@@ -24,6 +24,9 @@ namespace InkWell {
 class EntryBox;
 class EntryList;
 }
+namespace Shell {
+class TypeFileList;
+}
 
 namespace Climate {
 
@@ -40,10 +43,6 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   void UpdateClimateDataFileInfo(std::string& fileName) override;
   void UpdateEvapDefaultsFileInfo(std::string& fileName) override;
 
-  // The item index of the file's list entry, read again (0 while another refresh runs).
-  int32_t RefreshClimateDataItem(const std::string& path);
-  int32_t RefreshEvapDefaultsItem(const std::string& path);
-
   // For tests.
   InkWell::EntryBox* ClimateFileEntry(int index) const { return climateFile_[index - 1]; }  // 1 to 3
   InkWell::EntryBox* EvapDefaultsEntry() const { return evapDefaults_; }
@@ -52,8 +51,8 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   QString DatesText(int index) const;
   QString MethodText() const;
   QString AnnualEvapDefaultText() const;
-  const std::shared_ptr<InkWell::EntryList>& ClimateDataList() const { return climateDataList_; }
-  const std::shared_ptr<InkWell::EntryList>& EvapDefaultsList() const { return evapDefaultsList_; }
+  const std::shared_ptr<InkWell::EntryList>& ClimateDataList() const;
+  const std::shared_ptr<InkWell::EntryList>& EvapDefaultsList() const;
   const std::shared_ptr<RecordSet>& General() const { return general_; }
 
  protected:
@@ -63,7 +62,6 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   void Refresh() override;
 
  private:
-  class ListEvents;
   // One builder per frame; the constructor lays out what they return.
   // The evaporation defaults file with its estimation method and annual evaporation.
   QGridLayout* BuildEvapDefaults(QWidget* page);
@@ -73,7 +71,8 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   QGroupBox* BuildAdjustments(QWidget* page);
   // The snow accumulation and melt temperatures, the melt rate and the soil freezing factor.
   QGroupBox* BuildColdWeather(QWidget* page);
-  void FillLists();
+  // The weather data files' and evaporation defaults files' lists.
+  void BuildLists();
   void ClimateFileChanged(int index);
   void EvapDefaultsChanged();
   void SelectFile(InkWell::EntryBox* entry, const char* typeWord);
@@ -83,11 +82,10 @@ class FormClimate : public Shell::EditorFrame, public Shell::FileInfoUpdating {
   std::string ShownTemperature() const;
 
   std::shared_ptr<RecordSet> general_;
-  std::shared_ptr<InkWell::EntryList> climateDataList_, evapDefaultsList_;
-  std::unique_ptr<ListEvents> climateDataEvents_, evapDefaultsEvents_;
   // Refreshing a list item may ask about an unsaved editor of its file, whose
   // answer comes back here as an update of the same lists.
   ReentryGuard listRefresh_;
+  std::unique_ptr<Shell::TypeFileList> climateDataFiles_, evapDefaultsFiles_;
   double annualEvapDefault_ = 0;
   std::string annualEvapDefaultUnits_ = "in";
 

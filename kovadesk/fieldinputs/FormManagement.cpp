@@ -28,6 +28,7 @@
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileList.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "platform/Fonts.h"
 #include "tabula/Database.h"
@@ -168,21 +169,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-// The crop list's question: a key the rotation names that the list lacks.
-class FormManagement::CropListEvents : public InkWell::EntryListEvents {
- public:
-  explicit CropListEvents(FormManagement& window) : window_(window) {}
-  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
-                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
-    const std::string path = Shell::DocumentPath(Key);
-    Add = window_.RefreshCropItem(path);
-    Shell::InformUnusableFile("The selected crop file:", path);
-  }
-
- private:
-  FormManagement& window_;
-};
-
 FormManagement::FormManagement(QWidget* parent)
     : EditorFrame({"Management", "Management: ", "management", "::/Management.htm"}, parent) {
   setObjectName(kManagementObject);
@@ -266,10 +252,12 @@ FormManagement::FormManagement(QWidget* parent)
   for (InkWell::EntryBox* box : rotationBoxes_)
     connect(box, &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
 
-  cropList_ = std::make_shared<InkWell::EntryList>();
-  cropEvents_ = std::make_unique<CropListEvents>(*this);
-  cropList_->AddListener(cropEvents_.get());
+  // A crop list refresh holds the window's guard: the rotation's moves meanwhile are not the user's.
+  crops_ = std::make_unique<Shell::TypeFileList>(
+      "Crop", Shell::TypeFileList::Names{kManagementObject, "UpdateCropFileInfo", "The selected crop file:"}, &busy_);
 }
+
+const std::shared_ptr<InkWell::EntryList>& FormManagement::CropList() const { return crops_->List(); }
 
 // Crop: the rotation, and the buttons that add, insert and delete its years.
 QWidget* FormManagement::BuildCrop() {
@@ -496,7 +484,6 @@ std::array<CellMat::EntryGrid*, 3> FormManagement::RotationGrids() const {
 FormManagement::~FormManagement() {
   rotationBinding_.reset();
   rotationWatch_.reset();
-  cropList_->RemoveListener(cropEvents_.get());
 }
 
 bool FormManagement::Si() const { return Shell::Globals().UnitSystem == Shell::SI; }
@@ -563,8 +550,8 @@ void FormManagement::LoadDocument(Database& data) {
   on.RecordsetChangeComplete = [showCurrentYear](int32_t) { showCurrentYear(); };
   rotationBinding_ = std::make_unique<RecordBinding>(on);
   rotationBinding_->Attach(tables_.Rotation);
-  BuildCropList();
-  rotation_->SetColumnListItems(2, cropList_);
+  crops_->Fill();
+  rotation_->SetColumnListItems(2, crops_->List());
   ShowSelectFileButton();
   // The nitrogen inputs show only when the nutrients are on; the file keeps them either way.
   tabs_->setTabVisible(2, Shell::Globals().NutrientsEnabled);
@@ -794,8 +781,7 @@ void FormManagement::UpdateUnitSystem() {
 void FormManagement::UpdateFileOptions() {
   EditorFrame::UpdateFileOptions();
   ShowSelectFileButton();
-  if (!cropList_) return;
-  Shell::RefreshDisplayTexts(*cropList_, "Crop");
+  crops_->RefreshDisplayTexts();
 }
 
 void FormManagement::ShowSelectFileButton() {
@@ -804,33 +790,8 @@ void FormManagement::ShowSelectFileButton() {
   rotation_->SetColumnButtonDisplay(2, selectFile ? 1 : 0);
 }
 
-void FormManagement::BuildCropList() {
-  for (const std::string& path : Shell::TypeFiles("Crop")) RefreshCropItem(path);
-}
-
-int32_t FormManagement::RefreshCropItem(const std::string& path) {
-  const ReentryGuard::Entry pass(busy_);
-  if (!pass.Admitted()) return 0;
-  int32_t index = 0;
-  Shell::Trapped(kManagementObject, "UpdateCropFileInfo", {Errors::Arg(path)}, [&] {
-    const std::string key = Shell::StoredPath(path);
-    // An open crop editor of the file that the user chose to save and could
-    // not: the entry keeps the description it showed.
-    if (!Shell::CheckCropFileChange(path)) {
-      const EventSwitchBlocker quiet(cropList_->RaiseEvents);
-      index = cropList_->FindKey(key);
-      return;
-    }
-    const bool exists = FileUtilities::FileExists(path);
-    const std::string description = Shell::ReadDescription("Crop", path);
-    index = cropList_->AddItem(key, description, Shell::ListDisplayText(path, "Crop", description), {}, {}, {},
-                               exists ? 1 : 0);
-  });
-  return index;
-}
-
 void FormManagement::UpdateCropFileInfo(std::string& fileName) {
-  if (Loaded()) RefreshCropItem(Shell::DocumentPath(fileName));
+  if (Loaded()) crops_->Refresh(Shell::DocumentPath(fileName));
 }
 
 void FormManagement::Refresh() {

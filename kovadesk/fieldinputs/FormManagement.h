@@ -20,7 +20,8 @@ class QTabWidget;
 class RecordBinding;
 namespace CellMat { class EntryGrid; }
 class QLabel;
-namespace InkWell { class EntryBox; class EntryList; class EntryListEvents; }
+namespace InkWell { class EntryBox; class EntryList; }
+namespace Shell { class TypeFileList; }
 
 namespace FieldInputs {
 
@@ -51,7 +52,7 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   int32_t CurrentDepthOption() const { return depthOption_; }
 
   const ManagementTables& Tables() const { return tables_; }
-  const std::shared_ptr<InkWell::EntryList>& CropList() const { return cropList_; }
+  const std::shared_ptr<InkWell::EntryList>& CropList() const;
   // The controls (tests).
   QTabWidget* TabsControl() const { return tabs_; }
   CellMat::EntryGrid* RotationGrid() const { return rotation_; }
@@ -73,14 +74,11 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   void Refresh() override;
 
  private:
-  class CropListEvents;
   // One builder per tab; each returns its page.
   QWidget* BuildCrop();
   QWidget* BuildIrrigation();
   QWidget* BuildNitrogen();
-  void BuildCropList();
   void ShowSelectFileButton();
-  int32_t RefreshCropItem(const std::string& path);
   // Lifts the per-year filters, runs `work` over whole tables, and shows the year again.
   template <class Work>
   void OverWholeTables(Work work);
@@ -103,8 +101,7 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   // its own, no year chosen) or refreshes a crop list item (whose question
   // about an unsaved crop editor may come back as a crop file update).
   ReentryGuard busy_;
-  std::shared_ptr<InkWell::EntryList> cropList_;
-  std::unique_ptr<CropListEvents> cropEvents_;
+  std::unique_ptr<Shell::TypeFileList> crops_;
   std::unique_ptr<RecordBinding> rotationBinding_;
   // Watches the rotation ahead of its controls: whether the document was
   // changed before the rotation's current record moved.

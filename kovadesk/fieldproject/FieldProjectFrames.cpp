@@ -16,7 +16,6 @@
 
 #include "cellmat/EntryGrid.h"
 #include "inkwell/EntryBox.h"
-#include "inkwell/EntryList.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -64,7 +63,6 @@ QGroupBox* FormFieldProject::BuildFiles(QWidget* page) {
     fileGrid->addWidget(label, i + 1, 0);
     fileGrid->addWidget(files_[i]->parentWidget(), i + 1, 1);
     fileGrid->addWidget(infos[i], i + 1, 2);
-    lists_[i] = std::make_shared<InkWell::EntryList>();
     connect(files_[i], &InkWell::EntryBox::TextChanged, this, [this] { MarkChanged(); });
     connect(files_[i], &InkWell::EntryBox::ValueChanged, this, [this, i] { FileChanged(i); });
     connect(files_[i], &InkWell::EntryBox::ButtonClick, this, [this, i] { SelectFile(i); });

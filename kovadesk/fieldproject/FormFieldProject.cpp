@@ -30,6 +30,7 @@
 #include "kovadesk/shell/NonFiniteValues.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileList.h"
 #include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/viewers/ResultViews.h"
 #include "tabula/Database.h"
@@ -58,34 +59,6 @@ bool Flag(RecordSet& table, const char* field) {
 
 }  // namespace
 
-// A list asked for a file it does not hold (a project naming a file outside
-// the folders, a file chosen with the selector): the file's item is added,
-// and a missing file is told.
-class FormFieldProject::ListEvents : public InkWell::EntryListEvents {
- public:
-  ListEvents(FormFieldProject& window, int index) : window_(window), index_(index) {
-    window_.lists_[index_]->AddListener(this);
-  }
-  ~ListEvents() override { list_->RemoveListener(this); }
-  void ItemNotFound(int32_t& Add, const std::string& Key, std::string&, std::string&, std::string&,
-                    InkWell::ItemValue&, InkWell::ItemValue&, int32_t&) override {
-    static const char* const kMissing[3] = {"The selected climate file:", "The selected Management file:",
-                                            "The selected Soil file:"};
-    // Asked again while an item is being added: the entry looks the key up
-    // once more when that is done.
-    if (window_.listUpdate_.Busy()) return;
-    const std::string path = Shell::DocumentPath(Key);
-    Add = window_.UpdateListItem(index_, path);
-    Shell::InformUnusableFile(kMissing[index_], path);
-  }
-
- private:
-  FormFieldProject& window_;
-  int index_;
-  // The list outlives the window in the entry that shows it.
-  std::shared_ptr<InkWell::EntryList> list_ = window_.lists_[index_];
-};
-
 FormFieldProject::FormFieldProject(QWidget* parent)
     : ProjectFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
                     UsedFields, false, true},
@@ -97,7 +70,7 @@ FormFieldProject::FormFieldProject(QWidget* parent)
 
   // The linked files, each with what it says.
   column->addWidget(BuildFiles(page));
-  for (int i = 0; i < 3; ++i) listEvents_[i] = std::make_unique<ListEvents>(*this, i);
+  BuildLists();
 
   lower_ = new QHBoxLayout;
   QHBoxLayout* lower = lower_;
@@ -194,9 +167,9 @@ void FormFieldProject::LoadDocument(Database& data) {
   startDate_->SetRecordSource(general_);
   endDate_->SetRecordSource(general_);
   UpdateUnitSystem();
-  FillLists();
+  for (const auto& list : lists_) list->Fill();
   for (int i = 0; i < 3; ++i) {
-    files_[i]->SetListItems(lists_[i]);
+    files_[i]->SetListItems(lists_[i]->List());
     files_[i]->SetRecordSource(general_);
   }
   ready_ = true;
@@ -212,26 +185,19 @@ void FormFieldProject::LoadDocument(Database& data) {
   UpdateFileOptions();
 }
 
-void FormFieldProject::FillLists() {
-  for (int i = 0; i < 3; ++i) {
-    lists_[i]->Clear();
-    for (const std::string& path : Shell::TypeFiles(kTypeWords[i])) UpdateListItem(i, path);
-  }
-}
-
-int32_t FormFieldProject::UpdateListItem(int index, const std::string& path) {
+// The linked files' lists. A list asked for a file it does not hold (a project
+// naming a file outside the folders, a file chosen with the selector) adds the
+// file's item and tells of a missing file; asked again while it adds an item,
+// it leaves the key for the entry to look up once more when that is done.
+void FormFieldProject::BuildLists() {
   static const char* const kMembers[3] = {"UpdateClimateFileInfo", "UpdateManagementFileInfo", "UpdateSoilFileInfo"};
-  const ReentryGuard::Entry pass(listUpdate_);
-  if (!pass.Admitted()) return 0;
-  int32_t position = 0;
-  Shell::Trapped(kObject, kMembers[index], {Errors::Arg(path)}, [&] {
-    const bool exists = FileUtilities::FileExists(path);
-    const std::string description = exists ? Shell::ReadDescription(kTypeWords[index], path) : std::string();
-    position = lists_[index]->AddItem(Shell::StoredPath(path), description,
-                                      Shell::ListDisplayText(path, kTypeWords[index], description), {}, {}, {},
-                                      exists ? 1 : 0);
-  });
-  return position;
+  static const char* const kMissing[3] = {"The selected climate file:", "The selected Management file:",
+                                          "The selected Soil file:"};
+  for (int i = 0; i < 3; ++i) {
+    lists_[i] = std::make_unique<Shell::TypeFileList>(kTypeWords[i],
+                                                      Shell::TypeFileList::Names{kObject, kMembers[i], kMissing[i]});
+    lists_[i]->SetQuietWhileBusy(true);
+  }
 }
 
 void FormFieldProject::SelectFile(int index) {
@@ -572,7 +538,7 @@ void FormFieldProject::UpdateFileOptions() {
     const bool dropDown = Shell::DropDownFileLists();
     for (int i = 0; i < 3; ++i) {
       files_[i]->SetButtonDisplay(dropDown ? InkWell::Default : InkWell::Caption);
-      Shell::RefreshDisplayTexts(*lists_[i], kTypeWords[i]);
+      lists_[i]->RefreshDisplayTexts();
     }
   });
 }
@@ -581,7 +547,7 @@ void FormFieldProject::UpdateFileOptions() {
 // project's own file is read again besides.
 void FormFieldProject::UpdateClimateFileInfo(std::string& fileName) {
   if (!ready_) return;
-  UpdateListItem(0, Shell::DocumentPath(fileName));
+  lists_[0]->Refresh(Shell::DocumentPath(fileName));
   if (Shell::DocumentPath(fileName) == LinkedPath(0)) ReadClimate();
 }
 void FormFieldProject::UpdateClimateDataFileInfo(std::string& fileName) {
@@ -589,7 +555,7 @@ void FormFieldProject::UpdateClimateDataFileInfo(std::string& fileName) {
 }
 void FormFieldProject::UpdateSoilFileInfo(std::string& fileName) {
   if (!ready_) return;
-  UpdateListItem(2, Shell::DocumentPath(fileName));
+  lists_[2]->Refresh(Shell::DocumentPath(fileName));
   if (Shell::DocumentPath(fileName) != LinkedPath(2)) return;
   ReadSoil();
   RebuildCurveNumbers();
@@ -602,7 +568,7 @@ void FormFieldProject::UpdateCropFileInfo(std::string&) {
 }
 void FormFieldProject::UpdateManagementFileInfo(std::string& fileName) {
   if (!ready_) return;
-  UpdateListItem(1, Shell::DocumentPath(fileName));
+  lists_[1]->Refresh(Shell::DocumentPath(fileName));
   if (Shell::DocumentPath(fileName) != LinkedPath(1)) return;
   Shell::CheckManagementFileChange(LinkedPath(1));
   ReadRotation();

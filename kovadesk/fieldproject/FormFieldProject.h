@@ -15,7 +15,6 @@
 #include "kovadesk/fieldproject/FieldSummaries.h"
 #include "kovadesk/viewers/ProjectFrame.h"
 #include "modelinput/FieldInput.h"
-#include "tabula/EventBlockers.h"
 #include "tabula/RecordBinding.h"
 
 class QCheckBox;
@@ -32,7 +31,9 @@ class EntryGrid;
 }
 namespace InkWell {
 class EntryBox;
-class EntryList;
+}
+namespace Shell {
+class TypeFileList;
 }
 
 namespace FieldProject {
@@ -94,19 +95,14 @@ class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpd
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class ListEvents;
   // The window's frames (FieldProjectFrames.cpp), in the order they are built.
   QGroupBox* BuildFiles(QWidget* page);
   QGroupBox* BuildObservedData(QWidget* page);
   QGroupBox* BuildCurveNumbers(QWidget* page);
   QGroupBox* BuildPeriod(QWidget* page);
   QGroupBox* BuildOutputs(QWidget* page);
-  void FillLists();
-  // Adds or refreshes the item of the file at `path` (absolute) in list
-  // `index` (0 climate, 1 management, 2 soil): its description and display
-  // text read anew, offered only while the file exists. The item's number; 0
-  // while another item is being refreshed.
-  int32_t UpdateListItem(int index, const std::string& path);
+  // The lists of the linked files' types (0 climate, 1 management, 2 soil).
+  void BuildLists();
   void SelectFile(int index);
   void FileChanged(int index);
   void ReadClimate();
@@ -140,10 +136,7 @@ class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpd
   void ObservedDatesChanged(int tab, int32_t reason);
 
   std::shared_ptr<RecordSet> scscn_;
-  std::array<std::shared_ptr<InkWell::EntryList>, 3> lists_;
-  std::array<std::unique_ptr<ListEvents>, 3> listEvents_;
-  // Busy while a list item is added: the list asks for the key again meanwhile.
-  ReentryGuard listUpdate_;
+  std::array<std::unique_ptr<Shell::TypeFileList>, 3> lists_;
   std::array<InkWell::EntryBox*, 3> files_{};
   QLabel* climateDates_ = nullptr;
   QLabel* rotationInfo_ = nullptr;

@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 #include "common/FileUtilities.h"
-#include "common/RegularFileStream.h"
 #include "kovadesk/files/FileNames.h"
 #include "kovadesk/files/FormNewName.h"
 #include "kovadesk/shell/DataRoot.h"
@@ -34,12 +33,8 @@
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "platform/EventFilters.h"
-#include "tabula/Database.h"
-#include "tabula/Descriptions.h"
-#include "tabula/Field.h"
-#include "tabula/GeneralTable.h"
-#include "tabula/RecordSet.h"
 #include "tabula/format/ValueText.h"
 
 namespace Files {
@@ -81,45 +76,6 @@ bool IsProgramTemplate(const std::string& type, const std::string& path) {
   for (const std::string* needed : {&g.UsersTemplate, &g.FilesTemplate, &g.SettingsTemplate, &g.GenericFieldsTemplate})
     if (*needed == path) return true;
   return FileUtilities::FileExists(Shell::ShippedDataFolder() + "/System/" + FileUtilities::FileName(path));
-}
-
-// The description of a model input: the line after the title under its "TITLE"
-// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
-// the head of the file is read.
-std::string TitleDescription(const std::string& path) {
-  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
-  std::string line;
-  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line != "TITLE") continue;
-    if (!std::getline(in, line) || !std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-  return {};
-}
-
-// The description of a weather data file: its editor writes it into the header
-// of the date column, followed by "-date" (letter case ignored).
-std::string WeatherDescription(const std::string& path) {
-  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
-  std::string line;
-  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line != "Weather Data") continue;
-    if (!std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    for (size_t start = 0; start <= line.size();) {
-      size_t end = line.find('\t', start);
-      std::string cell = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      std::string station = Descriptions::StationFromDateHeader(cell);
-      if (!station.empty()) return station;
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return {};
-  }
-  return {};
 }
 
 // Why nothing can be made in or taken from `folder` (a read-only data root, no
@@ -442,42 +398,21 @@ std::string FormFileSelect::DocumentIn(const std::string& folder, const std::str
   return stem + primary;
 }
 
-std::string FormFileSelect::Description(const std::string& path) {
-  const Rule rule = Shell::DescriptionRuleOf(fileType_);
-  if (rule == Rule::None) return {};
-  // Only a regular file is a document: a pipe or a device in the list is shown
-  // without a description, never read (opening it is refused with a message).
-  if (!FileUtilities::IsRegularFile(path)) return {};
-  if (rule == Rule::Run) return TitleDescription(path);
-  if (rule == Rule::Weather) return WeatherDescription(path);
-  if (!descriptions_) descriptions_ = std::make_unique<Database>();
-  Database& db = *descriptions_;
-  // The one template lookup of the program; a template is loaded only when it changes.
-  const std::string templateFile = Shell::TemplateFor(fileType_, path);
-  if (db.TemplateFile() != templateFile) db.SetTemplateFile(templateFile);
-  db.SetDataFile(path);
-  if (rule == Rule::General || rule == Rule::Project) {
-    auto general = db.AddTable("General");
-    general->SkipAll();
-    general->AddField("Description", DTString, {}, {}, {}, 0)->SetSkip(false);
-    return GeneralTable::ReadGeneral(db)->ValueString("Description");
-  }
-  return {};
-}
-
 void FormFileSelect::UpdateList(const std::string& selectFile) {
   Shell::Trapped("FormFileSelect", "UpdateList", {selectFile}, [&] {
     QSignalBlocker block(list_);
     QTreeWidgetItem* selected = nullptr;
     const Rule rule = Shell::DescriptionRuleOf(fileType_);
     const QIcon document = style()->standardIcon(QStyle::SP_FileIcon);
+    // One reader serves the walk.
+    Shell::DescriptionReader descriptions;
     auto add = [&](const QString& text, const std::string& path) {
       auto* item = new QTreeWidgetItem(list_, {text});
       item->setFlags(item->flags() | Qt::ItemIsEditable);
       item->setIcon(0, document);
       item->setData(0, PathRole, Q(path));
       std::string description;
-      Errors::Step([&] { description = Description(path); });
+      Errors::Step([&] { description = descriptions.Read(fileType_, path); });
       item->setText(1, Q(description));
       if (path == selectFile) selected = item;
     };
@@ -493,7 +428,6 @@ void FormFileSelect::UpdateList(const std::string& selectFile) {
           if (HasExtensionOfType(name.toStdString())) add(name, Join(currentFolder_, name.toStdString()));
       }
     }
-    descriptions_.reset();
     if (list_->topLevelItemCount() > 0) {
       if (!selected && list_->selectedItems().isEmpty()) selected = list_->topLevelItem(0);
       if (selected) list_->setCurrentItem(selected);

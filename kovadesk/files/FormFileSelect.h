@@ -14,7 +14,6 @@
 
 #include "kovadesk/shell/FileTypeQueries.h"
 
-class Database;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +50,6 @@ class FormFileSelect : public QDialog {
   void UpdateGroup(const std::string& selectFolder, const std::string& selectFile);
   void UpdateList(const std::string& selectFile);
   void Refresh();
-  std::string Description(const std::string& path);
   std::string DocumentIn(const std::string& folder, const std::string& name, bool& found);
   std::string PrimaryExtension() const;
   bool HasExtensionOfType(const std::string& name) const;
@@ -79,7 +77,6 @@ class FormFileSelect : public QDialog {
   std::vector<std::string> folders_;
   std::optional<std::string> primaryFolder_;
   std::vector<Shell::TypeExtension> extensions_;
-  std::unique_ptr<Database> descriptions_;
 
   QGroupBox* groupFrame_;
   QTreeWidget* groupList_;

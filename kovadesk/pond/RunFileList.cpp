@@ -40,53 +40,43 @@ std::optional<double> Day(const InkWell::ItemValue& value) {
 
 }  // namespace
 
-RunFileList::RunFileList(RunFileKind kind) : kind_(kind), list_(std::make_shared<InkWell::EntryList>()) {
-  list_->AddListener(this);
-}
+RunFileList::RunFileList(RunFileKind kind)
+    : TypeFileList(Texts(kind).TypeWord,
+                   {"FormPondProject", kind == RunFileKind::Field ? "UpdateFieldFileInfo" : "UpdatePondFileInfo",
+                    Texts(kind).Missing}),
+      kind_(kind) {}
 
-RunFileList::~RunFileList() { list_->RemoveListener(this); }
-
-const char* RunFileList::TypeWord() const { return Texts(kind_).TypeWord; }
 const char* RunFileList::OutputTable() const { return Texts(kind_).OutputTable; }
 
 void RunFileList::Scan() {
-  list_->Clear();
   tableRead_.clear();
-  for (const std::string& path : Shell::TypeFiles(TypeWord())) Update(path);
+  Fill();
 }
 
-int32_t RunFileList::Update(const std::string& path) {
-  if (updating_ || path.empty()) return 0;
-  updating_ = true;
+int32_t RunFileList::RefreshFile(const std::string& path) {
+  std::string file = Shell::DocumentPath(path);
+  const std::string extension = Texts(kind_).Extension;
+  if (file.size() < extension.size() ||
+      Text::CompareText(file.substr(file.size() - extension.size()), extension, true) != 0)
+    file += extension;
+  const RunFileInfo info = ReadRunFileInfo(file, OutputTable(), false);
+  const std::string shown = Shell::ListDisplayText(file, TypeWord(), info.Description);
+  InkWell::EntryList& list = *List();
+  // Every item that names this file, whatever form its key was stored in.
+  std::vector<std::string> keys{KeyOf(file)};
+  for (int32_t n = 1; n <= list.NumberEntries(); ++n)
+    if (list.Key(n) != keys.front() && Shell::DocumentPath(list.Key(n)) == file) keys.push_back(list.Key(n));
   int32_t index = 0;
-  Shell::Trapped("FormPondProject", kind_ == RunFileKind::Field ? "UpdateFieldFileInfo" : "UpdatePondFileInfo",
-                 {Errors::Arg(path)}, [&] {
-                   std::string file = Shell::DocumentPath(path);
-                   const std::string extension = Texts(kind_).Extension;
-                   if (file.size() < extension.size() ||
-                       Text::CompareText(file.substr(file.size() - extension.size()), extension, true) != 0)
-                     file += extension;
-                   const RunFileInfo info = ReadRunFileInfo(file, OutputTable(), false);
-                   const std::string shown = Shell::ListDisplayText(file, TypeWord(), info.Description);
-                   // Every item that names this file, whatever form its key was stored in.
-                   std::vector<std::string> keys{KeyOf(file)};
-                   for (int32_t n = 1; n <= list_->NumberEntries(); ++n)
-                     if (list_->Key(n) != keys.front() && Shell::DocumentPath(list_->Key(n)) == file)
-                       keys.push_back(list_->Key(n));
-                   for (size_t k = keys.size(); k-- > 0;) {
-                     tableRead_.erase(keys[k]);  // read again with the dates
-                     index = list_->AddItem(keys[k], info.Description, shown, {}, {}, {}, info.Exists ? 1 : 0);
-                   }
-                 });
-  updating_ = false;
+  for (size_t k = keys.size(); k-- > 0;) {
+    tableRead_.erase(keys[k]);  // read again with the dates
+    index = list.AddItem(keys[k], info.Description, shown, {}, {}, {}, info.Exists ? 1 : 0);
+  }
   return index;
 }
 
-void RunFileList::RefreshDisplayTexts() { Shell::RefreshDisplayTexts(*list_, TypeWord()); }
-
 std::string RunFileList::KeyOf(const std::string& file) const {
-  for (int32_t n = 1; n <= list_->NumberEntries(); ++n)
-    if (Shell::DocumentPath(list_->Key(n)) == file) return list_->Key(n);
+  for (int32_t n = 1; n <= List()->NumberEntries(); ++n)
+    if (Shell::DocumentPath(List()->Key(n)) == file) return List()->Key(n);
   return Shell::StoredPath(file);
 }
 
@@ -96,16 +86,16 @@ RunFileInfo RunFileList::Info(const std::string& path) {
   // A missing file is not looked up: the caller says what it lacks.
   if (file.empty() || !FileUtilities::FileExists(file)) return info;
   info.Exists = true;
-  const int32_t i = list_->FindKey(KeyOf(file));
+  const int32_t i = List()->FindKey(KeyOf(file));
   if (i < 1) return info;
-  info.Description = list_->Description(i);
-  info.First = Day(list_->Value1(i));
-  info.Last = Day(list_->Value2(i));
-  auto read = tableRead_.find(list_->Key(i));
+  info.Description = List()->Description(i);
+  info.First = Day(List()->Value1(i));
+  info.Last = Day(List()->Value2(i));
+  auto read = tableRead_.find(List()->Key(i));
   if (read == tableRead_.end()) {
     // Dates the list was given without a read of its own: the table is read now.
     const RunFileInfo now = ReadRunFileInfo(file, OutputTable(), true);
-    read = tableRead_.insert_or_assign(list_->Key(i), std::pair{now.NoTable, now.StoppedAt}).first;
+    read = tableRead_.insert_or_assign(List()->Key(i), std::pair{now.NoTable, now.StoppedAt}).first;
   }
   info.NoTable = read->second.first;
   info.StoppedAt = read->second.second;
@@ -123,7 +113,7 @@ void RunFileList::ItemNotFound(int32_t& Add, const std::string& Key, std::string
   DisplayListID = info.Exists ? 1 : 0;
   Add = -1;
   if (!info.Exists)
-    Shell::Inform("File Missing", Shell::Q(std::string(Texts(kind_).Missing) + "\r\n'" + Shell::ShownPath(file) +
+    Shell::Inform("File Missing", Shell::Q(std::string(ListNames().Missing) + "\r\n'" + Shell::ShownPath(file) +
                                            "'\r\ndoes not exist."));
 }
 

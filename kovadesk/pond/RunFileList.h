@@ -11,26 +11,21 @@
 // item again after a run rewrote its file.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "inkwell/EntryList.h"
 #include "kovadesk/pond/RunFileInfo.h"
+#include "kovadesk/shell/TypeFileList.h"
 
 namespace Pond {
 
 enum class RunFileKind { Field, Pond };
 
-class RunFileList : private InkWell::EntryListEvents {
+// The shell's list of a type's files (List(), TypeWord(), RefreshDisplayTexts())
+// whose items carry a run's simulated days.
+class RunFileList : public Shell::TypeFileList {
  public:
   explicit RunFileList(RunFileKind kind);
-  ~RunFileList() override;
-  RunFileList(const RunFileList&) = delete;
-  RunFileList& operator=(const RunFileList&) = delete;
 
-  const std::shared_ptr<InkWell::EntryList>& List() const { return list_; }
-  // The document type of the files: "Field Pond Input" or "Pond Pond Input".
-  const char* TypeWord() const;
   // The output table whose dates a file is simulated for: "Field Output" or "Pond Output".
   const char* OutputTable() const;
 
@@ -42,27 +37,26 @@ class RunFileList : private InkWell::EntryListEvents {
   // the model writes (".fpin", ".ppin") is a run's base path: the file that
   // run wrote is meant. Returns the number of the file's item; 0 while an
   // update is under way.
-  int32_t Update(const std::string& path);
-  // The display texts after a change of the file display options.
-  void RefreshDisplayTexts();
+  int32_t Update(const std::string& path) { return Refresh(path); }
   // What the list holds of the file `path` (stored or absolute), looked up
   // under the key of its item (a file not listed is added), with what the
   // read of its dates found of its table; nothing for a missing file.
   RunFileInfo Info(const std::string& path);
 
- private:
-  // The key of the item that names the file at `file` (absolute), whatever
-  // form it was stored in; else the stored form of the path.
-  std::string KeyOf(const std::string& file) const;
+ protected:
+  int32_t RefreshFile(const std::string& path) override;
   void ItemNotFound(int32_t& Add, const std::string& Key, std::string& Description, std::string& DisplayText,
                     std::string& LinkText, InkWell::ItemValue& Value1, InkWell::ItemValue& Value2,
                     int32_t& DisplayListID) override;
   void MissingValues(const std::string& Key, std::string& Description, std::string& DisplayText,
                      std::string& LinkText, InkWell::ItemValue& Value1, InkWell::ItemValue& Value2) override;
 
+ private:
+  // The key of the item that names the file at `file` (absolute), whatever
+  // form it was stored in; else the stored form of the path.
+  std::string KeyOf(const std::string& file) const;
+
   RunFileKind kind_;
-  std::shared_ptr<InkWell::EntryList> list_;
-  bool updating_ = false;
   // Of each item whose dates were read, by key: whether that read found the
   // output table whole (RunFileInfo's NoTable and StoppedAt).
   std::map<std::string, std::pair<bool, int64_t>> tableRead_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/FileUtilities.h"
+#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/shell/Document.h"
@@ -14,6 +16,7 @@
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/ShellTrap.h"
 #include "tabula/Database.h"
+#include "tabula/Descriptions.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
@@ -21,16 +24,75 @@
 
 namespace Shell {
 
-std::string ReadDescription(const std::string& typeWord, const std::string& path) {
-  if (!FileUtilities::IsRegularFile(path)) return {};
-  Document document(typeWord);
-  document.SetPath(path);
-  std::shared_ptr<Database> db = document.PrepareRead();
-  std::shared_ptr<RecordSet> general = db->AddTable("General");
+namespace {
+
+// The line `below` lines under the line `heading` among the first 50 lines of
+// the file, without its carriage return; none when there is none.
+std::optional<std::string> LineUnder(const std::string& path, const char* heading, int below) {
+  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
+  std::string line;
+  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line != heading) continue;
+    for (int k = 0; k < below; ++k)
+      if (!std::getline(in, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  return std::nullopt;
+}
+
+// A model input's description: the line after the title under its "TITLE"
+// line (the lines before it, "NOECHO" or "***" notes, are passed over). Only
+// the head of the file is read.
+std::string TitleDescription(const std::string& path) { return LineUnder(path, "TITLE", 2).value_or(""); }
+
+// A weather data file's description: its editor writes it into the header of
+// the date column, followed by "-date" (letter case ignored).
+std::string WeatherDescription(const std::string& path) {
+  const std::optional<std::string> line = LineUnder(path, "Weather Data", 1);
+  if (!line) return {};
+  for (size_t start = 0; start <= line->size();) {
+    const size_t end = line->find('\t', start);
+    const std::string station = Descriptions::StationFromDateHeader(
+        line->substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!station.empty()) return station;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+DescriptionReader::DescriptionReader() = default;
+DescriptionReader::~DescriptionReader() = default;
+
+std::string DescriptionReader::Read(const std::string& typeWord, const std::string& path) {
+  const DescriptionRule rule = DescriptionRuleOf(typeWord);
+  if (rule == DescriptionRule::None || !FileUtilities::IsRegularFile(path)) return {};
+  if (rule == DescriptionRule::Run) return TitleDescription(path);
+  if (rule == DescriptionRule::Weather) return WeatherDescription(path);
+  if (!general_) {
+    // Read as a document of the type is (Document::PrepareRead), within its bounds.
+    const ProgramState& g = Globals();
+    general_ = std::make_unique<Database>();
+    general_->SetEventLogInformation(g.LogFile, g.ReportEMail, g.AppName);
+    general_->SetReadBounds(kDocumentBytes, kDocumentLineCharacters);
+  }
+  Database& db = *general_;
+  const std::string templateFile = TemplateFor(typeWord, path);
+  if (db.TemplateFile() != templateFile) db.SetTemplateFile(templateFile);
+  db.SetDataFile(path);
+  std::shared_ptr<RecordSet> general = db.AddTable("General");
   general->SkipAll();
   general->AddField("Description", DTString)->SetSkip(false);
-  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(*db);
+  std::shared_ptr<RecordSet> table = GeneralTable::ReadGeneral(db);
   return table->RecordCount() < 1 ? std::string() : table->ValueString("Description");
+}
+
+std::string ReadDescription(const std::string& typeWord, const std::string& path) {
+  return DescriptionReader().Read(typeWord, path);
 }
 
 std::vector<std::string> TypeFiles(const std::string& typeWord) {

@@ -3,17 +3,36 @@
 // of the type's folders they hold, what each item shows (its display path and
 // description), and whether entries drop them down at all.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class Database;
 namespace InkWell {
 class EntryList;
 }
 
 namespace Shell {
 
-// The "General" "Description" of a document of the type (a leading record of
-// "=" gives way to the next); empty when the file is missing or has none.
+// The description of a document, by its type's rule (DescriptionRuleOf): the
+// "General" "Description" (a leading record of "=" gives way to the next),
+// read with the type's template; a weather data file's date column heading
+// before "-date"; a model input's line under its "TITLE". Empty for a type
+// without descriptions, and for a file that is missing, no regular file (a
+// pipe, a device: never read) or has none. One reader serves a walk over many
+// files: the template is loaded only when it changes.
+class DescriptionReader {
+ public:
+  DescriptionReader();
+  ~DescriptionReader();
+  DescriptionReader(const DescriptionReader&) = delete;
+  DescriptionReader& operator=(const DescriptionReader&) = delete;
+  std::string Read(const std::string& typeWord, const std::string& path);
+
+ private:
+  std::unique_ptr<Database> general_;
+};
+// The description of one document (a reader of its own).
 std::string ReadDescription(const std::string& typeWord, const std::string& path);
 
 // The files of a document type: every regular file (or link to one; never a

@@ -147,6 +147,14 @@ class FieldProjectWindowTest : public DeskTest::ProgramTest {
     const std::vector<std::string> offered = Offered(entry);
     return std::find(offered.begin(), offered.end(), text) != offered.end();
   }
+  // The soil editor of the file at `path`, opened.
+  static FieldInputs::FormSoil* OpenSoilEditor(const std::string& path) {
+    Shell::RegisterForm<FieldInputs::FormSoil>("FormSoil");
+    Shell::OpenSoil(path);
+    for (const auto& w : Shell::LoadedWindows())
+      if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == path) return e;
+    return nullptr;
+  }
   std::vector<Runs::JobOutcome> Watch(FormFieldProject* window) {
     outcomes_.clear();
     QObject::connect(window, &FormFieldProject::RunEnded, [this](const Runs::JobOutcome& o) { outcomes_.push_back(o); });
@@ -1465,22 +1473,14 @@ TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList)
   const std::string added = scratch_->Path("Soil/sand.ksl");
   fs::copy_file(scratch_->Path("Soil/s.ksl"), added);
   EXPECT_FALSE(Offers(window->FileEntry(2), "sand.ksl - Loam"));
-  Shell::RegisterForm<FieldInputs::FormSoil>("FormSoil");
-  Shell::OpenSoil(added);
-  FieldInputs::FormSoil* editor = nullptr;
-  for (const auto& w : Shell::LoadedWindows())
-    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == added) editor = e;
+  FieldInputs::FormSoil* editor = OpenSoilEditor(added);
   ASSERT_NE(editor, nullptr);
   editor->findChild<QLineEdit*>("TBDescription")->setText("Sand");
   ASSERT_TRUE(editor->SaveData());
   EXPECT_TRUE(Offers(window->FileEntry(2), "sand.ksl - Sand"));
   // The project's own soil, saved with a new description, shows it in its entry.
   editor->CloseForm();
-  Shell::OpenSoil(scratch_->Path("Soil/s.ksl"));
-  editor = nullptr;
-  for (const auto& w : Shell::LoadedWindows())
-    if (auto* e = qobject_cast<FieldInputs::FormSoil*>(w.Widget.data()); e && e->FileName() == scratch_->Path("Soil/s.ksl"))
-      editor = e;
+  editor = OpenSoilEditor(scratch_->Path("Soil/s.ksl"));
   ASSERT_NE(editor, nullptr);
   editor->findChild<QLineEdit*>("TBDescription")->setText("Silt loam");
   ASSERT_TRUE(editor->SaveData());
@@ -1488,6 +1488,33 @@ TEST_F(FieldProjectWindowTest, ASoilSavedInItsEditorAppearsInAnOpenProjectsList)
   editor->CloseForm();
   Shell::Globals().ShowFileDescription = false;
   window->CloseForm();
+}
+
+// A soil open in its editor with changes not saved yet: before the project's
+// soil list reads the file, the project asks to save them, as every list of a
+// type's files does, and the entry shows what was saved.
+TEST_F(FieldProjectWindowTest, ASoilChangedInItsOpenEditorIsSavedBeforeTheProjectsListReadsIt) {
+  Shell::Globals().FileSelectionMethod = 1;  // the entries drop down their lists
+  Shell::Globals().ShowFileDescription = true;
+  const std::string project = scratch_->Path("Field/e/e.kfp");
+  ASSERT_NO_FATAL_FAILURE(SaveBuilt(project));
+  const std::string soil = scratch_->Path("Soil/s.ksl");
+  FieldInputs::FormSoil* editor = OpenSoilEditor(soil);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return editor->Loaded(); }));
+  editor->findChild<QLineEdit*>("TBDescription")->setText("Silt loam");
+  ASSERT_TRUE(editor->Changed());
+  scratch_->Questions.clear();
+  scratch_->YesAnswer = true;
+  FormFieldProject* window = Open(project);
+  ASSERT_EQ(scratch_->Questions.size(), 1u) << ::testing::PrintToString(scratch_->Questions);
+  EXPECT_EQ(scratch_->Questions[0].toStdString(),
+            "The soil file \"s.ksl\" is open and has changed.\r\nSave changes to the open file and use the new values?");
+  EXPECT_FALSE(editor->Changed());
+  EXPECT_TRUE(Offers(window->FileEntry(2), "s.ksl - Silt loam"));
+  Shell::Globals().ShowFileDescription = false;
+  window->CloseForm();
+  editor->CloseForm();
 }
 
 }  // namespace
