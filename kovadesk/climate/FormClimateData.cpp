@@ -132,8 +132,7 @@ QGroupBox* FormClimateData::BuildData() {
   const Shell::GridFrame frame = BuildGridFrame(dataFrame, {.Name = "EGClimateData",
                                                             .Columns = columns,
                                                             .Rows = 5,
-                                                            .AddName = "CBAddClimateData",
-                                                            .DeleteName = "CBDeleteClimateData"});
+                                                            .ButtonNames = "ClimateData"});
   grid_ = frame.Grid;
   add_ = frame.Add;
   delete_ = frame.Delete;

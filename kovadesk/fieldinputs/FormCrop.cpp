@@ -138,8 +138,7 @@ QGroupBox* FormCrop::BuildCurves() {
                                                 .Width = 1290},
                                                {.Min = 0, .AllowNull = true, .Width = 1005}},
                                    .Rows = 6,
-                                   .AddName = "CBAddCropCurves",
-                                   .DeleteName = "CBDeleteCropCurves",
+                                   .ButtonNames = "CropCurves",
                                    .FocusAfterDelete = true});
   grid_ = frame.Grid;
   add_ = frame.Add;

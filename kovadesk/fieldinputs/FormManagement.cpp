@@ -333,12 +333,22 @@ QWidget* FormManagement::BuildIrrigation() {
   }
   values->setColumnStretch(6, 1);
   right->addLayout(values);
+  right->addLayout(BuildIrrigationFrames(irrigationPage), 1);
+  irrigationRow->addLayout(right, 1);
+  return irrigationPage;
+}
+
+// The irrigation timing, depth and water chemistry frames side by side.
+QHBoxLayout* FormManagement::BuildIrrigationFrames(QWidget* page) {
   auto* frames = new QHBoxLayout;
-  // A frame of grid: its option list when it has one, the grid and its buttons.
-  const auto frame = [&](const char* name, const QString& title, std::span<const OptionItem> items,
-                         const Shell::GridShape& shape) {
-    auto* box = new QGroupBox(title, irrigationPage);
-    box->setObjectName(name);
+  // A frame of the page named after `name` ("IrrigTiming": the frame
+  // "FIrrigTiming", its grid "EGIrrigTiming", the grid's buttons
+  // "CBAddIrrigTiming" and "CBDeleteIrrigTiming"): its option list when it has
+  // one, the grid of the year's rows and its buttons.
+  const auto frame = [&](const std::string& name, const QString& title, std::span<const OptionItem> items,
+                         const std::vector<Shell::GridColumn>& columns) {
+    auto* box = new QGroupBox(title, page);
+    box->setObjectName(Q("F" + name));
     auto* layout = new QVBoxLayout(box);
     QComboBox* list = nullptr;
     if (!items.empty()) {
@@ -347,7 +357,8 @@ QWidget* FormManagement::BuildIrrigation() {
       list->setCurrentIndex(-1);
       layout->addWidget(list);
     }
-    const Shell::GridFrame grid = BuildGridFrame(box, shape);
+    const Shell::GridFrame grid = BuildGridFrame(
+        box, {.Name = ("EG" + name).c_str(), .Columns = columns, .Rows = 5, .ButtonNames = name.c_str(), .FocusAfterDelete = true});
     layout->addWidget(grid.Box, 1);
     layout->addLayout(grid.Buttons);
     frames->addWidget(box);
@@ -355,13 +366,7 @@ QWidget* FormManagement::BuildIrrigation() {
   };
   const std::vector<Shell::GridColumn> dayValue = {DayColumn("Date From"), ValueColumn("Value", "Value")};
   Shell::GridFrame grid;
-  std::tie(timingList_, grid) = frame("FIrrigTiming", "Timing", kTimingOptions,
-                                      {.Name = "EGIrrigTiming",
-                                       .Columns = dayValue,
-                                       .Rows = 5,
-                                       .AddName = "CBAddIrrigTiming",
-                                       .DeleteName = "CBDeleteIrrigTiming",
-                                       .FocusAfterDelete = true});
+  std::tie(timingList_, grid) = frame("IrrigTiming", "Timing", kTimingOptions, dayValue);
   timing_ = grid.Grid;
   addTiming_ = grid.Add;
   {
@@ -379,27 +384,14 @@ QWidget* FormManagement::BuildIrrigation() {
     static_cast<QVBoxLayout*>(timingFrame->layout())->insertLayout(2, extraRow);
     irrigationBoxes_.push_back(extra_);
   }
-  std::tie(depthList_, grid) = frame("FIrrigDepth", "Depth", kDepthOptions,
-                                     {.Name = "EGIrrigDepth",
-                                      .Columns = dayValue,
-                                      .Rows = 5,
-                                      .AddName = "CBAddIrrigDepth",
-                                      .DeleteName = "CBDeleteIrrigDepth",
-                                      .FocusAfterDelete = true});
+  std::tie(depthList_, grid) = frame("IrrigDepth", "Depth", kDepthOptions, dayValue);
   depth_ = grid.Grid;
   addDepth_ = grid.Add;
-  chemistry_ = frame("FIrrigChem", "Irrigation Water Chemistry", {},
-                     {.Name = "EGIrrigChem",
-                      .Columns = {DayColumn("Date From"), ValueColumn("Salinity", "Salinity", "dS/m", "0.00"),
-                                  ValueColumn("Nitrate", "Nitrate-N", "ppm"), ValueColumn("Tracer", "Tracer", "ppm")},
-                      .Rows = 5,
-                      .AddName = "CBAddIrrigChem",
-                      .DeleteName = "CBDeleteIrrigChem",
-                      .FocusAfterDelete = true})
+  chemistry_ = frame("IrrigChem", "Irrigation Water Chemistry", {},
+                     {DayColumn("Date From"), ValueColumn("Salinity", "Salinity", "dS/m", "0.00"),
+                      ValueColumn("Nitrate", "Nitrate-N", "ppm"), ValueColumn("Tracer", "Tracer", "ppm")})
                    .second.Grid;
-  right->addLayout(frames, 1);
-  irrigationRow->addLayout(right, 1);
-  return irrigationPage;
+  return frames;
 }
 
 // Nitrogen: the rotation years, and the nitrogen totals and the chemicals
@@ -439,8 +431,7 @@ QWidget* FormManagement::BuildNitrogen() {
                      .Columns = {DayColumn("Date"), ValueColumn("Nitrate", "Nitrate-N"), ValueColumn("Ammonia", "Ammonia-N"),
                                  ValueColumn("Urea", "Urea-N"), ValueColumn("Tracer", "Tracer")},
                      .Rows = 5,
-                     .AddName = "CBAddAppChem",
-                     .DeleteName = "CBDeleteAppChem"});
+                     .ButtonNames = "AppChem"});
   applied_ = applied.Grid;
   appliedColumn->addWidget(applied.Box, 1);
   appliedColumn->addLayout(applied.Buttons);

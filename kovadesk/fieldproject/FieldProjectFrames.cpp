@@ -89,52 +89,7 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
   obsTabs_->setUsesScrollButtons(true);
   obsTabs_->setElideMode(Qt::ElideNone);
   observedColumn->addWidget(obsTabs_);
-  auto* obsGrids = new QHBoxLayout;
-  // The grids lay their columns' widths out grown with the desktop font
-  // (widths are given at the classic size); a width measured at the font in
-  // use is given back at the classic size, or it would grow twice.
-  const double charTwips = Shell::ClassicTwips(*this, fontMetrics().averageCharWidth());
-  // The value column's captions break at their spaces: room for the longest word.
-  const double observedTwips =
-      Shell::ClassicTwips(*this, fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth());
-  // Widths in whole twips.
-  const auto whole = [](double twips) { return std::trunc(twips); };
-  // The dates of the tab's observations (a date's own rows come and go with
-  // the grid's menu) and the values of the date shown, one per soil layer.
-  obsDatesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedDates",
-                                            .Columns = {{.Field = "Date",
-                                                         .Caption = "Date",
-                                                         .Type = InkWell::DateTimeAndButton,
-                                                         .Format = "mmm dd, yyyy",
-                                                         .AllowNull = false,
-                                                         .UpdateDateSelect = true,
-                                                         .Width = whole(std::max(1365.0, 16 * charTwips))},
-                                                        {.Width = whole(std::max({765.0, 10 * charTwips, observedTwips}))}},
-                                            .HeaderHeight = 480,
-                                            .AutoAddNew = false,
-                                            .BorderWidth = 1,
-                                            .RowCommands = Shell::GridRows::Own})
-                      .Grid;
-  // The values follow the dates and the soil's layers: no row of them is added
-  // or deleted on its own.
-  obsValuesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedValues",
-                                             .Columns = {{.Field = "Layer",
-                                                          .Caption = "Layer",
-                                                          .Type = InkWell::WholeNumberLabel,
-                                                          .Width = whole(std::max(510.0, 6 * charTwips))},
-                                                         {.Field = "Value",
-                                                          .Caption = "Value",
-                                                          .Min = 0,
-                                                          .AllowNull = false,
-                                                          .Width = whole(std::max(720.0, 9 * charTwips))}},
-                                             .HeaderHeight = 480,
-                                             .AutoAddNew = false,
-                                             .BorderWidth = 1,
-                                             .RowCommands = Shell::GridRows::Fixed})
-                       .Grid;
-  for (CellMat::EntryGrid* grid : {obsDatesGrid_, obsValuesGrid_}) obsGrids->addWidget(grid->parentWidget());
-  obsGrids->addStretch(1);
-  observedColumn->addLayout(obsGrids, 1);
+  observedColumn->addLayout(BuildObservedGrids(observed), 1);
   simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
   simulateCN_->setObjectName("OBObserved1");
   simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
@@ -191,6 +146,56 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
     obsDateEvents_[static_cast<size_t>(tab)] = std::make_unique<RecordBinding>(std::move(h));
   }
   return observed;
+}
+
+// The observed data's two grids side by side: the tab's dates and the values of the date shown.
+QHBoxLayout* FormFieldProject::BuildObservedGrids(QGroupBox* observed) {
+  auto* obsGrids = new QHBoxLayout;
+  // The grids lay their columns' widths out grown with the desktop font
+  // (widths are given at the classic size); a width measured at the font in
+  // use is given back at the classic size, or it would grow twice.
+  const double charTwips = Shell::ClassicTwips(*this, fontMetrics().averageCharWidth());
+  // The value column's captions break at their spaces: room for the longest word.
+  const double observedTwips =
+      Shell::ClassicTwips(*this, fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth());
+  // Widths in whole twips.
+  const auto whole = [](double twips) { return std::trunc(twips); };
+  // The dates of the tab's observations (a date's own rows come and go with
+  // the grid's menu) and the values of the date shown, one per soil layer.
+  obsDatesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedDates",
+                                            .Columns = {{.Field = "Date",
+                                                         .Caption = "Date",
+                                                         .Type = InkWell::DateTimeAndButton,
+                                                         .Format = "mmm dd, yyyy",
+                                                         .AllowNull = false,
+                                                         .UpdateDateSelect = true,
+                                                         .Width = whole(std::max(1365.0, 16 * charTwips))},
+                                                        {.Width = whole(std::max({765.0, 10 * charTwips, observedTwips}))}},
+                                            .HeaderHeight = 480,
+                                            .AutoAddNew = false,
+                                            .BorderWidth = 1,
+                                            .RowCommands = Shell::GridRows::Own})
+                      .Grid;
+  // The values follow the dates and the soil's layers: no row of them is added
+  // or deleted on its own.
+  obsValuesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedValues",
+                                             .Columns = {{.Field = "Layer",
+                                                          .Caption = "Layer",
+                                                          .Type = InkWell::WholeNumberLabel,
+                                                          .Width = whole(std::max(510.0, 6 * charTwips))},
+                                                         {.Field = "Value",
+                                                          .Caption = "Value",
+                                                          .Min = 0,
+                                                          .AllowNull = false,
+                                                          .Width = whole(std::max(720.0, 9 * charTwips))}},
+                                             .HeaderHeight = 480,
+                                             .AutoAddNew = false,
+                                             .BorderWidth = 1,
+                                             .RowCommands = Shell::GridRows::Fixed})
+                       .Grid;
+  for (CellMat::EntryGrid* grid : {obsDatesGrid_, obsValuesGrid_}) obsGrids->addWidget(grid->parentWidget());
+  obsGrids->addStretch(1);
+  return obsGrids;
 }
 
 QGroupBox* FormFieldProject::BuildCurveNumbers(QWidget* page) {

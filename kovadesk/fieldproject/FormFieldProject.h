@@ -122,6 +122,7 @@ class FormFieldProject : public Shell::EditorFrame,
   // The window's frames (FieldProjectFrames.cpp), in the order they are built.
   QGroupBox* BuildFiles(QWidget* page);
   QGroupBox* BuildObservedData(QWidget* page);
+  QHBoxLayout* BuildObservedGrids(QGroupBox* observed);
   QGroupBox* BuildCurveNumbers(QWidget* page);
   QGroupBox* BuildPeriod(QWidget* page);
   QGroupBox* BuildOutputs(QWidget* page);

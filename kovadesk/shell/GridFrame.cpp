@@ -98,26 +98,24 @@ GridFrame EditorFrame::BuildGridFrame(QWidget* parent, const GridShape& shape) {
   frame.Add = new QPushButton("Add", parent);
   frame.Delete = new QPushButton("Delete", parent);
   frame.Buttons = new QHBoxLayout;
-  for (auto [button, name] : {std::pair{frame.Add, shape.AddName}, std::pair{frame.Delete, shape.DeleteName}}) {
-    if (name) button->setObjectName(name);
+  const std::string suffix = shape.ButtonNames ? shape.ButtonNames : "";
+  for (auto [button, name] : {std::pair{frame.Add, "CBAdd" + suffix}, std::pair{frame.Delete, "CBDelete" + suffix}}) {
+    if (!suffix.empty()) button->setObjectName(QString::fromStdString(name));
     button->setAutoDefault(false);
     frame.Buttons->addWidget(button);
   }
   frame.Buttons->addStretch(1);
-  const auto procedure = [&shape](const char* name, const char* plain) {
-    return shape.TrapArg || !name ? std::string(plain) : std::string(name) + "_Click";
-  };
   std::vector<Errors::Arg> args;
   if (shape.TrapArg) args.emplace_back(shape.TrapArg);
   connect(frame.Add, &QPushButton::clicked, this,
-          [this, grid, args, proc = procedure(shape.AddName, "CBAdd_Click")] {
+          [this, grid, args, proc = "CBAdd" + suffix + "_Click"] {
             Trapped(objectName().toStdString(), proc.c_str(), args, [&] {
               grid->AddNew();
               MarkChanged();
             });
           });
   connect(frame.Delete, &QPushButton::clicked, this,
-          [this, grid, args, proc = procedure(shape.DeleteName, "CBDelete_Click"), focus = shape.FocusAfterDelete] {
+          [this, grid, args, proc = "CBDelete" + suffix + "_Click", focus = shape.FocusAfterDelete] {
             Trapped(objectName().toStdString(), proc.c_str(), args, [&] {
               grid->DeleteCurrent();
               if (focus) grid->setFocus();

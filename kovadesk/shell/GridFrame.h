@@ -64,10 +64,12 @@ struct GridShape {
   std::optional<int32_t> BorderWidth{};
   bool SameFieldNameSync = false;  // columns of one field show one value
   GridRows RowCommands = GridRows::Buttons;
-  // The buttons' object names ("CBAddRotation"); their clicks are trapped as
-  // "<name>_Click", or "CBAdd_Click" and "CBDelete_Click" with `TrapArg`.
-  const char* AddName = nullptr;
-  const char* DeleteName = nullptr;
+  // What names the buttons: "IrrigTiming" names them "CBAddIrrigTiming" and
+  // "CBDeleteIrrigTiming", and their clicks are trapped as
+  // "CBAddIrrigTiming_Click" and "CBDeleteIrrigTiming_Click". Without it the
+  // buttons have no names and their clicks are "CBAdd_Click" and
+  // "CBDelete_Click" with `TrapArg`.
+  const char* ButtonNames = nullptr;
   const char* TrapArg = nullptr;
   bool FocusAfterDelete = false;  // the grid takes the focus back from Delete
 };

@@ -98,8 +98,7 @@ class GridFrameTest : public ProgramTest {
             .HeaderHeight = 480,
             .AutoAddNew = false,
             .RowCommands = rows,
-            .AddName = "CBAddPan",
-            .DeleteName = "CBDeletePan"};
+            .ButtonNames = "Pan"};
   }
   std::string path_;
 };
