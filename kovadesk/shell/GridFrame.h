@@ -2,7 +2,7 @@
 // One way to build an editor's entry grid: a table of its columns, what the
 // grid shows around them, and how its rows are added and deleted. The editor
 // frame (`EditorFrame::BuildGridFrame`) builds the grid in a hint box, its Add
-// and Delete buttons beside it, and wires them: a click adds or deletes a row
+// and Delete buttons in a row of their own, and wires them: a click adds or deletes a row
 // and marks the document changed, a typed value marks it changed, and the
 // grid's own row menu offers and clicks the same buttons. What a grid does
 // beyond that (rows kept per year, a filtered table, a column of files with
