@@ -19,6 +19,7 @@
 #include "inkwell/EntryBox.h"
 #include "kovadesk/climate/ClimateUnits.h"
 #include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/GridFrame.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
@@ -122,57 +123,23 @@ QGroupBox* FormClimateData::BuildData() {
   dataFrame->setObjectName("FClimateData");
   auto* dataColumn = new QVBoxLayout(dataFrame);
   auto* gridScroll = new Shell::SidewaysScrollArea(dataFrame, false);
-  auto* gridBox = new Shell::HintBox(nullptr);
-  grid_ = new CellMat::EntryGrid(gridBox);
-  grid_->setObjectName("EGClimateData");
-  grid_->InitProperties();
-  grid_->SetNumberColumns(1 + WeatherColumnCount);
-  grid_->SetHeaderHeight(660);
-  grid_->SetColumnDataField(1, "Date");
-  grid_->SetColumnCaption(1, "Date");
-  grid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
-  grid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
-  grid_->SetUpdateDateSelect(1, true);
-  FitDateColumn();
-  for (int k = 0; k < WeatherColumnCount; ++k) {
-    grid_->SetColumnDataField(2 + k, WeatherFieldNames()[k]);
-    grid_->SetColumnCaption(2 + k, kCaptions[k]);
-    // Wider than the 780 twips of old, so that the two-word captions are read whole.
-    grid_->SetColumnWidth(2 + k, 1000);
-    grid_->SetColumnEntryType(2 + k, InkWell::FloatingPoint);
-  }
+  std::vector<Shell::GridColumn> columns = {
+      {.Field = "Date", .Caption = "Date", .Type = InkWell::DateTimeAndButton, .Format = "mmm dd, yyyy", .UpdateDateSelect = true}};
+  // Wider than the 780 twips of old, so that the two-word captions are read whole.
+  for (int k = 0; k < WeatherColumnCount; ++k)
+    columns.push_back({.Field = WeatherFieldNames()[k], .Caption = kCaptions[k], .Type = InkWell::FloatingPoint, .Width = 1000});
   // As wide as its columns, at least a few rows high; taller rows come with the room.
-  gridBox->Hold(grid_, [this] { return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 5 * grid_->RowHeight());
-  });
-  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-  gridScroll->setWidget(gridBox);
+  const Shell::GridFrame frame = BuildGridFrame(dataFrame, {.Name = "EGClimateData",
+                                                            .Columns = columns,
+                                                            .Rows = 5,
+                                                            .ButtonNames = "ClimateData"});
+  grid_ = frame.Grid;
+  add_ = frame.Add;
+  delete_ = frame.Delete;
+  FitDateColumn();
+  gridScroll->setWidget(frame.Box);
   dataColumn->addWidget(gridScroll, 1);
-  auto* gridButtons = new QHBoxLayout;
-  add_ = new QPushButton("Add", dataFrame);
-  add_->setObjectName("CBAddClimateData");
-  delete_ = new QPushButton("Delete", dataFrame);
-  delete_->setObjectName("CBDeleteClimateData");
-  gridButtons->addWidget(add_);
-  gridButtons->addWidget(delete_);
-  gridButtons->addStretch(1);
-  dataColumn->addLayout(gridButtons);
-
-  const std::string object = "FormClimateData";
-  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(add_, &QPushButton::clicked, this, [this, object] {
-    Shell::Trapped(object, "CBAddClimateData_Click", {}, [&] {
-      grid_->AddNew();
-      MarkChanged();
-    });
-  });
-  connect(delete_, &QPushButton::clicked, this, [this, object] {
-    Shell::Trapped(object, "CBDeleteClimateData_Click", {}, [&] {
-      grid_->DeleteCurrent();
-      MarkChanged();
-    });
-  });
-  // The grid's menu adds and deletes days as these buttons do (the change marked).
-  grid_->SetRowCommandButtons(add_, delete_);
+  dataColumn->addLayout(frame.Buttons);
   return dataFrame;
 }
 

@@ -18,6 +18,7 @@
 #include "common/SharedEnums.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/shell/DisplayUnits.h"
+#include "kovadesk/shell/GridFrame.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
@@ -122,41 +123,28 @@ QGroupBox* FormCrop::BuildCurves() {
   tabs_->setUsesScrollButtons(false);
   for (const CropCurveKind& kind : CropCurveKinds()) tabs_->addTab(kind.Tab);
   left->addWidget(tabs_);
-  auto* gridBox = new Shell::HintBox(curvesFrame);
-  grid_ = new CellMat::EntryGrid(gridBox);
-  grid_->setObjectName("EGCropCurves");
-  grid_->InitProperties();
-  grid_->SetNumberColumns(2);
-  grid_->SetHeaderHeight(660);
-  grid_->SetColumnDataField(1, "Date");
-  grid_->SetColumnCaption(1, "Date");
-  grid_->SetColumnWidth(1, 1290);
-  grid_->SetColumnInternalFormat(1, "mmm dd, yyyy");
-  grid_->SetColumnDisplayFormat(1, "mmm dd");
-  grid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
-  grid_->SetColumnButtonCanGetFocus(1, true);
-  grid_->SetUpdateDateSelect(1, true);
-  grid_->SetColumnMin(1, true);
-  grid_->SetColumnMinValue(1, FirstCurveDay());
-  grid_->SetColumnMax(1, true);
-  grid_->SetColumnMaxValue(1, LastCurveDay());
-  grid_->SetColumnWidth(2, 1005);
-  grid_->SetColumnAllowNull(2, true);
-  grid_->SetColumnMin(2, true);
-  gridBox->Hold(grid_, [this] {
-    return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 6 * grid_->RowHeight());
-  });
-  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-  left->addWidget(gridBox, 1);
-  auto* buttons = new QHBoxLayout;
-  add_ = new QPushButton("Add", curvesFrame);
-  add_->setObjectName("CBAddCropCurves");
-  delete_ = new QPushButton("Delete", curvesFrame);
-  delete_->setObjectName("CBDeleteCropCurves");
-  buttons->addWidget(add_);
-  buttons->addWidget(delete_);
-  buttons->addStretch(1);
-  left->addLayout(buttons);
+  // A day of the year and its value (the value column's field follows the tab).
+  const Shell::GridFrame frame =
+      BuildGridFrame(curvesFrame, {.Name = "EGCropCurves",
+                                   .Columns = {{.Field = "Date",
+                                                .Caption = "Date",
+                                                .Type = InkWell::DateTimeAndButton,
+                                                .Format = "mmm dd",
+                                                .InternalFormat = "mmm dd, yyyy",
+                                                .Min = FirstCurveDay(),
+                                                .Max = LastCurveDay(),
+                                                .ButtonCanGetFocus = true,
+                                                .UpdateDateSelect = true,
+                                                .Width = 1290},
+                                               {.Min = 0, .AllowNull = true, .Width = 1005}},
+                                   .Rows = 6,
+                                   .ButtonNames = "CropCurves",
+                                   .FocusAfterDelete = true});
+  grid_ = frame.Grid;
+  add_ = frame.Add;
+  delete_ = frame.Delete;
+  left->addWidget(frame.Box, 1);
+  left->addLayout(frame.Buttons);
   curvesRow->addLayout(left);
   chart_ = new PlotKit::ChartDisplay(curvesFrame);
   chart_->setObjectName("ChartCurves");
@@ -167,7 +155,6 @@ QGroupBox* FormCrop::BuildCurves() {
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     Shell::Trapped(kCropObject, "TCCropCurves_TabChanging", {}, [&] { ShowCurve(static_cast<CropCurve>(index)); });
   });
-  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(grid_, &CellMat::EntryGrid::ActiveRowChanged, this,
           [this](int32_t row) { delete_->setEnabled(row >= 1); });
   connect(grid_, &CellMat::EntryGrid::ColumnLostFocus, this,
@@ -181,21 +168,6 @@ QGroupBox* FormCrop::BuildCurves() {
               grid_->Undo(column, row);
             });
           });
-  connect(add_, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kCropObject, "CBAddCropCurves_Click", {}, [&] {
-      grid_->AddNew();
-      MarkChanged();
-    });
-  });
-  connect(delete_, &QPushButton::clicked, this, [this] {
-    Shell::Trapped(kCropObject, "CBDeleteCropCurves_Click", {}, [&] {
-      grid_->DeleteCurrent();
-      grid_->setFocus();
-      MarkChanged();
-    });
-  });
-  // The grid's menu adds and deletes points as these buttons do (the change marked).
-  grid_->SetRowCommandButtons(add_, delete_);
   // The duplicate check when the focus leaves the grid (after the focus change).
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (!Loaded() || !old || (!grid_->isAncestorOf(old) && old != grid_)) return;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "kovadesk/fieldinputs/CropCurves.h"
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/GridFrame.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/NonFiniteValues.h"
@@ -30,7 +32,6 @@
 #include "kovadesk/shell/ShellTrap.h"
 #include "kovadesk/shell/TypeFileList.h"
 #include "kovadesk/shell/TypeFileLists.h"
-#include "platform/Fonts.h"
 #include "tabula/Database.h"
 #include "tabula/EventBlockers.h"
 #include "tabula/GeneralTable.h"
@@ -71,65 +72,37 @@ int32_t WholeValue(RecordSet& table, const char* field) {
   return table.ValueIsNull(field) ? 0 : static_cast<int32_t>(std::lround(table.ValueNumber(field)));
 }
 
-// A column as wide as what it shows at the font in use: its widest value
-// (`widest`, in the column's own cell, with the cell's button), its caption's
-// longest word (the header wraps the caption at its spaces) or its units,
-// whichever is widest. Widths are given at the classic size, as the grid grows
-// its columns with the desktop font; a width measured at the font in use is
-// given back at that size, or it would grow twice.
-void FitColumn(CellMat::EntryGrid& grid, int32_t c, const QString& widest) {
-  const QFontMetrics metrics = grid.fontMetrics();
-  int pixels = grid.R(1)->EB(c)->WidthToShow(widest);
-  QStringList words = grid.ColumnCaption(c).split(' ', Qt::SkipEmptyParts);
-  words << grid.ColumnUnits(c);
-  for (const QString& word : words)
-    pixels = std::max(pixels, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
-  // A pixel more than measured: the grid rounds its columns' twips down to whole pixels.
-  grid.SetColumnWidth(c, std::ceil((pixels + 1) * 1440.0 / std::max(1, grid.logicalDpiX()) /
-                                   platform::DesktopFontScale()));
-}
-
 // The widest value of a number column the editor shows, and of a day of the year.
 const QString kWidestNumber = QStringLiteral("000.00");
 const QString kWidestDay = QStringLiteral("Mmm 00");
 const QString kWidestDate = QStringLiteral("Mmm 00, 0000");
 
-CellMat::EntryGrid* MakeGrid(QWidget* parent, const char* name, std::initializer_list<const char*> fields,
-                             std::initializer_list<const char*> captions, int rows = 5) {
-  auto* box = new Shell::HintBox(parent);
-  auto* grid = new CellMat::EntryGrid(box);
-  grid->setObjectName(name);
-  grid->InitProperties();
-  grid->SetNumberColumns(static_cast<int32_t>(fields.size()));
-  grid->SetHeaderHeight(660);
-  int32_t c = 1;
-  auto caption = captions.begin();
-  for (const char* field : fields) {
-    grid->SetColumnDataField(c, field);
-    grid->SetColumnCaption(c, *caption++);
-    const bool date = std::string(field) == "Date";
-    if (date) {
-      grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
-      grid->SetColumnInternalFormat(c, "mmm dd, yyyy");
-      grid->SetColumnDisplayFormat(c, "mmm dd");
-      grid->SetColumnMin(c, true);
-      grid->SetColumnMinValue(c, FirstCurveDay());
-      grid->SetColumnMax(c, true);
-      grid->SetColumnMaxValue(c, LastCurveDay());
-    } else {
-      grid->SetColumnEntryType(c, InkWell::FloatingPoint);
-      grid->SetColumnMin(c, true);
-      grid->SetColumnMinValue(c, 0);
-    }
-    FitColumn(*grid, c, date ? kWidestDay : kWidestNumber);
-    ++c;
-  }
-  box->Hold(grid, [grid, rows] {
-    return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + rows * grid->RowHeight());
-  });
-  box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-  return grid;
+// The columns, each as wide as what it shows at the font in use. A day of the
+// year from which a value holds:
+Shell::GridColumn DayColumn(const char* caption) {
+  return {.Field = "Date",
+          .Caption = caption,
+          .Type = InkWell::DateTimeAndButton,
+          .Format = "mmm dd",
+          .InternalFormat = "mmm dd, yyyy",
+          .Min = FirstCurveDay(),
+          .Max = LastCurveDay(),
+          .Fit = Shell::FitTo(kWidestDay)};
 }
+// A value of 0 or more:
+Shell::GridColumn ValueColumn(const char* field, const char* caption, const char* units = nullptr,
+                              const char* format = nullptr) {
+  return {.Field = field,
+          .Caption = caption,
+          .Type = InkWell::FloatingPoint,
+          .Format = format,
+          .Units = units,
+          .Min = 0,
+          .Fit = Shell::FitTo(kWidestNumber)};
+}
+// The rotation's years.
+const Shell::GridColumn kYearColumn{
+    .Field = kYear, .Caption = "Rotation Year", .Type = InkWell::WholeNumberLabel, .Min = 0, .Fit = Shell::FitTo("00")};
 
 InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field, int32_t type, const char* format,
                            const char* widest) {
@@ -154,11 +127,7 @@ InkWell::EntryBox* MakeBox(QWidget* parent, const char* name, const char* field,
 
 // The list of rotation years beside a tab's per-year values: a click on a year shows it.
 CellMat::EntryGrid* MakeYearGrid(QWidget* parent, const char* name) {
-  CellMat::EntryGrid* grid = MakeGrid(parent, name, {kYear}, {"Rotation Year"}, 6);
-  grid->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  FitColumn(*grid, 1, "00");
-  grid->SetAutoAddNew(false);
-  return grid;
+  return Shell::BuildGrid(parent, {.Name = name, .Columns = {kYearColumn}, .Rows = 6, .AutoAddNew = false});
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
@@ -190,7 +159,6 @@ FormManagement::FormManagement(QWidget* parent)
       fields.Names.push_back(kYear);
       fields.Values.push_back(VariantValue(currentYear_));
     });
-    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   }
   // A year added or deleted through either rotation grid (its menu) is a year
   // added or deleted as the window's buttons do it: the count follows, the new
@@ -219,7 +187,6 @@ FormManagement::FormManagement(QWidget* parent)
       });
     });
   }
-  connect(rotation_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(rotation_, &CellMat::EntryGrid::ButtonClicked, this,
           [this](int32_t column, int32_t, bool& setValue, VariantValue& value) {
             Shell::Trapped(kManagementObject, "EGRotation_ButtonClick", {}, [&] {
@@ -263,16 +230,21 @@ const std::shared_ptr<InkWell::EntryList>& FormManagement::CropList() const { re
 QWidget* FormManagement::BuildCrop() {
   auto* cropPage = new QWidget;
   auto* cropColumn = new QVBoxLayout(cropPage);
-  rotation_ = MakeGrid(cropPage, "EGRotation", {kYear, "Crop File"}, {"Rotation Year", "Crop"}, 6);
-  rotation_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  FitColumn(*rotation_, 1, "00");
-  rotation_->SetColumnEntryType(2, InkWell::ListAndButton);
-  rotation_->SetColumnButtonCaption(2, "Select File");
-  rotation_->SetColumnAlignment(2, AlignLeft);
-  rotation_->SetColumnWidth(2, 6000);
-  rotation_->SetColumnAllowNull(2, true);
-  rotation_->SetAutoAddNew(false);
-  cropColumn->addWidget(rotation_->parentWidget(), 1);
+  // The years are added, inserted and deleted by the buttons below (the window's own).
+  const Shell::GridFrame rotation = BuildGridFrame(cropPage, {.Name = "EGRotation",
+                                                              .Columns = {kYearColumn,
+                                                                          {.Field = "Crop File",
+                                                                           .Caption = "Crop",
+                                                                           .Type = InkWell::ListAndButton,
+                                                                           .AllowNull = true,
+                                                                           .Alignment = AlignLeft,
+                                                                           .ButtonCaption = "Select File",
+                                                                           .Width = 6000}},
+                                                              .Rows = 6,
+                                                              .AutoAddNew = false,
+                                                              .RowCommands = Shell::GridRows::Own});
+  rotation_ = rotation.Grid;
+  cropColumn->addWidget(rotation.Box, 1);
   auto* rotationButtons = new QHBoxLayout;
   rotationButtons->addStretch(1);
   QPushButton* addYear = MakeButton(cropPage, "CBAddRotation", "Add");
@@ -349,48 +321,42 @@ QWidget* FormManagement::BuildIrrigation() {
   }
   values->setColumnStretch(6, 1);
   right->addLayout(values);
+  right->addLayout(BuildIrrigationFrames(irrigationPage), 1);
+  irrigationRow->addLayout(right, 1);
+  return irrigationPage;
+}
+
+// The irrigation timing, depth and water chemistry frames side by side.
+QHBoxLayout* FormManagement::BuildIrrigationFrames(QWidget* page) {
   auto* frames = new QHBoxLayout;
-  auto frame = [&](const char* name, const QString& title, QComboBox*& list, const OptionItem* items, size_t count,
-                   CellMat::EntryGrid*& grid, const char* gridName, QPushButton*& add, const char* addName,
-                   const char* deleteName) {
-    auto* box = new QGroupBox(title, irrigationPage);
-    box->setObjectName(name);
+  // A frame of the page named after `name` ("IrrigTiming": the frame
+  // "FIrrigTiming", its grid "EGIrrigTiming", the grid's buttons
+  // "CBAddIrrigTiming" and "CBDeleteIrrigTiming"): its option list when it has
+  // one, the grid of the year's rows and its buttons.
+  const auto frame = [&](const std::string& name, const QString& title, std::span<const OptionItem> items,
+                         const std::vector<Shell::GridColumn>& columns) {
+    auto* box = new QGroupBox(title, page);
+    box->setObjectName(Q("F" + name));
     auto* layout = new QVBoxLayout(box);
-    if (items) {
+    QComboBox* list = nullptr;
+    if (!items.empty()) {
       list = new QComboBox(box);
-      for (size_t k = 0; k < count; ++k) list->addItem(items[k].Caption, items[k].Option);
+      for (const OptionItem& item : items) list->addItem(item.Caption, item.Option);
       list->setCurrentIndex(-1);
       layout->addWidget(list);
     }
-    grid = MakeGrid(box, gridName, items ? std::initializer_list<const char*>{"Date", "Value"}
-                                         : std::initializer_list<const char*>{"Date", "Salinity", "Nitrate", "Tracer"},
-                    items ? std::initializer_list<const char*>{"Date From", "Value"}
-                          : std::initializer_list<const char*>{"Date From", "Salinity", "Nitrate-N", "Tracer"});
-    layout->addWidget(grid->parentWidget(), 1);
-    auto* buttons = new QHBoxLayout;
-    add = new QPushButton("Add", box);
-    add->setObjectName(addName);
-    auto* del = new QPushButton("Delete", box);
-    del->setObjectName(deleteName);
-    buttons->addWidget(add);
-    buttons->addWidget(del);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this, grid] {
-      grid->AddNew();
-      MarkChanged();
-    });
-    connect(del, &QPushButton::clicked, this, [this, grid] {
-      grid->DeleteCurrent();
-      grid->setFocus();
-      MarkChanged();
-    });
-    // The grid's menu adds and deletes as these buttons do, and not while they cannot.
-    grid->SetRowCommandButtons(add, del);
+    const Shell::GridFrame grid = BuildGridFrame(
+        box, {.Name = ("EG" + name).c_str(), .Columns = columns, .Rows = 5, .ButtonNames = name.c_str(), .FocusAfterDelete = true});
+    layout->addWidget(grid.Box, 1);
+    layout->addLayout(grid.Buttons);
     frames->addWidget(box);
+    return std::pair{list, grid};
   };
-  frame("FIrrigTiming", "Timing", timingList_, kTimingOptions, std::size(kTimingOptions), timing_, "EGIrrigTiming",
-        addTiming_, "CBAddIrrigTiming", "CBDeleteIrrigTiming");
+  const std::vector<Shell::GridColumn> dayValue = {DayColumn("Date From"), ValueColumn("Value", "Value")};
+  Shell::GridFrame grid;
+  std::tie(timingList_, grid) = frame("IrrigTiming", "Timing", kTimingOptions, dayValue);
+  timing_ = grid.Grid;
+  addTiming_ = grid.Add;
   {
     auto* timingFrame = timing_->parentWidget()->parentWidget();
     auto* extraRow = new QHBoxLayout;
@@ -406,20 +372,14 @@ QWidget* FormManagement::BuildIrrigation() {
     static_cast<QVBoxLayout*>(timingFrame->layout())->insertLayout(2, extraRow);
     irrigationBoxes_.push_back(extra_);
   }
-  frame("FIrrigDepth", "Depth", depthList_, kDepthOptions, std::size(kDepthOptions), depth_, "EGIrrigDepth",
-        addDepth_, "CBAddIrrigDepth", "CBDeleteIrrigDepth");
-  QComboBox* none = nullptr;
-  QPushButton* addChemistry = nullptr;
-  frame("FIrrigChem", "Irrigation Water Chemistry", none, nullptr, 0, chemistry_, "EGIrrigChem", addChemistry,
-        "CBAddIrrigChem", "CBDeleteIrrigChem");
-  chemistry_->SetColumnUnits(2, "dS/m");
-  chemistry_->SetColumnDisplayFormat(2, "0.00");
-  chemistry_->SetColumnUnits(3, "ppm");
-  chemistry_->SetColumnUnits(4, "ppm");
-  for (int32_t c = 2; c <= 4; ++c) FitColumn(*chemistry_, c, kWidestNumber);
-  right->addLayout(frames, 1);
-  irrigationRow->addLayout(right, 1);
-  return irrigationPage;
+  std::tie(depthList_, grid) = frame("IrrigDepth", "Depth", kDepthOptions, dayValue);
+  depth_ = grid.Grid;
+  addDepth_ = grid.Add;
+  chemistry_ = frame("IrrigChem", "Irrigation Water Chemistry", {},
+                     {DayColumn("Date From"), ValueColumn("Salinity", "Salinity", "dS/m", "0.00"),
+                      ValueColumn("Nitrate", "Nitrate-N", "ppm"), ValueColumn("Tracer", "Tracer", "ppm")})
+                   .second.Grid;
+  return frames;
 }
 
 // Nitrogen: the rotation years, and the nitrogen totals and the chemicals
@@ -454,26 +414,16 @@ QWidget* FormManagement::BuildNitrogen() {
   auto* note = new QLabel("Note: These values do not include application losses", appliedFrame);
   note->setObjectName("LApplicationNote");
   appliedColumn->addWidget(note);
-  applied_ = MakeGrid(appliedFrame, "EGAppChem", {"Date", "Nitrate", "Ammonia", "Urea", "Tracer"},
-                      {"Date", "Nitrate-N", "Ammonia-N", "Urea-N", "Tracer"});
-  appliedColumn->addWidget(applied_->parentWidget(), 1);
-  auto* appliedButtons = new QHBoxLayout;
-  QPushButton* addApplied = MakeButton(appliedFrame, "CBAddAppChem", "Add");
-  QPushButton* deleteApplied = MakeButton(appliedFrame, "CBDeleteAppChem", "Delete");
-  appliedButtons->addWidget(addApplied);
-  appliedButtons->addWidget(deleteApplied);
-  appliedButtons->addStretch(1);
-  appliedColumn->addLayout(appliedButtons);
+  const Shell::GridFrame applied = BuildGridFrame(
+      appliedFrame, {.Name = "EGAppChem",
+                     .Columns = {DayColumn("Date"), ValueColumn("Nitrate", "Nitrate-N"), ValueColumn("Ammonia", "Ammonia-N"),
+                                 ValueColumn("Urea", "Urea-N"), ValueColumn("Tracer", "Tracer")},
+                     .Rows = 5,
+                     .ButtonNames = "AppChem"});
+  applied_ = applied.Grid;
+  appliedColumn->addWidget(applied.Box, 1);
+  appliedColumn->addLayout(applied.Buttons);
   nitrogenColumn->addWidget(appliedFrame, 1);
-  connect(addApplied, &QPushButton::clicked, this, [this] {
-    applied_->AddNew();
-    MarkChanged();
-  });
-  connect(deleteApplied, &QPushButton::clicked, this, [this] {
-    applied_->DeleteCurrent();
-    MarkChanged();
-  });
-  applied_->SetRowCommandButtons(addApplied, deleteApplied);
   return nitrogenPage;
 }
 
@@ -534,7 +484,7 @@ void FormManagement::LoadDocument(Database& data) {
   const std::string mass = Shell::UnitOf(Shell::UnitKind::MassPerArea, unitsSi_ ? Shell::SI : Shell::English);
   for (int32_t c = 2; c <= 5; ++c) {
     applied_->SetColumnUnits(c, Q(mass));
-    FitColumn(*applied_, c, kWidestNumber);
+    Shell::FitGridColumn(*applied_, c, kWidestNumber);
   }
   const auto showCurrentYear = [this] {
     if (busy_.Busy() || !tables_.Rotation || tables_.Rotation->AbsolutePosition() < 1) return;
@@ -655,7 +605,7 @@ void FormManagement::ShapeTimingGrid() {
   timing_->SetColumnInternalFormat(1, "mmm dd, yyyy");
   timing_->SetColumnMin(1, !specific);
   timing_->SetColumnMax(1, !specific);
-  FitColumn(*timing_, 1, specific ? kWidestDate : kWidestDay);
+  Shell::FitGridColumn(*timing_, 1, specific ? kWidestDate : kWidestDay);
   timing_->SetColumnVisible(2, !specific);
   const OptionItem* item = Find(kTimingOptions, timingOption_);
   timing_->SetColumnCaption(2, item ? item->Column : "");
@@ -666,7 +616,7 @@ void FormManagement::ShapeTimingGrid() {
   if (timingOption_ == 7 || timingOption_ == 8) format = si ? "0" : "0.0";
   if (timingOption_ == 9 || timingOption_ == 10) format = "0.000";
   timing_->SetColumnDisplayFormat(2, format);
-  FitColumn(*timing_, 2, kWidestNumber);
+  Shell::FitGridColumn(*timing_, 2, kWidestNumber);
   timing_->SetRecordSource(tables_.TimingValues);
   timing_->SetAllowRedraw(true);
   // The extra value: the soil layer of option 5, the days in the average of options 9 and 10.
@@ -691,7 +641,7 @@ void FormManagement::ShapeDepthGrid() {
   depth_->SetColumnVisible(1, !specific);
   depth_->SetColumnCaption(2, item ? item->Column : "");
   depth_->SetColumnUnits(2, item ? Q(DepthUnit(depthOption_, Si())) : QString());
-  FitColumn(*depth_, 2, kWidestNumber);
+  Shell::FitGridColumn(*depth_, 2, kWidestNumber);
   depth_->SetColumnDisplayFormat(2, (depthOption_ == 1 || specific) && !Si() ? "0.0" : "0");
   depth_->SetAutoAddNew(!specific);
   addDepth_->setEnabled(!specific);

@@ -15,6 +15,7 @@
 #include "tabula/EventBlockers.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 class RecordBinding;
@@ -77,6 +78,8 @@ class FormManagement : public Shell::EditorFrame, public Shell::FileInfoUpdating
   // One builder per tab; each returns its page.
   QWidget* BuildCrop();
   QWidget* BuildIrrigation();
+  // The irrigation page's timing, depth and water chemistry: a grid frame each.
+  QHBoxLayout* BuildIrrigationFrames(QWidget* page);
   QWidget* BuildNitrogen();
   void ShowSelectFileButton();
   // Lifts the per-year filters, runs `work` over whole tables, and shows the year again.

@@ -13,14 +13,15 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "cellmat/EntryGrid.h"
 #include "inkwell/EntryBox.h"
 #include "kovadesk/fieldproject/FormFieldProject.h"
+#include "kovadesk/shell/GridFrame.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ShellTrap.h"
-#include "platform/Fonts.h"
 
 namespace FieldProject {
 
@@ -86,52 +87,7 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
   obsTabs_->setUsesScrollButtons(true);
   obsTabs_->setElideMode(Qt::ElideNone);
   observedColumn->addWidget(obsTabs_);
-  auto* obsGrids = new QHBoxLayout;
-  auto makeGrid = [&](const char* name, int32_t width1, int32_t width2) {
-    auto* box = new Shell::HintBox(observed);
-    auto* grid = new CellMat::EntryGrid(box);
-    grid->setObjectName(name);
-    grid->InitProperties();
-    grid->SetNumberColumns(2);
-    grid->SetAutoAddNew(false);
-    grid->SetHeaderHeight(480);
-    grid->SetBorderWidth(1);
-    grid->SetColumnWidth(1, width1);
-    grid->SetColumnWidth(2, width2);
-    box->Hold(grid, [grid] {
-      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
-    });
-    box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    obsGrids->addWidget(box);
-    return grid;
-  };
-  // The grids lay their columns' widths out grown with the desktop font
-  // (widths are given at the classic size); a width measured at the font in
-  // use is given back at the classic size, or it would grow twice.
-  const double charTwips =
-      fontMetrics().averageCharWidth() * 1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
-  // The value column's captions break at their spaces: room for the longest word.
-  const double observedTwips = (fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth()) *
-                               1440.0 / std::max(1, logicalDpiX()) / platform::DesktopFontScale();
-  obsDatesGrid_ = makeGrid("EGObservedDates", std::max(1365.0, 16 * charTwips),
-                           std::max({765.0, 10 * charTwips, observedTwips}));
-  obsDatesGrid_->SetColumnCaption(1, "Date");
-  obsDatesGrid_->SetColumnDataField(1, "Date");
-  obsDatesGrid_->SetColumnDisplayFormat(1, "mmm dd, yyyy");
-  obsDatesGrid_->SetColumnEntryType(1, InkWell::DateTimeAndButton);
-  obsDatesGrid_->SetUpdateDateSelect(1, true);
-  obsDatesGrid_->SetColumnAllowNull(1, false);
-  obsValuesGrid_ = makeGrid("EGObservedValues", std::max(510.0, 6 * charTwips), std::max(720.0, 9 * charTwips));
-  obsValuesGrid_->SetColumnCaption(1, "Layer");
-  obsValuesGrid_->SetColumnDataField(1, "Layer");
-  obsValuesGrid_->SetColumnEntryType(1, InkWell::WholeNumberLabel);
-  obsValuesGrid_->SetColumnCaption(2, "Value");
-  obsValuesGrid_->SetColumnDataField(2, "Value");
-  obsValuesGrid_->SetColumnAllowNull(2, false);
-  obsValuesGrid_->SetColumnMin(2, true);
-  obsValuesGrid_->SetColumnMinValue(2, 0);
-  obsGrids->addStretch(1);
-  observedColumn->addLayout(obsGrids, 1);
+  observedColumn->addLayout(BuildObservedGrids(observed), 1);
   simulateCN_ = new QRadioButton("Simulate with Curve Number", observed);
   simulateCN_->setObjectName("OBObserved1");
   simulateObserved_ = new QRadioButton("Simulate with Observed", observed);
@@ -150,9 +106,6 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
   connect(obsTabs_, &QTabBar::currentChanged, this, [this] { BindObservedTab(); });
   connect(addObs_, &QPushButton::clicked, this, [this] { AddObservedDate(); });
   connect(deleteObs_, &QPushButton::clicked, this, [this] { DeleteObservedDate(); });
-  // Typed values are edits too, by keyboard as by mouse.
-  connect(obsDatesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
-  connect(obsValuesGrid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
   connect(simulateObserved_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
   // An observation is of a day: a date row without its date is refused where
   // it is added (the dialog's OK), never stored, saved or written.
@@ -190,11 +143,57 @@ QGroupBox* FormFieldProject::BuildObservedData(QWidget* page) {
     h.RecordsetChangeComplete = [this, tab](int32_t reason) { ObservedDatesChanged(tab, reason); };
     obsDateEvents_[static_cast<size_t>(tab)] = std::make_unique<RecordBinding>(std::move(h));
   }
+  return observed;
+}
+
+// The observed data's two grids side by side: the tab's dates and the values of the date shown.
+QHBoxLayout* FormFieldProject::BuildObservedGrids(QGroupBox* observed) {
+  auto* obsGrids = new QHBoxLayout;
+  // The grids lay their columns' widths out grown with the desktop font
+  // (widths are given at the classic size); a width measured at the font in
+  // use is given back at the classic size, or it would grow twice.
+  const double charTwips = Shell::ClassicTwips(*this, fontMetrics().averageCharWidth());
+  // The value column's captions break at their spaces: room for the longest word.
+  const double observedTwips =
+      Shell::ClassicTwips(*this, fontMetrics().horizontalAdvance("Observed") + 2 * fontMetrics().averageCharWidth());
+  // Widths in whole twips.
+  const auto whole = [](double twips) { return std::trunc(twips); };
+  // The dates of the tab's observations (a date's own rows come and go with
+  // the grid's menu) and the values of the date shown, one per soil layer.
+  obsDatesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedDates",
+                                            .Columns = {{.Field = "Date",
+                                                         .Caption = "Date",
+                                                         .Type = InkWell::DateTimeAndButton,
+                                                         .Format = "mmm dd, yyyy",
+                                                         .AllowNull = false,
+                                                         .UpdateDateSelect = true,
+                                                         .Width = whole(std::max(1365.0, 16 * charTwips))},
+                                                        {.Width = whole(std::max({765.0, 10 * charTwips, observedTwips}))}},
+                                            .HeaderHeight = 480,
+                                            .AutoAddNew = false,
+                                            .BorderWidth = 1,
+                                            .RowCommands = Shell::GridRows::Own})
+                      .Grid;
   // The values follow the dates and the soil's layers: no row of them is added
   // or deleted on its own.
-  obsValuesGrid_->SetRowCommandButtons(nullptr, nullptr);
-
-  return observed;
+  obsValuesGrid_ = BuildGridFrame(observed, {.Name = "EGObservedValues",
+                                             .Columns = {{.Field = "Layer",
+                                                          .Caption = "Layer",
+                                                          .Type = InkWell::WholeNumberLabel,
+                                                          .Width = whole(std::max(510.0, 6 * charTwips))},
+                                                         {.Field = "Value",
+                                                          .Caption = "Value",
+                                                          .Min = 0,
+                                                          .AllowNull = false,
+                                                          .Width = whole(std::max(720.0, 9 * charTwips))}},
+                                             .HeaderHeight = 480,
+                                             .AutoAddNew = false,
+                                             .BorderWidth = 1,
+                                             .RowCommands = Shell::GridRows::Fixed})
+                       .Grid;
+  for (CellMat::EntryGrid* grid : {obsDatesGrid_, obsValuesGrid_}) obsGrids->addWidget(grid->parentWidget());
+  obsGrids->addStretch(1);
+  return obsGrids;
 }
 
 QGroupBox* FormFieldProject::BuildCurveNumbers(QWidget* page) {
@@ -211,53 +210,48 @@ QGroupBox* FormFieldProject::BuildCurveNumbers(QWidget* page) {
   options->addWidget(manual_);
   options->addStretch(1);
   numbersColumn->addLayout(options);
-  auto* gridBox = new Shell::HintBox(numbers);
-  grid_ = new CellMat::EntryGrid(gridBox);
-  grid_->setObjectName("EGSCSCN");
-  grid_->InitProperties();
-  grid_->SetNumberColumns(5);
-  grid_->SetAutoAddNew(false);
-  grid_->SetHeaderHeight(660);
-  grid_->SetBorderWidth(1);
-  static const char* const kCaptions[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
-                                           "Fallow (Manual)", "Crop (Manual)"};
-  static const char* const kFields[5] = {"Rotation Year", "Fallow (Calculated)", "Crop (Calculated)",
-                                         "Fallow (Manual Entry)", "Crop (Manual Entry)"};
   // Each column as wide as its own content (a number up to 100) or its
   // caption's longest word, whichever is wider, at the grid's font: the header
   // wraps the caption at its spaces, so the grid grows with the font no more
-  // than its texts do (given at the classic size, as the grid grows it).
-  const QFontMetrics metrics = grid_->fontMetrics();
-  const double classicScale = platform::DesktopFontScale();
-  const auto columnTwips = [&](const QString& caption) {
+  // than its texts do.
+  const auto fit = [](CellMat::EntryGrid& grid, int32_t c) {
+    const QFontMetrics metrics = grid.fontMetrics();
     int widest = metrics.horizontalAdvance("100");
-    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+    for (const QString& word : grid.ColumnCaption(c).split(' ', Qt::SkipEmptyParts))
       widest = std::max(widest, metrics.horizontalAdvance(word));
-    return (widest + 2 * metrics.averageCharWidth()) * 1440.0 / std::max(1, grid_->logicalDpiX()) / classicScale;
+    grid.SetColumnWidth(c, Shell::ClassicTwips(grid, widest + 2 * metrics.averageCharWidth()));
   };
-  for (int32_t c = 1; c <= 5; ++c) {
-    grid_->SetColumnCaption(c, kCaptions[c - 1]);
-    grid_->SetColumnDataField(c, kFields[c - 1]);
-    grid_->SetColumnEntryType(c, c == 1 ? InkWell::WholeNumberLabel : InkWell::WholeNumber);
-    grid_->SetColumnDisplayFormat(c, "0");
-    grid_->SetColumnWidth(c, columnTwips(kCaptions[c - 1]));
-    grid_->SetColumnEnabled(c, c >= 4);
-    grid_->SetColumnAllowNull(c, false);
-    if (c >= 2) {
-      grid_->SetColumnMin(c, true);
-      grid_->SetColumnMinValue(c, 0);
-      grid_->SetColumnMax(c, true);
-      grid_->SetColumnMaxValue(c, 100);
-    }
-  }
-  gridBox->Hold(grid_, [this] {
-    return QSize(grid_->width(), grid_->HeaderHeight() * grid_->logicalDpiY() / 1440 + 4 * grid_->RowHeight());
-  });
-  gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-  numbersColumn->addWidget(gridBox, 1);
-  connect(grid_, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+  // The calculated numbers are shown, the manual ones typed.
+  const auto number = [&](const char* field, const char* caption, bool manual) {
+    return Shell::GridColumn{.Field = field,
+                             .Caption = caption,
+                             .Type = InkWell::WholeNumber,
+                             .Format = "0",
+                             .Min = 0,
+                             .Max = 100,
+                             .AllowNull = false,
+                             .Enabled = manual,
+                             .Fit = fit};
+  };
   // One row per rotation year, rebuilt from the management file: none is added or deleted here.
-  grid_->SetRowCommandButtons(nullptr, nullptr);
+  const Shell::GridFrame frame = BuildGridFrame(
+      numbers, {.Name = "EGSCSCN",
+                .Columns = {{.Field = "Rotation Year",
+                             .Caption = "Rotation Year",
+                             .Type = InkWell::WholeNumberLabel,
+                             .Format = "0",
+                             .AllowNull = false,
+                             .Enabled = false,
+                             .Fit = fit},
+                            number("Fallow (Calculated)", "Fallow (Calculated)", false),
+                            number("Crop (Calculated)", "Crop (Calculated)", false),
+                            number("Fallow (Manual Entry)", "Fallow (Manual)", true),
+                            number("Crop (Manual Entry)", "Crop (Manual)", true)},
+                .AutoAddNew = false,
+                .BorderWidth = 1,
+                .RowCommands = Shell::GridRows::Fixed});
+  grid_ = frame.Grid;
+  numbersColumn->addWidget(frame.Box, 1);
   connect(manual_, &QRadioButton::toggled, this, [this] { MarkChanged(); });
   return numbers;
 }

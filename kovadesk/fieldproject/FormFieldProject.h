@@ -98,6 +98,7 @@ class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpd
   // The window's frames (FieldProjectFrames.cpp), in the order they are built.
   QGroupBox* BuildFiles(QWidget* page);
   QGroupBox* BuildObservedData(QWidget* page);
+  QHBoxLayout* BuildObservedGrids(QGroupBox* observed);
   QGroupBox* BuildCurveNumbers(QWidget* page);
   QGroupBox* BuildPeriod(QWidget* page);
   QGroupBox* BuildOutputs(QWidget* page);

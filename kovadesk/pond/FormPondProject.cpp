@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <limits>
+#include <optional>
 
 #include "cellmat/EntryGrid.h"
 #include "common/DateTime.h"
@@ -26,6 +26,7 @@
 #include "kovadesk/shell/DisplayUnits.h"
 #include "kovadesk/shell/DocumentPaths.h"
 #include "kovadesk/shell/FileSelection.h"
+#include "kovadesk/shell/GridFrame.h"
 #include "kovadesk/shell/HintBox.h"
 #include "kovadesk/shell/InputStamp.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
@@ -95,34 +96,62 @@ Viewers::RunPanelOptions RunOptions() {
   return options;
 }
 
-// A column of a grid: its caption, data field, entry type, width in twips,
-// display format, and for a number its least and (when above 0) its greatest value.
-struct Column {
-  const char* Caption;
-  const char* Field;
-  int32_t Type;
-  int32_t Width;
-  const char* Format;
-  int32_t Min = 0, Max = 0;
-};
-constexpr int32_t kDayOfYear = -1;  // a day of the year, held as a date in 2000
-constexpr int32_t kFile = -2;       // a run's output file: its list, or the file selection
-constexpr int32_t kRange = -3;      // the simulated days of the file of the column before
-constexpr int32_t kRangeWidth = -1;  // as wide as a date range at the grid's font
-constexpr int32_t kNoMin = std::numeric_limits<int32_t>::min();  // a number that may be negative
+// A day of the year, held as a date in 2000.
+Shell::GridColumn DayColumn(const char* field) {
+  return {.Field = field,
+          .Caption = field,
+          .Type = InkWell::DateTimeAndButton,
+          .Format = "mmm dd",
+          .InternalFormat = "mmm dd, \"2000\"",
+          .Min = DateTime::DateSerial(2000, 1, 1),
+          .Max = DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400,
+          .DefaultDateSelect = DateTime::DateSerial(2000, 1, 1),
+          .Width = 1080};
+}
+
+// A run's output file: its list, or the file selection (the window fills the list).
+Shell::GridColumn FileColumn(const char* field, const char* caption) {
+  return {.Field = field,
+          .Caption = caption,
+          .Type = InkWell::ListAndButton,
+          .Alignment = AlignLeft,
+          .ButtonCaption = "Select File",
+          .Width = 3000};
+}
+
+// The simulated days of the file of the column before, as wide as a date range
+// at the grid's font.
+Shell::GridColumn RangeColumn(const char* field) {
+  return {.Field = field,
+          .Caption = "Date Range",
+          .Type = InkWell::Linked,
+          .Alignment = AlignCenter,
+          .BackColor = WidgetPack::ButtonFaceColor,
+          .Fit = [](CellMat::EntryGrid& grid, int32_t c) {
+            const QFontMetrics metrics = grid.fontMetrics();
+            const auto twips = static_cast<int32_t>(Shell::ClassicTwips(
+                grid, metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()));
+            grid.SetColumnWidth(c, std::max(2160, twips));
+          }};
+}
 
 struct GridTable {
   const char* Name;
-  std::vector<Column> Columns;
+  std::vector<Shell::GridColumn> Columns;
 };
 
-const Column kDayColumn{"Date", "Date", kDayOfYear, 1080, "mmm dd"};
+const Shell::GridColumn kDayColumn = DayColumn("Date");
 // A flow's daily duration is hours of a day.
-const std::vector<Column> kEventColumns = {
-    {"Start Date", "Start Date", kDayOfYear, 1080, "mmm dd"},
-    {"End Date", "End Date", kDayOfYear, 1080, "mmm dd"},
-    {"Flow Rate", "Flow Rate", InkWell::FloatingPoint, 1080, "0.0"},
-    {"Daily Duration", "Daily Duration", InkWell::WholeNumber, 1080, "0", 0, 24}};
+const std::vector<Shell::GridColumn> kEventColumns = {
+    DayColumn("Start Date"), DayColumn("End Date"),
+    {.Field = "Flow Rate", .Caption = "Flow Rate", .Type = InkWell::FloatingPoint, .Format = "0.0", .Min = 0, .Width = 1080},
+    {.Field = "Daily Duration",
+     .Caption = "Daily Duration",
+     .Type = InkWell::WholeNumber,
+     .Format = "0",
+     .Min = 0,
+     .Max = 24,
+     .Width = 1080}};
 
 // The number boxes of the "General" table: field, caption, display format.
 struct Number {
@@ -238,50 +267,49 @@ QGroupBox* FormPondProject::BuildProfile(QWidget* page) {
   profileColumn->addWidget(tabs_);
   tabs_->addTab(BuildDepths(), "Pond Depths");
 
+  // A number from 0 up: its field, caption, entry type, display format and width.
+  const auto number = [](const char* field, const char* caption, int32_t type, const char* format, double width) {
+    return Shell::GridColumn{.Field = field, .Caption = caption, .Type = type, .Format = format, .Min = 0, .Width = width};
+  };
+  const auto depth = [&](const char* field, const char* caption) {
+    return number(field, caption, InkWell::FloatingPoint, "0.00", 1080);
+  };
+  // A share of a flow, in percent from `least` to 100.
+  const auto percent = [&](const char* field, const char* caption, double least = 0) {
+    Shell::GridColumn c = number(field, caption, InkWell::WholeNumber, "0", 900);
+    c.Min = least;
+    c.Max = 100;
+    return c;
+  };
+  const Shell::GridColumn area = number("Area", "Area", InkWell::FloatingPoint, "0.00", 900);
   const std::vector<GridPage> pages = {
-      {"Depth-Area",
-       {{kDepthArea,
-         {{"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00"},
-          {"Area", "Area", InkWell::FloatingPoint, 1080, "0.00"},
-          {"Acc. Vol.", "Accum. Volume", InkWell::FloatingPoint, 1080, "0.00"}}}},
-       {}},
-      {"Pond Seepage",
-       {{"Pond Bottom Seepage", {kDayColumn, {"Seepage Rate", "Seepage Rate", InkWell::FloatingPoint, 1080, "0.00"}}}},
-       {}},
+      {"Depth-Area", {{kDepthArea, {depth("Depth", "Depth"), depth("Area", "Area"), depth("Accum. Volume", "Acc. Vol.")}}}, {}},
+      {"Pond Seepage", {{"Pond Bottom Seepage", {kDayColumn, depth("Seepage Rate", "Seepage Rate")}}}, {}},
       {"Water Table",
-       {{"Water Table", {kDayColumn, {"Depth", "Depth", InkWell::FloatingPoint, 1080, "0.00", kNoMin}}}},
+       // Depths below the pond bottom are negative.
+       {{"Water Table",
+         {kDayColumn,
+          {.Field = "Depth", .Caption = "Depth", .Type = InkWell::FloatingPoint, .Format = "0.00", .Width = 1080}}}},
        {},
        kWaterTableNote},
       {"Outlet Pipe",
-       {{"Outlet Pipe: Stage-Discharge",
-         {{"Stage", "Stage", InkWell::FloatingPoint, 1080, "0.00"},
-          {"Discharge", "Discharge", InkWell::FloatingPoint, 1080, "0.00"}}},
-        {"Outlet Pipe: Date-Crest", {kDayColumn, {"Crest", "Crest", InkWell::FloatingPoint, 1080, "0.00"}}}},
+       {{"Outlet Pipe: Stage-Discharge", {depth("Stage", "Stage"), depth("Discharge", "Discharge")}},
+        {"Outlet Pipe: Date-Crest", {kDayColumn, depth("Crest", "Crest")}}},
        {},
        kOutletPipeNote},
       {"Watershed Fields",
        {{"Watershed Fields",
-         {{"Field", "Field File", kFile, 3000, ""},
-          {"Date Range", "Field File", kRange, kRangeWidth, ""},
-          {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Deep Drn", "Percent", InkWell::WholeNumber, 900, "0", 0, 100}}}},
+         {FileColumn("Field File", "Field"), RangeColumn("Field File"), area, percent("Percent", "Deep Drn")}}},
        {}},
       {"Irrigated Fields",
        {{"Irrigated Fields",
-         {{"Field", "Field File", kFile, 3000, ""},
-          {"Date Range", "Field File", kRange, kRangeWidth, ""},
-          {"Area", "Area", InkWell::FloatingPoint, 900, "0.00"},
-          {"Irrig. Eff.", "Percent", InkWell::WholeNumber, 900, "0", 50, 100}}}},
+         {FileColumn("Field File", "Field"), RangeColumn("Field File"), area, percent("Percent", "Irrig. Eff.", 50)}}},
        {}},
       {"Input Ponds",
        {{"Input Ponds",
-         {{"Pond", "Pond File", kFile, 3000, ""},
-          {"Date Range", "Pond File", kRange, kRangeWidth, ""},
-          {"Seep", "Seepage", InkWell::WholeNumber, 900, "0", 0, 100},
-          {"Supply Pump", "Supply Pump", InkWell::WholeNumber, 900, "0", 0, 100},
-          {"Draw Pump", "Drawdown Pump", InkWell::WholeNumber, 900, "0", 0, 100},
-          {"Outlet Pipe", "Outlet Pipe", InkWell::WholeNumber, 900, "0", 0, 100},
-          {"Spillway", "Spillway", InkWell::WholeNumber, 900, "0", 0, 100}}}},
+         {FileColumn("Pond File", "Pond"), RangeColumn("Pond File"), percent("Seepage", "Seep"),
+          percent("Supply Pump", "Supply Pump"), percent("Drawdown Pump", "Draw Pump"),
+          percent("Outlet Pipe", "Outlet Pipe"), percent("Spillway", "Spillway")}}},
        {}},
       {"External Input",
        {{"External Input", kEventColumns}},
@@ -416,89 +444,23 @@ void FormPondProject::BuildGridTab(const GridPage& p) {
   auto* tab = new QWidget(tabs_);
   auto* row = new QHBoxLayout(tab);
   for (const GridTable& t : p.Tables) {
-    auto* box = new QVBoxLayout;
-    auto* gridBox = new Shell::HintBox(tab);
-    auto* grid = new CellMat::EntryGrid(gridBox);
-    grid->setObjectName(QString("EG ") + t.Name);
-    grid->InitProperties();
-    grid->SetAutoAddNew(false);
-    grid->SetNumberColumns(static_cast<int32_t>(t.Columns.size()));
-    grid->SetHeaderHeight(480);
     // The file and its date range show one field.
-    grid->SetSameFieldNameSync(true);
-    const QFontMetrics metrics = grid->fontMetrics();
-    // Measured at the font in use and given at the classic size: the grid
-    // grows its columns with the desktop font, and would grow this one twice.
-    const int32_t rangeTwips = static_cast<int32_t>(
-        (metrics.horizontalAdvance("Jan 01, 2000 - Dec 31, 2000") + 2 * metrics.averageCharWidth()) * 1440.0 /
-        std::max(1, grid->logicalDpiX()) / platform::DesktopFontScale());
-    for (int32_t c = 1; c <= static_cast<int32_t>(t.Columns.size()); ++c) {
-      const Column& col = t.Columns[static_cast<size_t>(c - 1)];
-      grid->SetColumnCaption(c, col.Caption);
-      grid->SetColumnDataField(c, col.Field);
-      grid->SetColumnWidth(c, col.Width == kRangeWidth ? std::max(2160, rangeTwips) : col.Width);
-      if (col.Type == kDayOfYear) {
-        grid->SetColumnEntryType(c, InkWell::DateTimeAndButton);
-        grid->SetColumnDisplayFormat(c, "mmm dd");
-        grid->SetColumnInternalFormat(c, "mmm dd, \"2000\"");
-        grid->SetColumnMin(c, true);
-        grid->SetColumnMinValue(c, DateTime::DateSerial(2000, 1, 1));
-        grid->SetColumnMax(c, true);
-        grid->SetColumnMaxValue(c, DateTime::DateSerial(2000, 12, 31) + 86399.0 / 86400);
-        grid->SetColumnDefaultDateSelectValue(c, DateTime::DateSerial(2000, 1, 1));
-      } else if (col.Type == kFile) {
-        grid->SetColumnEntryType(c, InkWell::ListAndButton);
-        grid->SetColumnButtonCaption(c, "Select File");
-        grid->SetColumnAlignment(c, AlignLeft);
-      } else if (col.Type == kRange) {
-        grid->SetColumnEntryType(c, InkWell::Linked);
-        grid->SetColumnAlignment(c, AlignCenter);
-        grid->SetColumnBackColor(c, WidgetPack::ButtonFaceColor);
-      } else {
-        grid->SetColumnEntryType(c, col.Type);
-        grid->SetColumnDisplayFormat(c, col.Format);
-        grid->SetColumnMin(c, col.Min != kNoMin);
-        if (col.Min != kNoMin) grid->SetColumnMinValue(c, col.Min);
-        grid->SetColumnMax(c, col.Max > 0);
-        if (col.Max > 0) grid->SetColumnMaxValue(c, col.Max);
-      }
-    }
-    gridBox->Hold(grid, [grid] {
-      return QSize(grid->width(), grid->HeaderHeight() * grid->logicalDpiY() / 1440 + 4 * grid->RowHeight());
-    });
-    gridBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    box->addWidget(gridBox, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton("Add", tab);
-    auto* remove = new QPushButton("Delete", tab);
-    for (QPushButton* b : {add, remove}) {
-      b->setAutoDefault(false);
-      buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    box->addLayout(buttons);
+    const Shell::GridFrame frame = BuildGridFrame(tab, {.Name = (std::string("EG ") + t.Name).c_str(),
+                                                        .Columns = t.Columns,
+                                                        .HeaderHeight = 480,
+                                                        .AutoAddNew = false,
+                                                        .SameFieldNameSync = true,
+                                                        .TrapArg = t.Name});
+    auto* box = new QVBoxLayout;
+    box->addWidget(frame.Box, 1);
+    box->addLayout(frame.Buttons);
     row->addLayout(box);
-    const std::string name = t.Name;
-    connect(grid, &CellMat::EntryGrid::TextChanged, this, [this](int32_t, int32_t) { MarkChanged(); });
+    CellMat::EntryGrid* grid = frame.Grid;
     connect(grid, &CellMat::EntryGrid::ButtonClicked, this,
             [this, grid](int32_t c, int32_t, bool& setValue, VariantValue& value) {
               if (c == 1) SelectFile(grid, setValue, value);
             });
-    connect(add, &QPushButton::clicked, this, [this, grid, name] {
-      Shell::Trapped(kObject, "CBAdd_Click", {Errors::Arg(name)}, [&] {
-        grid->AddNew();
-        MarkChanged();
-      });
-    });
-    connect(remove, &QPushButton::clicked, this, [this, grid, name] {
-      Shell::Trapped(kObject, "CBDelete_Click", {Errors::Arg(name)}, [&] {
-        grid->DeleteCurrent();
-        MarkChanged();
-      });
-    });
-    // The grid's menu adds and deletes rows as these buttons do (the change marked).
-    grid->SetRowCommandButtons(add, remove);
-    grids_.emplace_back(name, grid);
+    grids_.emplace_back(t.Name, grid);
   }
   if (!p.Limits.empty()) {
     auto* limits = new QGridLayout;

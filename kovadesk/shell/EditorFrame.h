@@ -36,6 +36,9 @@ class Database;
 
 namespace Shell {
 
+struct GridFrame;
+struct GridShape;
+
 // What differs between the editors in the frame.
 struct EditorKind {
   std::string TypeWord;       // "Climate", the file types' type
@@ -122,6 +125,9 @@ class EditorFrame : public QWidget,
   // once, naming the bound, and the window closes.
   void FinishLoading();
   void MarkChanged();
+  // An entry grid in `parent` from its table of columns, with its Add and
+  // Delete buttons wired to mark the document changed (kovadesk/shell/GridFrame.h).
+  GridFrame BuildGridFrame(QWidget* parent, const GridShape& shape);
   void SetDescription(const QString& text);
   // Caption: prefix, display path, " (Read-Only)", " (partly read)"; Save & Exit
   // off for a read-only file.
