@@ -104,7 +104,8 @@ InkWell::EntryBox* NumberBox(QWidget* owner, int k) {
 }  // namespace
 
 FormClimate::FormClimate(QWidget* parent)
-    : EditorFrame({"Climate", "Location Climate: ", "climate", "::/Climate.htm"}, parent) {
+    : EditorFrame({.TypeWord = "Climate", .CaptionPrefix = "Location Climate: ", .Noun = "climate", .HelpTopic = "::/Climate.htm"},
+                  parent) {
   setObjectName("FormClimate");
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);

@@ -83,8 +83,12 @@ std::shared_ptr<RecordSet> OwnExtraFields() {
 }  // namespace
 
 FormClimateData::FormClimateData(QWidget* parent)
-    : EditorFrame({"Climate Data", "Climatic Data: ", "climate data", "::/ClimateData.htm", "Station ID:", UsedFields,
-                   true},
+    : EditorFrame({.TypeWord = "Climate Data",
+                   .CaptionPrefix = "Climatic Data: ",
+                   .Noun = "climate data",
+                   .HelpTopic = "::/ClimateData.htm",
+                   .DescriptionLabel = "Station ID:",
+                   .KeepExtraInfo = true},
                   parent) {
   setObjectName("FormClimateData");
   auto* column = new QVBoxLayout(Content());

@@ -100,8 +100,10 @@ CellMat::EntryRow* MakeRow(QWidget* parent, const char* name, const QString& for
 }  // namespace
 
 FormEvaporationDefaults::FormEvaporationDefaults(QWidget* parent)
-    : EditorFrame({"Evaporation Defaults", "Evaporation Default Data: ", "evaporation defaults",
-                   "::/EvaporationDefaults.htm"},
+    : EditorFrame({.TypeWord = "Evaporation Defaults",
+                   .CaptionPrefix = "Evaporation Default Data: ",
+                   .Noun = "evaporation defaults",
+                   .HelpTopic = "::/EvaporationDefaults.htm"},
                   parent) {
   setObjectName("FormEvaporationDefaults");
   auto* column = new QVBoxLayout(Content());

@@ -94,7 +94,7 @@ std::string Selected(const QComboBox* list) {
 
 }  // namespace
 
-FormCrop::FormCrop(QWidget* parent) : EditorFrame({"Crop", "Crop: ", "crop", "::/Crop.htm"}, parent) {
+FormCrop::FormCrop(QWidget* parent) : EditorFrame({.TypeWord = "Crop", .CaptionPrefix = "Crop: ", .Noun = "crop", .HelpTopic = "::/Crop.htm"}, parent) {
   setObjectName(kCropObject);
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);

@@ -139,7 +139,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 FormManagement::FormManagement(QWidget* parent)
-    : EditorFrame({"Management", "Management: ", "management", "::/Management.htm"}, parent) {
+    : EditorFrame({.TypeWord = "Management",
+                   .CaptionPrefix = "Management: ",
+                   .Noun = "management",
+                   .HelpTopic = "::/Management.htm"},
+                  parent) {
   setObjectName(kManagementObject);
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);

@@ -128,7 +128,7 @@ void BoxRow(QGridLayout* grid, int row, const QString& label, InkWell::EntryBox*
 }  // namespace
 
 FormSoil::FormSoil(QWidget* parent)
-    : EditorFrame({"Soil", "Soil: ", "soil", "::/Soil.htm"}, parent) {
+    : EditorFrame({.TypeWord = "Soil", .CaptionPrefix = "Soil: ", .Noun = "soil", .HelpTopic = "::/Soil.htm"}, parent) {
   setObjectName("FormSoil");
   auto* column = new QVBoxLayout(Content());
   column->setContentsMargins(0, 0, 0, 0);

@@ -60,8 +60,11 @@ bool Flag(RecordSet& table, const char* field) {
 }  // namespace
 
 FormFieldProject::FormFieldProject(QWidget* parent)
-    : ProjectFrame({"Field Project", "Field Project: ", "field project", "::/FieldProject.htm", "Description:",
-                    UsedFields, false, true},
+    : ProjectFrame({.TypeWord = "Field Project",
+                    .CaptionPrefix = "Field Project: ",
+                    .Noun = "field project",
+                    .HelpTopic = "::/FieldProject.htm",
+                    .CondensePath = true},
                    {"Field Project", "field model", Viewers::RunType::Field, &Shell::UpdateFieldRun}, parent) {
   setObjectName(kObject);
   QWidget* page = Content();

@@ -212,8 +212,11 @@ struct FormPondProject::GridPage {
 };
 
 FormPondProject::FormPondProject(QWidget* parent)
-    : ProjectFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm", "Description:",
-                    UsedFields, false, true},
+    : ProjectFrame({.TypeWord = "Pond Project",
+                    .CaptionPrefix = "Pond Project: ",
+                    .Noun = "pond project",
+                    .HelpTopic = "::/PondProject.htm",
+                    .CondensePath = true},
                    RunOptions(), parent),
       depthAreaEvents_([this] {
         // Every change of the depth-area table recomputes the column the user did not type.

@@ -41,10 +41,10 @@ struct GridShape;
 
 // What differs between the editors in the frame.
 struct EditorKind {
-  std::string TypeWord;       // "Climate", the file types' type
-  std::string CaptionPrefix;  // "Location Climate: "
-  std::string Noun;           // "climate", in the save question
-  std::string HelpTopic;      // "::/Climate.htm"
+  std::string TypeWord{};       // "Climate", the file types' type
+  std::string CaptionPrefix{};  // "Location Climate: "
+  std::string Noun{};           // "climate", in the save question
+  std::string HelpTopic{};      // "::/Climate.htm"
   QString DescriptionLabel = "Description:";
   FileWriteEnum OutputFields = UsedFields;
   bool KeepExtraInfo = false;

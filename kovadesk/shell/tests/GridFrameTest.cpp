@@ -52,11 +52,7 @@ class GridEditor : public Shell::EditorFrame {
 
  private:
   static Shell::EditorKind Kind() {
-    Shell::EditorKind kind;
-    kind.TypeWord = "Evaporation Defaults";
-    kind.CaptionPrefix = "Grid: ";
-    kind.Noun = "grid";
-    return kind;
+    return {.TypeWord = "Evaporation Defaults", .CaptionPrefix = "Grid: ", .Noun = "grid"};
   }
   Shell::GridFrame frame_;
   std::shared_ptr<RecordSet> table_;

@@ -21,7 +21,8 @@ void NoRunUpdate(const std::string&) {}
 class TestProject : public ProjectFrame {
  public:
   TestProject()
-      : ProjectFrame({"Pond Project", "Pond Project: ", "pond project", "::/PondProject.htm"},
+      : ProjectFrame({.TypeWord = "Pond Project", .CaptionPrefix = "Pond Project: ", .Noun = "pond project",
+                      .HelpTopic = "::/PondProject.htm"},
                      {"Pond Project", "pond model", RunType::Pond, &NoRunUpdate}) {
     setObjectName("TestProject");
     BuildRun();

@@ -25,15 +25,13 @@ namespace {
 constexpr const char* StoredDepth = "in";
 
 Shell::EditorKind PanKind() {
-  Shell::EditorKind kind;
-  kind.TypeWord = "Evaporation Defaults";
-  kind.CaptionPrefix = "Evaporation Default Data: ";
-  kind.Noun = "evaporation defaults";
-  kind.HelpTopic = ChartEditor::HelpTopic;
-  // A file saved as read keeps every byte.
-  kind.OutputFields = AllFields;
-  kind.KeepExtraInfo = true;
-  return kind;
+  return {.TypeWord = "Evaporation Defaults",
+          .CaptionPrefix = "Evaporation Default Data: ",
+          .Noun = "evaporation defaults",
+          .HelpTopic = ChartEditor::HelpTopic,
+          // A file saved as read keeps every byte.
+          .OutputFields = AllFields,
+          .KeepExtraInfo = true};
 }
 }  // namespace
 
