@@ -65,7 +65,11 @@ FormFieldProject::FormFieldProject(QWidget* parent)
                     .Noun = "field project",
                     .HelpTopic = "::/FieldProject.htm",
                     .CondensePath = true},
-                   {"Field Project", "field model", Viewers::RunType::Field, &Shell::UpdateFieldRun}, parent) {
+                   {.Title = "Field Project",
+                    .ModelName = "field model",
+                    .Views = Viewers::RunType::Field,
+                    .UpdateRun = &Shell::UpdateFieldRun},
+                   parent) {
   setObjectName(kObject);
   QWidget* page = Content();
   auto* column = new QVBoxLayout(page);

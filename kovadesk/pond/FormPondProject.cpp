@@ -89,11 +89,13 @@ constexpr int kWriterSteps = 15;
 // How the run panel runs the pond model: its display a little narrower than a
 // field project's, the writer's steps on its scale; a complete run's warnings are told.
 Viewers::RunPanelOptions RunOptions() {
-  Viewers::RunPanelOptions options{"Pond Project", "pond model", Viewers::RunType::Pond, &Shell::UpdatePondRun};
-  options.DisplayWidth = 6480;
-  options.WritingEnd = kWriterSteps + 1;  // the writer counts its steps from 0
-  options.Completed = Viewers::CompletedWarnings::Warned;
-  return options;
+  return {.Title = "Pond Project",
+          .ModelName = "pond model",
+          .Views = Viewers::RunType::Pond,
+          .UpdateRun = &Shell::UpdatePondRun,
+          .DisplayWidth = 6480,
+          .WritingEnd = kWriterSteps + 1,  // the writer counts its steps from 0
+          .Completed = Viewers::CompletedWarnings::Warned};
 }
 
 // A day of the year, held as a date in 2000.

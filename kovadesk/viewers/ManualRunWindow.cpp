@@ -41,10 +41,13 @@ ManualRunWindow::ManualRunWindow(const ManualRunKind& kind, QWidget* parent) : Q
 
   // The display stands in front of the buttons, centred, while a run lasts; it
   // shows the model's own period, and a failed run's warnings follow its errors.
-  RunPanelOptions options{kind_.DocumentType, kind_.ModelName, kind_.Views, kind_.UpdateRun};
-  options.WritesInput = false;
-  options.WarningsAfterFailure = true;
-  options.Completed = CompletedWarnings::RanWith;
+  const RunPanelOptions options{.Title = kind_.DocumentType,
+                                .ModelName = kind_.ModelName,
+                                .Views = kind_.Views,
+                                .UpdateRun = kind_.UpdateRun,
+                                .WritesInput = false,
+                                .WarningsAfterFailure = true,
+                                .Completed = CompletedWarnings::RanWith};
   run_ = new RunPanel(*this, options, [this] { Refresh(); });
   run_->SetControls({form_});
   connect(run_, &RunPanel::RunEnded, this, &ManualRunWindow::RunEnded);

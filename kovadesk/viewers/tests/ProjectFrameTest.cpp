@@ -23,7 +23,7 @@ class TestProject : public ProjectFrame {
   TestProject()
       : ProjectFrame({.TypeWord = "Pond Project", .CaptionPrefix = "Pond Project: ", .Noun = "pond project",
                       .HelpTopic = "::/PondProject.htm"},
-                     {"Pond Project", "pond model", RunType::Pond, &NoRunUpdate}) {
+                     {.Title = "Pond Project", .ModelName = "pond model", .Views = RunType::Pond, .UpdateRun = &NoRunUpdate}) {
     setObjectName("TestProject");
     BuildRun();
   }

@@ -10,10 +10,12 @@ namespace {
 void NoUpdate(const std::string&) {}
 
 RunPanelOptions Options(const char* model, bool warningsAfterFailure, CompletedWarnings completed) {
-  RunPanelOptions options{"Title", model, RunType::Field, &NoUpdate};
-  options.WarningsAfterFailure = warningsAfterFailure;
-  options.Completed = completed;
-  return options;
+  return {.Title = "Title",
+          .ModelName = model,
+          .Views = RunType::Field,
+          .UpdateRun = &NoUpdate,
+          .WarningsAfterFailure = warningsAfterFailure,
+          .Completed = completed};
 }
 
 enum class End { WriteFailed, Refused, EndedEarly, CompletedWarned, Completed, Cancelled };
