@@ -359,9 +359,9 @@ class RecordSet : public std::enable_shared_from_this<RecordSet> {
   int32_t maxColumns_ = 0;
   int64_t refusedColumns_ = 0;
   bool readWhole_ = true;
-  bool readCancelled_ = false;
-  std::string droppedLabel_;
-  int64_t droppedLabelLine_ = 0;  // a reading event asked the read to stop
+  bool readCancelled_ = false;  // a reading event asked the read to stop
+  std::string droppedLabel_;  // the first label of the last read that no field took
+  int64_t droppedLabelLine_ = 0;  // its line in the file; 0: none
   bool autoResort_ = true;
   std::shared_ptr<RecordSet> genericFieldsRS_;
   std::string name_;
