@@ -46,8 +46,8 @@ ReadFault LastReadFault(const Database& Data, bool LabelsCount = true);
 PassedOverContent LastPassedOver(const Database& Data, bool LabelsCount = true);
 
 // The words that name what was passed over, to follow "the read passed over ":
-// `line 19, which belongs to none of its tables`, `the table "Layers", which
-// the file lacks while it holds a table "Layer" of no such type`, `the column
-// "Snad" of the table "Layers", which is no field of that table`. Empty for
-// Nothing.
+// `line 19, which belongs to none of its tables`, `the table "Layer" (line 7),
+// which is no table of this kind of file, while its table "Layers" is
+// missing`, `the column "Snad" of the table "Layers" (line 9), which is no
+// field of that table`. Empty for Nothing.
 std::string PassedOverText(const PassedOverContent& Content);
