@@ -106,9 +106,7 @@ void FieldInputWriter::FilesBlock() {
     evaporation_ = Open("Evaporation Defaults", Absolute(defaults));
     Line("   Evaporation Defaults: " + OneLine(evaporation_.General->ValueString("Description")));
     Line(PathLine(evaporation_.Path));
-    const std::string method = evaporation_.General->ValueString("Estimation Method");
-    pan_ = EvaporationMethodOf(method) == EvaporationMethod::Pan;
-    penman_ = EvaporationMethodOf(method) == EvaporationMethod::Penman;
+    evaporationMethod_ = EvaporationMethodOf(evaporation_.General->ValueString("Estimation Method"));
   }
   CheckCancel();
 

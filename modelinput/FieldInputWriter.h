@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modelinput/DataFileRead.h"
 #include "modelinput/FieldInput.h"
 #include "modelinput/WriterFrame.h"
 
@@ -80,7 +81,7 @@ class FieldInputWriter : WriterFrame {
   int32_t layerCount_ = 0;
 
   DataFile climate_, evaporation_, management_, soil_, crop_;
-  bool pan_ = false, penman_ = false;
+  EvaporationMethod evaporationMethod_ = EvaporationMethod::Other;  // of the evaporation defaults
   WeatherSeries precipitation_, evaporationData_, temperature_;
   double temperatureDifference_ = 0;  // deg F
   std::string previousCrop_, currentCrop_;

@@ -54,10 +54,10 @@ void FieldInputWriter::ReadWeather() {
   const double firstDay = DateTime::DateSerial(startYear_, 1, 1);
   const double lastDay = DateTime::DateSerial(endYear_, 12, 31);
 
-  const EvaporationMethod method = pan_ ? EvaporationMethod::Pan : penman_ ? EvaporationMethod::Penman : EvaporationMethod::Other;
-  const KindFields evaporationFields = pan_      ? KindFields{"Pan Evaporation", "Pan Evaporation"}
-                                       : penman_ ? KindFields{"Measured Penman Evaporation", "Estimated Penman Evaporation"}
-                                                 : KindFields{};
+  KindFields evaporationFields;
+  if (evaporationMethod_ == EvaporationMethod::Pan) evaporationFields = {"Pan Evaporation", "Pan Evaporation"};
+  if (evaporationMethod_ == EvaporationMethod::Penman)
+    evaporationFields = {"Measured Penman Evaporation", "Estimated Penman Evaporation"};
 
   // Reads one file for the kinds that name it.
   auto read = [&](const std::string& path, std::vector<std::pair<WeatherSeries*, KindFields>> kinds) {
@@ -76,7 +76,8 @@ void FieldInputWriter::ReadWeather() {
       const WeatherKind kind = series == &precipitation_ ? WeatherKind::Precipitation
                                : series == &temperature_ ? WeatherKind::Temperature
                                                          : WeatherKind::Evaporation;
-      const std::string missing = MissingColumnText("Climate Data", path, *table, NeededWeatherColumns(kind, method));
+      const std::string missing =
+          MissingColumnText("Climate Data", path, *table, NeededWeatherColumns(kind, evaporationMethod_));
       if (!missing.empty()) throw InputError{"Data Error", missing};
     }
     CheckCancel();
