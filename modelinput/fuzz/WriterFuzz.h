@@ -22,7 +22,6 @@
 #include "common/ErrorNumber.h"
 #include "common/Errors.h"
 #include "common/LibraryContext.h"
-#include "common/ReplaceFile.h"
 #include "modelinput/InputFile.h"
 #include "tabula/Database.h"
 #include "tabula/Field.h"
@@ -150,8 +149,7 @@ class WriterFuzz {
       context->EventLog.EventLogFile = "/dev/null";
       context->Prompt = &prompt;
     }
-    TabulaFormat::SetFlushToDisk(false);
-    FileUtilities::SetReplaceFlushToDisk(false);
+    TabulaFormat::SetFlushToDisk(false);  // the replace-file flush of every save
   }
 
   Errors::RecordingPrompt prompt_;
