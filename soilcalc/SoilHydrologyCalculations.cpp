@@ -168,7 +168,8 @@ std::string ImpossibleLayerText(const std::string& soilFile, int32_t layer, cons
   if (ImpossibleTexture(values.Sand, values.Clay)) return ImpossibleTextureText(soilFile, layer, values.Sand, values.Clay);
   if (values.BulkDensity < 0 || values.BulkDensity > MaximumBulkDensity)
     return file + "a bulk density of " + Text::ShortestText(values.BulkDensity) + " g/cm^3" + where +
-           "a bulk density cannot be less than 0 or more than 2.65 g/cm^3, the density of the stones.";
+           "a bulk density cannot be less than 0 or more than " + Text::ShortestText(MaximumBulkDensity) +
+           " g/cm^3, the density of the stones.";
   if (values.Thickness && *values.Thickness <= 0)
     return file + "a thickness of " + Text::ShortestText(*values.Thickness) +
            (values.ThicknessUnits.empty() ? std::string() : " " + values.ThicknessUnits) + where +
