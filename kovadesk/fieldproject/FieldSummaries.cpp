@@ -79,7 +79,8 @@ std::string Linked(RecordSet& general, const char* field) {
 
 }  // namespace
 
-ClimateSummary ReadClimateSummary(const std::string& climateFile) {
+ClimateSummary ReadClimateSummary(const std::string& climateFile,
+                                  const std::function<void(const ClimateSummary&)>& linked) {
   ClimateSummary summary;
   if (climateFile.empty() || !FileUtilities::FileExists(climateFile)) return summary;
   summary.Exists = true;
@@ -88,6 +89,7 @@ ClimateSummary ReadClimateSummary(const std::string& climateFile) {
   Note(summary.Fault, *db, "Climate", climateFile, Read::Part);
   summary.ClimateDataFile = Linked(*general, "Precipitation File");
   summary.EvapDefaultsFile = Linked(*general, "Evaporation Defaults File");
+  if (linked) linked(summary);
   if (!summary.ClimateDataFile.empty()) {
     const Climate::ClimateDataInfo info = Climate::ReadClimateDataInfo(summary.ClimateDataFile, true);
     summary.First = info.First;

@@ -10,6 +10,7 @@
 // is written.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,11 @@ struct ClimateSummary {
   std::string Fault;
 };
 // Reads the climate file's links and its climate data file's date range.
-ClimateSummary ReadClimateSummary(const std::string& climateFile);
+// `linked`, when given, is told the links (the summary so far) before the
+// climate data file is read: Begin offers that file's open editor to save
+// there, so that one read of each file serves its checks.
+ClimateSummary ReadClimateSummary(const std::string& climateFile,
+                                  const std::function<void(const ClimateSummary&)>& linked = {});
 // "Jan 01, 2003 - Dec 31, 2004"; " - " without both dates; "Unreadable: " and
 // why for a climate data file that cannot be read.
 std::string RangeText(const ClimateSummary& summary);

@@ -225,8 +225,8 @@ void FormFieldProject::FileChanged(int index) {
   });
 }
 
-void FormFieldProject::ReadClimate() {
-  climate_ = ReadClimateSummary(LinkedPath(0));
+void FormFieldProject::ReadClimate(const std::function<void(const ClimateSummary&)>& linked) {
+  climate_ = ReadClimateSummary(LinkedPath(0), linked);
   const double none = -1e300;
   startDate_->SetDefaultDateSelectValue(climate_.First.value_or(none));
   endDate_->SetDefaultDateSelectValue(climate_.Last.value_or(none));
@@ -611,10 +611,15 @@ bool FormFieldProject::GatherBeginCheck(FieldBeginCheckInput& in) {
   in.Climate = FieldBeginFile{found(climate), {}};
   if (failed()) return true;
   if (ReportedNotAFile(climate) || !Shell::CheckClimateFileChange(climate)) return false;
-  ReadClimate();
-  if (ReportedNotAFile(climate_.ClimateDataFile) || ReportedNotAFile(climate_.EvapDefaultsFile)) return false;
-  if (!climate_.ClimateDataFile.empty() && !Shell::CheckClimateDataFileChange(climate_.ClimateDataFile)) return false;
-  ReadClimate();
+  // The climate data file's open editor is offered to save once the climate
+  // file names it and before it is read: one read of the weather data's dates
+  // serves the checks (a save the user asked for that wrote nothing ends Begin).
+  bool linkedReady = true;
+  ReadClimate([&](const ClimateSummary& links) {
+    linkedReady = !ReportedNotAFile(links.ClimateDataFile) && !ReportedNotAFile(links.EvapDefaultsFile) &&
+                  (links.ClimateDataFile.empty() || Shell::CheckClimateDataFileChange(links.ClimateDataFile));
+  });
+  if (!linkedReady) return false;
   // A linked file that cannot be read whole, or holds none of its type's
   // tables, stops Begin before anything is written. The summaries' reads say so
   // of what they read, the evaporation defaults (not summarised) are read here;

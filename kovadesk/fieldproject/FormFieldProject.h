@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +107,8 @@ class FormFieldProject : public Viewers::ProjectFrame, public Shell::FileInfoUpd
   void BuildLists();
   void SelectFile(int index);
   void FileChanged(int index);
-  void ReadClimate();
+  // `linked`: as ReadClimateSummary's.
+  void ReadClimate(const std::function<void(const ClimateSummary&)>& linked = {});
   void ReadRotation();
   void ReadSoil();
   void RebuildCurveNumbers();

@@ -35,18 +35,33 @@ void ProjectFrame::BuildRun() {
   connect(run_, &RunPanel::RunEnded, this, &ProjectFrame::RunEnded);
 }
 
-void ProjectFrame::OpenProject(Database& data) {
+std::string ProjectFrame::BasePath() const {
   const std::string& path = Document().Path();
-  basePath_ = FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
-  run_->SetBasePath(basePath_);
+  if (path.empty()) return {};
+  return FileUtilities::ParentFolder(path) + "/" + FileUtilities::BaseFileName(path);
+}
+
+void ProjectFrame::FollowProjectFile() {
+  if (!Running()) run_->SetBasePath(BasePath());
+}
+
+void ProjectFrame::OpenProject(Database& data) {
+  FollowProjectFile();
   general_ = data.AddTable("General");
   // This window and its own controls are the table's only writers and show
   // what they write: the table raises no events for the window's life.
   general_->SetRaiseEvents(false);
 }
 
-void ProjectFrame::View(int32_t viewType) { run_->Views().View(viewType); }
-void ProjectFrame::ToggleMenu() { run_->Views().ToggleMenu(); }
+void ProjectFrame::View(int32_t viewType) {
+  FollowProjectFile();
+  run_->Views().View(viewType);
+}
+
+void ProjectFrame::ToggleMenu() {
+  FollowProjectFile();
+  run_->Views().ToggleMenu();
+}
 
 bool ProjectFrame::Fail(const QString& text) {
   Shell::Inform("Data Error", text);
@@ -55,11 +70,14 @@ bool ProjectFrame::Fail(const QString& text) {
 
 bool ProjectFrame::Begin() {
   if (Running() || !Loaded() || RefusedAsPartlyRead()) return false;
+  FollowProjectFile();
   // A model input or table that would go to a pipe or a device stops Begin before anything is written.
   if (const QString fault = run_->OutputFault(); !fault.isEmpty()) return Fail(fault);
   // Unsaved edits are saved first; a save that did not write runs nothing.
   if (Changed() && !SaveData()) return false;
   if (!CheckBeforeRun()) return false;
+  // A save that went to another name (a read-only project's) runs there.
+  FollowProjectFile();
   return run_->Begin([this] { return std::optional<Runs::ModelRun>(PrepareRun()); });
 }
 

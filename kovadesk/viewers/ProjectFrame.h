@@ -43,8 +43,10 @@ class ProjectFrame : public Shell::EditorFrame, public Shell::ResultViewing, pub
   void View(int32_t viewType) override;
   void ToggleMenu() override;
 
-  // The project file's folder and base name: the model input is BasePath and its extension.
-  const std::string& BasePath() const { return basePath_; }
+  // The project file's folder and base name: the model input is BasePath and
+  // its extension. It follows the project's file: saved under another name,
+  // the project runs and shows its results there. Empty before a file is named.
+  std::string BasePath() const;
   // Begin Simulation: saves, checks, and starts the write and the run; false
   // when nothing started (a check stopped it, a view refused to close, a run is on).
   bool Begin();
@@ -67,8 +69,8 @@ class ProjectFrame : public Shell::EditorFrame, public Shell::ResultViewing, pub
  protected:
   // The Begin button, left of the frame's two, and the run panel behind it.
   void BuildRun();
-  // The start of the window's LoadDocument: the base path from the document's
-  // path, and the project's "General" table.
+  // The start of the window's LoadDocument: the run panel's base path from the
+  // document's path, and the project's "General" table.
   void OpenProject(Database& data);
   // The window's checks of the saved project before its run; each failed check
   // tells the user why. False: nothing runs.
@@ -87,10 +89,13 @@ class ProjectFrame : public Shell::EditorFrame, public Shell::ResultViewing, pub
   std::shared_ptr<RecordSet> general_;
 
  private:
+  // The run panel (its run, its views, its check of the run's files) takes
+  // BasePath again, between runs: a run's end is told under the base it ran at.
+  void FollowProjectFile();
+
   RunPanelOptions runOptions_;
   QPushButton* begin_ = nullptr;
   RunPanel* run_ = nullptr;
-  std::string basePath_;
   double writtenAt_ = 0;
 };
 

@@ -1,13 +1,15 @@
 // The project windows' frame with a project window of its own, for what the
 // field and pond windows' tests cannot single out: Begin saves the project
 // before the window's checks, a check that refuses makes no run, and a check
-// that passes makes the run once, after it.
+// that passes makes the run once, after it; a project saved under another
+// name runs under that name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kovadesk/shell/FileSelection.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "kovadesk/viewers/ProjectFrame.h"
@@ -33,6 +35,7 @@ class TestProject : public ProjectFrame {
 
   bool Refuse = true;
   std::vector<std::string> Calls;
+  std::vector<std::string> RunInputs;  // the model input of each run made
 
  protected:
   void LoadDocument(Database& data) override { OpenProject(data); }
@@ -49,6 +52,7 @@ class TestProject : public ProjectFrame {
     Runs::ModelRun run;
     run.Model = Runs::ModelKind::Pond;
     run.InputFile = BasePath() + ".pnd";
+    RunInputs.push_back(run.InputFile);
     run.WriteInput = [](Runs::JobControl&) { return false; };
     return run;
   }
@@ -83,6 +87,32 @@ TEST_F(ProjectFrameTest, BeginSavesThenChecksAndRunsOnlyWhatPassed) {
   EXPECT_EQ(window->Calls, (std::vector<std::string>{"check", "run"}));
   EXPECT_TRUE(DeskTest::WaitFor([&] { return ended; }));
   EXPECT_FALSE(window->Running());
+  window->close();
+}
+
+// Saved under another name, the project is that file's: its run writes the
+// input and the tables beside it, and its views and its check of the run's
+// files look there, not at the former project's files.
+TEST_F(ProjectFrameTest, AProjectSavedUnderAnotherNameRunsUnderThatName) {
+  std::filesystem::create_directories(scratch_->Path("Pond/t"));
+  auto* window = new TestProject;
+  window->SetFileName(scratch_->Path("Pond/t/t.kpp"));
+  Shell::ShowForm(window);
+  ASSERT_TRUE(DeskTest::WaitFor([&] { return window->Loaded(); }));
+  window->Refuse = false;
+  Shell::SetCommonDialog([&](const Shell::FileRequest&) { return scratch_->Path("Pond/t/u.kpp"); });
+  const bool saved = window->SaveDataAs();
+  Shell::SetCommonDialog(nullptr);
+  ASSERT_TRUE(saved);
+  const std::string base = scratch_->Path("Pond/t/u");
+  EXPECT_EQ(window->BasePath(), base);
+  bool ended = false;
+  QObject::connect(window, &ProjectFrame::RunEnded, [&](const Runs::JobOutcome&) { ended = true; });
+  ASSERT_TRUE(window->Begin());
+  EXPECT_EQ(window->RunInputs, (std::vector<std::string>{base + ".pnd"}));
+  EXPECT_EQ(window->Run().BasePath(), base);
+  EXPECT_EQ(window->Views().BasePath(), base);
+  EXPECT_TRUE(DeskTest::WaitFor([&] { return ended; }));
   window->close();
 }
 
