@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/DateTime.h"
 #include "common/Errors.h"
 #include "common/FileUtilities.h"
 #include "common/Text.h"
 #include "tabula/format/Cells.h"
 #include "tabula/format/FileText.h"
+#include "tabula/format/ValueText.h"
 
 using Errors::Arg;
 using TabulaFormat::LineReader;
@@ -163,6 +165,13 @@ bool Database::EndsEveryTable(std::string_view line) const {
          OnlyBlanksAndDelimiters(line.substr(tableDelimiter_.size()), dataDelimiter_);
 }
 
+namespace {
+bool ValueCell(std::string_view cell) {
+  double value = 0;
+  return TabulaFormat::ReadNumber(cell, value) || DateTime::ReadDateText(std::string(cell), value);
+}
+}  // namespace
+
 bool Database::NoteUnplacedLine(std::string_view line, int64_t number) {
   if (OnlyBlanksAndDelimiters(line, dataDelimiter_)) return false;
   // The cells that hold more than blanks: a table's name line holds one.
@@ -180,7 +189,9 @@ bool Database::NoteUnplacedLine(std::string_view line, int64_t number) {
     if (to == std::string_view::npos) break;
     from = to + dataDelimiter_.size();
   }
-  if (cells == 1) {
+  // A table's name is a word: a single number or date is what is left of a
+  // row whose other cells are empty, cut off from its table by an empty line.
+  if (cells == 1 && !ValueCell(name)) {
     if (unknownTableLine_ == 0) {
       unknownTable_ = std::string(name);
       unknownTableLine_ = number;

@@ -112,7 +112,8 @@ class Database {
   bool SeparatorAllows(std::string_view line, bool previous) const;
   // A line where a table name may stand that named none of the tables read:
   // a blank one is a separator, one of a single cell names a table this
-  // database does not know (true), any other is passed over.
+  // database does not know (true) unless that cell is a number or a date, and
+  // any other is passed over.
   bool NoteUnplacedLine(std::string_view line, int64_t number);
   // A line that ends a table of either arrangement (an empty one, with the
   // empty table delimiter).

@@ -775,6 +775,11 @@ TEST(OpenAndWrite, AReadThatPassesContentOverSaysWhatItPassedOver) {
   const Case cases[] = {
       {"whole", a + b, Kind::Nothing, 0, "", "", Kind::Nothing},
       {"a row emptied", "A\r\nX\tY\r\n1\t2\r\n\r\n3\t4\r\n5\t6\r\n" + b, Kind::Line, 5, "", "", Kind::Line},
+      // The row after the empty line has one value: no table is named by a number or a date.
+      {"a row emptied, the next with one number", "A\r\nX\tY\r\n1\t2\r\n\r\n3\t\r\n5\t6\r\n" + b, Kind::Line, 5, "", "",
+       Kind::Line},
+      {"a row emptied, the next with one date", "A\r\nX\tY\r\n1\t2\r\n\r\nJul 23, 2000\r\n" + b, Kind::Line, 5, "", "",
+       Kind::Line},
       {"the header emptied", "A\r\n\r\nX\tY\r\n1\t2\r\n" + b, Kind::Line, 3, "", "", Kind::Line},
       {"a row of the last table emptied", a + "\r\nB\r\nZ\t7\r\n\r\nZ\t8\r\n", Kind::Line, 9, "", "", Kind::Nothing},
       {"a table name misspelt", a + "\r\nBee\r\nZ\t7\r\n", Kind::MissingTable, 6, "B", "Bee", Kind::Nothing},
