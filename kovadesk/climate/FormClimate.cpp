@@ -167,14 +167,9 @@ void FormClimate::BuildLists() {
     return Shell::TypeFileList::Item{info.Description, info.Method, VariantValue(info.Annual),
                                      VariantValue(info.AnnualUnits), info.Exists ? 1 : 0};
   });
-  evapDefaultsFiles_->SetAdopter([this](const std::string& key, const Shell::TypeFileList::Item& item) {
-    if (evapDefaults_->ValueString().toStdString() != key) return;
-    annualEvapDefault_ = item.Value1.Value().ToDouble();
-    Shell::ConvertShown(*Shell::ProgramUnits(), annualEvapDefault_, item.Value2.Value().ToText(), ShownDepth());
-    annualEvapDefaultUnits_ = ShownDepth();
-    annualEvapDefault_label_->setText(LeftOneDecimal(annualEvapDefault_));
-    method_->setText(Q(item.LinkText));
-    climateFile_[1]->SetListID(EvaporationListID(item.LinkText));
+  // The linked file's item, just stored, is shown as a choice of it shows it.
+  evapDefaultsFiles_->SetAdopter([this](const std::string& key, const Shell::TypeFileList::Item&) {
+    if (evapDefaults_->ValueString().toStdString() == key) EvapDefaultsChanged();
   });
 }
 

@@ -351,14 +351,15 @@ FormSoil::~FormSoil() {
 std::string FormSoil::ShownThickness() const { return Shell::UnitOf(Shell::UnitKind::Depth); }
 std::string FormSoil::ShownDensity() const { return Shell::UnitOf(Shell::UnitKind::Density); }
 std::string FormSoil::ShownDrainage() const { return Shell::UnitOf(Shell::UnitKind::Conductivity); }
+PercentEnum FormSoil::ShownGravel() const {
+  return static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight);
+}
 double FormSoil::InchFactor() const { return Shell::ProgramUnits()->Conversion("in", document_.Profile.ThicknessUnits); }
 
 void FormSoil::LoadDocument(Database& data) {
   const Shell::NonFiniteAction action(Document());
-  document_ = SoilDocument::Load(
-      data, *Shell::ProgramUnits(),
-      {ShownThickness(), ShownDensity(), ShownDrainage(),
-       static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight)});
+  document_ = SoilDocument::Load(data, *Shell::ProgramUnits(),
+                                 {ShownThickness(), ShownDensity(), ShownDrainage(), ShownGravel()});
   if (document_.Description) SetDescription(Shell::Q(*document_.Description));
 }
 
@@ -409,8 +410,7 @@ void FormSoil::UpdateUnitSystem() {
 
 void FormSoil::UpdateGravelUnits() {
   Shell::Trapped(objectName().toStdString(), "UpdateGravelUnits", {}, [&] {
-    document_.Profile.ConvertGravelTo(static_cast<PercentEnum>(Shell::Globals().GravelUnits == Volume ? Volume : Weight),
-                             *Shell::ProgramUnits());
+    document_.Profile.ConvertGravelTo(ShownGravel(), *Shell::ProgramUnits());
     Refresh();
   });
 }

@@ -86,6 +86,8 @@ class FormSoil : public Shell::EditorFrame, public Shell::GravelUnitsUpdating {
   std::string ShownThickness() const;
   std::string ShownDensity() const;
   std::string ShownDrainage() const;
+  // The gravel basis of the program's gravel units (Options).
+  PercentEnum ShownGravel() const;
   double InchFactor() const;
 
   SoilDocument document_;

@@ -377,11 +377,8 @@ SoilDocument SoilDocument::Load(Database& data, UnitConversion& units, const Sho
     profile.WaterTable.push_back(row);
   }
   // To the units and gravel basis shown.
-  profile.ConvertUnits(shown.Thickness, shown.Density, units);
+  d.ConvertUnits(shown.Thickness, shown.Density, shown.Drainage, units);
   profile.ConvertGravelTo(shown.GravelBasis, units);
-  if (d.General.MaxDrainageRate)
-    Shell::ConvertShown(units, *d.General.MaxDrainageRate, d.General.DrainageUnits, shown.Drainage);
-  d.General.DrainageUnits = shown.Drainage;
   d.EmptyNonFinite();
   return d;
 }

@@ -80,9 +80,18 @@ void TypeFileList::ItemNotFound(int32_t& Add, const std::string& Key, std::strin
   InformUnusableFile(names_.Missing, path);
 }
 
-void TypeFileList::MissingValues(const std::string& Key, std::string&, std::string&, std::string&,
-                                 InkWell::ItemValue&, InkWell::ItemValue&) {
-  if (refreshOnMissing_) Refresh(DocumentPath(Key));
+void TypeFileList::MissingValues(const std::string& Key, std::string& Description, std::string& DisplayText,
+                                 std::string& LinkText, InkWell::ItemValue& Value1, InkWell::ItemValue& Value2) {
+  if (!refreshOnMissing_) return;
+  // The list stores what is given back here over the item: the item read
+  // again, or it would keep lacking its values and be read at every lookup.
+  const int32_t index = Refresh(DocumentPath(Key));
+  if (index < 1 || list_->Key(index) != Key) return;
+  Description = list_->Description(index);
+  DisplayText = list_->DisplayText(index);
+  LinkText = list_->LinkText(index);
+  Value1 = list_->Value1(index);
+  Value2 = list_->Value2(index);
 }
 
 }  // namespace Shell

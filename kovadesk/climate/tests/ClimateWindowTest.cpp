@@ -182,6 +182,27 @@ TEST_F(ClimateWindowTest, TheFileSelectorWhenMethod2AndAMissingFileIsReported) {
             std::string::npos);
 }
 
+// A linked weather data file's item, read again with its dates when an entry
+// first looks it up, keeps them: the dates show beside each entry, and later
+// lookups read the file no more (a file rewritten meanwhile is not seen until
+// its editor's save tells the list).
+TEST_F(ClimateWindowTest, ALinkedWeatherFileIsReadOnceWithItsDates) {
+  FormClimate* w = Open(scratch_->Path("Climate/sample-site.kcl"));
+  ASSERT_NE(w, nullptr);
+  const std::string dates = "Jan 01, 2001 - Dec 31, 2020";
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(w->DatesText(k).toStdString(), dates) << k;
+  const std::string data = scratch_->Path("Climate Data/sample-site.kcd");
+  const std::string bytes = DeskTest::ReadBytes(data);
+  DeskTest::WriteBytes(data, "Weather Data\r\nOther Site-date" + bytes.substr(bytes.find('\t')));
+  InkWell::EntryList& list = *w->ClimateDataList();
+  for (int lookup = 1; lookup <= 2; ++lookup) {
+    const int32_t item = list.FindKey("Climate Data\\sample-site.kcd");
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(list.LinkText(item), dates) << lookup;
+    EXPECT_EQ(list.Description(item), "Sample Site") << lookup;
+  }
+}
+
 // The evaporation defaults editor's save reaches the climate editor's list; when
 // the user chose to save that editor first and the save wrote nothing, the list
 // keeps what it showed and reads nothing.
