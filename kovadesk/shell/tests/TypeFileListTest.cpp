@@ -98,24 +98,29 @@ TEST_F(TypeFileListTest, AKeyTheListLacksAddsTheFilesItemAndAnUnusableFileIsTold
 
 // Before a refresh reads a file, an editor that holds it changed is asked to
 // save first: saved, the item shows what the editor held; declined, what the
-// file holds; a save that wrote nothing leaves the item as it was, unread.
+// file holds; a save that wrote nothing leaves the item as it was, unread. An
+// editor that opened the file under another of its names (a linked folder on
+// the way) holds it too.
 TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
+  std::filesystem::create_directory_symlink(scratch_->Path("Evaporation Defaults"), scratch_->Path("Linked"));
   const struct {
     bool Yes;
     bool WriteFails;
     const char* Description;
     bool EditorChanged;
+    const char* OpenedAs;  // the name the editor opened the file under; null: the list's
   } cases[] = {
-      {true, false, "A pan near the pond in June", false},
-      {false, false, "Rewritten behind the editor", true},
-      {true, true, "A pan near the pond", true},
+      {true, false, "A pan near the pond in June", false, nullptr},
+      {false, false, "Rewritten behind the editor", true, nullptr},
+      {true, true, "A pan near the pond", true, nullptr},
+      {true, false, "A pan near the pond in June", false, "Linked/pan.ked"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Description);
+    SCOPED_TRACE(std::string(c.Description) + (c.OpenedAs ? std::string(" as ") + c.OpenedAs : ""));
     WritePan("A pan near the pond");
     list_.Fill();
     ASSERT_EQ(Described(path_), "A pan near the pond");
-    Shell::OpenEvaporationDefaults(path_);
+    Shell::OpenEvaporationDefaults(c.OpenedAs ? scratch_->Path(c.OpenedAs) : path_);
     QPointer<TestArea::ChartEditor> editor = dynamic_cast<TestArea::ChartEditor*>(Loaded(0));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor->DescriptionBox(), Qt::Key_End);
