@@ -13,9 +13,11 @@
 #include "common/ReplaceFile.h"
 #include "common/tests/NonRegularFiles.h"
 #include "inkwell/EntryList.h"
+#include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/TypeFileList.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "testarea/ChartEditor.h"
 #include "testarea/TestAreaWindows.h"
@@ -145,6 +147,32 @@ TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
     scratch_->SaveAnswer = Shell::YesNoCancel::No;
     editor->CloseForm();
     ASSERT_TRUE(DeskTest::WaitFor([&] { return editor.isNull(); }));
+  }
+}
+
+// A description from the head of a file (a weather data header, a model
+// input's title) is read as the documents' readers read the file: a character
+// of the files' code page is that character, and a line longer than the
+// document bound is not gathered, so such a file gives no description.
+TEST_F(TypeFileListTest, ADescriptionFromAFilesHeadIsReadAsTheDocumentReadersReadIt) {
+  const std::string endless(Shell::kDocumentLineCharacters + 1, 'x');
+  const struct {
+    const char* Type;
+    const char* File;
+    std::string Bytes;
+    const char* Description;
+  } cases[] = {
+      {"Climate Data", "Climate Data/cafe.kcd", "Weather Data\r\nCaf\xe9 station-date\tRain\r\n", "Caf\xc3\xa9 station"},
+      {"Climate Data", "Climate Data/long.kcd", "Weather Data\r\nLong station-date\t" + endless + "\r\n", ""},
+      {"Field Manual Run", "Field/Valley/North/North.kvf", "NOECHO\r\nTITLE\r\nNorth\r\nNa\xefve sprinklers\r\n",
+       "Na\xc3\xafve sprinklers"},
+      {"Field Manual Run", "Field/Valley/South/South.kvf", "TITLE\r\nSouth\r\n" + endless + "\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::string path = scratch_->Path(c.File);
+    DeskTest::WriteBytes(path, c.Bytes);
+    EXPECT_EQ(Shell::ReadDescription(c.Type, path), c.Description);
   }
 }
 
