@@ -481,6 +481,25 @@ void OpenFile(const std::string& fileName) {
   });
 }
 
+namespace {
+
+// The loaded window of class `formName` that holds the file at `path`
+// (absolute), or null. Files are compared by identity, not by path text: an
+// open file asked for under another of its names (a link to it, a linked
+// folder, "./" or "../" on the way) finds the window that holds it.
+QWidget* WindowHolding(std::string_view formName, const std::string& path) {
+  for (const LoadedWindow& window : LoadedWindows()) {
+    if (window.Name != formName) continue;
+    auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
+    if (!document) continue;
+    const std::string held = document->FileName();
+    if (held == path || FileUtilities::SameFile(held, path)) return window.Widget;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void OpenDocument(const std::string& typeWord, const std::string& fileName) {
   const DocumentType* type = FindDocumentType(typeWord);
   if (!type) return;
@@ -497,13 +516,9 @@ void OpenDocument(const std::string& typeWord, const std::string& fileName) {
       Inform(Q(Globals().AppName), NotRegularFileText(path));
       return;
     }
-    for (const LoadedWindow& window : LoadedWindows()) {
-      if (window.Name != type->FormName) continue;
-      auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
-      if (document && document->FileName() == path) {
-        SetFocusTo(window.Widget);
-        return;
-      }
+    if (QWidget* open = WindowHolding(type->FormName, path)) {
+      SetFocusTo(open);
+      return;
     }
     QWidget* window = LoadForm(std::string(type->FormName));
     if (!window) return;
@@ -538,15 +553,7 @@ bool CheckChange(const char* procedure, const char* opening, int typeIndex, cons
   bool readable = true;
   Trapped(kGlobalsClass, procedure, {Arg(fileName)}, [&] {
     if (fileName.empty()) return;
-    const std::string_view editorClass = DocumentTypes()[static_cast<size_t>(typeIndex)].FormName;
-    QWidget* editor = nullptr;
-    for (const LoadedWindow& window : LoadedWindows()) {
-      auto* document = dynamic_cast<DocumentForm*>(window.Widget.data());
-      if (window.Name == editorClass && document && document->FileName() == fileName) {
-        editor = window.Widget;
-        break;
-      }
-    }
+    QWidget* editor = WindowHolding(DocumentTypes()[static_cast<size_t>(typeIndex)].FormName, fileName);
     if (!editor) return;
     auto* changes = dynamic_cast<ChangeTracking*>(editor);
     if (!changes || !changes->Changed()) return;

@@ -98,7 +98,9 @@ std::string DocumentTypeOf(const std::string& fileName);
 void OpenFile(const std::string& fileName);
 // The Open procedure of a document type (by its type word). Only a regular file
 // (or a link to one) opens: a path that names a folder, a device, a pipe or a
-// socket is refused with NotRegularFileText, unread.
+// socket is refused with NotRegularFileText, unread. A file open already, under
+// this name or another of its names (a link, a linked folder), only brings its
+// window forward.
 void OpenDocument(const std::string& typeWord, const std::string& fileName);
 // "\"<path>\" cannot be opened: it is not a regular file (...)".
 QString NotRegularFileText(const std::string& path);
@@ -119,7 +121,8 @@ void OpenLoamCurve();
 // and the file was not written (the save failed or was cancelled): the caller
 // should then not read the file, which does not hold what the user wants. True
 // when no editor holds unsaved changes of the file, when the user chose to read
-// the file as it is on disk, and when the save wrote it.
+// the file as it is on disk, and when the save wrote it. The editor holds the
+// file also when it opened it under another of its names.
 bool CheckClimateFileChange(const std::string& fileName);
 bool CheckClimateDataFileChange(const std::string& fileName);
 bool CheckEvapDefaultsFileChange(const std::string& fileName);

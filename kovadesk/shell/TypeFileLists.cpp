@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
+#include "common/ErrorNumber.h"
 #include "common/FileUtilities.h"
-#include "common/RegularFileStream.h"
 #include "common/Text.h"
 #include "inkwell/EntryList.h"
 #include "kovadesk/shell/Document.h"
@@ -21,23 +22,32 @@
 #include "tabula/Field.h"
 #include "tabula/GeneralTable.h"
 #include "tabula/RecordSet.h"
+#include "tabula/format/FileText.h"
 
 namespace Shell {
 
 namespace {
 
 // The line `below` lines under the line `heading` among the first 50 lines of
-// the file, without its carriage return; none when there is none.
-std::optional<std::string> LineUnder(const std::string& path, const char* heading, int below) {
-  FileUtilities::RegularFileStream in(FileUtilities::NativePath(path));
-  std::string line;
-  for (int count = 0; count < 50 && std::getline(in, line); ++count) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line != heading) continue;
-    for (int k = 0; k < below; ++k)
-      if (!std::getline(in, line)) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+// the file, none when there is none. The lines are read as every reader of
+// the documents reads them (the code page turned into UTF-8, a line longer
+// than kDocumentLineCharacters never gathered: the head of a file of one
+// endless line ends there), and a file that cannot be read has none.
+std::optional<std::string> LineUnder(const std::string& path, std::string_view heading, int below) {
+  try {
+    TabulaFormat::LineReader in(TabulaFormat::FileSource{FileUtilities::NativePath(path)});
+    in.SetLineLimit(kDocumentLineCharacters);
+    for (int count = 0; count < 50 && !in.Exhausted(); ++count) {
+      if (in.Next() != heading) continue;
+      std::string_view line;
+      for (int k = 0; k < below; ++k) {
+        if (in.Exhausted()) return std::nullopt;
+        line = in.Next();
+      }
+      return std::string(line);
+    }
+  } catch (const NumberedError&) {
+    // The reader's own errors: the file could not be opened or read.
   }
   return std::nullopt;
 }

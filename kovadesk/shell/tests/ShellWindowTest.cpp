@@ -108,6 +108,12 @@ TEST_F(ShellWindow, OneWindowPerFileAndTheRecentListFollowsTheOpenedFiles) {
   EXPECT_EQ(Shell::LoadedWindows().size(), 5u);
   EXPECT_EQ(MainWindow()->RecentEntries().front(), "Climate\\e.kcl");
 
+  // Another name of an open file (a linked folder on the way) is the same
+  // file: its window comes forward, and no second window edits the file.
+  std::filesystem::create_directory_symlink(scratch_->Path("Climate"), scratch_->Path("Linked"));
+  Shell::OpenFile(scratch_->Path("Linked/c.kcl"));
+  EXPECT_EQ(Shell::LoadedWindows().size(), 5u);
+
   // A path differing in case is another file on Linux, in the list too.
   std::string upper = Document("Climate/E.kcl");
   Shell::OpenFile(upper);

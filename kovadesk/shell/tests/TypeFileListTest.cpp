@@ -13,9 +13,11 @@
 #include "common/ReplaceFile.h"
 #include "common/tests/NonRegularFiles.h"
 #include "inkwell/EntryList.h"
+#include "kovadesk/shell/Document.h"
 #include "kovadesk/shell/InterfaceGlobals.h"
 #include "kovadesk/shell/ProgramState.h"
 #include "kovadesk/shell/TypeFileList.h"
+#include "kovadesk/shell/TypeFileLists.h"
 #include "kovadesk/testsupport/DeskTestSupport.h"
 #include "testarea/ChartEditor.h"
 #include "testarea/TestAreaWindows.h"
@@ -98,24 +100,29 @@ TEST_F(TypeFileListTest, AKeyTheListLacksAddsTheFilesItemAndAnUnusableFileIsTold
 
 // Before a refresh reads a file, an editor that holds it changed is asked to
 // save first: saved, the item shows what the editor held; declined, what the
-// file holds; a save that wrote nothing leaves the item as it was, unread.
+// file holds; a save that wrote nothing leaves the item as it was, unread. An
+// editor that opened the file under another of its names (a linked folder on
+// the way) holds it too.
 TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
+  std::filesystem::create_directory_symlink(scratch_->Path("Evaporation Defaults"), scratch_->Path("Linked"));
   const struct {
     bool Yes;
     bool WriteFails;
     const char* Description;
     bool EditorChanged;
+    const char* OpenedAs;  // the name the editor opened the file under; null: the list's
   } cases[] = {
-      {true, false, "A pan near the pond in June", false},
-      {false, false, "Rewritten behind the editor", true},
-      {true, true, "A pan near the pond", true},
+      {true, false, "A pan near the pond in June", false, nullptr},
+      {false, false, "Rewritten behind the editor", true, nullptr},
+      {true, true, "A pan near the pond", true, nullptr},
+      {true, false, "A pan near the pond in June", false, "Linked/pan.ked"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Description);
+    SCOPED_TRACE(std::string(c.Description) + (c.OpenedAs ? std::string(" as ") + c.OpenedAs : ""));
     WritePan("A pan near the pond");
     list_.Fill();
     ASSERT_EQ(Described(path_), "A pan near the pond");
-    Shell::OpenEvaporationDefaults(path_);
+    Shell::OpenEvaporationDefaults(c.OpenedAs ? scratch_->Path(c.OpenedAs) : path_);
     QPointer<TestArea::ChartEditor> editor = dynamic_cast<TestArea::ChartEditor*>(Loaded(0));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor->DescriptionBox(), Qt::Key_End);
@@ -140,6 +147,32 @@ TEST_F(TypeFileListTest, BeforeItReadsAFileAnOpenChangedEditorIsAskedToSave) {
     scratch_->SaveAnswer = Shell::YesNoCancel::No;
     editor->CloseForm();
     ASSERT_TRUE(DeskTest::WaitFor([&] { return editor.isNull(); }));
+  }
+}
+
+// A description from the head of a file (a weather data header, a model
+// input's title) is read as the documents' readers read the file: a character
+// of the files' code page is that character, and a line longer than the
+// document bound is not gathered, so such a file gives no description.
+TEST_F(TypeFileListTest, ADescriptionFromAFilesHeadIsReadAsTheDocumentReadersReadIt) {
+  const std::string endless(Shell::kDocumentLineCharacters + 1, 'x');
+  const struct {
+    const char* Type;
+    const char* File;
+    std::string Bytes;
+    const char* Description;
+  } cases[] = {
+      {"Climate Data", "Climate Data/cafe.kcd", "Weather Data\r\nCaf\xe9 station-date\tRain\r\n", "Caf\xc3\xa9 station"},
+      {"Climate Data", "Climate Data/long.kcd", "Weather Data\r\nLong station-date\t" + endless + "\r\n", ""},
+      {"Field Manual Run", "Field/Valley/North/North.kvf", "NOECHO\r\nTITLE\r\nNorth\r\nNa\xefve sprinklers\r\n",
+       "Na\xc3\xafve sprinklers"},
+      {"Field Manual Run", "Field/Valley/South/South.kvf", "TITLE\r\nSouth\r\n" + endless + "\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::string path = scratch_->Path(c.File);
+    DeskTest::WriteBytes(path, c.Bytes);
+    EXPECT_EQ(Shell::ReadDescription(c.Type, path), c.Description);
   }
 }
 
