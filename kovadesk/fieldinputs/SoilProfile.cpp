@@ -261,8 +261,13 @@ std::optional<double> SoilProfile::DensityGramsPerCm3(int k, UnitConversion& uni
   return value;
 }
 
-void SoilProfile::ConvertGravelTo(PercentEnum basis, UnitConversion& units) {
-  if (basis == GravelBasis) return;
+int SoilProfile::ConvertGravelTo(PercentEnum basis, UnitConversion& units) {
+  if (basis == GravelBasis) return 0;
+  // All or nothing: a basis switched over a value left as it was would relabel it.
+  for (int k = 1; k <= Count(); ++k) {
+    const auto& gravel = Layers[k - 1].Gravel;
+    if (gravel && *gravel != 0 && !DensityGramsPerCm3(k, units)) return k;
+  }
   for (int k = 1; k <= Count(); ++k) {
     auto& gravel = Layers[k - 1].Gravel;
     const auto density = DensityGramsPerCm3(k, units);
@@ -270,6 +275,7 @@ void SoilProfile::ConvertGravelTo(PercentEnum basis, UnitConversion& units) {
     gravel = 100 * ConvertGravel(*gravel / 100, GravelBasis, *density / kGravelDensity);
   }
   GravelBasis = basis;
+  return 0;
 }
 
 std::vector<std::optional<double>> SoilProfile::GravelByWeight(UnitConversion& units, int& faultLayer) const {

@@ -116,8 +116,10 @@ class SoilProfile {
   // Bulk density of layer k in g/cm^3 (nothing when empty or not above 0).
   std::optional<double> DensityGramsPerCm3(int k, UnitConversion& units) const;
   // Every layer's gravel to `basis`, with its bulk density / 2.65 as the density
-  // ratio; a layer without a bulk density above 0 keeps its value.
-  void ConvertGravelTo(PercentEnum basis, UnitConversion& units);
+  // ratio. When a layer holds gravel other than 0 without a bulk density above 0,
+  // nothing changes, the basis included, and that layer's number is returned; 0
+  // when converted.
+  int ConvertGravelTo(PercentEnum basis, UnitConversion& units);
   // The gravel of each layer by weight, for the file; the number of the first
   // layer whose gravel by volume cannot be turned into weight (gravel above 0 and
   // no bulk density above 0) is returned in `faultLayer` and the result is empty.

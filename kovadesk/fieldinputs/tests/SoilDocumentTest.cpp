@@ -101,6 +101,28 @@ TEST(SoilDocument, AFileByVolumeLoadsByWeight) {
   EXPECT_EQ(d.Profile.GravelBasis, Weight);
 }
 
+// Gravel by volume in a layer without a bulk density cannot be turned into
+// weight: the profile keeps the file's basis and values, so nothing is shown or
+// stored under the other basis's unit, and a save names the layer.
+TEST(SoilDocument, AFileByVolumeWithALayerWithoutBulkDensityKeepsItsBasis) {
+  const Shell::NonFiniteAction action{Shell::NonFiniteAction::Untold{}};
+  std::string bytes = DeskTest::ReadBytes(KOVA_FIELDINPUTS_TEST_DATA "/gravel-by-volume.ksl");
+  const std::string row = "3\t6\t20\t20\t0.7\t0\t1.32\r\n";
+  ASSERT_NE(bytes.find(row), std::string::npos);
+  bytes.replace(bytes.find(row), row.size(), "3\t6\t20\t20\t0.7\t11.07\t\r\n");
+  SoilFile file(bytes);
+  Database db;
+  file.Open(db);
+  SoilDocument d = SoilDocument::Load(db, *Shell::ProgramUnits(), kEnglish);
+  EXPECT_EQ(d.Profile.GravelBasis, Volume);
+  for (int k : {0, 1, 2}) EXPECT_NEAR(*d.Profile.Layers[k].Gravel, 11.07, 1e-9) << k;
+  EXPECT_EQ(d.Profile.ConvertGravelTo(Weight, *Shell::ProgramUnits()), 3);
+  EXPECT_EQ(d.Store(db, *Shell::ProgramUnits()), 3);
+  d.Profile.Layers[2].BulkDensity = 1.32;
+  EXPECT_EQ(d.Profile.ConvertGravelTo(Weight, *Shell::ProgramUnits()), 0);
+  EXPECT_NEAR(*d.Profile.Layers[2].Gravel, 20, 0.01);
+}
+
 // Gravel by volume in a layer without a bulk density cannot be stored by weight:
 // the layer is named and nothing is stored.
 TEST(SoilDocument, GravelWithoutBulkDensityStoresNothing) {

@@ -155,16 +155,23 @@ TEST(SoilProfileTest, GravelBasisThroughTheBulkDensity) {
   SoilProfile soil = WithThicknesses({1, 5, 6, 6});
   for (auto& layer : soil.Layers) layer.Gravel = 20;
   soil.Layers[2].Gravel = 0;
-  soil.Layers[3].BulkDensity.reset();  // no density: kept through the switch
-  soil.ConvertGravelTo(Volume, units);
+  soil.Layers[3].BulkDensity.reset();
+  // Gravel above 0 without a density cannot be converted: nothing changes, the
+  // basis included, so no value stands under the other basis's unit.
+  EXPECT_EQ(soil.ConvertGravelTo(Volume, units), 4);
+  EXPECT_EQ(soil.GravelBasis, Weight);
+  EXPECT_EQ(*soil.Layers[0].Gravel, 20);
+  EXPECT_EQ(*soil.Layers[3].Gravel, 20);
+  soil.Layers[3].Gravel = 0;  // no gravel needs no density
+  EXPECT_EQ(soil.ConvertGravelTo(Volume, units), 0);
+  EXPECT_EQ(soil.GravelBasis, Volume);
   EXPECT_NEAR(*soil.Layers[0].Gravel, 11.0738, 1e-4);
   EXPECT_EQ(*soil.Layers[2].Gravel, 0);
-  EXPECT_EQ(*soil.Layers[3].Gravel, 20);
-  soil.ConvertGravelTo(Volume, units);  // the basis already held: nothing changes
+  EXPECT_EQ(*soil.Layers[3].Gravel, 0);
+  EXPECT_EQ(soil.ConvertGravelTo(Volume, units), 0);  // the basis already held: nothing changes
   EXPECT_NEAR(*soil.Layers[0].Gravel, 11.0738, 1e-4);
   soil.ConvertGravelTo(Weight, units);
   EXPECT_NEAR(*soil.Layers[0].Gravel, 20, 1e-9);
-  EXPECT_EQ(*soil.Layers[3].Gravel, 20);
 
   // A density in lb/ft^3 is taken in g/cm^3.
   SoilProfile english = WithThicknesses({1, 5, 6, 6});
